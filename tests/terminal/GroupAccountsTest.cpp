@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 
 namespace tt::trading::groupaccounts {
@@ -56,7 +57,11 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     CVQView& view = *ActiveVQView(kViewId);
     Pump();
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    ASSERT_EQ(desk.Accounts().size(), 5u) << "three stock and two credit accounts of the practice investor";
+    const auto accounts = desk.Accounts();
+    const auto futures = std::ranges::count_if(
+        accounts, [](const CTradeAccount* account) { return account->GetAccountType() == ACCOUNT_FUTURES; });
+    EXPECT_EQ(futures, 2) << "the two futures accounts of the practice investor";
+    ASSERT_EQ(accounts.size() - futures, 5u) << "three stock and two credit accounts";
 
     // Priced at the limit up, the buy takes what the book offers, level by level.
     const double limitUp = Cents(Quote().price(Field::UpperLimit));
@@ -64,6 +69,8 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     ASSERT_TRUE(CTaskManager::Instance().Execute(bought));
     const std::string first = bought->chBatchNO.str();
     ASSERT_TRUE(WaitUntil([&] { return Status(*bought) == "已完成(100%)"; }, 60000)) << Status(*bought);
+    EXPECT_TRUE(Shows(view, "##合计")) << "the view opens on the funds of all accounts";
+    ClickText(view, "批单操作(F9)");
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, first) && Shows(view, "已完成(100%)"); }, 5000));
 
     // A second batch far below the market rests, and is cancelled.
@@ -81,10 +88,31 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_GT(CTaskManager::Instance().CancelBatch(*resting), 0);
     ASSERT_TRUE(WaitUntil([&] { return Status(*resting) == "已撤单(0%)"; }, 30000)) << Status(*resting);
 
+    // "追单补单" with its first choice, the automatic price, orders the cancelled rest again and it fills.
+    auto chased = TotalBuy(1000, low);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(chased));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(chased->lock);
+            return chased->nCanCancelOrderCount == static_cast<int>(chased->groupOrders.size());
+        },
+        30000));
+    const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()) + ".Set");
+    {
+        CVQDialog_CancelAndReOrder dialog(chased, settings);
+        ASSERT_EQ(dialog.Rows().Records().size(), 1u) << "plain buys only";
+        EXPECT_TRUE(dialog.Confirm());
+    }
+    EXPECT_TRUE(OrderModeSettings::Load(settings).Find('B', 0)) << "the choice is kept";
+    std::filesystem::remove(settings);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
+    EXPECT_EQ(chased->iMadeVolumn, 1000);
+    chased.reset();
+
     bought.reset();
     resting.reset();
     terminal.Restart();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
     auto again = CTaskManager::Instance().Find(first);
     ASSERT_TRUE(again);
     std::scoped_lock guard(again->lock);

@@ -1,11 +1,12 @@
-// Futures-spot arbitrage through the real plug-ins: a position of the CSI 300 basket against one IF contract is
-// opened at the paper broker, a suspended member is replaced, the position is closed, and its history is found after
-// a restart.
+// Futures-spot arbitrage through the real plug-ins: the seven panes; a position of the CSI 300 basket against one IF
+// contract opened at the paper broker, a member that cannot be bought replaced, the position closed and found after a
+// restart; and the view's end with the last futures account.
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/core/api/AccountLogin.h"
 
 #include <filesystem>
 
@@ -190,6 +191,24 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
     EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
     Snapshot(View(), "index-deleted");
+}
+
+TEST_F(IndexArbitrage, TheViewClosesWithTheLastFuturesAccount)
+{
+    const WndRef<CVQView> view = ActiveVQView(kArbitrageView);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitFor("88020001", 20000));
+    // Stock accounts stay logged in: the screen needs both sides all the same.
+    for (const ACCTINFO& account : GetStartPageAccounts()) {
+        if (account.nAcctType != ACCT_TYPE_FUTURES || account.nLinkId < 0)
+            continue;
+        CVQView& home = *ActiveVQView(kStudioViewId);
+        Pump();
+        ClickText(home, account.szAcctNo.view());
+        ClickText(home, "注销");
+        Pump();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !view || !view->IsWindowVisible(); }));
 }
 
 }  // namespace

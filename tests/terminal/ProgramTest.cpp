@@ -117,7 +117,9 @@ TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)
 
     std::mt19937 dice(19);
     int cutsShort = 0;
-    for (int round = 0; round < 4; ++round) {
+    // Four rounds, and up to four more while no kill has come before the end of saving: a loaded machine makes the
+    // saving that was timed above longer than the later ones.
+    for (int round = 0; round < 8 && (round < 4 || cutsShort == 0); ++round) {
         ASSERT_TRUE(terminal.Start());
         ASSERT_TRUE(terminal.WaitForQuotes());
         const auto delay = std::uniform_int_distribution<std::int64_t>(0, saving.count())(dice) * 1ms;

@@ -55,7 +55,7 @@ void Ours(const CTask& batch)
     store.Open(Fresh("Ours.db"));
     store.InsertTask(batch);
     for (const CGroupOrder& order : batch.groupOrders)
-        store.InsertTrueOrders(order);
+        store.InsertTrueOrders(order, 0);
     for (const CGroupOrder& order : batch.groupOrders)
         store.UpdateTrueOrder(*order.orders.front(), order.nSN);
     store.Close();

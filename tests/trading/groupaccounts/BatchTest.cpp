@@ -180,63 +180,7 @@ TEST(GroupOrderRefresh, AnAccountThatDropsCountsOneErrorUntilItComesBack)
     EXPECT_EQ(order.nErrorOrderCount, 0);
 }
 
-class BatchTest : public ::testing::Test {
-protected:
-    BatchTest()
-    {
-        m_manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_counterFile));
-        m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
-    }
-    ~BatchTest() override { std::filesystem::remove(m_counterFile); }
-
-    std::shared_ptr<CTask> Batch(std::initializer_list<CGroupOrder> shares)
-    {
-        auto task = std::make_shared<CTask>();
-        task->chCode = "600000";
-        task->chMarket = "SH";
-        for (const CGroupOrder& share : shares)
-            task->groupOrders.push_back(share);
-        return task;
-    }
-
-    struExchangeOrderInfo Report(const COrderItem& order, std::string_view contract, std::string_view result = "0")
-    {
-        struExchangeOrderInfo report;
-        report.nSerial = ++m_serial;
-        report.nDate = 20260105;
-        report.szResult = result;
-        report.szCode = order.chCode.view();
-        report.cDirection = order.chSide;
-        report.nOrderQty = static_cast<int>(order.iOrderVolumn);
-        report.nOrderPrice = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
-        report.szOrderGroup = order.chBatchNO.view();
-        report.szContractNo = contract;
-        report.cMarket = TRADE_MARKET_SH;
-        return report;
-    }
-
-    DealRow Fill(const COrderItem& order, std::string_view contract, std::string_view number, std::int64_t volume)
-    {
-        DealRow deal;
-        deal.chOrderNumber = contract;
-        deal.chDealNumber = number;
-        deal.nTradeDate = 20260105;
-        deal.chCode = order.chCode.view();
-        deal.chMarket = order.chMarket.view();
-        deal.chSide = order.chSide;
-        deal.chOrderGroup = order.chBatchNO.view();
-        deal.dPrice = order.dOrderPrice;
-        deal.iVolumn = volume;
-        deal.chAccountID = order.chAccountID.view();
-        return deal;
-    }
-
-    Path m_counterFile =
-        std::filesystem::temp_directory_path() / ("OrderGroupBatch-" + std::to_string(::getpid()) + ".ini");
-    FakeQuotes m_quotes;
-    CTaskManager m_manager;
-    int m_serial = 0;
-};
+using BatchTest = testing::BatchFixture;
 
 TEST_F(BatchTest, ABatchGoesOutUnderOneNumberAndFinishesWithItsFills)
 {

@@ -4,8 +4,12 @@
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/GroupDialog.h"
+#include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
 
 namespace tt::trading::groupaccounts {
@@ -16,6 +20,7 @@ protected:
     GroupAccountsOnPaper()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10.0);
+        quotes.Add("CF", "IF2603", "沪深2603", SecurityType::IndexFuture, 3500);
         // Three stock accounts and one credit account.
         for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK)) {
             if (account->nLinkId < 0) {
@@ -77,10 +82,10 @@ protected:
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
 {
-    ASSERT_EQ(desk.Accounts().size(), 4u);
+    ASSERT_EQ(desk.Accounts().size(), 5u) << "three stock, one credit and one futures account";
     auto task = TotalBuy(10000);
     ASSERT_TRUE(task);
-    ASSERT_EQ(task->groupOrders.size(), 4u);
+    ASSERT_EQ(task->groupOrders.size(), 4u) << "the futures account buys no shares";
     std::int64_t allocated = 0;
     for (const CGroupOrder& order : task->groupOrders) {
         EXPECT_EQ(order.iOrderVolumn % 100, 0);
@@ -131,10 +136,176 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
     EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
 }
 
+TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto first = ReportedOrders(*task);
+    for (const auto& [contract, volume] : first)
+        broker->Fill(contract, 100);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(40%)"; }, 20000)) << Status(*task);
+
+    constexpr int kLastPriceRow = 6;
+    CTaskManager::Instance().ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
+    // The broker confirms the cancels, the rest goes out again under the batch's number, and fills.
+    std::vector<std::string> chased;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(task->lock);
+            chased.clear();
+            for (const CGroupOrder& group : task->groupOrders)
+                for (const auto& order : group.orders)
+                    if (order->nOrderSourceFlag == SOURCE_CHASE && !order->chOrderNumber.empty())
+                        chased.push_back(order->chOrderNumber.str());
+            return chased.size() == first.size();
+        },
+        20000));
+    for (const std::string& contract : chased)
+        broker->Fill(contract, 1000000);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->iMadeVolumn, 1000);
+}
+
+TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
+{
+    CTradeAccount* futures = nullptr;
+    for (CTradeAccount* account : desk.Accounts())
+        if (account->GetAccountType() == ACCOUNT_FUTURES)
+            futures = account;
+    ASSERT_TRUE(futures);
+    auto task = std::make_shared<CTask>();
+    CGroupOrder& order = task->groupOrders.emplace_back();
+    order.pAccount = futures;
+    order.chAccountID = futures->GetAccountID();
+    order.chBrokerID = std::to_string(futures->GetBrokerID());
+    order.chCode = "IF2603";
+    order.chMarket = "CF";
+    order.chSide = 'B';
+    order.chOCFlag = OFFSET_OPEN;
+    order.iOrderVolumn = 2;
+    order.dOrderPrice = 3500;
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto orders = ReportedOrders(*task);
+    ASSERT_EQ(orders.size(), 1u);
+    broker->Fill(orders.front().first, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+    EXPECT_EQ(futures->FindPosition("IF2603", "")->iHoldVolumn, 2);
+}
+
+TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    // Typed as the user does: the code, Enter, the total.
+    Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
+    Type("600000");
+    Press(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "卖五")) << "the book of the code";
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    buy.SetParam(10000);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "总量买入(自动分配)"));
+    EXPECT_TRUE(Shows(panel, "委托账户:4  委托总量:10000"));
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "trade-panel.png");
+
+    const auto batch = buy.BuildBatch();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->groupOrders.size(), 4u) << "one row per stock and credit account";
+    std::int64_t total = 0;
+    for (const CGroupOrder& order : batch->groupOrders) {
+        EXPECT_EQ(order.iOrderVolumn % 100, 0) << "whole lots";
+        total += order.iOrderVolumn;
+    }
+    EXPECT_EQ(total, 10000);
+    EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
+    EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
+
+    AnswerBox(IDCUSTOM + 1);  // "返回"
+    buy.PlaceBatchOrder();
+    EXPECT_EQ(CTaskManager::Instance().Count(), 0u);
+    AnswerBox(IDCUSTOM);  // "确认买入"
+    buy.PlaceBatchOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("确认买入"), std::string::npos) << Boxes().back().text;
+
+    // With nothing ticked there is no batch.
+    buy.SetParam(0);
+    AnswerBox(IDOK);
+    buy.PlaceBatchOrder();
+    EXPECT_EQ(Boxes().back().text, "没有生成订单");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+}
+
+TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
+{
+    const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ReportedOrders(*task);
+    const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()));
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "买入:"));
+        EXPECT_TRUE(Shows(dialog, "先撤单成功后再重新下单"));
+        if (shots)
+            SavePng(dialog, std::filesystem::path(shots) / "chase-dialog.png");
+    });
+    CVQDialog_CancelAndReOrder chase(task, settings);
+    chase.DoModal(&Host());
+    std::filesystem::remove(settings);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "账户分组"));
+        EXPECT_TRUE(Shows(dialog, "新增"));
+        if (shots)
+            SavePng(dialog, std::filesystem::path(shots) / "group-dialog.png");
+    });
+    CVQDialog_AccountGroupSet groups(desk.Groups(), desk.All());
+    groups.DoModal(&Host());
+}
+
+TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositionsOfTheChosenOne)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
+    ASSERT_TRUE(WaitUntil([&] { return FundsLines(&desk.All(), false).size() == 6; }, 20000))
+        << "the total and one line for each of the five accounts";
+    const auto lines = FundsLines(&desk.All(), false);
+    EXPECT_EQ(lines.front().name, "##合计");
+    double assets = 0;
+    for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+        assets += line->dTotalAssets;
+    EXPECT_DOUBLE_EQ(lines.front().dTotalAssets, assets);
+    const auto wan = FundsLines(&desk.All(), true);
+    EXPECT_DOUBLE_EQ(wan.front().dTotalAssets, assets / 10000) << "in 万元";
+    CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(stock);
+    ASSERT_EQ(FundsLines(stock, false).size(), 1u) << "one account has no total";
+    EXPECT_TRUE(FundsLines(nullptr, false).empty());
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+    query.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
+    Click(query, FindText(query, stock->GetAccountID())->rect.CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return Shows(query, "1500"); }, 10000)) << "the chosen account's position";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "funds.png");
+    EXPECT_TRUE(query.HandleKey(VK_F9));
+    EXPECT_TRUE(Shows(query, "批号"));
+}
+
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
-    CStockAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    CTradeAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(account);
     ASSERT_TRUE(WaitUntil([&] { return account->FindPosition("600000", "SH").has_value(); }, 20000));
     AnswerBox(IDYES);

@@ -347,8 +347,13 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
     // The files are read in the order of their names: of the two that hold one position the second is passed over.
     const std::string original = PathText(file.filename());
-    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(),
-              (std::vector<std::string>{"20260301093000.arbsys", original}));
+    std::vector<std::string> unread;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ranges::copy(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::back_inserter(unread));
+        return unread.size() >= 2;
+    }));
+    EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
 }
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
@@ -429,6 +434,42 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     manager.OnAccountChanged();
     ASSERT_EQ(manager.GetHeadCount(), 1);
     EXPECT_EQ(manager.GetCurHead()->id, second);
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return accounts.GetCurDataMgrByUserType(LEG_FUTURES)->FirstRow<tagAns_Fun1115_0>().has_value() &&
+               accounts.GetCurDataMgrByUserType(LEG_STOCK)->FirstRow<tagAns_Fun1023_0>().has_value();
+    }));
+    const double futuresFunds = accounts.GetCurDataMgrByUserType(LEG_FUTURES)->FirstRow<tagAns_Fun1115_0>()->dAvailable;
+    std::vector<std::string> asked;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view caption, UINT) {
+        asked.push_back(std::string(caption) + ":" + std::string(text));
+        return 2;
+    };
+    window.stockAmount = 0;
+    window.futuresAmount = futuresFunds / 0.15;
+    std::vector<ARBLEG> legs = SmallLegs();
+    TakeRequests();
+    EXPECT_TRUE(ConfirmOpen(legs, window)) << "margin equal to the funds asks nothing";
+    EXPECT_TRUE(asked.empty());
+    window.futuresAmount = futuresFunds / 0.15 + 1000;
+    legs = SmallLegs();
+    EXPECT_FALSE(ConfirmOpen(legs, window));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("警告:期货账户资金可能不足！")) << asked[0];
+    EXPECT_TRUE(asked[0].ends_with("是否确定继续下单？"));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1) << "the refused wave made no position";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace tt::trading::groupaccounts {
 class COrderItem;
 
 /// The account types of the home page that this module trades.
-enum AccountType : int { ACCOUNT_STOCK = 1, ACCOUNT_FUTURES = 2, ACCOUNT_CREDIT = 4 };
+enum AccountType : int { ACCOUNT_STOCK = 1, ACCOUNT_FUTURES = 2, ACCOUNT_CREDIT = 4, ACCOUNT_OPTION = 8 };
 /// The login state of an account that trades.
 inline constexpr int kLoggedIn = 2;
 

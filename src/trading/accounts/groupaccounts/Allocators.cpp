@@ -555,16 +555,16 @@ std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
     std::vector<std::unique_ptr<COrderAllocator>> allocators;
     if (side == 'B') {
         allocators.push_back(std::make_unique<CSameVolumnAllocator_Buy>());
-        allocators.push_back(std::make_unique<CTotalAssetsPercentAllocator_Buy>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Custom>());
+        allocators.push_back(std::make_unique<CTotalAssetsPercentAllocator_Buy>());
         allocators.push_back(std::make_unique<CAdjustPositionByPecent_Buy>());
     } else {
         allocators.push_back(std::make_unique<CSameVolumnAllocator_Sell>());
         allocators.push_back(std::make_unique<CTotalVolSellAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolSellAllocator_Custom>());
-        allocators.push_back(std::make_unique<CAdjustPositionByPecent_Sell>());
         allocators.push_back(std::make_unique<CAvlidFundPercentAllocator_Sell>());
+        allocators.push_back(std::make_unique<CAdjustPositionByPecent_Sell>());
     }
     for (auto& allocator : allocators)
         allocator->SetOrderParams(100, side, 16, {}, {}, {}, 2);

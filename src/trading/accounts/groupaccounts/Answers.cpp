@@ -84,10 +84,10 @@ std::string BrokerText(const CAccount& account)
 template <class Visit>
 bool ForAccountOrders(CTask& task, CAccount& account, std::string_view code, Visit&& visit)
 {
-    const std::string id = account.GetAccountID();
-    for (CGroupOrder& order : task.groupOrders) {
+    for (const std::size_t index : task.GroupOrdersOf(account.GetAccountID(), code)) {
+        CGroupOrder& order = task.groupOrders[index];
         const bool ours = !order.pAccount || order.pAccount == &account || IsSameAccount(*order.pAccount, account);
-        if (ours && order.chAccountID.view() == id && order.chCode.view() == code && visit(order))
+        if (ours && visit(order))
             return true;
     }
     return false;
@@ -110,6 +110,12 @@ bool ApplyToFirst(CTask& task, CAccount& account, std::string_view code, CTaskMa
         }
         return false;
     });
+}
+
+/// A group order whose cancel is under way keeps that state: its late reports are cancelled as they come.
+bool IsCancelling(const CGroupOrder& group)
+{
+    return group.chStatus == ORDER_CANCEL_SENT || group.chStatus == ORDER_CHASE_CANCEL;
 }
 
 bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
@@ -238,7 +244,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
                     group.chStatus = ORDER_FAILED;
                     group.szTxtStatus = "错误";
                     group.chRemark = order.chRemark;
-                } else if (!order.chOrderNumber.empty()) {
+                } else if (!order.chOrderNumber.empty() && !IsCancelling(group)) {
                     group.chStatus = ORDER_REPORTED;
                     group.szTxtStatus = "已报";
                 }
@@ -349,7 +355,12 @@ void CTaskManager::Commit(Changes& changes)
             order->setSavedDealNo.merge(order->setNewDealNo);
             order->setNewDealNo.clear();
         }
-        UpdateProgress(*task);
+        // Only the group orders that the answers touched can have changed: a large batch is not gone through
+        // again for every account's answers.
+        for (CGroupOrder* group : changes.groupOrders)
+            if (group->pParent == task.get())
+                group->Refresh(TradingDate(group->chCode, group->chMarket));
+        UpdateProgress(*task, false);
         if (store) {
             for (CGroupOrder* group : changes.groupOrders)
                 if (group->pParent == task.get())

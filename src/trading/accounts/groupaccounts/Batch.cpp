@@ -57,16 +57,29 @@ CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
 {
     if (this == &other)
         return *this;
-    // The fields one by one would be a long list to keep; the real orders are the one member that needs more than
-    // a plain copy.
     std::vector<std::unique_ptr<COrderItem>> copies;
     copies.reserve(other.orders.size());
     for (const auto& order : other.orders) {
         copies.push_back(std::make_unique<COrderItem>(*order));
         copies.back()->pParent = this;
     }
-    auto& self = *this;
-    self.COrderItem::operator=(other);
+    CopyFields(other);
+    orders = std::move(copies);
+    return *this;
+}
+
+CGroupOrder CGroupOrder::WithoutOrders() const
+{
+    CGroupOrder copy;
+    copy.CopyFields(*this);
+    return copy;
+}
+
+void CGroupOrder::CopyFields(const CGroupOrder& other)
+{
+    // The fields one by one would be a long list to keep; the real orders are the one member that needs more than
+    // a plain copy.
+    COrderItem::operator=(other);
     szAcctName = other.szAcctName;
     szBlokerName = other.szBlokerName;
     iAvailVolumn = other.iAvailVolumn;
@@ -90,8 +103,6 @@ CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
     nVolumnUnit = other.nVolumnUnit;
     iTargetVolume = other.iTargetVolume;
     setErrOrderNo = other.setErrOrderNo;
-    orders = std::move(copies);
-    return *this;
 }
 
 CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrders)
@@ -101,8 +112,23 @@ CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrde
     processedDealKeys = other.processedDealKeys;
     processedReportKeys = other.processedReportKeys;
     progressLine = other.progressLine;
+    chaseSettings = other.chaseSettings;
+    pStore = other.pStore;
     for (CGroupOrder& order : groupOrders)
         order.pParent = this;
+}
+
+std::span<const std::size_t> CTask::GroupOrdersOf(std::string_view accountId, std::string_view code)
+{
+    // Group orders are only ever added, before the answers come: a count that differs means a new index.
+    if (m_indexed != groupOrders.size()) {
+        m_orderIndex.clear();
+        for (std::size_t i = 0; i < groupOrders.size(); ++i)
+            m_orderIndex[groupOrders[i].chAccountID.str() + '|' + groupOrders[i].chCode.str()].push_back(i);
+        m_indexed = groupOrders.size();
+    }
+    const auto found = m_orderIndex.find(std::string(accountId) + '|' + std::string(code));
+    return found == m_orderIndex.end() ? std::span<const std::size_t>() : found->second;
 }
 
 void CGroupOrder::SplitOrders()
@@ -156,10 +182,11 @@ bool CGroupOrder::CheckAccount()
 
 void CGroupOrder::Refresh(int today)
 {
+    CancelLateReports();
     std::int64_t made = 0;
     double amount = 0;
     int errors = 0, cancellable = 0;
-    bool allFinal = true, anyUnsent = false;
+    bool allFinal = true, anyUnsent = false, anyLive = false;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         COrderItem& order = *orders[i];
         const bool last = i + 1 == orders.size();
@@ -174,8 +201,9 @@ void CGroupOrder::Refresh(int today)
             if (order.nOrderDate >= 1 && order.nOrderDate < today) {
                 order.chStatus = ORDER_CANCELLED;
                 order.chRemark = "日期变更，自动设置为已撤!";
-            } else if (last) {
-                cancellable = 1;
+            } else {
+                anyLive = true;
+                cancellable = last ? 1 : cancellable;
             }
         }
         if (!order.IsFinal())
@@ -197,11 +225,14 @@ void CGroupOrder::Refresh(int today)
     if (dLastPrice > 0)
         dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - amount);
 
-    const bool chaseDue = !anyUnsent && cancellable == 0 && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
+    // Every piece, not only the current one, must be settled before the rest is ordered again.
+    const bool chaseDue = !anyUnsent && !anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
     if (!chaseDue && allFinal && !orders.empty()) {
         if (made >= iOrderVolumn)
             chStatus = GROUP_FILLED;
-        else if (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED)
+        // A chase that found no price says so until the user chases again.
+        else if (chStatus != GROUP_NO_CHASE_PRICE &&
+                 (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED))
             chStatus = ORDER_CANCELLED;
     }
 
@@ -222,9 +253,16 @@ void CGroupOrder::Refresh(int today)
         szTxtStatus = Format("部成(%0.0f%%)", percent);
     if (chStatus == GROUP_FILLED)
         szTxtStatus = Format("已成(%0.0f%%)", percent);
+
+    if (chaseDue) {
+        Chase();
+        // Once the chase has gone out, or could not, the new orders count like the first ones.
+        if (chStatus != ORDER_CHASE_CANCEL)
+            Refresh(today);
+    }
 }
 
-void CTaskManager::UpdateProgress(CTask& task)
+void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
 {
     std::scoped_lock guard(task.lock);
     std::int64_t ordered = 0, made = 0;
@@ -233,7 +271,8 @@ void CTaskManager::UpdateProgress(CTask& task)
     bool allCancelled = true, allComplete = true;
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
-        order.Refresh(TradingDate(order.chCode, order.chMarket));
+        if (refreshGroups)
+            order.Refresh(TradingDate(order.chCode, order.chMarket));
         const bool done = order.chStatus == GROUP_FILLED;
         complete += done ? 1 : 0;
         withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;

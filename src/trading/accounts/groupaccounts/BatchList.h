@@ -6,15 +6,25 @@
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <map>
+
 namespace tt::trading::groupaccounts {
 
-/// The list of batch rows.
+/// The list of batch rows, with the links "追补" and "撤单" of each batch that can still be chased or cancelled.
 class CVQList_Batches : public CVQList_Base {
 public:
     CVQList_Batches();
 
+    std::function<void(const CTaskData&)> onChase;
+    std::function<void(const CTaskData&)> onCancel;
+
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    /// Where each link column is shown now; the user may move the columns.
+    std::map<int, int> m_linkColumns;
 };
 
 class CVQWnd_Batches : public CVQWnd {
@@ -23,6 +33,10 @@ public:
     void Reload();
     /// Asks and cancels every live order of the batch under the cursor.
     void CancelCurrent();
+    /// Asks and cancels every live order of a batch.
+    void Cancel(const CTaskData& batch);
+    /// Opens "追单补单" for a batch.
+    void Chase(const CTaskData& batch);
 
 private:
     int OnCreate() override;

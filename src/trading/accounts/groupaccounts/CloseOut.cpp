@@ -65,8 +65,9 @@ int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
 {
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     desk.Start();
-    CStockAccount* account = desk.FindAccount(info);
-    if (!account) {
+    CTradeAccount* account = desk.FindAccount(info);
+    // The close-out sells stock positions; a futures position closes by its own direction, elsewhere.
+    if (!account || account->GetAccountType() == ACCOUNT_FUTURES) {
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);
         return 0;
     }

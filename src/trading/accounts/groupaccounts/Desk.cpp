@@ -7,34 +7,23 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT;
+constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_FUTURES;
 /// How often the accounts are asked for their orders and deals.
 constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
 
 }  // namespace
 
-std::vector<CAccount*> CAccountGroup::Members() const
+std::vector<CAccount*> CAllAccounts::Members() const
 {
     std::vector<CAccount*> members;
-    for (CStockAccount* account : CGroupAccountsDesk::Instance().Accounts())
+    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
         members.push_back(account);
     return members;
 }
 
-std::optional<FundRow> CAccountGroup::GetFundRow(char currency) const
+std::optional<FundRow> CAllAccounts::GetFundRow(char currency) const
 {
-    FundRow sum{.currency = currency};
-    bool any = false;
-    for (CAccount* member : Members())
-        if (const auto funds = member->GetFundRow(currency)) {
-            any = true;
-            sum.dBalance += funds->dBalance;
-            sum.dAvailFund += funds->dAvailFund;
-            sum.dMarketValue += funds->dMarketValue;
-            sum.dTotalAssets += funds->dTotalAssets;
-            sum.dProfit += funds->dProfit;
-        }
-    return any ? std::optional(sum) : std::nullopt;
+    return SumFunds(Members(), currency);
 }
 
 CGroupAccountsDesk& CGroupAccountsDesk::Instance()
@@ -73,6 +62,8 @@ void CGroupAccountsDesk::Start()
             });
     });
     BindAccounts();
+    m_groups.Open(CAccountGroupDataBase::DefaultFile(),
+                  [this](const StoredMember& member) { return ResolveMember(member); });
     m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
 }
 
@@ -88,6 +79,7 @@ void CGroupAccountsDesk::Stop()
     tasks.SetStore(nullptr);
     m_store.Close();
     tasks.Clear();
+    m_groups.Close();
     {
         std::scoped_lock guard(m_mutex);
         for (const auto& account : m_accounts)
@@ -100,7 +92,7 @@ void CGroupAccountsDesk::Stop()
 void CGroupAccountsDesk::BindAccounts()
 {
     m_users.InitUserInfo();
-    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_FUTURES})
         for (const ACCTINFO& info : m_users.GetAcctInfoByType(type)) {
             auto queries = m_users.GetDataMgr(type, info.nLinkId);
             auto orders = m_users.GetTradeMgr(type, info.nLinkId);
@@ -114,9 +106,33 @@ void CGroupAccountsDesk::BindAccounts()
                 (*known)->BindAccount(info, std::move(queries), std::move(orders));
                 continue;
             }
-            m_accounts.push_back(std::make_unique<CStockAccount>(info, std::move(queries), std::move(orders)));
+            auto made = MakeTradeAccount(info, std::move(queries), std::move(orders));
+            if (!made)
+                continue;
+            m_accounts.push_back(std::move(made));
             AccountDirectory::Instance().Add(m_accounts.back().get());
         }
+}
+
+CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
+{
+
+    std::scoped_lock guard(m_mutex);
+    for (const auto& account : m_accounts)
+        if (account->GetBrokerID() == member.brokerId && account->GetAccountID() == member.accountId &&
+            account->GetAccountType() == member.accountType)
+            return account.get();
+    // Not logged in since the start: known by its stored record, so that saving the group keeps it.
+    ACCTINFO info;
+    info.nAcctType = member.accountType;
+    info.nBrokerId = member.brokerId;
+    info.szAcctNo = member.accountId;
+    auto made = MakeTradeAccount(info, nullptr, nullptr);
+    if (!made)
+        return nullptr;
+    m_accounts.push_back(std::move(made));
+    AccountDirectory::Instance().Add(m_accounts.back().get());
+    return m_accounts.back().get();
 }
 
 void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
@@ -137,16 +153,16 @@ void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
     m_users.DelUserInfo(link);
 }
 
-std::vector<CStockAccount*> CGroupAccountsDesk::Accounts() const
+std::vector<CTradeAccount*> CGroupAccountsDesk::Accounts() const
 {
     std::scoped_lock guard(m_mutex);
-    std::vector<CStockAccount*> accounts;
+    std::vector<CTradeAccount*> accounts;
     for (const auto& account : m_accounts)
         accounts.push_back(account.get());
     return accounts;
 }
 
-CStockAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
+CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
 {
     std::scoped_lock guard(m_mutex);
     for (const auto& account : m_accounts)
@@ -160,7 +176,7 @@ void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
     std::mutex sleeping;
     std::condition_variable_any wake;
     while (!stop.stop_requested()) {
-        for (CStockAccount* account : Accounts()) {
+        for (CTradeAccount* account : Accounts()) {
             if (stop.stop_requested())
                 return;
             account->QueryAll();

@@ -4,6 +4,7 @@
 // thread that reads the accounts' answers. It starts once, at the first view, and stops when the documents close.
 
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/accounts/groupaccounts/Groups.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -13,7 +14,7 @@
 namespace tt::trading::groupaccounts {
 
 /// The group of every known account: "全部".
-class TT_API CAccountGroup : public CAccount {
+class TT_API CAllAccounts : public CAccount {
 public:
     int GetAccountType() const override { return 0; }
     std::string GetAccountID() const override { return "全部"; }
@@ -41,14 +42,16 @@ public:
     void Stop();
     bool Started() const { return m_started; }
 
-    /// Takes the home page's logged-in stock and credit accounts again.
+    /// Takes the home page's logged-in stock, credit and futures accounts again.
     void BindAccounts();
     void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link);
 
-    CAccountGroup& All() { return m_all; }
-    std::vector<CStockAccount*> Accounts() const;
+    CAllAccounts& All() { return m_all; }
+    /// The user's account groups.
+    CAccountGroupManager& Groups() { return m_groups; }
+    std::vector<CTradeAccount*> Accounts() const;
     /// The account of a home page record, or null.
-    CStockAccount* FindAccount(const ACCTINFO& account) const;
+    CTradeAccount* FindAccount(const ACCTINFO& account) const;
     CGroupAccountsTradeDataBase& Store() { return m_store; }
 
     /// Told on the window thread whenever the batches changed.
@@ -61,13 +64,16 @@ private:
     };
 
     void ReadAnswers(std::stop_token stop);
+    /// The account of a stored group member; one that has not logged in yet is made, with its stored type.
+    CAccount* ResolveMember(const StoredMember& member);
 
     Host m_host;
     CUserInfoMgr m_users;
     CGroupAccountsTradeDataBase m_store;
-    CAccountGroup m_all;
+    CAllAccounts m_all;
+    CAccountGroupManager m_groups;
     mutable std::mutex m_mutex;
-    std::vector<std::unique_ptr<CStockAccount>> m_accounts;
+    std::vector<std::unique_ptr<CTradeAccount>> m_accounts;
     std::jthread m_answers;
     std::atomic<bool> m_changed = false;
     bool m_started = false;

@@ -11,12 +11,17 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/GroupAccounts.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr const char* kCaption = "多账户交易";
+/// The query side's share of the view's width.
+constexpr float kQueryShare = 0.5f;
+enum PaneId : int { kTradeId = 1, kQueryId = 2 };
 
 class CVQView_GroupAccounts : public CVQView {
 private:
@@ -29,8 +34,12 @@ private:
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.Start();
         desk.BindAccounts();
-        desk.onBatchesChanged = [this] { m_batches->Reload(); };
-        return m_batches->CreateDocked("批单操作", *this) ? 0 : -1;
+        desk.onBatchesChanged = [this] { m_query->Batches().Reload(); };
+        if (!m_trade->CreateDocked("多账户委托", *this, kTradeId) || !m_query->CreateDocked("查询", *this, kQueryId))
+            return -1;
+        DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
+        m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };
+        return 0;
     }
 
     void OnDestroy() override
@@ -39,17 +48,28 @@ private:
         CVQView::OnDestroy();
     }
 
+    bool PreTranslateMessage(MSG& message) override
+    {
+        // The query keys work from anywhere in the view.
+        if (message.message == WM_KEYDOWN && m_query->HandleKey(static_cast<UINT>(message.wParam)))
+            return true;
+        return CVQView::PreTranslateMessage(message);
+    }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_TRADE_LINK_EVENT)
             return CVQView::OnMessage(message, wParam, lParam);
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.OnLinkEvent(wParam, EventLink(lParam));
-        m_batches->Reload();
+        m_trade->RefreshGroupChoosers();
+        m_query->RefreshGroupChoosers();
+        m_query->Batches().Reload();
         return 1;
     }
 
-    OwnedWnd<CVQWnd_Batches> m_batches = MakeWnd<CVQWnd_Batches>();
+    OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>();
+    OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>();
 };
 
 class CVQResource_GroupAccounts : public CVQResource {

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 #include <mutex>
 
@@ -19,12 +20,21 @@ std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view mark
                       .lotSize = quote->lotSize > 0 ? quote->lotSize : 1,
                       .lastPrice = quote->price(Field::Last),
                       .halted = quote->name.view().find("停牌") != std::string_view::npos ||
-                                quote->statusText.view().find("停牌") != std::string_view::npos};
+                                quote->statusText.view().find("停牌") != std::string_view::npos,
+                      .upperLimit = quote->price(Field::UpperLimit),
+                      .lowerLimit = quote->price(Field::LowerLimit),
+                      .limitState = GetLimitState(code, market)};
+}
+
+int LiveModePrice(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume)
+{
+    return CalcOrderPriceByMode(code, market, {.side = side, .mode = mode, .quantity = volume});
 }
 
 struct Source {
     std::mutex mutex;
     QuoteSource read = LiveQuote;
+    ModePriceSource price = LiveModePrice;
 };
 
 Source& TheSource()
@@ -49,6 +59,22 @@ void SetQuoteSource(QuoteSource source)
 {
     std::scoped_lock guard(TheSource().mutex);
     TheSource().read = source ? std::move(source) : QuoteSource(LiveQuote);
+}
+
+int ModePrice(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume)
+{
+    ModePriceSource price;
+    {
+        std::scoped_lock guard(TheSource().mutex);
+        price = TheSource().price;
+    }
+    return price ? price(code, market, side, mode, volume) : 0;
+}
+
+void SetModePriceSource(ModePriceSource source)
+{
+    std::scoped_lock guard(TheSource().mutex);
+    TheSource().price = source ? std::move(source) : ModePriceSource(LiveModePrice);
 }
 
 int LocalDate()

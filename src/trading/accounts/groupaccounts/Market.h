@@ -2,6 +2,7 @@
 
 // What the batch engine reads of the live quote of a security.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct QuoteFacts {
     int lotSize = 1;
     double lastPrice = 0;
     bool halted = false;
+    double upperLimit = 0;  ///< 0 when the security has no limits
+    double lowerLimit = 0;
+    int limitState = -1;  ///< a LimitState of the trading core
 };
 
 /// Reads them; nothing when the security has no quote.
@@ -25,6 +29,14 @@ using QuoteSource = std::function<std::optional<QuoteFacts>(std::string_view cod
 /// The live quotes unless a test sets its own.
 std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market);
 void SetQuoteSource(QuoteSource source);
+
+/// The price of a security for an order of a side and volume by a price mode, in 1/10000; 0 when the book gives none.
+using ModePriceSource =
+    std::function<int(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume)>;
+
+/// The live book unless a test sets its own.
+int ModePrice(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume);
+void SetModePriceSource(ModePriceSource source);
 
 /// Today's date yyyymmdd and the time hhmmss, hhmmssmmm, from the program's clock.
 int LocalDate();

@@ -6,12 +6,15 @@
 #include "base/Calendar.h"
 #include "base/Export.h"
 #include "base/FixedText.h"
+#include "trading/accounts/groupaccounts/OrderModes.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tt::trading::groupaccounts {
@@ -19,6 +22,7 @@ namespace tt::trading::groupaccounts {
 class CAccount;
 class CGroupOrder;
 class CTask;
+class TradeStoreQueue;
 
 /// Real-order states (`chStatus` of a real order). A real order whose whole volume is filled is final whatever its
 /// state.
@@ -49,6 +53,12 @@ enum TaskStatus : int {
 /// `nOrderSourceFlag`: whence a real order came.
 enum OrderSource : int { SOURCE_NONE = 0, SOURCE_FIRST_SEND = 1, SOURCE_CHASE = 2 };
 
+/// Why a real order is cancelled: by the user, or to be ordered again at a fresh price.
+enum CancelKind : int { CANCEL_BY_USER = 0, CANCEL_FOR_CHASE = 1 };
+
+/// A fixed price: the group order keeps the price it has.
+inline constexpr int kFixedPriceMode = -9999;
+
 /// The prefix of every batch number of this module.
 inline constexpr std::string_view kBatchPrefix = "00E";
 /// The largest real order; a group order above it goes out in pieces.
@@ -65,6 +75,8 @@ public:
     /// Cancelled, failed, or filled.
     virtual bool IsFinal() const;
     virtual bool IsFilled() const { return iMadeVolumn == iOrderVolumn; }
+    /// Asks its account to cancel it and marks it as being cancelled, also when nothing could be sent; false then.
+    virtual bool Cancel(CancelKind kind);
     bool IsCancelled() const { return chStatus == ORDER_CANCELLED; }
     /// Live at the broker: reported, not final.
     bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
@@ -136,12 +148,15 @@ public:
     bool bAccountOk = true;
     bool bAtLimitUp = false;
     bool bAtLimitDown = false;
-    int nPriceMode = -9999;  ///< a fixed price
+    int nPriceMode = kFixedPriceMode;
     int nPriceUnits = 0;
     FixedText<32> szPriceModeText = "定价";
     int nVolumnUnit = 1;
     std::int64_t iTargetVolume = 0;  ///< the allocator's volume before the rounding and the limits
     std::set<std::string> setErrOrderNo;
+
+    /// A copy of its own fields, without the real orders.
+    CGroupOrder WithoutOrders() const;
 
     /// Builds the real orders of the first send.
     void SplitOrders();
@@ -149,6 +164,29 @@ public:
     void Refresh(int today);
     /// Counts an error and says why while the account cannot trade; takes it back once it can.
     bool CheckAccount();
+
+    /// Limit flags, quote figures and profit; with `reprice` also the price of a mode moved by `units` ticks, kept
+    /// inside the day's limits. Whether the account can trade.
+    bool UpdatePrice(bool reprice, int mode, int units);
+    /// The price of a mode for a volume moved by `units` ticks, inside the limits; 0 when the mode gives none.
+    double GetChasePrice(int mode, std::int64_t volume, int units) const;
+    /// Cancels every live real order; false when the account cannot trade.
+    bool Cancel(CancelKind kind) override;
+    /// The same, with the number of cancels that went out; -1 when the account cannot trade.
+    int CancelOrders(CancelKind kind);
+    /// Sends the unfilled rest again at a price, as new real orders after the ones it has.
+    bool SendChase(std::int64_t volume, double price);
+    /// The batch it belongs to, once it is part of one.
+    CTask* Task() const;
+
+private:
+    void CopyFields(const CGroupOrder& other);
+    /// Orders the unfilled rest again once every real order is settled; called by Refresh.
+    void Chase();
+    /// A real order reported after its group order was cancelled is cancelled too.
+    void CancelLateReports();
+    /// The account's funds and its position in the security, as they are now.
+    void RefreshAccountFigures();
 };
 
 /// A batch row: what the batch lists show of a batch.
@@ -186,12 +224,30 @@ public:
 
     bool IsFinished() const { return nTaskStatus == TASK_FINISHED; }
 
+    /// Cancels the live orders of every ticked group order, under the batch lock when `lock`; how many cancels went
+    /// out.
+    int CancelBatch(CancelKind kind, bool lock);
+    /// Cancels what is open and orders the unfilled rest again by the settings, group order by group order as
+    /// its cancels are confirmed.
+    void ChaseBatch(std::vector<PriceModeRecord> settings);
+
     std::vector<CGroupOrder> groupOrders;
     std::set<std::string> processedOrderKeys;
     std::set<std::string> processedDealKeys;
     std::set<std::string> processedReportKeys;
     std::string progressLine;
+    /// The price source and offset of each kind of order for a chase.
+    std::vector<PriceModeRecord> chaseSettings;
+    /// Where its changes are kept; none in memory only.
+    TradeStoreQueue* pStore = nullptr;
 
+    /// The group orders of an account in a security, found through an index that follows the group orders.
+    std::span<const std::size_t> GroupOrdersOf(std::string_view accountId, std::string_view code);
+
+private:
+    std::unordered_map<std::string, std::vector<std::size_t>> m_orderIndex;
+    std::size_t m_indexed = 0;  ///< the number of group orders that the index was built for
+public:
     mutable std::recursive_mutex lock;
 };
 

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         task->nTaskStatus = TASK_EXECUTING;
     }
     const std::string number = NextBatchNumber();
+    LogBatch(Format("开始执行批单:%s", number), number);
     {
         std::scoped_lock guard(task->lock);
         task->chBatchNO = number;
@@ -165,6 +167,8 @@ void CTaskManager::SendAccountOrders(CTask& task)
         }
         const int time = LocalTimeWithMilliseconds();
         const bool sent = orders.empty() || (account->GetLoginState() == kLoggedIn && account->SendOrders(orders));
+        if (!orders.empty())
+            LogOrders(sent ? "下单" : "下单失败", orders);
         for (CGroupOrder* order : shares) {
             if (order->orders.empty()) {
                 order->szTxtStatus = "未下单";
@@ -195,28 +199,7 @@ int CTaskManager::CancelBatch(CTask& task)
     CTaskData row;
     {
         std::scoped_lock guard(task.lock);
-        for (CGroupOrder& group : task.groupOrders) {
-            CAccount* account = AccountOf(group);
-            if (!group.bIsSelected || !account)
-                continue;
-            bool cancelling = false;
-            for (auto& order : group.orders) {
-                if (!order->IsLive() || order->chStatus != ORDER_REPORTED)
-                    continue;
-                if (account->CancelOrder(*order)) {
-                    order->chStatus = ORDER_CANCEL_SENT;
-                    cancelling = true;
-                    ++sent;
-                } else {
-                    order->chRemark = "撤单发送失败!";
-                }
-            }
-            if (cancelling)
-                group.chStatus = ORDER_CANCEL_SENT;
-        }
-        if (sent > 0)
-            task.chStatus = ORDER_CANCEL_SENT;
-        UpdateProgress(task);
+        sent = task.CancelBatch(CANCEL_BY_USER, false);
         row = task;
     }
     if (TradeStoreQueue* store = m_store.load())
@@ -225,11 +208,29 @@ int CTaskManager::CancelBatch(CTask& task)
     return sent;
 }
 
+void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings)
+{
+    CTaskData row;
+    {
+        std::scoped_lock guard(task.lock);
+        task.ChaseBatch(std::move(settings));
+        UpdateProgress(task);
+        row = task;
+        if (TradeStoreQueue* store = m_store.load())
+            for (const CGroupOrder& order : task.groupOrders)
+                store->UpdateGroupOrder(order);
+    }
+    if (TradeStoreQueue* store = m_store.load())
+        store->UpdateTask(row);
+    Notify();
+}
+
 void CTaskManager::AddTask(const std::shared_ptr<CTask>& task, bool store)
 {
     {
         std::scoped_lock guard(m_mutex);
         task->nSN = static_cast<int>(m_tasks.size());
+        task->pStore = m_store.load();
         m_tasks.push_back(task);
         m_byNumber[task->chBatchNO.str()] = task;
         if (TradeStoreQueue* queue = m_store.load(); store && queue) {
@@ -237,7 +238,7 @@ void CTaskManager::AddTask(const std::shared_ptr<CTask>& task, bool store)
             queue->InsertTask(*task);
             for (const CGroupOrder& order : task->groupOrders)
                 if (!order.orders.empty())
-                    queue->InsertTrueOrders(order);
+                    queue->InsertTrueOrders(order, 0);
         }
     }
     Notify();

@@ -23,7 +23,8 @@ public:
     virtual void InsertTask(const CTask& task) = 0;
     virtual void UpdateTask(const CTaskData& row) = 0;
     virtual void UpdateGroupOrder(const CGroupOrder& order) = 0;
-    virtual void InsertTrueOrders(const CGroupOrder& order) = 0;
+    /// The real orders of a group order from `first` on: all after a split, the new ones after a chase.
+    virtual void InsertTrueOrders(const CGroupOrder& order, std::size_t first) = 0;
     virtual void UpdateTrueOrder(const COrderItem& order, int groupSN) = 0;
     virtual void InsertProcessedOrder(std::string_view batch, std::string_view key) = 0;
     virtual void DeleteTask(std::string_view batch) = 0;
@@ -70,9 +71,12 @@ public:
 
     /// Cancels every live order of the ticked group orders of a batch; how many cancels went out.
     int CancelBatch(CTask& task);
+    /// Cancels what is open and orders the unfilled rest again at the prices of the settings.
+    void ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings);
 
-    /// Recomputes a batch from its group orders; the caller holds its lock.
-    static void UpdateProgress(CTask& task);
+    /// Recomputes a batch from its group orders, which are refreshed first unless the caller refreshed those that
+    /// changed; the caller holds its lock.
+    static void UpdateProgress(CTask& task, bool refreshGroups = true);
 
     /// What one call of the answers changed.
     struct Changes;

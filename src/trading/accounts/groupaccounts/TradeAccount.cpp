@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -35,12 +36,14 @@ TRADEPARAM OrderParam(const COrderItem& order, bool credit)
 
 }  // namespace
 
-COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
+/// The fields that the stock and the futures rows of today's orders share; the side is named differently.
+template <class Row>
+COrderItem FromOrderRow(const Row& row, char side)
 {
     COrderItem order;
     order.chAccountID = row.szFundAcct.view();
     order.chUserID = row.szHolderAcct.view();
-    order.chSide = row.cBsType;
+    order.chSide = side;
     order.chCode = row.szCode.view();
     order.chMarketType = static_cast<char>(row.cMarket);
     order.chMarket = GetMarketCode(row.cMarket);
@@ -48,8 +51,9 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     order.iOrderVolumn = std::max<std::int64_t>(row.nOrderQty, row.llOrderQty);
     order.dOrderPrice = PriceFromInt(row.nOrderPrice);
     order.iMadeVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty);
-    order.dMadeAmount = row.dDealAmount;
     order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
+    order.dMadeAmount =
+        row.dDealAmount > 0 ? row.dDealAmount : order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
     order.chStatus = row.cOrderCategory;
     order.chBatchNO = row.szOrderGroup.view();
     order.chOrderNumber = row.szContractNo.view();
@@ -60,6 +64,11 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     if (row.nCancelQty > 0 && order.chStatus == ORDER_REPORTED)
         order.chStatus = ORDER_CANCELLED;
     return order;
+}
+
+COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
+{
+    return FromOrderRow(row, row.cBsType);
 }
 
 DealRow FromStockDealRow(const tagAns_Fun1027& row)
@@ -79,13 +88,48 @@ DealRow FromStockDealRow(const tagAns_Fun1027& row)
             .nTime = row.nDealTime};
 }
 
-CStockAccount::CStockAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
+{
+    COrderItem order = FromOrderRow(row, row.cDirection);
+    order.chOCFlag = row.cOpenClose;
+    return order;
+}
+
+DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
+{
+    return {.chOrderNumber = row.szContractNo.view(),
+            .chDealNumber = row.szDealNo.view(),
+            .nTradeDate = row.nDealDate,
+            .chCode = row.szCode.view(),
+            .chMarket = GetMarketCode(row.cMarket),
+            .chSide = row.cDirection,
+            .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
+            .chOrderGroup = row.szOrderGroup.view(),
+            .dPrice = PriceFromInt(row.nDealPrice),
+            .iVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty),
+            .chAccountID = row.szFundAcct.view(),
+            .chOrderSource = row.szRemark.view(),
+            .nTime = row.nDealTime};
+}
+
+std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+                                                std::shared_ptr<ITradeMgr> orders)
+{
+    switch (account.nAcctType) {
+    case ACCT_TYPE_STOCK:
+    case ACCT_TYPE_CREDIT: return std::make_unique<CStockAccount>(account, std::move(queries), std::move(orders));
+    case ACCT_TYPE_FUTURES: return std::make_unique<CFuturesAccount>(account, std::move(queries), std::move(orders));
+    default: return nullptr;
+    }
+}
+
+CTradeAccount::CTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
                              std::shared_ptr<ITradeMgr> orders)
 {
     BindAccount(account, std::move(queries), std::move(orders));
 }
 
-void CStockAccount::BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+void CTradeAccount::BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
                                 std::shared_ptr<ITradeMgr> orders)
 {
     std::scoped_lock guard(m_mutex);
@@ -94,67 +138,67 @@ void CStockAccount::BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMg
     m_orders = std::move(orders);
 }
 
-void CStockAccount::Unbind()
+void CTradeAccount::Unbind()
 {
     std::scoped_lock guard(m_mutex);
     m_queries.reset();
     m_orders.reset();
 }
 
-int CStockAccount::LinkId() const
+int CTradeAccount::LinkId() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.nLinkId;
 }
 
-std::shared_ptr<IDataMgr> CStockAccount::Queries() const
+std::shared_ptr<IDataMgr> CTradeAccount::Queries() const
 {
     std::scoped_lock guard(m_mutex);
     return m_queries;
 }
 
-std::shared_ptr<ITradeMgr> CStockAccount::Orders() const
+std::shared_ptr<ITradeMgr> CTradeAccount::Orders() const
 {
     std::scoped_lock guard(m_mutex);
     return m_orders;
 }
 
-int CStockAccount::GetAccountType() const
+int CTradeAccount::GetAccountType() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.nAcctType;
 }
 
-std::string CStockAccount::GetAccountID() const
+std::string CTradeAccount::GetAccountID() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.szAcctNo.str();
 }
 
-std::string CStockAccount::GetAccountName() const
+std::string CTradeAccount::GetAccountName() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.szHolderName.empty() ? std::string("账户未命名") : m_info.szHolderName.str();
 }
 
-int CStockAccount::GetBrokerID() const
+int CTradeAccount::GetBrokerID() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.nBrokerId;
 }
 
-std::string CStockAccount::GetBrokerName() const
+std::string CTradeAccount::GetBrokerName() const
 {
     std::scoped_lock guard(m_mutex);
     return m_info.szLoginText.str();
 }
 
-int CStockAccount::GetLoginState() const
+int CTradeAccount::GetLoginState() const
 {
     return Orders() ? kLoggedIn : 0;
 }
 
-bool CStockAccount::IsLinkUsable() const
+bool CTradeAccount::IsLinkUsable() const
 {
     return tt::IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(LinkId()));
 }
@@ -195,7 +239,7 @@ std::vector<PositionRow> CStockAccount::Positions() const
     return positions;
 }
 
-std::optional<PositionRow> CStockAccount::FindPosition(std::string_view code, std::string_view market) const
+std::optional<PositionRow> CTradeAccount::FindPosition(std::string_view code, std::string_view market) const
 {
     for (const PositionRow& position : Positions())
         if (position.chCode.view() == code && (market.empty() || position.chMarket.view() == market))
@@ -244,7 +288,7 @@ void CStockAccount::QueryAll()
     }
 }
 
-void CStockAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store)
+void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store)
 {
     const auto queries = Queries();
     if (!queries)
@@ -255,19 +299,127 @@ void CStockAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeD
     m_savedReports = reports.size();
     observer.OnOrderReports(*this, reports);
 
-    std::vector<COrderItem> orders;
-    for (const tagAns_Fun1024& row : queries->Rows<tagAns_Fun1024>())
-        orders.push_back(FromStockOrderRow(row));
-    observer.OnOrders(*this, orders);
+    observer.OnOrders(*this, ReadOrders(*queries));
 
     std::vector<DealRow> deals;
-    for (const tagAns_Fun1027& row : queries->Rows<tagAns_Fun1027>()) {
-        DealRow deal = FromStockDealRow(row);
+    for (const DealRow& deal : ReadDeals(*queries))
         if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second)
             deals.push_back(deal);
-    }
     if (!deals.empty())
         observer.OnDeals(*this, deals);
+}
+
+std::vector<COrderItem> CStockAccount::ReadOrders(const IDataMgr& queries) const
+{
+    std::vector<COrderItem> orders;
+    for (const tagAns_Fun1024& row : queries.Rows<tagAns_Fun1024>())
+        orders.push_back(FromStockOrderRow(row));
+    return orders;
+}
+
+std::vector<DealRow> CStockAccount::ReadDeals(const IDataMgr& queries) const
+{
+    std::vector<DealRow> deals;
+    for (const tagAns_Fun1027& row : queries.Rows<tagAns_Fun1027>())
+        deals.push_back(FromStockDealRow(row));
+    return deals;
+}
+
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+
+std::optional<FundRow> CFuturesAccount::GetFundRow(char currency) const
+{
+    const auto queries = Queries();
+    const auto funds = queries ? queries->FirstRow<tagAns_Fun1115_0>() : std::nullopt;
+    // A futures account keeps its margin in yuan only.
+    if (!funds || currency != '0')
+        return std::nullopt;
+    const double equity = funds->dEquity != 0 ? funds->dEquity : funds->dEquity2;
+    return FundRow{.currency = currency,
+                   .dBalance = funds->dBalance,
+                   .dAvailFund = funds->dAvailable,
+                   .dMarketValue = funds->dMargin,
+                   .dTotalAssets = equity,
+                   .dProfit = funds->dPositionProfit};
+}
+
+std::vector<PositionRow> CFuturesAccount::Positions() const
+{
+    std::vector<PositionRow> positions;
+    const auto queries = Queries();
+    if (!queries)
+        return positions;
+    for (const tagAns_Fun1115_1& row : queries->Rows<tagAns_Fun1115_1>())
+        positions.push_back({.chCode = row.szCode.view(),
+                             .chMarket = GetMarketCode(row.cMarket),
+                             .chObjectName = row.szName.view(),
+                             .iHoldVolumn = row.nHoldQty,
+                             .iAvailVolumn = row.nAvailQty,
+                             .dCostPrice = PriceFromInt(row.nCostPrice),
+                             .dLastPrice = PriceFromInt(row.nLastPrice),
+                             .dProfit = row.dProfit,
+                             .dProfitRatio = row.dProfitRatio});
+    return positions;
+}
+
+bool CFuturesAccount::SendOrders(std::span<const COrderItem* const> orders)
+{
+    const auto manager = Orders();
+    if (!manager || orders.empty())
+        return false;
+    std::vector<TRADEPARAM> params;
+    for (const COrderItem* order : orders)
+        params.push_back(FuturesOrderParam{.szCode = order->chCode.view(),
+                                           .szMarket = order->chMarket.view(),
+                                           .szOrderGroup = order->chBatchNO.view(),
+                                           .nQty = static_cast<int>(order->iOrderVolumn),
+                                           .nPrice = FutPriceToTicks(order->dOrderPrice),
+                                           .cDirection = order->chSide,
+                                           .cOpenClose = order->chOCFlag ? order->chOCFlag : OFFSET_OPEN,
+                                           .cHedge = HEDGE_SPECULATION,
+                                           .cPriceType = PRICE_TYPE_LIMIT});
+    return manager->SendRequestEx(FUN_FUT_ORDER, 0, params) > 0;
+}
+
+bool CFuturesAccount::CancelOrder(const COrderItem& order)
+{
+    const auto queries = Queries();
+    const auto manager = Orders();
+    if (!queries || !manager || order.chOrderNumber.empty())
+        return false;
+    // The cancel names the order's exchange fields, which only the broker's row of the cancellable orders carries.
+    for (const tagAns_Fun1120& row : queries->Rows<tagAns_Fun1120>())
+        if (row.szContractNo.view() == order.chOrderNumber.view())
+            return manager->SendRequestEx(FUN_FUT_CANCEL, 0, MakeCancel(row));
+    return false;
+}
+
+void CFuturesAccount::QueryAll()
+{
+    if (const auto queries = Queries()) {
+        queries->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        queries->SendRequest(FUN_FUT_TODAY_ORDERS);
+        queries->SendRequest(FUN_FUT_CANCELLABLE_ORDERS);
+        queries->SendRequest(FUN_FUT_TODAY_DEALS);
+    }
+}
+
+std::vector<COrderItem> CFuturesAccount::ReadOrders(const IDataMgr& queries) const
+{
+    std::vector<COrderItem> orders;
+    for (const tagAns_Fun1113& row : queries.Rows<tagAns_Fun1113>())
+        orders.push_back(FromFuturesOrderRow(row));
+    return orders;
+}
+
+std::vector<DealRow> CFuturesAccount::ReadDeals(const IDataMgr& queries) const
+{
+    std::vector<DealRow> deals;
+    for (const tagAns_Fun1121& row : queries.Rows<tagAns_Fun1121>())
+        deals.push_back(FromFuturesDealRow(row));
+    return deals;
 }
 
 }  // namespace tt::trading::groupaccounts

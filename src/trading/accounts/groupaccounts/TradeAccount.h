@@ -1,6 +1,7 @@
 #pragma once
 
-// A stock or credit account of the home page, traded through the trading core's managers.
+// The accounts of the home page, traded through the trading core's managers: stock and credit accounts, and futures
+// accounts.
 
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/core/api/DataMgr.h"
@@ -12,9 +13,10 @@ namespace tt::trading::groupaccounts {
 
 class CGroupAccountsTradeDataBase;
 
-class CStockAccount : public CAccount {
+/// What every account of a link shares: its login record and its two managers, which the link's logout takes away.
+class CTradeAccount : public CAccount {
 public:
-    CStockAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
+    CTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
 
     /// Takes the home page's record of a link again, as after a new login.
     void BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
@@ -30,23 +32,24 @@ public:
     int GetLoginState() const override;
     bool IsLinkUsable() const override;
 
-    std::optional<FundRow> GetFundRow(char currency) const override;
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const override;
     /// All its positions.
-    std::vector<PositionRow> Positions() const;
-
-    bool SendOrders(std::span<const COrderItem* const> orders) override;
-    bool CancelOrder(const COrderItem& order) override;
+    virtual std::vector<PositionRow> Positions() const = 0;
 
     /// Asks for the funds, positions, today's orders and deals.
-    void QueryAll();
+    virtual void QueryAll() = 0;
     /// Hands what came since the last call to the observer, and the order reports to the store.
     void ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store);
 
-private:
+protected:
     std::shared_ptr<IDataMgr> Queries() const;
     std::shared_ptr<ITradeMgr> Orders() const;
 
+    /// Today's orders and the deals of the account's own rows.
+    virtual std::vector<COrderItem> ReadOrders(const IDataMgr& queries) const = 0;
+    virtual std::vector<DealRow> ReadDeals(const IDataMgr& queries) const = 0;
+
+private:
     mutable std::mutex m_mutex;
     ACCTINFO m_info;
     std::shared_ptr<IDataMgr> m_queries;
@@ -55,9 +58,48 @@ private:
     std::size_t m_savedReports = 0;     ///< on the answer thread
 };
 
+/// A stock account, or a credit account, which also trades on credit.
+class CStockAccount : public CTradeAccount {
+public:
+    using CTradeAccount::CTradeAccount;
+
+    std::optional<FundRow> GetFundRow(char currency) const override;
+    std::vector<PositionRow> Positions() const override;
+    bool SendOrders(std::span<const COrderItem* const> orders) override;
+    bool CancelOrder(const COrderItem& order) override;
+    void QueryAll() override;
+
+protected:
+    std::vector<COrderItem> ReadOrders(const IDataMgr& queries) const override;
+    std::vector<DealRow> ReadDeals(const IDataMgr& queries) const override;
+};
+
+/// A futures account: orders open or close, prices go on the contract's tick.
+class CFuturesAccount : public CTradeAccount {
+public:
+    using CTradeAccount::CTradeAccount;
+
+    std::optional<FundRow> GetFundRow(char currency) const override;
+    std::vector<PositionRow> Positions() const override;
+    bool SendOrders(std::span<const COrderItem* const> orders) override;
+    bool CancelOrder(const COrderItem& order) override;
+    void QueryAll() override;
+
+protected:
+    std::vector<COrderItem> ReadOrders(const IDataMgr& queries) const override;
+    std::vector<DealRow> ReadDeals(const IDataMgr& queries) const override;
+};
+
+/// The account of a login record's type; null for a type that the module does not trade.
+std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+                                                std::shared_ptr<ITradeMgr> orders);
+
 /// A real order as an account's row of today's orders tells it.
 COrderItem FromStockOrderRow(const tagAns_Fun1024& row);
 /// A deal row of the account.
 DealRow FromStockDealRow(const tagAns_Fun1027& row);
+/// The same for a futures account.
+COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row);
+DealRow FromFuturesDealRow(const tagAns_Fun1121& row);
 
 }  // namespace tt::trading::groupaccounts

@@ -7,6 +7,7 @@
 #include "trading/core/api/TradeTexts.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -55,46 +56,195 @@ constexpr LaterColumn kLaterColumns[] = {{"Task", "szCombinationName", "varchar(
                                          {"TrueOrder", "nOrderDate", "int"},
                                          {"TrueOrderTransaction", "nOrderDate", "int"}};
 
-// The columns of each row, in the order in which Bind...() and Read...() below go through them.
-constexpr std::string_view kTaskColumns[] = {"nSN",
-                                             "chSide",
-                                             "chCode",
-                                             "chMarket",
-                                             "chMarketType",
-                                             "chObjectName",
-                                             "iOrderVolumn",
-                                             "nDate",
-                                             "nOrderTimeInSeconds",
-                                             "szTxtStatus",
-                                             "chAllocName",
-                                             "chPrimitiveAllocName",
-                                             "chAllocParamterInfo",
-                                             "bRadomPrice",
-                                             "dOtherPrice",
-                                             "dOrderAmount",
-                                             "chAccountName",
-                                             "nTaskStatus",
-                                             "nCanCancelOrderCount",
-                                             "nErrorOrderCount",
-                                             "nAccountCount",
-                                             "dIncome",
-                                             "dMadeAmount",
-                                             "nSelectedGroupOrderItems",
-                                             "chBrokerID",
-                                             "chAccountID",
-                                             "iMadeVolumn",
-                                             "dMadeAvgPrice",
-                                             "szCombinationName",
-                                             "nFirstOrderDate"};
-constexpr std::string_view kGroupColumns[] = {
-    "szAcctName", "szBlokerName",      "chRemark",         "szTxtStatus",
-    "dIncome",    "dTotalOrderAmount", "nErrorOrderCount", "nCanCancelOrderCount"};
-constexpr std::string_view kOrderColumns[] = {
-    "bIsSelected",   "chBrokerID",          "chAccountID",  "chUserID",     "chSide",        "chCode",
-    "chMarket",      "chMarketType",        "chObjectName", "iOrderVolumn", "dOrderPrice",   "chPriceFlag",
-    "chOCFlag",      "chAdditionFlag",      "iMadeVolumn",  "dMadeAmount",  "dMadeAvgPrice", "chStatus",
-    "chOrderNumber", "nOrderTimeInSeconds", "nObjectType",  "nDec"};
-constexpr std::string_view kRealOrderColumns[] = {"chRemark", "chOrderSource", "nOrderSourceFlag", "nOrderDate"};
+/// One column of a stored record: its name, and how its field is written and read.
+template <class Record>
+struct StoredColumn {
+    std::string_view name;
+    std::function<void(CSQLiteQuery&, const Record&)> bind;
+    std::function<void(CSQLiteQuery&, Record&)> read;
+};
+
+template <std::size_t N>
+void ReadField(CSQLiteQuery& query, FixedText<N>& field)
+{
+    query.Read(field);
+}
+inline void ReadField(CSQLiteQuery& query, int& field)
+{
+    field = query.Int();
+}
+inline void ReadField(CSQLiteQuery& query, std::int64_t& field)
+{
+    field = query.Int64();
+}
+inline void ReadField(CSQLiteQuery& query, double& field)
+{
+    field = query.Double();
+}
+inline void ReadField(CSQLiteQuery& query, bool& field)
+{
+    field = query.Int() != 0;
+}
+
+/// A field stored as it is: text, integer or real.
+template <class Record, class Owner, class Field>
+StoredColumn<Record> Plain(std::string_view name, Field Owner::*member)
+{
+    return {name, [member](CSQLiteQuery& query, const Record& row) { query.Bind(row.*member); },
+            [member](CSQLiteQuery& query, Record& row) { ReadField(query, row.*member); }};
+}
+
+/// A one-character field stored as a text of that character.
+template <class Record, class Owner>
+StoredColumn<Record> AsText(std::string_view name, char Owner::*member)
+{
+    return {name, [member](CSQLiteQuery& query, const Record& row) { query.BindChar(row.*member); },
+            [member](CSQLiteQuery& query, Record& row) { row.*member = query.Char(); }};
+}
+
+/// A one-character field stored as its code.
+template <class Record, class Owner>
+StoredColumn<Record> AsCode(std::string_view name, char Owner::*member)
+{
+    return {name, [member](CSQLiteQuery& query, const Record& row) { query.BindCode(row.*member); },
+            [member](CSQLiteQuery& query, Record& row) { row.*member = query.Code(); }};
+}
+
+template <class Record>
+using StoredColumns = std::vector<StoredColumn<Record>>;
+
+// The columns of each record, in the order of the tables' columns.
+const StoredColumns<CTaskData>& TaskColumns()
+{
+    using T = CTaskData;
+    static const StoredColumns<T> columns = {
+        Plain<T>("nSN", &T::nSN),
+        AsText<T>("chSide", &T::chSide),
+        Plain<T>("chCode", &T::chCode),
+        Plain<T>("chMarket", &T::chMarket),
+        AsText<T>("chMarketType", &T::chMarketType),
+        Plain<T>("chObjectName", &T::chObjectName),
+        Plain<T>("iOrderVolumn", &T::iOrderVolumn),
+        {"nDate", [](CSQLiteQuery& query, const T& row) { query.Bind(row.stOrderTime.date); },
+         [](CSQLiteQuery& query, T& row) { row.stOrderTime.date = query.Int(); }},
+        {"nOrderTimeInSeconds", [](CSQLiteQuery& query, const T& row) { query.Bind(row.nOrderTimeInSeconds); },
+         [](CSQLiteQuery& query, T& row) {
+             row.nOrderTimeInSeconds = query.Int();
+             row.stOrderTime.time = std::max(row.nOrderTimeInSeconds, 0);
+         }},
+        Plain<T>("szTxtStatus", &T::szTxtStatus),
+        Plain<T>("chAllocName", &T::chAllocName),
+        Plain<T>("chPrimitiveAllocName", &T::chPrimitiveAllocName),
+        Plain<T>("chAllocParamterInfo", &T::chAllocParamterInfo),
+        Plain<T>("bRadomPrice", &T::bRadomPrice),
+        Plain<T>("dOtherPrice", &T::dOtherPrice),
+        Plain<T>("dOrderAmount", &T::dOrderAmount),
+        Plain<T>("chAccountName", &T::chAccountName),
+        Plain<T>("nTaskStatus", &T::nTaskStatus),
+        Plain<T>("nCanCancelOrderCount", &T::nCanCancelOrderCount),
+        Plain<T>("nErrorOrderCount", &T::nErrorOrderCount),
+        Plain<T>("nAccountCount", &T::nAccountCount),
+        Plain<T>("dIncome", &T::dIncome),
+        Plain<T>("dMadeAmount", &T::dMadeAmount),
+        Plain<T>("nSelectedGroupOrderItems", &T::nSelectedGroupOrderItems),
+        Plain<T>("chBrokerID", &T::chBrokerID),
+        Plain<T>("chAccountID", &T::chAccountID),
+        Plain<T>("iMadeVolumn", &T::iMadeVolumn),
+        Plain<T>("dMadeAvgPrice", &T::dMadeAvgPrice),
+        Plain<T>("szCombinationName", &T::szCombinationName),
+        Plain<T>("nFirstOrderDate", &T::nFirstOrderDate),
+    };
+    return columns;
+}
+
+/// What a group order keeps beside the fields of an order.
+const StoredColumns<CGroupOrder>& GroupColumns()
+{
+    using G = CGroupOrder;
+    static const StoredColumns<G> columns = {
+        Plain<G>("szAcctName", &G::szAcctName),
+        Plain<G>("szBlokerName", &G::szBlokerName),
+        Plain<G>("chRemark", &G::chRemark),
+        Plain<G>("szTxtStatus", &G::szTxtStatus),
+        Plain<G>("dIncome", &G::dIncome),
+        Plain<G>("dTotalOrderAmount", &G::dTotalOrderAmount),
+        Plain<G>("nErrorOrderCount", &G::nErrorOrderCount),
+        Plain<G>("nCanCancelOrderCount", &G::nCanCancelOrderCount),
+    };
+    return columns;
+}
+
+/// The fields that group orders and real orders share.
+const StoredColumns<COrderItem>& OrderColumns()
+{
+    using O = COrderItem;
+    static const StoredColumns<O> columns = {
+        Plain<O>("bIsSelected", &O::bIsSelected),
+        Plain<O>("chBrokerID", &O::chBrokerID),
+        Plain<O>("chAccountID", &O::chAccountID),
+        Plain<O>("chUserID", &O::chUserID),
+        AsCode<O>("chSide", &O::chSide),
+        Plain<O>("chCode", &O::chCode),
+        Plain<O>("chMarket", &O::chMarket),
+        AsText<O>("chMarketType", &O::chMarketType),
+        Plain<O>("chObjectName", &O::chObjectName),
+        Plain<O>("iOrderVolumn", &O::iOrderVolumn),
+        Plain<O>("dOrderPrice", &O::dOrderPrice),
+        AsCode<O>("chPriceFlag", &O::chPriceFlag),
+        AsCode<O>("chOCFlag", &O::chOCFlag),
+        AsCode<O>("chAdditionFlag", &O::chAdditionFlag),
+        Plain<O>("iMadeVolumn", &O::iMadeVolumn),
+        Plain<O>("dMadeAmount", &O::dMadeAmount),
+        Plain<O>("dMadeAvgPrice", &O::dMadeAvgPrice),
+        AsCode<O>("chStatus", &O::chStatus),
+        Plain<O>("chOrderNumber", &O::chOrderNumber),
+        Plain<O>("nOrderTimeInSeconds", &O::nOrderTimeInSeconds),
+        Plain<O>("nObjectType", &O::nObjectType),
+        Plain<O>("nDec", &O::nDec),
+    };
+    return columns;
+}
+
+/// What a real order keeps beside the fields of an order.
+const StoredColumns<COrderItem>& RealColumns()
+{
+    using O = COrderItem;
+    static const StoredColumns<O> columns = {
+        Plain<O>("chRemark", &O::chRemark),
+        Plain<O>("chOrderSource", &O::chOrderSource),
+        Plain<O>("nOrderSourceFlag", &O::nOrderSourceFlag),
+        Plain<O>("nOrderDate", &O::nOrderDate),
+    };
+    return columns;
+}
+
+template <class Record>
+std::vector<std::string_view> NamesOf(const StoredColumns<Record>& columns)
+{
+    std::vector<std::string_view> names;
+    for (const auto& column : columns)
+        names.push_back(column.name);
+    return names;
+}
+
+template <class Record, class Row>
+void BindAll(CSQLiteQuery& query, const StoredColumns<Record>& columns, const Row& row)
+{
+    for (const auto& column : columns)
+        column.bind(query, row);
+}
+
+template <class Record, class Row>
+void ReadAll(CSQLiteQuery& query, const StoredColumns<Record>& columns, Row& row)
+{
+    for (const auto& column : columns)
+        column.read(query, row);
+}
+
+const std::vector<std::string_view> kTaskColumns = NamesOf(TaskColumns());
+const std::vector<std::string_view> kGroupColumns = NamesOf(GroupColumns());
+const std::vector<std::string_view> kOrderColumns = NamesOf(OrderColumns());
+const std::vector<std::string_view> kRealOrderColumns = NamesOf(RealColumns());
 
 std::string Join(std::initializer_list<std::span<const std::string_view>> lists, std::string_view format)
 {
@@ -134,144 +284,16 @@ constexpr std::string_view kKey[] = {"chBatchNO"};
 constexpr std::string_view kGroupKey[] = {"chBatchNO", "nSN"};
 constexpr std::string_view kRealKey[] = {"chBatchNO", "nGroupSN", "nSN"};
 
-void BindTask(CSQLiteQuery& query, const CTaskData& task)
-{
-    query.Bind(task.nSN)
-        .BindChar(task.chSide)
-        .Bind(task.chCode)
-        .Bind(task.chMarket)
-        .BindChar(task.chMarketType)
-        .Bind(task.chObjectName)
-        .Bind(task.iOrderVolumn)
-        .Bind(task.stOrderTime.date)
-        .Bind(task.nOrderTimeInSeconds)
-        .Bind(task.szTxtStatus)
-        .Bind(task.chAllocName)
-        .Bind(task.chPrimitiveAllocName)
-        .Bind(task.chAllocParamterInfo)
-        .Bind(task.bRadomPrice)
-        .Bind(task.dOtherPrice)
-        .Bind(task.dOrderAmount)
-        .Bind(task.chAccountName)
-        .Bind(task.nTaskStatus)
-        .Bind(task.nCanCancelOrderCount)
-        .Bind(task.nErrorOrderCount)
-        .Bind(task.nAccountCount)
-        .Bind(task.dIncome)
-        .Bind(task.dMadeAmount)
-        .Bind(task.nSelectedGroupOrderItems)
-        .Bind(task.chBrokerID)
-        .Bind(task.chAccountID)
-        .Bind(task.iMadeVolumn)
-        .Bind(task.dMadeAvgPrice)
-        .Bind(task.szCombinationName)
-        .Bind(task.nFirstOrderDate);
-}
-
-void ReadTask(CSQLiteQuery& query, CTask& task)
-{
-    task.nSN = query.Int();
-    task.chSide = query.Char();
-    query.Read(task.chCode);
-    query.Read(task.chMarket);
-    task.chMarketType = query.Char();
-    query.Read(task.chObjectName);
-    task.iOrderVolumn = query.Int64();
-    task.stOrderTime.date = query.Int();
-    task.nOrderTimeInSeconds = query.Int();
-    task.stOrderTime.time = std::max(task.nOrderTimeInSeconds, 0);
-    query.Read(task.szTxtStatus);
-    query.Read(task.chAllocName);
-    query.Read(task.chPrimitiveAllocName);
-    query.Read(task.chAllocParamterInfo);
-    task.bRadomPrice = query.Int() != 0;
-    task.dOtherPrice = query.Double();
-    task.dOrderAmount = query.Double();
-    query.Read(task.chAccountName);
-    task.nTaskStatus = query.Int();
-    task.nCanCancelOrderCount = query.Int();
-    task.nErrorOrderCount = query.Int();
-    task.nAccountCount = query.Int();
-    task.dIncome = query.Double();
-    task.dMadeAmount = query.Double();
-    task.nSelectedGroupOrderItems = query.Int();
-    query.Read(task.chBrokerID);
-    query.Read(task.chAccountID);
-    task.iMadeVolumn = query.Int64();
-    task.dMadeAvgPrice = query.Double();
-    query.Read(task.szCombinationName);
-    task.nFirstOrderDate = query.Int();
-}
-
-void BindOrder(CSQLiteQuery& query, const COrderItem& order)
-{
-    query.Bind(order.bIsSelected)
-        .Bind(order.chBrokerID)
-        .Bind(order.chAccountID)
-        .Bind(order.chUserID)
-        .BindCode(order.chSide)
-        .Bind(order.chCode)
-        .Bind(order.chMarket)
-        .BindChar(order.chMarketType)
-        .Bind(order.chObjectName)
-        .Bind(order.iOrderVolumn)
-        .Bind(order.dOrderPrice)
-        .BindCode(order.chPriceFlag)
-        .BindCode(order.chOCFlag)
-        .BindCode(order.chAdditionFlag)
-        .Bind(order.iMadeVolumn)
-        .Bind(order.dMadeAmount)
-        .Bind(order.dMadeAvgPrice)
-        .BindCode(order.chStatus)
-        .Bind(order.chOrderNumber)
-        .Bind(std::int64_t{order.nOrderTimeInSeconds})
-        .Bind(order.nObjectType)
-        .Bind(order.nDec);
-}
-
-void ReadOrder(CSQLiteQuery& query, COrderItem& order)
-{
-    order.bIsSelected = query.Int() != 0;
-    query.Read(order.chBrokerID);
-    query.Read(order.chAccountID);
-    query.Read(order.chUserID);
-    order.chSide = query.Code();
-    query.Read(order.chCode);
-    query.Read(order.chMarket);
-    order.chMarketType = query.Char();
-    query.Read(order.chObjectName);
-    order.iOrderVolumn = query.Int64();
-    order.dOrderPrice = query.Double();
-    order.chPriceFlag = query.Code();
-    order.chOCFlag = query.Code();
-    order.chAdditionFlag = query.Code();
-    order.iMadeVolumn = query.Int64();
-    order.dMadeAmount = query.Double();
-    order.dMadeAvgPrice = query.Double();
-    order.chStatus = query.Code();
-    query.Read(order.chOrderNumber);
-    order.nOrderTimeInSeconds = static_cast<int>(query.Int64());
-    order.nObjectType = query.Int();
-    order.nDec = query.Int();
-}
-
 void BindGroupFields(CSQLiteQuery& query, const CGroupOrder& order)
 {
-    query.Bind(order.szAcctName)
-        .Bind(order.szBlokerName)
-        .Bind(order.chRemark)
-        .Bind(order.szTxtStatus)
-        .Bind(order.dIncome)
-        .Bind(order.dTotalOrderAmount)
-        .Bind(order.nErrorOrderCount)
-        .Bind(order.nCanCancelOrderCount);
-    BindOrder(query, order);
+    BindAll(query, GroupColumns(), order);
+    BindAll(query, OrderColumns(), order);
 }
 
 void BindRealFields(CSQLiteQuery& query, const COrderItem& order)
 {
-    BindOrder(query, order);
-    query.Bind(order.chRemark).Bind(order.chOrderSource).Bind(order.nOrderSourceFlag).Bind(order.nOrderDate);
+    BindAll(query, OrderColumns(), order);
+    BindAll(query, RealColumns(), order);
 }
 
 }  // namespace
@@ -382,7 +404,13 @@ void CGroupAccountsTradeDataBase::InsertTask(const CTask& task)
         std::scoped_lock guard(m_mutex);
         m_numbers.insert(task.chBatchNO.str());
     }
-    Post([this, copy = std::make_shared<CTask>(task)] { OnInsertBatch(*copy); });
+    // The task's own row and its group orders' rows: the real orders have their own writes.
+    auto copy = std::make_shared<std::pair<CTaskData, std::vector<CGroupOrder>>>();
+    copy->first = task;
+    copy->second.reserve(task.groupOrders.size());
+    for (const CGroupOrder& order : task.groupOrders)
+        copy->second.push_back(order.WithoutOrders());
+    Post([this, copy] { OnInsertBatch(copy->first, copy->second); });
 }
 
 void CGroupAccountsTradeDataBase::UpdateTask(const CTaskData& row)
@@ -393,15 +421,15 @@ void CGroupAccountsTradeDataBase::UpdateTask(const CTaskData& row)
 void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
 {
     // Only the group order's own row is written: its real orders have their own messages.
-    auto copy = std::make_shared<CGroupOrder>(order);
-    copy->orders.clear();
+    auto copy = std::make_shared<CGroupOrder>(order.WithoutOrders());
     Post([this, copy] { OnUpdateGroupOrder(*copy); });
 }
 
-void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order)
+void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
     std::vector<COrderItem> copies;
-    for (const auto& real : order.orders) {
+    for (std::size_t i = first; i < order.orders.size(); ++i) {
+        const auto& real = order.orders[i];
         copies.push_back(*real);
         copies.back().chBatchNO = order.chBatchNO;
         copies.back().pParent = nullptr;
@@ -500,7 +528,7 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
         while (select.Next()) {
             auto task = std::make_shared<CTask>();
             select.Read(task->chBatchNO);
-            ReadTask(select, *task);
+            ReadAll(select, TaskColumns(), *task);
             if (task->szCombinationName.empty())
                 task->szCombinationName = Format("%s %s", task->chCode, task->chObjectName);
             if (task->nFirstOrderDate == 0 && task->nTaskStatus != TASK_NEW)
@@ -535,15 +563,8 @@ void CGroupAccountsTradeDataBase::LoadGroupOrders(CTask& task)
             CGroupOrder& order = task.groupOrders.emplace_back();
             order.chBatchNO = task.chBatchNO;
             order.nSN = select.Int();
-            select.Read(order.szAcctName);
-            select.Read(order.szBlokerName);
-            select.Read(order.chRemark);
-            select.Read(order.szTxtStatus);
-            order.dIncome = select.Double();
-            order.dTotalOrderAmount = select.Double();
-            order.nErrorOrderCount = select.Int();
-            order.nCanCancelOrderCount = select.Int();
-            ReadOrder(select, order);
+            ReadAll(select, GroupColumns(), order);
+            ReadAll(select, OrderColumns(), order);
         }
     }
     for (CGroupOrder& order : task.groupOrders)
@@ -561,11 +582,8 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
             auto order = std::make_unique<COrderItem>();
             order->chBatchNO = group.chBatchNO;
             order->nSN = select.Int();
-            ReadOrder(select, *order);
-            select.Read(order->chRemark);
-            select.Read(order->chOrderSource);
-            order->nOrderSourceFlag = select.Int();
-            order->nOrderDate = select.Int();
+            ReadAll(select, OrderColumns(), *order);
+            ReadAll(select, RealColumns(), *order);
             order->pParent = &group;
             group.orders.push_back(std::move(order));
         }
@@ -579,21 +597,21 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
     }
 }
 
-void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
+void CGroupAccountsTradeDataBase::OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders)
 {
     {
         static const std::string sql = InsertSql("Task", {kKey, kTaskColumns});
         CSQLiteQuery insert(m_db, sql);
         insert.Bind(task.chBatchNO);
-        BindTask(insert, task);
+        BindAll(insert, TaskColumns(), task);
         insert.Run();
     }
-    if (!task.groupOrders.empty()) {
+    if (!groupOrders.empty()) {
         static const std::string sql = InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns});
         CSQLiteQuery insert(m_db, sql);
-        for (std::size_t i = 0; i < task.groupOrders.size(); ++i) {
+        for (std::size_t i = 0; i < groupOrders.size(); ++i) {
             insert.Bind(task.chBatchNO).Bind(static_cast<int>(i));
-            BindGroupFields(insert, task.groupOrders[i]);
+            BindGroupFields(insert, groupOrders[i]);
             insert.Run();
         }
     }
@@ -603,7 +621,7 @@ void CGroupAccountsTradeDataBase::OnUpdateBatch(const CTaskData& row)
 {
     static const std::string sql = UpdateSql("Task", {kTaskColumns}, "chBatchNO=?");
     CSQLiteQuery update(m_db, sql);
-    BindTask(update, row);
+    BindAll(update, TaskColumns(), row);
     update.Bind(row.chBatchNO).Run();
 }
 

@@ -41,7 +41,7 @@ public:
     void InsertTask(const CTask& task) override;
     void UpdateTask(const CTaskData& row) override;
     void UpdateGroupOrder(const CGroupOrder& order) override;
-    void InsertTrueOrders(const CGroupOrder& order) override;
+    void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override;
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override;
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override;
     void DeleteTask(std::string_view batch) override;
@@ -56,7 +56,7 @@ private:
     void Post(Job job);
     void Run(std::stop_token stop);
 
-    void OnInsertBatch(const CTask& task);
+    void OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders);
     void OnUpdateBatch(const CTaskData& row);
     void OnUpdateGroupOrder(const CGroupOrder& order);
     void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);

@@ -127,6 +127,8 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
     if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
         return false;
+    if (window.nameFigures)
+        window.nameFigures("开仓敞口：", "开仓基差：");
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     const std::string wave = manager.MakeBatchNo(manager.MakeBatchNo());
     if (legs.empty())
@@ -158,6 +160,8 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
     if (!FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
         return false;
+    if (window.nameFigures)
+        window.nameFigures("开仓敞口：", "开仓价差：");
     const std::string wave = manager.MakeBatchNo(head->batchNo);
     if (legs.empty())
         return false;

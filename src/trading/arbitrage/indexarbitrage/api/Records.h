@@ -341,6 +341,10 @@ TT_LAYOUT(ARBHEAD, 11504, (batchNo, 8), (futuresCode, 40), (basketName, 64), (st
           (closeTime, 268), (futuresAccount, 272), (stockAccount, 5760), (indexRow, 11248),
           (plannedExposureYuan, 11376), (openExposureYuan, 11384));
 
+#pragma pack(pop)
+
+// Records that only live in memory, in their natural layout.
+
 /// What the close window gives a head when the close is sent.
 struct ARBCLOSEPRICES {
     std::int32_t state = LEG_CLOSING;
@@ -428,7 +432,5 @@ struct REPSTOCK {
     double weightRatio = 0;
     double amount = 0;  ///< yuan
 };
-
-#pragma pack(pop)
 
 }  // namespace tt::trading::indexarbitrage

@@ -27,6 +27,8 @@ struct WaveWindow {
     double filledExposure = 0;
     /// A message box with a caption; the answer of OK is kAnswerOk.
     std::function<int(std::string_view text, std::string_view caption, UINT flags)> ask;
+    /// Names the two figures that the window shows under the legs once a wave is confirmed.
+    std::function<void(std::string_view exposure, std::string_view basis)> nameFigures;
 };
 
 /// The price modes and offsets of a chase, as the chase dialog shows and returns them.

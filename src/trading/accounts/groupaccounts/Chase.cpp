@@ -1,0 +1,313 @@
+// Pricing a group order from the quote, cancelling batches, and the chase: what a cancel left unfilled is ordered
+// again at a fresh price once the cancels are confirmed.
+
+#include "base/Format.h"
+#include "trading/accounts/groupaccounts/Log.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+
+#include <cmath>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+/// Fees on top of the price when the funds are checked.
+constexpr double kFeeAllowance = 1.0003;
+/// A price below this is no price.
+constexpr double kLeastPrice = 0.000001;
+
+double Tick(int decimals)
+{
+    return std::pow(0.1, decimals);
+}
+
+char CancelStatus(CancelKind kind)
+{
+    return kind == CANCEL_FOR_CHASE ? ORDER_CHASE_CANCEL : ORDER_CANCEL_SENT;
+}
+
+/// The qualifier of an order's kind: futures and options open or close, stocks buy on credit or not.
+char KindFlag(const CGroupOrder& order)
+{
+    const CAccount* account = order.pAccount;
+    const int type = account ? account->GetAccountType() : 0;
+    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? order.chOCFlag : order.chAdditionFlag;
+}
+
+/// A price kept inside the day's limits where the quote knows them.
+double InsideLimits(double price, const std::optional<QuoteFacts>& quote)
+{
+    if (!quote)
+        return price;
+    if (quote->upperLimit > 0 && price > quote->upperLimit)
+        price = quote->upperLimit;
+    if (quote->lowerLimit > 0 && price < quote->lowerLimit)
+        price = quote->lowerLimit;
+    return price;
+}
+
+std::string ModeText(int mode, int units)
+{
+    std::string text(GetPriceModeTextByCode(PRICE_TABLE_PLAIN, mode));
+    if (units != 0)
+        text += Format("%+d", units);
+    return text;
+}
+
+}  // namespace
+
+CTask* CGroupOrder::Task() const
+{
+    return static_cast<CTask*>(pParent);
+}
+
+bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
+{
+    const auto quote = QuoteOf(chCode, chMarket);
+    const int state = quote ? quote->limitState : LIMIT_STATE_NONE;
+    const auto flag = [this](std::string_view text) {
+        if (chRemark.empty())
+            chRemark = text;
+    };
+    bAtLimitUp = state == LIMIT_STATE_UP;
+    bAtLimitDown = state == LIMIT_STATE_DOWN;
+    if (state == LIMIT_STATE_UP)
+        flag("涨停");
+    else if (state == LIMIT_STATE_DOWN)
+        flag("跌停");
+    else if (state == LIMIT_STATE_HALTED)
+        flag("停牌");
+    const bool flagged = state != LIMIT_STATE_NONE;
+
+    if (!quote) {
+        if (chCode.empty())
+            chRemark = "未能获取行情";
+        if (chMarket.view() == "SH" || chMarket.view() == "SZ")
+            nVolumnUnit = 100;
+        nDec = 4;
+    } else {
+        dLastPrice = quote->lastPrice;
+        nVolumnUnit = quote->lotSize;
+        nDec = quote->decimals;
+        if (!flagged && quote->name.find("停牌") != std::string::npos)
+            chRemark = quote->name;
+    }
+
+    if (reprice) {
+        szPriceModeText = ModeText(mode, units);
+        if (mode == kFixedPriceMode) {
+            szPriceModeText = "定价";
+        } else if (const int price = ModePrice(chCode, chMarket, chSide, mode, iOrderVolumn); price <= 0) {
+            szPriceModeText = "  ";
+        } else {
+            dOrderPrice = PriceFromInt(price) + units * Tick(nDec);
+            if (quote && quote->upperLimit > 0 && dOrderPrice > quote->upperLimit) {
+                dOrderPrice = quote->upperLimit;
+                szPriceModeText = "涨停价";
+            }
+            if (quote && quote->lowerLimit > 0 && dOrderPrice < quote->lowerLimit) {
+                dOrderPrice = quote->lowerLimit;
+                szPriceModeText = "跌停价";
+            }
+        }
+    }
+
+    if (iMadeVolumn > 0 && dLastPrice != 0)
+        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn);
+    return CheckAccount();
+}
+
+double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) const
+{
+    const int price = ModePrice(chCode, chMarket, chSide, mode, volume);
+    if (price <= 0)
+        return 0;
+    const auto quote = QuoteOf(chCode, chMarket);
+    return InsideLimits(PriceFromInt(price) + units * Tick(quote ? quote->decimals : nDec), quote);
+}
+
+bool COrderItem::Cancel(CancelKind kind)
+{
+    chStatus = CancelStatus(kind);
+    CAccount* account = AccountOf(*this);
+    if (!account || chOrderNumber.empty())
+        return false;
+    if (!account->CancelOrder(*this)) {
+        chRemark = "撤单发送失败!";
+        return false;
+    }
+    LogBatch(Format("发送撤单:账户:%s,品种:%s,方向:%c,合同号:%s", chAccountID, chCode, chSide, chOrderNumber),
+             chBatchNO);
+    return true;
+}
+
+int CGroupOrder::CancelOrders(CancelKind kind)
+{
+    Refresh(TradingDate(chCode, chMarket));
+    if (chStatus == GROUP_FILLED)
+        return 0;
+    if (!CheckAccount())
+        return -1;
+    int sent = 0;
+    TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
+    for (auto& order : orders) {
+        // An order that the broker has not reported yet is cancelled when its report comes (CancelLateReports):
+        // marked now, its report would no longer find it.
+        if (!order->IsLive())
+            continue;
+        sent += order->Cancel(kind) ? 1 : 0;
+        if (store)
+            store->UpdateTrueOrder(*order, nSN);
+    }
+    chStatus = CancelStatus(kind);
+    if (sent > 0)
+        szTxtStatus = "撤单";
+    return sent;
+}
+
+bool CGroupOrder::Cancel(CancelKind kind)
+{
+    return CancelOrders(kind) >= 0;
+}
+
+void CGroupOrder::CancelLateReports()
+{
+    if (chStatus != ORDER_CANCEL_SENT && chStatus != ORDER_CHASE_CANCEL)
+        return;
+    const CancelKind kind = chStatus == ORDER_CHASE_CANCEL ? CANCEL_FOR_CHASE : CANCEL_BY_USER;
+    TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
+    for (auto& order : orders)
+        if (order->IsLive() && order->chStatus == ORDER_REPORTED) {
+            order->Cancel(kind);
+            if (store)
+                store->UpdateTrueOrder(*order, nSN);
+        }
+}
+
+void CGroupOrder::RefreshAccountFigures()
+{
+    CAccount* account = AccountOf(*this);
+    if (!account)
+        return;
+    if (const auto funds = account->GetFundRow('0')) {
+        dAvailFund = funds->dAvailFund;
+        dTotalAssets = funds->dTotalAssets;
+    }
+    const auto position = account->FindPosition(chCode, chMarket);
+    iAvailVolumn = position ? position->iAvailVolumn : 0;
+    iHoldVolumn = position ? position->iHoldVolumn : 0;
+}
+
+void CGroupOrder::Chase()
+{
+    const auto quote = QuoteOf(chCode, chMarket);
+    const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
+    std::int64_t rest = iOrderVolumn - iMadeVolumn;
+    const CTask* task = Task();
+    const auto choice = task ? FindChaseSetting(KindFlag(*this), task->chaseSettings, chSide) : std::nullopt;
+    const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
+    RefreshAccountFigures();
+    rest = (rest + unit - 1) / unit * unit;
+    if (chSide != 'B') {
+        rest = std::min(rest, iAvailVolumn);
+    } else {
+        if (price <= kLeastPrice) {
+            chRemark = "追单时未能按指定方式取价";
+            return;
+        }
+        const auto affordable =
+            static_cast<std::int64_t>(std::floor(dAvailFund / (price * kFeeAllowance) / static_cast<double>(unit))) *
+            unit;
+        if (affordable < rest) {
+            chRemark = Format("追单时可用资金不足，可买数:%lld", static_cast<long long>(affordable));
+            rest = std::min(rest, affordable);
+        }
+    }
+    if (rest <= 0)
+        return;
+    if (price == 0) {
+        chStatus = GROUP_NO_CHASE_PRICE;
+        return;
+    }
+    if (SendChase(rest, price) && choice) {
+        UpdatePrice(true, choice->mode, choice->units);
+        dOrderPrice = price;
+        nPriceMode = choice->mode;
+        nPriceUnits = choice->units;
+        chStatus = GROUP_CHASED;
+    }
+}
+
+bool CGroupOrder::SendChase(std::int64_t volume, double price)
+{
+    if (!CheckAccount())
+        return false;
+    CGroupOrder rest;
+    static_cast<COrderItem&>(rest) = *this;
+    rest.iOrderVolumn = volume;
+    rest.dOrderPrice = price;
+    rest.SplitOrders();
+    if (rest.orders.empty()) {
+        szTxtStatus = "未追单";
+        return false;
+    }
+    const std::size_t first = orders.size();
+    std::vector<const COrderItem*> sending;
+    for (std::size_t i = 0; i < rest.orders.size(); ++i) {
+        COrderItem& order = *rest.orders[i];
+        order.pParent = this;
+        order.nSN = static_cast<int>(first + i);
+        order.nOrderSourceFlag = SOURCE_CHASE;
+        sending.push_back(&order);
+    }
+    CAccount* account = AccountOf(*this);
+    if (!account || !account->SendOrders(sending)) {
+        chStatus = GROUP_SEND_FAILED;
+        szTxtStatus = "追单发送失败";
+        chRemark = "追单发送失败";
+        LogOrders("追单发送失败", sending);
+        return false;
+    }
+    chStatus = GROUP_CHASED;
+    dOrderPrice = price;
+    LogOrders("追单", sending);
+    for (auto& order : rest.orders)
+        orders.push_back(std::move(order));
+    if (TradeStoreQueue* store = Task() ? Task()->pStore : nullptr)
+        store->InsertTrueOrders(*this, first);
+    return true;
+}
+
+int CTask::CancelBatch(CancelKind kind, bool lock)
+{
+    LogUsagePoint("批量撤单", "922600620015");
+    std::unique_lock guard(this->lock, std::defer_lock);
+    if (lock)
+        guard.lock();
+    if (chStatus == GROUP_FILLED)
+        return 0;
+    int sent = 0;
+    for (CGroupOrder& order : groupOrders)
+        if (order.bIsSelected)
+            sent += std::max(0, order.CancelOrders(kind));
+    chStatus = CancelStatus(kind);
+    CTaskManager::UpdateProgress(*this);
+    return sent;
+}
+
+void CTask::ChaseBatch(std::vector<PriceModeRecord> settings)
+{
+    LogUsagePoint("批量追单", "922600620014");
+    std::scoped_lock guard(lock);
+    chaseSettings = std::move(settings);
+    nTaskStatus = TASK_CHASING;
+    CancelBatch(CANCEL_FOR_CHASE, false);
+    // Group orders whose orders were all settled chase now; the others when their cancels are confirmed.
+    for (CGroupOrder& order : groupOrders)
+        order.Refresh(TradingDate(order.chCode, order.chMarket));
+}
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,164 @@
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
+
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <algorithm>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+constexpr std::string_view kHint = "先撤单成功后再重新下单，无可撤单则直接补单！";
+constexpr std::string_view kKeysHint = "可用【+/-】键调价";
+constexpr int kKindWidth = 90, kListWidth = 90;
+
+/// Buys are red, sells green, as everywhere in the trading windows.
+COLORREF KindColor(const OrderKind& kind)
+{
+    return kind.side == 'B' || kind.side == 'o' || kind.side == 'q' ? TradeColor::Red : TradeColor::Green;
+}
+
+/// The qualifier of a group order's kind: futures and options open or close, stocks buy on credit or not.
+char KindFlag(const CGroupOrder& order)
+{
+    const CAccount* account = order.pAccount;
+    const int type = account ? account->GetAccountType() : 0;
+    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? order.chOCFlag : order.chAdditionFlag;
+}
+
+}  // namespace
+
+std::vector<OrderKind> OpenOrderKinds(CTask& task)
+{
+    std::vector<OrderKind> open;
+    {
+        std::scoped_lock guard(task.lock);
+        for (CGroupOrder& order : task.groupOrders) {
+            AccountOf(order);
+            order.Refresh(TradingDate(order.chCode, order.chMarket));
+            if (order.nCanCancelOrderCount > 0 || order.iMadeVolumn < order.iOrderVolumn)
+                open.push_back({order.chSide, KindFlag(order), {}});
+        }
+    }
+    std::vector<OrderKind> kinds;
+    for (const OrderKind& kind : OrderKindTable())
+        if (std::ranges::find(open, kind) != open.end())
+            kinds.push_back(kind);
+    return kinds;
+}
+
+PriceModeRows::PriceModeRows(std::span<const OrderKind> kinds, const OrderModeSettings& stored)
+{
+    for (const OrderKind& kind : kinds) {
+        Row row{.kind = kind};
+        for (const PRICEMODEITEM& offset : GetPriceOffsets(OFFSET_TABLE_ADD))
+            row.offsets.push_back(offset.nCode);
+        int offset = 0;
+        if (const auto record = stored.Find(kind.side, kind.flag)) {
+            row.source = std::clamp(record->source, 0, static_cast<int>(GetPriceModes(PRICE_TABLE_PLAIN).size()) - 1);
+            offset = record->offset;
+        }
+        // A stored offset that the list lacks is offered first.
+        if (std::ranges::find(row.offsets, offset) == row.offsets.end())
+            row.offsets.insert(row.offsets.begin(), offset);
+        row.offsetIndex = static_cast<int>(std::ranges::find(row.offsets, offset) - row.offsets.begin());
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void PriceModeRows::Describe(Form& form)
+{
+    const std::vector<std::string> sources = GetPriceModeList(PRICE_TABLE_PLAIN);
+    Form& table = form.Table();
+    for (Row& row : m_rows) {
+        std::vector<std::string> offsets;
+        for (const int value : row.offsets)
+            offsets.push_back(OffsetText(value));
+        table.Row()
+            .Label(std::string(row.kind.text) + ":")
+            .Width(kKindWidth)
+            .TextColor(KindColor(row.kind))
+            .Combo(sources, &row.source)
+            .Width(kListWidth)
+            .Combo(offsets, &row.offsetIndex)
+            .Width(kListWidth);
+    }
+}
+
+void PriceModeRows::StepOffsets(int direction)
+{
+    for (Row& row : m_rows) {
+        const int now = row.offsets[row.offsetIndex];
+        // The nearest value of the list beyond the current one, in the direction asked.
+        int best = -1;
+        for (int i = 0; i < std::ssize(row.offsets); ++i) {
+            const int value = row.offsets[i];
+            const bool beyond = direction > 0 ? value > now : value < now;
+            if (beyond && (best < 0 || std::abs(value - now) < std::abs(row.offsets[best] - now)))
+                best = i;
+        }
+        if (best >= 0)
+            row.offsetIndex = best;
+    }
+}
+
+std::vector<PriceModeRecord> PriceModeRows::Records() const
+{
+    std::vector<PriceModeRecord> records;
+    for (const Row& row : m_rows)
+        records.push_back(MakePriceModeRecord(row.kind, row.source, row.offsets[row.offsetIndex]));
+    return records;
+}
+
+CVQDialog_CancelAndReOrder::CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile)
+    : CVQDialog("追单补单"), m_task(std::move(task)), m_settingsFile(std::move(settingsFile)),
+      m_stored(OrderModeSettings::Load(m_settingsFile)), m_rows(OpenOrderKinds(*m_task), m_stored)
+{
+}
+
+void CVQDialog_CancelAndReOrder::OnInitDialog(Form& form)
+{
+    SetButtons("确认", "取消");
+    form.Row().Label(kHint);
+    m_rows.Describe(form);
+    form.Row().Label(kKeysHint);
+}
+
+bool CVQDialog_CancelAndReOrder::Confirm()
+{
+    bool finished = false;
+    {
+        std::scoped_lock guard(m_task->lock);
+        finished = m_task->IsFinished();
+    }
+    if (finished) {
+        VQMessageBox(this, "该委托已经全部完成，无需再追单补单!", "提示", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const auto records = m_rows.Records();
+    m_stored.Save(m_settingsFile, records);
+    CTaskManager::Instance().ChaseBatch(*m_task, records);
+    return true;
+}
+
+bool CVQDialog_CancelAndReOrder::OnOK()
+{
+    Confirm();
+    return true;
+}
+
+bool CVQDialog_CancelAndReOrder::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN) {
+        const UINT key = static_cast<UINT>(message.wParam);
+        if (key == VK_ADD || key == VK_EQUALS || key == VK_SUBTRACT || key == VK_MINUS) {
+            m_rows.StepOffsets(key == VK_ADD || key == VK_EQUALS ? 1 : -1);
+            UpdateData();
+        }
+    }
+    return CVQDialog::PreTranslateMessage(message);
+}
+
+}  // namespace tt::trading::groupaccounts

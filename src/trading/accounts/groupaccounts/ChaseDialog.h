@@ -1,0 +1,59 @@
+#pragma once
+
+// "追单补单": for one batch, a price source and offset for each kind of order it still has open; OK cancels what is
+// open and orders the unfilled rest again at those prices.
+
+#include "frameworkapi/controls/Dialog.h"
+#include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/accounts/groupaccounts/Records.h"
+
+#include <memory>
+
+namespace tt::trading::groupaccounts {
+
+/// The kinds of order that a batch still has open or unfilled, in the order of the kind table.
+TT_API std::vector<OrderKind> OpenOrderKinds(CTask& task);
+
+/// The rows of the price-mode panel: one per kind, its source and offset starting from the stored settings.
+class TT_API PriceModeRows {
+public:
+    PriceModeRows(std::span<const OrderKind> kinds, const OrderModeSettings& stored);
+
+    /// A label, a source list and an offset list per row.
+    void Describe(Form& form);
+    /// Moves every row's offset to the next value up or down its list.
+    void StepOffsets(int direction);
+    /// The rows' choices as records.
+    std::vector<PriceModeRecord> Records() const;
+
+private:
+    struct Row {
+        OrderKind kind;
+        int source = 0;
+        std::vector<int> offsets;  ///< the values of its offset list
+        int offsetIndex = 0;
+    };
+    std::vector<Row> m_rows;
+};
+
+class TT_API CVQDialog_CancelAndReOrder : public CVQDialog {
+public:
+    CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile = OrderModeSettings::DefaultFile());
+
+    /// What OK does, also without the window: the message for a finished batch, else the chase.
+    bool Confirm();
+    PriceModeRows& Rows() { return m_rows; }
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool OnOK() override;
+    bool PreTranslateMessage(MSG& message) override;
+
+private:
+    std::shared_ptr<CTask> m_task;
+    Path m_settingsFile;
+    OrderModeSettings m_stored;
+    PriceModeRows m_rows;
+};
+
+}  // namespace tt::trading::groupaccounts

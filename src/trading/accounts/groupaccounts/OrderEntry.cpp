@@ -1,0 +1,558 @@
+#include "trading/accounts/groupaccounts/OrderEntry.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/TradeTexts.h"
+
+#include <cmath>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
+enum AllocColumn : int { COLUMN_KIND = 1, COLUMN_VOLUME, COLUMN_PRICE, COLUMN_FUNDS, COLUMN_ASSETS };
+
+constexpr COLORREF kVolumeBack = 0xCDF9F8, kHintColor = 0x767573, kGrey = 0x808080;
+constexpr double kLargestPrice = 999999;
+constexpr std::int64_t kBigOrder = 1'000'000;
+/// The other end of a random price lies this many ticks away.
+constexpr int kRandomTicks = 4;
+constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 31, kBandHeight = 28;
+
+std::string WanYuan(double amount)
+{
+    return amount != 0 ? Format("%0.2f", amount / 10000) : std::string();
+}
+
+std::vector<ListColumn<CGroupOrder>> Columns(char side)
+{
+    std::vector<ListColumn<CGroupOrder>> columns = {
+        {"资金账户", 90, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
+        {"类别", 48, [](const CGroupOrder& row) { return row.chSide == 'S' ? "卖出" : "买入"; }, {.id = COLUMN_KIND}},
+        {"代码", 60, [](const CGroupOrder& row) { return row.chCode.view(); }},
+        {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
+        {"委托数量", 72, &CGroupOrder::iOrderVolumn, {.id = COLUMN_VOLUME}},
+        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+        {"备注", 90, [](const CGroupOrder& row) { return row.chRemark.view(); }},
+    };
+    if (side == 'B') {
+        columns.push_back({"可用资金", 72, &CGroupOrder::dAvailFund, {.id = COLUMN_FUNDS, .decimals = 2}});
+        columns.push_back({"总资产", 72, &CGroupOrder::dTotalAssets, {.id = COLUMN_ASSETS, .decimals = 2}});
+    } else {
+        columns.push_back({"可用数量", 72, &CGroupOrder::iAvailVolumn});
+        columns.push_back({"持仓数量", 72, &CGroupOrder::iHoldVolumn});
+    }
+    columns.push_back({"账户名称", 90, [](const CGroupOrder& row) { return row.szAcctName.view(); }});
+    columns.push_back({"经纪商", 90, [](const CGroupOrder& row) { return row.szBlokerName.view(); }});
+    return columns;
+}
+
+}  // namespace
+
+std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups)
+{
+    std::vector<AccountChoice> choices{{&all, all.GetAccountName()}};
+    for (CAccountGroup* group : groups.Groups())
+        choices.push_back({group, group->GetAccountName()});
+    for (CAccount* account : all.Members())
+        if (account->GetLoginState() == kLoggedIn)
+            choices.push_back({account, account->DisplayName()});
+    return choices;
+}
+
+CVQList_AllocOrder::CVQList_AllocOrder()
+{
+    SetHeadDef<CGroupOrder>(Columns('B'));
+    SetListItemOrder(true, 28);
+    EnableCheck(true);
+}
+
+std::string CVQList_AllocOrder::Key(const CGroupOrder& order)
+{
+    return order.chAccountID.str() + "|" + order.chBrokerID.str() + "|" + order.chMarket.str() + order.chCode.str();
+}
+
+void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orders)
+{
+    std::set<std::string> ticked;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i)
+        if (GetCheck(i))
+            ticked.insert(Key(rows[i]));
+    if (side != m_side) {
+        m_side = side;
+        SetHeadDef<CGroupOrder>(Columns(side));
+    }
+    std::vector<bool> keep;
+    for (const CGroupOrder& order : orders)
+        keep.push_back(ticked.contains(Key(order)));
+    SetListData(std::move(orders));
+    for (int i = 0; i < std::ssize(keep); ++i)
+        SetCheck(i, keep[i]);
+    Invalidate();
+}
+
+void CVQList_AllocOrder::CheckAll()
+{
+    for (int i = 0; i < GetRecordCount(); ++i)
+        SetCheck(i, true);
+    Invalidate();
+}
+
+void CVQList_AllocOrder::SetHint(std::string hint)
+{
+    m_hint = std::move(hint);
+    Invalidate();
+}
+
+std::vector<CGroupOrder> CVQList_AllocOrder::FillBatchOrders() const
+{
+    std::vector<CGroupOrder> batch;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i) {
+        if (!GetCheck(i) || rows[i].iOrderVolumn <= 0)
+            continue;
+        CGroupOrder& order = batch.emplace_back(rows[i]);
+        order.bIsSelected = true;
+        order.chRemark.clear();
+    }
+    return batch;
+}
+
+std::string CVQList_AllocOrder::SummaryText() const
+{
+    int count = 0;
+    std::int64_t volume = 0, available = 0, held = 0;
+    double amount = 0;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i) {
+        if (!GetCheck(i))
+            continue;
+        ++count;
+        volume += rows[i].iOrderVolumn;
+        available += rows[i].iAvailVolumn;
+        held += rows[i].iHoldVolumn;
+        amount += static_cast<double>(rows[i].iOrderVolumn) * rows[i].dOrderPrice;
+    }
+    if (m_side == 'B')
+        return Format("委托账户:%d  委托总量:%lld  金额:%0.2f万", count, static_cast<long long>(volume),
+                      amount / 10000);
+    return Format("委托账户:%d  委托总量:%lld  可用数量:%lld  持仓数量:%lld", count, static_cast<long long>(volume),
+                  static_cast<long long>(available), static_cast<long long>(held));
+}
+
+void CVQList_AllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    if (!row)
+        return;
+    switch (head.id) {
+    case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
+    case COLUMN_VOLUME: cell.SetBack(kVolumeBack); break;
+    case COLUMN_PRICE:
+        cell.text = row->dOrderPrice != 0 ? Format("%0.*f", m_priceDecimals, row->dOrderPrice) : std::string();
+        break;
+    case COLUMN_FUNDS: cell.text = WanYuan(row->dAvailFund); break;
+    case COLUMN_ASSETS: cell.text = WanYuan(row->dTotalAssets); break;
+    default: break;
+    }
+    if (row->pAccount && row->pAccount->GetLoginState() != kLoggedIn)
+        cell.textColor = kGrey;
+}
+
+void CVQList_AllocOrder::LayOutBands(CDC& dc, CRect& area)
+{
+    const CRect top{area.left, area.top, area.right, area.top + kBandHeight};
+    const CRect bottom{area.left, area.bottom - kBandHeight, area.right, area.bottom};
+    dc.FillSolidRect(top, TradeColor::Background);
+    dc.FillSolidRect(bottom, TradeColor::Background);
+    dc.DrawText("账户分配  " + SummaryText() + "  (单位：万元)", {top.left + 6, top.top, top.right, top.bottom},
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE, TradeColor::Blue);
+    dc.DrawText(m_hint, {bottom.left + 11, bottom.top, bottom.right, bottom.bottom},
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE, kHintColor);
+    area.top = top.bottom;
+    area.bottom = bottom.top;
+}
+
+CVQWnd_InputOrder::CVQWnd_InputOrder(char side, CVQList_AllocOrder& allocation, CVQWnd_MiniBSHQ* book)
+    : m_side(side), m_allocation(allocation), m_book(book), m_strategies(MakeAllocators(side))
+{
+}
+
+CVQWnd_InputOrder::~CVQWnd_InputOrder() = default;
+
+const COrderAllocator* CVQWnd_InputOrder::Allocator() const
+{
+    return m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies) ? m_strategies[m_strategyIndex].get()
+                                                                              : nullptr;
+}
+
+void CVQWnd_InputOrder::CreateCtrl()
+{
+    m_group.SetObserver(this);
+    std::vector<std::string> strategies;
+    for (const auto& strategy : m_strategies)
+        strategies.push_back(strategy->Name());
+    m_labels = {&m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略"), &m_group.AddLabel("证券代码")};
+    m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
+    m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this));
+    m_paramLabel = &m_group.AddLabel("");
+    m_paramItem = &m_group.AddNumber(&m_params.emplace_back().value, {0, 1e12, 0, 100});
+    m_paramUnit = &m_group.AddLabel("");
+    m_priceLabel = &m_group.AddLabel("委托价格");
+    m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestPrice, 3, 0.001});
+    m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
+    m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
+    m_orderButton = &m_group.AddButton(m_side == 'B' ? "多账户买入" : "多账户卖出", IDC_PLACE)
+                         .SetTextColor(m_side == 'B' ? TradeColor::Red : TradeColor::Green)
+                         .OnChange([this] { PlaceBatchOrder(); });
+    ReloadAccounts();
+    OnStrategyChanged();
+}
+
+void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
+{
+    const int right = area.right - 1;
+    const auto row = [&](int top) { return std::pair{top, top + 20}; };
+    const auto [t0, b0] = row(area.top + 6);
+    const auto [t1, b1] = row(area.top + 37);
+    const auto [t2, b2] = row(area.top + 68);
+    m_labels[0]->Place({5, t0, 5 + kLabelWidth, b0});
+    m_accountItem->Place({kFieldLeft, t0, right, b0});
+    m_labels[1]->Place({5, t1, 5 + kLabelWidth, b1});
+    m_strategyItem->Place({kFieldLeft, t1, right, b1});
+    m_labels[2]->Place({5, t2, 5 + kLabelWidth, b2});
+    m_codeItem->Place({kFieldLeft, t2, kFieldRight, b2});
+    const int paramTop = t2 + kRowStep;
+    m_paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
+    m_paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
+    m_paramUnit->Place({kFieldRight + 4, paramTop, right, paramTop + 20});
+    const int priceTop = paramTop + 20 + 11;
+    m_priceLabel->Place({5, priceTop, 5 + kLabelWidth, priceTop + 20});
+    m_priceItem->Place({kFieldLeft, priceTop, kFieldRight, priceTop + 20});
+    m_randomItem->Place({kFieldRight + 4, priceTop, right - 2, priceTop + 20});
+    m_otherPriceItem->Place({kFieldLeft, priceTop + kRowStep, kFieldRight, priceTop + kRowStep + 20});
+    m_otherPriceItem->Show(m_random != 0);
+    m_orderButton->Place({9, priceTop + 2 * kRowStep + 8, right - 10, priceTop + 2 * kRowStep + 54});
+}
+
+void CVQWnd_InputOrder::ReloadAccounts()
+{
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    const CAccount* chosen =
+        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    m_accounts = AccountChoices(desk.All(), desk.Groups());
+    std::vector<std::string> texts;
+    for (const AccountChoice& choice : m_accounts)
+        texts.push_back(choice.text);
+    if (m_accountItem)
+        m_accountItem->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(m_accounts, chosen, &AccountChoice::account);
+    m_accountIndex = found == m_accounts.end() ? 0 : static_cast<int>(found - m_accounts.begin());
+    m_group.UpdateData(false);
+    RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::OnAccountChanged()
+{
+    LogUsagePoint("多账户切换委托账户", "922600620016");
+    const bool chosen = m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts);
+    const CAccount* account = chosen ? m_accounts[m_accountIndex].account : nullptr;
+    m_orderButton->Enable(account && !(account->IsGroup() && account->GetAccountCount() < 1));
+    RecalcAllocation();
+    m_allocation.CheckAll();
+    Invalidate();
+}
+
+void CVQWnd_InputOrder::OnStrategyChanged()
+{
+    COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
+                                     ? m_strategies[m_strategyIndex].get()
+                                     : nullptr;
+    if (!allocator)
+        return;
+    bool randomAllowed = false;
+    const auto params = allocator->GetParams(randomAllowed);
+    const AllocParam param = params.empty() ? AllocParam{} : params.front();
+    m_params.front() = param;
+    m_paramLabel->SetText(param.label);
+    m_paramUnit->SetText(param.unit);
+    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
+    m_paramItem->Control<CNumberEdit>().SetFormat({param.minimum, param.maximum > 0 ? param.maximum : 1e12,
+                                                   param.decimals, param.unit == "%" ? param.step : unit});
+    m_randomItem->Show(randomAllowed);
+    if (!randomAllowed)
+        m_random = 0;
+    m_orderButton->SetText(allocator->Name());
+    m_allocation.SetHint(allocator->Description());
+    m_group.UpdateData(false);
+    Invalidate();
+    RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::TakeOrderCode()
+{
+    const SecurityKey security = m_code.Security();
+    const bool changed = !m_quote || m_quote->code.view() != security.code.view();
+    m_quote = security.code.empty() ? std::nullopt : quotes::GetQuoteByCode(security.code, security.market);
+    if (onSecurityName)
+        onSecurityName(m_quote ? m_quote->name.view() : std::string_view());
+    if (m_book)
+        m_book->SetStockCode(m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "", GetSafeHwnd(),
+                             WM_MINIQUOTE_PRICE);
+    const int decimals = m_quote && m_quote->decimals > 0 ? m_quote->decimals : 3;
+    const VQPROPERTY_FORMAT priceFormat{0, kLargestPrice, decimals, std::pow(0.1, decimals)};
+    m_priceItem->Control<CNumberEdit>().SetFormat(priceFormat);
+    m_otherPriceItem->Control<CNumberEdit>().SetFormat(priceFormat);
+    m_allocation.SetPriceDecimals(decimals);
+    if (changed) {
+        m_price = DefaultPrice();
+        m_otherPrice = m_price + (m_side == 'B' ? 1 : -1) * kRandomTicks * Tick();
+        m_group.UpdateData(false);
+    }
+    OnStrategyChanged();
+    if (changed)
+        m_allocation.CheckAll();
+}
+
+double CVQWnd_InputOrder::Tick() const
+{
+    return std::pow(0.1, m_quote && m_quote->decimals > 0 ? m_quote->decimals : 2);
+}
+
+double CVQWnd_InputOrder::DefaultPrice() const
+{
+    if (!m_quote)
+        return 0;
+    const double best = (*m_quote)[m_side == 'B' ? Field::AskPrice1 : Field::BidPrice1];
+    return best > 0 ? best : (*m_quote)[Field::Last];
+}
+
+void CVQWnd_InputOrder::StepPrice(bool up)
+{
+    double price = m_price + (up ? Tick() : -Tick());
+    if (m_quote) {
+        const double upper = (*m_quote)[Field::UpperLimit], lower = (*m_quote)[Field::LowerLimit];
+        if (up && upper > 0)
+            price = std::min(price, upper);
+        if (!up && lower > 0)
+            price = std::max(price, lower);
+    }
+    m_price = std::max(0.0, price);
+    m_group.UpdateData(false);
+    RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::RecalcAllocation()
+{
+    COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
+                                     ? m_strategies[m_strategyIndex].get()
+                                     : nullptr;
+    if (!allocator || !m_paramItem)
+        return;
+    CAccount* account =
+        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
+    allocator->SetOrderParams(unit, m_side, m_quote ? static_cast<int>(m_quote->type) : 16,
+                              m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
+                              m_quote ? m_quote->name.view() : "", m_quote ? m_quote->decimals : 2);
+    if (m_random)
+        allocator->SetRandomPrice(std::min(m_price, m_otherPrice), std::max(m_price, m_otherPrice));
+    else
+        allocator->SetFixedPrice(m_price);
+    std::vector<CGroupOrder> orders;
+    try {
+        if (account)
+            allocator->Allocate(m_params, account, orders);
+    } catch (const AllocationError&) {
+        // No number typed yet: the allocation shows the accounts without volumes.
+        orders.clear();
+    }
+    const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+                                   m_quote ? m_quote->code.view() : "");
+    m_allocation.SetAllocResult(m_side, std::move(orders));
+    if (std::exchange(m_lastKey, key) != key)
+        m_allocation.CheckAll();
+}
+
+std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
+{
+    const COrderAllocator* allocator = Allocator();
+    CAccount* account =
+        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    if (!allocator || !account)
+        return nullptr;
+    auto task = std::make_shared<CTask>();
+    task->groupOrders = m_allocation.FillBatchOrders();
+    if (task->groupOrders.empty())
+        return nullptr;
+    const AllocParam& param = m_params.front();
+    task->chMarket = m_quote ? m_quote->market.view() : "--";
+    task->chAccountID = account->GetAccountID();
+    task->chBrokerID = Format("%d", account->GetBrokerID());
+    task->pAccount = account;
+    task->chAccountName = account->DisplayName();
+    task->chAllocName = Format("%s(%0.*f)", allocator->Name(), param.decimals, param.value);
+    task->chPrimitiveAllocName = allocator->Name();
+    task->chAllocParamterInfo = Format("%s:%0.*f%s ", param.label, param.decimals, param.value, param.unit);
+    task->chSide = m_side;
+    task->dOrderPrice = m_price;
+    task->dOtherPrice = m_otherPrice;
+    task->bRadomPrice = m_random != 0;
+    if (m_quote) {
+        task->nDec = m_quote->decimals;
+        task->chCode = m_quote->code.view();
+        task->chObjectName = m_quote->name.view();
+        task->szCombinationName = Format("%s %s", m_quote->code, m_quote->name);
+    }
+    task->nSelectedGroupOrderItems = static_cast<int>(task->groupOrders.size());
+    return task;
+}
+
+void CVQWnd_InputOrder::PlaceBatchOrder()
+{
+    const auto task = BuildBatch();
+    if (!task) {
+        VQMessageBox(this, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const bool big =
+        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
+    if (big && VQMessageBox(this, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
+                            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    LogUsagePoint(m_side == 'B' ? "多账户买入" : "多账户卖出", m_side == 'B' ? "922600620008" : "922600620009");
+    const std::string verb = m_side == 'B' ? "买入" : "卖出";
+    const std::string question =
+        Format("%s\r\n%s %s\r\n%s\r\n\r\n点击\"确认%s\"将直接发送以上委托单", task->chAccountName,
+               task->szCombinationName, task->chAllocName, m_allocation.SummaryText(), verb);
+    // The first of the two buttons sends.
+    if (VQMessageBox(this, question, "多账户委托", MB_ICONQUESTION, {"确认" + verb, "返回"}) != IDCUSTOM)
+        return;
+    CTaskManager::Instance().Execute(task);
+}
+
+void CVQWnd_InputOrder::SetOrderCode(std::string_view code)
+{
+    m_code.SetSecurity({.code = code});
+    TakeOrderCode();
+}
+
+void CVQWnd_InputOrder::ChooseAccount(int index)
+{
+    m_accountIndex = index;
+    m_group.UpdateData(false);
+    OnAccountChanged();
+}
+
+void CVQWnd_InputOrder::ChooseStrategy(int index)
+{
+    m_strategyIndex = index;
+    m_group.UpdateData(false);
+    OnStrategyChanged();
+}
+
+void CVQWnd_InputOrder::SetParam(double value)
+{
+    m_params.front().value = value;
+    m_group.UpdateData(false);
+    RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::SetPrice(double price)
+{
+    m_price = price;
+    m_group.UpdateData(false);
+    RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
+{
+    if (&item == m_accountItem)
+        OnAccountChanged();
+    else if (&item == m_strategyItem)
+        OnStrategyChanged();
+    else if (&item == m_randomItem) {
+        ResetCtrlPos(GetClientRect());
+        Invalidate();
+        RecalcAllocation();
+    } else
+        RecalcAllocation();
+}
+
+void CVQWnd_InputOrder::OnKillFocusItem(VQCtrlGroup_Item& item)
+{
+    if (&item == m_codeItem)
+        TakeOrderCode();
+}
+
+bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN) {
+        const auto key = static_cast<UINT>(message.wParam);
+        const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+        const bool inPrice = focus == m_priceItem || focus == m_otherPriceItem;
+        if (inPrice && (key == VK_LEFT || key == VK_SUBTRACT || key == VK_MINUS)) {
+            StepPrice(false);
+            return true;
+        }
+        if (inPrice && (key == VK_RIGHT || key == VK_ADD || key == VK_EQUALS)) {
+            StepPrice(true);
+            return true;
+        }
+        if (key == VK_RETURN && m_code.Window().HasFocus()) {
+            EnterCode();
+            return true;
+        }
+    }
+    return CVQWnd_Base::PreTranslateMessage(message);
+}
+
+void CVQWnd_InputOrder::EnterCode()
+{
+    TakeOrderCode();
+    m_group.SetFocusItem(m_paramItem);
+}
+
+bool CVQWnd_InputOrder::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // The code box's suggestions keep Enter to themselves and tell of the code they gave.
+    if (command != charts::CODE_EDIT_TAKEN)
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    EnterCode();
+    return true;
+}
+
+LRESULT CVQWnd_InputOrder::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MINIQUOTE_PRICE)
+        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+    const auto field = static_cast<int>(lParam);
+    if (field > 0 && m_priceItem->IsUsable()) {
+        m_price = (*reinterpret_cast<const stock_hq*>(wParam))[field];
+        m_group.UpdateData(false);
+        m_group.SetFocusItem(m_priceItem);
+        RecalcAllocation();
+    }
+    Invalidate();
+    return 1;
+}
+
+void CVQWnd_InputOrder::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    if (!shown)
+        return;
+    if (!std::exchange(m_shownOnce, true)) {
+        ReloadAccounts();
+        m_allocation.CheckAll();
+    }
+    m_group.SetFocusItem(m_codeItem);
+}
+
+}  // namespace tt::trading::groupaccounts

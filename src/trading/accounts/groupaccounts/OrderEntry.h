@@ -1,0 +1,130 @@
+#pragma once
+
+// The order for many accounts of one security: the accounts, the strategy that shares the volume out, the code and
+// the price; below it the allocation, one ticked row per account, which the order button turns into a batch.
+
+#include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <set>
+
+namespace tt::trading::groupaccounts {
+
+/// One entry of the account choice.
+struct AccountChoice {
+    CAccount* account = nullptr;
+    std::string text;
+};
+/// "全部", then the user's groups, then every logged-in account as its id with its name.
+TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups);
+
+/// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
+class TT_API CVQList_AllocOrder : public CVQList_Base {
+public:
+    CVQList_AllocOrder();
+
+    /// Shows a new allocation; a row keeps its tick when the same account and security come again.
+    void SetAllocResult(char side, std::vector<CGroupOrder> orders);
+    /// The ticked rows with a volume, for a batch.
+    std::vector<CGroupOrder> FillBatchOrders() const;
+    void CheckAll();
+    void SetHint(std::string hint);
+    void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
+    /// "委托账户:.. 委托总量:.." over the ticked rows.
+    std::string SummaryText() const;
+
+protected:
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
+    static std::string Key(const CGroupOrder& order);
+
+    char m_side = 'B';
+    int m_priceDecimals = 4;
+    std::string m_hint = "策略提示";
+};
+
+/// The order window of one side.
+class TT_API CVQWnd_InputOrder : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
+public:
+    CVQWnd_InputOrder(char side, CVQList_AllocOrder& allocation, CVQWnd_MiniBSHQ* book = nullptr);
+    ~CVQWnd_InputOrder() override;
+
+    char Side() const { return m_side; }
+    /// Puts a security in, as a list's double click does.
+    void SetOrderCode(std::string_view code);
+    /// Lists the accounts and groups again, after the groups changed.
+    void ReloadAccounts();
+    /// Shares the volume out again by the current choices.
+    void RecalcAllocation();
+    /// The batch of the ticked rows, filled in as the order button sends it; null without a row.
+    std::shared_ptr<CTask> BuildBatch() const;
+    /// The order button: asks, then executes the batch.
+    void PlaceBatchOrder();
+
+    /// For the keys and the tests: the choices as the controls hold them.
+    void ChooseAccount(int index);
+    void ChooseStrategy(int index);
+    void SetParam(double value);
+    void SetPrice(double price);
+    const COrderAllocator* Allocator() const;
+
+    /// Told the name of the security whenever it changes.
+    std::function<void(std::string_view name)> onSecurityName;
+
+protected:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    bool PreTranslateMessage(MSG& message) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnShowWindow(bool shown) override;
+    void OnItemValueChanged(VQCtrlGroup_Item& item) override;
+    void OnKillFocusItem(VQCtrlGroup_Item& item) override;
+
+private:
+    void OnAccountChanged();
+    void OnStrategyChanged();
+    void TakeOrderCode();
+    /// The code is complete: its quote, then the number to type.
+    void EnterCode();
+    double DefaultPrice() const;
+    void StepPrice(bool up);
+    double Tick() const;
+
+    char m_side;
+    CVQList_AllocOrder& m_allocation;
+    CVQWnd_MiniBSHQ* m_book;
+    std::vector<std::unique_ptr<COrderAllocator>> m_strategies;
+    std::vector<AccountChoice> m_accounts;
+    int m_accountIndex = 0;
+    int m_strategyIndex = 1;  ///< the total volume by the accounts' assets
+    std::vector<AllocParam> m_params;
+    double m_price = 0;
+    int m_random = 0;
+    double m_otherPrice = 0;
+    CodeBox m_code;
+    std::optional<stock_hq> m_quote;
+    std::string m_lastKey;
+
+    VQCtrlGroup_Item* m_accountItem = nullptr;
+    VQCtrlGroup_Item* m_strategyItem = nullptr;
+    VQCtrlGroup_Item* m_codeItem = nullptr;
+    VQCtrlGroup_Item* m_paramLabel = nullptr;
+    VQCtrlGroup_Item* m_paramItem = nullptr;
+    VQCtrlGroup_Item* m_paramUnit = nullptr;
+    VQCtrlGroup_Item* m_priceLabel = nullptr;
+    VQCtrlGroup_Item* m_priceItem = nullptr;
+    VQCtrlGroup_Item* m_randomItem = nullptr;
+    VQCtrlGroup_Item* m_otherPriceItem = nullptr;
+    VQCtrlGroup_Item* m_orderButton = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_labels;
+    bool m_shownOnce = false;
+};
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,43 @@
+#pragma once
+
+// The trade panel of the view: the buy and the sell order window, each over its allocation, beside the security's
+// book; F1 and F2 switch the side, "设置账户组" edits the groups.
+
+#include "trading/accounts/groupaccounts/OrderEntry.h"
+
+namespace tt::trading::groupaccounts {
+
+class TT_API CVQWnd_TradePannel : public CVQWnd_Base {
+public:
+    CVQWnd_TradePannel();
+    ~CVQWnd_TradePannel() override;
+
+    /// 'B' or 'S'.
+    void ShowSide(char side);
+    CVQWnd_InputOrder& Current() { return m_side == 'B' ? *m_buy : *m_sell; }
+    /// After the groups changed: every account choice lists them anew.
+    void RefreshGroupChoosers();
+    /// Opens "设置账户组".
+    void EditGroups();
+
+    /// Told after the groups were edited.
+    std::function<void()> onGroupsChanged;
+
+protected:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+private:
+    char m_side = 'B';
+    CVQWnd_MiniBSHQ m_book;
+    CVQList_AllocOrder m_buyAllocation;
+    CVQList_AllocOrder m_sellAllocation;
+    OwnedWnd<CVQWnd_InputOrder> m_buy;
+    OwnedWnd<CVQWnd_InputOrder> m_sell;
+    VQCtrlGroup_Item* m_settings = nullptr;
+    VQCtrlGroup_Item* m_title = nullptr;
+};
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,314 @@
+#include "Fixture.h"
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
+#include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::Share;
+
+/// The rows of the plain price-mode list.
+constexpr int kAutoRow = 0, kAsk1Row = 5, kBid1Row = 7;
+
+PriceModeRecord Setting(char side, char flag, int row, int offset)
+{
+    return MakePriceModeRecord({side, flag, "方向"}, row, offset);
+}
+
+class ChaseTest : public testing::BatchFixture {
+protected:
+    ChaseTest()
+    {
+        QuoteFacts& quote = m_quotes.quotes["600000"];
+        quote.upperLimit = 11.00;
+        quote.lowerLimit = 9.00;
+        m_quotes.book = {{PRICE_MODE_ASK1, 10.05}, {PRICE_MODE_BID1, 10.00}, {PRICE_MODE_LAST, 10.02}};
+        m_account.funds = FundRow{.dAvailFund = 1'000'000};
+    }
+
+    /// A batch of one share, reported as "A1", with `filled` of it filled.
+    std::shared_ptr<CTask> Reported(CGroupOrder share, std::int64_t filled)
+    {
+        auto task = Batch({share});
+        EXPECT_TRUE(m_manager.Execute(task));
+        m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent.back(), "A1")});
+        if (filled > 0)
+            m_manager.OnDeals(m_account, std::vector{Fill(m_account.sent.back(), "A1", "D1", filled)});
+        return task;
+    }
+
+    /// The order list closes "A1" as cancelled.
+    void ConfirmCancel(const CTask& task)
+    {
+        COrderItem row = *task.groupOrders[0].orders[0];
+        row.chStatus = ORDER_CANCELLED;
+        m_manager.OnOrders(m_account, std::span(&row, 1));
+    }
+
+    FakeAccount m_account{"88010001"};
+};
+
+TEST_F(ChaseTest, TheRestGoesOutAgainOnceTheCancelIsConfirmed)
+{
+    auto task = Reported(Share(m_account, 1000), 450);
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+    const CGroupOrder& share = task->groupOrders[0];
+    ASSERT_EQ(m_account.cancelled.size(), 1u);
+    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
+    EXPECT_EQ(share.chStatus, ORDER_CHASE_CANCEL);
+    EXPECT_EQ(task->nTaskStatus, TASK_CHASING);
+    EXPECT_EQ(m_account.sent.size(), 1u) << "nothing is sent before the broker confirms the cancel";
+
+    ConfirmCancel(*task);
+    ASSERT_EQ(m_account.sent.size(), 2u);
+    const COrderItem& chase = m_account.sent[1];
+    EXPECT_EQ(chase.iOrderVolumn, 600) << "550 unfilled, rounded up to whole lots";
+    EXPECT_DOUBLE_EQ(chase.dOrderPrice, 10.06);
+    EXPECT_EQ(chase.nOrderSourceFlag, SOURCE_CHASE);
+    EXPECT_EQ(chase.chBatchNO, task->chBatchNO) << "the chase belongs to the batch's order group";
+    EXPECT_EQ(share.chStatus, GROUP_CHASED);
+    EXPECT_EQ(share.szTxtStatus.view(), "追单");
+    EXPECT_EQ(share.szPriceModeText.view(), "卖①+1");
+    EXPECT_EQ(share.nPriceMode, PRICE_MODE_ASK1);
+    ASSERT_EQ(share.orders.size(), 2u);
+    EXPECT_EQ(share.orders[1]->nSN, 1);
+
+    // The chase is tracked like the first order, to the end of the batch.
+    m_manager.OnOrderReports(m_account, std::vector{Report(chase, "A2")});
+    m_manager.OnDeals(m_account, std::vector{Fill(chase, "A2", "D2", 600)});
+    EXPECT_EQ(share.chStatus, GROUP_FILLED);
+    EXPECT_EQ(task->nTaskStatus, TASK_FINISHED);
+    EXPECT_EQ(m_account.sent.size(), 2u) << "a filled chase is not chased again";
+}
+
+TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
+{
+    struct Case {
+        const char* name;
+        char side;
+        double funds;
+        std::int64_t available;
+        std::vector<PriceModeRecord> settings;
+        std::int64_t sent;  ///< 0 for none
+        char status;
+        std::string_view remark;
+    };
+    const Case cases[] = {
+        {"buy, enough funds", 'B', 1e6, 0, {Setting('B', 0, kBid1Row, 0)}, 1000, GROUP_CHASED, ""},
+        {"buy, funds for 300", 'B', 3100, 0, {Setting('B', 0, kBid1Row, 0)}, 300, GROUP_CHASED, ""},
+        {"buy, no funds",
+         'B',
+         50,
+         0,
+         {Setting('B', 0, kBid1Row, 0)},
+         0,
+         ORDER_CHASE_CANCEL,
+         "追单时可用资金不足，可买数:0"},
+        {"buy, no setting for the kind",
+         'B',
+         1e6,
+         0,
+         {Setting('S', 0, kBid1Row, 0)},
+         0,
+         ORDER_CHASE_CANCEL,
+         "追单时未能按指定方式取价"},
+        {"sell, limited by the position", 'S', 0, 250, {Setting('S', 0, kBid1Row, 0)}, 250, GROUP_CHASED, ""},
+        {"sell, no setting", 'S', 0, 1000, {}, 0, GROUP_NO_CHASE_PRICE, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_account.sent.clear();
+        m_account.funds = FundRow{.dAvailFund = c.funds};
+        m_account.positions["600000"] = PositionRow{.iHoldVolumn = c.available, .iAvailVolumn = c.available};
+        CGroupOrder share = Share(m_account, 1000);
+        share.chSide = c.side;
+        auto task = Reported(share, 0);
+        m_manager.ChaseBatch(*task, c.settings);
+        ConfirmCancel(*task);
+        const CGroupOrder& group = task->groupOrders[0];
+        EXPECT_EQ(m_account.sent.size(), c.sent ? 2u : 1u);
+        if (c.sent) {
+            EXPECT_EQ(m_account.sent.back().iOrderVolumn, c.sent);
+        }
+        EXPECT_EQ(group.chStatus, c.status);
+        EXPECT_EQ(group.chRemark.view(), c.remark);
+    }
+}
+
+TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)
+{
+    auto task = Batch({Share(m_account, 500)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    // Cancelled before the broker has reported the order: marking it now would lose its report.
+    EXPECT_EQ(m_manager.CancelBatch(*task), 0);
+    EXPECT_TRUE(m_account.cancelled.empty());
+    m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent[0], "A1")});
+    ASSERT_EQ(m_account.cancelled.size(), 1u);
+    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
+    ConfirmCancel(*task);
+    EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(task->szTxtStatus.view(), "已撤单(0%)");
+}
+
+TEST_F(ChaseTest, AFilledBatchIsNeitherCancelledNorChased)
+{
+    auto task = Reported(Share(m_account, 500), 500);
+    ASSERT_EQ(task->nTaskStatus, TASK_FINISHED);
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAutoRow, 0)});
+    EXPECT_TRUE(m_account.cancelled.empty());
+    EXPECT_EQ(m_account.sent.size(), 1u);
+}
+
+TEST(GroupOrderPrice, ModesTicksAndLimits)
+{
+    testing::FakeQuotes quotes;
+    quotes.quotes["600000"] = {.decimals = 2, .lotSize = 100, .upperLimit = 10.06, .lowerLimit = 9.95};
+    quotes.book = {{PRICE_MODE_ASK1, 10.03}, {PRICE_MODE_BID1, 9.96}};
+    FakeAccount account("88010001");
+    struct Case {
+        int mode;
+        int units;
+        double price;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {PRICE_MODE_ASK1, 2, 10.05, "卖①+2"},  {PRICE_MODE_ASK1, 5, 10.06, "涨停价"},
+        {PRICE_MODE_BID1, -3, 9.95, "跌停价"}, {PRICE_MODE_BID1, 0, 9.96, "买①"},
+        {kFixedPriceMode, 3, 10.00, "定价"},   {PRICE_MODE_LAST, 0, 10.00, "  "},  // no last price: kept
+    };
+    for (const Case& c : cases) {
+        CGroupOrder order = Share(account, 100, 10.00);
+        order.UpdatePrice(true, c.mode, c.units);
+        EXPECT_NEAR(order.dOrderPrice, c.price, 1e-9) << c.text;
+        EXPECT_EQ(order.szPriceModeText.view(), c.text);
+    }
+    CGroupOrder order = Share(account, 100);
+    EXPECT_NEAR(order.GetChasePrice(PRICE_MODE_ASK1, 100, 9), 10.06, 1e-9);
+    EXPECT_EQ(order.GetChasePrice(PRICE_MODE_LAST, 100, 1), 0);
+}
+
+TEST(GroupOrderPrice, LimitStatesFlagTheOrder)
+{
+    testing::FakeQuotes quotes;
+    FakeAccount account("88010001");
+    const std::pair<int, std::string_view> states[] = {
+        {LIMIT_STATE_UP, "涨停"}, {LIMIT_STATE_DOWN, "跌停"}, {LIMIT_STATE_HALTED, "停牌"}, {LIMIT_STATE_NONE, ""}};
+    for (const auto& [state, remark] : states) {
+        quotes.quotes["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .limitState = state};
+        CGroupOrder order = Share(account, 100);
+        order.UpdatePrice(false, 0, 0);
+        EXPECT_EQ(order.chRemark.view(), remark);
+        EXPECT_EQ(order.bAtLimitUp, state == LIMIT_STATE_UP);
+        EXPECT_EQ(order.bAtLimitDown, state == LIMIT_STATE_DOWN);
+    }
+    quotes.quotes.clear();
+    CGroupOrder unknown = Share(account, 100);
+    unknown.chCode.clear();
+    unknown.UpdatePrice(false, 0, 0);
+    EXPECT_EQ(unknown.chRemark.view(), "未能获取行情");
+    EXPECT_EQ(unknown.nVolumnUnit, 100) << "whole lots on the two exchanges";
+}
+
+class OrderModeFileTest : public ::testing::Test {
+protected:
+    Path m_file =
+        std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid())) / "OrderMode.Set";
+    void TearDown() override { std::filesystem::remove_all(m_file.parent_path()); }
+};
+
+TEST_F(OrderModeFileTest, ChosenKindsAreKeptWithTheOnesStoredBefore)
+{
+    const auto kinds = OrderKindTable();
+    OrderModeSettings settings = OrderModeSettings::Load(m_file);
+    EXPECT_TRUE(settings.Records().empty()) << "no file, nothing stored";
+    EXPECT_TRUE(settings.Save(m_file, {}).empty());
+    EXPECT_FALSE(std::filesystem::exists(m_file)) << "nothing chosen, nothing written";
+
+    const PriceModeRecord first[] = {MakePriceModeRecord(kinds[0], kAsk1Row, 2),
+                                     MakePriceModeRecord(kinds[9], kBid1Row, -1)};
+    settings.Save(m_file, first);
+    const PriceModeRecord second[] = {MakePriceModeRecord(kinds[0], kBid1Row, 5)};
+    const auto taken = OrderModeSettings::Load(m_file).Save(m_file, second);
+    ASSERT_EQ(taken.size(), 1u);
+
+    const OrderModeSettings reread = OrderModeSettings::Load(m_file);
+    ASSERT_EQ(reread.Records().size(), 2u);
+    const auto buy = reread.Find('B', 0), sellToClose = reread.Find('S', 'P');
+    ASSERT_TRUE(buy && sellToClose);
+    EXPECT_EQ(buy->source, kBid1Row);
+    EXPECT_EQ(buy->offset, 5);
+    EXPECT_EQ(sellToClose->text.view(), "卖出平仓") << "a kind not offered this time stays";
+    const auto chase = FindChaseSetting('P', reread.Records(), 'S');
+    ASSERT_TRUE(chase);
+    EXPECT_EQ(chase->mode, PRICE_MODE_BID1);
+    EXPECT_EQ(chase->units, -1);
+    EXPECT_FALSE(FindChaseSetting('K', reread.Records(), 'S'));
+}
+
+TEST(OrderModeOffsets, TextsAndValues)
+{
+    const std::pair<std::string_view, int> texts[] = {
+        {"不浮动", 0}, {"加3单位", 3}, {"减20单位", -20}, {"减21单位", -21}, {"上浮", 0}};
+    for (const auto& [text, value] : texts) {
+        EXPECT_EQ(ParseOffsetText(text), value) << text;
+        if (text != "上浮") {
+            EXPECT_EQ(OffsetText(value), text);
+        }
+    }
+}
+
+TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
+{
+    FakeAccount futures("66020001", 6602, ACCOUNT_FUTURES);
+    CGroupOrder close = Share(futures, 2, 3500);
+    close.chCode = "IF2601";
+    close.chMarket = "ZJ";
+    close.chSide = 'S';
+    close.chOCFlag = 'P';
+    auto task = Batch({close, Share(m_account, 100)});
+    const auto kinds = OpenOrderKinds(*task);
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].text, "买入");
+    EXPECT_EQ(kinds[1].text, "卖出平仓");
+
+    auto done = Reported(Share(m_account, 100), 100);
+    EXPECT_TRUE(OpenOrderKinds(*done).empty()) << "a filled batch offers nothing";
+}
+
+TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
+{
+    const OrderKind kinds[] = {OrderKindTable()[0], OrderKindTable()[1]};
+    OrderModeSettings none;
+    PriceModeRows rows(kinds, none);
+    EXPECT_EQ(rows.Records()[0].source, kAutoRow);
+    EXPECT_EQ(rows.Records()[0].offset, 0);
+    for (int i = 0; i < 3; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[1].offset, 3);
+    for (int i = 0; i < 3; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[1].offset, 10) << "the list goes on 4, 5, 10";
+    for (int i = 0; i < 5; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, AStoredOffsetOutsideTheListIsOfferedAsItIs)
+{
+    const OrderKind buy = OrderKindTable()[0];
+    const PriceModeRecord odd[] = {MakePriceModeRecord(buy, kAsk1Row, -21)};
+    OrderModeSettings::Load(m_file).Save(m_file, odd);
+    PriceModeRows rows(std::span(&buy, 1), OrderModeSettings::Load(m_file));
+    EXPECT_EQ(rows.Records()[0].source, kAsk1Row);
+    EXPECT_EQ(rows.Records()[0].offset, -21);
+    rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[0].offset, -20);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
