@@ -109,10 +109,16 @@ CVQWnd_ArbDetail::CVQWnd_ArbDetail() = default;
 
 CVQWnd_ArbDetail::~CVQWnd_ArbDetail()
 {
-    if (auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView()))
-        view->onShowCancellable = nullptr;
     // The service's chases end before the lists go.
     m_kcd.reset();
+}
+
+void CVQWnd_ArbDetail::OnDestroy()
+{
+    // The view outlives its panes: it must not ask this one any more.
+    if (auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView()))
+        view->onShowCancellable = nullptr;
+    CVQWnd_Base::OnDestroy();
 }
 
 void CVQWnd_ArbDetail::CreateCtrl()

@@ -255,6 +255,7 @@ private:
     void ShowPage(int page) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
 
     void Reload();
     void RelabelStockButton();
