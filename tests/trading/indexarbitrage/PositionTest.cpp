@@ -474,3 +474,100 @@ TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
 
 }  // namespace
 }  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    const auto working = [&] {
+        const ArbSnapshot snapshot = order.Snapshot();
+        return std::pair(snapshot.futCancelRows.size(), snapshot.stockCancelRows.size());
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return working() == std::pair<std::size_t, std::size_t>(1, 1);
+    })) << "both orders rest at the broker";
+
+    std::vector<std::string> told;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view, UINT) {
+        told.emplace_back(text);
+        return kAnswerOk;
+    };
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;  // only the stock leg is checked
+    legs[1].sendFlag = 1;
+    ASSERT_TRUE(CancelOrders(legs, window));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return working() == std::pair<std::size_t, std::size_t>(1, 0);
+    })) << "the stock order is cancelled, the futures order still works";
+    EXPECT_FALSE(CancelOrders({}, window));
+    EXPECT_EQ(told.back(), "没有可撤单记录！");
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        const ArbSnapshot snapshot = order.Snapshot();
+        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
+    }));
+    std::vector<std::string> told;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view, UINT) {
+        told.emplace_back(text);
+        return kAnswerOk;
+    };
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    legs[1].sendFlag = 1;
+    int shownStocks = -1;
+    const ChaseDialog dialog = [&](const ChaseChoice& shown, int stocks, int) {
+        shownStocks = stocks;
+        return std::optional(shown);
+    };
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    EXPECT_EQ(shownStocks, 1);
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return order.GetItems(1).size() == 2;
+    })) << "the order again, answered in the position's batch";
+
+    // A leg whose report has not come is counted but not handed over.
+    legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    legs[1].sendFlag = 1;
+    legs[1].orderStep = STEP_SENT;
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    EXPECT_EQ(told.back(), "部分委托信息尚未返回，请稍后再试！");
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
