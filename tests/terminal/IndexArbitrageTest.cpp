@@ -193,6 +193,31 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Snapshot(View(), "index-deleted");
 }
 
+TEST_F(IndexArbitrage, AReplacementStockIsTypedIntoItsListWithItsWeight)
+{
+    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    ClickText(View(), "沪深300组合");
+    ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000));
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认开仓"); }, 10000));
+        AnswerModal([&](CWnd& replace) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "输入.."); }, 10000));
+            ClickText(replace, "输入..");
+            Type("000001");
+            Press(VK_RETURN);
+            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "岳坤水务"); }, 5000)) << "the code takes its name";
+            Type("12.5");
+            Press(VK_RETURN);
+            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "12.50"); }, 5000)) << "and the weight typed after it";
+            Snapshot(replace, "index-replace-typed");
+            ClickText(replace, "取消");
+        });
+        ClickText(dialog, "替代停牌");
+        ClickText(dialog, "返回");
+    });
+    ClickText(View(), "开仓");
+}
+
 TEST_F(IndexArbitrage, TheViewClosesWithTheLastFuturesAccount)
 {
     const WndRef<CVQView> view = ActiveVQView(kArbitrageView);
