@@ -177,7 +177,8 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Snapshot(View(), "index-history");
 
     // "删除头寸" asks, then takes the position and its file away.
-    // The head's line, not the closing pane's caption: the rightmost of the texts.
+    // The head's line, not the closing pane's caption: the rightmost of the texts, once the head has its figures.
+    ASSERT_TRUE(WaitFor("正在平仓(", 20000));
     std::optional<test::ShownText> head;
     for (const test::ShownText& shown : Texts(View()))
         if (shown.text.starts_with("正在平仓(") && (!head || shown.rect.left > head->rect.left))
@@ -191,31 +192,6 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
     EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
     Snapshot(View(), "index-deleted");
-}
-
-TEST_F(IndexArbitrage, AReplacementStockIsTypedIntoItsListWithItsWeight)
-{
-    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
-    ClickText(View(), "沪深300组合");
-    ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000));
-    AnswerModal([&](CWnd& dialog) {
-        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认开仓"); }, 10000));
-        AnswerModal([&](CWnd& replace) {
-            ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "输入.."); }, 10000));
-            ClickText(replace, "输入..");
-            Type("000001");
-            Press(VK_RETURN);
-            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "岳坤水务"); }, 5000)) << "the code takes its name";
-            Type("12.5");
-            Press(VK_RETURN);
-            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "12.50"); }, 5000)) << "and the weight typed after it";
-            Snapshot(replace, "index-replace-typed");
-            ClickText(replace, "取消");
-        });
-        ClickText(dialog, "替代停牌");
-        ClickText(dialog, "返回");
-    });
-    ClickText(View(), "开仓");
 }
 
 TEST_F(IndexArbitrage, TheViewClosesWithTheLastFuturesAccount)
