@@ -28,7 +28,11 @@ protected:
 
     KCDINFO entry;
     std::vector<ChaseResult> results;
-    CKCDMgr manager{registry, [this](const KCDINFO&, ChaseResult result) { results.push_back(result); }};
+    std::vector<int> quantities;
+    CKCDMgr manager{registry, [this](const KCDINFO& chase, ChaseResult result) {
+                        results.push_back(result);
+                        quantities.push_back(std::get<tagAns_Fun1025>(chase.szOrderRow).nOrderQty);
+                    }};
 };
 
 TEST_P(Chase, ACancelOrdersNothingAgain)
@@ -102,6 +106,32 @@ TEST_P(Chase, ACallerMayWaitSecondsOfItsOwn)
     for (int second = 0; second < 70; ++second)
         StepTimers(1000);
     EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+}
+
+TEST_P(Chase, TheWaitCountsFromTheChaseNotFromTheOrder)
+{
+    // An order placed ten minutes before its chase: the chase still waits its own five minutes.
+    for (int minute = 0; minute < 10; ++minute)
+        StepTimers(60'000);
+    std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
+    entry.nGiveUpAfter = 300;
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Wait();
+    EXPECT_TRUE(results.empty());
+    for (int minute = 0; minute < 6; ++minute)
+        StepTimers(60'000);
+    EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+}
+
+TEST_P(Chase, ARefusedReorderGivesItsQuantityBack)
+{
+    broker->Fill(LastOrder(GetParam()), 400);
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Pump();
+    SetConnected(GetParam(), false);
+    Wait();
+    ASSERT_EQ(results, std::vector{ChaseResult::GivenUp});
+    EXPECT_EQ(quantities, std::vector{600});
 }
 
 TEST_P(Chase, AnUnloadedManagerFollowsNothing)

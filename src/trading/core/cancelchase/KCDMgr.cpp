@@ -189,8 +189,8 @@ private:
         }
     }
 
-    /// The quantity that went out; nothing without a price or when the order was not sent.
-    std::optional<int> Place(const KCDINFO& entry, int quantity, Purpose purpose) const
+    /// The quantity that went out; nothing without a price, or when the order was not sent (then `refused`).
+    std::optional<int> Place(const KCDINFO& entry, int quantity, Purpose purpose, bool* refused = nullptr) const
     {
         const Working& row = RowOf(entry);
         const auto [side, creditFlag] = Rules::DirectionOf(row);
@@ -203,8 +203,11 @@ private:
         if (price < 1 || quantity < 1)
             return std::nullopt;
         const NewOrder order = Rules::Place(row, quantity, price, purpose);
-        if (Send(entry, order.function, {&order.parameters, 1}) == 0)
+        if (Send(entry, order.function, {&order.parameters, 1}) == 0) {
+            if (refused)
+                *refused = true;
             return std::nullopt;
+        }
         Log(row.szOrderGroup, Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！", order.action,
                                      row.szCode, PriceFromInt(price), order.quantity));
         return order.quantity;
@@ -219,7 +222,12 @@ private:
         const Progress progress = ProgressOf(row, ListsOf(chase, lists));
         const int unfilled = row.nOrderQty - row.nDealQty;
         if (progress.cancelled > 0) {
-            const auto sent = Place(chase, progress.cancelled, Purpose::Chase);
+            bool refused = false;
+            const auto sent = Place(chase, progress.cancelled, Purpose::Chase, &refused);
+            // Without a price the chase waits for one; a refused order is given back to the client at once,
+            // which would otherwise wait for its quantity for good.
+            if (refused)
+                return GiveUp(row, progress.cancelled);
             if (!sent)
                 return std::nullopt;
             return *sent == unfilled ? Outcome{} : Outcome{ChaseResult::QuantityDiffers, *sent - unfilled};
@@ -229,9 +237,14 @@ private:
         // A difference of hhmmss numbers, as the clients expect: 1800 is 18 minutes, or less across a full hour.
         if (Clock::Today() == row.nOrderDate && !TimeToGiveUp(chase.nGiveUpAfter, Rules::kGiveUpAfter, row.nOrderTime))
             return std::nullopt;
+        return GiveUp(row, unfilled);
+    }
+
+    Outcome GiveUp(const Working& row, int quantity) const
+    {
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
         MessageBeep();
-        return Outcome{ChaseResult::GivenUp, unfilled};
+        return Outcome{ChaseResult::GivenUp, quantity};
     }
 
     void Report(KCDINFO entry, ChaseResult result, int quantity) const
