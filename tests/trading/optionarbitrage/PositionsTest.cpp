@@ -493,6 +493,15 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
               307093005);
 }
 
+TEST_F(PositionsTest, AtMostThirtyTwoPositionsAreHeld)
+{
+    for (int n = 0; n < TLMgr::kMostPositions; ++n)
+        Open();
+    STRATEGYTLHEAD head = NewHead();
+    EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 0);
+    EXPECT_EQ(Manager().GetTLHeadList().size(), std::size_t{TLMgr::kMostPositions});
+}
+
 TEST_F(PositionsTest, AWorkerWithoutManagersWaitsForThem)
 {
     const std::int64_t id = Open();
