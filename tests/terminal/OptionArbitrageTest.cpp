@@ -112,6 +112,11 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits";
     EXPECT_TRUE(Shows(View(), "策略交易明细"));
     ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
+    // Closing would leave the working order unfollowed: it waits until the order is cancelled.
+    AnswerBox(IDOK);
+    ClickText(View(), "平仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
     Snapshot("working");
     ClickText(View(), "全选");
     ClickText(View(), "撤单追单");

@@ -1,0 +1,138 @@
+// "确认开仓" opens the whole combination or nothing, and says so when it opens nothing.
+
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// The engine over the paper accounts, with the current strategy a parity of the paper world's options.
+class OpenConfirm : public test::TradingTest {
+protected:
+    OpenConfirm()
+    {
+        OptionArbitrageEngine::Start(&owner);
+        Pump();
+        kept = CTradeSetMgr::GetInstance().GetTradeSet();
+    }
+    ~OpenConfirm() override
+    {
+        CTradeSetMgr::GetInstance().SaveTradeSet(kept, HALF_OPEN);
+        OptionArbitrageEngine::Stop();
+    }
+
+    static STRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
+    {
+        STRATEGYLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.accountType = accountType;
+        leg.quantity = leg.quantityCopy = quantity;
+        leg.side = side;
+        leg.callPut = callPut;
+        return leg;
+    }
+
+    void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs)
+    {
+        StrategyMgr& strategies = StrategyMgr::GetInstance();
+        StrategyEntry entry;
+        entry.head.name = name;
+        entry.legs = std::move(legs);
+        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+        for (const STRATEGYHEAD& head : strategies.GetStrategyList())
+            if (head.name.view() == name) {
+                // As the list of own strategies makes a clicked one current.
+                strategies.SetCurStrategy(head);
+                strategies.SetStrategyState(head.idText.view(), 0);
+            }
+        ASSERT_TRUE(WaitUntil([&] { return strategies.GetCurRows().size() == 3; }, 3000)) << name;
+    }
+
+    static std::vector<STRATEGYLEG> Parity(std::string_view put = "10000002")
+    {
+        return {Leg("510050", ACCT_TYPE_STOCK, 10000, 'B'), Leg("10000001", ACCT_TYPE_OPTION, 1, 'S', 'C'),
+                Leg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
+    }
+
+    /// Presses "确认开仓" once; the box it shows, after which the confirmation is cancelled.
+    test::ShownBox ConfirmOnce()
+    {
+        test::ShownBox shown;
+        AnswerModal([&](CWnd& dialog) {
+            const std::size_t before = Boxes().size();
+            AnswerBox(IDOK);
+            ClickText(dialog, "确认开仓");
+            if (Boxes().size() > before)
+                shown = Boxes().back();
+            if (dialog.IsWindowVisible())
+                ClickText(dialog, "取消");
+        });
+        RunOpenConfirm(&owner, false, 1);
+        return shown;
+    }
+
+    test::NoticeWindow owner;
+    TLTRADESET kept;
+};
+
+TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
+{
+    const std::size_t positions = TLMgr::GetInstance().GetTLHeadList().size();
+    struct Case {
+        const char* what;
+        std::string_view put, optionSellText;
+    } cases[] = {
+        {"a leg without a quote", "10009999", "卖出开仓"},
+        {"a trade type that is not listed", "10000002", "无此方式"},
+    };
+    for (const Case& c : cases) {
+        TLTRADESET settings = kept;
+        settings.open.option.sellText = c.optionSellText;
+        CTradeSetMgr::GetInstance().SaveTradeSet(settings, HALF_OPEN);
+        MakeCurrent(c.what, Parity(c.put));
+        const test::ShownBox box = ConfirmOnce();
+        EXPECT_TRUE(box.text.starts_with("以下合约缺少行情、账号或委托方式，组合无法开仓"))
+            << c.what << ": " << box.text;
+        EXPECT_EQ(box.caption, "开仓失败") << c.what;
+        EXPECT_EQ(TLMgr::GetInstance().GetTLHeadList().size(), positions) << c.what;
+    }
+}
+
+TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    STRATEGYTLHEAD filler;
+    filler.name = "占位";
+    filler.kind = STRATEGY_OWN;
+    filler.scale = 1;
+    filler.legsOrdered = 1;
+    filler.state = TL_STATE_OPENING;
+    filler.stockAccount = Account(ACCT_TYPE_STOCK);
+    OPENPOSPARAM leg;
+    leg.code = "600000";
+    leg.market = "SH";
+    leg.securityType = leg.tradeAccountType = ACCT_TYPE_STOCK;
+    leg.legKind = LEG_KIND_STOCK;
+    leg.tradeTypeText = "直接买入";
+    leg.side = leg.strategySide = 'B';
+    leg.targetQty = leg.orderQty = 100;
+    leg.orderPrice = PriceToInt(9.0);
+    while (positions.GetTLHeadList().size() < std::size_t{TLMgr::kMostPositions}) {
+        STRATEGYTLHEAD head = filler;
+        ASSERT_EQ(positions.OpenTL(head, {&leg, 1}), 1);
+    }
+
+    MakeCurrent("满额", Parity());
+    const test::ShownBox box = ConfirmOnce();
+    EXPECT_EQ(box.text, "头寸[满额]没有开仓：持仓管理拒绝了它。");
+    EXPECT_EQ(box.caption, "开仓失败");
+    EXPECT_EQ(positions.GetTLHeadList().size(), std::size_t{TLMgr::kMostPositions});
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
