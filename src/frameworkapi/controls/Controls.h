@@ -77,6 +77,9 @@ public:
     void SetFaceColor(COLORREF color);
     /// Shows a picture before the text.
     void SetPicture(const CBitmap& picture);
+    /// Makes a push button a picture and nothing else. `strip` holds `count` faces of one height, stacked: the
+    /// first is shown normally, the second while the button is disabled, the third while it has the focus.
+    void SetFaces(const CBitmap& strip, int count);
     /// Does what a click does, if the button is enabled.
     void Click();
 

@@ -59,8 +59,10 @@ private:
         if (const auto* label = qobject_cast<const QLabel*>(&widget))
             Add(widget, label->text(), whole);
         else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
-            // A check box can be wider than the part of it that takes clicks.
-            Add(widget, button->text(), {{}, whole.size().boundedTo(button->sizeHint())});
+            // A check box can be wider than the part of it that takes clicks. A picture button reads as the word on
+            // its face, which it carries as its accessible name.
+            Add(widget, button->text().isEmpty() ? button->accessibleName() : button->text(),
+                {{}, whole.size().boundedTo(button->sizeHint())});
         else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
             Add(widget, edit->displayText(), whole);
         else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&widget))

@@ -3,6 +3,7 @@
 #include "platform/controls/widgets/Widgets.h"
 
 #include <QCheckBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -79,6 +80,33 @@ void CButton::SetPicture(const CBitmap& picture)
 {
     if (auto* button = Body<QAbstractButton>(this))
         button->setIcon(ToQIcon(picture));
+}
+
+void CButton::SetFaces(const CBitmap& strip, int count)
+{
+    auto* button = Body<QPushButton>(this);
+    if (!button || strip.IsNull() || count < 1)
+        return;
+    const CSize face{strip.Size().cx, strip.Size().cy / count};
+    const QImage faces = ToQImage(strip);
+    const auto faceAt = [&](int index) {
+        const QRect part = faces.rect();
+        const int top = part.height() * std::min(index, count - 1) / count;
+        return QPixmap::fromImage(faces.copy(0, top, part.width(), part.height() / count));
+    };
+    QIcon icon;
+    icon.addPixmap(faceAt(0), QIcon::Normal);
+    icon.addPixmap(faceAt(1), QIcon::Disabled);
+    icon.addPixmap(faceAt(2), QIcon::Active);
+    // The word on the faces stays the button's name, for screen readers.
+    if (!button->text().isEmpty())
+        button->setAccessibleName(button->text());
+    button->setText({});
+    button->setIcon(icon);
+    button->setIconSize({face.cx, face.cy});
+    // The faces are the whole button: no frame or ground of the style around them.
+    button->setFlat(true);
+    button->setStyleSheet("QPushButton { border: none; padding: 0; background: transparent; }");
 }
 
 void CButton::Click()

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -293,7 +294,8 @@ void CVQWnd_ClosePos::CreateCtrl()
     m_name = &m_group.AddLabel("");
     m_long = &m_group.AddLabel("持多 0.00万元").SetTextColor(kAmount).SetFont({12});
     m_short = &m_group.AddLabel("持空 0.00万元").SetTextColor(kAmount).SetFont({12});
-    m_close = &m_group.AddButton("平仓", ID_CLOSEPOS_CLOSE).SetFont({28, 1}).SetTextColor(kCloseGreen);
+    m_close = &m_group.AddButton("平仓", ID_CLOSEPOS_CLOSE);
+    m_close->Control<CButton>().SetFaces(OrderButtonFaces("平仓", kCloseGreen), kOrderButtonFaceCount);
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = kTabClose});
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());

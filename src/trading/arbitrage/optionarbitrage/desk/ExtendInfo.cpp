@@ -1,4 +1,5 @@
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
+#include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
@@ -356,10 +357,8 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
         return;
     if (head.title == "  ") {
         const auto position = TLMgr::GetInstance().GetCurTL();
-        if (position && position->CanCloseLeg(leg->code.view()) == 1) {
-            cell.text = "…";  // its last order has no answer yet
-            cell.textColor = kRed;
-        }
+        if (position && position->CanCloseLeg(leg->code.view()) == 1)
+            cell.icon = &UnansweredIcon();
     } else if (head.title == "状态") {
         cell.textColor = leg->strategySide == 'B' ? kRed : leg->strategySide == 'S' ? kBlue : 0;
     } else if (head.title == "浮动盈亏") {

@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -189,7 +190,8 @@ void CVQWnd_OpenPos::CreateCtrl()
         OnSetsChanged();
     });
     m_unit = &m_group.AddLabel("份");
-    m_open = &m_group.AddButton("开仓", ID_OPENPOS_OPEN).SetFont({28, 1}).SetTextColor(kRed);
+    m_open = &m_group.AddButton("开仓", ID_OPENPOS_OPEN);
+    m_open->Control<CButton>().SetFaces(OrderButtonFaces("开仓", kRed), kOrderButtonFaceCount);
     m_legs.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_legs.SetListStyle(ListStyle::Head | ListStyle::Title);
     m_legs.SetListTitle("组合一(买入)");

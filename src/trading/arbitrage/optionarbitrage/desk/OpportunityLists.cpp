@@ -1,4 +1,5 @@
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+#include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
@@ -87,20 +88,6 @@ void DrawTitleStrip(CDC& dc, const CRect& strip, COLORREF fill)
 COLORREF ChangeColor(double value, double reference)
 {
     return value > reference ? kUp : value < reference ? kDown : kFlat;
-}
-
-/// The mark of a month with a forward (red, pointing up) or a reverse (green, pointing down) opportunity.
-void DrawOpportunityMark(CDC& dc, CPoint topLeft, bool forward)
-{
-    const int x = topLeft.x, y = topLeft.y + 3;
-    const CBrush previous = dc.SelectObject(CBrush{forward ? kUp : kDown});
-    const CPen pen = dc.SelectObject(CPen{forward ? kUp : kDown});
-    if (forward)
-        dc.Polygon({CPoint{x + 5, y}, CPoint{x + 10, y + 9}, CPoint{x, y + 9}});
-    else
-        dc.Polygon({CPoint{x, y}, CPoint{x + 10, y}, CPoint{x + 5, y + 9}});
-    dc.SelectObject(previous);
-    dc.SelectObject(pen);
 }
 
 /// A bar from the cell's left edge as long as the rate asks.
@@ -656,9 +643,9 @@ void CVQList_OPUnderlying::OnDrawOwnerItem(CDC& dc, const CRect& rect, const Lis
         };
         const int left = rect.left + 26 * month;
         if (has(1))
-            DrawOpportunityMark(dc, {left, top}, true);
+            dc.DrawBitmap(CPoint{left, top}, ForwardMarkIcon());
         if (has(-1))
-            DrawOpportunityMark(dc, {left + 12, top}, false);
+            dc.DrawBitmap(CPoint{left + 12, top}, ReverseMarkIcon());
     }
 }
 

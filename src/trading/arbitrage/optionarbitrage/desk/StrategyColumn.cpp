@@ -1,4 +1,5 @@
 #include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
+#include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
 #include "frameworkapi/framework/Resource.h"
@@ -229,7 +230,9 @@ void CVQWnd_CommonStrategyInfo::CreateCtrl()
     CVQResource* analysis = GetResourceClass(kOptionAnalysis);
     for (const CommonStrategy& strategy : kCommonStrategies) {
         auto& button = m_buttons.emplace_back(std::make_unique<CStrategyBtn>());
-        button->Create(this, {.text = std::string(strategy.name), .id = static_cast<int>(strategy.id)});
+        button->Create(this, {.text = std::string(strategy.name),
+                              .id = static_cast<int>(strategy.id),
+                              .bitmap = StrategyPicture(strategy.number)});
         button->SetTarget(strategy.number, analysis);
     }
 }

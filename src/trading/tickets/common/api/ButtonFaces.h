@@ -1,0 +1,21 @@
+#pragma once
+
+// The large picture buttons of the arbitrage desks, such as "开仓" and "平仓".
+
+#include "base/Export.h"
+#include "frameworkapi/ui/Bitmap.h"
+
+#include <string_view>
+
+namespace tt::trading {
+
+/// One face of an order button, and how many the strip stacks.
+inline constexpr CSize kOrderButtonFace{143, 66};
+inline constexpr int kOrderButtonFaceCount = 8;
+
+/// The strip of an order button, 143 × 528: its word in `color` on a raised face, then the same greyed (disabled),
+/// lit (focused) and pressed; the last four repeat the first four, for the states that a strip of eight has.
+/// Give it to `CButton::SetFaces`.
+TT_API CBitmap OrderButtonFaces(std::string_view word, COLORREF color);
+
+}  // namespace tt::trading
