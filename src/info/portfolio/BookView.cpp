@@ -1,0 +1,308 @@
+#include "info/portfolio/BookView.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/KeyTable.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/portfolio/BookDocument.h"
+#include "info/portfolio/EntryDialog.h"
+
+namespace tt::portfolio {
+namespace {
+
+constexpr COLORREF kRising = 0x0000FF, kFalling = 0x008000;
+/// The journal takes this part of the view's height; the holdings the rest.
+constexpr double kJournalShare = 0.55;
+/// Shares left after an entry: "===>◎" marks that none are.
+constexpr std::string_view kEmptiedMark = "===>◎";
+
+constexpr std::array<KeyRow, 4> kJournalKeys{{
+    {VK_INSERT, Modifier::None, kBuyCommand, "证券买入"},
+    {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
+    {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
+    {VK_F5, Modifier::None, kRecalculateCommand, "重新计算"},
+}};
+
+/// The entry menu: the common subjects first.
+constexpr std::array<MenuRow, 9> kJournalMenu{{
+    {kBuyCommand, "证券买入"},
+    {kSellCommand, "证券卖出"},
+    {kDepositCommand, "资金存款"},
+    {kWithdrawCommand, "资金取款"},
+    {kOtherEntryCommand, "其它科目..."},
+    {},
+    {kChangeEntryCommand, "修改记录"},
+    {kDeleteEntryCommand, "删除记录"},
+    {kRecalculateCommand, "重新计算"},
+}};
+
+std::vector<ListColumn<JournalLine>> JournalColumns()
+{
+    const auto money = ListColumnOptions{.decimals = 2};
+    return {
+        {"日期", 80, &JournalLine::date, {.format = ListFormat::Date}},
+        {"科目", 52, &JournalLine::subject},
+        {"代码", 60, &JournalLine::code},
+        {"名称", 72, &JournalLine::name},
+        {"数量", 64, &JournalLine::quantity},
+        {"价格", 64, &JournalLine::price, {.decimals = 3}},
+        {"发生金额", 84, &JournalLine::amount, money},
+        {"本次余额", 90, &JournalLine::balance, money},
+        {"本次余股",
+         70,
+         [](const JournalLine& line) {
+             return line.emptied                                ? std::string(kEmptiedMark)
+                    : line.subject.empty() || line.code.empty() ? std::string()
+                                                                : Format("%ld", line.shares);
+         },
+         {.align = ListAlign::Right}},
+        {"成本价", 64, &JournalLine::costPrice, {.decimals = 3}},
+        {"股东代码", 90, &JournalLine::holderCode},
+        {"流水号", 72, &JournalLine::serial},
+        {"备注", 120, &JournalLine::remark},
+    };
+}
+
+/// A holding line, or the totals band.
+struct HoldingListRow {
+    HoldLine line;
+    bool totals = false;
+};
+
+void ColourByProfit(const HoldingListRow& row, ListCell& cell)
+{
+    if (row.line.colour == PriceColour::Above || (row.totals && row.line.floatingProfit > 0))
+        cell.textColor = kRising;
+    else if (row.line.colour == PriceColour::Below || (row.totals && row.line.floatingProfit < 0))
+        cell.textColor = kFalling;
+}
+
+std::vector<ListColumn<HoldingListRow>> HoldingColumns()
+{
+    const auto money = ListColumnOptions{.decimals = 2};
+    return {
+        {"代码", 64, [](const HoldingListRow& row) { return row.totals ? std::string("持股合计") : row.line.code; }},
+        {"名称", 80, [](const HoldingListRow& row) { return row.line.name; }},
+        {"市场", 40, [](const HoldingListRow& row) { return row.line.market; }},
+        {"持股数量", 72, [](const HoldingListRow& row) { return row.line.quantity; }},
+        {"成本价",
+         70,
+         [](const HoldingListRow& row) { return row.totals ? 0.0 : row.line.costPrice; },
+         {.decimals = 3}},
+        {"现价",
+         64,
+         [](const HoldingListRow& row) { return row.line.endPrice / kPriceUnit; },
+         {.decimals = 3},
+         ColourByProfit},
+        {"成本", 90, [](const HoldingListRow& row) { return row.line.costValue; }, money},
+        {"市值", 90, [](const HoldingListRow& row) { return row.line.marketValue; }, money},
+        {"浮动盈亏", 90, [](const HoldingListRow& row) { return row.line.floatingProfit; }, money, ColourByProfit},
+        {"盈亏比例%", 76, [](const HoldingListRow& row) { return row.line.profitRate; }, money, ColourByProfit},
+        {"市值比例%", 76, [](const HoldingListRow& row) { return row.line.share; }, money},
+    };
+}
+
+JournalLine LineOf(const BookData& book, const DetailRow& row)
+{
+    const INVEST_DETAIL& entry = book.journal[row.entry];
+    const bool security = IsSecuritySubject(entry.subject);
+    return {.entry = row.entry,
+            .date = entry.date,
+            .subject = std::string(SubjectName(entry.subject)),
+            .code = security ? entry.code.str() : std::string(),
+            .name = security ? entry.name.str() : std::string(),
+            .holderCode = row.holderCode,
+            .serial = std::string(BoundedText(entry.serial.data(), entry.serial.size())),
+            .remark = entry.remark.str(),
+            .quantity = security ? entry.quantity : 0,
+            .price = entry.price / kPriceUnit,
+            .amount = entry.amount,
+            .balance = row.balance,
+            .shares = row.shares,
+            .costPrice = row.costPrice,
+            .emptied = security && row.shares == 0};
+}
+
+}  // namespace
+
+int CVQWndInvestDetail::OnCreate()
+{
+    RegisterKeyTable(*this, kJournalKeys);
+    SetHeadDef(JournalColumns());
+    SetListStyle(1);
+    return 0;
+}
+
+bool CVQWndInvestDetail::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    return m_view.OnVQProcessor(command, argument);
+}
+
+void CVQWndInvestDetail::OnLButtonDblClkOnListRecord(int /*line*/)
+{
+    if (const auto entry = m_view.CurrentEntry())
+        m_view.ChangeEntry(*entry);
+}
+
+void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(kJournalMenu);
+    const bool onEntry = m_view.CurrentEntry().has_value();
+    menu.EnableMenuItem(kChangeEntryCommand, onEntry);
+    menu.EnableMenuItem(kDeleteEntryCommand, onEntry);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+int CVQWndInvestHolding::OnCreate()
+{
+    SetHeadDef(HoldingColumns());
+    SetListStyle(1);
+    return 0;
+}
+
+CVQKrvInvestView::CVQKrvInvestView() = default;
+CVQKrvInvestView::~CVQKrvInvestView() = default;
+
+CPimInvest* CVQKrvInvestView::Book()
+{
+    return dynamic_cast<CPimInvest*>(GetVQDocument());
+}
+
+int CVQKrvInvestView::OnCreate()
+{
+    m_details = MakeWnd<CVQWndInvestDetail>(*this);
+    m_details->Create(this, {});
+    m_holdings = MakeWnd<CVQWndInvestHolding>();
+    m_holdings->Create(this, {});
+    if (CPimInvest* book = Book()) {
+        const std::size_t before = book->Data().journal.size() + book->Data().accounts.size();
+        PrepareBook(book->Data(), ReadMarketSlots());
+        if (book->Data().journal.size() + book->Data().accounts.size() != before)
+            book->Changed();
+    }
+    OnSize(GetClientRect().Size());
+    BookChanged();
+    return 0;
+}
+
+void CVQKrvInvestView::OnSize(CSize size)
+{
+    const int split = static_cast<int>(size.cy * kJournalShare);
+    if (m_details)
+        m_details->MoveWindow({0, 0, size.cx, split});
+    if (m_holdings)
+        m_holdings->MoveWindow({0, split, size.cx, size.cy});
+}
+
+void CVQKrvInvestView::BookChanged()
+{
+    CPimInvest* book = Book();
+    if (!book || !m_details)
+        return;
+    m_figures = RecalculateBook(book->Data(), m_selection, m_period, Clock::Today(), QuotePrices());
+    ShowFigures();
+}
+
+void CVQKrvInvestView::ShowFigures()
+{
+    const BookData& data = Book()->Data();
+    std::vector<JournalLine> journal;
+    journal.reserve(m_figures.details.size());
+    for (const DetailRow& row : m_figures.details)
+        journal.push_back(LineOf(data, row));
+    m_details->SetListData(std::move(journal));
+
+    std::vector<HoldingListRow> holdings;
+    for (const HoldLine& line : m_figures.lines)
+        holdings.push_back({line});
+    const HoldingRow& sum = m_figures.summary;
+    HoldingListRow totals{.totals = true};
+    totals.line.quantity = sum.quantity;
+    totals.line.costValue = sum.costPrice;  // the summary keeps the cost of the quantities held here
+    totals.line.marketValue = sum.marketValue;
+    totals.line.floatingProfit = sum.marketValue - sum.costPrice;
+    totals.line.share = holdings.empty() ? 0 : 100;
+    holdings.push_back(totals);
+    m_holdings->SetListData(std::move(holdings));
+    SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+}
+
+std::optional<std::size_t> CVQKrvInvestView::CurrentEntry() const
+{
+    if (!m_details)
+        return std::nullopt;
+    const JournalLine* line = m_details->GetSelectedData<JournalLine>();
+    return line ? std::optional(line->entry) : std::nullopt;
+}
+
+bool CVQKrvInvestView::NewEntry(int subject)
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return false;
+    BookData& data = book->Data();
+    INVEST_DETAIL entry{.subject = subject, .date = Clock::Today()};
+    entry.accountId = m_selection.accountId >= 0 ? m_selection.accountId
+                      : data.accounts.empty()    ? 0
+                                                 : data.accounts.front().id;
+    entry.holderCodeId = m_selection.holderCodeId;
+    entry.serial = FreeSerialNumber(data.journal);
+    CDialog_Detail dialog(data, DefaultFees(), entry, EntryMode::Add, QuotePrices());
+    if (dialog.DoModal(this) != IDOK || !book->AddEntry(dialog.Entry(), this))
+        return false;
+    BookChanged();
+    return true;
+}
+
+bool CVQKrvInvestView::ChangeEntry(std::size_t index)
+{
+    CPimInvest* book = Book();
+    if (!book || index >= book->Data().journal.size())
+        return false;
+    BookData& data = book->Data();
+    CDialog_Detail dialog(data, DefaultFees(), data.journal[index], EntryMode::Change, QuotePrices());
+    if (dialog.DoModal(this) != IDOK)
+        return false;
+    data.journal[index] = dialog.Entry();
+    SortJournal(data.journal);
+    book->Changed();
+    BookChanged();
+    return true;
+}
+
+void CVQKrvInvestView::DeleteEntry(std::size_t index)
+{
+    CPimInvest* book = Book();
+    if (!book || index >= book->Data().journal.size())
+        return;
+    if (!AskYesNo(this, "确信删除这条记录吗？\n警告：删除数据不可恢复。", "投资管理"))
+        return;
+    book->Data().journal.erase(book->Data().journal.begin() + static_cast<std::ptrdiff_t>(index));
+    book->Changed();
+    BookChanged();
+}
+
+bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argument*/)
+{
+    switch (command) {
+    case kBuyCommand: NewEntry(Buy); return true;
+    case kSellCommand: NewEntry(Sell); return true;
+    case kDepositCommand: NewEntry(Deposit); return true;
+    case kWithdrawCommand: NewEntry(Withdrawal); return true;
+    case kOtherEntryCommand: NewEntry(CashDividend); return true;
+    case kChangeEntryCommand:
+        if (const auto entry = CurrentEntry())
+            ChangeEntry(*entry);
+        return true;
+    case kDeleteEntryCommand:
+        if (const auto entry = CurrentEntry())
+            DeleteEntry(*entry);
+        return true;
+    case kRecalculateCommand: BookChanged(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace tt::portfolio
