@@ -106,6 +106,20 @@ void CDialog_Detail::FillHolderCodes()
     m_codeBox->SetCurSel(texts.empty() ? -1 : holderCode);
 }
 
+void CDialog_Detail::PickHolderCodeOfMarket()
+{
+    const auto codes = CodesOfAccount();
+    if (holderCode >= 0 && holderCode < static_cast<int>(codes.size()) && codes[holderCode]->market == m_market)
+        return;
+    const auto inMarket =
+        std::ranges::find_if(codes, [this](const auto* holder) { return holder->market == m_market; });
+    if (inMarket == codes.end())
+        return;
+    holderCode = static_cast<int>(inMarket - codes.begin());
+    if (m_codeBox)
+        m_codeBox->SetCurSel(holderCode);
+}
+
 void CDialog_Detail::LookUpCode()
 {
     const auto quote = m_prices.Quote({}, code);
@@ -116,6 +130,7 @@ void CDialog_Detail::LookUpCode()
     }
     m_market = quote->market;
     m_name = quote->name;
+    PickHolderCodeOfMarket();
     const double price = quote->latest >= 0.00001 ? quote->latest : quote->previousClose;
     m_priceNow = price > 0.00001 ? Format("%s:%6.4f", "现价", price + 0.00005) : std::string();
     if (m_entry.feeMode == FeeMode::Amounts)
@@ -175,7 +190,6 @@ void CDialog_Detail::Describe(Form& form)
         subjects.emplace_back(info.name);
     for (const INVEST_ACCOUNT& each : m_book.accounts)
         accounts.push_back(each.name.str());
-    const auto security = [this] { return WithSecurity(); };
     const auto locked = [this] { return m_entry.feeMode == FeeMode::Rates || m_unlocked; };
     const bool amounts = m_entry.feeMode == FeeMode::Amounts;
 
@@ -189,22 +203,18 @@ void CDialog_Detail::Describe(Form& form)
         FillHolderCodes();
         LookUpCode();
     });
-    form.Row("股东代码:").Combo({}, &holderCode).Keep(m_codeBox).VisibleIf(security);
-    form.Row("品种代码:").Edit(&code, 12).OnChange([this] { LookUpCode(); }).VisibleIf(security);
-    form.Row().Label([this] { return m_name; }).Label([this] { return m_priceNow; }).VisibleIf(security);
-    form.Row()
+    auto& security = form.Section().VisibleIf([this] { return WithSecurity(); });
+    security.Row("股东代码:").Combo({}, &holderCode).Keep(m_codeBox);
+    security.Row("品种代码:").Edit(&code, 12).OnChange([this] { LookUpCode(); });
+    security.Row().Label([this] { return m_name; }).Label([this] { return m_priceNow; });
+    security.Row()
         .Label([this] { return std::string(kLabels[subject].quantity); })
         .Edit(&quantityText, 12)
-        .EnabledIf(locked)
-        .VisibleIf(security);
-    form.Row().Label([this] { return std::string(kLabels[subject].quantity); }).Edit(&cashText, 16).VisibleIf([this] {
-        return !WithSecurity();
-    });
-    form.Row()
-        .Label([this] { return std::string(kLabels[subject].price); })
-        .Edit(&priceText, 12)
-        .EnabledIf(locked)
-        .VisibleIf([this] { return WithSecurity() && subject != BonusShares; });
+        .EnabledIf(locked);
+    auto& priced = form.Section().VisibleIf([this] { return WithSecurity() && subject != BonusShares; });
+    priced.Row().Label([this] { return std::string(kLabels[subject].price); }).Edit(&priceText, 12).EnabledIf(locked);
+    auto& cash = form.Section().VisibleIf([this] { return !WithSecurity(); });
+    cash.Row().Label([this] { return std::string(kLabels[subject].quantity); }).Edit(&cashText, 16);
     auto& fees = form.Group("费用");
     const VQPROPERTY_FORMAT rate{.maximum = 1000, .decimals = 2, .step = 0.1};
     const VQPROPERTY_FORMAT yuan{.maximum = 1'000'000, .decimals = 2};
@@ -216,7 +226,7 @@ void CDialog_Detail::Describe(Form& form)
         .EnabledIf(locked)
         .Label(amounts ? "元" : "元/千股");
     fees.Row("其它费用:").Number(&otherFee, yuan).EnabledIf(locked).Label("元");
-    fees.VisibleIf(security);
+    fees.VisibleIf([this] { return WithSecurity(); });
     form.Row("发生金额:").Label([this] { return AmountText(); });
     form.Row("备注:").Edit(&remark, 30);
 }

@@ -42,6 +42,8 @@ private:
     std::vector<const INVEST_HOLDERCODE*> CodesOfAccount() const;
     void FillHolderCodes();
     void LookUpCodeKeepingFees();
+    /// The account's shareholder code of the security's market, unless the chosen one is.
+    void PickHolderCodeOfMarket();
     bool WithSecurity() const { return kSubjectTable[subject].withSecurity; }
 
     const BookData& m_book;
