@@ -70,6 +70,13 @@ struct HoldingListRow {
     bool totals = false;
 };
 
+/// The totals band has no prices.
+void BlankOnTotals(const HoldingListRow& row, ListCell& cell)
+{
+    if (row.totals)
+        cell.text.clear();
+}
+
 void ColourByProfit(const HoldingListRow& row, ListCell& cell)
 {
     if (row.line.colour == PriceColour::Above || (row.totals && row.line.floatingProfit > 0))
@@ -98,7 +105,11 @@ std::vector<ListColumn<HoldingListRow>> HoldingColumns()
         {"成本", 90, [](const HoldingListRow& row) { return row.line.costValue; }, money},
         {"市值", 90, [](const HoldingListRow& row) { return row.line.marketValue; }, money},
         {"浮动盈亏", 90, [](const HoldingListRow& row) { return row.line.floatingProfit; }, money, ColourByProfit},
-        {"盈亏比例%", 76, [](const HoldingListRow& row) { return row.line.profitRate; }, money, ColourByProfit},
+        {"盈亏比例%", 76, [](const HoldingListRow& row) { return row.line.profitRate; }, money,
+         [](const HoldingListRow& row, ListCell& cell) {
+             ColourByProfit(row, cell);
+             BlankOnTotals(row, cell);
+         }},
         {"市值比例%", 76, [](const HoldingListRow& row) { return row.line.share; }, money},
     };
 }
