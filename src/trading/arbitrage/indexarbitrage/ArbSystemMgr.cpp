@@ -337,6 +337,8 @@ bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 {
     std::string path;
     {
+        // A write that is under way ends first; none starts before the order and its file are gone.
+        const std::scoped_lock writing(m_writeLock);
         const std::scoped_lock lock(m_lock);
         if (index < 0 || index >= static_cast<int>(m_heads.size()) || !m_worker.joinable())
             return false;
@@ -430,6 +432,8 @@ int CArbSystemMgr::SaveAll()
 {
     if (m_saving.exchange(true))
         return 0;
+    // A deletion waits for the files being written, so that none is written again after its position went.
+    const std::scoped_lock writing(m_writeLock);
     // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
     std::vector<PositionDue> due;
     {

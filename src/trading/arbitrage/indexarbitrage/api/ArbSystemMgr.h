@@ -143,6 +143,8 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     std::jthread m_worker;
+    /// Held while files are written, and by a deletion: an order is never written after, or while, it goes.
+    std::mutex m_writeLock;
 };
 
 }  // namespace tt::trading::indexarbitrage

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
