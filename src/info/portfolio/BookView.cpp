@@ -6,7 +6,9 @@
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/portfolio/BookDocument.h"
+#include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
+#include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
 namespace {
@@ -25,7 +27,7 @@ constexpr std::array<KeyRow, 4> kJournalKeys{{
 }};
 
 /// The entry menu: the common subjects first.
-constexpr std::array<MenuRow, 9> kJournalMenu{{
+constexpr std::array<MenuRow, 11> kJournalMenu{{
     {kBuyCommand, "证券买入"},
     {kSellCommand, "证券卖出"},
     {kDepositCommand, "资金存款"},
@@ -34,6 +36,8 @@ constexpr std::array<MenuRow, 9> kJournalMenu{{
     {},
     {kChangeEntryCommand, "修改记录"},
     {kDeleteEntryCommand, "删除记录"},
+    {},
+    {kClipImportCommand, "从剪贴板中导入数据"},
     {kRecalculateCommand, "重新计算"},
 }};
 
@@ -293,6 +297,50 @@ void CVQKrvInvestView::DeleteEntry(std::size_t index)
     book->Data().journal.erase(book->Data().journal.begin() + static_cast<std::ptrdiff_t>(index));
     book->Changed();
     BookChanged();
+}
+
+namespace {
+
+/// Asks which account imported entries go to; its index, nothing when cancelled.
+std::optional<int> ChooseAccount(const BookData& book, CWnd* owner)
+{
+    std::vector<std::string> names;
+    for (const INVEST_ACCOUNT& account : book.accounts)
+        names.push_back(account.name.str());
+    if (names.empty())
+        return std::nullopt;
+    int chosen = 0;
+    CVQDialog dialog("选择资金帐号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
+    return dialog.DoModal(owner) == IDOK ? std::optional(chosen) : std::nullopt;
+}
+
+}  // namespace
+
+void CVQKrvInvestView::ImportFromClipboard()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const auto converted = cliprecords::RunClipRecordsDialog(
+        {.mode = cliprecords::ClipMode::Convert, .caption = "从剪贴板中导入数据", .format = ClipEntryFormat()}, this);
+    if (!converted || converted->count == 0)
+        return;
+    const std::vector<ClipEntryRow> rows = converted->RowsAs<ClipEntryRow>();
+    const auto account = ChooseAccount(book->Data(), this);
+    if (rows.empty() || !account)
+        return;
+    const ClipImportResult result = ImportClipRows(book->Data(), book->Data().accounts[*account].id, rows);
+    if (result.added > 0)
+        book->Changed();
+    BookChanged();
+    if (result.unknownSubjects > 0 || result.full)
+        VQMessageBox(this,
+                     Format("导入了%zu条记录。%s%s", result.added,
+                            result.unknownSubjects > 0
+                                ? Format("%zu条的科目无法识别，没有导入。", result.unknownSubjects)
+                                : std::string(),
+                            result.full ? std::string(RefusalMessage(AddRefusal::TooManyEntries)) : std::string()),
+                     "投资管理", MB_ICONWARNING);
 }
 
 bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argument*/)

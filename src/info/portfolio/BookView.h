@@ -21,6 +21,7 @@ enum BookCommand : UINT {
     kChangeEntryCommand,
     kDeleteEntryCommand,
     kRecalculateCommand,
+    kClipImportCommand = 17460,
 };
 
 /// A line of the journal list.
@@ -71,6 +72,8 @@ public:
     bool NewEntry(int subject);
     bool ChangeEntry(std::size_t index);
     void DeleteEntry(std::size_t index);
+    /// "从剪贴板中导入数据": lines of text converted into entries of an account the user chooses.
+    void ImportFromClipboard();
     /// The journal index of the line under the cursor.
     std::optional<std::size_t> CurrentEntry() const;
 

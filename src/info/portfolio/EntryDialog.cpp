@@ -181,7 +181,9 @@ INVEST_DETAIL CDialog_Detail::ComposeEntry() const
 
 std::string CDialog_Detail::AmountText() const
 {
-    return Format("%4.2f(元)", ComposeEntry().amount);
+    const double amount = ComposeEntry().amount;
+    // Nothing typed yet shows 0.00, not -0.00.
+    return Format("%4.2f(元)", std::abs(amount) < 0.005 ? 0.0 : amount);
 }
 
 void CDialog_Detail::Describe(Form& form)

@@ -1,4 +1,5 @@
 #include "info/portfolio/Book.h"
+#include "info/portfolio/ClipImport.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,33 @@ TEST(BookDataTest, StatementImportBoundsItsFields)
     ImportStatement(book, head, std::span(rows).first(1), TwoMarkets());
     EXPECT_EQ(book.accounts.size(), 2U);
     EXPECT_EQ(book.holderCodes.size(), codes);
+}
+
+TEST(ClipImportTest, RowsBecomeEntriesWithRoundedPricesAndFreshSerials)
+{
+    BookData book;
+    PrepareBook(book, TwoMarkets());
+    std::vector<ClipEntryRow> rows(4);
+    rows[0] = {.date = 20250105, .subject = "买入", .amount = -987.5, .code = "600000", .quantity = 100, .price = 9.87};
+    rows[0].holderCode = "上海证券股东";
+    rows[0].commission = 5;
+    rows[1] = {.date = 20250104, .subject = "卖出", .price = 0.57};
+    rows[2] = {.date = 20250104, .subject = "不知道", .price = 2.01};
+    rows[3] = {.date = 20250106, .subject = "存款", .amount = 100};
+    const ClipImportResult result = ImportClipRows(book, 1000, rows);
+    EXPECT_EQ(result.added, 3U);
+    EXPECT_EQ(result.unknownSubjects, 1U);
+    ASSERT_EQ(book.journal.size(), 3U);
+    const INVEST_DETAIL& buy = book.journal[1];
+    EXPECT_EQ(buy.price, 98700);
+    EXPECT_EQ(book.journal[0].price, 5700);
+    EXPECT_EQ(buy.feeMode, FeeMode::Amounts);
+    EXPECT_EQ(buy.holderCodeId, 5001);
+    EXPECT_EQ(buy.market, "SH");
+    EXPECT_FLOAT_EQ(buy.commission, 5);
+    EXPECT_NE(book.journal[0].serial, book.journal[1].serial);
+    EXPECT_NE(book.journal[1].serial, book.journal[2].serial);
+    EXPECT_TRUE(ClipEntryFormat().starts_with("日期:T|科目:C8|发生金额:D4|"));
 }
 
 }  // namespace
