@@ -1,11 +1,15 @@
 // Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, and all of it
 // again after a restart.
 
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/ui/UserScript.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt {
 namespace {
+
+/// "从剪贴板中导入数据" of the journal's menu.
+constexpr UINT kClipImportCommand = 17460;
 
 class Portfolio : public test::UiTest {
 protected:
@@ -74,11 +78,26 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("10.041"));
     EXPECT_TRUE(Shows(terminal.Frame(), "上海证券股东"));
 
+    // A sale of half, from a line of text: 13 columns, the fees as amounts.
+    CopyTextToSysClipboard("2026-12-29,卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "从剪贴板中导入数据");
+        ClickText(dialog, "去掉','");
+        ClickText(dialog, "识别','");
+        ClickText(dialog, "确定");
+    });
+    AnswerModal([&](CWnd& accounts) { ClickText(accounts, "确定"); });
+    ChooseMenu(kClipImportCommand);
+    RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
+    ASSERT_TRUE(Sees("卖一半"));
+    EXPECT_TRUE(Sees("5020.50"));
+
     terminal.Restart();
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));
     EXPECT_TRUE(Sees("-10041.00"));
-    EXPECT_TRUE(Sees("10.041"));
+    EXPECT_TRUE(Sees("卖一半"));
+    EXPECT_TRUE(Sees("5020.50"));
 }
 
 }  // namespace

@@ -360,6 +360,7 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argum
             DeleteEntry(*entry);
         return true;
     case kRecalculateCommand: BookChanged(); return true;
+    case kClipImportCommand: ImportFromClipboard(); return true;
     default: return false;
     }
 }
