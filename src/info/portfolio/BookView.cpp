@@ -97,15 +97,15 @@ std::vector<ListColumn<HoldingListRow>> HoldingColumns()
         {"名称", 80, [](const HoldingListRow& row) { return row.line.name; }},
         {"市场", 40, [](const HoldingListRow& row) { return row.line.market; }},
         {"持股数量", 72, [](const HoldingListRow& row) { return row.line.quantity; }},
-        {"成本价",
-         70,
-         [](const HoldingListRow& row) { return row.totals ? 0.0 : row.line.costPrice; },
-         {.decimals = 3}},
+        {"成本价", 70, [](const HoldingListRow& row) { return row.line.costPrice; }, {.decimals = 3}, BlankOnTotals},
         {"现价",
          64,
          [](const HoldingListRow& row) { return row.line.endPrice / kPriceUnit; },
          {.decimals = 3},
-         ColourByProfit},
+         [](const HoldingListRow& row, ListCell& cell) {
+             ColourByProfit(row, cell);
+             BlankOnTotals(row, cell);
+         }},
         {"成本", 90, [](const HoldingListRow& row) { return row.line.costValue; }, money},
         {"市值", 90, [](const HoldingListRow& row) { return row.line.marketValue; }, money},
         {"浮动盈亏", 90, [](const HoldingListRow& row) { return row.line.floatingProfit; }, money, ColourByProfit},
