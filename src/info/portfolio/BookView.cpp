@@ -16,6 +16,11 @@ namespace {
 constexpr COLORREF kRising = 0x0000FF, kFalling = 0x008000;
 /// The journal takes this part of the view's height; the holdings the rest.
 constexpr double kJournalShare = 0.55;
+/// The account tree's width at the left.
+constexpr int kAccountTreeWidth = 180;
+/// The tree item of all accounts; accounts and shareholder codes are known by their ids.
+constexpr int kAllAccountsItem = -1;
+constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
 
@@ -191,6 +196,15 @@ int CVQKrvInvestView::OnCreate()
     m_details->Create(this, {});
     m_holdings = MakeWnd<CVQWndInvestHolding>();
     m_holdings->Create(this, {});
+    m_accounts.Create(this);
+    m_accounts.onChange = [this] {
+        if (const int* value = m_accounts.GetSelectedData<int>())
+            SelectTreeItem(*value);
+    };
+    m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
+        const int* value = m_accounts.GetItemData<int>(item);
+        OnAccountMenu(value ? *value : kAllAccountsItem, point);
+    };
     if (CPimInvest* book = Book()) {
         const std::size_t before = book->Data().journal.size() + book->Data().accounts.size();
         PrepareBook(book->Data(), ReadMarketSlots());
@@ -198,17 +212,164 @@ int CVQKrvInvestView::OnCreate()
             book->Changed();
     }
     OnSize(GetClientRect().Size());
+    FillAccountTree();
     BookChanged();
     return 0;
+}
+
+void CVQKrvInvestView::FillAccountTree()
+{
+    const CPimInvest* book = Book();
+    m_accounts.DeleteAllItems();
+    const HTREEITEM all = m_accounts.InsertItem("全部帐号", 0, kAllAccountsItem);
+    if (!book)
+        return;
+    HTREEITEM selected = all;
+    for (const INVEST_ACCOUNT& account : book->Data().accounts) {
+        const std::string text = account.open ? account.name.str() : account.name.str() + "(关闭)";
+        const HTREEITEM item = m_accounts.InsertItem(text, all, account.id);
+        if (account.id == m_selection.accountId && m_selection.holderCodeId < 0)
+            selected = item;
+        for (const INVEST_HOLDERCODE& code : book->Data().holderCodes)
+            if (code.accountId == account.id) {
+                const HTREEITEM codeItem =
+                    m_accounts.InsertItem(Format("%s[%s]", code.code.view(), code.market.view()), item, code.id);
+                if (code.id == m_selection.holderCodeId)
+                    selected = codeItem;
+            }
+        m_accounts.Expand(item);
+    }
+    m_accounts.Expand(all);
+    m_accounts.SelectItem(selected, false);
+}
+
+void CVQKrvInvestView::SelectTreeItem(int value)
+{
+    const CPimInvest* book = Book();
+    if (!book)
+        return;
+    if (value >= kFirstHolderCodeId) {
+        const INVEST_HOLDERCODE* code = book->Data().FindHolderCode(value);
+        m_selection = {code ? code->accountId : -1, value};
+    } else {
+        m_selection = {value >= kFirstAccountId ? value : -1, -1};
+    }
+    BookChanged();
+}
+
+void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
+{
+    const CPimInvest* book = Book();
+    if (!book)
+        return;
+    const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
+    const int accountId = code ? code->accountId : value;
+    CMenu menu;
+    menu.Add("新建资金帐号", [this] { NewAccount(); });
+    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
+    menu.AddSeparator();
+    menu.Add("修改名称", [this, value] { RenameTreeItem(value); }).Enable(value >= kFirstAccountId);
+    menu.Add("删除", [this, value] { DeleteTreeItem(value); }).Enable(value >= kFirstAccountId);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQKrvInvestView::NewAccount()
+{
+    CPimInvest* book = Book();
+    const auto name = VQDialogSetName(this, "新建资金帐号", "");
+    if (!book || !name || name->empty())
+        return;
+    AddRefusal refusal = AddRefusal::None;
+    if (!book->Data().AddAccount(CutText(*name, 31), Currency::Yuan, &refusal)) {
+        VQMessageBox(this, RefusalMessage(refusal), "投资管理", MB_ICONWARNING);
+        return;
+    }
+    book->Changed();
+    FillAccountTree();
+}
+
+void CVQKrvInvestView::NewHolderCode(int accountId)
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const MarketSlots markets = ReadMarketSlots();
+    std::vector<std::string> names, codes;
+    for (const MarketSlot& market : markets)
+        if (market.present) {
+            names.push_back(market.name);
+            codes.push_back(market.code);
+        }
+    if (names.empty())
+        return;
+    int chosen = 0;
+    std::string text;
+    CVQDialog dialog("新建股东代码", [&](Form& form) {
+        form.Row("交易所:").Combo(names, &chosen).Width(180);
+        form.Row("股东代码:").Edit(&text, 31);
+    });
+    if (dialog.DoModal(this) != IDOK || text.empty())
+        return;
+    AddRefusal refusal = AddRefusal::None;
+    if (!book->Data().AddHolderCode(accountId, codes[chosen], text, &refusal)) {
+        VQMessageBox(this, RefusalMessage(refusal), "投资管理", MB_ICONWARNING);
+        return;
+    }
+    book->Changed();
+    FillAccountTree();
+}
+
+void CVQKrvInvestView::RenameTreeItem(int value)
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    INVEST_ACCOUNT* account = value < kFirstHolderCodeId ? book->Data().FindAccount(value) : nullptr;
+    INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
+    if (!account && !code)
+        return;
+    const auto name = VQDialogSetName(this, "修改名称", account ? account->name.view() : code->code.view());
+    if (!name || name->empty())
+        return;
+    if (account)
+        account->name = CutText(*name, 31);
+    else
+        code->code = CutText(*name, 31);
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
+}
+
+void CVQKrvInvestView::DeleteTreeItem(int value)
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const INVEST_ACCOUNT* account = value < kFirstHolderCodeId ? book->Data().FindAccount(value) : nullptr;
+    const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
+    if (!account && !code)
+        return;
+    const std::string name = account ? account->name.str() : code->code.str();
+    if (!AskYesNo(this, Format(kDeleteWarning, name), "投资管理"))
+        return;
+    if (account)
+        book->Data().DeleteAccount(value);
+    else
+        book->Data().DeleteHolderCode(value);
+    m_selection = {};
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::OnSize(CSize size)
 {
     const int split = static_cast<int>(size.cy * kJournalShare);
+    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy});
     if (m_details)
-        m_details->MoveWindow({0, 0, size.cx, split});
+        m_details->MoveWindow({kAccountTreeWidth, 0, size.cx, split});
     if (m_holdings)
-        m_holdings->MoveWindow({0, split, size.cx, size.cy});
+        m_holdings->MoveWindow({kAccountTreeWidth, split, size.cx, size.cy});
 }
 
 void CVQKrvInvestView::BookChanged()

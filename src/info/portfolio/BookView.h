@@ -3,6 +3,7 @@
 // The view of a book: its journal and its holdings for the chosen account and period.
 
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/portfolio/Holdings.h"
 
@@ -83,9 +84,18 @@ public:
 
 private:
     void ShowFigures();
+    /// The account tree: all accounts, each account, each shareholder code.
+    void FillAccountTree();
+    void SelectTreeItem(int value);
+    void OnAccountMenu(int value, CPoint screenPoint);
+    void NewAccount();
+    void NewHolderCode(int accountId);
+    void RenameTreeItem(int value);
+    void DeleteTreeItem(int value);
 
     OwnedWnd<CVQWndInvestDetail> m_details;
     OwnedWnd<CVQWndInvestHolding> m_holdings;
+    CTreeCtrl m_accounts;
     Selection m_selection;
     Period m_period;
     std::string m_periodText = "全部";

@@ -165,6 +165,20 @@ TEST(BookDataTest, StatementImportBoundsItsFields)
     EXPECT_EQ(book.holderCodes.size(), codes);
 }
 
+TEST(BookDataTest, DeletingACodeKeepsTheAccountsCash)
+{
+    BookData book;
+    PrepareBook(book, TwoMarkets());
+    book.journal.push_back({.subject = Deposit, .accountId = 1000, .date = 20250101, .amount = 100});
+    book.journal.push_back({.subject = Buy, .accountId = 1000, .holderCodeId = 5001, .date = 20250102});
+    book.journal.push_back({.subject = Buy, .accountId = 1000, .holderCodeId = 5000, .date = 20250103});
+    book.DeleteHolderCode(5001);
+    ASSERT_EQ(book.journal.size(), 2U);
+    EXPECT_EQ(book.holderCodes.size(), 1U);
+    book.DeleteAccount(1000);
+    EXPECT_TRUE(book.journal.empty() && book.holderCodes.empty() && book.accounts.empty());
+}
+
 TEST(ClipImportTest, RowsBecomeEntriesWithRoundedPricesAndFreshSerials)
 {
     BookData book;
