@@ -8,6 +8,7 @@
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
+#include "info/portfolio/Periods.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
@@ -150,7 +151,7 @@ int CVQWndInvestDetail::OnCreate()
 {
     RegisterKeyTable(*this, kJournalKeys);
     SetHeadDef(JournalColumns());
-    SetListStyle(1);
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     return 0;
 }
 
@@ -178,7 +179,7 @@ void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
 int CVQWndInvestHolding::OnCreate()
 {
     SetHeadDef(HoldingColumns());
-    SetListStyle(1);
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     return 0;
 }
 
@@ -200,6 +201,14 @@ int CVQKrvInvestView::OnCreate()
     m_accounts.onChange = [this] {
         if (const int* value = m_accounts.GetSelectedData<int>())
             SelectTreeItem(*value);
+    };
+    m_periods.Create(this);
+    m_periods.onChange = [this] {
+        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>()) {
+            m_period = item->period;
+            m_periodText = item->title;
+            BookChanged();
+        }
     };
     m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
         const int* value = m_accounts.GetItemData<int>(item);
@@ -241,6 +250,23 @@ void CVQKrvInvestView::FillAccountTree()
     }
     m_accounts.Expand(all);
     m_accounts.SelectItem(selected, false);
+}
+
+void CVQKrvInvestView::FillPeriodTree()
+{
+    const CPimInvest* book = Book();
+    const std::int32_t first = book ? book->Data().DateSpan().first : 0;
+    if (first == m_periodsFrom)
+        return;
+    m_periodsFrom = first;
+    m_periods.DeleteAllItems();
+    const auto add = [this](const auto& self, const PeriodItem& item, HTREEITEM parent) -> void {
+        const HTREEITEM added = m_periods.InsertItem(item.text, parent, item);
+        for (const PeriodItem& child : item.children)
+            self(self, child, added);
+    };
+    for (const PeriodItem& item : PeriodTree(first, Clock::Today()))
+        add(add, item, 0);
 }
 
 void CVQKrvInvestView::SelectTreeItem(int value)
@@ -365,7 +391,8 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
 void CVQKrvInvestView::OnSize(CSize size)
 {
     const int split = static_cast<int>(size.cy * kJournalShare);
-    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy});
+    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy / 2});
+    m_periods.MoveWindow({0, size.cy / 2, kAccountTreeWidth, size.cy});
     if (m_details)
         m_details->MoveWindow({kAccountTreeWidth, 0, size.cx, split});
     if (m_holdings)
@@ -377,6 +404,7 @@ void CVQKrvInvestView::BookChanged()
     CPimInvest* book = Book();
     if (!book || !m_details)
         return;
+    FillPeriodTree();
     m_figures = RecalculateBook(book->Data(), m_selection, m_period, Clock::Today(), QuotePrices());
     ShowFigures();
 }
@@ -403,6 +431,8 @@ void CVQKrvInvestView::ShowFigures()
     holdings.push_back(totals);
     m_holdings->SetListData(std::move(holdings));
     SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+    m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
+    m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
 }
 
 std::optional<std::size_t> CVQKrvInvestView::CurrentEntry() const

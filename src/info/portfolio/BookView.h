@@ -92,10 +92,14 @@ private:
     void NewHolderCode(int accountId);
     void RenameTreeItem(int value);
     void DeleteTreeItem(int value);
+    /// The period tree, filled anew when the book's first record moves.
+    void FillPeriodTree();
 
     OwnedWnd<CVQWndInvestDetail> m_details;
     OwnedWnd<CVQWndInvestHolding> m_holdings;
     CTreeCtrl m_accounts;
+    CTreeCtrl m_periods;
+    std::int32_t m_periodsFrom = -1;  ///< the first record date that the period tree was filled for
     Selection m_selection;
     Period m_period;
     std::string m_periodText = "全部";
