@@ -125,11 +125,15 @@ INVEST_ACCOUNT* BookData::FindAccountByName(std::string_view name)
     return found == accounts.end() ? nullptr : &*found;
 }
 
+INVEST_ACCOUNTFEE* BookData::FindFeeTable(int accountId)
+{
+    const auto found = std::ranges::find(feeTables, accountId, &INVEST_ACCOUNTFEE::accountId);
+    return found == feeTables.end() ? nullptr : &*found;
+}
+
 const INVEST_ACCOUNTFEE* BookData::FindFeeTable(int accountId) const
 {
-    const auto found =
-        std::ranges::find_if(feeTables, [accountId](const auto& table) { return table.accountId == accountId; });
-    return found == feeTables.end() ? nullptr : &*found;
+    return const_cast<BookData*>(this)->FindFeeTable(accountId);
 }
 
 std::pair<int, int> BookData::DateSpan() const

@@ -39,6 +39,7 @@ struct BookData {
     INVEST_ACCOUNT* FindAccountByName(std::string_view name);
     INVEST_HOLDERCODE* FindHolderCode(int id);
     const INVEST_HOLDERCODE* FindHolderCode(int id) const;
+    INVEST_ACCOUNTFEE* FindFeeTable(int accountId);
     const INVEST_ACCOUNTFEE* FindFeeTable(int accountId) const;
     /// The first and last dates of the journal, 0 when it is empty.
     std::pair<int, int> DateSpan() const;

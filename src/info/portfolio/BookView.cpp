@@ -8,6 +8,7 @@
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
+#include "info/portfolio/FeeDialog.h"
 #include "info/portfolio/Periods.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
@@ -294,6 +295,9 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     menu.Add("新建资金帐号", [this] { NewAccount(); });
     menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
     menu.AddSeparator();
+    menu.Add("设置交易费率", [this] { EditFees(-1); });
+    menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(accountId >= kFirstAccountId);
+    menu.AddSeparator();
     menu.Add("修改名称", [this, value] { RenameTreeItem(value); }).Enable(value >= kFirstAccountId);
     menu.Add("删除", [this, value] { DeleteTreeItem(value); }).Enable(value >= kFirstAccountId);
     menu.TrackPopupMenu(screenPoint, *this);
@@ -343,6 +347,35 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
     }
     book->Changed();
     FillAccountTree();
+}
+
+void CVQKrvInvestView::EditFees(int accountId)
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const INVEST_ACCOUNT* account = accountId >= 0 ? book->Data().FindAccount(accountId) : nullptr;
+    if (!account) {
+        CDialog_SetFee dialog(DefaultFees(), ReadMarketSlots(), {});
+        if (dialog.DoModal(this) == IDOK) {
+            DefaultFees() = dialog.Table();
+            SaveDefaultFees();
+        }
+        return;
+    }
+    const INVEST_ACCOUNTFEE* own = book->Data().FindFeeTable(accountId);
+    CDialog_SetFee dialog(own ? own->blocks : DefaultFees(), ReadMarketSlots(), account->name.view());
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    if (INVEST_ACCOUNTFEE* table = book->Data().FindFeeTable(accountId)) {
+        table->blocks = dialog.Table();
+    } else if (book->Data().feeTables.size() < kMostFeeTables) {
+        book->Data().feeTables.push_back({.accountId = accountId, .blocks = dialog.Table()});
+    } else {
+        VQMessageBox(this, RefusalMessage(AddRefusal::TooManyFeeTables), "投资管理", MB_ICONWARNING);
+        return;
+    }
+    book->Changed();
 }
 
 void CVQKrvInvestView::RenameTreeItem(int value)

@@ -92,6 +92,8 @@ private:
     void NewHolderCode(int accountId);
     void RenameTreeItem(int value);
     void DeleteTreeItem(int value);
+    /// "设置费率": the table of accounts without their own, or the account's.
+    void EditFees(int accountId);
     /// The period tree, filled anew when the book's first record moves.
     void FillPeriodTree();
 
