@@ -2,6 +2,7 @@
 // again after a restart.
 
 #include "frameworkapi/ui/Desktop.h"
+#include "info/portfolio/api/PortfolioCommands.h"
 #include "platform/ui/UserScript.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -92,12 +93,32 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("卖一半"));
     EXPECT_TRUE(Sees("5020.50"));
 
+    // Another plug-in's menu of the books, and a broker statement handed to the book through it.
+    CMenu books;
+    portfolio::FillBookMenu(&books);
+    ASSERT_EQ(books.items.size(), 3U);
+    EXPECT_EQ(books.items.front().id, portfolio::kFirstBookCommand);
+    EXPECT_EQ(books.items.front().text, "投资管理");
+    EXPECT_EQ(books.items.back().id, portfolio::kNewBookCommand);
+    EXPECT_EQ(books.items.back().text, "新建投资管理");
+    portfolio::StatementHead head;
+    head.account = "8800123";
+    head.currency = 11;
+    std::vector<portfolio::StatementRow> rows(1);
+    rows[0] = {.subject = portfolio::Deposit, .date = 20261229, .amount = 50000};
+    rows[0].remark = "银证转帐";
+    const portfolio::StatementImport statement{&head, rows};
+    portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
+    ASSERT_TRUE(Sees("银证转帐"));
+    EXPECT_TRUE(Sees("8800123"));
+
     terminal.Restart();
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));
     EXPECT_TRUE(Sees("-10041.00"));
     EXPECT_TRUE(Sees("卖一半"));
     EXPECT_TRUE(Sees("5020.50"));
+    EXPECT_TRUE(Sees("银证转帐"));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ CommandValue CPimInvest::SetVQDocumentData(int kind, CommandValue statement, Com
         Changed();
     }
     if (auto* view = dynamic_cast<CVQKrvInvestView*>(GetView()))
-        view->BookChanged();
+        view->AccountsChanged();
     return 1;
 }
 

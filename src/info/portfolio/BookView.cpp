@@ -432,6 +432,12 @@ void CVQKrvInvestView::OnSize(CSize size)
         m_holdings->MoveWindow({kAccountTreeWidth, split, size.cx, size.cy});
 }
 
+void CVQKrvInvestView::AccountsChanged()
+{
+    FillAccountTree();
+    BookChanged();
+}
+
 void CVQKrvInvestView::BookChanged()
 {
     CPimInvest* book = Book();

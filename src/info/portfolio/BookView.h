@@ -67,6 +67,8 @@ public:
     CPimInvest* Book();
     /// The book's data changed: compute again and show it.
     void BookChanged();
+    /// Accounts or shareholder codes came or went as well.
+    void AccountsChanged();
     const BookFigures& Figures() const { return m_figures; }
 
     /// Opens the entry dialog for a new entry of the subject; true when one was added.
