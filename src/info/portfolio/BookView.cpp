@@ -22,6 +22,8 @@ constexpr double kJournalShare = 0.55;
 constexpr int kAccountTreeWidth = 180;
 /// The tree item of all accounts; accounts and shareholder codes are known by their ids.
 constexpr int kAllAccountsItem = -1;
+/// What the account's password field holds: 15 characters and the terminator.
+constexpr int kPasswordLength = 15;
 constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
@@ -295,6 +297,11 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     menu.Add("新建资金帐号", [this] { NewAccount(); });
     menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
     menu.AddSeparator();
+    if (const INVEST_ACCOUNT* account = book->Data().FindAccount(accountId)) {
+        menu.Add(account->open ? "关闭帐号" : "打开帐号", [this, accountId] { ToggleAccountOpen(accountId); });
+        menu.Add("修改密码", [this, accountId] { ChangePassword(accountId); });
+        menu.AddSeparator();
+    }
     menu.Add("设置交易费率", [this] { EditFees(-1); });
     menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(accountId >= kFirstAccountId);
     menu.AddSeparator();
@@ -347,6 +354,61 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
     }
     book->Changed();
     FillAccountTree();
+}
+
+void CVQKrvInvestView::ToggleAccountOpen(int accountId)
+{
+    CPimInvest* book = Book();
+    INVEST_ACCOUNT* account = book ? book->Data().FindAccount(accountId) : nullptr;
+    if (!account)
+        return;
+    if (!account->open && !account->password.empty()) {
+        // The password is a lock against slips, kept as the book file has always kept it; it is never logged.
+        std::string typed = account->keepPassword ? account->password.str() : std::string();
+        int keep = account->keepPassword;
+        CVQDialog dialog("操作密码", [&](Form& form) {
+            form.Row(Format("资金帐号: %s", account->name.view()));
+            form.Row("密码:").Password(&typed, kPasswordLength).Focus();
+            form.Row().Check("保存密码", &keep);
+        });
+        if (dialog.DoModal(this) != IDOK)
+            return;
+        if (typed != account->password.view()) {
+            VQMessageBox(this, "密码错误!", "错误", MB_ICONERROR);
+            return;
+        }
+        account->keepPassword = keep;
+    }
+    account->open = account->open ? 0 : 1;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
+}
+
+void CVQKrvInvestView::ChangePassword(int accountId)
+{
+    CPimInvest* book = Book();
+    INVEST_ACCOUNT* account = book ? book->Data().FindAccount(accountId) : nullptr;
+    if (!account)
+        return;
+    std::string old, fresh, again;
+    int keep = account->keepPassword;
+    CVQDialog dialog("修改密码", [&](Form& form) {
+        form.Row(Format("资金帐号: %s", account->name.view()));
+        form.Row("旧密码:").Password(&old, kPasswordLength).Focus();
+        form.Row("新密码:").Password(&fresh, kPasswordLength);
+        form.Row("确认新密码:").Password(&again, kPasswordLength);
+        form.Row().Check("保存密码", &keep);
+    });
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    if (old != account->password.view() || fresh != again) {
+        VQMessageBox(this, "密码错误，修改失败!", "错误", MB_ICONERROR);
+        return;
+    }
+    account->password = fresh;
+    account->keepPassword = keep;
+    book->Changed();
 }
 
 void CVQKrvInvestView::EditFees(int accountId)

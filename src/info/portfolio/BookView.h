@@ -94,6 +94,9 @@ private:
     void NewHolderCode(int accountId);
     void RenameTreeItem(int value);
     void DeleteTreeItem(int value);
+    /// Closes an open account, or opens a closed one after its operation password.
+    void ToggleAccountOpen(int accountId);
+    void ChangePassword(int accountId);
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
     /// The period tree, filled anew when the book's first record moves.
