@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kTreeId = 1, kPageId = 2;
 constexpr int kMostRecords = 360;
+/// Twenty records a date over the 64 newest dates.
+constexpr int kMostHolderRecords = 1280;
 constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
 
 /// The text inside "prefix...]" of an address, or nothing.
@@ -36,6 +38,18 @@ std::string Unescape(std::string_view text)
     plain = ReplaceAll(plain, "&gt;", ">");
     plain = ReplaceAll(plain, "&quot;", "\"");
     return ReplaceAll(plain, "&amp;", "&");
+}
+
+/// A name "%n" stands for the name of the n-th group of the summaries' items.
+std::string SectionName(std::string_view name)
+{
+    if (!name.starts_with('%'))
+        return std::string(name);
+    const int group = ToInt(name.substr(1));
+    if (group == 0)
+        return "动态数据";
+    const std::vector<BaseDataGradeDefine> grades = quotes::GetBaseGradeDefines(BaseLibrary::Summary);
+    return group < std::ssize(grades) ? grades[group].name.str() : std::string(name);
 }
 
 }  // namespace
@@ -58,7 +72,7 @@ int SectionTree::OnCreate()
     std::array<HTREEITEM, 3> parents{};
     for (const Section& section : StockSections()) {
         const HTREEITEM parent = section.level > 0 ? parents[section.level - 1] : 0;
-        const HTREEITEM item = m_tree.InsertItem(section.name, parent, section.number);
+        const HTREEITEM item = m_tree.InsertItem(SectionName(section.name), parent, section.number);
         parents[section.level] = item;
     }
     for (const HTREEITEM top : m_tree.GetChildren())
@@ -117,6 +131,7 @@ void CVQView_BaseView::OnDestroy()
 {
     quotes::ReleaseRequest(m_textRequest);
     quotes::ReleaseRequest(m_holderRequest);
+    quotes::ReleaseRequest(m_reportRequest);
     CVQView::OnDestroy();
 }
 
@@ -169,7 +184,7 @@ void CVQView_BaseView::ReadFigures()
     const std::string_view code = m_security.code, market = m_security.market;
     m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
-                 .holders = quotes::ReadTop10Holders(code, market, 0),
+                 .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
     if (const auto quote = quotes::GetQuoteByCode(code, market))
         m_figures.lastPrice = quote->currentPrice();
@@ -180,11 +195,6 @@ std::string CVQView_BaseView::TextFile() const
     return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
 }
 
-std::string CVQView_BaseView::HolderFile() const
-{
-    return Format("basedata\\company\\%s.hld", quotes::GetCompanyCode(m_security.code, m_security.market));
-}
-
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
@@ -193,8 +203,13 @@ void CVQView_BaseView::RequestFiles()
     const std::int64_t now = Clock::Ticks();
     if (const std::string text = TextFile(); m_throttle.IsDue(text, now))
         m_textRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_textRequest, "..\\" + text);
-    if (const std::string holders = HolderFile(); m_throttle.IsDue(holders, now))
-        m_holderRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_holderRequest, "..\\" + holders);
+    const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
+    if (!company.holders.empty() && m_throttle.IsDue(company.holders, now))
+        m_holderRequest =
+            quotes::RequestFileIfNewer(GetSafeHwnd(), m_holderRequest, "..\\basedata\\" + company.holders);
+    if (!company.reports.empty() && m_throttle.IsDue(company.reports, now))
+        m_reportRequest =
+            quotes::RequestFileIfNewer(GetSafeHwnd(), m_reportRequest, "..\\basedata\\" + company.reports);
 }
 
 std::optional<std::string> CVQView_BaseView::ReadText() const
@@ -251,6 +266,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_textRequest);
         else if (notice && notice->request == m_holderRequest)
             quotes::ReleaseRequest(m_holderRequest);
+        else if (notice && notice->request == m_reportRequest)
+            quotes::ReleaseRequest(m_reportRequest);
         ReadFigures();
         Present();
         return true;

@@ -85,7 +85,6 @@ private:
     std::string SectionPage() const;
     std::optional<std::string> ReadText() const;
     std::string TextFile() const;
-    std::string HolderFile() const;
 
     SectionTree m_tree;
     PagePane m_page;
@@ -95,7 +94,8 @@ private:
     int m_holderDate = 0;
     std::string m_holder;  ///< whose history the holder page shows; empty for the list
     RequestThrottle m_throttle;
-    quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest;
+    quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
+                      m_reportRequest = quotes::kNoRequest;
 };
 
 }  // namespace tt::profile
