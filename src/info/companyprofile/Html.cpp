@@ -8,9 +8,10 @@ namespace tt::profile {
 
 namespace {
 
-constexpr std::string_view kPageStyle = "<style>body{font-size:12pt}table{border-collapse:collapse}"
-                                        "td,th{border:1px solid #808080;padding:2px 6px}th{background:#E0E0E0}"
-                                        "td.n{text-align:right}tr.e{background:#FFF0C0}</style>";
+constexpr std::string_view kPageStyle =
+    "<style>body{font-size:12pt}table{border-collapse:collapse}"
+    "td,th{border:1px solid #808080;padding:2px 6px;white-space:nowrap}th{background:#E0E0E0}"
+    "td.n{text-align:right}tr.e{background:#FFF0C0}</style>";
 constexpr int kTabWidth = 4;
 
 /// Appends one GBK character, or its escape.

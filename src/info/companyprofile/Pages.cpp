@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
+#include "info/companyprofile/Sections.h"
 
 #include <algorithm>
 
@@ -249,6 +250,32 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
         page.Row({name, EscapeHtml(value)});
     page.Row({"公司网址", WebLink(company.webAddress.view(), company.webAddress.view())});
     page.EndTable();
+    return page.Finish();
+}
+
+std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
+                        const std::vector<ReportColumn>& columns,
+                        const std::function<std::string(const BaseData_BB&, int item)>& cell)
+{
+    HtmlPage page(Title(security, section));
+    if (figures.reports.empty()) {
+        page.Paragraph("暂无报告。");
+        return page.Finish();
+    }
+    page.Raw("<table><tr>");
+    for (const ReportColumn& column : columns)
+        page.Raw("<th>" + EscapeHtml(column.name) + "</th>");
+    page.Raw("</tr>");
+    for (int row = 1; const BaseData_BB& report : figures.reports | std::views::reverse) {
+        page.Raw("<tr>");
+        for (const ReportColumn& column : columns)
+            page.Raw("<td class=\"n\">" +
+                     EscapeHtml(column.item == kRowNumberColumn ? Format("%d", row) : cell(report, column.item)) +
+                     "</td>");
+        page.Raw("</tr>");
+        ++row;
+    }
+    page.Raw("</table>");
     return page.Finish();
 }
 

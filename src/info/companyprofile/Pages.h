@@ -4,6 +4,7 @@
 
 #include "frameworkapi/quoteengine/BaseData.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& f
 std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section);
 std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures);
 std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A column of a table and the items' texts of one record.
+struct ReportColumn {
+    int item = 0;
+    std::string name;
+};
+/// A history comparison: one row for each report, newest first; `cell` gives an item's text of a report.
+std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
+                        const std::vector<ReportColumn>& columns,
+                        const std::function<std::string(const BaseData_BB&, int item)>& cell);
 /// A text file's page, or the notice that it is on its way.
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
 /// A section without figures for this security.

@@ -52,6 +52,20 @@ std::string SectionName(std::string_view name)
     return group < std::ssize(grades) ? grades[group].name.str() : std::string(name);
 }
 
+/// The names of a table's columns, as the reports' item table gives them.
+std::vector<ReportColumn> ReportColumns(std::span<const int> items)
+{
+    const std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
+    std::vector<ReportColumn> columns;
+    for (const int item : items) {
+        const auto field = std::ranges::find(fields, item, &BaseDataFieldDefine::id);
+        columns.push_back({item, item == kRowNumberColumn ? "序号"
+                                 : field != fields.end()  ? field->name.str()
+                                                          : Format("%d", item)});
+    }
+    return columns;
+}
+
 }  // namespace
 
 void SectionTree::Select(int section)
@@ -163,6 +177,8 @@ void CVQView_BaseView::ShowSection(int section)
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
+    // What could not be asked for while the connection was down is asked for now.
+    RequestFiles();
     Present();
 }
 
@@ -195,21 +211,26 @@ std::string CVQView_BaseView::TextFile() const
     return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
 }
 
+void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
+{
+    if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
+        return;
+    request = quotes::RequestFileIfNewer(GetSafeHwnd(), request, "..\\" + stored);
+    if (request < 0)
+        m_throttle.Forget(stored);
+}
+
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
-    const std::int64_t now = Clock::Ticks();
-    if (const std::string text = TextFile(); m_throttle.IsDue(text, now))
-        m_textRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_textRequest, "..\\" + text);
+    Request(m_textRequest, TextFile());
     const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
-    if (!company.holders.empty() && m_throttle.IsDue(company.holders, now))
-        m_holderRequest =
-            quotes::RequestFileIfNewer(GetSafeHwnd(), m_holderRequest, "..\\basedata\\" + company.holders);
-    if (!company.reports.empty() && m_throttle.IsDue(company.reports, now))
-        m_reportRequest =
-            quotes::RequestFileIfNewer(GetSafeHwnd(), m_reportRequest, "..\\basedata\\" + company.reports);
+    if (!company.holders.empty())
+        Request(m_holderRequest, "basedata\\" + company.holders);
+    if (!company.reports.empty())
+        Request(m_reportRequest, "basedata\\" + company.reports);
 }
 
 std::optional<std::string> CVQView_BaseView::ReadText() const
@@ -244,7 +265,13 @@ std::string CVQView_BaseView::SectionPage() const
     default: break;
     }
     const profile::Section* section = FindSection(m_section);
-    return EmptyPage(m_security, section ? section->name : "", "请在左侧选择一个栏目。");
+    if (section && section->kind == SectionKind::History)
+        return HistoryPage(
+            m_security, section->name, m_figures, ReportColumns(section->columns),
+            [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, true); });
+    return EmptyPage(m_security, section ? section->name : "",
+                     section && section->kind == SectionKind::CrossSection ? "横向对比表在本版本中未提供。"
+                                                                           : "请在左侧选择一个栏目。");
 }
 
 void CVQView_BaseView::Present()

@@ -49,6 +49,11 @@ public:
     static constexpr std::int64_t kPeriod = 5 * 60 * 1000;
     static constexpr std::size_t kRemembered = 8;
     bool IsDue(std::string_view name, std::int64_t now);
+    /// A request that could not go out, for want of a connection, is due again at once.
+    void Forget(std::string_view name)
+    {
+        std::erase_if(m_asked, [&](const Asked& each) { return each.name == name; });
+    }
 
 private:
     struct Asked {
@@ -81,6 +86,7 @@ protected:
 private:
     void ReadFigures();
     void RequestFiles();
+    void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
     std::optional<std::string> ReadText() const;

@@ -16,7 +16,12 @@ struct Section {
     int number = 0;
     int level = 0;  ///< 0 a heading, 1 an item, 2 a sub-item
     SectionKind kind = SectionKind::Page;
+    /// The items of a table's columns: below 500 of the quote, 2000 and above of a report.
+    std::span<const int> columns = {};
 };
+
+/// The column that numbers the rows.
+inline constexpr int kRowNumberColumn = 10;
 
 /// Section numbers that the pages know.
 namespace SectionNo {
