@@ -52,10 +52,15 @@ std::string SectionName(std::string_view name)
     return group < std::ssize(grades) ? grades[group].name.str() : std::string(name);
 }
 
-/// The names of a table's columns, as the reports' item table gives them.
+/// Where an item of a table's column comes from.
+constexpr int kFirstSummaryItem = 500, kFirstReportItem = 2000;
+
+/// The names of a table's columns, as the item tables of the quote, the summaries and the reports give them.
 std::vector<ReportColumn> ReportColumns(std::span<const int> items)
 {
-    const std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
+    std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
+    for (const int library : {BaseLibrary::Quote, BaseLibrary::Summary})
+        std::ranges::move(quotes::GetBaseFieldDefines(library), std::back_inserter(fields));
     std::vector<ReportColumn> columns;
     for (const int item : items) {
         const auto field = std::ranges::find(fields, item, &BaseDataFieldDefine::id);
@@ -265,13 +270,42 @@ std::string CVQView_BaseView::SectionPage() const
     default: break;
     }
     const profile::Section* section = FindSection(m_section);
+    if (section && section->kind == SectionKind::CrossSection)
+        return CrossSectionPage(m_security, section->name, ReportColumns(section->columns),
+                                CrossSectionRows(section->columns));
     if (section && section->kind == SectionKind::History)
         return HistoryPage(
             m_security, section->name, m_figures, ReportColumns(section->columns),
             [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, true); });
-    return EmptyPage(m_security, section ? section->name : "",
-                     section && section->kind == SectionKind::CrossSection ? "横向对比表在本版本中未提供。"
-                                                                           : "请在左侧选择一个栏目。");
+    return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
+}
+
+std::vector<std::vector<std::string>> CVQView_BaseView::CrossSectionRows(std::span<const int> columns) const
+{
+    // Every security of the same kind in the shown one's market.
+    const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
+    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    std::vector<std::vector<std::string>> rows;
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber)) {
+        if (quotes::GetStockType(code.code.view(), m_security.market) != kind)
+            continue;
+        const auto quote = quotes::GetQuoteByCode(code.code.view(), m_security.market);
+        const auto data = quotes::GetStockInterface(code.code.view(), m_security.market);
+        if (!quote)
+            continue;
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const int item : columns) {
+            if (item == kRowNumberColumn)
+                row.push_back(Format("%d", rows.size()));
+            else if (item < kFirstSummaryItem)
+                row.push_back(quotes::GetBaseItem(&*quote, item, true));
+            else if (item < kFirstReportItem && data && data->summary)
+                row.push_back(quotes::GetBaseItem(data->summary, item, true));
+            else
+                row.emplace_back();
+        }
+    }
+    return rows;
 }
 
 void CVQView_BaseView::Present()

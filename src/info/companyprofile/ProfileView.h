@@ -89,6 +89,8 @@ private:
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
+    /// The rows of a cross-section table over the securities of the shown one's kind.
+    std::vector<std::vector<std::string>> CrossSectionRows(std::span<const int> columns) const;
     std::optional<std::string> ReadText() const;
     std::string TextFile() const;
 
