@@ -19,6 +19,7 @@
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "info/infocenter/diary/DiaryFrame.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -200,6 +201,7 @@ void CVQInfoCenterResource::OnInitResource()
     };
     for (const DockViewInfo& view : views)
         LoadDockView(view);
+    RegisterDiary();
     // A page of the user's own may hold the headline ticker.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
@@ -258,6 +260,7 @@ void CVQInfoCenterResource::OnCloseUserDocument()
     if (CVQWnd_MiniInfo* monitor = Monitor())
         m_settings.monitor.width = monitor->GetClientRect().Width();
     SetRegisttSaveData(true);
+    ForgetDiary();
 }
 
 void CVQInfoCenterResource::GetNewsFM()

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 
 #include <algorithm>
@@ -38,8 +39,9 @@ void CPim_HisLogEdit::OnInitVQDocument()
 
 void CPim_HisLogEdit::OnBeforeSaveRegistSaveData()
 {
-    if (collectFields)
-        collectFields(m_record);
+    // Whatever closes the document writes what the editor shows, without asking for a title.
+    if (auto* editor = dynamic_cast<CVQView_HisLogEdit*>(GetView()))
+        editor->CollectDiaryFields(false);
     m_record.header.fileNumber = 0;
     m_record.header.fileName = GetFileName();
 }
@@ -50,7 +52,8 @@ void CZel_HisLogEdit::OnRegistFileType()
                     .extension = std::string(kDiaryExtension),
                     .name = std::string(kDiaryTypeName),
                     .description = "个人日志",
-                    .kind = kDiaryFileKind});
+                    .kind = kDiaryFileKind,
+                    .viewClass = RuntimeClassOf<CVQView_HisLogEdit>()});
 }
 
 bool ReadDiaryFile(std::string_view storedPath, DiaryRecord& record)
@@ -110,8 +113,8 @@ CPim_HisLogEdit* CreateNewDiary(int& counter, int listDate, CWnd* parent)
     for (;;) {
         const std::string name = NewDiaryName(DiaryFolder(), counter, listDate);
         const std::string path = DiaryPath(name);
-        // Only open documents count: a file on disk of that name is taken over, as it always was.
-        if (IsOpenDiary(path)) {
+        // A file of that name is an older entry: opening it as new would write over it.
+        if (IsOpenDiary(path) || FileExists(DataPath(path))) {
             counter = NextDiaryCounter(counter);
             continue;
         }

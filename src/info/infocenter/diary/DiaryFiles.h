@@ -26,9 +26,6 @@ public:
     bool IsModuleOpened() const { return m_moduleOpened; }
     void SetModuleOpened() { m_moduleOpened = true; }
 
-    /// Takes the fields from the editor before the file is written; set by the editor view.
-    std::function<void(DiaryRecord&)> collectFields;
-
     void OnInitVQDocument() override;
     void OnBeforeSaveRegistSaveData() override;
 
@@ -55,7 +52,8 @@ std::optional<DiaryRecord> ReadDiary(std::string_view fileName);
 /// Removes the ".hlg" of an entry and its old ".Log", when there is one.
 Status RemoveDiaryFiles(std::string_view fileName);
 
-/// Creates the document of a new entry under the first path that no open document holds, counting `counter` on.
+/// Creates the document of a new entry under the first name that neither an open document nor a file holds, counting
+/// `counter` on.
 /// Asks whether to try again when one cannot be made. Null when the user gives up.
 CPim_HisLogEdit* CreateNewDiary(int& counter, int listDate, CWnd* parent);
 
