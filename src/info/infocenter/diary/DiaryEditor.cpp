@@ -186,20 +186,19 @@ void CVQView_HisLogEdit::Finish(bool write)
         return;
     const bool enter = document->IsModuleOpened();
     const std::string fileName = document->GetFileName();
-    if (write) {
-        document->SetModifiedFlag(true);
-        if (!document->SaveVQDocumentRegistData())
-            return;
-    } else {
-        document->SetModifiedFlag(false);
+    if (!write && document->Record().header.fileNumber == kNeverSaved) {
+        // A new entry left without saving is dropped with its file.
+        document->DeleteVQDocumentFile();
+        return;
     }
-    const bool wasNew = document->Record().header.fileNumber == kNeverSaved;
-    document->CloseVQDocument();
+    if (write && !document->SaveEntry())
+        return;
+    document->SetModifiedFlag(false);
+    if (!document->CloseVQDocument())
+        return;
     // The view is gone from here on.
     if (write && enter)
         EnterSavedDiary(fileName);
-    else if (!write && wasNew)
-        (void)RemoveDiaryFiles(fileName);
 }
 
 void CVQView_HisLogEdit::ChooseRelated()

@@ -42,8 +42,18 @@ void CPim_HisLogEdit::OnBeforeSaveRegistSaveData()
     // Whatever closes the document writes what the editor shows, without asking for a title.
     if (auto* editor = dynamic_cast<CVQView_HisLogEdit*>(GetView()))
         editor->CollectDiaryFields(false);
+    // The framework also writes a document as soon as it makes it: that is no saved entry yet.
+    if (m_record.header.fileNumber == kNeverSaved)
+        return;
     m_record.header.fileNumber = 0;
     m_record.header.fileName = GetFileName();
+}
+
+bool CPim_HisLogEdit::SaveEntry()
+{
+    m_record.header.fileNumber = 0;
+    SetModifiedFlag();
+    return SaveVQDocumentRegistData();
 }
 
 void CZel_HisLogEdit::OnRegistFileType()

@@ -26,6 +26,9 @@ public:
     bool IsModuleOpened() const { return m_moduleOpened; }
     void SetModuleOpened() { m_moduleOpened = true; }
 
+    /// Writes the entry as saved by the user: from now on it has a number and a name.
+    bool SaveEntry();
+
     void OnInitVQDocument() override;
     void OnBeforeSaveRegistSaveData() override;
 
