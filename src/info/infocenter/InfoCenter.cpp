@@ -20,6 +20,7 @@
 #include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/overlays/ChartInfo.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -104,7 +105,11 @@ CVQInfoCenterResource::CVQInfoCenterResource()
     m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
 }
 
-CVQInfoCenterResource::~CVQInfoCenterResource() = default;
+CVQInfoCenterResource::~CVQInfoCenterResource()
+{
+    // The charts outlive no plug-in, but a template must not outlive its code.
+    UnregisterChartOverlays();
+}
 
 CVQInfoCenterResource& CVQInfoCenterResource::Instance()
 {
@@ -202,6 +207,7 @@ void CVQInfoCenterResource::OnInitResource()
     for (const DockViewInfo& view : views)
         LoadDockView(view);
     RegisterDiary();
+    RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})

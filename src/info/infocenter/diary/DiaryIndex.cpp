@@ -194,6 +194,7 @@ void DiaryIndex::Reset()
 
 void DiaryIndex::BuildCodeRows()
 {
+    ++m_revision;
     m_codeRows.clear();
     for (DiaryIndexRecord& record : m_records) {
         const auto row = [&](std::string market, std::string code) {

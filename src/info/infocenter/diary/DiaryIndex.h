@@ -54,6 +54,8 @@ public:
     const std::vector<DiaryCodeRow>& CodeRows() const { return m_codeRows; }
     /// The record of that file, compared as written, or null.
     const DiaryIndexRecord* Find(std::string_view fileName) const;
+    /// Counts the changes, so that the chart marks know when to read the index again.
+    int Revision() const { return m_revision; }
     /// The code-table rows of one security.
     std::vector<DiaryCodeRow> RowsOf(std::string_view market, std::string_view code) const;
 
@@ -73,6 +75,7 @@ private:
     std::vector<DiaryIndexRecord> m_records;
     std::vector<DiaryCodeRow> m_codeRows;
     bool m_loaded = false;
+    int m_revision = 0;
 };
 
 /// The headers of the diary files in the folder, ".hlg" first and then the old ".Log" ones, each named by its file

@@ -1,0 +1,72 @@
+#pragma once
+
+// The information marks on the charts: a security's announcements, links and diary entries, each at the first bar on
+// or after its date. One overlay for the K-line charts, one for the intraday charts.
+
+#include "chartkernel/api/ExternDraw.h"
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <vector>
+
+namespace tt::info {
+
+/// What a mark stands for.
+enum class MarkKind : std::uint8_t { Notice, Link, Diary };
+
+/// One dated item of the security.
+struct ChartInfoItem {
+    MarkKind kind = MarkKind::Notice;
+    std::int32_t date = 0;  ///< yyyymmdd
+    std::int32_t time = 0;  ///< hhmmss
+    std::string title;
+    std::string fileName;  ///< a diary entry's
+    InfoItem info;         ///< an announcement's or link's
+};
+
+/// The items of a security that the switches let through, oldest first.
+std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
+                                              std::uint32_t markSwitches);
+
+/// A drawn mark: where it is, and the items it stands for.
+struct ChartMarkHit {
+    CRect area;
+    int pane = 0;
+    std::size_t first = 0, count = 0;  ///< in the overlay's items
+};
+
+/// Places the items on the visible bars in one walk over both, which are ordered by date: each item goes to the first
+/// visible bar of its date or after it. `hits` is refilled, one per marked bar.
+void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
+                     std::vector<ChartMarkHit>& hits);
+
+class CVQKChartInfo : public chartkernel::CVQExternDraw {
+public:
+    explicit CVQKChartInfo(bool intraday) : m_intraday(intraday) {}
+
+    void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
+    void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
+    std::pair<std::string, CRect> ExternDraw_TipAt(int pane, CPoint point) const override;
+    bool ExternDraw_DoubleClick(int pane, CPoint point) override;
+    bool ExternDraw_IsShown() const override;
+
+    const std::vector<ChartInfoItem>& Items() const { return m_items; }
+    const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
+
+private:
+    void Reload();
+    std::uint32_t Switches() const;
+    const ChartMarkHit* HitAt(int pane, CPoint point) const;
+
+    bool m_intraday = false;
+    chartkernel::ExternDrawSecurity m_security;
+    std::uint32_t m_loadedSwitches = 0;
+    int m_loadedRevision = -1;
+    std::vector<ChartInfoItem> m_items;
+    std::vector<ChartMarkHit> m_hits;
+};
+
+/// Offers the overlays to the charts.
+void RegisterChartOverlays();
+void UnregisterChartOverlays();
+
+}  // namespace tt::info

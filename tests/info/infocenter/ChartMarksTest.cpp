@@ -1,0 +1,55 @@
+// Placing the information marks on the visible bars.
+
+#include "info/infocenter/overlays/ChartInfo.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::info {
+namespace {
+
+std::vector<analysisdata> Bars(std::initializer_list<int> dates)
+{
+    std::vector<analysisdata> bars;
+    for (const int date : dates)
+        bars.push_back({.date = date, .high = 10});
+    return bars;
+}
+
+chartkernel::ExternDrawPane Pane(const std::vector<analysisdata>& bars, int first, int end)
+{
+    return {.mainPane = true,
+            .chart = {0, 0, 400, 200},
+            .bars = bars,
+            .firstItem = first,
+            .endItem = end,
+            .xOfItem = [](int item) { return item * 10; },
+            .yOfPrice = [](double price) { return static_cast<int>(200 - price * 10); }};
+}
+
+TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
+{
+    // Friday 5th, Monday 8th, Tuesday 9th; an item of Saturday the 6th belongs to Monday.
+    const auto bars = Bars({20240104, 20240105, 20240108, 20240109});
+    const std::vector<ChartInfoItem> items = {
+        {.date = 20240103}, {.date = 20240105}, {.date = 20240106}, {.date = 20240108}, {.date = 20240120}};
+    std::vector<ChartMarkHit> hits;
+    PlaceChartMarks(items, Pane(bars, 1, 4), hits);
+    // The item of the 3rd belongs to the hidden bar of the 4th; the one after the last bar has none yet.
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].first, 1u);
+    EXPECT_EQ(hits[0].count, 1u);
+    EXPECT_EQ(hits[0].area.CenterPoint().x, 10);
+    EXPECT_EQ(hits[1].first, 2u);
+    EXPECT_EQ(hits[1].count, 2u);
+    EXPECT_EQ(hits[1].area.CenterPoint().x, 20);
+    // Marks stand over the bar's high.
+    EXPECT_LT(hits[1].area.bottom, 100);
+
+    PlaceChartMarks(items, Pane(bars, 0, 0), hits);
+    EXPECT_TRUE(hits.empty());
+    PlaceChartMarks({}, Pane(bars, 0, 4), hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+}  // namespace
+}  // namespace tt::info
