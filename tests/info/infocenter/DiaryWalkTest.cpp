@@ -1,10 +1,15 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartPane.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/overlays/ChartInfo.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -28,6 +33,32 @@ protected:
             for (const HTREEITEM item : tree.GetChildren(top))
                 texts.push_back(tree.GetItemText(item));
         return texts;
+    }
+
+    /// The shown main K-line chart of a security, else null.
+    static chartkernel::CVQWndPLXBaseChart* KLineChartOf(CWnd& parent, std::string_view code)
+    {
+        for (CWnd* child : parent.GetChildren()) {
+            auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(child);
+            if (chart && chart->m_bKLineMode && chart->IsWindowVisible() && chart->m_pStockHQ->code == code &&
+                chart->m_pExternDraw)
+                return chart;
+            if (auto* found = KLineChartOf(*child, code))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// The diary marks that the chart's overlay drew.
+    static std::vector<ChartMarkHit> DiaryMarks(chartkernel::CVQWndPLXBaseChart& chart)
+    {
+        const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart.m_pExternDraw.get());
+        std::vector<ChartMarkHit> marks;
+        for (const ChartMarkHit& hit : overlay ? overlay->Hits() : std::vector<ChartMarkHit>{})
+            for (std::size_t n = 0; n < hit.count; ++n)
+                if (overlay->Items()[hit.first + n].kind == MarkKind::Diary)
+                    marks.push_back(hit);
+        return marks;
     }
 
     test::LiveTerminal terminal{*this,
@@ -68,6 +99,24 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
     const auto texts = TreeTexts(diary.Tree());
     EXPECT_TRUE(std::ranges::any_of(texts, [](const std::string& t) { return t.starts_with("SZ000001-"); }))
         << testing::PrintToString(texts);
+
+    // Its diamond stands on the security's K-line chart, and opens it again in the diary.
+    charts::ChangeChartTo("000001", "SZ", 0);
+    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = KLineChartOf(terminal.Frame(), "000001");
+        if (chart)
+            chart->Reflash();
+        return chart && !DiaryMarks(*chart).empty();
+    }));
+    const ChartMarkHit mark = DiaryMarks(*chart).front();
+    const auto panes = chart->Panes();
+    const auto pane = std::ranges::find(panes, mark.pane, &chartkernel::CVQWndChartLine::PaneNumber);
+    ASSERT_NE(pane, panes.end());
+    DoubleClick(**pane, mark.area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetActiveVQView() == FindVQView(kDiaryViewId); }));
+    ASSERT_EQ(Diary()->Rows().size(), 1u);
+    EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "平安银行中报");
 
     terminal.Restart();
     ASSERT_NE(Diary(), nullptr);
