@@ -143,7 +143,7 @@ void CVQKChartInfo::ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity
 
 std::uint32_t CVQKChartInfo::Switches() const
 {
-    return GetViewFlags();
+    return m_switches ? m_switches() : GetViewFlags();
 }
 
 bool CVQKChartInfo::ExternDraw_IsShown() const

@@ -41,7 +41,11 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
 
 class CVQKChartInfo : public chartkernel::CVQExternDraw {
 public:
-    explicit CVQKChartInfo(bool intraday) : m_intraday(intraday) {}
+    /// The switches are the module's chart-mark settings unless `switches` gives them.
+    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {})
+        : m_intraday(intraday), m_switches(std::move(switches))
+    {
+    }
 
     void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
     void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
@@ -58,6 +62,7 @@ private:
     const ChartMarkHit* HitAt(int pane, CPoint point) const;
 
     bool m_intraday = false;
+    std::function<std::uint32_t()> m_switches;
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;
