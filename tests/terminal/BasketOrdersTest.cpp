@@ -1,5 +1,6 @@
 // Basket orders through the real plug-ins: a user's 50-member basket bought in one step, its legs followed to their
-// fills, and the order back after a restart.
+// fills, and the order back after a restart; a basket larger than the account's funds, whose refused legs are
+// reported, whose working legs are chased and cancelled, and whose rest is ordered again.
 
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "base/Format.h"
@@ -53,6 +54,80 @@ protected:
         return view;
     }
 
+    /// Clicks the shown text that is exactly `text` but for blanks around it, where others contain it ("撤单" beside
+    /// "撤单补单").
+    void ClickExactly(const CWnd& window, std::string_view text)
+    {
+        for (const test::ShownText& shown : Texts(window))
+            if (Trimmed(shown.text) == text) {
+                Click(window, shown.rect.CenterPoint());
+                return;
+            }
+        ADD_FAILURE() << "not shown: " << text;
+    }
+
+    /// Clicks the lowest of the shown texts that contain `text`: the detail tabs lie under the order list.
+    void ClickLowest(const CWnd& window, std::string_view text)
+    {
+        std::optional<test::ShownText> lowest;
+        for (const test::ShownText& shown : Texts(window))
+            if (shown.text.find(text) != std::string::npos && (!lowest || shown.rect.top > lowest->rect.top))
+                lowest = shown;
+        ASSERT_TRUE(lowest) << "not shown: " << text;
+        Click(window, lowest->rect.CenterPoint());
+    }
+
+    /// The group code of orders that the broker did not have before.
+    std::string NewGroup(const std::vector<tagAns_Fun1024>& before)
+    {
+        for (const tagAns_Fun1024& order : test::AskBroker<tagAns_Fun1024>(*this)) {
+            const std::string group(order.szOrderGroup.view().substr(0, 7));
+            if (std::ranges::none_of(before,
+                                     [&](const auto& old) { return old.szOrderGroup.view().starts_with(group); }))
+                return group;
+        }
+        return {};
+    }
+
+    static std::string_view Trimmed(std::string_view text)
+    {
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view()
+                                               : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+
+    /// Orders the basket in units and answers the question.
+    void BuyBasket(CVQView& view, std::string_view units)
+    {
+        ClickText(view, kBasket);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
+        const CRect size = FindText(view, "数量(份\\万元):")->rect;
+        DoubleClick(view, {size.right + 30, size.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(std::string(units) + "\t");
+        AnswerBox(IDYES);
+        ClickText(view, "买入组合");
+    }
+
+    void AwaitTrading()
+    {
+        ASSERT_TRUE(WaitUntil(
+            [] {
+                const auto quote = quotes::GetQuoteByCode("600000", "SH");
+                return quote && (*quote)[Field::Last] > 0;
+            },
+            30000));
+    }
+
+    /// The orders of the combination's group that the broker has.
+    std::vector<tagAns_Fun1024> GroupOrders(std::string_view group)
+    {
+        std::vector<tagAns_Fun1024> orders = test::AskBroker<tagAns_Fun1024>(*this);
+        std::erase_if(orders,
+                      [&](const tagAns_Fun1024& order) { return !order.szOrderGroup.view().starts_with(group); });
+        return orders;
+    }
+
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "BasketStore", "BasketOrders"},
@@ -65,21 +140,9 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     terminal.Restart();
     CVQView& view = OpenView();
     // Orders are priced from the book: the market has to trade first.
-    ASSERT_TRUE(WaitUntil(
-        [] {
-            const auto quote = quotes::GetQuoteByCode("600000", "SH");
-            return quote && (*quote)[Field::Last] > 0;
-        },
-        30000));
-    ClickText(view, kBasket);
-    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
-
+    AwaitTrading();
     // More units than one; each member's 200 shares a unit, in lots.
-    const CRect size = FindText(view, "数量(份\\万元):")->rect;
-    DoubleClick(view, {size.right + 30, size.CenterPoint().y});
-    Type("2\t");
-    AnswerBox(IDYES);
-    ClickText(view, "买入组合");
+    BuyBasket(view, "2");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().text.find("共50条委托"), std::string::npos) << Boxes().back().text;
 
@@ -100,6 +163,83 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     terminal.Restart();
     CVQView& again = OpenView();
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
+}
+
+TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
+{
+    CVQView* view = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
+    for (int id = basketorders::kFirstFurtherViewId; id <= basketorders::kLastFurtherViewId; ++id) {
+        AnswerBox(IDOK);
+        ClickExactly(*view, "+");
+        ASSERT_TRUE(WaitUntil([&] { return FindVQView(id) != nullptr; })) << id;
+        view = FindVQView(id);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
+    }
+    AnswerBox(IDOK);
+    ClickExactly(*view, "+");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
+}
+
+TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRestReordered)
+{
+    StoreBasket();
+    terminal.Restart();
+    CVQView& view = OpenView();
+    AwaitTrading();
+    // A hundred units cost more than the account holds: the legs that come last are refused for want of funds.
+    const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
+    BuyBasket(view, "100");
+    std::string group;
+    ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000)) << [&] {
+        std::string told;
+        for (const auto& box : Boxes())
+            told += box.text + "|";
+        return told;
+    }();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, group); }, 20000)) << "the combination order is listed";
+    ClickText(view, group);
+    // The last legs met an account without funds; the list is scrolled to them.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "开仓OK(100%)"); }, 20000));
+    ClickLowest(view, "开仓OK(100%)");
+    Press(VK_END);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "错误"); }, 20000)) << "a refused leg is reported in its tab";
+    const std::size_t firstWave = GroupOrders(group).size();
+    ASSERT_GT(firstWave, 0u);
+
+    // Large orders take the book in parts: "追单补单" cancels what works and orders it again at the chase prices.
+    ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 20000));
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
+    AnswerBox(IDOK);
+    ClickText(view, "追单补单");
+    ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > firstWave; }, 20000))
+        << "the chase ordered again in a new batch of the group";
+
+    // What still works is cancelled from the working orders tab.
+    ClickText(view, "可撤单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "已报") || Shows(view, "部成"); }, 20000));
+    ClickText(view, "全选");
+    AnswerBox(IDOK);
+    ClickExactly(view, "撤单");
+    ASSERT_TRUE(WaitUntil([&] { return test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 30000))
+        << "no order of the combination works any more";
+
+    // "补单" orders what the legs lack, in one more batch of the group.
+    const std::vector<tagAns_Fun1024> before = GroupOrders(group);
+    ClickText(view, "组合持仓");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "未完成金额"));
+        ClickText(dialog, "确认补单");
+    });
+    ClickExactly(view, "补单");
+    std::vector<tagAns_Fun1024> after;
+    ASSERT_TRUE(WaitUntil([&] { return (after = GroupOrders(group)).size() > before.size(); }, 20000));
+    const std::string_view batch = after.back().szOrderGroup.view();
+    EXPECT_EQ(batch.size(), 11u);
+    EXPECT_TRUE(std::ranges::none_of(before, [&](const auto& order) { return order.szOrderGroup.view() == batch; }))
+        << "a batch code of its own";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "practice/login/InformationServer.h"
 #include "practice/login/MarketProcess.h"
 
 #include <random>
@@ -80,6 +81,14 @@ public:
               }),
               krv::SendRequest.Serve(
                   [this](CClntRequest& request, std::string& error) { return Serve(request, error); }),
+              krv::GetBranches.Serve([](std::vector<KrvBranch>& branches) {
+                  branches = {
+                      {std::string(InformationServer::kBranchName), std::string(InformationServer::kBranchCode)}};
+                  return 0;
+              }),
+              krv::ReadFile.Serve([this](std::string_view path, std::string& content) {
+                  return m_information.ReadFile(path, content) ? 1 : -1;
+              }),
           }
     {
     }
@@ -154,8 +163,10 @@ private:
         return saved ? Login(request) : CResponse{false, saved.Reason()};
     }
 
-    int Serve(CClntRequest& request, std::string& error) const
+    int Serve(CClntRequest& request, std::string& error)
     {
+        if (InformationServer::Serves(request))
+            return m_information.Serve(request, error);
         if (request.name != "Service!QueryList") {
             error = "模拟服务不支持 " + request.name;
             return -1;
@@ -184,6 +195,7 @@ private:
     Result<std::unique_ptr<MarketProcess>> m_starting = StartMarketUnlessElsewhere(m_settings);
     std::unique_ptr<MarketProcess> m_market;
     std::vector<QuoteServer> m_servers;
+    InformationServer m_information{MarketSettingsOf(m_settings.marketOptions)};
 };
 
 }  // namespace

@@ -19,6 +19,16 @@ namespace tt::trading::basketorders {
 /// The order group of a combination order: the first characters of every batch code that it sends.
 inline constexpr std::size_t kGroupCodeLength = 7;
 
+/// A position's shares held and shares that may be sold: the wide fields where the broker fills them.
+inline std::int64_t HeldQuantity(const tagAns_Fun1023_1& position)
+{
+    return position.llHoldQty > 0 ? position.llHoldQty : position.nHoldQty;
+}
+inline std::int64_t AvailableQuantity(const tagAns_Fun1023_1& position)
+{
+    return position.llAvailQty > 0 ? position.llAvailQty : position.nAvailQty;
+}
+
 class AccountAnswers {
 public:
     std::vector<struExchangeOrderInfo> reports;

@@ -5,18 +5,55 @@
 namespace tt::trading::basketorders {
 namespace {
 
+bool IsLongShort(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+}
+
+/// A member's leg on a side, before it is sized and priced.
+COMBLEG LegOf(const baskets::VQCOMBDETAIL& member, char side)
+{
+    COMBLEG leg;
+    leg.code = member.code.view();
+    leg.name = member.name.view();
+    leg.market = member.market.view();
+    leg.weight = member.weightRatio;
+    leg.side = side;
+    return leg;
+}
+
+/// The leg's price mode and offset by its side, and what the market says of it now.
+MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
+{
+    const bool buys = leg.side == SIDE_BUY;
+    leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+    leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+    MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
+    leg.latest = now.latest;
+    leg.previousClose = now.previousClose;
+    leg.limitState = now.limitState;
+    if (leg.previousClose > 0 && leg.latest > 0)
+        leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
+    return now;
+}
+
+}  // namespace
+
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
 {
     return head.kind == baskets::COMB_KIND_WEIGHT || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT ||
            head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
 }
 
-bool IsLongShort(const baskets::VQCOMBHEAD& head)
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market)
 {
-    return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+    for (COMBLEG& leg : legs) {
+        const MemberMarket now = ReadLegMarket(leg, rules, market);
+        ApplyQuantityRules(leg, rules, units, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
+        if (leg.fixedPrice <= 0)
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
+    }
 }
-
-}  // namespace
 
 std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size)
 {
@@ -38,31 +75,18 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
     for (const baskets::VQCOMBDETAIL& member : members) {
         if (member.code.view() == baskets::kCashCode)
             continue;
-        COMBLEG leg;
-        leg.code = member.code.view();
-        leg.name = member.name.view();
-        leg.market = member.market.view();
-        leg.weight = member.weightRatio;
-        leg.side = IsLongShort(head) ? member.direction : side;
-        const bool buys = leg.side == SIDE_BUY;
-        leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
-        leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
-        MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
-        leg.latest = now.latest;
-        leg.previousClose = now.previousClose;
-        leg.limitState = now.limitState;
-        if (leg.previousClose > 0 && leg.latest > 0)
-            leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
+        COMBLEG leg = LegOf(member, IsLongShort(head) ? member.direction : side);
+        const MemberMarket now = ReadLegMarket(leg, rules, market);
         const auto position = std::ranges::find_if(
             positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
         if (position != positions.end()) {
-            leg.availableQty = position->llAvailQty > 0 ? position->llAvailQty : position->nAvailQty;
-            leg.holdingQty = position->llHoldQty > 0 ? position->llHoldQty : position->nHoldQty;
+            leg.availableQty = AvailableQuantity(*position);
+            leg.holdingQty = HeldQuantity(*position);
         }
         // A weight basket is sized in ten-thousand yuan, which make its targets; a quantity basket in units.
         leg.target =
             weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
-        ApplyQuantityRules(leg, rules, weights ? 1 : size, buys ? LegMode::Buy : LegMode::Sell);
+        ApplyQuantityRules(leg, rules, weights ? 1 : size, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
         if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0)
             leg.orderPrice = leg.fixedPrice = PriceToInt(member.price);
         else
@@ -83,6 +107,82 @@ MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, ch
         now.previousClose = quote->previousClose;
     }
     return now;
+}
+
+std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
+                                    const MemberMarketReader& market)
+{
+    std::vector<COMBLEG> legs;
+    for (const baskets::VQCOMBDETAIL& member : members) {
+        const auto position = std::ranges::find_if(positions, [&](const tagAns_Fun1023_1& row) {
+            return row.szCode.view() == member.code.view() && HeldQuantity(row) > 0;
+        });
+        if (position == positions.end())
+            continue;
+        COMBLEG leg = LegOf(member, SIDE_SELL);
+        leg.holdingQty = HeldQuantity(*position);
+        leg.availableQty = AvailableQuantity(*position);
+        leg.target = static_cast<std::int32_t>(leg.holdingQty);
+        legs.push_back(leg);
+    }
+    ResizeLegs(legs, 1, rules, market);
+    return legs;
+}
+
+BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells)
+{
+    BasketTotals totals;
+    for (const COMBLEG& leg : buys)
+        if (leg.orderQty > 0) {
+            ++totals.buyCount;
+            totals.buyAmount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
+        }
+    for (const COMBLEG& leg : sells) {
+        if (leg.orderQty > 0) {
+            ++totals.sellCount;
+            totals.sellAmount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
+        }
+        totals.sellableValue += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.availableQty);
+    }
+    return totals;
+}
+
+BasketValue ValueLegs(std::span<const COMBLEG> legs, double units)
+{
+    BasketValue value;
+    for (const COMBLEG& leg : legs) {
+        const double shares = leg.target * units;
+        if (leg.limitState == LIMIT_STATE_HALTED) {
+            value.marketValue += shares * leg.previousClose;
+            continue;
+        }
+        value.marketValue += shares * leg.latest;
+        value.dayChange += shares * (leg.latest - leg.previousClose);
+    }
+    return value;
+}
+
+BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
+                             std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes)
+{
+    BasketHolding holding{basket};
+    for (const baskets::VQCOMBDETAIL& member : members) {
+        const auto position = std::ranges::find_if(positions, [&](const tagAns_Fun1023_1& row) {
+            return row.szCode.view() == member.code.view() && HeldQuantity(row) > 0;
+        });
+        if (position == positions.end())
+            continue;
+        const std::optional<LegQuote> quote = quotes ? quotes(member.code.view(), member.market.view()) : std::nullopt;
+        const double price = !quote ? 0 : quote->latest > 0.000001 ? quote->latest : quote->previousClose;
+        holding.heldValue += price * static_cast<double>(HeldQuantity(*position));
+        ++holding.heldCount;
+    }
+    if (basket.memberCount > 0)
+        holding.coverage = static_cast<double>(holding.heldCount) / basket.memberCount;
+    if (basket.marketValue > 0.000001)
+        holding.heldUnits = holding.heldValue / basket.marketValue;
+    return holding;
 }
 
 }  // namespace tt::trading::basketorders

@@ -33,6 +33,53 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
                                     double size, char side, const COMBTRADERULE& rules,
                                     std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market);
 
+/// A basket sized in ten-thousand yuan, whose members carry weights.
+bool IsWeightBasket(const baskets::VQCOMBHEAD& head);
+
+/// Sizes and prices legs again after their targets changed (a replacement moved shares between them): `units` of a
+/// quantity basket, 1 for a weight basket whose targets are already shares.
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market);
+
+/// "平仓" of a held basket: one sell leg for each member that the account holds, its target the holding, sized and
+/// priced by `rules`.
+std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
+                                    const MemberMarketReader& market);
+
+/// What the basket would send on each side, and what the account could sell of it now.
+struct BasketTotals {
+    int buyCount = 0;      ///< legs that would buy something
+    double buyAmount = 0;  ///< yuan, at the buy prices
+    int sellCount = 0;
+    double sellAmount = 0;
+    double sellableValue = 0;  ///< yuan: the available shares at the sell prices
+};
+BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells);
+
+/// The basket's value in the market: each member's target times `units` at the latest price (a halted member at its
+/// previous close), and the day's change of the members that trade.
+struct BasketValue {
+    double marketValue = 0;
+    double dayChange = 0;
+    /// The change over the value it started the day at; 0 without one.
+    double ChangeRatio() const
+    {
+        return marketValue - dayChange > 0.000001 ? dayChange / (marketValue - dayChange) : 0;
+    }
+};
+BasketValue ValueLegs(std::span<const COMBLEG> legs, double units);
+
+/// How much of a basket an account holds ("账户持仓组合").
+struct BasketHolding {
+    baskets::VQCOMBHEAD basket;
+    int heldCount = 0;     ///< members of which the account holds shares
+    double coverage = 0;   ///< held members over all members, 0..1
+    double heldValue = 0;  ///< yuan, at the latest price (the previous close before the first trade)
+    double heldUnits = 0;  ///< the held value in units of the basket's value; 0 when the basket has no value
+};
+BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
+                             std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);
+
 /// The live market: quotes, limits and the shared pricing of the trading core.
 MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);
 

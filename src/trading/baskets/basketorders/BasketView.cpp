@@ -8,9 +8,15 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/Log.h"
+#include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::basketorders {
@@ -22,7 +28,11 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105;
+               kCloseButton = 0x1105, kSettingsButton = 0x1106, kReplaceButton = 0x1107, kNewViewButton = 0x1611;
+constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
+
+/// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
+void OpenFurtherView();
 
 /// The parts of each leg's holding that "组合平仓" closes.
 struct CloseFraction {
@@ -32,6 +42,7 @@ struct CloseFraction {
 constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
                                              {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 constexpr int kBarHeight = 32;
+constexpr int kTotalsHeight = 26;
 
 std::string_view KindText(const baskets::VQCOMBHEAD& head)
 {
@@ -61,15 +72,56 @@ void SideColor(char side, ListCell& cell)
     cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
-/// "组合列表": the user's and the system's baskets.
+/// A system basket is built by the store, never edited by the user.
+bool IsSystemBasket(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_SYSTEM_QUANTITY || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT;
+}
+
+/// A count shown only when there is one, in the colour of its kind.
+ListColumn<baskets::VQCOMBHEAD> MemberCount(std::string_view caption, std::int32_t baskets::VQCOMBHEAD::*count,
+                                            COLORREF colour)
+{
+    return {caption, 36, count, {}, [count, colour](const baskets::VQCOMBHEAD& head, ListCell& cell) {
+                if (ReadMember(head, count) <= 0)
+                    cell.text = " ";
+                else if (colour != Color::Black)
+                    cell.textColor = colour;
+            }};
+}
+
+/// "组合列表": the user's and the system's baskets, with the store's create, modify and delete.
 class CVQList_CombList : public CVQList_Base {
 public:
     CVQList_CombList()
     {
-        SetHeadDef(std::vector<ListColumn<baskets::VQCOMBHEAD>>{
-            {"组合名称", 110, [](const baskets::VQCOMBHEAD& head) { return head.name.str(); }},
-            {"类别", 44, [](const baskets::VQCOMBHEAD& head) { return std::string(KindText(head)); }},
-            {"样本数", 52, [](const baskets::VQCOMBHEAD& head) { return std::int64_t{head.memberCount}; }},
+        using Head = baskets::VQCOMBHEAD;
+        SetHeadDef(std::vector<ListColumn<Head>>{
+            {"组合名称", 110, [](const Head& head) { return head.name.str(); }},
+            {"类别", 44, [](const Head& head) { return std::string(KindText(head)); }},
+            {"样本", 44, [](const Head& head) { return std::int64_t{head.memberCount}; }},
+            {"市值(万)",
+             64,
+             [](const Head& head) { return head.marketValue / 10000; },
+             {.decimals = 2},
+             [](const Head& head, ListCell& cell) {
+                 if (head.marketValue <= 0.00005)
+                     cell.text = " ";
+             }},
+            {"涨幅%",
+             56,
+             [](const Head& head) { return head.changeRatio * 100; },
+             {.decimals = 2},
+             [](const Head& head, ListCell& cell) {
+                 if (std::abs(head.changeRatio * 100) <= 0.00005)
+                     cell.text = " ";
+                 else
+                     cell.textColor = head.changeRatio > 0 ? Red : Green;
+             }},
+            MemberCount("停牌", &Head::halted, Color::Black),
+            MemberCount("涨停", &Head::atUpperLimit, Red),
+            MemberCount("跌停", &Head::atLowerLimit, Green),
+            {"索引号", 120, &Head::id},
         });
     }
 
@@ -83,53 +135,236 @@ public:
     std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
 
 private:
+    int OnCreate() override
+    {
+        m_create =
+            &AddBarButton(m_group, "+ 新建组合", Blue, [] { baskets::CVQBasketStore::GetInstance().CreateComb(); });
+        m_modify = &AddBarButton(m_group, "修改", Blue, [this] { Modify(); });
+        m_delete = &AddBarButton(m_group, "删除", Blue, [this] { Delete(); });
+        return CVQList_Base::OnCreate();
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect bar = BottomBar(dc, area);
+        bar.CutLeft(4);
+        m_create->Place(bar.CutLeft(BarButtonWidth("+ 新建组合", 90)));
+        bar.CutLeft(6);
+        m_modify->Place(bar.CutLeft(BarButtonWidth("修改", 50)));
+        bar.CutLeft(6);
+        m_delete->Place(bar.CutLeft(BarButtonWidth("删除", 50)));
+    }
+
+    void Modify()
+    {
+        const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+        if (!head)
+            return;
+        if (IsSystemBasket(*head)) {
+            VQMessageBox(this, Format("%s,是系统组合无法修改!", head->name.view()), "提示", MB_ICONWARNING);
+            return;
+        }
+        baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
+    }
+
+    void Delete()
+    {
+        const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+        if (!head)
+            return;
+        if (IsSystemBasket(*head)) {
+            VQMessageBox(this, Format("%s,是系统组合无法删除!", head->name.view()), "提示", MB_ICONWARNING);
+            return;
+        }
+        const baskets::VQCOMBHEAD chosen = *head;
+        if (VQMessageBox(this, Format("%s,是否删除该组合？", chosen.name.view()), "提示",
+                         MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+            baskets::CVQBasketStore::GetInstance().DeleteCombInfo(chosen, baskets::COMB_TYPE_USER);
+    }
+
     void OnChangedSelectItem(int line) override
     {
         CVQList_Base::OnChangedSelectItem(line);
         if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && onChosen)
             onChosen(*head);
     }
+
+    VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };
 
-/// The members of the chosen basket as legs.
+/// A member as each side would order it.
+struct MemberLine {
+    COMBLEG buy;
+    COMBLEG sell;
+};
+
+/// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
+std::string PriceChoiceText(int modeIndex, int offsetIndex)
+{
+    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
+    const int steps = PriceOffsetUnits(offsetIndex);
+    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+/// The direction that the rules give a side on the account's type.
+std::string SideDirectionText(bool buys, int direction, bool credit)
+{
+    static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};
+    static constexpr std::string_view kSells[] = {"卖出", "融券卖出", "卖券还款"};
+    const std::size_t index = credit && direction >= 0 && direction < 3 ? static_cast<std::size_t>(direction) : 0;
+    return std::string(buys ? kBuys[index] : kSells[index]);
+}
+
+/// The members of the chosen basket with the buy and the sell orders each would get.
 class CVQList_CombStockHQ : public CVQList_Base {
 public:
     CVQList_CombStockHQ()
     {
-        const auto side = [](const COMBLEG& leg, ListCell& cell) { SideColor(leg.side, cell); };
-        SetHeadDef(std::vector<ListColumn<COMBLEG>>{
-            {"代码", 64, [](const COMBLEG& leg) { return leg.code.str(); }, {}, side},
-            {"名称", 76, [](const COMBLEG& leg) { return leg.name.str(); }},
-            {"方向",
-             40,
-             [](const COMBLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
-             {},
-             side},
-            {"样本数量", 64, [](const COMBLEG& leg) { return std::int64_t{leg.target}; }},
-            {"最新价", 60, &COMBLEG::latest, {.decimals = 2}},
-            {"昨收", 60, &COMBLEG::previousClose, {.decimals = 2}},
-            {"可用数量", 64, &COMBLEG::availableQty},
-            {"委托数量", 64, &COMBLEG::orderQty, {}, side},
-            {"委托价格",
+        using Line = MemberLine;
+        const auto blankBelowOne = [](double value, ListCell& cell) {
+            if (value < 1)
+                cell.text = " ";
+        };
+        SetHeadDef(std::vector<ListColumn<Line>>{
+            {"代码", 64, [](const Line& line) { return line.buy.code.str(); }},
+            {"名称", 76, [](const Line& line) { return line.buy.name.str(); }},
+            {"权重",
+             52,
+             [](const Line& line) { return line.buy.weight * 100; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) {
+                 if (line.buy.weight <= 0)
+                     cell.text = " ";
+                 else
+                     cell.text += "%";
+             }},
+            {"样本数量", 64, [](const Line& line) { return std::int64_t{line.buy.target}; }},
+            {"涨幅", 56, [](const Line& line) { return line.buy.changeRatio * 100; }, {.decimals = 2}, &ChangeCell},
+            {"现价",
+             56,
+             [](const Line& line) { return line.buy.latest; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) {
+                 if (std::abs(line.buy.latest) < 0.00005)
+                     cell.text = " ";
+                 else if (line.buy.latest != line.buy.previousClose)
+                     cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
+             }},
+            {"买入组合\n委托方式",
              64,
-             [](const COMBLEG& leg) { return std::int64_t{leg.orderPrice}; },
+             [this](const Line&) { return Direction(true); },
+             {},
+             [](const Line&, ListCell& cell) { cell.textColor = Red; }},
+            {"买入组合\n取价", 72,
+             [this](const Line&) { return PriceChoiceText(m_rules.buyPriceMode, m_rules.buyOffset); }},
+            {"买入组合\n委托价格",
+             64,
+             [](const Line& line) { return std::int64_t{line.buy.orderPrice}; },
              {.decimals = 2, .divisor = 10000},
-             side},
-            {"状态", 48, [](const COMBLEG& leg) { return std::string(LimitText(leg.limitState)); }},
-            {"备注", 96, [](const COMBLEG& leg) { return leg.note.str(); }},
+             [](const Line& line, ListCell& cell) {
+                 if (line.buy.orderPrice <= 0)
+                     cell.text.clear();
+             }},
+            {"买入组合\n委托数量",
+             64,
+             [](const Line& line) { return line.buy.orderQty; },
+             {},
+             [blankBelowOne](const Line& line, ListCell& cell) {
+                 blankBelowOne(static_cast<double>(line.buy.orderQty), cell);
+                 cell.textColor = Red;
+             }},
+            {"卖出组合\n委托方式",
+             64,
+             [this](const Line&) { return Direction(false); },
+             {},
+             [](const Line&, ListCell& cell) { cell.textColor = Green; }},
+            {"卖出组合\n取价", 72,
+             [this](const Line&) { return PriceChoiceText(m_rules.sellPriceMode, m_rules.sellOffset); }},
+            {"卖出组合\n委托价格",
+             64,
+             [](const Line& line) { return std::int64_t{line.sell.orderPrice}; },
+             {.decimals = 2, .divisor = 10000},
+             [](const Line& line, ListCell& cell) {
+                 if (line.sell.orderPrice <= 0)
+                     cell.text.clear();
+             }},
+            {"卖出组合\n委托数量",
+             64,
+             [](const Line& line) { return line.sell.orderQty; },
+             {},
+             [blankBelowOne](const Line& line, ListCell& cell) {
+                 blankBelowOne(static_cast<double>(line.sell.orderQty), cell);
+                 cell.textColor = Green;
+             }},
+            {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
+            {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
+            {"备注", 96,
+             [](const Line& line) {
+                 return line.buy.note.empty() || line.buy.note == line.sell.note ? line.sell.note.str()
+                                                                                 : line.buy.note.str();
+             }},
         });
     }
 
-private:
-    static std::string_view LimitText(int limitState)
+    /// The lines, with the rules and the account type that their direction and price columns name, and the basket's
+    /// value above them.
+    void ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit, const BasketValue& value)
     {
-        switch (limitState) {
-        case LIMIT_STATE_UP: return "涨停";
-        case LIMIT_STATE_DOWN: return "跌停";
-        case LIMIT_STATE_HALTED: return "停牌";
-        default: return "正常";
-        }
+        m_rules = rules;
+        m_credit = credit;
+        m_summary->SetText(Format("品种：%d只  市值：%0.2f万  日升跌：%0.2f万（%0.1f%%）",
+                                  static_cast<int>(lines.size()), value.marketValue / 10000, value.dayChange / 10000,
+                                  value.ChangeRatio() * 100));
+        SetListData(std::move(lines));
+        Invalidate();
     }
+
+private:
+    int OnCreate() override
+    {
+        m_summary = &m_group.AddLabel("品种：0只  市值：0万  日升跌：0万（0.0%）");
+        return CVQList_Base::OnCreate();
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect band = area.CutTop(kSummaryHeight);
+        CVQDraw::draw_GradientFillNS(dc, band, 0xFFE8D7, 0xFFF6F0);
+        m_summary->Place({band.left + 10, band.top + 4, band.right - 10, band.bottom - 1});
+    }
+
+    std::string Direction(bool buys) const
+    {
+        return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
+    }
+
+    /// A limit or a halt in place of the change, in its colour.
+    static void ChangeCell(const MemberLine& line, ListCell& cell)
+    {
+        switch (line.buy.limitState) {
+        case LIMIT_STATE_UP:
+            cell.text = "涨停";
+            cell.textColor = Red;
+            return;
+        case LIMIT_STATE_DOWN:
+            cell.text = "跌停";
+            cell.textColor = Green;
+            return;
+        case LIMIT_STATE_HALTED:
+            cell.text = "停牌";
+            cell.textColor = Blue;
+            return;
+        default: break;
+        }
+        cell.text += "%";
+        if (line.buy.changeRatio != 0)
+            cell.textColor = line.buy.changeRatio > 0 ? Red : Green;
+    }
+
+    static constexpr int kSummaryHeight = 26;
+    COMBTRADERULE m_rules{};
+    bool m_credit = false;
+    VQCtrlGroup_Item* m_summary = nullptr;
 };
 
 /// "已执行组合单": the combination orders of the current account.
@@ -159,6 +394,18 @@ public:
              {.format = ListFormat::Time}},
         });
     }
+
+    /// The order on the selected line, or 0.
+    std::function<void(std::int64_t orderId)> onChosen;
+
+private:
+    void OnChangedSelectItem(int line) override
+    {
+        CVQList_Base::OnChangedSelectItem(line);
+        const auto* record = GetItemData<COMBORDERINFO>(line);
+        if (onChosen)
+            onChosen(record ? record->head.orderId : 0);
+    }
 };
 
 /// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
@@ -168,6 +415,20 @@ public:
     {
         m_list.SetListData(std::move(records));
         m_list.Invalidate();
+    }
+
+    /// Told of the order that the user chose.
+    void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
+
+    /// "组合平仓" of an order, in the part that the fraction list shows, as from the member tab.
+    void CloseOrder(std::int64_t orderId)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto record = hub.orders.FindOrderInfo(orderId);
+        const auto order = hub.orders.FindOrder(orderId);
+        const ACCTINFO* account = hub.CurrentAccount();
+        if (record && order && account)
+            Close(*record, *order, *account);
     }
 
 private:
@@ -214,6 +475,7 @@ private:
     /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
     void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
     {
+        LogUsage(kUsageClose);
         CDataMgr& hub = CDataMgr::GetInstance();
         const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         if (!trade)
@@ -235,7 +497,7 @@ private:
             VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
                          "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        const SendOutcome outcome = SendClose(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        const SendOutcome outcome = SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
         if (!outcome)
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
@@ -260,12 +522,15 @@ private:
 
     void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
     {
-        if (VQMessageBox(this, "是否对未成交的品种追单补单？", "确认追单补单", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+        LogUsage(kUsageChase);
         CDataMgr& hub = CDataMgr::GetInstance();
-        const std::string batch = hub.codes.NextBatchCode(record.head.orderGroup.view());
+        const auto rules =
+            ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account.nAcctType, ChaseRows::Both, false);
+        if (!rules)
+            return;
+        const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
         const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
-                                                     account, hub.settings.ChaseRules(), batch, Clock::Now());
+                                                     account, *rules, batch, Clock::Now());
         if (!outcome.message.empty())
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
@@ -286,7 +551,7 @@ public:
         m_head = head;
         m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
         m_name->SetText(head.name.view());
-        Recalc(SIDE_BUY);
+        Recalc();
     }
 
 private:
@@ -294,15 +559,31 @@ private:
     {
         m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
         m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
-        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(SIDE_BUY); });
+        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
         m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+        m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
+        m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
+        m_accountCaption = &m_group.AddLabel("证券账号");
+        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
+        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
         m_list.Create({}, this, 0);
         m_list.Show();
+        m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
+        m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
+        m_funds = &m_group.AddLabel("可用资金: --.--万");
+        m_sellable = &m_group.AddLabel("组合可卖: --.--");
     }
 
     void ResetCtrlPos(const CRect& area) override
     {
+        // The totals under the members.
+        int left = area.left + 10;
+        const int totalsTop = area.bottom - kTotalsHeight + 4;
+        for (VQCtrlGroup_Item* label : {m_buyTotals, m_sellTotals, m_funds, m_sellable}) {
+            label->Place({left, totalsTop, left + 220, totalsTop + 18});
+            left += 230;
+        }
         int x = area.left + 5;
         const int top = area.top;
         m_name->Place({x, top + 8, x + 160, top + 26});
@@ -314,22 +595,135 @@ private:
         m_buy->Place({x, top + 4, x + 76, top + 28});
         x += 84;
         m_sell->Place({x, top + 4, x + 76, top + 28});
-        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
+        x += 84;
+        m_settings->Place({x, top + 4, x + 60, top + 28});
+        x += 68;
+        m_replace->Place({x, top + 4, x + 80, top + 28});
+        x += 100;
+        m_accountCaption->Place({x, top + 8, x + 60, top + 26});
+        x += 62;
+        m_accountItem->Place({x, top + 5, x + 120, top + 27});
+        x += 128;
+        m_newView->Place({x, top + 4, x + 36, top + 28});
+        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
     }
 
     void OnCtrlGroupCommand(UINT id) override
     {
         if (id == kBuyButton || id == kSellButton)
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+        else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
+            Recalc();
+        else if (id == kNewViewButton &&
+                 VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
+        else if (id == kReplaceButton)
+            Replace();
     }
 
-    COMBTRADESET Settings() const
+public:
+    /// The stock accounts, then the credit accounts, of the registry; the current one chosen.
+    void ReloadAccounts()
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        m_accountLines.clear();
+        std::vector<std::string> numbers;
+        const ACCTINFO* current = hub.CurrentAccount();
+        m_accountLine = 0;
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}) {
+            int index = 0;
+            for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type)) {
+                if (current && current->nAcctType == type && current->szAcctNo == account.szAcctNo)
+                    m_accountLine = static_cast<int>(numbers.size());
+                numbers.push_back(account.szAcctNo.str());
+                m_accountLines.push_back({type, index++});
+            }
+        }
+        m_accountItem->Control<CComboBox>().SetItems(numbers);
+        m_group.UpdateData(false);
+        ShowAccountType();
+    }
+
+    /// Told when the user chose another account.
+    std::function<void()> onAccountChosen;
+
+    /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
+    /// combination order of its own.
+    void SellHeld(const baskets::VQCOMBHEAD& basket)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+        if (!trade || !queries) {
+            VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        COMBTRADESET settings = Settings();
+        // The sale goes by the close rules: on a credit account they sell to repay.
+        settings.open = settings.close;
+        NewOrderRequest request;
+        request.name = basket.name.str();
+        request.side = SIDE_SELL;
+        request.account = *account;
+        request.settings = settings;
+        request.viewNumber = kViewId;
+        request.legs = HeldBasketLegs(baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket),
+                                      queries->Rows<tagAns_Fun1023_1>(), settings.close, ReadMemberMarket);
+        // Shares bought today cannot be sold before tomorrow.
+        if (std::ranges::all_of(request.legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; })) {
+            VQMessageBox(this, kNothingToClose, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        for (const COMBLEG& leg : request.legs)
+            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        const std::string question =
+            Format("平仓组合“%s”共%d条委托，是否发送？", basket.name.view(), static_cast<int>(request.legs.size()));
+        if (VQMessageBox(this, question, "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome)
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+private:
+    struct AccountLine {
+        int type;
+        int index;  ///< among the registry's accounts of the type
+    };
+
+    void ChooseAccount()
+    {
+        m_group.UpdateData(true);
+        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
+            return;
+        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
+        LogUsage(kUsageSwitchAccount);
+        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
+        ShowAccountType();
+        Recalc();
+        if (onAccountChosen)
+            onAccountChosen();
+    }
+
+    void ShowAccountType()
+    {
+        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
+        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
+        Invalidate();
+    }
+
+    static int AccountType()
     {
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        return CDataMgr::GetInstance().settings.Of(account ? account->nAcctType : ACCT_TYPE_STOCK);
+        return account ? account->nAcctType : ACCT_TYPE_STOCK;
     }
 
-    void Recalc(char side)
+    COMBTRADESET Settings() const { return CDataMgr::GetInstance().settings.Of(AccountType()); }
+
+    /// Both sides' legs for the size, the account's positions and the rules; the saved replacement applied when
+    /// automatic.
+    void Recalc()
     {
         m_group.UpdateData(true);
         if (m_members.empty())
@@ -339,9 +733,57 @@ private:
         if (const ACCTINFO* account = hub.CurrentAccount())
             if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
                 positions = queries->Rows<tagAns_Fun1023_1>();
-        m_legs = MakeBasketLegs(m_head, m_members, m_size, side, Settings().open, positions, ReadMemberMarket);
-        m_list.SetListData(m_legs);
-        m_list.Invalidate();
+        const COMBTRADERULE rules = Settings().open;
+        m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, rules, positions, ReadMemberMarket);
+        m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, rules, positions, ReadMemberMarket);
+        if (hub.replacements.AutoReplace())
+            if (const auto saved = hub.replacements.FindSaved(m_head.id))
+                Apply(ReplacementFor(saved->first, saved->second, m_buys, ReadLegQuote));
+        ShowLegs();
+    }
+
+    /// A replacement moves shares between the legs of both sides, which are then sized and priced again.
+    void Apply(const Replacement& replacement)
+    {
+        if (replacement.members.empty())
+            return;
+        const double units = IsWeightBasket(m_head) ? 1 : m_size;
+        for (std::vector<COMBLEG>* legs : {&m_buys, &m_sells}) {
+            *legs = ApplyReplacement(std::move(*legs), replacement);
+            ResizeLegs(*legs, units, Settings().open, ReadMemberMarket);
+        }
+    }
+
+    void ShowLegs()
+    {
+        // Both sides come from the same members in the same order, and a replacement changes both alike.
+        std::vector<MemberLine> lines;
+        for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i)
+            lines.push_back({m_buys[i], m_sells[i]});
+        m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT,
+                         ValueLegs(m_buys, IsWeightBasket(m_head) ? 1 : m_size));
+        const BasketTotals totals = SumLegs(m_buys, m_sells);
+        m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
+        m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));
+        m_sellable->SetText(Format("组合可卖: %0.2f万", totals.sellableValue / 10000));
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+        const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+        m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
+        Invalidate();
+    }
+
+    void Replace()
+    {
+        if (m_buys.empty()) {
+            VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
+            return;
+        }
+        if (const auto replacement = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_buys)) {
+            Apply(*replacement);
+            ShowLegs();
+        }
     }
 
     void Send(char side)
@@ -358,9 +800,11 @@ private:
             VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
             return;
         }
-        Recalc(side);
+        LogUsage(side == SIDE_BUY ? kUsageBuy : kUsageSell);
+        Recalc();
+        const std::vector<COMBLEG>& legs = side == SIDE_BUY ? m_buys : m_sells;
         const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
-                                            m_head.name.view(), static_cast<int>(m_legs.size()));
+                                            m_head.name.view(), static_cast<int>(legs.size()));
         if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
             return;
@@ -370,12 +814,12 @@ private:
         request.units = m_size;
         request.account = *account;
         request.settings = Settings();
-        request.legs = m_legs;
+        request.legs = legs;
         request.viewNumber = kViewId;
-        for (const COMBLEG& leg : m_legs)
+        for (const COMBLEG& leg : legs)
             request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
         const COMBTRADERULE rules = request.settings.open;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
         if (!outcome) {
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
             return;
@@ -386,13 +830,21 @@ private:
 
     baskets::VQCOMBHEAD m_head{};
     std::vector<baskets::VQCOMBDETAIL> m_members;
-    std::vector<COMBLEG> m_legs;
+    std::vector<COMBLEG> m_buys, m_sells;
     double m_size = 1;
     VQCtrlGroup_Item* m_name = nullptr;
     VQCtrlGroup_Item* m_sizeLabel = nullptr;
     VQCtrlGroup_Item* m_sizeItem = nullptr;
     VQCtrlGroup_Item* m_buy = nullptr;
     VQCtrlGroup_Item* m_sell = nullptr;
+    VQCtrlGroup_Item* m_settings = nullptr;
+    VQCtrlGroup_Item* m_replace = nullptr;
+    VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
+    VQCtrlGroup_Item* m_accountCaption = nullptr;
+    VQCtrlGroup_Item* m_accountItem = nullptr;
+    VQCtrlGroup_Item* m_newView = nullptr;
+    int m_accountLine = 0;
+    std::vector<AccountLine> m_accountLines;
     CVQList_CombStockHQ m_list;
 };
 
@@ -407,12 +859,18 @@ private:
         hub.accounts.RegObserver(GetSafeHwnd());
         const HWND self = GetSafeHwnd();
         hub.orders.SetListener(
-            [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
+            this, [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
         m_baskets->CreateDocked("组合列表", *this, 1);
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
+        m_details->CreateDocked("组合明细", *this, 4);
         DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
-        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.4f);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
+        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
+        m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
+        m_trade->onAccountChosen = [this] { ShowOrders(); };
+        m_details->onCloseOrder = [this](std::int64_t orderId) { m_orders->CloseOrder(orderId); };
+        m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
@@ -420,7 +878,7 @@ private:
 
     void OnDestroy() override
     {
-        CDataMgr::GetInstance().orders.SetListener({});
+        CDataMgr::GetInstance().orders.SetListener(this, {});
         baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
         CVQView::OnDestroy();
     }
@@ -435,6 +893,7 @@ private:
             CDataMgr::GetInstance().AccountsChanged();
         }
         m_baskets->Reload();
+        m_trade->ReloadAccounts();
         ShowOrders();
     }
 
@@ -443,6 +902,7 @@ private:
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
         m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
                                : std::vector<COMBORDERINFO>{});
+        m_details->Refresh();
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -451,6 +911,7 @@ private:
         case WM_TRADE_LINK_EVENT:
             CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
             CDataMgr::GetInstance().AccountsChanged();
+            m_trade->ReloadAccounts();
             ShowOrders();
             return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
@@ -465,6 +926,7 @@ private:
     OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
+    OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
     bool m_accountsLoaded = false;
 };
 
@@ -482,8 +944,36 @@ public:
 
     void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
 
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_BASKET_OPEN)
+            OpenFurtherView();
+        return -1;
+    }
 };
+
+void OpenFurtherView()
+{
+    if (!FindVQView(kViewId)) {
+        ActiveVQView(kViewId);
+        return;
+    }
+    // A closed further view leaves its id free again.
+    int free = 0;
+    for (int id = kFirstFurtherViewId; id <= kLastFurtherViewId && free == 0; ++id)
+        if (!FindVQView(id))
+            free = id;
+    if (free == 0) {
+        VQMessageBox(nullptr, kTooManyViews, "新开窗口", MB_OK);
+        return;
+    }
+    LoadDockView({.id = free,
+                  .title = Format("%s%d", kCaption, free - kFirstFurtherViewId + 1),
+                  .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
+                  .size = {1400, 700},
+                  .listed = false});
+    ActiveVQView(free);
+}
 
 }  // namespace
 }  // namespace tt::trading::basketorders

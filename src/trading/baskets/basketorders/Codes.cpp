@@ -1,19 +1,12 @@
 #include "trading/baskets/basketorders/Codes.h"
 
 #include "base/Calendar.h"
-#include "base/IniFile.h"
-
-#include <algorithm>
+#include "trading/baskets/basketorders/AccountAnswers.h"
 
 namespace tt::trading::basketorders {
 namespace {
 
 constexpr std::int32_t kPendingSeconds = 6 * 3600;
-constexpr std::string_view kSection = "OrderGroup";
-constexpr std::array kBatchKeys = {"nFirstIndex", "nSecondIndex", "nThreeIndex", "nFourIndex"};
-constexpr std::array kGroupKeys = {"nMainFirIndex", "nMainSecIndex", "nMainThrIndex", "nMainFourIndex"};
-constexpr std::string_view kBatchAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kGroupAlphabet = "0123456789";
 
 DateTime NextSecond(DateTime when)
 {
@@ -49,70 +42,14 @@ bool IsLegOrderPending(std::int32_t sent, std::int32_t now)
     return age >= 0 && age < kPendingSeconds;
 }
 
-void COrderGroupCounter::Init(const Path& folder)
+std::string NextGroupCode(OrderGroupCounter& codes, const std::function<bool(std::string_view group)>& taken)
 {
-    m_file = folder / "OrderGroupSet.ini";
-    const IniFile ini = IniFile::LoadOrEmpty(m_file);
-    const auto read = [&](Counters& counters, const auto& keys, int top) {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            counters.digits[i] = std::clamp(ini.GetInt(kSection, keys[i]), 0, top);
-        if (std::ranges::all_of(counters.digits, [&](int digit) { return digit >= top; }))
-            counters.digits = {};
-    };
-    read(m_batch, kBatchKeys, static_cast<int>(kBatchAlphabet.size()) - 1);
-    read(m_group, kGroupKeys, static_cast<int>(kGroupAlphabet.size()) - 1);
+    return codes.NextGroup(taken);
 }
 
-std::string COrderGroupCounter::OrderGroupMainNumber()
+std::string NextBatchCode(OrderGroupCounter& codes, std::string_view groupCode)
 {
-    return Next(m_group, kGroupAlphabet);
-}
-
-std::string COrderGroupCounter::OrderGroupNumber()
-{
-    return Next(m_batch, kBatchAlphabet);
-}
-
-std::string COrderGroupCounter::Next(Counters& counters, std::string_view alphabet)
-{
-    // A four-digit counter in the alphabet's base; once it has run through, the lowest digit steps by two, then
-    // three, so that the codes of the next round differ from the last ones.
-    const int base = static_cast<int>(alphabet.size());
-    auto& c = counters.digits;
-    if (c[0] >= base) {
-        c[0] = m_step - 1;
-        ++c[1];
-    }
-    for (std::size_t i = 1; i < 3; ++i)
-        if (c[i] >= base) {
-            ++c[i + 1];
-            c[i] = 0;
-        }
-    if (c[3] >= base) {
-        ++m_step;
-        c = {m_step - 1, 0, 0, 0};
-    }
-    if (m_step >= base)
-        m_step = 1;
-    std::string code;
-    for (int i = 3; i >= 0; --i)
-        code += alphabet[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])];
-    c[0] += m_step;
-    Save();
-    return code;
-}
-
-void COrderGroupCounter::Save() const
-{
-    if (m_file.empty())
-        return;
-    IniFile ini = IniFile::LoadOrEmpty(m_file);
-    for (std::size_t i = 0; i < kBatchKeys.size(); ++i) {
-        ini.Set(kSection, kBatchKeys[i], m_batch.digits[i]);
-        ini.Set(kSection, kGroupKeys[i], m_group.digits[i]);
-    }
-    std::filesystem::create_directories(m_file.parent_path());
-    (void)ini.Save(m_file);
+    return std::string(groupCode.substr(0, kGroupCodeLength)).append(codes.NextLetterCode());
 }
 
 }  // namespace tt::trading::basketorders

@@ -4,8 +4,8 @@
 
 #include "base/Calendar.h"
 #include "base/Paths.h"
+#include "trading/core/api/OrderGroups.h"
 
-#include <array>
 #include <functional>
 #include <string>
 
@@ -22,37 +22,14 @@ std::int32_t ThirtyDayStamp(const DateTime& when);
 /// year ended since) counts as elapsed, so that the leg can be chased again.
 bool IsLegOrderPending(std::int32_t sent, std::int32_t now);
 
-/// Hands out the order-group codes: "00A" and four digits for a combination order, and a four-character batch for each
-/// of its sendings. The counters survive in "OrderGroupSet.ini", saved at each code, so that no code repeats after a
-/// crash. For the window thread.
-class COrderGroupCounter {
-public:
-    static constexpr std::string_view kPrefix = "00A";
+/// The prefix of every combination order's group code; the trading core keeps its counters.
+inline constexpr std::string_view kGroupPrefix = "00A";
 
-    /// Reads the counters from the folder; a missing file starts them at 0.
-    void Init(const Path& folder);
-    /// The next four digits of a group code.
-    std::string OrderGroupMainNumber();
-    /// The next four characters of a batch code.
-    std::string OrderGroupNumber();
-    /// "00A" and the next group number: 7 characters.
-    std::string NextGroupCode() { return JoinCode(kPrefix, OrderGroupMainNumber()); }
-    /// A group code and the next batch number: 11 characters.
-    std::string NextBatchCode(std::string_view groupCode) { return JoinCode(groupCode, OrderGroupNumber()); }
-    static std::string JoinCode(std::string_view a, std::string_view b) { return std::string(a).append(b); }
+/// "00A" and the next four digits: one per combination order. A code that a stored order still holds (the counters
+/// wrap after 9999) is skipped.
+std::string NextGroupCode(OrderGroupCounter& codes, const std::function<bool(std::string_view group)>& taken = {});
 
-private:
-    struct Counters {
-        std::array<int, 4> digits = {};  ///< lowest first
-    };
-
-    std::string Next(Counters& counters, std::string_view alphabet);
-    void Save() const;
-
-    Path m_file;
-    int m_step = 1;
-    Counters m_batch;
-    Counters m_group;
-};
+/// A group code and the next four characters over digits and capitals: one per sending of that order, 11 in all.
+std::string NextBatchCode(OrderGroupCounter& codes, std::string_view groupCode);
 
 }  // namespace tt::trading::basketorders

@@ -284,8 +284,8 @@ void CCombOrderData::UpdatePositions(const AccountAnswers& answers)
 {
     for (CombLeg& leg : m_legs) {
         const tagAns_Fun1023_1* position = answers.PositionOf(leg.row.code.view());
-        leg.row.availableQty = position ? (position->llAvailQty > 0 ? position->llAvailQty : position->nAvailQty) : 0;
-        leg.row.holdingQty = position ? (position->llHoldQty > 0 ? position->llHoldQty : position->nHoldQty) : 0;
+        leg.row.availableQty = position ? AvailableQuantity(*position) : 0;
+        leg.row.holdingQty = position ? HeldQuantity(*position) : 0;
     }
 }
 

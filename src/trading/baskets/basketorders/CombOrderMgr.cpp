@@ -96,6 +96,10 @@ void CCombOrderDataMgr::Release()
         if (const auto record = m_records.find(id); record != m_records.end())
             (void)SaveHead(order->Folder(), record->second.head);
     }
+    // The next user's document loads its own; windows that still hold an order keep their copy.
+    m_orders.clear();
+    m_records.clear();
+    m_savedReports.clear();
 }
 
 void CCombOrderDataMgr::Run(std::stop_token stop)
@@ -116,10 +120,13 @@ void CCombOrderDataMgr::SetPeriod(std::chrono::milliseconds period)
     m_wake.notify_all();
 }
 
-void CCombOrderDataMgr::SetListener(RefreshListener listener)
+void CCombOrderDataMgr::SetListener(const void* key, RefreshListener listener)
 {
     std::lock_guard lock(m_mutex);
-    m_listener = std::move(listener);
+    if (listener)
+        m_listeners[key] = std::move(listener);
+    else
+        m_listeners.erase(key);
 }
 
 void CCombOrderDataMgr::LoadStored()
@@ -289,7 +296,7 @@ void CCombOrderDataMgr::RefreshAll()
             (void)item.order->Save();
         changed.push_back(item.record);
     }
-    RefreshListener listener;
+    std::map<const void*, RefreshListener> listeners;
     {
         std::lock_guard lock(m_mutex);
         for (const COMBORDERINFO& record : changed) {
@@ -309,10 +316,11 @@ void CCombOrderDataMgr::RefreshAll()
                 (void)SaveHead(FolderOf(record.head.orderId), found->second.head);
             }
         }
-        listener = m_listener;
+        listeners = m_listeners;
     }
-    if (listener && !changed.empty())
-        listener(std::move(changed));
+    if (!changed.empty())
+        for (const auto& [key, listener] : listeners)
+            listener(changed);
 }
 
 }  // namespace tt::trading::basketorders

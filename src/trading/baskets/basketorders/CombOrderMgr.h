@@ -60,7 +60,8 @@ public:
     /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
     void SetRefreshSwitch(bool on) { m_refreshOn = on; }
     void SetPeriod(std::chrono::milliseconds period);
-    void SetListener(RefreshListener listener);
+    /// Each view is told of the passes under its own key; an empty listener takes the key's away.
+    void SetListener(const void* key, RefreshListener listener);
 
     /// One pass over every order of the logged-in accounts. Public for the worker and the benchmark.
     void RefreshAll();
@@ -75,7 +76,7 @@ private:
     std::map<std::int64_t, COMBORDERINFO> m_records;
     std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;
     std::map<std::int64_t, int> m_savedReports;  ///< reports taken at the last head save
-    RefreshListener m_listener;
+    std::map<const void*, RefreshListener> m_listeners;
     std::atomic<bool> m_refreshOn = true;
     std::atomic<std::int64_t> m_periodMs = 3000;
     std::mutex m_wakeMutex;

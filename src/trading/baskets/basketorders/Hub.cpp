@@ -42,6 +42,7 @@ CDataMgr& CDataMgr::GetInstance()
 
 CDataMgr::CDataMgr()
     : settings(UserFolder("CombSet")),
+      replacements(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini"),
       orders(UserFolder("CombInfo"),
              OrderSources{[this](const ACCTINFO& stored, bool withPositions) -> std::optional<AccountAnswers> {
                               const auto live = LiveLink(stored);
@@ -61,21 +62,31 @@ void CDataMgr::Init(CWnd* owner)
     if (std::exchange(m_initialised, true))
         return;
     accounts.Init(owner, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT);
-    codes.Init(DataPath(GetUserDocumentPath()) / "OrderGroupMgr" / std::string(COrderGroupCounter::kPrefix));
+    m_codes.emplace(std::string(kGroupPrefix));
     settings.Load();
+    replacements.LoadAll();
     orders.Init();
 }
 
 void CDataMgr::Release()
 {
     orders.Release();
+    // A document opened next (another user's) starts the module again with its own windows and counters.
+    m_initialised = false;
+    m_codes.reset();
 }
 
 const ACCTINFO* CDataMgr::CurrentAccount() const
 {
-    if (const ACCTINFO* stock = accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK))
-        return stock;
-    return accounts.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
+    if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
+        return chosen;
+    return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+}
+
+void CDataMgr::ChooseAccount(int acctType, int index)
+{
+    m_acctType = acctType;
+    accounts.SetCurAcctInfo(acctType, index);
 }
 
 }  // namespace tt::trading::basketorders

@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/StopReplace.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -18,18 +19,23 @@ public:
 
     /// Loads what is stored and starts following the orders; once.
     void Init(CWnd* owner);
-    /// Stops the worker and writes the orders.
+    /// Stops the worker and writes the orders; a later `Init` starts again.
     void Release();
 
     /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
     void AccountsChanged();
 
-    /// The current account of the view: stock first, else credit; null without one.
+    /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
+    /// other type; null without one.
     const ACCTINFO* CurrentAccount() const;
+    /// The account bar's choice: the registry's current account of its type becomes the current one.
+    void ChooseAccount(int acctType, int index);
 
     CUserInfoMgr accounts;
-    COrderGroupCounter codes;
+    /// The order-group codes; made by `Init`, once the user's document folder is known.
+    OrderGroupCounter& Codes() { return *m_codes; }
     CombTradeSettings settings;
+    CReplaceStopStockMgr replacements;
     CCombOrderDataMgr orders;
     /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
     CKCDMgr chase{accounts, [this](const KCDINFO& entry, ChaseResult result) {
@@ -43,6 +49,8 @@ private:
     /// The link of the logged-in account that a stored order names.
     std::optional<int> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;
+    int m_acctType = ACCT_TYPE_STOCK;
+    std::optional<OrderGroupCounter> m_codes;
     mutable std::mutex m_linksMutex;
     std::vector<ACCTINFO> m_liveAccounts;
 };

@@ -210,6 +210,22 @@ std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, cons
     return entries;
 }
 
+std::vector<tagAns_Fun1025> RowsOfUnfinishedLegs(std::span<const tagAns_Fun1025> rows, std::span<const COMBLEG> legs)
+{
+    const auto finished = [](const COMBLEG& leg) {
+        return leg.round == COMB_ROUND_OPEN ? leg.filledQty >= leg.target : leg.pendingCloseQty <= 0;
+    };
+    std::vector<tagAns_Fun1025> kept;
+    for (const tagAns_Fun1025& row : rows) {
+        // A code can stand for several legs; the row is kept while any of them is short.
+        const bool wanted = std::ranges::any_of(
+            legs, [&](const COMBLEG& leg) { return leg.code.view() == row.szCode.view() && !finished(leg); });
+        if (wanted)
+            kept.push_back(row);
+    }
+    return kept;
+}
+
 bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO> entries, KCDMode mode)
 {
     if (entries.empty() || !service.KCDOprate(entries, mode))

@@ -60,6 +60,11 @@ inline constexpr std::string_view kReportsPending = "部分委托信息尚未返
 inline constexpr std::string_view kAskCancel = "是否撤单？";
 inline constexpr std::string_view kCancelFailed = "撤单失败！";
 inline constexpr std::string_view kNothingToCancel = "没有可撤单！";
+inline constexpr std::string_view kNothingToReorder = "无单可补！";
+
+/// The working rows worth cancelling and ordering again: those of legs that still lack quantity (an opening leg short
+/// of its target, a closing leg with something left to close).
+std::vector<tagAns_Fun1025> RowsOfUnfinishedLegs(std::span<const tagAns_Fun1025> rows, std::span<const COMBLEG> legs);
 
 /// Whether a leg's last order may still be on its way: sent less than six hours ago and not yet among the account's
 /// working orders. Otherwise `remaining` is what its working order still has open (0 without one).

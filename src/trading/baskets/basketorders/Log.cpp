@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -17,6 +18,11 @@ void LogBasket(std::string_view text, std::string_view orderGroup, bool failure)
                                   kBasketSource,     text,
                                   orderGroup};
     logbook::WriteLogEntries(&entry, 1);
+}
+
+void LogUsage(const UsagePoint& point)
+{
+    LogUsagePoint(point.name, point.id);
 }
 
 }  // namespace tt::trading::basketorders

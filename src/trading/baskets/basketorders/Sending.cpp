@@ -60,7 +60,7 @@ std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINF
 
 }  // namespace
 
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                          NewOrderRequest request)
 {
     SendOutcome outcome;
@@ -72,8 +72,9 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, I
         outcome.message = kNothingTicked;
         return outcome;
     }
-    const std::string groupCode = codes.NextGroupCode();
-    const std::string batchCode = codes.NextBatchCode(groupCode);
+    const std::string groupCode =
+        NextGroupCode(codes, [&](std::string_view group) { return orders.FindOrderOfGroup(group) != nullptr; });
+    const std::string batchCode = NextBatchCode(codes, groupCode);
     for (COMBLEG& leg : request.legs)
         leg.side = request.side;
     const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
@@ -142,10 +143,10 @@ SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowU
 }
 
 /// Sends the legs in a new batch of the order's group; the count that went out.
-int SendBatch(ITradeMgr& trade, HWND replyTo, COrderGroupCounter& codes, const COMBORDERINFO& record,
+int SendBatch(ITradeMgr& trade, HWND replyTo, OrderGroupCounter& codes, const COMBORDERINFO& record,
               FollowUpRequest& request, char round)
 {
-    const std::string batchCode = codes.NextBatchCode(record.head.orderGroup.view().substr(0, kGroupCodeLength));
+    const std::string batchCode = NextBatchCode(codes, record.head.orderGroup.view());
     for (COMBLEG& leg : request.legs) {
         leg.side = request.side;
         leg.round = round;
@@ -157,7 +158,7 @@ int SendBatch(ITradeMgr& trade, HWND replyTo, COrderGroupCounter& codes, const C
 
 }  // namespace
 
-SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                         FollowUpRequest request)
 {
     SendOutcome outcome;
@@ -184,6 +185,33 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, IT
     return Recorded(kReorderLog, *record, std::move(request));
 }
 
+std::vector<COMBLEG> MakeReorderLegs(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> working,
+                                     const COMBTRADERULE& rules)
+{
+    std::vector<COMBLEG> reorder;
+    for (COMBLEG leg : legs) {
+        if (leg.round != COMB_ROUND_OPEN || leg.state == COMB_STATE_OPENED)
+            continue;
+        std::int64_t lacking = leg.target - leg.filledQty;
+        for (const tagAns_Fun1025& row : working)
+            if (row.szCode.view() == leg.code.view())
+                lacking -= row.nOrderQty - row.nDealQty;
+        if (lacking <= 0)
+            continue;
+        leg.target = static_cast<std::int32_t>(lacking);
+        leg.inventoryUsed = 0;
+        ApplyQuantityRules(leg, rules, 1, LegMode::Reorder);
+        if (leg.orderQty > 0)
+            reorder.push_back(leg);
+    }
+    return reorder;
+}
+
+char SendingSide(char orderSide)
+{
+    return orderSide == SIDE_BUY || orderSide == '0' || orderSide == '2' ? SIDE_BUY : SIDE_SELL;
+}
+
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)
 {
     std::vector<COMBLEG> closing;
@@ -202,7 +230,7 @@ std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fractio
     return closing;
 }
 
-SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                       FollowUpRequest request)
 {
     SendOutcome outcome;

@@ -37,7 +37,7 @@ struct SendOutcome {
 };
 
 /// Refused when the account has its most orders, no leg is ticked or no order went out.
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                          NewOrderRequest request);
 
 /// More orders for ticked legs of an order ("补单"), in a new batch of its group.
@@ -48,14 +48,23 @@ struct FollowUpRequest {
     std::vector<COMBLEG> legs;  ///< ticked, sized and priced
 };
 
-SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                         FollowUpRequest request);
+
+/// "补单": for each opening leg still short of its target, what it lacks beyond its fills and its working orders,
+/// sized by the open rules (a buy at its lower limit is left out when the rules say so). Legs that lack nothing are
+/// left out; the inventory an opening took is not ordered again.
+std::vector<COMBLEG> MakeReorderLegs(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> working,
+                                     const COMBTRADERULE& rules);
+
+/// The side letter of a follow-up sending of an order of this side ('B', 'S', or a credit direction digit).
+char SendingSide(char orderSide);
 
 /// The legs that close a fraction (0.5 for "1/2") of what each leg of an order holds, sized by the close rules.
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules);
 
 /// The closing orders ("平仓"): refused while orders of the combination still work, or when nothing is left to close.
-SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                       FollowUpRequest request);
 
 }  // namespace tt::trading::basketorders

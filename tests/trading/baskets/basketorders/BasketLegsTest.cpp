@@ -48,5 +48,91 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     EXPECT_TRUE(CheckOrderSize(quantities, 101));
 }
 
+TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
+{
+    const std::vector members = {Member("600000", 100, 0), Member("600001", 100, 0), Member("600002", 100, 0),
+                                 Member("600003", 100, 0)};
+    baskets::VQCOMBHEAD basket;
+    basket.memberCount = 4;
+    basket.marketValue = 4000;
+    std::vector<tagAns_Fun1023_1> positions(3);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 100;
+    positions[1].szCode = "600001";
+    positions[1].llHoldQty = 300;  // the wide field where the broker fills it
+    positions[1].nHoldQty = 1;
+    positions[2].szCode = "600002";  // sold out
+    const auto quotes = [](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+        if (code == "600001")
+            return LegQuote{0, 5};  // no trade yet
+        return LegQuote{10, 9};
+    };
+    const BasketHolding holding = MeasureHolding(basket, members, positions, quotes);
+    EXPECT_EQ(holding.heldCount, 2);
+    EXPECT_DOUBLE_EQ(holding.coverage, 0.5);
+    EXPECT_DOUBLE_EQ(holding.heldValue, 100 * 10 + 300 * 5);
+    EXPECT_DOUBLE_EQ(holding.heldUnits, 2500.0 / 4000);
+
+    basket.marketValue = 0;  // a weight basket has no unit value
+    EXPECT_EQ(MeasureHolding(basket, members, positions, quotes).heldUnits, 0);
+}
+
+TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
+{
+    const std::vector members = {Member("600000", 100, 0.5), Member("600001", 100, 0.5), Member("600002", 100, 0)};
+    std::vector<tagAns_Fun1023_1> positions(2);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 1250;
+    positions[0].nAvailQty = 1050;  // 200 bought today
+    positions[1].szCode = "600002";
+    positions[1].llHoldQty = 300;
+    positions[1].llAvailQty = 300;
+    COMBTRADERULE rules;
+    rules.notAboveAvailable = 1;
+    const auto legs = HeldBasketLegs(members, positions, rules, Market);
+    ASSERT_EQ(legs.size(), 2u);  // 600001 is not held
+    EXPECT_EQ(legs[0].side, SIDE_SELL);
+    EXPECT_EQ(legs[0].target, 1250);
+    EXPECT_EQ(legs[0].orderQty, 1050);  // an odd lot is kept rather than selling more than may be sold
+    EXPECT_EQ(legs[0].orderPrice, 100000);
+    EXPECT_EQ(legs[1].orderQty, 300);
+}
+
+TEST(BasketLegsTest, TotalsCountTheLegsThatSendAndValueWhatMayBeSold)
+{
+    const auto leg = [](std::int64_t quantity, double price, std::int64_t available) {
+        COMBLEG row;
+        row.orderQty = quantity;
+        row.orderPrice = PriceToInt(price);
+        row.availableQty = available;
+        return row;
+    };
+    const std::vector buys = {leg(500, 10, 0), leg(0, 20, 0)};  // the second is halted or held
+    const std::vector sells = {leg(300, 10.5, 300), leg(0, 20, 0), leg(100, 4, 800)};
+    const BasketTotals totals = SumLegs(buys, sells);
+    EXPECT_EQ(totals.buyCount, 1);
+    EXPECT_DOUBLE_EQ(totals.buyAmount, 5000);
+    EXPECT_EQ(totals.sellCount, 2);
+    EXPECT_DOUBLE_EQ(totals.sellAmount, 3150 + 400);
+    EXPECT_DOUBLE_EQ(totals.sellableValue, 3150 + 3200);
+}
+
+TEST(BasketLegsTest, ABasketIsValuedAtTheLatestPricesAndAHaltedMemberAtItsClose)
+{
+    COMBLEG up, halted;
+    up.target = 100;
+    up.latest = 11;
+    up.previousClose = 10;
+    halted.target = 200;
+    halted.latest = 0;
+    halted.previousClose = 5;
+    halted.limitState = LIMIT_STATE_HALTED;
+    const BasketValue value = ValueLegs(std::vector{up, halted}, 2);
+    EXPECT_DOUBLE_EQ(value.marketValue, 2200 + 2000);
+    EXPECT_DOUBLE_EQ(value.dayChange, 200);
+    EXPECT_DOUBLE_EQ(value.ChangeRatio(), 200.0 / 4000);
+    EXPECT_EQ(ValueLegs({}, 1).ChangeRatio(), 0);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

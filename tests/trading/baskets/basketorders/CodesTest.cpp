@@ -1,6 +1,8 @@
 #include "trading/baskets/basketorders/Codes.h"
 
+#include "base/IniFile.h"
 #include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -38,24 +40,32 @@ TEST(PendingTest, ALegWaitsSixHoursAndANegativeAgeHasElapsed)
             << c.sent.date << " " << c.now.date;
 }
 
-TEST(OrderGroupTest, CodesRunOnAndSurviveARestart)
+TEST(OrderGroupTest, CodesRunOnInTheUsersFolderAndSurviveARestart)
 {
-    const Path folder = DataRoot() / "OrderGroupMgr" / "00A";
-    std::filesystem::remove_all(folder);
-    COrderGroupCounter codes;
-    codes.Init(folder);
-    EXPECT_EQ(codes.NextGroupCode(), "00A0000");
-    const std::string group = codes.NextGroupCode();
-    EXPECT_EQ(group, "00A0001");
-    EXPECT_EQ(codes.NextBatchCode(group), "00A00010000");
-    for (int i = 0; i < 35; ++i)
-        codes.NextBatchCode(group);
-    EXPECT_EQ(codes.NextBatchCode(group), "00A00010010");  // base 36
+    // The core's counter of prefix "00A" keeps the file where stored orders expect it, with the same keys.
+    const Path file =
+        DataPath(GetVQKrvSystemInformation(SYSINFO_DOC_DIR)) / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini";
+    std::filesystem::remove(file);
+    {
+        OrderGroupCounter codes{std::string(kGroupPrefix)};
+        EXPECT_EQ(NextGroupCode(codes), "00A0000");
+        const std::string group = NextGroupCode(codes);
+        EXPECT_EQ(group, "00A0001");
+        EXPECT_EQ(NextBatchCode(codes, group), "00A00010000");
+        for (int i = 0; i < 35; ++i)
+            NextBatchCode(codes, group);
+        EXPECT_EQ(NextBatchCode(codes, group), "00A00010010");  // base 36
+        // A batch code of a batch code still belongs to the order's group.
+        EXPECT_EQ(NextBatchCode(codes, "00A00010010"), "00A00010011");
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nMainFirIndex"), 2);
+    EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nFirstIndex"), 2);
 
-    COrderGroupCounter again;
-    again.Init(folder);
-    EXPECT_EQ(again.NextGroupCode(), "00A0002");
-    EXPECT_EQ(again.NextBatchCode("00A0002"), "00A00020011");
+    OrderGroupCounter again{std::string(kGroupPrefix)};
+    // A group code that a stored order still holds is not handed out again.
+    EXPECT_EQ(NextGroupCode(again, [](std::string_view group) { return group == "00A0002"; }), "00A0003");
+    EXPECT_EQ(NextBatchCode(again, "00A0003"), "00A00030012");
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(OrderManagerTest, APassReadsEachAccountOnceAndTotalsTheOrders)
     EXPECT_FALSE(manager.AddOrder(Record(2), Order(manager, 2), 1, false));
     answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 500);
     std::vector<COMBORDERINFO> told;
-    manager.SetListener([&](std::vector<COMBORDERINFO> changed) { told = std::move(changed); });
+    manager.SetListener(&told, [&](std::vector<COMBORDERINFO> changed) { told = std::move(changed); });
     manager.RefreshAll();
     EXPECT_EQ(reads, 1);
     ASSERT_EQ(told.size(), 3u);
@@ -276,6 +276,11 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
         manager.Init();
         ASSERT_TRUE(manager.AddOrder(Record(20260302100000), Order(manager, 20260302100000), 1, true));
         ASSERT_TRUE(manager.AddOrder(Record(20260302100001), Order(manager, 20260302100001), 1, true));
+        manager.Release();
+        // Another user's document opened in the same run starts from the files.
+        EXPECT_FALSE(manager.FindOrder(20260302100000));
+        manager.Init();
+        EXPECT_TRUE(manager.FindOrder(20260302100000));
         manager.Release();
     }
     CCombOrderDataMgr manager(root, sources);

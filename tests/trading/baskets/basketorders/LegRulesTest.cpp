@@ -102,9 +102,39 @@ TEST(LegOrdersTest, ACheckedLineFindsItsOwnOrderAmongTwoOfOneSecurity)
     EXPECT_EQ(FindCancellable(rows, "A3", 20260302), nullptr);
 }
 
+TEST(LegOrdersTest, OnlyTheWorkingOrdersOfLegsStillShortAreOrderedAgain)
+{
+    const auto leg = [](std::string_view code, char round, std::int64_t filled, std::int32_t target,
+                        std::int64_t pendingClose) {
+        COMBLEG row;
+        row.code = code;
+        row.round = round;
+        row.filledQty = filled;
+        row.target = target;
+        row.pendingCloseQty = pendingClose;
+        return row;
+    };
+    const std::vector legs = {
+        leg("600000", COMB_ROUND_OPEN, 1000, 1000, 1000),  // opened in full
+        leg("600001", COMB_ROUND_OPEN, 300, 1000, 300),    // short
+        leg("600002", COMB_ROUND_CLOSE, 500, 500, 0),      // closed in full
+        leg("600003", COMB_ROUND_CLOSE, 500, 500, 200),    // still to close
+    };
+    std::vector<tagAns_Fun1025> rows(5);
+    const char* codes[] = {"600000", "600001", "600002", "600003", "600009"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].szCode = codes[i];
+    const auto kept = RowsOfUnfinishedLegs(rows, legs);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].szCode.view(), "600001");
+    EXPECT_EQ(kept[1].szCode.view(), "600003");
+    EXPECT_TRUE(RowsOfUnfinishedLegs({rows.data(), 1}, legs).empty());
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
 
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 
 namespace tt::trading::basketorders {
@@ -130,6 +160,29 @@ TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
     again.Load();
     EXPECT_EQ(again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
     EXPECT_EQ(again.ChaseRules().buyOffset, 3);
+}
+
+TEST(TradeSettingsTest, ACreditSaleByLendingLocksTheAvailableRuleOffAndAnyOtherSaleTurnsItOn)
+{
+    RulesFields fields = RulesFields::Of(DefaultTradeSet(ACCT_TYPE_CREDIT).open);
+    EXPECT_TRUE(fields.LendingSale());
+    fields.notAboveAvailable = 1;
+    fields.ApplyCreditRule();
+    EXPECT_EQ(fields.notAboveAvailable, 0);
+    fields.sellDirection = 2;  // "卖券还款"
+    fields.ApplyCreditRule();
+    EXPECT_EQ(fields.notAboveAvailable, 1);
+
+    // The form's fields go back into the record whole, its reserved bytes untouched.
+    COMBTRADERULE rules{};
+    rules.reserved29[0] = 7;
+    fields.buyPriceMode = 3;
+    fields.useInventory = 1;
+    fields.StoreInto(rules);
+    EXPECT_EQ(rules.buyPriceMode, 3);
+    EXPECT_EQ(rules.useInventory, 1);
+    EXPECT_EQ(rules.sellDirection, 2);
+    EXPECT_EQ(rules.reserved29[0], 7);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ protected:
     PaperBasketTest() : manager(DataRoot() / "BasketOrders" / "CombInfo", Sources())
     {
         std::filesystem::remove_all(DataRoot() / "BasketOrders");
-        codes.Init(DataRoot() / "OrderGroupMgr" / "00A");
     }
 
     OrderSources Sources()
@@ -51,7 +50,7 @@ protected:
         manager.RefreshAll();
     }
 
-    COrderGroupCounter codes;
+    OrderGroupCounter codes{"00A", DataRoot() / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini"};
     CCombOrderDataMgr manager;
 };
 
@@ -107,7 +106,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     const std::vector<CombLeg> ticked = {order->GetLegs(true)[1]};
     const ChaseOutcome chased =
         ReorderUnfilled(service, *order, ticked, order->GetCancellable(), request.account, {},
-                        codes.NextBatchCode(sent.legs.front().orderGroup.view().substr(0, 7)), Clock::Now());
+                        NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
     EXPECT_EQ(chased.requests, 1);
     EXPECT_EQ(chased.message, "");
     Pump();
@@ -143,6 +142,53 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSING);
     close.legs = MakeCloseLegs({}, 0.5, {});
     EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kNothingToClose);
+}
+
+TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)
+{
+    NewOrderRequest request;
+    request.name = "补单组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(sent) << sent.message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 2u);
+    const auto first =
+        std::ranges::find(reports, std::string_view("600000"), [](const auto& r) { return r.szCode.view(); });
+    ASSERT_NE(first, reports.end());
+    EXPECT_EQ(broker->Fill(first->szContractNo.str(), 300), 300);
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    // Both legs still have orders working for what they lack.
+    EXPECT_TRUE(MakeReorderLegs(order->LegRows(), order->GetCancellable(), {}).empty());
+
+    // Once the first leg's order is cancelled, its 700 shares are ordered again, in a new batch of the group.
+    std::vector<tagAns_Fun1025> working = order->GetCancellable();
+    std::erase_if(working, [](const tagAns_Fun1025& row) { return row.szCode.view() != "600000"; });
+    CKCDMgr service(registry);
+    ASSERT_TRUE(ChaseLegs(service, *order, MakeChaseEntries(working, request.account, {}), KCD_MODE_CANCEL));
+    Pump();
+    Pass();
+    std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), {});
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].code.view(), "600000");
+    EXPECT_EQ(legs[0].orderQty, 700);
+    legs[0].orderPrice = PriceToInt(10.00);
+    const SendOutcome reordered =
+        SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, {sent.orderId, SendingSide(SIDE_BUY), {}, legs});
+    ASSERT_TRUE(reordered) << reordered.message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto after = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.back().nOrderQty, 700);
+    EXPECT_EQ(after.back().szOrderGroup.view().substr(0, 7), sent.legs.front().orderGroup.view().substr(0, 7));
+    EXPECT_NE(after.back().szOrderGroup.view(), sent.legs.front().orderGroup.view());
+    Pass();
+    // Now working again: nothing more to order.
+    EXPECT_TRUE(MakeReorderLegs(order->LegRows(), order->GetCancellable(), {}).empty());
 }
 
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)

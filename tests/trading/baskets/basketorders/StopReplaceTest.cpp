@@ -1,5 +1,7 @@
 #include "trading/baskets/basketorders/StopReplace.h"
 
+#include "trading/baskets/basketorders/ReplaceDialog.h"
+
 #include "base/IniFile.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -90,6 +92,35 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     EXPECT_EQ(found->second[0].code.view(), "600036");
     EXPECT_FALSE(loaded.AutoReplace());
     EXPECT_NE(IniFile::LoadOrEmpty(switchFile).Find("TradeTerm", "StopRelpace"), std::nullopt);
+}
+
+TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
+{
+    const Path root = DataRoot() / "BasketOrders" / "AutoReplace";
+    std::filesystem::remove_all(root);
+    CReplaceStopStockMgr store(root / "CombStopReplace", root / "CombStopRepSet.ini");
+    STOPREPHEAD head;
+    head.replaceHalted = 1;
+    head.basketId = 7;
+    REPSTOCK stock = Stock("600036");
+    stock.weightPercent = 100;
+    stock.latest = stock.previousClose = 20;
+    stock.replaceQty = 500;
+    ASSERT_TRUE(store.SaveReplacement(head, std::vector{stock}));
+    const std::vector legs = {Leg("600001", 1000, LIMIT_STATE_HALTED, 10), Leg("600000", 1000, LIMIT_STATE_NONE, 10)};
+
+    // On by default: the halted member's 10,000 yuan go to the saved stock at its price.
+    std::vector<COMBLEG> replaced = AutoReplace(store, 7, legs);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0].code.view(), "600000");
+    EXPECT_EQ(replaced[1].code.view(), "600036");
+    EXPECT_EQ(replaced[1].target, 500);
+    EXPECT_EQ(replaced[1].side, 'B');
+
+    EXPECT_EQ(AutoReplace(store, 8, legs).size(), 2u);  // another basket has no choice
+    EXPECT_EQ(AutoReplace(store, 8, legs)[0].code.view(), "600001");
+    ASSERT_TRUE(store.SetAutoReplace(false));
+    EXPECT_EQ(AutoReplace(store, 7, legs)[0].code.view(), "600001");
 }
 
 }  // namespace

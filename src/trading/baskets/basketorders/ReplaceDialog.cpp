@@ -1,0 +1,220 @@
+#include "trading/baskets/basketorders/ReplaceDialog.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr std::string_view kStateTexts[] = {"涨停", "跌停", "停牌"};
+constexpr const char* kMarkets[] = {"SH", "SZ"};
+
+/// "被替代股票": the members that cannot trade, each replaced while it is checked.
+class CVQList_PreRepStock : public CVQList_Base {
+public:
+    CVQList_PreRepStock()
+    {
+        SetHeadDef(std::vector<ListColumn<PREREPSTOCK>>{
+            {"代码", 64, &PREREPSTOCK::code},
+            {"名称", 80, &PREREPSTOCK::name},
+            {"状态", 48,
+             [](const PREREPSTOCK& member) {
+                 return member.state >= 0 && member.state < 3 ? std::string(kStateTexts[member.state]) : std::string();
+             }},
+            {"数量", 64, &PREREPSTOCK::quantity},
+            {"最新价", 64, &PREREPSTOCK::latest, {.decimals = 2}},
+            {"昨收", 64, &PREREPSTOCK::previousClose, {.decimals = 2}},
+        });
+        EnableCheck(true);
+    }
+
+    void Show(const std::vector<PREREPSTOCK>& members)
+    {
+        SetListData(members);
+        for (int record = 0; record < GetRecordCount(); ++record)
+            SetCheck(record, members[static_cast<std::size_t>(record)].checked != 0);
+        Invalidate();
+    }
+
+    std::function<void(int record, bool checked)> onChecked;
+
+private:
+    void OnCheckChanged(int record) override
+    {
+        if (onChecked)
+            onChecked(record, GetCheck(record));
+    }
+};
+
+/// "替代股票": the stocks that take the value, with what each gets.
+class CVQList_RepStock : public CVQList_Base {
+public:
+    CVQList_RepStock()
+    {
+        SetHeadDef(std::vector<ListColumn<REPSTOCK>>{
+            {"代码", 64, &REPSTOCK::code},
+            {"名称", 80, &REPSTOCK::name},
+            {"当前数量", 64, &REPSTOCK::currentQty},
+            {"权重(%)", 64, &REPSTOCK::weightPercent, {.decimals = 2}},
+            {"替代数量", 64, &REPSTOCK::replaceQty},
+            {"最新价", 64, &REPSTOCK::latest, {.decimals = 2}},
+            {"替代金额", 88, &REPSTOCK::amount, {.decimals = 2}},
+        });
+    }
+
+    void Show(const std::vector<REPSTOCK>& stocks)
+    {
+        SetListData(stocks);
+        Invalidate();
+    }
+};
+
+STOPREPHEAD DefaultHead(std::int64_t basketId)
+{
+    STOPREPHEAD head;
+    head.replaceHalted = 1;
+    head.basketId = basketId;
+    return head;
+}
+
+}  // namespace
+
+std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t basketId, std::vector<COMBLEG> legs)
+{
+    if (!store.AutoReplace())
+        return legs;
+    const auto saved = store.FindSaved(basketId);
+    if (!saved)
+        return legs;
+    const Replacement replacement = ReplacementFor(saved->first, saved->second, legs, ReadLegQuote);
+    return replacement.members.empty() ? legs : ApplyReplacement(std::move(legs), replacement);
+}
+
+std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
+                                           std::span<const COMBLEG> legs)
+{
+    const auto saved = store.FindSaved(basketId);
+    STOPREPHEAD head = saved ? saved->first : DefaultHead(basketId);
+    std::vector<REPSTOCK> chosen = saved ? saved->second : std::vector<REPSTOCK>{};
+    int halted = head.replaceHalted, upper = head.replaceUpperLimit, lower = head.replaceLowerLimit;
+    int equal = head.equalWeight, mode = head.mode, latest = 1, automatic = store.AutoReplace() ? 1 : 0;
+    double targetValue = 0;  // ten-thousand yuan; 0 takes the replaced members' value
+    std::string code;
+    double weight = 10;
+
+    Replacement replacement;
+    CVQList_PreRepStock members;
+    CVQList_RepStock stocks;
+    std::vector<int> unchecked;  // members the user left out, by position
+    const auto rebuild = [&] {
+        head.replaceHalted = static_cast<std::uint8_t>(halted != 0);
+        head.replaceUpperLimit = static_cast<std::uint8_t>(upper != 0);
+        head.replaceLowerLimit = static_cast<std::uint8_t>(lower != 0);
+        head.equalWeight = static_cast<std::uint8_t>(equal != 0);
+        head.mode = mode;
+        replacement = ReplacementFor(head, chosen, legs, ReadLegQuote);
+        replacement.basedOnLatest = latest != 0;
+        for (const int index : unchecked)
+            if (index < static_cast<int>(replacement.members.size()))
+                replacement.members[static_cast<std::size_t>(index)].checked = 0;
+        replacement.Recalc(targetValue > 0 ? targetValue * 10000 : replacement.ReplacedValue(), ReadLegQuote);
+        members.Show(replacement.members);
+        stocks.Show(replacement.stocks);
+    };
+    // Another choice of states lists other members: the user's unticking starts again.
+    const auto rechoose = [&] {
+        unchecked.clear();
+        rebuild();
+    };
+    members.onChecked = [&](int record, bool checked) {
+        std::erase(unchecked, record);
+        if (!checked)
+            unchecked.push_back(record);
+        rebuild();
+    };
+    const auto addStock = [&] {
+        for (const char* market : kMarkets)
+            if (ReadLegQuote(code, market)) {
+                REPSTOCK stock;
+                stock.code = code;
+                stock.market = market;
+                stock.weightPercent = weight;
+                // A member already in the basket keeps its name and shows what it has.
+                if (const auto leg = std::ranges::find(legs, stock.code, &COMBLEG::code); leg != legs.end()) {
+                    stock.name = leg->name.view();
+                    stock.currentQty = leg->target;
+                }
+                std::erase_if(chosen, [&](const REPSTOCK& old) { return old.code == stock.code; });
+                chosen.push_back(stock);
+                rebuild();
+                return;
+            }
+        VQMessageBox(owner, Format("找不到证券“%s”！", code), "替代停牌", MB_ICONINFORMATION);
+    };
+    const auto removeStock = [&] {
+        if (const REPSTOCK* selected = stocks.GetSelectedData<REPSTOCK>()) {
+            const std::string gone = selected->code.str();
+            std::erase_if(chosen, [&](const REPSTOCK& old) { return old.code.view() == gone; });
+            rebuild();
+        }
+    };
+    const auto summary = [&] {
+        double after = 0;
+        int taking = 0;
+        for (const REPSTOCK& stock : replacement.stocks)
+            if (stock.replaceQty > 0) {
+                after += stock.amount;
+                ++taking;
+            }
+        const auto replaced = std::ranges::count_if(replacement.members, [](const auto& m) { return m.checked != 0; });
+        return Format("被替代：%d只，市值%0.2f万元    替代后：%d只，市值%0.2f万元", static_cast<int>(replaced),
+                      replacement.ReplacedValue() / 10000, taking, after / 10000);
+    };
+
+    CVQDialog dialog("替代停牌", [&](Form& form) {
+        form.Row()
+            .Check("停牌", &halted)
+            .OnChange(rechoose)
+            .Check("涨停", &upper)
+            .OnChange(rechoose)
+            .Check("跌停", &lower)
+            .OnChange(rechoose)
+            .Check("等权重", &equal)
+            .OnChange(rebuild)
+            .Label("替代方式")
+            .Combo({"自设替代品种", "分配给其余品种"}, &mode)
+            .OnChange(rechoose);
+        form.Row()
+            .Label("基准价格:")
+            .Radio("昨收盘", &latest, 0)
+            .OnChange(rebuild)
+            .Radio("最新价", &latest, 1)
+            .OnChange(rebuild)
+            .Label("替代市值:")
+            .Number(&targetValue, {0, 10000, 2, 0.01})
+            .OnChange(rebuild)
+            .Label("万元");
+        form.Row().Label("被替代股票").Stretch().Label("替代股票");
+        form.Row().Window(members, {420, 260}).Window(stocks, {520, 260});
+        Form& adding = form.Section().EnabledIf([&mode] { return mode == REPLACE_CHOSEN; });
+        adding.Row("代码:")
+            .Edit(&code, 6)
+            .Label("权重(%):")
+            .Number(&weight, {0, 100, 2, 1})
+            .Button("添加", addStock)
+            .Button("删除", removeStock);
+        form.Row().Label(summary);
+        form.Row().Check("是否自动替代", &automatic);
+    });
+    dialog.SetButtons("确认", "取消");
+    rebuild();
+    if (dialog.DoModal(owner) != IDOK)
+        return std::nullopt;
+    (void)store.SetAutoReplace(automatic != 0);
+    (void)store.SaveReplacement(head, replacement.stocks);
+    return replacement;
+}
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,18 @@
+#pragma once
+
+// "替代停牌": the members of the basket being ordered that cannot trade today, and the stocks that take their value.
+
+#include "frameworkapi/ui/Wnd.h"
+#include "trading/baskets/basketorders/StopReplace.h"
+
+namespace tt::trading::basketorders {
+
+/// Edits the replacement of a basket's legs, starting from its saved choice. On "确认" the choice is saved and
+/// returned, for the caller to apply to its legs.
+std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
+                                           std::span<const COMBLEG> legs);
+
+/// The legs after the basket's saved replacement, when "是否自动替代" is on and the basket has one.
+std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t basketId, std::vector<COMBLEG> legs);
+
+}  // namespace tt::trading::basketorders
