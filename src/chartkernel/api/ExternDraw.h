@@ -6,6 +6,7 @@
 
 #include "base/Export.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/BaseData.h"
 #include "frameworkapi/ui/Types.h"
 
 #include <functional>
@@ -37,7 +38,8 @@ struct ExternDrawPane {
     bool mainPane = false;  ///< the pane of the price bars
     CRect chart;            ///< the drawing area, in the pane's coordinates
     std::span<const analysisdata> bars;
-    int firstItem = 0, endItem = 0;  ///< the visible bars: [firstItem, endItem)
+    std::span<const BaseData_FP> exRights;  ///< the security's dividends and share changes, by date
+    int firstItem = 0, endItem = 0;         ///< the visible bars: [firstItem, endItem)
     std::function<int(int item)> xOfItem;
     std::function<int(double price)> yOfPrice;
 };

@@ -71,6 +71,7 @@ void CVQWndPLXBaseChart::DrawExternData(CVQWndChartLine& pane, CDC& dc)
         .mainPane = main == m_pMainKLine,
         .chart = pane.ChartRect(),
         .bars = m_KChartCtrl.Bars(),
+        .exRights = m_KChartCtrl.events,
         .firstItem = std::max(status.firstItem, 0),
         .endItem = std::min(status.endItem, m_KChartCtrl.count),
         .xOfItem = [main](int item) { return main->GetXFromItem(item); },

@@ -42,13 +42,26 @@ TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
     EXPECT_EQ(hits[1].first, 2u);
     EXPECT_EQ(hits[1].count, 2u);
     EXPECT_EQ(hits[1].area.CenterPoint().x, 20);
-    // Marks stand over the bar's high.
-    EXPECT_LT(hits[1].area.bottom, 100);
+    // Marks stand along the bottom of the pane.
+    EXPECT_EQ(hits[1].area.bottom, 198);
 
     PlaceChartMarks(items, Pane(bars, 0, 0), hits);
     EXPECT_TRUE(hits.empty());
     PlaceChartMarks({}, Pane(bars, 0, 4), hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)
+{
+    std::vector<BaseData_FP> events(2);
+    events[0] = {.date = 20230601, .circulatingShares = 1000, .ratio = 0.5f, .plan = "10派2.5送3  "};
+    events[1] = {.date = 20240601, .circulatingShares = 1500, .ratio = 0, .plan = "股本变动"};
+    const auto items = ExRightsItems(events);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, "分配方案:10派2.5送3 流通股本:0→1000");
+    EXPECT_EQ(items[1].title, "变更内容:股本变动 流通股本:1000→1500");
+    EXPECT_EQ(ChartInfoTip(items[0]), "除权日期:20230601\n分配方案:10派2.5送3 流通股本:0→1000");
+    EXPECT_EQ(ChartInfoTip({.kind = MarkKind::Diary, .date = 20240105, .title = "中报"}), "日志:20240105\n标题:中报");
 }
 
 }  // namespace

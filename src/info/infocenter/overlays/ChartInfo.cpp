@@ -1,5 +1,6 @@
 #include "info/infocenter/overlays/ChartInfo.h"
 
+#include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -20,7 +21,17 @@ constexpr int kMarkSize = 9;  ///< pixels across a mark
 constexpr int kMarkGap = 3;   ///< between a bar's top and its marks
 
 /// The colours of the marks, by kind.
-constexpr COLORREF kMarkColors[] = {0x00C0FF, 0xFF8000, 0xFF00FF};
+constexpr COLORREF kMarkColors[] = {0x00C0FF, 0xFF8000, 0xFF00FF, 0x00FFFF};
+/// A ratio at least this large is a distribution; below it the record only changes the shares.
+constexpr float kDistributionRatio = 0.0001f;
+constexpr std::size_t kTitleBytes = 64;
+
+void SortByTime(std::vector<ChartInfoItem>& items)
+{
+    std::ranges::stable_sort(items, [](const ChartInfoItem& a, const ChartInfoItem& b) {
+        return std::pair(a.date, a.time) < std::pair(b.date, b.time);
+    });
+}
 
 std::uint32_t Bit(ChartMark mark)
 {
@@ -86,6 +97,10 @@ void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
         dc.Line({centre.x, centre.y}, {centre.x, box.bottom});
         break;
     case MarkKind::Notice: dc.Rectangle(box); break;
+    case MarkKind::ExRights:
+        dc.Polygon(
+            {CPoint{centre.x, box.top}, CPoint{box.right - 1, box.bottom - 1}, CPoint{box.left, box.bottom - 1}});
+        break;
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
@@ -102,10 +117,34 @@ std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::stri
     std::vector<ChartInfoItem> items = NoticeItems(market, code, switches & Bit(notices), switches & Bit(links));
     if (switches & Bit(diary))
         std::ranges::move(DiaryItems(market, code, intraday), std::back_inserter(items));
-    std::ranges::stable_sort(items, [](const ChartInfoItem& a, const ChartInfoItem& b) {
-        return std::pair(a.date, a.time) < std::pair(b.date, b.time);
-    });
+    SortByTime(items);
     return items;
+}
+
+std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events)
+{
+    std::vector<ChartInfoItem> items;
+    std::int32_t before = 0;
+    for (const BaseData_FP& event : events) {
+        const char* label = event.ratio >= kDistributionRatio ? "分配方案" : "变更内容";
+        const std::string title =
+            Format("%s:%s %s:%ld→%ld", label, Trim(event.plan.view()), "流通股本", before, event.circulatingShares);
+        items.push_back(
+            {.kind = MarkKind::ExRights, .date = event.date, .title = std::string(CutText(title, kTitleBytes))});
+        before = event.circulatingShares;
+    }
+    return items;
+}
+
+std::string ChartInfoTip(const ChartInfoItem& item)
+{
+    switch (item.kind) {
+    case MarkKind::ExRights:
+        return Format("%s:%ld\n%s", item.title.starts_with("分配方案") ? "除权日期" : "变更日期", item.date,
+                      item.title);
+    case MarkKind::Diary: return Format("%s:%ld\n%s:%s", "日志", item.date, "标题", item.title);
+    default: return item.title;
+    }
 }
 
 void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
@@ -125,7 +164,8 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
         if (next == first)
             continue;
         const int x = pane.xOfItem(item);
-        const int top = pane.yOfPrice(pane.bars[item].high) - kMarkGap;
+        // Along the bottom of the pane, stacked upwards.
+        const int top = pane.chart.bottom - kMarkGap + 1;
         hits.push_back(
             {.area = {x - kMarkSize / 2, top - kMarkSize * static_cast<int>(std::min<std::size_t>(next - first, 3)),
                       x + kMarkSize / 2 + 1, top},
@@ -158,8 +198,23 @@ void CVQKChartInfo::Reload()
 {
     m_loadedSwitches = Switches();
     m_loadedRevision = DiaryIndex::Shared().Revision();
-    m_items = LoadChartInfoItems(m_security.market, m_security.code, m_intraday, m_loadedSwitches);
+    m_loaded = LoadChartInfoItems(m_security.market, m_security.code, m_intraday, m_loadedSwitches);
+    m_items = m_loaded;
+    m_exRightsShown = {};
     m_hits.clear();
+}
+
+void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
+{
+    // The chart reads the table with the bars: it changes with the security or a full read, not with a repaint.
+    const std::pair key{events.data(), events.size()};
+    if (key == m_exRightsShown)
+        return;
+    m_exRightsShown = key;
+    m_items = m_loaded;
+    if (!m_intraday)
+        std::ranges::move(ExRightsItems(events), std::back_inserter(m_items));
+    SortByTime(m_items);
 }
 
 void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane)
@@ -169,6 +224,7 @@ void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& 
     // Loading happens only when a switch or the diary changed, never for a plain repaint.
     if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
         Reload();
+    MergeExRights(pane.exRights);
     PlaceChartMarks(m_items, pane, m_hits);
     for (const ChartMarkHit& hit : m_hits) {
         // At most three marks stack up over a bar; the tip lists them all.
@@ -193,7 +249,7 @@ std::pair<std::string, CRect> CVQKChartInfo::ExternDraw_TipAt(int pane, CPoint p
         return {};
     std::vector<std::string> titles;
     for (std::size_t n = 0; n < hit->count; ++n)
-        titles.push_back(m_items[hit->first + n].title);
+        titles.push_back(ChartInfoTip(m_items[hit->first + n]));
     return {Join(titles, "\n"), hit->area};
 }
 
@@ -202,7 +258,13 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     const ChartMarkHit* hit = HitAt(pane, point);
     if (!hit)
         return false;
-    const ChartInfoItem& item = m_items[hit->first];
+    const auto opens = std::ranges::find_if(m_items.begin() + static_cast<std::ptrdiff_t>(hit->first),
+                                            m_items.begin() + static_cast<std::ptrdiff_t>(hit->first + hit->count),
+                                            [](const ChartInfoItem& item) { return item.kind != MarkKind::ExRights; });
+    // An ex-rights mark only tells.
+    if (opens == m_items.begin() + static_cast<std::ptrdiff_t>(hit->first + hit->count))
+        return false;
+    const ChartInfoItem& item = *opens;
     if (item.kind == MarkKind::Diary) {
         if (auto* diary = dynamic_cast<CVQSupWnd_HisLog*>(ActiveVQView(kDiaryViewId)))
             diary->ShowEntry(item.fileName);

@@ -11,7 +11,7 @@
 namespace tt::info {
 
 /// What a mark stands for.
-enum class MarkKind : std::uint8_t { Notice, Link, Diary };
+enum class MarkKind : std::uint8_t { Notice, Link, Diary, ExRights };
 
 /// One dated item of the security.
 struct ChartInfoItem {
@@ -33,6 +33,12 @@ struct ChartMarkHit {
     int pane = 0;
     std::size_t first = 0, count = 0;  ///< in the overlay's items
 };
+
+/// The ex-rights items of a security's share changes: "分配方案:<plan> 流通股本:<before>→<after>".
+std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events);
+
+/// The tip of an item.
+std::string ChartInfoTip(const ChartInfoItem& item);
 
 /// Places the items on the visible bars in one walk over both, which are ordered by date: each item goes to the first
 /// visible bar of its date or after it. `hits` is refilled, one per marked bar.
@@ -58,6 +64,7 @@ public:
 
 private:
     void Reload();
+    void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
     const ChartMarkHit* HitAt(int pane, CPoint point) const;
 
@@ -66,7 +73,9 @@ private:
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;
-    std::vector<ChartInfoItem> m_items;
+    std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary
+    std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
+    std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};
     std::vector<ChartMarkHit> m_hits;
 };
 
