@@ -9,6 +9,8 @@
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "support/chart/SampleBars.h"
 
+#include <stdexcept>
+
 namespace tt::info {
 namespace {
 
@@ -55,6 +57,12 @@ public:
     }
 
     std::span<const analysisdata> Bars() const { return m_market.bars; }
+    /// The marks drawn by the last repaint.
+    std::size_t Marks() const
+    {
+        const auto* overlay = dynamic_cast<const CVQKChartInfo*>(m_chart.m_pExternDraw.get());
+        return overlay ? overlay->Hits().size() : 0;
+    }
 
 private:
     test::SampleBars& m_market = test::SampleBars::Install(kLoaded);
@@ -86,6 +94,10 @@ const bench::Benchmark chartOverlays("chart-overlays", [] {
     WriteDiaryItems(marked.Bars());
     const auto items = LoadChartInfoItems("SZ", "000001", false, ~0u);
     const auto shown = marked.Bars().subspan(kLoaded - kShown - 20, kShown);
+    marked.Repaint();
+    // A repaint that drew no marks would time nothing of them.
+    if (marked.Marks() == 0)
+        throw std::logic_error("chart-overlays: no marks were drawn");
     const bench::Measurement measured = bench::Compare([&] { marked.Repaint(); },
                                                        [&] {
                                                            plain.Repaint();
