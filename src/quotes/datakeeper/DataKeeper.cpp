@@ -1,10 +1,13 @@
 // The resource "VQDataCtrl": command 1 opens the sheet "分析数据管理", command 2 the editor of a chart's stored bars.
 
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/Resource.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
+#include "quotes/datakeeper/JobPage.h"
 
 #include <array>
 #include <memory>
@@ -21,6 +24,12 @@ constexpr int APPINT_NETWORK_DATA = 81;
 
 class CVQDataCtrlResource : public CVQResource {
 public:
+    void OnInitResource() override
+    {
+        RegisterVFCLanguageKeyID(kLanguageGroup, "数据下载", "词汇");
+        SetMainFramePopupMenu("文件", "分析数据管理...", [this] { OpenSheet(true); });
+    }
+
     CommandValue ResourceData(const ResourceCommand& command) override
     {
         switch (command.id) {
@@ -61,4 +70,5 @@ private:
 }  // namespace
 }  // namespace tt::datakeeper
 
-TT_CONVENTION_PLUGIN(tt::datakeeper::kResourceId, "VQDataCtrl", "分析数据管理", tt::datakeeper::CVQDataCtrlResource)
+TT_EXTENSION_PLUGIN({tt::datakeeper::kResourceId, "VQDataCtrl", "分析数据管理",
+                     tt::RuntimeClassOf<tt::datakeeper::CVQDataCtrlResource>()})

@@ -22,6 +22,15 @@ public:
     /// The tab texts, in order.
     const std::vector<std::string>& Captions() const { return m_captions; }
     bool IsModeless() const { return m_modeless; }
+    /// The page of that class, if the sheet has it.
+    template <class Page>
+    Page* FindPage() const
+    {
+        for (const auto& page : m_pages)
+            if (auto* found = dynamic_cast<Page*>(page.get()))
+                return found;
+        return nullptr;
+    }
 
     bool OnCommand(UINT id, LPARAM argument) override;
 
