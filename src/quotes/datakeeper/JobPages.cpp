@@ -231,12 +231,15 @@ void CPropPage_DataRestore::OnInitDialog(Form& form)
     m_list.EnableCheck(true);
     m_list.SetHeadDef<Row>(
         {{"文件名", 120, &Row::name}, {"类型", 100, &Row::type}, {"日期", 150, &Row::dates}, {"大小", 80, &Row::size}});
-    form.Row("导入目录：").Edit(&folder).ReadOnly().Stretch().Button("刷新", [this] { Scan(); });
-    form.Row().Window(m_list, {480, 150});
+    form.Row("导入目录：").Edit(&folder).ReadOnly();
+    form.Row().Window(m_list, {460, 150});
     form.Row()
         .Check("导入后自动删除", &removeAfter)
         .EnabledIf(Idle())
         .Check("替换已有数据", &replace)
+        .EnabledIf(Idle())
+        .Stretch()
+        .Button("刷新", [this] { Scan(); })
         .EnabledIf(Idle());
     AddJobRows(form);
     Scan();
