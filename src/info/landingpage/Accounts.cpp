@@ -26,6 +26,7 @@ constexpr struct {
     {credit::kViewId, ACCT_TYPE_CREDIT},  // 融资融券
     {4618, kEveryType},                   // 组合交易
     {4621, kEveryType},                   // 多账户交易
+    {4619, kEveryType},                   // 期现套利
 };
 
 constexpr std::string_view kLoginSection = "LogInAtStart";

@@ -36,7 +36,7 @@ CreditFeeRates DefaultCreditRates()
             .buyExtraRate = 0.1f,
             .sellExtraRate = 5.1f,
             .financingInterest = 8.35f,
-            .lendingInterest = 10.35f,
+            .lendingInterest = 8,  // the paper broker's lending rate
             .minimumFee = 5};
 }
 
@@ -110,7 +110,8 @@ FEERATEALLDATA DefaultFeeRates()
     FEERATEALLDATA rates;
     rates.shanghai = rates.shenzhen = platform::DefaultStockRates();
     rates.shanghaiCredit = rates.shenzhenCredit = platform::DefaultCreditRates();
-    rates.stockOptions = rates.fundOptions = {.contractFee = 5, .exerciseFixedFee = 1};
+    // The paper broker's 2 yuan a contract.
+    rates.stockOptions = rates.fundOptions = {.contractFee = 2, .exerciseFixedFee = 1};
     rates.minimumOptionFee = 0;
     rates.marginMultiple = 1;
     return rates;

@@ -3,6 +3,7 @@
 // The quotes of one underlying and its options, read once for a pass over many strategies or rows.
 
 #include "frameworkapi/quoteengine/Quote.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
 
 #include <optional>
@@ -52,11 +53,7 @@ ChainSnapshot ReadChain(const UnderlyingEntry& underlying);
 /// The same for the contracts of the given legs only.
 ChainSnapshot ReadChain(std::string_view code, std::string_view market, std::span<const ContractEntry> contracts);
 
-/// Calendar days from `today` to `expiry` (yyyymmdd): 0 on the day, at most 366, -1 once it is past.
-int DaysToExpiry(int today, int expiry);
 /// Years to expiry for `days` calendar days, now; on the expiry day, what is left of the session.
 double YearsToExpiry(int days);
-/// The calendar day before a date yyyymmdd.
-int PrevCalendarDay(int date);
 
 }  // namespace tt::optionlab

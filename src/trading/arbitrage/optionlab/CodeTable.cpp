@@ -1,4 +1,4 @@
-#include "trading/arbitrage/optionlab/CodeTable.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 
 #include "base/Clock.h"
 #include "quotes/hub/api/Codes.h"

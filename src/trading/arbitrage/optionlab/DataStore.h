@@ -4,7 +4,7 @@
 // another for put-call parity between calls and puts of equal strike and expiry.
 
 #include "trading/arbitrage/optionlab/Chain.h"
-#include "trading/arbitrage/optionlab/CodeTable.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 
 #include <array>
 #include <map>

@@ -3,7 +3,7 @@
 #include "charts/analysis/api/FieldCatalogue.h"
 #include "formula/api/IndicatorKeys.h"
 #include "quotes/hub/api/Quotes.h"
-#include "trading/arbitrage/optionlab/CodeTable.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 
 namespace tt::optionlab {
 namespace {

@@ -5,8 +5,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/optionlab/Chain.h"
-#include "trading/arbitrage/optionlab/CodeTable.h"
 #include "trading/arbitrage/optionlab/Look.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 

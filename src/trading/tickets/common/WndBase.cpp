@@ -3,6 +3,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "trading/core/api/AcctInfo.h"
 
 namespace tt::trading {
@@ -61,15 +62,44 @@ CVQWnd_Base::CVQWnd_Base()
 int CVQWnd_Base::OnCreate()
 {
     CreateCtrl();
+    InitCtrlData();
     return 0;
 }
 
 void CVQWnd_Base::OnSize(CSize)
 {
+    RelayoutCtrls();
+}
+
+void CVQWnd_Base::RelayoutCtrls()
+{
     const CRect area = GetClientRect().Deflated(1, 1);
-    m_tabBar.SetTabPos({area.left, area.top, area.right, area.top + kTabBarHeight});
+    SetTabBarPos(area);
     ResetCtrlPos(area);
     Invalidate();
+}
+
+void CVQWnd_Base::SetTabBarPos(const CRect& area)
+{
+    m_tabBar.SetTabPos({area.left, area.top, area.right, area.top + kTabBarHeight});
+}
+
+void CVQWnd_Base::DrawBackground(CDC& dc, const CRect& band, std::string_view title, COLORREF top, COLORREF bottom,
+                                 COLORREF textColor)
+{
+    CVQDraw::draw_GradientFillNS(dc, band, top, bottom);
+    if (title.empty())
+        return;
+    const CFont previous = dc.SelectObject(CFont(13, FontStyle::Bold));
+    dc.TextOut(band.left + 10, band.top + (band.Height() - dc.TextHeight()) / 2, title, textColor);
+    dc.SelectObject(previous);
+}
+
+void CVQWnd_Base::DrawCtrls(CDC& dc)
+{
+    if (m_tabBar.GetItemCount() > 0)
+        m_tabBar.OnDraw(dc);
+    m_group.OnDraw(dc);
 }
 
 void CVQWnd_Base::OnDraw(CDC& dc)

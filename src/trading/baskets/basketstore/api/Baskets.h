@@ -50,6 +50,7 @@ enum CombClassify : int {
 /// The ids and codes of the two system baskets.
 inline constexpr std::int64_t kCsi300BasketId = 900001;  ///< "沪深300组合", from 510300
 inline constexpr std::int64_t kSse50BasketId = 900002;   ///< "上证50组合", from 510050
+inline constexpr std::int64_t kCsi500BasketId = 900003;  ///< "中证500组合", from 510500
 
 /// The market text of every basket's security.
 inline constexpr std::string_view kBasketMarket = "SL";

@@ -21,6 +21,7 @@ struct SystemBasketDefinition {
 inline constexpr SystemBasketDefinition kSystemBaskets[] = {
     {kCsi300BasketId, "900001", "沪深300组合", "510300", "SH"},
     {kSse50BasketId, "900002", "上证50组合", "510050", "SH"},
+    {kCsi500BasketId, "900003", "中证500组合", "510500", "SH"},
 };
 
 /// Most members of a system basket.

@@ -54,13 +54,25 @@ public:
 protected:
     /// Makes the controls and the child windows.
     virtual void CreateCtrl() = 0;
+    /// Fills the controls once they all exist.
+    virtual void InitCtrlData() {}
     /// Places them in the client area less its frame.
     virtual void ResetCtrlPos(const CRect& area) = 0;
+    /// Places the tab bar, by default along the top of the area.
+    virtual void SetTabBarPos(const CRect& area);
     /// The user chose the tab with this id.
     virtual void ShowPage(int /*page*/) {}
     /// A link, button or check box without a handler of its own was clicked.
     virtual void OnCtrlGroupCommand(UINT /*id*/) {}
     virtual void OnTradeNotify(WPARAM, LPARAM) {}
+
+    /// Places everything again, as a change of size does.
+    void RelayoutCtrls();
+    /// A title band: a top-to-bottom gradient with the title in bold at its left.
+    static void DrawBackground(CDC& dc, const CRect& band, std::string_view title, COLORREF top, COLORREF bottom,
+                               COLORREF textColor = 0);
+    /// The tab bar, then the controls: for windows that paint their own background.
+    void DrawCtrls(CDC& dc);
 
     int OnCreate() override;
     void OnSize(CSize size) override;

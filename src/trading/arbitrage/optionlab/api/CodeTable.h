@@ -2,6 +2,7 @@
 
 // Today's listed stock options of Shanghai, grouped by underlying, with a standing quote subscription.
 
+#include "base/Export.h"
 #include "frameworkapi/ui/Guid.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
 
@@ -14,7 +15,12 @@ inline constexpr std::string_view kFirstUnderlying = "510050";
 /// Options and underlyings are Shanghai's.
 inline constexpr std::string_view kOptionMarket = "SH";
 
-class OptionCodeTable {
+/// Calendar days from `today` to `expiry` (yyyymmdd): 0 on the day, at most 366, -1 once it is past.
+TT_API int DaysToExpiry(int today, int expiry);
+/// The calendar day before a date yyyymmdd.
+TT_API int PrevCalendarDay(int date);
+
+class TT_API OptionCodeTable {
 public:
     OptionCodeTable();
     ~OptionCodeTable();
@@ -29,6 +35,8 @@ public:
     int OptionCount() const { return static_cast<int>(m_options.size()); }
     /// Options whose terms have arrived: an expiry and an underlying.
     int CompleteCount() const { return m_complete; }
+    /// Every loaded option has its terms.
+    bool IsComplete() const { return OptionCount() > 0 && CompleteCount() == OptionCount(); }
     const std::vector<UnderlyingEntry>& Underlyings() const { return m_underlyings; }
     /// Forces the next load to subscribe again.
     void ForgetSubscription() { m_subscribed.clear(); }

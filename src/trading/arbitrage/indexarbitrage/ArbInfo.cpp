@@ -1,0 +1,303 @@
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr std::string_view kBuildUnitsFile = "ZXZDBDTrade.Set";
+constexpr std::string_view kSettingsTitle = "设置文件";
+
+/// The six build units of the chase dialog, before the user changes them.
+TRADESETBLOCK DefaultBuildUnits()
+{
+    const auto unit = [](std::string_view text, char side, char kind, int mode, int offset, int limit, int hold) {
+        TRADESETUNIT made;
+        made.tradeType = text;
+        made.side = side;
+        made.kind = kind;
+        made.priceMode = mode;
+        made.priceOffset = offset;
+        made.limitSwitch = limit;
+        made.holdSwitch = hold;
+        return made;
+    };
+    return {{unit("买入", SIDE_BUY, 0, 0, 7, 0, 0), unit("买入", SIDE_BUY, 0, 0, 7, 0, 0),
+             unit("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1), unit("卖出", SIDE_SELL, 0, 0, 7, 0, 0),
+             unit("卖出", SIDE_SELL, 0, 0, 7, 0, 0),
+             // The close unit of the futures leg says "买入平仓" and keeps the side of the opening.
+             unit("买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1)}};
+}
+
+Path SettingsFolder()
+{
+    const Path folder =
+        DataPath(Format("%s\\IndexArbitrage\\VQFut2StockSet", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+}  // namespace
+
+IArbInfo::IArbInfo() : IArbInfo(KIND_RUNNING) {}
+
+IArbInfo::IArbInfo(int kind) : m_buildUnits(DefaultBuildUnits()), m_settingsFolder(SettingsFolder()), m_kind(kind)
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    m_stockType = CurStockAcctType;
+    m_futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    m_stockData = accounts.GetCurDataMgrByUserType(m_stockType);
+    m_futTrade = accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
+    m_stockTrade = accounts.GetCurTradeMgrByUserType(m_stockType);
+}
+
+IArbInfo::~IArbInfo() = default;
+
+ArbSnapshot IArbInfo::Snapshot() const
+{
+    const auto lock = Lock();
+    ArbSnapshot snapshot{.legs = m_legs,
+                         .details = m_details,
+                         .working = m_working,
+                         .deals = m_deals,
+                         .orders = m_orders,
+                         .futCancelRows = m_futCancelRows,
+                         .stockCancelRows = m_stockCancelRows,
+                         .units = m_units};
+    for (const LegBook& book : m_books)
+        snapshot.items.push_back(book.items);
+    return snapshot;
+}
+
+std::span<const ARBORDERITEM> IArbInfo::GetItems(int leg) const
+{
+    if (leg < 0 || leg >= static_cast<int>(m_books.size()))
+        return {};
+    return m_books[leg].items;
+}
+
+bool IArbInfo::IsFutLeg(std::size_t index) const
+{
+    return index < m_legs.size() && m_legs[index].accountType == LEG_FUTURES;
+}
+
+std::size_t IArbInfo::FirstStockLeg() const
+{
+    return IsFutLeg(0) ? 1 : 0;
+}
+
+bool IArbInfo::SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items)
+{
+    if (legs.empty())
+        return false;
+    const auto lock = Lock();
+    m_legs.assign(legs.begin(), legs.end());
+    m_books.assign(legs.size(), {});
+    for (std::size_t index = 0; index < legs.size(); ++index) {
+        ARBLEG& leg = m_legs[index];
+        LegBook& book = m_books[index];
+        if (index < items.size())
+            book.items = items[index];
+        book.items.resize(std::min<std::size_t>(book.items.size(), std::max(leg.itemCount, 0)));
+        book.fills.resize(book.items.size());
+        leg.itemCount = static_cast<int>(book.items.size());
+        leg.itemCapacity = std::max({leg.itemCapacity < 1 ? 100 : leg.itemCapacity, leg.itemCount});
+        leg.itemSlot = 0;
+    }
+    return true;
+}
+
+bool IArbInfo::RebuildLegs(const FUTROW* indexRow)
+{
+    if (!indexRow)
+        return false;
+    const auto lock = Lock();
+    m_legs.clear();
+    for (const ARBDETAIL& row : m_details) {
+        ARBLEG leg;
+        leg.code = row.code;
+        leg.name = row.name;
+        leg.market = row.market;
+        leg.accountType = row.accountType;
+        leg.targetQty = row.sampleQty;
+        leg.state = row.state;
+        leg.stateText = row.stateText;
+        leg.tradeType = row.tradeType;
+        leg.side = row.side;
+        leg.kind = row.kind;
+        leg.hedge = row.hedge;
+        leg.batchNo = row.batchNo;
+        leg.direction = row.direction;
+        leg.indexRow = *indexRow;
+        m_legs.push_back(leg);
+    }
+    m_books.assign(m_legs.size(), {});
+    return !m_legs.empty();
+}
+
+void IArbInfo::BuildDetails(int date, int time, bool atOpen)
+{
+    const auto lock = Lock();
+    const ACCTINFO* futures = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(m_stockType);
+    m_details.clear();
+    for (const ARBLEG& leg : m_legs) {
+        ARBDETAIL row;
+        row.code = leg.code;
+        row.name = leg.name;
+        row.market = leg.market;
+        row.sampleQty = leg.targetQty;
+        row.prefilledQty = leg.prefilledQty;
+        row.state = leg.state;
+        row.stateText = leg.stateText;
+        row.side = leg.side;
+        row.kind = leg.kind;
+        row.hedge = leg.hedge;
+        row.accountType = leg.accountType;
+        row.batchNo = leg.batchNo;
+        row.direction = leg.direction;
+        row.tradeType = m_units.units[SLOT_FUTURES_OPEN].tradeType;
+        (atOpen ? row.openDate : row.closeDate) = date;
+        (atOpen ? row.openTime : row.closeTime) = time;
+        const ACCTINFO* account = leg.accountType == LEG_FUTURES ? futures : stock;
+        if (account)
+            row.fundAcct = account->szAcctNo;
+        m_details.push_back(row);
+    }
+}
+
+bool IArbInfo::SetDetails(std::span<const ARBDETAIL> rows)
+{
+    if (rows.empty())
+        return false;
+    const auto lock = Lock();
+    m_details.assign(rows.begin(), rows.end());
+    return true;
+}
+
+bool IArbInfo::SetDeals(std::span<const ARBTRADEROW> rows)
+{
+    const auto lock = Lock();
+    if (!rows.empty()) {
+        m_deals.insert(m_deals.end(), rows.begin(), rows.end());
+        return true;
+    }
+    m_deals.clear();
+    for (const ARBLEG& leg : m_legs) {
+        ARBTRADEROW row;
+        row.code = leg.code;
+        row.name = leg.name;
+        row.marketText = leg.market;
+        row.tradeType = leg.tradeType;
+        row.status = leg.remark;
+        row.orderPrice = leg.orderPrice;
+        row.orderQty = leg.orderQty;
+        m_deals.push_back(row);
+    }
+    return true;
+}
+
+std::shared_ptr<IDataMgr> IArbInfo::GetFutDataMgr() const
+{
+    const auto lock = Lock();
+    return m_futData;
+}
+
+std::shared_ptr<IDataMgr> IArbInfo::GetStockDataMgr() const
+{
+    const auto lock = Lock();
+    return m_stockData;
+}
+
+void IArbInfo::SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<IDataMgr> stock)
+{
+    const auto lock = Lock();
+    m_futData = std::move(futures);
+    m_stockData = std::move(stock);
+}
+
+std::shared_ptr<ITradeMgr> IArbInfo::GetFutTradeMgr() const
+{
+    const auto lock = Lock();
+    return m_futTrade;
+}
+
+std::shared_ptr<ITradeMgr> IArbInfo::GetStockTradeMgr() const
+{
+    const auto lock = Lock();
+    return m_stockTrade;
+}
+
+void IArbInfo::SetTradeMgrs(std::shared_ptr<ITradeMgr> futures, std::shared_ptr<ITradeMgr> stock)
+{
+    const auto lock = Lock();
+    m_futTrade = std::move(futures);
+    m_stockTrade = std::move(stock);
+}
+
+TRADESETBLOCK IArbInfo::GetTradeUnits() const
+{
+    const auto lock = Lock();
+    return m_units;
+}
+
+void IArbInfo::SetTradeUnits(const TRADESETBLOCK& units)
+{
+    const auto lock = Lock();
+    m_units = units;
+}
+
+TRADESETBLOCK IArbInfo::GetBuildUnits() const
+{
+    const auto lock = Lock();
+    return m_buildUnits;
+}
+
+void IArbInfo::SetBuildUnits(const TRADESETBLOCK& units)
+{
+    const auto lock = Lock();
+    m_buildUnits = units;
+}
+
+bool IArbInfo::ReadBuildUnits()
+{
+    if (m_settingsFolder.empty())
+        return false;
+    const auto file = SaveDataFile::Load(m_settingsFolder / kBuildUnitsFile);
+    if (!file)
+        return false;
+    const SaveDataBlock* block = file->blocks.Find(0);
+    TRADESETBLOCK units;
+    if (!block || !block->CopyElement(0, WritableBytesOf(units)))
+        return false;
+    SetBuildUnits(units);
+    return true;
+}
+
+bool IArbInfo::SaveBuildUnits() const
+{
+    if (m_settingsFolder.empty())
+        return false;
+    const TRADESETBLOCK units = GetBuildUnits();
+    SaveDataFile file{.title = std::string(kSettingsTitle)};
+    file.blocks.Put(SaveDataBlock::FromArray(0, std::span(&units, 1), 20));
+    return static_cast<bool>(file.Save(m_settingsFolder / kBuildUnitsFile));
+}
+
+int IArbInfo::SetRevision(int revision)
+{
+    if (revision < 0)
+        return -1;
+    m_revision = revision;
+    return 0;
+}
+
+}  // namespace tt::trading::indexarbitrage

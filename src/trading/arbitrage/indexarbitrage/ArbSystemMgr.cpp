@@ -1,0 +1,720 @@
+// The one owner of all arbitrage positions.
+
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/WinThread.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr int kAllHeadsEvery = 30;
+/// How often, in cycles, the selected position's answers are asked for anew.
+constexpr int kAskEvery = 3;
+constexpr auto kCycle = std::chrono::milliseconds(1000);
+
+std::unique_ptr<CArbSystemMgr>& Instance()
+{
+    static std::unique_ptr<CArbSystemMgr> instance;
+    return instance;
+}
+
+/// The price of a stock for the totals: the last, or the previous close before the first trade.
+double PriceOf(const ARBDETAIL& row)
+{
+    const auto quote = GetStockQuote(row.code, row.market);
+    if (!quote)
+        return 0;
+    return quote->last > 0.000001 ? quote->last : quote->previousClose;
+}
+
+/// The batch number of a cancel-service entry, from its order row.
+std::string_view BatchOf(const KCDINFO& entry)
+{
+    return std::visit([](const auto& row) { return row.szOrderGroup.view(); }, entry.szOrderRow);
+}
+std::string_view CodeOf(const KCDINFO& entry)
+{
+    return std::visit([](const auto& row) { return row.szCode.view(); }, entry.szOrderRow);
+}
+int QuantityOf(const KCDINFO& entry)
+{
+    return std::visit([](const auto& row) { return static_cast<int>(row.nOrderQty); }, entry.szOrderRow);
+}
+
+}  // namespace
+
+CArbSystemMgr::CArbSystemMgr() = default;
+
+CArbSystemMgr::~CArbSystemMgr()
+{
+    if (m_worker.joinable())
+        StopAndJoin(m_worker);
+    StopOrders();
+}
+
+CArbSystemMgr& CArbSystemMgr::GetInstance()
+{
+    std::unique_ptr<CArbSystemMgr>& instance = Instance();
+    if (!instance)
+        instance.reset(new CArbSystemMgr);
+    return *instance;
+}
+
+void CArbSystemMgr::ReleaseInstance()
+{
+    std::unique_ptr<CArbSystemMgr>& instance = Instance();
+    if (!instance)
+        return;
+    // The worker writes what changed before it ends.
+    if (instance->m_worker.joinable())
+        StopAndJoin(instance->m_worker);
+    instance->StopOrders();
+    instance.reset();
+}
+
+bool CArbSystemMgr::Init()
+{
+    const Path root = DataPath(Format("%s\\IndexArbitrage", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    return Init(root, [] { return Clock::Now().Stamp(); });
+}
+
+bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
+{
+    if (m_worker.joinable())
+        return true;
+    std::error_code ignored;
+    m_folder = root / "FutStockArbInfo";
+    std::filesystem::create_directories(m_folder, ignored);
+    m_now = std::move(now);
+    if (!m_groups)
+        m_groups.emplace(std::string(kBatchPrefix));
+    if (!m_kcd)
+        m_kcd =
+            std::make_unique<CKCDMgr>(CFut2StockUserInfoMgr::GetInstance(),
+                                      [this](const KCDINFO& entry, ChaseResult result) { OnKCDDone(entry, result); });
+    // The worker sees the accounts that are current now; it may not ask the registry itself.
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = futures ? std::optional(*futures) : std::nullopt;
+        m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+    }
+    m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return true;
+}
+
+void CArbSystemMgr::Run(std::stop_token stop)
+{
+    LoadAll();
+    while (!stop.stop_requested()) {
+        Step();
+        std::unique_lock lock(m_wakeMutex);
+        m_wake.wait_for(lock, stop, kCycle, [] { return false; });
+    }
+    SaveAll();
+}
+
+std::int64_t CArbSystemMgr::MakeArbId() const
+{
+    std::int64_t id = m_now ? m_now() : Clock::Now().Stamp();
+    // Two positions made within one second would share their file.
+    const std::scoped_lock lock(m_lock);
+    while (m_all.contains(id))
+        ++id;
+    return id;
+}
+
+std::string CArbSystemMgr::MakeBatchNo(std::string_view prefix)
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_groups)
+        m_groups.emplace(std::string(kBatchPrefix));
+    if (prefix.empty())
+        return m_batchNo = std::string(kBatchPrefix) + m_groups->NextCode();
+    return m_waveBatchNo = std::string(prefix.substr(0, kPositionBatchLength)) + m_groups->NextLetterCode();
+}
+
+std::string CArbSystemMgr::BatchNo() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_batchNo;
+}
+
+std::vector<ARBHEAD> CArbSystemMgr::GetHeads() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_heads;
+}
+
+std::optional<ARBHEAD> CArbSystemMgr::GetHead(int index) const
+{
+    const std::scoped_lock lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_heads.size()))
+        return std::nullopt;
+    return m_heads[index];
+}
+
+std::optional<ARBHEAD> CArbSystemMgr::GetCurHead() const
+{
+    const std::scoped_lock lock(m_lock);
+    return GetHead(m_selected);
+}
+
+int CArbSystemMgr::GetCurIndex() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_selected;
+}
+
+int CArbSystemMgr::GetHeadCount() const
+{
+    const std::scoped_lock lock(m_lock);
+    return static_cast<int>(m_heads.size());
+}
+
+CArbitragyInfo* CArbSystemMgr::GetArbInfo(int index) const
+{
+    const std::scoped_lock lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_heads.size()))
+        return nullptr;
+    const auto found = m_current.find(m_heads[index].id);
+    return found == m_current.end() ? nullptr : found->second;
+}
+
+CArbitragyInfo* CArbSystemMgr::GetCurArbInfo() const
+{
+    const std::scoped_lock lock(m_lock);
+    return GetArbInfo(m_selected);
+}
+
+bool CArbSystemMgr::Select(int index)
+{
+    const std::scoped_lock lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_heads.size()))
+        return false;
+    if (CArbitragyInfo* previous = GetArbInfo(m_selected))
+        previous->SetWaitTime(CArbitragyInfo::kIdleWait);
+    m_selected = index;
+    CArbitragyInfo* order = GetArbInfo(index);
+    if (!order)
+        return false;
+    order->SetWaitTime(CArbitragyInfo::kSelectedWait);
+    order->Wake();
+    return true;
+}
+
+bool CArbSystemMgr::SetHeadPrices(int index, const ARBCLOSEPRICES& prices)
+{
+    const std::scoped_lock lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_heads.size()))
+        return false;
+    ARBHEAD& head = m_heads[index];
+    head.state = prices.state;
+    head.closeBasis = prices.closeBasis;
+    head.closeIndex = prices.closeIndex;
+    head.closeDate = prices.closeDate;
+    head.closeTime = prices.closeTime;
+    // The file keeps the close figures too.
+    if (CArbitragyInfo* order = GetArbInfo(index))
+        order->SetSavedRevision(std::min(order->GetSavedRevision(), order->GetRevision() - 1));
+    return true;
+}
+
+bool CArbSystemMgr::SetCurHeadPrices(const ARBCLOSEPRICES& prices)
+{
+    const std::scoped_lock lock(m_lock);
+    return SetHeadPrices(m_selected, prices);
+}
+
+bool CArbSystemMgr::AddObserver(HWND window)
+{
+    const std::scoped_lock lock(m_lock);
+    if (std::ranges::find(m_windows, window) != m_windows.end())
+        return false;
+    m_windows.push_back(window);
+    m_observers.RegObserver(window);
+    for (auto& [id, order] : m_all)
+        order->RegObserver(window);
+    return true;
+}
+
+LRESULT CArbSystemMgr::Notify(WPARAM wParam, LPARAM lParam, HWND window) const
+{
+    if (window)
+        return SendMessage(window, WM_TRADE_NOTIFY, wParam, lParam);
+    m_observers.NotifyObservers(wParam, lParam);
+    return 1;
+}
+
+bool CArbSystemMgr::AccountsMatch(const ARBHEAD& head) const
+{
+    return m_futAccount && m_stockAccount && head.futuresAccount.szAcctNo == m_futAccount->szAcctNo &&
+           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo;
+}
+
+bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
+{
+    if (legs.empty())
+        return false;
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const int stockType = CurStockAcctType;
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(stockType);
+    // A head keeps both accounts: without either there is nothing to keep it for.
+    if (!futures || !stock)
+        return false;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = *futures;
+        m_stockAccount = *stock;
+    }
+
+    auto order = std::make_unique<CArbitragyInfo>();
+    order->SetStockAccountType(stockType);
+    for (const HWND window : [&] {
+             const std::scoped_lock lock(m_lock);
+             return m_windows;
+         }())
+        order->RegObserver(window);
+    order->SetLegs(legs);
+    order->BuildDetails(date, time, true);
+    if (!order->SendOrders(legs, WAVE_OPEN))
+        return false;
+
+    ARBHEAD head;
+    head.id = MakeArbId();
+    head.batchNo = BatchNo();
+    head.futuresCode = legs[0].code.view();
+    if (const auto basket = CCombMgr::GetInstance().GetCurComb())
+        head.basketName = basket->name.view();
+    head.state = LEG_OPENING;
+    head.statusText = kOpeningText;
+    head.openDate = date;
+    head.openTime = time;
+    if (const auto index = CFutMgr::GetInstance().GetArbIndex())
+        head.indexRow = *index;
+    if (legs[0].accountType == LEG_FUTURES) {
+        if (const auto index = GetStockQuote(head.indexRow.code, head.indexRow.marketText)) {
+            head.openIndex = index->last < 0.000005 ? index->previousClose : index->last;
+            if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))
+                head.createBasis = contract->last - head.openIndex;
+        }
+    }
+    head.plannedExposureYuan = legs[0].plannedExposure;
+    head.openExposureYuan = legs[0].filledExposure;
+    head.futuresAccount = *futures;
+    head.stockAccount = *stock;
+
+    CArbitragyInfo* running = order.get();
+    int index = 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        index = static_cast<int>(m_heads.size());
+        m_heads.push_back(head);
+        m_allHeads.push_back(head);
+        m_all[head.id] = std::move(order);
+        running->StartThread();
+        m_current[head.id] = running;
+        Select(index);
+    }
+    Notify(NOTICE_ARB_CREATED);
+    return true;
+}
+
+bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
+{
+    std::string path;
+    {
+        // A write that is under way ends first; none starts before the order and its file are gone.
+        const std::scoped_lock writing(m_writeLock);
+        const std::scoped_lock lock(m_lock);
+        if (index < 0 || index >= static_cast<int>(m_heads.size()) || !m_worker.joinable())
+            return false;
+        const std::int64_t id = m_heads[index].id;
+        if (const auto found = m_all.find(id); found != m_all.end()) {
+            found->second->StopThread();
+            m_all.erase(found);
+        }
+        m_current.erase(id);
+        m_heads.erase(m_heads.begin() + index);
+        std::erase_if(m_allHeads, [&](const ARBHEAD& head) { return head.id == id; });
+        if (deleteFile) {
+            const Path file = FileOf(id);
+            path = PathText(file);
+            // A file left behind would bring the position back at the next start: the user must hear of it.
+            const Status removed = RemoveFile(file);
+            const logbook::LOGENTRY line =
+                removed ? LogLine(logbook::LOG_LEVEL_USAGE, Format("删除头寸文件：%s", path), m_batchNo, true)
+                        : LogLine(logbook::LOG_LEVEL_ERROR, Format("删除头寸文件失败：%s", path), m_batchNo);
+            WriteLog(std::span(&line, 1));
+        }
+        if (m_heads.empty())
+            m_selected = -1;
+        else
+            Select(index < static_cast<int>(m_heads.size()) ? index : 0);
+    }
+    Notify(NOTICE_ARB_CHANGED);
+    return true;
+}
+
+int CArbSystemMgr::OnAccountChanged()
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const int stockType = CurStockAcctType;
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(stockType);
+    if (!futures || !stock)
+        return 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        const auto selected = GetHead(m_selected);
+        if (selected && selected->futuresAccount.szAcctNo == futures->szAcctNo &&
+            selected->stockAccount.szAcctNo == stock->szAcctNo)
+            return 0;
+        for (const ARBHEAD& head : m_heads)
+            for (ARBHEAD& kept : m_allHeads)
+                if (kept.id == head.id)
+                    kept = head;
+        m_futAccount = *futures;
+        m_stockAccount = *stock;
+        const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+        const auto stockData = accounts.GetCurDataMgrByUserType(stockType);
+        const auto futTrade = accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
+        const auto stockTrade = accounts.GetCurTradeMgrByUserType(stockType);
+        const int former = m_selected;
+        m_heads.clear();
+        m_current.clear();
+        for (ARBHEAD& head : m_allHeads) {
+            if (!AccountsMatch(head))
+                continue;
+            head.futuresAccount.nLinkId = futures->nLinkId;
+            head.stockAccount.nLinkId = stock->nLinkId;
+            m_heads.push_back(head);
+            const auto found = m_all.find(head.id);
+            if (found == m_all.end())
+                continue;
+            CArbitragyInfo& order = *found->second;
+            if (futTrade && stockTrade)
+                order.SetTradeMgrs(futTrade, stockTrade);
+            if (futData && stockData)
+                order.SetDataMgrs(futData, stockData);
+            order.StartThread();
+            m_current[head.id] = &order;
+        }
+        m_selected = -1;
+        if (former >= 0 && former < static_cast<int>(m_heads.size()))
+            Select(former);
+        else if (!m_heads.empty())
+            Select(0);
+    }
+    Notify(NOTICE_ARB_ACCOUNTS);
+    return 1;
+}
+
+Path CArbSystemMgr::FileOf(std::int64_t id) const
+{
+    return m_folder / (std::to_string(id) + std::string(kPositionExtension));
+}
+
+int CArbSystemMgr::SaveAll()
+{
+    if (m_saving.exchange(true))
+        return 0;
+    // A deletion waits for the files being written, so that none is written again after its position went.
+    const std::scoped_lock writing(m_writeLock);
+    // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
+    std::vector<PositionDue> due;
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const ARBHEAD& head : m_heads) {
+            const auto found = m_current.find(head.id);
+            if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
+                continue;
+            const int revision = found->second->GetRevision();
+            ArbSnapshot snapshot = found->second->Snapshot();
+            due.push_back({revision,
+                           {head, std::move(snapshot.details), std::move(snapshot.deals), std::move(snapshot.legs),
+                            std::move(snapshot.items)}});
+        }
+    }
+    for (const PositionDue& entry : due)
+        if (WriteFile(entry.position)) {
+            const std::scoped_lock lock(m_lock);
+            if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
+                found->second->SetSavedRevision(entry.revision);
+        }
+    m_saving = false;
+    return due.empty() && GetHeadCount() == 0 ? 0 : 1;
+}
+
+bool CArbSystemMgr::WriteFile(const PositionFile& position)
+{
+    const ARBHEAD& head = position.head;
+    const Status written = MakePositionFile(position).Save(FileOf(head.id));
+    if (!written) {
+        // Tried again in the next cycle; the user hears of it once.
+        if (m_failedWrites.insert(head.id).second) {
+            const logbook::LOGENTRY line =
+                LogLine(logbook::LOG_LEVEL_ERROR, Format("头寸文件写入失败：%s", written.Reason()), head.batchNo);
+            WriteLog(std::span(&line, 1));
+        }
+        return false;
+    }
+    m_failedWrites.erase(head.id);
+    return true;
+}
+
+bool CArbSystemMgr::LoadFile(const Path& path)
+{
+    const auto file = SaveDataFile::Load(path);
+    std::optional<PositionFile> position = file ? ReadPositionFile(*file) : std::nullopt;
+    if (!position) {
+        const std::string name = PathText(path.filename());
+        const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, Format("无法读取头寸文件：%s", name), {});
+        WriteLog(std::span(&line, 1));
+        const std::scoped_lock lock(m_lock);
+        m_unread.push_back(name);
+        return false;
+    }
+    RecomputeBases(position->details, static_cast<int>((m_now ? m_now() : Clock::Now().Stamp()) / 1000000));
+    auto order = std::make_unique<CArbitragyInfo>();
+    order->SetStockAccountType(CurStockAcctType);
+    order->SetDetails(position->details);
+    order->SetDeals(position->deals);
+    order->RebuildLegs(&position->head.indexRow);
+    order->SetLegs(position->legs, position->items);
+    order->SetRevision(static_cast<int>(position->deals.size()));
+    order->SetSavedRevision(0);
+
+    const std::scoped_lock lock(m_lock);
+    ARBHEAD& head = position->head;
+    // A copy of a position's file under another name holds the same position: it is read once.
+    if (m_all.contains(head.id)) {
+        m_unread.push_back(PathText(path.filename()));
+        return false;
+    }
+    for (const HWND window : m_windows)
+        order->RegObserver(window);
+    CArbitragyInfo* running = order.get();
+    m_all[head.id] = std::move(order);
+    if (AccountsMatch(head)) {
+        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
+        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
+        m_heads.push_back(head);
+        running->StartThread();
+        m_current[head.id] = running;
+    }
+    m_allHeads.push_back(head);
+    return true;
+}
+
+bool CArbSystemMgr::LoadAll()
+{
+    std::vector<Path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+        const std::string name = PathText(entry.path().filename());
+        if (!entry.is_directory() && !name.starts_with('.') && IsPositionFileName(name))
+            files.push_back(entry.path());
+    }
+    if (files.empty())
+        return false;
+    std::ranges::sort(files);
+    for (const Path& file : files)
+        LoadFile(file);
+    {
+        const std::scoped_lock lock(m_lock);
+        if (!m_heads.empty())
+            Select(0);
+    }
+    Notify(NOTICE_ARB_CHANGED);
+    return true;
+}
+
+std::vector<std::string> CArbSystemMgr::TakeUnreadFiles()
+{
+    const std::scoped_lock lock(m_lock);
+    return std::exchange(m_unread, {});
+}
+
+void CArbSystemMgr::CalcSummary(int index)
+{
+    const std::scoped_lock lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_heads.size()))
+        return;
+    CArbitragyInfo* order = GetArbInfo(index);
+    if (!order)
+        return;
+    ARBHEAD& head = m_heads[index];
+    const double multiplier = head.indexRow.multiplier;
+    const auto indexQuote = GetStockQuote(head.indexRow.code, head.indexRow.marketText);
+    const double indexPrevious = indexQuote ? indexQuote->previousClose : head.indexRow.previousClose;
+
+    const auto orderLock = order->Lock();
+    const std::span<const ARBDETAIL> rows = order->GetDetails();
+    struct Sums {
+        double sample = 0, opened = 0, openAmount = 0, closeAmount = 0, profit = 0, left = 0, avgOpen = 0;
+        double done = 0, base = 0, weight = 0;
+    } futures, stocks;
+    double futOpenNotional = 0, futPositionValue = 0, spotPositionValue = 0, spotOpenNotional = 0;
+    bool complete = true;
+    const bool closing = IsClosingState(head.state);
+    for (const ARBDETAIL& row : rows) {
+        const bool isFutures = row.accountType == LEG_FUTURES;
+        Sums& sums = isFutures ? futures : stocks;
+        sums.openAmount += row.openAmount;
+        sums.closeAmount += row.closeAmount;
+        sums.profit += row.floatProfit;
+        const double price = isFutures ? (row.last > 0.000001 ? row.last : indexPrevious) : PriceOf(row);
+        if (isFutures) {
+            sums.sample += row.sampleQty;
+            sums.opened += row.openedQty;
+            sums.left += row.leftQty;
+            sums.avgOpen += row.avgOpenPrice;
+            futOpenNotional += std::fabs(row.openedQty * multiplier * head.openIndex);
+            futPositionValue += multiplier * Abs(row.leftQty) * row.last;
+        } else {
+            spotPositionValue += Abs(row.leftQty) * price;
+            spotOpenNotional += std::fabs(row.openedQty * row.avgOpenPrice);
+        }
+        const int done = closing ? row.closedQty : row.openedQty;
+        const int goal = closing ? row.openedQty : row.sampleQty;
+        if (Abs(done) < Abs(goal))
+            complete = false;
+        sums.done += Abs(done);
+        sums.base += Abs(goal);
+        sums.weight += std::fabs((isFutures ? multiplier : 1) * price * goal);
+    }
+    head.openedFutQty = static_cast<int>(futures.opened);
+    head.futPositionQty = static_cast<int>(futures.left);
+    head.openedSpotAmount = stocks.openAmount / 10000;
+    head.spotPositionValue = spotPositionValue / 10000;
+    const std::string_view stateText = closing ? kClosingText : kOpeningText;
+    if (rows.empty()) {
+        head.statusText = kOpeningText;
+    } else if (!complete) {
+        const double total = stocks.weight + futures.weight;
+        const double w = total > 0 ? stocks.weight / total : 1;
+        double progress = 0;
+        if (stocks.base > 0)
+            progress += w * stocks.done / stocks.base;
+        if (futures.base > 0)
+            progress += std::fabs(futures.done / futures.base * (1 - w));
+        head.statusText = Format("%s(%.1f%%)", stateText, 100 * progress);
+    } else {
+        // The state stays as the close window set it: only the text says that the rows are complete.
+        head.statusText = closing ? kClosedText : kOpenedText;
+    }
+    head.openExposureYuan = spotOpenNotional - futOpenNotional;
+    head.openExposure = head.openExposureYuan / 10000;
+    const double indexLast = indexQuote ? indexQuote->last : 0;
+    const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
+    head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
+    if (multiplier > 0 && futures.sample != 0) {
+        head.openBasis = futures.avgOpen - head.openIndex;
+        head.positionBasis = ((futPositionValue + futures.closeAmount) -
+                              (spotPositionValue + stocks.closeAmount - head.openExposureYuan) / multiplier) /
+                             std::fabs(futures.sample);
+        head.positionBasisCopy = head.positionBasis;
+    }
+    head.spotProfit = stocks.profit / 10000;
+    head.futuresProfit = futures.profit / 10000;
+    head.estimatedProfit = (stocks.profit + futures.profit) / 10000;
+    const double invested = multiplier * futures.openAmount * 0.3 + stocks.openAmount;
+    if (std::fabs(invested) > 0.000005)
+        head.yieldPct = (stocks.profit + futures.profit) * 100 / invested;
+}
+
+void CArbSystemMgr::CalcAllSummaries()
+{
+    const std::scoped_lock lock(m_lock);
+    for (int index = 0; index < static_cast<int>(m_heads.size()); ++index)
+        CalcSummary(index);
+}
+
+bool CArbSystemMgr::Step()
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        if (m_selected < 0 || m_selected >= static_cast<int>(m_heads.size())) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return false;
+        }
+        if (++m_cycle % kAllHeadsEvery != 0)
+            CalcSummary(m_selected);
+        else
+            CalcAllSummaries();
+    }
+    // Outside the lock: asking may wait for the window thread, which may be waiting for the lock.
+    if (m_cycle % kAskEvery == 0)
+        RequestAnswers();
+    SaveAll();
+    return true;
+}
+
+void CArbSystemMgr::RequestAnswers()
+{
+    std::shared_ptr<IDataMgr> futures, stock;
+    {
+        const std::scoped_lock lock(m_lock);
+        CArbitragyInfo* order = GetCurArbInfo();
+        if (!order)
+            return;
+        futures = order->GetFutDataMgr();
+        stock = order->GetStockDataMgr();
+    }
+    // The passes read what the accounts' caches hold; the answers they need are asked for here.
+    if (futures)
+        for (const unsigned function :
+             {FUN_FUT_TODAY_DEALS, FUN_FUT_CANCELLABLE_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_FUT_FUNDS_AND_POSITIONS})
+            futures->SendRequest(function);
+    if (stock)
+        for (const unsigned function :
+             {FUN_TODAY_DEALS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_ORDERS, FUN_FUNDS_AND_POSITIONS})
+            stock->SendRequest(function);
+}
+
+CArbitragyInfo* CArbSystemMgr::FindByBatch(std::string_view batchNo) const
+{
+    const std::scoped_lock lock(m_lock);
+    for (const ARBHEAD& head : m_allHeads)
+        if (SameBatch(head.batchNo, batchNo, kPositionBatchLength))
+            if (const auto found = m_all.find(head.id); found != m_all.end())
+                return found->second.get();
+    return nullptr;
+}
+
+void CArbSystemMgr::OnKCDDone(const KCDINFO& entry, ChaseResult result)
+{
+    // The entry's own batch number names its position, whichever head is selected now.
+    CArbitragyInfo* order = FindByBatch(BatchOf(entry));
+    if (!order)
+        return;
+    order->AdjustSentQuantity(CodeOf(entry), QuantityOf(entry), result == ChaseResult::GivenUp);
+}
+
+void CArbSystemMgr::StopOrders()
+{
+    const std::scoped_lock lock(m_lock);
+    for (auto& [id, order] : m_all)
+        order->StopThread();
+    m_all.clear();
+    m_current.clear();
+    m_heads.clear();
+    m_allHeads.clear();
+    m_selected = -1;
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,460 @@
+// The spot side: the baskets, the current basket's stocks, and their sizing against the futures contract.
+
+#include "frameworkapi/ui/WinThread.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/Sizing.h"
+#include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr auto kCycle = std::chrono::milliseconds(1000);
+/// The baskets of both kinds: the user's own and the system's.
+constexpr int kAllBasketTypes = 3;
+
+baskets::VQCOMBHEAD HeadOf(const COMBITEM& item)
+{
+    baskets::VQCOMBHEAD head;
+    head.id =
+        static_cast<std::int64_t>(static_cast<std::uint32_t>(item.key1)) | (static_cast<std::int64_t>(item.key2) << 32);
+    head.kind = item.kind;
+    head.memberCount = item.stockCount;
+    return head;
+}
+
+COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
+{
+    COMBITEM item;
+    item.key1 = static_cast<std::int32_t>(head.id & 0xFFFFFFFF);
+    item.key2 = static_cast<std::int32_t>(head.id >> 32);
+    item.code = head.code.view();
+    item.market = head.market.view();
+    item.name = head.name;
+    item.kind = head.kind;
+    item.stockCount = head.memberCount;
+    item.dayChangeAmount = head.changeAmount;
+    item.marketValue = head.marketValue;
+    item.changeRatio = head.changeRatio;
+    item.atUpperLimit = head.atUpperLimit;
+    item.atLowerLimit = head.atLowerLimit;
+    item.halted = head.halted;
+    return item;
+}
+
+}  // namespace
+
+CCombMgr& CCombMgr::GetInstance()
+{
+    // Its thread runs while the view is there: the view starts and stops it.
+    static CCombMgr* manager = new CCombMgr;
+    return *manager;
+}
+
+CCombMgr::~CCombMgr()
+{
+    StopThread();
+}
+
+void CCombMgr::StartThread()
+{
+    if (m_thread.joinable())
+        return;
+    m_thread = std::jthread([this](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            {
+                std::unique_lock lock(m_wakeMutex);
+                m_wake.wait_for(lock, stop, kCycle, [this] { return m_woken; });
+                m_woken = false;
+            }
+            if (!stop.stop_requested())
+                Refresh();
+        }
+    });
+}
+
+void CCombMgr::StopThread()
+{
+    if (m_thread.joinable())
+        StopAndJoin(m_thread);
+}
+
+void CCombMgr::Wake()
+{
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void CCombMgr::LoadCombList()
+{
+    baskets::CVQBasketStore* store = GetBasketStore();
+    {
+        const auto lock = Lock();
+        m_items.clear();
+        if (store)
+            for (const baskets::VQCOMBHEAD& head : store->GetVQCombHeadInfoByType(kAllBasketTypes))
+                m_items.push_back(ListEntryOf(head));
+    }
+    NotifyObservers(NOTICE_COMB_CHANGED, COMB_LIST_RELOADED);
+}
+
+std::vector<COMBITEM> CCombMgr::GetCombList() const
+{
+    const auto lock = Lock();
+    return m_items;
+}
+
+std::vector<COMBITEM>::iterator CCombMgr::FindItem(int key1, int key2)
+{
+    if (key1 == -1 && key2 == -1) {
+        if (!m_hasKey)
+            return m_items.end();
+        key1 = m_key1;
+        key2 = m_key2;
+    }
+    return std::ranges::find_if(m_items, [&](const COMBITEM& item) { return item.key1 == key1 && item.key2 == key2; });
+}
+
+void CCombMgr::SelectComb(int key1, int key2)
+{
+    std::optional<COMBITEM> item;
+    {
+        const auto lock = Lock();
+        m_key1 = key1;
+        m_key2 = key2;
+        m_hasKey = true;
+        const auto found = FindItem(key1, key2);
+        if (found == m_items.end())
+            return;
+        item = *found;
+    }
+    if (baskets::CVQBasketStore* store = GetBasketStore())
+        store->ReqVQCombDetailInfo(HeadOf(*item));
+    m_qtyReady = CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis());
+    NotifyObservers(NOTICE_COMB_CHANGED, COMB_SELECTED);
+    const auto lock = Lock();
+    const auto found = FindItem(key1, key2);
+    if (found != m_items.end() && found->subscribed != 1 && SubscribeStocks())
+        found->subscribed = 1;
+}
+
+std::optional<COMBITEM> CCombMgr::GetCurComb() const
+{
+    const auto lock = Lock();
+    if (!m_hasKey)
+        return std::nullopt;
+    const auto found =
+        std::ranges::find_if(m_items, [&](const COMBITEM& item) { return item.key1 == m_key1 && item.key2 == m_key2; });
+    return found == m_items.end() ? std::nullopt : std::optional(*found);
+}
+
+void CCombMgr::LoadCombStocks(const COMBITEM& item)
+{
+    baskets::CVQBasketStore* store = GetBasketStore();
+    if (!store)
+        return;
+    const std::vector<baskets::VQCOMBDETAIL> rows = store->GetVQCombDetailInfo(HeadOf(item));
+    if (rows.empty())
+        return;
+    const auto lock = Lock();
+    m_stocks.assign(1, COMBSTOCK{});
+    for (const baskets::VQCOMBDETAIL& row : rows) {
+        COMBSTOCK stock;
+        stock.code = row.code.view();
+        stock.name = row.name.view();
+        stock.market = row.market.view();
+        stock.accountType = row.memberClass;
+        stock.sampleQty = row.quantity;
+        stock.basketValue = row.weight;
+        stock.weight = row.weightRatio;
+        stock.legSide = row.direction;
+        m_stocks.push_back(stock);
+    }
+    m_qtyReady = false;
+}
+
+std::vector<COMBSTOCK> CCombMgr::GetCombStocks() const
+{
+    const auto lock = Lock();
+    return m_stocks;
+}
+
+void CCombMgr::CreateComb()
+{
+    if (baskets::CVQBasketStore* store = GetBasketStore())
+        store->CreateComb();
+}
+
+std::optional<COMBITEM> CCombMgr::ItemOf(int key1, int key2)
+{
+    const auto lock = Lock();
+    const auto found = FindItem(key1, key2);
+    return found == m_items.end() ? std::nullopt : std::optional(*found);
+}
+
+void CCombMgr::ModifyComb(int key1, int key2)
+{
+    baskets::CVQBasketStore* store = GetBasketStore();
+    const std::optional<COMBITEM> item = ItemOf(key1, key2);
+    if (!store || !item)
+        return;
+    const baskets::VQCOMBHEAD head = HeadOf(*item);
+    store->ModifyCombInfo(head, baskets::CVQBasketStore::GetCombType(head));
+    SelectComb(item->key1, item->key2);
+}
+
+void CCombMgr::DeleteComb(int key1, int key2)
+{
+    baskets::CVQBasketStore* store = GetBasketStore();
+    const std::optional<COMBITEM> item = ItemOf(key1, key2);
+    if (!store || !item)
+        return;
+    baskets::VQCOMBHEAD head = HeadOf(*item);
+    head.memberCount = 0;
+    store->DeleteCombInfo(head, baskets::CVQBasketStore::GetCombType(head));
+    const std::vector<COMBITEM> items = GetCombList();
+    if (!items.empty())
+        SelectComb(items.front().key1, items.front().key2);
+}
+
+int CCombMgr::DownloadComb(const COMBITEM& item)
+{
+    if (baskets::CVQBasketStore* store = GetBasketStore())
+        store->DownLoadCombData(HeadOf(item));
+    return 0;
+}
+
+int CCombMgr::DownloadAllCombs()
+{
+    if (baskets::CVQBasketStore* store = GetBasketStore())
+        store->DownLoadAllCombData();
+    return 0;
+}
+
+bool CCombMgr::SubscribeStocks()
+{
+    const std::size_t known = m_subscribed.size();
+    for (const COMBSTOCK& stock : m_stocks) {
+        if (stock.code.empty())
+            continue;
+        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == stock.code; }))
+            m_subscribed.push_back({stock.market.view(), stock.code.view().substr(0, 16)});
+    }
+    if (m_subscribed.size() == known)
+        return true;
+    return quotes::SubscribeQuotes(m_subscribed, m_requestId, 0) > 0;
+}
+
+void CCombMgr::FillFuturesRow(const FUTROW& contract)
+{
+    if (m_stocks.empty())
+        m_stocks.emplace_back();
+    COMBSTOCK& row = m_stocks[0];
+    row.code = contract.code.view();
+    row.market = contract.marketText.view().substr(0, 3);
+    row.name = contract.name.view();
+    row.accountType = LEG_FUTURES;
+    row.holdQty = contract.openInterest;
+    row.targetQty = 1;
+}
+
+bool CCombMgr::CalcTargetQty(int basis)
+{
+    CFutMgr& futures = CFutMgr::GetInstance();
+    const auto contract = futures.GetArbFuture();
+    if (!contract)
+        return false;
+    const auto lock = Lock();
+    FillFuturesRow(*contract);
+    const auto indexRow = futures.GetArbIndex();
+    const auto indexQuote =
+        indexRow ? GetStockQuote(indexRow->code, indexRow->marketText) : GetStockQuote("000300", "SH");
+    if (!indexQuote)
+        return false;
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    double units = 1, lots = 1;
+    settings.GetUnitsAndLots(units, lots);
+    const auto item = FindItem(-1, -1);
+    if (item == m_items.end())
+        return false;
+    const int classify = baskets::CVQBasketStore::GetCombClassify(HeadOf(*item));
+    if (classify != 0 && classify != 1)
+        return true;
+    const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
+    const double indexPrice = basis == BASIS_CURRENT ? indexQuote->last : indexQuote->previousClose;
+    const bool matched = classify == 0 ? settings.GetQtyAutoMatch() > 0 : settings.GetWeightAutoMatch() > 0;
+    if (matched && indexPrice <= 0.000001)
+        return false;
+    // The futures notional that the stocks are matched to, in 万 yuan.
+    const double notional = multiplier * indexPrice * lots / 10000;
+    if (matched)
+        settings.SetFutAmount(notional);
+    const std::span<COMBSTOCK> stocks = std::span(m_stocks).subspan(1);
+    std::vector<bool> quoted;
+    for (COMBSTOCK& stock : stocks) {
+        const auto quote = GetStockQuote(stock.code, stock.market);
+        quoted.push_back(quote.has_value());
+        if (quote) {
+            stock.last = quote->last;
+            stock.previousClose = quote->previousClose;
+        }
+    }
+    if (classify == 0) {
+        if (matched) {
+            units = UnitsForNotional(stocks, quoted, notional, basis).value_or(units);
+            settings.SetUnitsAndLots(units, lots);
+        }
+        SizeQuantityBasket(stocks, units, matched);
+    } else {
+        SizeWeightBasket(stocks, quoted, matched ? notional : settings.GetSpotAmount(), basis);
+    }
+    return true;
+}
+
+void CCombMgr::Refresh()
+{
+    {
+        const auto lock = Lock();
+        if (m_stocks.empty())
+            return;
+    }
+    CFutMgr& futures = CFutMgr::GetInstance();
+    const auto contract = futures.GetArbFuture();
+    if (!contract) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return;
+    }
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    if (!m_qtyReady)
+        m_qtyReady = CalcTargetQty(settings.GetPriceBasis());
+    const int stockType = CurStockAcctType;
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    std::vector<tagAns_Fun1023_1> positions;
+    std::vector<tagAns_Fun1115_1> futPositions;
+    if (const auto data = accounts.GetCurDataMgrByUserType(stockType))
+        positions = data->Rows<tagAns_Fun1023_1>();
+    if (const auto data = accounts.GetCurDataMgrByUserType(LEG_FUTURES))
+        futPositions = data->Rows<tagAns_Fun1115_1>();
+    std::ranges::sort(positions, {}, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
+    const auto indexRow = futures.GetArbIndex();
+    {
+        const auto lock = Lock();
+        FillFuturesRow(*contract);
+        const auto indexQuote =
+            indexRow ? GetStockQuote(indexRow->code, indexRow->marketText) : GetStockQuote("000300", "SH");
+        const int direction = settings.GetCurDirection();
+        if (const auto block = settings.GetTradeSet(direction))
+            m_block = *block;
+        double units = 1, lots = 1;
+        settings.GetUnitsAndLots(units, lots);
+        const auto item = FindItem(-1, -1);
+        if (item == m_items.end())
+            return;
+        item->marketValue = item->valueLessIndex = item->expectedSpread = item->fees = item->valueChange = 0;
+        const TRADESETUNIT& stockUnit = m_block.units[stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN];
+        const TRADESETUNIT& futUnit = m_block.units[SLOT_FUTURES_OPEN];
+        const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
+        const double indexLast = indexQuote ? indexQuote->last : 0;
+        const double indexPrevious = indexQuote ? indexQuote->previousClose : 0;
+        double stockValue = 0, reference = 0, previous = 0, marked = 0;
+        double futValue = 0, futReference = 0, indexNotional = 0;
+        for (std::size_t number = 0; number < m_stocks.size(); ++number) {
+            COMBSTOCK& row = m_stocks[number];
+            const auto quote = GetStockQuote(row.code, row.market);
+            if (!quote)
+                continue;
+            row.limitState = GetLimitState(row.code, row.market);
+            row.last = quote->last;
+            row.previousClose = quote->previousClose;
+            row.changeRatio =
+                row.last > 0 && row.previousClose > 0 ? (row.last - row.previousClose) / row.previousClose : 0;
+            if (number > 0)
+                row.accountType = stockType;
+            const bool isFutures = row.accountType == LEG_FUTURES;
+            const TRADESETUNIT& unit = isFutures ? futUnit : stockUnit;
+            const int table = isFutures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
+            const int offsetTable = isFutures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
+            if (isFutures) {
+                row.targetQty = row.orderQty = static_cast<int>(lots);
+                row.legSide = direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
+            } else {
+                if (row.limitState == LIMIT_STATE_HALTED ||
+                    (unit.limitSwitch > 0 && row.limitState == LIMIT_STATE_DOWN))
+                    row.orderQty = 0;
+                row.legSide = direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
+            }
+            if (const TRADETYPE* type =
+                    CTradeTypeMgr::GetInstance().GetTradeTypeByText(unit.tradeType, row.accountType, row.legSide)) {
+                row.tradeSide = type->side;
+                row.tradeKind = type->kind;
+            }
+            row.priceMode = unit.priceMode;
+            row.priceOffset = unit.priceOffset;
+            const PriceChoice choice{.side = row.tradeSide ? row.tradeSide : row.legSide,
+                                     .mode = GetPriceModeText(unit.priceMode, table).nCode,
+                                     .offsetSteps = GetPriceOffsetText(unit.priceOffset, offsetTable).nCode,
+                                     .quantity = Abs(row.orderQty)};
+            row.orderPrice = CalcOrderPriceByMode(row.code, row.market, choice);
+            PriceChoice book = choice;
+            book.mode = PRICE_MODE_AUTO;
+            book.offsetSteps = 0;
+            row.bookPrice = CalcOrderPriceByMode(row.code, row.market, book);
+            const int target = Abs(row.targetQty);
+            if (isFutures) {
+                futValue += row.orderQty * row.last * multiplier;
+                row.holdQty = row.availQty = 0;
+                const auto held = std::ranges::find_if(futPositions, [&](const tagAns_Fun1115_1& position) {
+                    return position.szCode == row.code.view().substr(0, 24) && position.cDirection == row.tradeSide;
+                });
+                if (held != futPositions.end()) {
+                    row.holdQty = held->nHoldQty;
+                    row.availQty = held->nAvailQty;
+                }
+                const double bookPrice = PriceFromInt(row.bookPrice);
+                futReference += target * (bookPrice > 0.00005 ? bookPrice : row.previousClose) * multiplier;
+                indexNotional += target * (indexLast > 0.000001 ? indexLast : indexPrevious) * multiplier;
+            } else {
+                const auto first = std::ranges::lower_bound(positions, row.code.view(), {},
+                                                            [](const tagAns_Fun1023_1& p) { return p.szCode.view(); });
+                row.holdQty = row.availQty = 0;
+                if (first != positions.end() && first->szCode == row.code) {
+                    row.holdQty = first->llHoldQty > 0 ? static_cast<int>(first->llHoldQty) : first->nHoldQty;
+                    row.availQty = first->llAvailQty > 0 ? static_cast<int>(first->llAvailQty) : first->nAvailQty;
+                }
+                const double price = row.last > 0 ? row.last : row.previousClose;
+                stockValue += target * price;
+                reference += target * (row.last > 0 ? PriceFromInt(row.bookPrice) : row.previousClose);
+                previous += target * row.previousClose;
+                marked += target * (row.last > 0.000001 ? row.last : row.previousClose);
+                if (unit.holdSwitch > 0)
+                    row.orderQty = row.availQty < target ? row.orderQty - row.availQty : 0;
+            }
+            if (row.legSide == SIDE_SELL)
+                row.targetQty = -target;
+        }
+        item->marketValue = stockValue;
+        item->valueLessIndex = marked - indexNotional;
+        if (multiplier > 0 && lots > 0.00005)
+            item->expectedSpread = (futReference - reference + (marked - indexNotional)) / (multiplier * lots);
+        item->valueChange = stockValue - previous;
+        if (stockValue > 0.00005)
+            item->changeRatio = item->valueChange / stockValue;
+        item->stockSideValue = direction == ARB_FORWARD ? stockValue : futValue;
+        item->futuresSideValue = direction == ARB_FORWARD ? futValue : stockValue;
+        const double futLast = m_stocks[0].last, futPrevious = m_stocks[0].previousClose;
+        if (futLast > 0.00005 && indexLast > 0.00005)
+            item->basis = futLast - indexLast;
+        else if (futPrevious > 0.00005 && indexPrevious > 0.00005)
+            item->basis = futPrevious - indexPrevious;
+    }
+    NotifyObservers(NOTICE_COMB_CHANGED, COMB_REFRESHED);
+}
+
+}  // namespace tt::trading::indexarbitrage

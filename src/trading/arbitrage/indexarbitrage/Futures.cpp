@@ -1,0 +1,326 @@
+// The index futures families with their contracts and quotes, and the plug-in's quote subscriptions.
+
+#include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/ui/WinThread.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr int kMarketTables = 24;
+constexpr auto kCycle = std::chrono::milliseconds(1500);
+
+/// The three families: the index of row 0, the prefix of the contracts and their multiplier.
+struct FamilySpec {
+    int key;
+    std::string_view indexCode;
+    std::string_view indexName;
+    std::string_view prefix;
+    int multiplier;
+};
+constexpr FamilySpec kFamilies[] = {
+    {FAMILY_IF, "000300", "沪深300", "IF", 300},
+    {FAMILY_IH, "999987", "上证50", "IH", 300},
+    {FAMILY_IC, "990905", "中证500", "IC", 200},
+};
+
+}  // namespace
+
+std::optional<QuoteFacts> GetStockQuote(std::string_view code, std::string_view market)
+{
+    const auto quote = quotes::GetQuoteByCode(code, market);
+    if (!quote)
+        return std::nullopt;
+    return QuoteFacts{.last = quote->price(Field::Last),
+                      .previousClose = quote->lastClose,
+                      .previousSettlement = quote->price(Field::PreviousSettlement),
+                      .openInterest = (*quote)[Field::OpenInterest],
+                      .upperLimit = quote->price(Field::UpperLimit),
+                      .lowerLimit = quote->price(Field::LowerLimit),
+                      .decimals = quote->decimals,
+                      .name = quote->name.str()};
+}
+
+IFutInfo::IFutInfo(std::string_view indexCode, std::string_view indexName, std::string_view prefix, int multiplier)
+    : m_prefix(prefix), m_multiplier(multiplier)
+{
+    FUTROW index;
+    index.code = indexCode;
+    index.name = indexName;
+    index.marketText = "SH";
+    index.multiplier = multiplier;
+    m_rows.push_back(index);
+    m_rows.reserve(20);
+}
+
+int IFutInfo::LoadContracts()
+{
+    if (m_loaded)
+        return 1;
+    m_rows.resize(1);
+    for (int market = kMarketTables - 1; market >= 0; --market) {
+        for (const VQStockCode_Packet& code : quotes::GetDynCodes(market)) {
+            if (code.type != static_cast<std::uint32_t>(SecurityType::IndexFuture) ||
+                !code.market.view().starts_with("CF") || !code.code.view().starts_with(m_prefix))
+                continue;
+            FUTROW row;
+            row.code = code.code.view().substr(0, 6);
+            row.name = code.name.view().substr(0, 6);
+            row.market = TRADE_MARKET_FUTURES;
+            row.marketText = code.market.view();
+            row.multiplier = m_multiplier;
+            m_rows.push_back(row);
+        }
+    }
+    if (m_rows.size() == 1)
+        return 0;
+    std::vector<SecurityKey> entries;
+    for (const FUTROW& row : m_rows)
+        entries.push_back({row.marketText.view().substr(0, 3), row.code.view().substr(0, 15)});
+    CVQUploadStocks::GetInstance().AddStocks(entries);
+    m_loaded = true;
+    return 1;
+}
+
+void IFutInfo::RefreshQuotes()
+{
+    FUTROW& index = m_rows[0];
+    if (const auto quote = GetStockQuote(index.code, index.marketText)) {
+        index.last = quote->last;
+        index.previousClose = quote->previousClose;
+        index.change = index.last - index.previousClose;
+        if (index.previousClose > 0)
+            index.changeRatio = index.change / index.previousClose;
+    }
+    double firstLast = 0, firstSettlement = 0;
+    for (std::size_t number = 1; number < m_rows.size(); ++number) {
+        FUTROW& row = m_rows[number];
+        const QuoteFacts quote = GetStockQuote(row.code, row.marketText).value_or(QuoteFacts{});
+        if (number == 1) {
+            firstLast = quote.last;
+            firstSettlement = quote.previousSettlement;
+        }
+        row.openInterest = static_cast<std::int32_t>(quote.openInterest);
+        row.previousClose = quote.previousClose;
+        if (quote.last > 0) {
+            row.last = quote.last;
+            const double reference = quote.previousClose > 0        ? quote.previousClose
+                                     : quote.previousSettlement > 0 ? quote.previousSettlement
+                                                                    : 0;
+            row.change = reference > 0 ? row.last - reference : 0;
+            row.changeRatio = reference > 0 ? row.change / reference : 0;
+            row.calendarSpread = row.last - firstLast;
+            row.basis = row.last - index.last;
+        } else {
+            // No trade yet: the spreads come from the settlement prices.
+            row.change = row.changeRatio = 0;
+            row.calendarSpread = quote.previousSettlement - firstSettlement;
+            row.basis = quote.previousSettlement - index.last;
+        }
+        if (index.last > 0)
+            row.basisRatio = row.basis / index.last;
+    }
+}
+
+std::span<const FUTROW> IFutInfo::GetRows(bool withIndex) const
+{
+    return withIndex ? std::span(m_rows) : std::span(m_rows).subspan(1);
+}
+
+bool IFutInfo::SelectArbRow(std::string_view code)
+{
+    const auto found = std::ranges::find_if(m_rows, [&](const FUTROW& row) { return row.code == code; });
+    if (found == m_rows.end())
+        return false;
+    m_arbRow = static_cast<int>(found - m_rows.begin());
+    return true;
+}
+
+bool IFutInfo::SelectViewRow(std::string_view code)
+{
+    const auto found = std::ranges::find_if(m_rows, [&](const FUTROW& row) { return row.code == code; });
+    if (found == m_rows.end())
+        return false;
+    m_viewRow = static_cast<int>(found - m_rows.begin());
+    return true;
+}
+
+const FUTROW* IFutInfo::GetArbRow() const
+{
+    return m_arbRow >= 0 && m_arbRow < static_cast<int>(m_rows.size()) ? &m_rows[m_arbRow] : nullptr;
+}
+
+const FUTROW* IFutInfo::GetViewRow() const
+{
+    return m_viewRow >= 0 && m_viewRow < static_cast<int>(m_rows.size()) ? &m_rows[m_viewRow] : nullptr;
+}
+
+CFutMgr& CFutMgr::GetInstance()
+{
+    // Its thread lives as long as the process, like the manager.
+    static CFutMgr* manager = new CFutMgr;
+    return *manager;
+}
+
+CFutMgr::~CFutMgr()
+{
+    StopThread();
+}
+
+void CFutMgr::InitFamilies()
+{
+    {
+        const auto lock = Lock();
+        if (!m_families.empty())
+            return;
+        for (const FamilySpec& spec : kFamilies)
+            m_families[spec.key] =
+                std::make_unique<IFutInfo>(spec.indexCode, spec.indexName, spec.prefix, spec.multiplier);
+        m_families[FAMILY_IF]->LoadContracts();
+    }
+    const std::vector<FUTROW> contracts = GetFutRows(FAMILY_IF, false);
+    if (!contracts.empty())
+        SetArbFuture(contracts.front(), FUT_SELECTED);
+}
+
+void CFutMgr::Init()
+{
+    InitFamilies();
+    if (m_thread.joinable())
+        return;
+    m_thread = std::jthread([this](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            {
+                std::unique_lock lock(m_wakeMutex);
+                if (m_wake.wait_for(lock, stop, kCycle, [] { return false; }) || stop.stop_requested())
+                    break;
+            }
+            Refresh();
+        }
+    });
+}
+
+void CFutMgr::StopThread()
+{
+    if (m_thread.joinable())
+        StopAndJoin(m_thread);
+}
+
+void CFutMgr::Refresh()
+{
+    {
+        const auto lock = Lock();
+        for (auto& [key, family] : m_families) {
+            family->LoadContracts();
+            family->RefreshQuotes();
+        }
+    }
+    NotifyObservers(NOTICE_FUT_CHANGED, FUT_QUOTES);
+}
+
+std::vector<FUTROW> CFutMgr::GetFutRows(int key, bool withIndex) const
+{
+    const auto lock = Lock();
+    const auto found = m_families.find(key);
+    if (found == m_families.end())
+        return {};
+    const auto rows = found->second->GetRows(withIndex);
+    return {rows.begin(), rows.end()};
+}
+
+void CFutMgr::SetArbFuture(const FUTROW& row, LPARAM code)
+{
+    {
+        const auto lock = Lock();
+        const auto found =
+            std::ranges::find_if(m_families, [&](auto& entry) { return entry.second->SelectArbRow(row.code); });
+        if (found == m_families.end())
+            return;
+        m_arbKey = found->first;
+    }
+    NotifyObservers(NOTICE_FUT_CHANGED, code);
+}
+
+std::optional<FUTROW> CFutMgr::GetArbFuture() const
+{
+    const auto lock = Lock();
+    const auto found = m_families.find(m_arbKey);
+    const FUTROW* row = found == m_families.end() ? nullptr : found->second->GetArbRow();
+    return row ? std::optional(*row) : std::nullopt;
+}
+
+std::optional<FUTROW> CFutMgr::GetArbIndex() const
+{
+    const auto lock = Lock();
+    const auto found = m_families.find(m_arbKey);
+    if (found == m_families.end())
+        return std::nullopt;
+    return found->second->GetRows(true).front();
+}
+
+void CFutMgr::SetViewFuture(const FUTROW& row, LPARAM code)
+{
+    {
+        const auto lock = Lock();
+        const auto found =
+            std::ranges::find_if(m_families, [&](auto& entry) { return entry.second->SelectViewRow(row.code); });
+        if (found == m_families.end())
+            return;
+        m_viewKey = found->first;
+    }
+    NotifyObservers(NOTICE_FUT_CHANGED, code);
+}
+
+std::optional<FUTROW> CFutMgr::GetViewFuture() const
+{
+    const auto lock = Lock();
+    const auto found = m_families.find(m_viewKey);
+    const FUTROW* row = found == m_families.end() ? nullptr : found->second->GetViewRow();
+    return row ? std::optional(*row) : std::nullopt;
+}
+
+CVQUploadStocks::CVQUploadStocks()
+{
+    m_kept.reserve(1000);
+}
+
+CVQUploadStocks& CVQUploadStocks::GetInstance()
+{
+    static CVQUploadStocks list;
+    return list;
+}
+
+int CVQUploadStocks::AddStocks(std::span<const SecurityKey> entries)
+{
+    const std::scoped_lock lock(m_lock);
+    const std::size_t known = m_kept.size();
+    for (const SecurityKey& entry : entries) {
+        if (entry.code == "XCASH")
+            continue;
+        if (std::ranges::none_of(m_kept, [&](const SecurityKey& kept) { return kept.code == entry.code; }))
+            m_kept.push_back(entry);
+    }
+    return m_kept.size() > known ? Send() : 0;
+}
+
+int CVQUploadStocks::Resubscribe()
+{
+    const std::scoped_lock lock(m_lock);
+    return m_kept.empty() ? 0 : Send();
+}
+
+std::vector<SecurityKey> CVQUploadStocks::Kept() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_kept;
+}
+
+int CVQUploadStocks::Send()
+{
+    return quotes::SubscribeQuotes(m_kept, m_requestId, 0) > 0 ? 1 : 0;
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,393 @@
+// The waves of orders of an arbitrage order's legs, and the bookkeeping of what each leg has sent.
+
+#include "base/Format.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+bool IsCreditKind(char kind)
+{
+    return kind >= CREDIT_FINANCING_BUY && kind <= CREDIT_SELL_TO_REPAY;
+}
+
+/// The slot of the unit whose text a leg of this kind shows, among the opening units.
+int OpenSlotOf(char kind)
+{
+    if (kind == 0)
+        return SLOT_STOCK_OPEN;
+    if (IsCreditKind(kind))
+        return SLOT_CREDIT_OPEN;
+    if (kind == OFFSET_OPEN || kind == OFFSET_CLOSE)
+        return SLOT_FUTURES_OPEN;
+    return -1;
+}
+
+bool IsEligible(const ARBLEG& leg)
+{
+    return leg.sendFlag == 1 && leg.orderStep != STEP_SENT && leg.orderQty > 0;
+}
+
+/// The futures price on the 0.2-point grid, as the exchange takes it.
+int FuturesPrice(int price)
+{
+    return FutPriceToTicks(PriceFromInt(price));
+}
+
+}  // namespace
+
+int IArbInfo::Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const
+{
+    return m_sender ? m_sender(orders, function, records) : orders.SendRequestEx(function, 0, records);
+}
+
+bool IArbInfo::SendOrders(std::span<const ARBLEG> legs, int mode)
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    if (const auto block = settings.GetTradeSet(settings.GetCurDirection()))
+        SetTradeUnits(*block);
+    if (!legs.empty())
+        return SendLegOrders(legs, mode);
+    const std::vector<ARBLEG> all = [&] {
+        const auto lock = Lock();
+        return m_legs;
+    }();
+    return !all.empty() && SendLegOrders(all, mode);
+}
+
+bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
+{
+    if (legs.empty())
+        return false;
+    const std::shared_ptr<ITradeMgr> futTrade = GetFutTradeMgr();
+    const std::shared_ptr<ITradeMgr> stockTrade = GetStockTradeMgr();
+    const bool futuresLeg = legs[0].accountType == LEG_FUTURES;
+    const std::size_t firstStock = futuresLeg ? 1 : 0;
+    const bool sendFutures = futuresLeg && IsEligible(legs[0]);
+    const bool hasStocks = legs.size() > firstStock;
+    // Both sides are checked before anything goes out: a futures order sent while the stock side cannot follow
+    // would leave a live hedge without its basket.
+    if ((futuresLeg && !futTrade) || (hasStocks && !stockTrade))
+        return false;
+
+    bool futuresSent = false;
+    if (sendFutures) {
+        const ARBLEG& leg = legs[0];
+        const int quantity = Abs(leg.orderQty);
+        const int price = FuturesPrice(leg.orderPrice);
+        const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
+                                      price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
+        futuresSent = Send(*futTrade, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)})) > 0;
+        const std::string text =
+            futuresSent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!",
+                                 leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
+                        : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!",
+                                 leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
+        if (futuresSent)
+            MarkLegSent(leg.code, STEP_SENT, mode, quantity);
+        const logbook::LOGENTRY line =
+            LogLine(futuresSent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo);
+        WriteLog(std::span(&line, 1));
+    }
+    if (!hasStocks)
+        return futuresSent;
+
+    const char firstKind = legs[firstStock].kind;
+    const unsigned function = firstKind == 0            ? unsigned{FUN_STOCK_ORDER}
+                              : IsCreditKind(firstKind) ? unsigned{FUN_CREDIT_ORDER}
+                                                        : 0u;
+    std::vector<TRADEPARAM> records;
+    std::vector<logbook::LOGENTRY> lines;
+    std::vector<std::pair<std::string, int>> marked;
+    if (function != 0) {
+        for (const ARBLEG& leg : legs.subspan(firstStock)) {
+            if (!IsEligible(leg))
+                continue;
+            const int quantity = Abs(leg.orderQty);
+            std::string text;
+            if (function == FUN_STOCK_ORDER) {
+                records.emplace_back(
+                    StockOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side});
+                text = Format("现货委托1010(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f;)已发单!", leg.code,
+                              leg.market, leg.side, quantity, PriceFromInt(leg.orderPrice));
+            } else {
+                records.emplace_back(
+                    CreditOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side, leg.kind});
+                text = Format("现货委托1050(代码:%s, 市场：%s, 方向：%c, 标识：%c, 数量:%d 价格:%0.2f;)已发单!",
+                              leg.code, leg.market, leg.side, leg.kind, quantity, PriceFromInt(leg.orderPrice));
+            }
+            MarkLegSent(leg.code, STEP_SENT, mode, quantity);
+            marked.emplace_back(leg.code.str(), quantity);
+            lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
+        }
+    }
+    const bool stockSent = !records.empty() && Send(*stockTrade, function, records) > 0;
+    if (!stockSent && (!marked.empty() || function == 0)) {
+        // No report will come for a request that was not sent: its legs go back to idle, to be sent again.
+        for (const auto& [code, quantity] : marked)
+            UndoLegSent(code, quantity);
+        lines.clear();
+        lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[firstStock].batchNo));
+    }
+    WriteLog(lines);
+    return futuresSent || stockSent;
+}
+
+bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quantity)
+{
+    const auto lock = Lock();
+    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    if (found == m_legs.end())
+        return false;
+    const std::size_t index = found - m_legs.begin();
+    ARBLEG& leg = *found;
+    leg.orderStep = step;
+    m_books[index].pending += quantity;
+    leg.sentQty += quantity;
+    if (mode != WAVE_OPEN && mode != WAVE_REORDER && mode != WAVE_CLOSE)
+        return true;
+    const int state = mode == WAVE_CLOSE ? LEG_CLOSING : LEG_OPENING;
+    SetLegState(leg, state);
+    const int slot = OpenSlotOf(leg.kind);
+    if (slot >= 0)
+        leg.tradeType = m_units.units[slot + (mode == WAVE_CLOSE ? kCloseSlots : 0)].tradeType;
+    if (index < m_details.size()) {
+        SetDetailState(m_details[index], state);
+        m_details[index].tradeType = leg.tradeType;
+    }
+    return true;
+}
+
+void IArbInfo::UndoLegSent(std::string_view code, int quantity)
+{
+    const auto lock = Lock();
+    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    if (found == m_legs.end())
+        return;
+    LegBook& book = m_books[found - m_legs.begin()];
+    book.pending = std::max(0, book.pending - quantity);
+    found->sentQty -= quantity;
+    found->orderStep = STEP_IDLE;
+}
+
+void IArbInfo::SetLegsBatchAndState(int closeDate, int closeTime, std::string_view batchNo, int mode)
+{
+    const auto lock = Lock();
+    const int state = mode == WAVE_CLOSE ? LEG_CLOSING : LEG_OPENING;
+    const bool setsState = mode == WAVE_OPEN || mode == WAVE_REORDER || mode == WAVE_CLOSE;
+    for (std::size_t index = 0; index < m_details.size() && index < m_legs.size(); ++index) {
+        ARBDETAIL& row = m_details[index];
+        ARBLEG& leg = m_legs[index];
+        row.closeDate = closeDate;
+        row.closeTime = closeTime;
+        leg.batchNo = batchNo;
+        if (!setsState)
+            continue;
+        SetLegState(leg, state);
+        SetDetailState(row, state);
+        const int slot = OpenSlotOf(leg.kind);
+        if (slot >= 0) {
+            leg.tradeType = m_units.units[slot + (mode == WAVE_CLOSE ? kCloseSlots : 0)].tradeType;
+            row.tradeType = leg.tradeType;
+        }
+    }
+}
+
+bool IArbInfo::SetLegPrice(std::string_view code, int price)
+{
+    const auto lock = Lock();
+    for (ARBLEG& leg : m_legs)
+        if (leg.code == code) {
+            leg.orderPrice = price;
+            break;
+        }
+    return true;
+}
+
+bool IArbInfo::AdjustSentQuantity(std::string_view code, int quantity, bool taken)
+{
+    const auto lock = Lock();
+    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    if (found == m_legs.end())
+        return false;
+    LegBook& book = m_books[found - m_legs.begin()];
+    if (taken) {
+        // The service took the order and gave up on what it would have ordered again.
+        found->orderStep = STEP_IDLE;
+        book.pending = std::max(0, book.pending - quantity);
+    } else {
+        book.pending += quantity;
+    }
+    RecountLeg(found - m_legs.begin());
+    return true;
+}
+
+bool IArbInfo::ScaleTargets(int waves)
+{
+    if (waves < 1)
+        return false;
+    const auto lock = Lock();
+    for (ARBLEG& leg : m_legs) {
+        const int sign = leg.targetQty < 0 ? -1 : 1;
+        leg.targetQty = sign * (leg.fullQty / waves);
+        leg.orderQty = Abs(leg.targetQty);
+        if (leg.accountType == LEG_FUTURES) {
+            if (leg.fullQty != 0 && leg.orderQty < 1) {
+                leg.orderQty = 1;
+                leg.targetQty = sign;
+            }
+        } else if (leg.orderQty % 100 != 0) {
+            leg.orderQty = RoundUpToLot(leg.orderQty);
+            if (waves != 1)
+                leg.targetQty = sign * leg.orderQty;
+            if (leg.fullQty < 100)
+                leg.targetQty = leg.fullQty;
+        }
+    }
+    return true;
+}
+
+void IArbInfo::PickReorderLegs(std::span<const ARBLEG> legs)
+{
+    const auto lock = Lock();
+    if (!legs.empty()) {
+        m_reorderLegs.insert(m_reorderLegs.end(), legs.begin(), legs.end());
+        return;
+    }
+    m_reorderLegs.clear();
+    for (const ARBLEG& leg : m_legs)
+        if (Abs(leg.filledQty) + leg.prefilledQty < Abs(leg.targetQty) && Abs(leg.targetQty) > 0)
+            m_reorderLegs.push_back(leg);
+}
+
+int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
+{
+    if (items.empty())
+        return -1;
+    const auto lock = Lock();
+    for (const STOPSTOCK& item : items) {
+        if (item.selected <= 0)
+            continue;
+        const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == item.code; });
+        if (found == m_legs.end())
+            continue;
+        found->targetQty -= item.quantity;
+        if (found->targetQty <= 0) {
+            m_books.erase(m_books.begin() + (found - m_legs.begin()));
+            m_legs.erase(found);
+        }
+    }
+    return 0;
+}
+
+int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
+{
+    if (items.empty())
+        return -1;
+    const auto lock = Lock();
+    if (m_details.empty() || m_legs.empty())
+        return -1;
+    for (const STOPSTOCK& item : items) {
+        if (item.selected <= 0)
+            continue;
+        const auto found = std::ranges::find_if(m_details, [&](const ARBDETAIL& row) { return row.code == item.code; });
+        if (found == m_details.end())
+            continue;
+        found->sampleQty -= item.quantity;
+        if (found->sampleQty <= 0)
+            m_details.erase(found);
+    }
+    return RemoveLegQuantities(items);
+}
+
+namespace {
+
+/// The unit that a replacement stock is bought with: the stock or the credit opening unit of the current direction.
+TRADESETUNIT ReplacementUnit(int stockType)
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    const auto block = settings.GetTradeSet(settings.GetCurDirection());
+    if (!block)
+        return {};
+    return block->units[stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN];
+}
+
+}  // namespace
+
+int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
+{
+    if (items.empty())
+        return -1;
+    const TRADESETUNIT unit = ReplacementUnit(m_stockType);
+    const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
+    const auto lock = Lock();
+    for (const REPSTOCK& item : items) {
+        const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == item.code; });
+        if (found != m_legs.end()) {
+            found->targetQty += item.quantity;
+            continue;
+        }
+        ARBLEG leg;
+        leg.code = item.code;
+        leg.name = item.name;
+        leg.market = item.market.view().substr(0, 3);
+        leg.fullQty = item.quantity;
+        leg.targetQty = item.quantity;
+        leg.side = unit.side;
+        leg.kind = unit.kind;
+        leg.last = item.last;
+        leg.previousClose = item.referencePrice;
+        leg.direction = direction;
+        leg.accountType = m_stockType;
+        leg.sendFlag = 1;
+        m_legs.push_back(leg);
+        m_books.emplace_back();
+    }
+    return 0;
+}
+
+int IArbInfo::AddQuantities(std::span<const REPSTOCK> items)
+{
+    if (items.empty())
+        return -1;
+    const TRADESETUNIT unit = ReplacementUnit(m_stockType);
+    const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
+    const std::string batchNo(CReplaceStopStockMgr::GetInstance().GetArbId());
+    const auto lock = Lock();
+    if (m_details.empty() || m_legs.empty())
+        return -1;
+    for (const REPSTOCK& item : items) {
+        const auto found = std::ranges::find_if(m_details, [&](const ARBDETAIL& row) { return row.code == item.code; });
+        if (found != m_details.end()) {
+            found->sampleQty += item.quantity;
+            continue;
+        }
+        ARBDETAIL row;
+        row.code = item.code;
+        row.name = item.name;
+        row.market = item.market.view().substr(0, 3);
+        row.sampleQty = item.quantity;
+        row.side = unit.side;
+        row.kind = unit.kind;
+        row.last = item.last;
+        row.accountType = m_stockType;
+        row.direction = direction;
+        row.batchNo = batchNo;
+        SetDetailState(row, LEG_OPENING);
+        m_details.push_back(row);
+    }
+    const std::size_t known = m_legs.size();
+    AddLegQuantities(items);
+    for (std::size_t index = known; index < m_legs.size(); ++index) {
+        m_legs[index].batchNo = batchNo;
+        SetLegState(m_legs[index], LEG_OPENING);
+    }
+    return 0;
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,600 @@
+// What became of the orders of an arbitrage order: order reports, deals, working orders and today's orders matched to
+// the legs and their items, and from them the position rows. Each pass sorts its rows once and searches them.
+
+#include "base/Format.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <algorithm>
+#include <ranges>
+#include <unordered_map>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+/// Rows sorted once by one of their texts, for finding the run of rows with a given text by binary search. They are
+/// ordered by the text's hash first, so that the search compares numbers and a text only where the hashes agree.
+template <class Row, class Key>
+class SortedRows {
+public:
+    SortedRows(std::span<const Row> rows, Key key)
+    {
+        m_entries.reserve(rows.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const std::string_view text = (rows[index].*key).view();
+            m_entries.push_back({std::hash<std::string_view>{}(text), text, index});
+        }
+        std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
+            return std::tie(a.hash, a.text, a.index) < std::tie(b.hash, b.text, b.index);
+        });
+        m_rows.reserve(rows.size());
+        for (const Entry& entry : m_entries)
+            m_rows.push_back(&rows[entry.index]);
+    }
+
+    /// The rows with the text, in the order in which they came.
+    std::span<const Row* const> Find(std::string_view text) const
+    {
+        const Entry probe{std::hash<std::string_view>{}(text), text, 0};
+        const auto [first, last] =
+            std::equal_range(m_entries.begin(), m_entries.end(), probe, [](const Entry& a, const Entry& b) {
+                return std::tie(a.hash, a.text) < std::tie(b.hash, b.text);
+            });
+        return std::span(m_rows).subspan(first - m_entries.begin(), last - first);
+    }
+
+private:
+    struct Entry {
+        std::size_t hash;
+        std::string_view text;
+        std::size_t index;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<const Row*> m_rows;
+};
+template <class Row, class Key>
+SortedRows(std::span<const Row>, Key) -> SortedRows<Row, Key>;
+
+bool IsRefused(const ARBORDERITEM& item)
+{
+    return item.report.szResult[0] == '1';
+}
+
+/// A list row of an order or a deal: the two sides name their fields alike, but for the side, the flag and the status.
+template <class Answer>
+void FillListRow(ARBTRADEROW& row, const Answer& answer, char side, char flag, const FixedText<48>& status,
+                 const FixedText<32>& tradeType)
+{
+    row.code = answer.szCode;
+    row.name = answer.szName;
+    row.side = side;
+    row.flag = flag;
+    row.orderPrice = answer.nOrderPrice;
+    row.orderQty = answer.nOrderQty;
+    row.dealQty = answer.nDealQty;
+    row.status = status;
+    row.marketText = MarketTextOf(answer.cMarket);
+    row.fundAcct = answer.szFundAcct;
+    row.holderAcct = answer.szHolderAcct;
+    row.tradeType = tradeType;
+}
+
+template <class OrderRow>
+ARBTRADEROW OrderRowOf(const OrderRow& order, const FixedText<32>& tradeType)
+{
+    ARBTRADEROW row;
+    constexpr bool futures = requires
+    {
+        order.cOpenClose;
+    };
+    if constexpr (futures)
+        FillListRow(row, order, order.cDirection, order.cOpenClose, order.szStatus, tradeType);
+    else
+        FillListRow(row, order, order.cBsType, order.cBsSubType, order.szRemark, tradeType);
+    row.date = order.nOrderDate;
+    row.time = order.nOrderTime;
+    row.contractNo = order.szContractNo;
+    row.dealPrice = order.nDealAvgPrice;
+    return row;
+}
+
+/// Opened and closed quantities and amounts of one leg, as its deals move them.
+struct LegFill {
+    int opened = 0;
+    double openAmount = 0;
+    int closed = 0;
+    double closeAmount = 0;
+};
+
+}  // namespace
+
+void IArbInfo::RecountLeg(std::size_t index)
+{
+    ARBLEG& leg = m_legs[index];
+    LegBook& book = m_books[index];
+    int sent = book.pending;
+    for (std::size_t item = 0; item < book.items.size(); ++item) {
+        ARBORDERITEM& order = book.items[item];
+        const ItemFill& fill = book.fills[item];
+        if (IsRefused(order)) {
+            order.openQty = 0;
+            continue;
+        }
+        // A cancellation shows among the deals and among today's orders: it counts once.
+        const int cancelled = std::max(fill.dealCancelled, fill.orderCancelled);
+        order.openQty = std::max(0, order.report.nOrderQty - fill.filled - cancelled);
+        if (order.openQty < 1)
+            order.workingQty = 0;
+        if (SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
+            sent += order.report.nOrderQty - cancelled;
+    }
+    leg.sentQty = sent;
+}
+
+void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
+{
+    const SortedRows byCode(reports, &struExchangeOrderInfo::szCode);
+    std::vector<logbook::LOGENTRY> lines;
+    {
+        const auto lock = Lock();
+        for (std::size_t index = 0; index < m_legs.size(); ++index) {
+            ARBLEG& leg = m_legs[index];
+            LegBook& book = m_books[index];
+            bool changed = false;
+            for (const struExchangeOrderInfo* report : byCode.Find(leg.code.view())) {
+                if (report->szResult.empty() || !SameBatch(report->szOrderGroup, leg.batchNo, kPositionBatchLength))
+                    continue;
+                const bool known = std::ranges::any_of(book.items, [&](const ARBORDERITEM& item) {
+                    return item.report.nTime == report->nTime && item.report.nDate == report->nDate &&
+                           item.report.szResult == report->szResult && item.report.szContractNo == report->szContractNo;
+                });
+                if (known)
+                    continue;
+                ARBORDERITEM item{.report = *report, .openQty = report->nOrderQty};
+                book.items.push_back(item);
+                book.fills.emplace_back();
+                leg.itemCount = static_cast<int>(book.items.size());
+                if (leg.itemCount > leg.itemCapacity)
+                    leg.itemCapacity += 50;
+                if (SameBatch(report->szOrderGroup, leg.batchNo, m_kind))
+                    book.pending = std::max(0, book.pending - report->nOrderQty);
+                if (leg.sendFlag == 1)
+                    leg.orderStep = STEP_REPORTED;
+                leg.remark.clear();
+                const bool refused = report->szResult.view().starts_with(TRADE_RESULT_REFUSED);
+                if (refused && leg.sendFlag == 1) {
+                    leg.orderStep = STEP_REFUSED;
+                    leg.remark = report->szErrorText.view();
+                }
+                ++m_revision;
+                changed = true;
+                if (m_kind != KIND_RUNNING)
+                    continue;
+                const std::string_view kind = report->nFunction == FUN_FUT_ORDER ? "期货" : "现货";
+                std::string text;
+                if (report->szResult == TRADE_RESULT_OK)
+                    // The row's numbers are copied out: the rows are packed, and Format takes references.
+                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report->szCode,
+                                  report->szContractNo, int{report->nOrderQty}, PriceFromInt(report->nOrderPrice));
+                else if (refused)
+                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report->szCode, report->szErrorText);
+                if (!text.empty())
+                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report->szOrderGroup));
+            }
+            if (changed)
+                RecountLeg(index);
+        }
+    }
+    WriteLog(lines);
+}
+
+void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
+                             std::span<const tagAns_Fun1023_1> positions)
+{
+    const auto lock = Lock();
+    const auto profitOf = [](const ARBDETAIL& row, double last) {
+        const double profit = Abs(row.leftQty) * last + row.closeAmount - row.openAmount;
+        return row.side == SIDE_SELL ? -profit : profit;
+    };
+    if (IsFutLeg(0) && !m_details.empty()) {
+        const ARBLEG& leg = m_legs[0];
+        ARBDETAIL& row = m_details[0];
+        if (const auto quote = GetStockQuote(leg.code, leg.market))
+            row.last = quote->last;
+        const auto held = std::ranges::find_if(futPositions, [&](const auto& p) { return p.szCode == leg.code; });
+        if (held != futPositions.end()) {
+            row.floatProfit = profitOf(row, row.last) * leg.indexRow.multiplier;
+            if (m_kind == KIND_BUILD)
+                row.fundAcct = held->szFundAcct;
+        }
+    }
+    const SortedRows byCode(positions, &tagAns_Fun1023_1::szCode);
+    for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_details.size(); ++index) {
+        const ARBLEG& leg = m_legs[index];
+        ARBDETAIL& row = m_details[index];
+        if (const auto quote = GetStockQuote(leg.code, leg.market))
+            row.last = quote->last;
+        const auto held = byCode.Find(leg.code.view());
+        if (held.empty())
+            continue;
+        row.floatProfit = profitOf(row, row.last);
+        if (m_kind == KIND_BUILD)
+            row.fundAcct = held.front()->szFundAcct;
+    }
+}
+
+void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, double openAmount, int closed,
+                            double closeAmount, bool fromItems, bool futuresPass)
+{
+    ARBLEG& leg = m_legs[index];
+    const bool running = m_kind == KIND_RUNNING;
+    // The order being built takes today's quantities into the base of its stocks only when it becomes a position.
+    const bool takesToday = running || futuresPass;
+    const int lastReport = m_books[index].items.empty() ? 0 : m_books[index].items.back().report.nDate;
+    row.tradeType = leg.tradeType;
+    if (IsOpeningState(leg.state)) {
+        SetDetailState(row, LEG_OPENING);
+        const bool withPrefilled = running || futuresPass;
+        const double prefilledAmount = leg.prefilledQty * PriceFromInt(leg.orderPrice);
+        row.openedQty = opened + (withPrefilled ? leg.prefilledQty : 0);
+        row.leftQty = row.openedQty;
+        row.openAmount = (withPrefilled ? prefilledAmount : 0) + openAmount;
+        if (takesToday && Abs(opened) - Abs(row.baseOpenedQty) > 0 && fromItems) {
+            row.takenQty = opened - row.baseOpenedQty;
+            row.lastReportDate = lastReport;
+            row.prefilledAmount = prefilledAmount;
+            row.takenAmount = openAmount - row.baseOpenAmount;
+        } else if (takesToday) {
+            row.takenQty = 0;
+            row.takenAmount = 0;
+        }
+        row.avgOpenPrice = row.openedQty == 0 ? 0 : row.openAmount / Abs(row.openedQty);
+        if (Abs(leg.filledQty) >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_OPENED);
+        if (Abs(row.openedQty) >= Abs(row.sampleQty))
+            SetDetailState(row, LEG_OPENED);
+    } else if (IsClosingState(leg.state)) {
+        SetDetailState(row, LEG_CLOSING);
+        row.closedQty = closed;
+        row.leftQty = row.openedQty - row.closedQty;
+        row.closeAmount = closeAmount;
+        if (takesToday && Abs(closed) - Abs(row.baseClosedQty) > 0 && fromItems) {
+            row.takenQty = closed - row.baseClosedQty;
+            row.lastReportDate = lastReport;
+            row.prefilledAmount = 0;
+            row.takenAmount = closeAmount - row.baseCloseAmount;
+        } else if (takesToday) {
+            row.takenQty = 0;
+            row.takenAmount = 0;
+        }
+        row.avgClosePrice = row.closedQty == 0 ? 0 : row.closeAmount / Abs(row.closedQty);
+        if (Abs(leg.filledQty) >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_CLOSED);
+        if (Abs(row.closedQty) >= Abs(row.openedQty))
+            SetDetailState(row, LEG_CLOSED);
+    }
+}
+
+bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<const tagAns_Fun1027> stockDeals,
+                          bool haveStock)
+{
+    const auto lock = Lock();
+    if (m_legs.empty() || m_details.empty())
+        return false;
+    m_revision -= static_cast<int>(m_deals.size());
+    m_deals.clear();
+    m_deals.reserve(futDeals.size() + stockDeals.size());
+    const bool running = m_kind == KIND_RUNNING;
+    const auto startOf = [&](const ARBDETAIL* row) {
+        if (!running || !row)
+            return LegFill{};
+        return LegFill{row->baseOpenedQty, row->baseOpenAmount, row->baseClosedQty, row->baseCloseAmount};
+    };
+    const auto finishLeg = [&](std::size_t index, LegFill fill, ARBDETAIL* row, bool futuresPass) {
+        ARBLEG& leg = m_legs[index];
+        RecountLeg(index);
+        if (!running) {
+            leg.filledQty = fill.opened;
+            leg.avgFillPrice = fill.opened == 0 ? 0 : fill.openAmount / Abs(fill.opened);
+        }
+        if (row)
+            UpdateDetail(index, *row, fill.opened, fill.openAmount, fill.closed, fill.closeAmount,
+                         !m_books[index].items.empty(), futuresPass);
+        if (Abs(leg.filledQty) == leg.sentQty)
+            leg.orderStep = STEP_IDLE;
+    };
+
+    if (IsFutLeg(0)) {
+        const SortedRows byContract(futDeals, &tagAns_Fun1121::szContractNo);
+        ARBLEG& leg = m_legs[0];
+        LegBook& book = m_books[0];
+        ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
+        LegFill fill = startOf(&m_details[0]);
+        const FixedText<32>& openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
+        for (std::size_t item = 0; item < book.items.size(); ++item) {
+            ARBORDERITEM& order = book.items[item];
+            ItemFill& counts = book.fills[item];
+            counts.filled = counts.dealCancelled = 0;
+            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
+                continue;
+            const std::string_view code = order.report.szCode.view();
+            for (const tagAns_Fun1121* deal : byContract.Find(order.report.szContractNo.view())) {
+                if (deal->szCode != code || deal->cMarket != order.report.cMarket ||
+                    order.report.nDate != deal->nDealDate)
+                    continue;
+                if (deal->cOrderCategory == CATEGORY_CANCEL) {
+                    counts.dealCancelled += deal->nCancelQty;
+                    continue;
+                }
+                order.report.szResult.data()[0] = '0';
+                const int quantity = deal->nDealQty;
+                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
+                counts.filled += quantity;
+                if (!running) {
+                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
+                    fill.opened += sign * quantity;
+                    fill.closed += sign * quantity;
+                    fill.openAmount += amount;
+                    fill.closeAmount += amount;
+                } else {
+                    const char opens = leg.direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
+                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
+                    if (deal->cDirection == opens) {
+                        fill.opened += sign * quantity;
+                        fill.openAmount += amount;
+                    } else {
+                        fill.closed += sign * quantity;
+                        fill.closeAmount += amount;
+                    }
+                }
+                ARBTRADEROW& dealRow = m_deals.emplace_back();
+                FillListRow(dealRow, *deal, deal->cDirection, deal->cOpenClose, deal->szStatus, openText);
+                dealRow.date = deal->nDealDate;
+                dealRow.time = deal->nDealTime;
+                dealRow.contractNo = deal->szContractNo;
+                dealRow.dealPrice = deal->nDealPrice;
+                ++m_revision;
+            }
+        }
+        finishLeg(0, fill, row, true);
+        if (IsClosingState(leg.state) && Abs(leg.filledQty) >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_CLOSED);
+        if (IsClosingState(m_details[0].state) && Abs(m_details[0].closedQty) >= Abs(m_details[0].openedQty))
+            SetDetailState(m_details[0], LEG_CLOSED);
+    }
+
+    if (!haveStock || stockDeals.empty())
+        return false;
+    const SortedRows byContract(stockDeals, &tagAns_Fun1027::szContractNo);
+    // A running position's leg updates the first row of its code.
+    std::unordered_map<std::string_view, std::size_t> rowOfCode;
+    for (std::size_t index = 0; index < m_details.size(); ++index)
+        rowOfCode.try_emplace(m_details[index].code.view(), index);
+    const FixedText<32>& openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
+    for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
+        ARBLEG& leg = m_legs[index];
+        LegBook& book = m_books[index];
+        ARBDETAIL* row = nullptr;
+        if (!running)
+            row = index < m_details.size() ? &m_details[index] : nullptr;
+        else if (const auto found = rowOfCode.find(leg.code.view()); found != rowOfCode.end())
+            row = &m_details[found->second];
+        LegFill fill = startOf(row);
+        const std::string_view legCode = leg.code.view();
+        for (std::size_t item = 0; item < book.items.size(); ++item) {
+            ARBORDERITEM& order = book.items[item];
+            ItemFill& counts = book.fills[item];
+            counts.filled = counts.dealCancelled = 0;
+            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
+                continue;
+            for (const tagAns_Fun1027* deal : byContract.Find(order.report.szContractNo.view())) {
+                if (deal->szCode != legCode || order.report.nDate != deal->nDealDate)
+                    continue;
+                if (deal->cOrderCategory == CATEGORY_CANCEL) {
+                    counts.dealCancelled += deal->nCancelQty;
+                    continue;
+                }
+                order.report.szResult.data()[0] = '0';
+                const int quantity = deal->nDealQty;
+                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
+                counts.filled += quantity;
+                char side = deal->cBsType;
+                char flag = deal->cBsSubType;
+                if (running) {
+                    TypeToSideKind(flag, static_cast<unsigned char>(deal->cBsType), side, deal->cBsSubType);
+                    const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
+                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
+                    if (side == opens) {
+                        fill.opened += sign * quantity;
+                        fill.openAmount += amount;
+                    } else {
+                        fill.closed += sign * quantity;
+                        fill.closeAmount += amount;
+                    }
+                } else {
+                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
+                    fill.opened += sign * quantity;
+                    fill.closed += sign * quantity;
+                    fill.openAmount += amount;
+                    fill.closeAmount += amount;
+                }
+                ARBTRADEROW& dealRow = m_deals.emplace_back();
+                // A stock deal shows its deal number where an order shows its contract.
+                FillListRow(dealRow, *deal, side, flag, deal->szExplain, openText);
+                dealRow.date = deal->nDealDate;
+                dealRow.time = deal->nDealTime;
+                dealRow.contractNo = deal->szDealNo;
+                dealRow.dealPrice = deal->nDealPrice;
+                ++m_revision;
+            }
+        }
+        finishLeg(index, fill, row, false);
+    }
+    return true;
+}
+
+void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std::span<const tagAns_Fun1025> stockRows)
+{
+    const auto lock = Lock();
+    m_working.clear();
+    m_futCancelRows.clear();
+    m_stockCancelRows.clear();
+    const auto workingOf = [](ARBORDERITEM& item, int ordered, int dealt) {
+        item.workingQty = item.openQty < 1 ? 0 : ordered - dealt;
+    };
+    if (IsFutLeg(0)) {
+        const SortedRows byContract(futRows, &tagAns_Fun1120::szContractNo);
+        for (ARBORDERITEM& item : m_books[0].items) {
+            const auto found = byContract.Find(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || found.empty())
+                continue;
+            const tagAns_Fun1120& row = *found.front();
+            if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
+                continue;
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+            m_futCancelRows.push_back(row);
+            workingOf(item, row.nOrderQty, row.nDealQty);
+        }
+    }
+    const SortedRows byContract(stockRows, &tagAns_Fun1025::szContractNo);
+    for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
+        for (ARBORDERITEM& item : m_books[index].items) {
+            const auto found = byContract.Find(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || found.empty())
+                continue;
+            const tagAns_Fun1025& row = *found.front();
+            if (row.szCode != item.report.szCode.view())
+                continue;
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_stockCancelRows.push_back(row);
+            workingOf(item, row.nOrderQty, row.nDealQty);
+        }
+    }
+}
+
+void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows)
+{
+    const auto lock = Lock();
+    m_orders.clear();
+    m_orders.reserve(futRows.size() + stockRows.size());
+    if (IsFutLeg(0)) {
+        const SortedRows byContract(futRows, &tagAns_Fun1113::szContractNo);
+        for (const ARBORDERITEM& item : m_books[0].items) {
+            const auto found = byContract.Find(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || found.empty())
+                continue;
+            const tagAns_Fun1113& row = *found.front();
+            if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
+                m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+        }
+    }
+    const SortedRows byContract(stockRows, &tagAns_Fun1024::szContractNo);
+    for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
+        LegBook& book = m_books[index];
+        bool cancelled = false;
+        for (std::size_t item = 0; item < book.items.size(); ++item) {
+            const ARBORDERITEM& order = book.items[item];
+            const auto found = byContract.Find(order.report.szContractNo.view());
+            if (order.report.szContractNo.empty() || found.empty())
+                continue;
+            const tagAns_Fun1024& row = *found.front();
+            if (row.szCode != order.report.szCode.view())
+                continue;
+            m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            if (row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED) {
+                book.fills[item].orderCancelled = row.nCancelQty;
+                cancelled = true;
+            }
+        }
+        if (cancelled)
+            RecountLeg(index);
+    }
+}
+
+void IArbInfo::MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool haveFutures, bool haveStock)
+{
+    MatchOrderReports(futures.reports);
+    MatchOrderReports(stock.reports);
+    if (!haveFutures)
+        return;
+    RefreshProfit(futures.futPositions, stock.stockPositions);
+    MatchDeals(futures.futDeals, stock.stockDeals, haveStock);
+    RefreshWorkingOrders(futures.futWorking, stock.stockWorking);
+    RefreshOrders(futures.futOrders, stock.stockOrders);
+}
+
+AnswerRows IArbInfo::ReadRows(IDataMgr* manager, bool futures) const
+{
+    AnswerRows rows;
+    if (!manager)
+        return rows;
+    rows.reports = manager->Rows<struExchangeOrderInfo>();
+    if (futures) {
+        rows.futDeals = manager->Rows<tagAns_Fun1121>();
+        rows.futWorking = manager->Rows<tagAns_Fun1120>();
+        rows.futOrders = manager->Rows<tagAns_Fun1113>();
+        rows.futPositions = manager->Rows<tagAns_Fun1115_1>();
+    } else {
+        rows.stockDeals = manager->Rows<tagAns_Fun1027>();
+        rows.stockWorking = manager->Rows<tagAns_Fun1025>();
+        rows.stockOrders = manager->Rows<tagAns_Fun1024>();
+        rows.stockPositions = manager->Rows<tagAns_Fun1023_1>();
+    }
+    return rows;
+}
+
+bool IArbInfo::MatchOrderReports(IDataMgr* manager)
+{
+    if (!manager)
+        return false;
+    MatchOrderReports(manager->Rows<struExchangeOrderInfo>());
+    return true;
+}
+
+bool IArbInfo::RefreshProfit()
+{
+    const auto futures = GetFutDataMgr();
+    const auto stock = GetStockDataMgr();
+    if (!futures || m_legs.empty() || m_details.empty())
+        return false;
+    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(),
+                  stock ? stock->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>());
+    return stock != nullptr;
+}
+
+bool IArbInfo::MatchDeals()
+{
+    const auto futures = GetFutDataMgr();
+    const auto stock = GetStockDataMgr();
+    if (!futures)
+        return false;
+    return MatchDeals(futures->Rows<tagAns_Fun1121>(),
+                      stock ? stock->Rows<tagAns_Fun1027>() : std::vector<tagAns_Fun1027>(), stock != nullptr);
+}
+
+bool IArbInfo::RefreshWorkingOrders()
+{
+    const auto futures = GetFutDataMgr();
+    const auto stock = GetStockDataMgr();
+    if (!futures || m_legs.empty())
+        return false;
+    const auto stockRows = stock ? stock->Rows<tagAns_Fun1025>() : std::vector<tagAns_Fun1025>();
+    RefreshWorkingOrders(futures->Rows<tagAns_Fun1120>(), stockRows);
+    return !stockRows.empty();
+}
+
+bool IArbInfo::RefreshOrders()
+{
+    const auto futures = GetFutDataMgr();
+    const auto stock = GetStockDataMgr();
+    if (!futures || m_legs.empty())
+        return false;
+    const auto stockRows = stock ? stock->Rows<tagAns_Fun1024>() : std::vector<tagAns_Fun1024>();
+    RefreshOrders(futures->Rows<tagAns_Fun1113>(), stockRows);
+    return !stockRows.empty();
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,252 @@
+// The order being built, which follows its legs' quotes, limits and holdings on the windows' timer, and the running
+// orders, each refreshed on its own thread.
+
+#include "base/Format.h"
+#include "frameworkapi/ui/WinThread.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <unordered_map>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+std::unique_ptr<CArbBuildInfo>& BuildInstance()
+{
+    static std::unique_ptr<CArbBuildInfo> instance;
+    return instance;
+}
+
+/// The price text of a leg: the mode's name and its offset.
+std::string PriceText(std::string_view mode, int steps)
+{
+    return steps == 0 ? std::string(mode) : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+}  // namespace
+
+CArbBuildInfo::CArbBuildInfo() : IArbInfo(KIND_BUILD) {}
+
+CArbBuildInfo& CArbBuildInfo::GetInstance()
+{
+    std::unique_ptr<CArbBuildInfo>& instance = BuildInstance();
+    if (!instance)
+        instance = std::make_unique<CArbBuildInfo>();
+    return *instance;
+}
+
+void CArbBuildInfo::ReleaseInstance()
+{
+    BuildInstance().reset();
+}
+
+bool CArbBuildInfo::RefreshLegs(bool keepPrices)
+{
+    const auto stockData = GetStockDataMgr();
+    const auto futData = GetFutDataMgr();
+    const auto positions = stockData ? stockData->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>();
+    const auto futPositions = futData ? futData->Rows<tagAns_Fun1115_1>() : std::vector<tagAns_Fun1115_1>();
+    // The first position row of each code.
+    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> heldOf;
+    for (const tagAns_Fun1023_1& row : positions)
+        heldOf.try_emplace(row.szCode.view(), &row);
+    const auto lock = Lock();
+    if (m_legs.empty())
+        return false;
+    const int base = m_buildMode == BUILD_CLOSE ? kCloseSlots : 0;
+    const TRADESETUNIT& stockUnit = m_units.units[base + SLOT_STOCK_OPEN];
+    const TRADESETUNIT& creditUnit = m_units.units[base + SLOT_CREDIT_OPEN];
+    const TRADESETUNIT& futUnit = m_units.units[base + SLOT_FUTURES_OPEN];
+    for (ARBLEG& leg : m_legs) {
+        const auto quote = GetStockQuote(leg.code, leg.market);
+        if (!quote)
+            continue;
+        const int limit = GetLimitState(leg.code, leg.market);
+        const bool halted = limit == LIMIT_STATE_HALTED;
+        leg.last = quote->last;
+        leg.previousClose = quote->previousClose;
+        leg.changePct = leg.last > 0.00005 && leg.previousClose > 0.00005
+                            ? (leg.last - leg.previousClose) * 100 / leg.previousClose
+                            : 0;
+        switch (limit) {
+        case LIMIT_STATE_NONE: leg.changeText = Format("%.2f", double{leg.changePct}); break;
+        case LIMIT_STATE_UP: leg.changeText = "涨停"; break;
+        case LIMIT_STATE_DOWN: leg.changeText = "跌停"; break;
+        case LIMIT_STATE_HALTED:
+            leg.changeText = "停牌";
+            leg.orderQty = 0;
+            break;
+        default: leg.changeText.clear();
+        }
+        const bool futures = leg.accountType == LEG_FUTURES;
+        const TRADESETUNIT& unit = futures ? futUnit : leg.accountType == LEG_CREDIT ? creditUnit : stockUnit;
+        if (futures) {
+            leg.holdQty = leg.availQty = 0;
+            const auto held = std::ranges::find_if(futPositions, [&](const tagAns_Fun1115_1& row) {
+                return row.szCode == leg.code && row.cDirection == leg.side;
+            });
+            if (held != futPositions.end()) {
+                leg.holdQty = held->nHoldQty;
+                leg.availQty = held->nAvailQty;
+            }
+            leg.tradeType = unit.tradeType;
+            leg.side = unit.side;
+            leg.kind = unit.kind;
+            leg.priceMode = unit.priceMode;
+            leg.priceOffset = unit.priceOffset;
+        } else {
+            const auto held = heldOf.find(leg.code.view());
+            leg.holdQty = held == heldOf.end() ? 0 : held->second->nHoldQty;
+            leg.availQty = held == heldOf.end() ? 0 : held->second->nAvailQty;
+            leg.tradeType = unit.tradeType;
+            leg.priceMode = unit.priceMode;
+            leg.priceOffset = unit.priceOffset;
+            if (leg.accountType == LEG_CREDIT)
+                leg.kind = unit.kind;
+            else {
+                leg.side = unit.side;
+                leg.kind = 0;
+            }
+            const int target = Abs(leg.targetQty);
+            if (unit.holdSwitch == 1) {
+                if (m_buildMode == BUILD_NEW || (m_buildMode == BUILD_REORDER && leg.extraQty1 < 1)) {
+                    leg.orderQty = halted ? 0 : std::max(0, target - Abs(leg.holdQty));
+                    if (!halted)
+                        leg.prefilledQty = target - leg.orderQty;
+                    leg.orderQty = RoundUpToLot(leg.orderQty);
+                } else if (m_buildMode == BUILD_REORDER) {
+                    const int free = leg.holdQty - leg.extraQty1 - leg.extraQty2;
+                    leg.orderQty = free < 1 ? target : target + leg.extraQty1 + leg.extraQty2 - leg.holdQty;
+                    if (!halted)
+                        leg.prefilledQty = target - leg.orderQty;
+                    leg.orderQty = halted ? 0 : RoundUpToLot(std::max(0, leg.orderQty));
+                } else if (!keepPrices && leg.availQty < leg.orderQty) {
+                    leg.orderQty = leg.availQty;
+                }
+            } else {
+                leg.orderQty = halted ? 0 : RoundUpToLot(target);
+                leg.prefilledQty = 0;
+            }
+            if (unit.limitSwitch == 1) {
+                const bool blocked = m_buildMode == BUILD_CLOSE ? limit == LIMIT_STATE_UP : limit == LIMIT_STATE_DOWN;
+                if (blocked)
+                    leg.orderQty = 0;
+            }
+        }
+        const int table = futures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
+        const int offsetTable = futures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
+        const PRICEMODEITEM mode = GetPriceModeText(leg.priceMode, table);
+        const int steps = GetPriceOffsetText(leg.priceOffset, offsetTable).nCode;
+        if (!keepPrices) {
+            const PriceChoice choice{.side = leg.side,
+                                     .mode = mode.nCode,
+                                     .offsetSteps = steps,
+                                     .quantity = Abs(leg.orderQty),
+                                     .creditFlag = futures ? leg.kind : char(0)};
+            leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, choice);
+            leg.priceText = PriceText(mode.szText, steps);
+            const PriceChoice book{.side = leg.side, .mode = PRICE_MODE_AUTO, .quantity = Abs(leg.orderQty)};
+            leg.referencePrice = PriceFromInt(CalcOrderPriceByMode(leg.code, leg.market, book));
+        }
+        if (m_refreshed != 1 || leg.sendFlag != 1)
+            continue;
+        if (leg.orderQty < 1 && Abs(leg.targetQty) != leg.prefilledQty)
+            continue;
+        if (Abs(leg.filledQty) + leg.prefilledQty < Abs(leg.targetQty)) {
+            if (leg.state == LEG_OPENING || leg.state == LEG_CLOSING)
+                leg.stateText = StateText(leg.state);
+        } else if (IsOpeningState(leg.state)) {
+            SetLegState(leg, LEG_OPENED);
+        } else if (IsClosingState(leg.state)) {
+            SetLegState(leg, LEG_CLOSED);
+        }
+    }
+    return true;
+}
+
+bool CArbBuildInfo::Refresh()
+{
+    m_refreshed = 1;
+    MatchOrderReports(GetStockDataMgr().get());
+    MatchOrderReports(GetFutDataMgr().get());
+    RefreshProfit();
+    MatchDeals();
+    RefreshWorkingOrders();
+    RefreshOrders();
+    return true;
+}
+
+CArbitragyInfo::CArbitragyInfo() : IArbInfo(KIND_RUNNING) {}
+
+CArbitragyInfo::~CArbitragyInfo()
+{
+    StopThread();
+}
+
+bool CArbitragyInfo::StartThread()
+{
+    if (m_thread.joinable())
+        return true;
+    m_started = true;
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return true;
+}
+
+bool CArbitragyInfo::StopThread()
+{
+    if (!m_thread.joinable())
+        return true;
+    // Stopping also wakes the wait; a pass that sends to the window thread is not waited for.
+    StopAndJoin(m_thread);
+    return true;
+}
+
+void CArbitragyInfo::SetWaitTime(int ms)
+{
+    m_wait = ms;
+}
+
+void CArbitragyInfo::Wake()
+{
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+bool CArbitragyInfo::Refresh()
+{
+    std::shared_ptr<IDataMgr> futures, stock;
+    if (m_managers) {
+        std::tie(futures, stock) = m_managers();
+    } else {
+        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+        futures = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+        stock = accounts.GetCurDataMgrByUserType(StockAccountType());
+    }
+    SetDataMgrs(futures, stock);
+    MatchOrderReports(futures.get());
+    MatchOrderReports(stock.get());
+    RefreshProfit();
+    MatchDeals();
+    RefreshWorkingOrders();
+    RefreshOrders();
+    NotifyObservers(NOTICE_ARB_CHANGED, 0);
+    return true;
+}
+
+void CArbitragyInfo::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        Refresh();
+        std::unique_lock lock(m_wakeMutex);
+        m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_wait.load()), [this] { return m_woken; });
+        m_woken = false;
+    }
+}
+
+}  // namespace tt::trading::indexarbitrage

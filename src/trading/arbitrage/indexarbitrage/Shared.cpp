@@ -1,0 +1,60 @@
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+
+#include "base/Clock.h"
+
+namespace tt::trading::indexarbitrage {
+
+logbook::LOGENTRY LogLine(std::uint32_t level, std::string_view text, std::string_view batchNo, bool quiet)
+{
+    const DateTime now = Clock::Now();
+    return {.date = now.date,
+            .time = now.time,
+            .flags = quiet ? 0u : logbook::LOG_SHOW,
+            .level = level,
+            .source = kLogSource,
+            .text = text,
+            .id = batchNo};
+}
+
+void WriteLog(std::span<const logbook::LOGENTRY> lines)
+{
+    if (!lines.empty())
+        logbook::WriteLogEntries(lines.data(), static_cast<int>(lines.size()));
+}
+
+std::string_view StateText(int state)
+{
+    switch (state) {
+    case LEG_OPENING: return kOpeningText;
+    case LEG_OPENED: return kOpenedText;
+    case LEG_CLOSING: return kClosingText;
+    case LEG_CLOSED: return kClosedText;
+    default: return {};
+    }
+}
+
+void SetLegState(ARBLEG& leg, int state)
+{
+    leg.state = state;
+    leg.stateText = StateText(state);
+}
+
+void SetDetailState(ARBDETAIL& row, int state)
+{
+    row.state = state;
+    row.stateText = StateText(state);
+}
+
+std::string_view MarketTextOf(std::uint8_t market)
+{
+    switch (market) {
+    case TRADE_MARKET_SZ: return "深圳";
+    case TRADE_MARKET_SH: return "上海";
+    case TRADE_MARKET_TRANSFER: return "特转";
+    case TRADE_MARKET_COMMODITY: return "商品";
+    case TRADE_MARKET_FUTURES: return "股指";
+    default: return {};
+    }
+}
+
+}  // namespace tt::trading::indexarbitrage

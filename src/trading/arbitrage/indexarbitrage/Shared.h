@@ -1,0 +1,53 @@
+#pragma once
+
+// Small steps that several parts of the engine share.
+
+#include "base/Calendar.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::trading::indexarbitrage {
+
+/// The log source number of this plug-in.
+inline constexpr std::uint32_t kLogSource = 15;
+
+/// Whether two batch numbers agree on their first characters.
+inline bool SameBatch(std::string_view a, std::string_view b, std::size_t length)
+{
+    return a.substr(0, std::min(a.size(), length)) == b.substr(0, std::min(b.size(), length));
+}
+
+/// A log line of an order, with the batch number as its tag; shown in the status line unless `quiet`.
+logbook::LOGENTRY LogLine(std::uint32_t level, std::string_view text, std::string_view batchNo, bool quiet = false);
+/// Writes the lines in one call.
+void WriteLog(std::span<const logbook::LOGENTRY> lines);
+
+/// Quantities compare by their size.
+inline int Abs(int quantity)
+{
+    return quantity < 0 ? -quantity : quantity;
+}
+/// Up to the next whole lot of 100.
+inline int RoundUpToLot(int quantity)
+{
+    return (quantity + 99) / 100 * 100;
+}
+inline bool IsZero(double value)
+{
+    return std::fabs(value) < 0.00005;
+}
+
+/// The states and texts that a wave gives a leg and its row.
+void SetLegState(ARBLEG& leg, int state);
+void SetDetailState(ARBDETAIL& row, int state);
+std::string_view StateText(int state);
+
+/// The market text of a trade record's market number.
+std::string_view MarketTextOf(std::uint8_t market);
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,155 @@
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+
+#include "base/Format.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr std::string_view kSettingsTitle = "设置文件";
+
+/// One default unit: a dash in the tables is the character 0; the switches and the hedge start at 0.
+struct DefaultUnit {
+    std::string_view text;
+    char side;
+    char kind;
+    int priceMode;
+    int priceOffset;
+};
+
+constexpr DefaultUnit kDefaults[2][6] = {
+    {{"买入", SIDE_BUY, 0, 0, 7},
+     {"买入", SIDE_BUY, 0, 0, 7},
+     {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10},
+     {"卖出", SIDE_SELL, 0, 0, 7},
+     {"卖出", SIDE_SELL, 0, 0, 7},
+     {"买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4}},
+    {{"卖出", SIDE_SELL, 0, 0, 7},
+     {"卖出", SIDE_SELL, 0, 0, 7},
+     {"卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4},
+     {"买入", SIDE_BUY, 0, 0, 7},
+     {"买入", SIDE_BUY, 0, 0, 7},
+     {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10}},
+};
+
+}  // namespace
+
+std::atomic<int> CurStockAcctType = LEG_STOCK;
+
+CFut2StockUserInfoMgr& CFut2StockUserInfoMgr::GetInstance()
+{
+    static CFut2StockUserInfoMgr accounts;
+    return accounts;
+}
+
+CTradeSetMgr& CTradeSetMgr::GetInstance()
+{
+    static CTradeSetMgr* settings = [] {
+        auto* made = new CTradeSetMgr;
+        made->Load();
+        return made;
+    }();
+    return *settings;
+}
+
+TRADESETBLOCK CTradeSetMgr::DefaultBlock(int direction)
+{
+    TRADESETBLOCK block;
+    for (int slot = 0; slot < 6; ++slot) {
+        const DefaultUnit& made = kDefaults[direction == 1 ? 1 : 0][slot];
+        TRADESETUNIT& unit = block.units[slot];
+        unit = {};
+        unit.tradeType = made.text;
+        unit.side = made.side;
+        unit.kind = made.kind;
+        unit.priceMode = made.priceMode;
+        unit.priceOffset = made.priceOffset;
+        unit.limitSwitch = 0;
+        unit.holdSwitch = 0;
+    }
+    return block;
+}
+
+void CTradeSetMgr::Load()
+{
+    const Path folder =
+        DataPath(Format("%s\\IndexArbitrage\\VQFut2StockSet", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    Load(folder / "TradeV2.Set");
+}
+
+void CTradeSetMgr::Load(const Path& file)
+{
+    const std::scoped_lock lock(m_lock);
+    m_file = file;
+    m_blocks[0] = DefaultBlock(0);
+    m_blocks[1] = DefaultBlock(1);
+    const auto stored = SaveDataFile::Load(file);
+    const SaveDataBlock* block = stored ? stored->blocks.Find(0) : nullptr;
+    TRADESETBLOCK read;
+    if (block && block->CopyElement(0, WritableBytesOf(read)))
+        m_blocks[0] = read;
+}
+
+std::optional<TRADESETBLOCK> CTradeSetMgr::GetTradeSet(int direction) const
+{
+    if (direction != 0 && direction != 1)
+        return std::nullopt;
+    const std::scoped_lock lock(m_lock);
+    return m_blocks[direction];
+}
+
+void CTradeSetMgr::SetTradeSet(const TRADESETBLOCK& block, int direction)
+{
+    if (direction != 0 && direction != 1)
+        return;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_blocks[direction] = block;
+    }
+    Save();
+}
+
+int CTradeSetMgr::ShowTradeSetDlg(int mode, int direction, TRADESETBLOCK& block)
+{
+    if (!m_dialog || (direction != 0 && direction != 1))
+        return 0;
+    std::optional<TRADESETBLOCK> other = GetTradeSet(1 - direction);
+    const int result = m_dialog(mode, direction, block, other ? &*other : nullptr);
+    if (result == 1)
+        SetTradeSet(block, direction);
+    return result;
+}
+
+bool CTradeSetMgr::Save() const
+{
+    SaveDataFile file{.title = std::string(kSettingsTitle)};
+    {
+        const std::scoped_lock lock(m_lock);
+        file.blocks.Put(SaveDataBlock::FromValue(0, m_blocks[0]));
+    }
+    return static_cast<bool>(file.Save(m_file));
+}
+
+void CTradeSetMgr::SetUnitsAndLots(double units, double lots)
+{
+    m_units = units;
+    m_lots = lots;
+}
+
+void CTradeSetMgr::GetUnitsAndLots(double& units, double& lots) const
+{
+    units = m_units;
+    lots = m_lots;
+}
+
+bool CTradeSetMgr::SetPriceBasis(int basis)
+{
+    return m_priceBasis.exchange(basis) != basis;
+}
+
+}  // namespace tt::trading::indexarbitrage

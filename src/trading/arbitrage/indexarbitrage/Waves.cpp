@@ -1,0 +1,471 @@
+// Confirming, chasing and cancelling the waves of the order progress windows.
+
+#include "trading/arbitrage/indexarbitrage/api/Waves.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+/// The funds margin of a futures order and the costs of a stock order, against the available funds.
+constexpr double kFuturesMargin = 0.15, kStockCosts = 1.003;
+
+struct Funds {
+    double futures = 0;
+    double stock = 0;
+};
+
+Funds AvailableFunds(const IDataMgr* futures, const IDataMgr* stock)
+{
+    Funds funds;
+    if (futures)
+        if (const auto row = futures->FirstRow<tagAns_Fun1115_0>())
+            funds.futures = row->dAvailable;
+    if (stock)
+        if (const auto row = stock->FirstRow<tagAns_Fun1023_0>())
+            funds.stock = row->dAvailable;
+    return funds;
+}
+
+/// Asks before a wave whose amounts the funds may not cover; false when the user does not go on.
+bool FundsAgreed(const WaveWindow& window, const Funds& funds, bool testFutures)
+{
+    const bool futuresShort = testFutures && window.futuresAmount * kFuturesMargin > funds.futures;
+    const bool stockShort = window.stockAmount * kStockCosts > funds.stock;
+    if (!futuresShort && !stockShort)
+        return true;
+    const std::string text =
+        (futuresShort ? Format("期货账户资金可能不足！ %.2f万元\r\n", funds.futures / 10000) : std::string("\r\n")) +
+        (stockShort ? Format("现货账户可用资金不足！ %.2f万元\r\n", funds.stock / 10000) : std::string("\r\n")) +
+        "是否确定继续下单？";
+    return window.ask && window.ask(text, "警告", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
+}
+
+struct LineCounts {
+    int futures = 0, stocks = 0;
+};
+LineCounts CountLines(std::span<const ARBLEG> legs)
+{
+    LineCounts counts;
+    for (const ARBLEG& leg : legs)
+        ++(leg.accountType == LEG_FUTURES ? counts.futures : counts.stocks);
+    return counts;
+}
+
+/// The line of the log that tells what a wave did.
+void LogWave(std::string_view format, const WaveWindow& window, std::span<const ARBLEG> legs, std::string_view batch,
+             bool sent)
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
+    if (!futures || !stock)
+        return;
+    const LineCounts counts = CountLines(legs);
+    logbook::LOGENTRY line = LogLine(
+        logbook::LOG_LEVEL_USAGE,
+        FormatList(format, std::initializer_list<FormatArgument>{window.title, futures->szAcctNo.view(), counts.futures,
+                                                                 window.futuresAmount / 10000, stock->szAcctNo.view(),
+                                                                 counts.stocks, window.stockAmount / 10000,
+                                                                 sent ? "成功" : "失败"}),
+        batch);
+    WriteLog(std::span(&line, 1));
+}
+
+/// Stops the legs that cannot trade now, with the reason in their remark; marks the others sent.
+void BlockOrMark(std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEmpty)
+{
+    const TRADESETBLOCK units = CArbBuildInfo::GetInstance().GetTradeUnits();
+    const TRADESETUNIT& stockUnit = units.units[closing ? SLOT_STOCK_CLOSE : SLOT_STOCK_OPEN];
+    for (ARBLEG& leg : legs) {
+        if (leg.sendFlag != 1)
+            continue;
+        const int state = GetLimitState(leg.code, leg.market);
+        const bool stockLeg = leg.accountType != LEG_FUTURES;
+        const bool limitBlocked =
+            stockLeg && stockUnit.limitSwitch > 0 && state == (closing ? LIMIT_STATE_UP : LIMIT_STATE_DOWN);
+        if (state == LIMIT_STATE_HALTED || limitBlocked) {
+            leg.orderQty = 0;
+            leg.remark = state == LIMIT_STATE_HALTED ? "停牌" : closing ? "涨停不卖" : "跌停不买";
+        } else if ((leg.orderQty > 0 || markEmpty) && sent) {
+            leg.orderStep = STEP_SENT;
+            leg.sentQty = Abs(leg.orderQty);
+            SetLegState(leg, closing ? LEG_CLOSING : LEG_OPENING);
+        }
+    }
+}
+
+DateTime Now()
+{
+    return Clock::Now();
+}
+
+/// The position the re-order and close windows act on: its head and its running order.
+std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    return {manager.GetCurHead(), manager.GetCurArbInfo()};
+}
+
+}  // namespace
+
+bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    const auto stockData = accounts.GetCurDataMgrByUserType(CurStockAcctType);
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    const auto block = settings.GetTradeSet(settings.GetCurDirection());
+    const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
+    if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
+        return false;
+    if (window.nameFigures)
+        window.nameFigures("开仓敞口：", "开仓基差：");
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const std::string wave = manager.MakeBatchNo(manager.MakeBatchNo());
+    if (legs.empty())
+        return false;
+    for (ARBLEG& leg : legs) {
+        leg.batchNo = wave;
+        if (leg.prefilledQty >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_OPENING);
+        leg.plannedExposure = window.plannedExposure;
+        leg.filledExposure = window.filledExposure;
+    }
+    const DateTime now = Now();
+    const bool sent = manager.CreateArb(now.date, now.time, legs);
+    LogWave("开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
+    BlockOrMark(legs, false, sent, false);
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetLegs(legs);
+    build.BuildDetails(now.date, now.time, true);
+    return sent;
+}
+
+bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const auto [head, order] = SelectedPosition();
+    if (!head || !order)
+        return false;
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
+    if (!FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
+        return false;
+    if (window.nameFigures)
+        window.nameFigures("开仓敞口：", "开仓价差：");
+    const std::string wave = manager.MakeBatchNo(head->batchNo);
+    if (legs.empty())
+        return false;
+    for (ARBLEG& leg : legs) {
+        leg.batchNo = wave;
+        if (leg.prefilledQty >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_OPENING);
+    }
+    const bool sent = order->SendOrders(legs, WAVE_REORDER);
+    LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
+    BlockOrMark(legs, false, sent, true);
+    build.SetLegs(legs);
+    build.BuildDetails(head->openDate, head->openTime, true);
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
+        replacement.SetArbId(wave);
+        replacement.EndReplace();
+    }
+    return sent;
+}
+
+bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const auto [head, order] = SelectedPosition();
+    if (!head || !order)
+        return false;
+    const std::string wave = manager.MakeBatchNo(head->batchNo);
+    if (legs.empty())
+        return false;
+    const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
+    for (ARBLEG& leg : legs) {
+        if (leg.accountType != LEG_FUTURES && closeUnit.holdSwitch == 1 && leg.availQty < leg.orderQty) {
+            // "不超可用": never more than can be sold today.
+            leg.orderQty = leg.availQty < 1 ? 0 : leg.availQty;
+            leg.remark = leg.availQty < 1 ? "可用数不足" : "不超可用";
+        }
+        leg.batchNo = wave;
+    }
+    const bool sent = order->SendOrders(legs, WAVE_CLOSE);
+    LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
+    const DateTime now = Now();
+    order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
+    ARBCLOSEPRICES prices{.state = LEG_CLOSING, .closeDate = now.date, .closeTime = now.time};
+    if (legs[0].accountType == LEG_FUTURES)
+        if (const auto index = GetStockQuote(head->indexRow.code, head->indexRow.marketText)) {
+            prices.closeIndex = index->last < 5e-6 ? index->previousClose : index->last;
+            if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))
+                prices.closeBasis = contract->last - prices.closeIndex;
+        }
+    manager.SetCurHeadPrices(prices);
+    BlockOrMark(legs, true, sent, false);
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetLegs(legs);
+    build.BuildDetails(now.date, now.time, false);
+    return sent;
+}
+
+namespace {
+
+/// The cancel-service entry of a leg's rest, laid out as a cancellable order of its side.
+KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, int link, int modeCode, int steps,
+                   std::span<const ARBORDERITEM> items)
+{
+    KCDINFO entry;
+    if (leg.accountType == LEG_FUTURES) {
+        tagAns_Fun1120 row;
+        row.szCode = leg.code.view();
+        row.szName = leg.name.view();
+        row.szOrderGroup = leg.batchNo;
+        row.cMarket = MarketCodeOf(leg.market);
+        row.cDirection = leg.side;
+        row.cOpenClose = leg.kind;
+        row.cHedge = leg.hedge;
+        row.nOrderQty = quantity;
+        row.nOrderPrice = price;
+        entry.szOrderRow = row;
+    } else {
+        tagAns_Fun1025 row;
+        row.szCode = leg.code.view();
+        row.szName = leg.name.view();
+        row.szOrderGroup = leg.batchNo;
+        row.cMarket = MarketCodeOf(leg.market);
+        row.cBsType = leg.side;
+        row.cBsSubType = leg.kind;
+        row.nOrderQty = quantity;
+        row.nOrderPrice = price;
+        entry.szOrderRow = row;
+    }
+    entry.nAcctType = accountType;
+    entry.nLinkId = link;
+    entry.nPriceMode = modeCode;
+    entry.nPriceOffset = steps;
+    if (!items.empty())
+        entry.pReports = std::span(&items.back().report, 1);
+    return entry;
+}
+
+}  // namespace
+
+bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const auto [head, order] = SelectedPosition();
+    if (!head || !order || legs.empty())
+        return false;
+    const auto tell = [&](std::string_view text, UINT icon) {
+        if (window.ask)
+            window.ask(text, "提示", ASK_OK | icon);
+    };
+    std::vector<ARBLEG> ticked;
+    std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
+    const LineCounts checked = CountLines(ticked);
+    if (checked.futures == 0 && checked.stocks == 0) {
+        tell("没有选中项！", ASK_INFO);
+        return false;
+    }
+    const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
+    const int stockType = order->StockAccountType();
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    TRADESETBLOCK units = build.GetBuildUnits();
+    const int base = closing ? kCloseSlots : 0;
+    const int stockSlot = base + (stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN);
+    TRADESETUNIT& stockUnit = units.units[stockSlot];
+    TRADESETUNIT& futUnit = units.units[base + SLOT_FUTURES_OPEN];
+    const ChaseChoice shown{stockUnit.priceMode, stockUnit.priceOffset, futUnit.priceMode, futUnit.priceOffset};
+    const auto choice = dialog ? dialog(shown, checked.stocks, checked.futures) : std::optional(shown);
+    if (!choice)
+        return true;
+    stockUnit.priceMode = choice->stockMode;
+    stockUnit.priceOffset = choice->stockOffset;
+    futUnit.priceMode = choice->futMode;
+    futUnit.priceOffset = choice->futOffset;
+    build.SetBuildUnits(units);
+    build.SaveBuildUnits();
+    const PRICEMODEITEM stockMode = GetPriceModeText(choice->stockMode, PRICE_TABLE_PLAIN);
+    const int stockSteps = GetPriceOffsetText(choice->stockOffset, OFFSET_TABLE_FLOAT).nCode;
+    const PRICEMODEITEM futMode = GetPriceModeText(choice->futMode, PRICE_TABLE_PLAIN);
+    const int futSteps = GetPriceOffsetText(choice->futOffset, OFFSET_TABLE_FLOAT).nCode;
+
+    const TRADESETBLOCK inUse = order->GetTradeUnits();
+    const ArbSnapshot running = order->Snapshot();
+    std::vector<KCDINFO> futEntries, stockEntries;
+    int counted = 0;
+    for (ARBLEG& leg : legs) {
+        if (leg.sendFlag != 1)
+            continue;
+        const int state = GetLimitState(leg.code, leg.market);
+        const bool futures = leg.accountType == LEG_FUTURES;
+        if (state == LIMIT_STATE_HALTED)
+            leg.remark = "停牌";
+        bool blocked = false;
+        if (!futures && !closing && state == LIMIT_STATE_DOWN && inUse.units[SLOT_STOCK_OPEN].limitSwitch >= 1) {
+            leg.remark = "跌停不买";
+            blocked = true;
+        } else if (!futures && closing && state == LIMIT_STATE_UP && inUse.units[SLOT_STOCK_CLOSE].limitSwitch >= 1) {
+            leg.remark = "涨停不卖";
+            blocked = true;
+        }
+        int rest = Abs(leg.orderQty) - Abs(leg.filledQty);
+        if (rest < 1 || blocked || state == LIMIT_STATE_HALTED)
+            continue;
+        ++counted;
+        // Its report has not come: nothing is known yet of what is left.
+        if (leg.orderStep == STEP_SENT)
+            continue;
+        if (!futures) {
+            rest = RoundUpToLot(rest);
+            const auto row = std::ranges::find_if(running.stockCancelRows,
+                                                  [&](const tagAns_Fun1025& r) { return r.szCode == leg.code; });
+            const bool found = row != running.stockCancelRows.end();
+            if (closing) {
+                const int can = leg.availQty + (found ? row->nOrderQty - row->nDealQty : 0);
+                rest = std::min(rest, can);
+                if (can < 1) {
+                    --counted;
+                    continue;
+                }
+            } else if (leg.orderStep == STEP_REPORTED) {
+                rest = found ? row->nOrderQty - row->nDealQty : 0;
+                if (rest < 1) {
+                    --counted;
+                    continue;
+                }
+            }
+        }
+        const PRICEMODEITEM& mode = futures ? futMode : stockMode;
+        const int steps = futures ? futSteps : stockSteps;
+        const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest};
+        leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, price);
+        const auto legIndex = std::ranges::find_if(running.legs, [&](const ARBLEG& l) { return l.code == leg.code; }) -
+                              running.legs.begin();
+        const std::span<const ARBORDERITEM> items = legIndex < static_cast<std::ptrdiff_t>(running.items.size())
+                                                        ? std::span(running.items[legIndex])
+                                                        : std::span<const ARBORDERITEM>();
+        const int link = futures ? head->futuresAccount.nLinkId : head->stockAccount.nLinkId;
+        (futures ? futEntries : stockEntries)
+            .push_back(ChaseEntry(leg, rest, leg.orderPrice, futures ? LEG_FUTURES : stockType, link, mode.nCode, steps,
+                                  items));
+    }
+    const int entries = static_cast<int>(futEntries.size() + stockEntries.size());
+    if (entries == 0) {
+        tell(counted > 0 ? "部分委托信息尚未返回，请稍后再试！" : "没有需要追单补单的项！", ASK_EXCLAMATION);
+        return true;
+    }
+    CKCDMgr* service = manager.KCDMgr();
+    const int sendMode = closing ? WAVE_CLOSE : WAVE_REORDER;
+    const auto followUp = [&](int accountType) {
+        for (const CDZDINFO& step : service->GetCDZDInfo(accountType)) {
+            build.MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+            order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+        }
+        for (const ARBLEG& leg : legs) {
+            build.SetLegPrice(leg.code, leg.orderPrice);
+            order->SetLegPrice(leg.code, leg.orderPrice);
+        }
+        for (const CDZDINFO& step : service->GetBDInfo(accountType)) {
+            build.MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+            order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+        }
+    };
+    const auto hand = [&](std::vector<KCDINFO>& batch, int accountType, std::string_view failure) {
+        if (batch.empty())
+            return;
+        if (service && service->KCDOprate(batch, KCD_MODE_REORDER))
+            followUp(accountType);
+        else
+            tell(failure, ASK_STOP);
+    };
+    if (!futEntries.empty()) {
+        hand(futEntries, LEG_FUTURES, "期货追单补单失败！");
+        hand(stockEntries, stockType, "现货追单补单失败！");
+    } else {
+        hand(stockEntries, stockType, "追单补单失败！");
+    }
+    if (entries < counted)
+        tell(Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", entries), ASK_EXCLAMATION);
+    return true;
+}
+
+bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
+{
+    const auto tell = [&](std::string_view text, UINT icon) {
+        if (window.ask)
+            window.ask(text, "提示", ASK_OK | icon);
+    };
+    if (legs.empty()) {
+        tell("没有可撤单记录！", ASK_INFO);
+        return false;
+    }
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const auto [head, order] = SelectedPosition();
+    if (!head || !order)
+        return false;
+    const ArbSnapshot running = order->Snapshot();
+    if (running.futCancelRows.empty() && running.stockCancelRows.empty()) {
+        tell("无可撤单！", ASK_INFO);
+        return false;
+    }
+    std::vector<KCDINFO> futures, stocks;
+    for (const ARBLEG& leg : legs) {
+        if (leg.sendFlag != 1)
+            continue;
+        for (const tagAns_Fun1120& row : running.futCancelRows)
+            if (row.szCode == leg.code.view())
+                futures.push_back({.szOrderRow = row,
+                                   .nAcctType = LEG_FUTURES,
+                                   .nLinkId = head->futuresAccount.nLinkId,
+                                   .nPriceMode = 0});
+        for (const tagAns_Fun1025& row : running.stockCancelRows)
+            if (row.szCode == leg.code)
+                stocks.push_back({.szOrderRow = row,
+                                  .nAcctType = order->StockAccountType(),
+                                  .nLinkId = head->stockAccount.nLinkId,
+                                  .nPriceMode = 0});
+    }
+    CKCDMgr* service = manager.KCDMgr();
+    if (!futures.empty() && !(service && service->KCDOprate(futures, KCD_MODE_CANCEL)))
+        tell("期货撤单失败！", ASK_STOP);
+    if (!stocks.empty() && !(service && service->KCDOprate(stocks, KCD_MODE_CANCEL)))
+        tell("现货撤单失败！", ASK_STOP);
+    return true;
+}
+
+bool OnReplaceNotice(WPARAM notice, int buildMode)
+{
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    if (notice == NOTICE_REP_BEGIN && replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING &&
+        buildMode != CArbBuildInfo::BUILD_CLOSE) {
+        CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+        if (!replacement.GetStopStocks().empty())
+            build.RemoveLegQuantities(replacement.GetStopStocks());
+        if (!replacement.GetRepStocks().empty())
+            build.AddLegQuantities(replacement.GetRepStocks());
+        return true;
+    }
+    if (notice == NOTICE_REP_END && replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_DONE &&
+        buildMode == CArbBuildInfo::BUILD_REORDER) {
+        if (CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo()) {
+            order->RemoveQuantities(replacement.GetStopStocks());
+            order->AddQuantities(replacement.GetRepStocks());
+        }
+    }
+    return false;
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,263 @@
+#pragma once
+
+// An arbitrage order: its legs with their order items, the position rows, the order, deal and working-order rows, the
+// setting units and the account managers it trades through. CArbBuildInfo is the one order that the order windows
+// prepare; each CArbitragyInfo is a running position of the manager, refreshed on its own thread.
+//
+// Readers on the window thread take Lock() around the spans they read, or take a Snapshot(): the refresh thread
+// replaces the arrays under the same lock.
+
+#include "base/Paths.h"
+#include "frameworkapi/tradechannel/FuturesRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/DataMgr.h"
+#include "trading/core/api/Observer.h"
+#include "trading/core/api/TradeMgr.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace tt::trading::indexarbitrage {
+
+struct STOPSTOCK;
+struct REPSTOCK;
+
+/// The kinds of order: also the number of batch-number characters that deals are matched on.
+enum ArbKind : int {
+    KIND_RUNNING = 7,  ///< every wave of the position counts
+    KIND_BUILD = 11,   ///< only the wave being prepared counts
+};
+
+/// The answer rows that the passes read, as the account's query managers cache them.
+struct AnswerRows {
+    std::vector<struExchangeOrderInfo> reports;
+    std::vector<tagAns_Fun1121> futDeals;
+    std::vector<tagAns_Fun1027> stockDeals;
+    std::vector<tagAns_Fun1120> futWorking;
+    std::vector<tagAns_Fun1025> stockWorking;
+    std::vector<tagAns_Fun1113> futOrders;
+    std::vector<tagAns_Fun1024> stockOrders;
+    std::vector<tagAns_Fun1115_1> futPositions;
+    std::vector<tagAns_Fun1023_1> stockPositions;
+};
+
+/// What a window reads of an order, copied under its lock.
+struct ArbSnapshot {
+    std::vector<ARBLEG> legs;
+    std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
+    std::vector<ARBDETAIL> details;
+    std::vector<ARBTRADEROW> working;
+    std::vector<ARBTRADEROW> deals;
+    std::vector<ARBTRADEROW> orders;
+    std::vector<tagAns_Fun1120> futCancelRows;
+    std::vector<tagAns_Fun1025> stockCancelRows;
+    TRADESETBLOCK units;
+};
+
+/// How a wave of orders is sent. Tests and the benchmark put their own in.
+using OrderSender = std::function<int(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records)>;
+
+class IArbInfo {
+public:
+    IArbInfo();
+    virtual ~IArbInfo();
+    IArbInfo(const IArbInfo&) = delete;
+    IArbInfo& operator=(const IArbInfo&) = delete;
+
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
+    ArbSnapshot Snapshot() const;
+    int Kind() const { return m_kind; }
+
+    // The arrays; read them under Lock().
+    std::span<const ARBLEG> GetLegs() const { return m_legs; }
+    /// The order items of a leg.
+    std::span<const ARBORDERITEM> GetItems(int leg) const;
+    std::span<const ARBLEG> GetReorderLegs() const { return m_reorderLegs; }
+    std::span<const ARBDETAIL> GetDetails() const { return m_details; }
+    std::span<const ARBTRADEROW> GetWorkingOrders() const { return m_working; }
+    std::span<const ARBTRADEROW> GetDeals() const { return m_deals; }
+    std::span<const ARBTRADEROW> GetOrders() const { return m_orders; }
+    std::span<const tagAns_Fun1120> GetFutCancelRows() const { return m_futCancelRows; }
+    std::span<const tagAns_Fun1025> GetStockCancelRows() const { return m_stockCancelRows; }
+
+    /// Replaces the legs; each keeps the items given with it. False without legs.
+    bool SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items = {});
+    /// One leg for each position row, with the index row; no items. False without a row.
+    bool RebuildLegs(const FUTROW* indexRow);
+    /// One position row for each leg, dated at the open or at the close.
+    void BuildDetails(int date, int time, bool atOpen);
+    bool SetDetails(std::span<const ARBDETAIL> rows);
+    /// Appends deal rows; without rows makes one for each leg from its order.
+    bool SetDeals(std::span<const ARBTRADEROW> rows);
+
+    std::shared_ptr<IDataMgr> GetFutDataMgr() const;
+    std::shared_ptr<IDataMgr> GetStockDataMgr() const;
+    void SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<IDataMgr> stock);
+    std::shared_ptr<ITradeMgr> GetFutTradeMgr() const;
+    std::shared_ptr<ITradeMgr> GetStockTradeMgr() const;
+    void SetTradeMgrs(std::shared_ptr<ITradeMgr> futures, std::shared_ptr<ITradeMgr> stock);
+    /// The account type of the stock side: LEG_STOCK or LEG_CREDIT.
+    int StockAccountType() const { return m_stockType; }
+    void SetStockAccountType(int type) { m_stockType = type; }
+    void SetSender(OrderSender sender) { m_sender = std::move(sender); }
+
+    TRADESETBLOCK GetTradeUnits() const;
+    void SetTradeUnits(const TRADESETBLOCK& units);
+    TRADESETBLOCK GetBuildUnits() const;
+    void SetBuildUnits(const TRADESETBLOCK& units);
+    /// "ZXZDBDTrade.Set" of the settings folder; false when it is missing.
+    bool ReadBuildUnits();
+    bool SaveBuildUnits() const;
+
+    int GetRevision() const { return m_revision; }
+    /// -1 for a negative revision, which is refused.
+    int SetRevision(int revision);
+    int GetSavedRevision() const { return m_savedRevision; }
+    void SetSavedRevision(int revision) { m_savedRevision = revision; }
+
+    // Leg orders.
+
+    /// Takes the settings of the current direction and sends a wave of the given legs, or of all legs.
+    bool SendOrders(std::span<const ARBLEG> legs, int mode);
+    /// One futures order and one stock request; true when either went out.
+    bool SendLegOrders(std::span<const ARBLEG> legs, int mode);
+    bool MarkLegSent(std::string_view code, int step, int mode, int quantity);
+    void SetLegsBatchAndState(int closeDate, int closeTime, std::string_view batchNo, int mode);
+    bool SetLegPrice(std::string_view code, int price);
+    /// From the cancel service: `taken` undoes what was sent, else more was sent.
+    bool AdjustSentQuantity(std::string_view code, int quantity, bool taken);
+    bool ScaleTargets(int waves);
+    void PickReorderLegs(std::span<const ARBLEG> legs);
+    int RemoveLegQuantities(std::span<const STOPSTOCK> items);
+    int AddLegQuantities(std::span<const REPSTOCK> items);
+    int RemoveQuantities(std::span<const STOPSTOCK> items);
+    int AddQuantities(std::span<const REPSTOCK> items);
+
+    // Fill matching, from the managers' caches or from rows that the caller read.
+
+    bool MatchOrderReports(IDataMgr* manager);
+    bool RefreshProfit();
+    bool MatchDeals();
+    bool RefreshWorkingOrders();
+    bool RefreshOrders();
+    /// All passes in their order over rows already read; the futures rows count only with `futures`.
+    void MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool haveFutures = true, bool haveStock = true);
+    void MatchOrderReports(std::span<const struExchangeOrderInfo> reports);
+    void RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions, std::span<const tagAns_Fun1023_1> positions);
+    bool MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<const tagAns_Fun1027> stockDeals,
+                    bool haveStock);
+    void RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std::span<const tagAns_Fun1025> stockRows);
+    void RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
+
+protected:
+    explicit IArbInfo(int kind);
+    bool IsFutLeg(std::size_t index) const;
+    std::size_t FirstStockLeg() const;
+    /// The rows of the order's managers, each read once.
+    AnswerRows ReadRows(IDataMgr* manager, bool futures) const;
+
+    /// What of an order item's quantity the rows have settled; worked out afresh in every pass.
+    struct ItemFill {
+        int filled = 0;
+        int dealCancelled = 0;   ///< from the cancellation rows among the deals
+        int orderCancelled = 0;  ///< from today's orders
+    };
+    /// The orders of one leg, beside it.
+    struct LegBook {
+        std::vector<ARBORDERITEM> items;
+        std::vector<ItemFill> fills;  ///< one for each item
+        int pending = 0;              ///< sent, with no report yet
+    };
+    /// The items and the quantities sent of a leg, from what its items and the pending orders say.
+    void RecountLeg(std::size_t leg);
+
+    mutable std::recursive_mutex m_lock;
+    std::vector<ARBLEG> m_legs;
+    std::vector<LegBook> m_books;  ///< one for each leg
+    std::vector<ARBLEG> m_reorderLegs;
+    std::vector<ARBDETAIL> m_details;
+    std::vector<ARBTRADEROW> m_working;
+    std::vector<ARBTRADEROW> m_deals;
+    std::vector<ARBTRADEROW> m_orders;
+    std::vector<tagAns_Fun1120> m_futCancelRows;
+    std::vector<tagAns_Fun1025> m_stockCancelRows;
+    TRADESETBLOCK m_units;
+    TRADESETBLOCK m_buildUnits;
+    Path m_settingsFolder;
+    std::shared_ptr<IDataMgr> m_futData, m_stockData;
+    std::shared_ptr<ITradeMgr> m_futTrade, m_stockTrade;
+    int m_stockType = LEG_STOCK;
+    int m_kind = KIND_RUNNING;
+    std::atomic<int> m_revision = 0;
+    std::atomic<int> m_savedRevision = 0;
+    OrderSender m_sender;
+
+private:
+    int Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
+    /// Takes back the marking of an order that did not go out.
+    void UndoLegSent(std::string_view code, int quantity);
+    void UpdateDetail(std::size_t leg, ARBDETAIL& row, int opened, double openAmount, int closed, double closeAmount,
+                      bool fromItems, bool futuresPass);
+};
+
+/// The order that the order windows prepare: a new position, a further wave or a close.
+class CArbBuildInfo : public IArbInfo {
+public:
+    enum BuildMode : int { BUILD_NEW = 1, BUILD_REORDER = 2, BUILD_CLOSE = 3 };
+
+    static CArbBuildInfo& GetInstance();
+    static void ReleaseInstance();
+
+    int GetBuildMode() const { return m_buildMode; }
+    void SetBuildMode(int mode) { m_buildMode = mode; }
+    /// Quotes, limits, holdings, order quantities and prices of every leg. False without legs.
+    bool RefreshLegs(bool keepPrices);
+    /// The matching passes over the wave being prepared.
+    bool Refresh();
+
+    CArbBuildInfo();
+
+private:
+    int m_refreshed = 0;
+    int m_buildMode = BUILD_NEW;
+};
+
+/// A running position's order. Its thread refreshes it every second while it is selected, else every 30 s.
+class CArbitragyInfo : public IArbInfo, public Observer {
+public:
+    static constexpr int kSelectedWait = 1000, kIdleWait = 30000;
+
+    CArbitragyInfo();
+    ~CArbitragyInfo() override;
+
+    bool StartThread();
+    bool StopThread();
+    bool IsThreadStarted() const { return m_started; }
+    int GetWaitTime() const { return m_wait; }
+    void SetWaitTime(int ms);
+    /// Wakes the thread for a pass now.
+    void Wake();
+    /// One pass: every matching pass over the current accounts' rows, then NOTICE_ARB_CHANGED to the observers.
+    bool Refresh();
+    /// The accounts' managers that a pass reads; the plug-in's current ones when not set.
+    using ManagerSource = std::function<std::pair<std::shared_ptr<IDataMgr>, std::shared_ptr<IDataMgr>>()>;
+    void SetManagerSource(ManagerSource source) { m_managers = std::move(source); }
+
+private:
+    void Run(std::stop_token stop);
+
+    std::atomic<int> m_wait = kIdleWait;
+    std::atomic<bool> m_started = false;
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    bool m_woken = false;
+    ManagerSource m_managers;
+    std::jthread m_thread;
+};
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,150 @@
+#pragma once
+
+// The one owner of all arbitrage positions: the heads of every position read or made in this run, the running orders
+// bound to them, the position files "<id>.arbsys" under "IndexArbitrage\FutStockArbInfo", the batch numbers, and the
+// plug-in's cancel-and-chase service. Its worker totals the selected head every second (all heads every 30th second)
+// and writes the files of the orders whose revision rose; the windows call everything else on their thread.
+
+#include "base/Paths.h"
+#include "common/SaveDataFile.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/core/api/OrderGroups.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace tt::trading::indexarbitrage {
+
+/// The blocks of a position file.
+enum PositionBlock : std::uint32_t {
+    BLOCK_HEAD = 10,
+    BLOCK_DETAILS = 11,
+    BLOCK_DEALS = 12,
+    BLOCK_LEGS = 13,
+    BLOCK_FIRST_ITEMS = 101,  ///< then one block for each leg that has items, in leg order
+};
+inline constexpr std::uint32_t kMostBlockRecords = 2000;
+inline constexpr std::string_view kPositionFileTitle = "设置文件";
+inline constexpr std::string_view kPositionExtension = ".arbsys";
+
+/// What a position file holds.
+struct PositionFile {
+    ARBHEAD head;
+    std::vector<ARBDETAIL> details;
+    std::vector<ARBTRADEROW> deals;
+    std::vector<ARBLEG> legs;
+    std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
+};
+/// The image of a file; the head's account records keep only what the next login can use.
+SaveDataFile MakePositionFile(const PositionFile& position);
+/// Nothing when the head, the rows or the legs are missing.
+std::optional<PositionFile> ReadPositionFile(const SaveDataFile& file);
+/// Takes today's deals out of the base of each row, since matching them again adds them back.
+void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
+/// Whether a file name is one of a position: the 14-digit id and ".arbsys".
+bool IsPositionFileName(std::string_view name);
+
+class CArbSystemMgr {
+public:
+    static CArbSystemMgr& GetInstance();
+    /// Writes what changed, ends every thread and forgets every position.
+    static void ReleaseInstance();
+    ~CArbSystemMgr();
+
+    /// Makes the folders, the cancel service and the worker, which reads the files first. Once.
+    bool Init();
+    /// The same with a folder and clock of the caller's, for tests.
+    bool Init(const Path& root, std::function<std::int64_t()> now);
+    const Path& PositionFolder() const { return m_folder; }
+
+    std::int64_t MakeArbId() const;
+    /// Without a prefix a position's batch number ("00D" and four digits); with one, a wave's (and four characters).
+    std::string MakeBatchNo(std::string_view prefix = {});
+    std::string BatchNo() const;
+
+    /// Copies of the heads of the current accounts, as the head list shows them.
+    std::vector<ARBHEAD> GetHeads() const;
+    std::optional<ARBHEAD> GetHead(int index) const;
+    std::optional<ARBHEAD> GetCurHead() const;
+    int GetCurIndex() const;
+    int GetHeadCount() const;
+    CArbitragyInfo* GetArbInfo(int index) const;
+    CArbitragyInfo* GetCurArbInfo() const;
+    /// Makes a head current: its order is refreshed every second, the one before every 30 s.
+    bool Select(int index);
+    bool SetHeadPrices(int index, const ARBCLOSEPRICES& prices);
+    bool SetCurHeadPrices(const ARBCLOSEPRICES& prices);
+
+    /// A window is told of NOTICE_ARB_CHANGED, NOTICE_ARB_CREATED and NOTICE_ARB_ACCOUNTS, and of each order's passes.
+    bool AddObserver(HWND window);
+    LRESULT Notify(WPARAM wParam, LPARAM lParam = 0, HWND window = 0) const;
+
+    /// A new position from the legs of the order being built; false when nothing could be sent, or when an account
+    /// or its order manager is missing (nothing is sent then).
+    bool CreateArb(int date, int time, std::span<const ARBLEG> legs);
+    /// Removes a current head, its order and, when asked, its file.
+    bool DeleteArb(int index, bool deleteFile);
+    /// Shows the positions of the accounts now current; 0 when nothing changed.
+    int OnAccountChanged();
+
+    /// Writes the file of every current head whose order's revision rose; 1 when it ran.
+    int SaveAll();
+    bool LoadFile(const Path& path);
+    bool LoadAll();
+    void CalcSummary(int index);
+    void CalcAllSummaries();
+    /// One cycle of the worker.
+    bool Step();
+    /// Asks the selected position's accounts for the deals, orders and positions that its passes read.
+    void RequestAnswers();
+    /// The files that could not be read at start, for the message the user sees.
+    std::vector<std::string> TakeUnreadFiles();
+
+    CKCDMgr* KCDMgr() const { return m_kcd.get(); }
+    /// What the cancel service says of an entry: the order is found by the entry's batch number.
+    void OnKCDDone(const KCDINFO& entry, ChaseResult result);
+
+private:
+    CArbSystemMgr();
+    void Run(std::stop_token stop);
+    Path FileOf(std::int64_t id) const;
+    /// A file to write, and the revision that it holds.
+    struct PositionDue {
+        int revision = 0;
+        PositionFile position;
+    };
+    bool WriteFile(const PositionFile& position);
+    void BindCurrent(std::size_t index, CArbitragyInfo* order);
+    CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
+    bool AccountsMatch(const ARBHEAD& head) const;
+    void StopOrders();
+
+    mutable std::recursive_mutex m_lock;  ///< before any order's lock
+    std::atomic<bool> m_saving = false;
+    int m_selected = -1;
+    std::string m_batchNo;
+    std::string m_waveBatchNo;
+    std::optional<OrderGroupCounter> m_groups;
+    std::vector<ARBHEAD> m_heads;  ///< of the current accounts
+    std::map<std::int64_t, CArbitragyInfo*> m_current;
+    std::vector<ARBHEAD> m_allHeads;
+    std::map<std::int64_t, std::unique_ptr<CArbitragyInfo>> m_all;
+    Path m_folder;
+    int m_cycle = 0;
+    Observer m_observers;
+    std::vector<HWND> m_windows;                           ///< the observers, which every order tells too
+    std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
+    std::set<std::int64_t> m_failedWrites;
+    std::vector<std::string> m_unread;
+    std::function<std::int64_t()> m_now;
+    std::unique_ptr<CKCDMgr> m_kcd;
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_worker;
+    /// Held while files are written, and by a deletion: an order is never written after, or while, it goes.
+    std::mutex m_writeLock;
+};
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,91 @@
+#pragma once
+
+// The replacement of basket stocks that cannot be traded now (suspended, or locked at a limit): the candidates, which
+// of them are replaced, the stocks that take their value, and how that value is spread over them in lots of 100.
+// Everything runs on the window thread.
+
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/Observer.h"
+
+#include <string>
+#include <vector>
+
+namespace tt::trading::indexarbitrage {
+
+class CReplaceStopStockMgr : public Observer {
+public:
+    /// How the value is spread.
+    enum Mode : int {
+        MODE_OWN_STOCKS = 0,    ///< "自设替代品种": by the weights the user gave
+        MODE_OTHER_STOCKS = 1,  ///< "分配给其余品种": by the value held of the basket's other stocks
+    };
+    /// The names of the modes, as the replacement window offers them.
+    static constexpr std::string_view kModeNames[] = {"自设替代品种", "分配给其余品种"};
+    enum ReplaceState : int { REPLACE_IDLE = 0, REPLACE_RUNNING = 1, REPLACE_DONE = 2 };
+    enum Origin : int { ORIGIN_NEW_ORDER = 0, ORIGIN_REORDER = 1 };
+
+    static CReplaceStopStockMgr& GetInstance();
+    static void ReleaseInstance();
+
+    bool Init();
+    void Release();
+
+    int SetStopStocks(std::span<const STOPSTOCK> rows);
+    int SetRepStocks(std::span<const REPSTOCK> rows);
+    int AddRepStocks(std::span<const REPSTOCK> rows);
+    int RemoveRepStocks(std::span<const REPSTOCK> rows);
+    std::span<const STOPSTOCK> GetStopStocks() const { return m_stops; }
+    std::span<const REPSTOCK> GetRepStocks() const { return m_reps; }
+    void SelectStopStock(int index, int selected);
+    int GetSelectedCount() const { return m_selectedCount; }
+    double GetSelectedAmount() const { return m_selectedValue; }
+    int GetRepCount() const { return static_cast<int>(m_reps.size()); }
+    double GetRepTotal() const { return m_repTotal; }
+    void SetMode(int mode);
+    int GetMode() const { return m_mode; }
+    void SetEqualWeight(int on);
+    int GetEqualWeight() const { return m_equalWeight; }
+    void SetUseLast(int on) { m_useLast = on; }
+    int GetUseLast() const { return m_useLast; }
+    void SetTarget(double amount) { m_target = amount; }
+    double GetTarget() const { return m_target; }
+    void SetOrigin(int origin) { m_origin = origin; }
+    int GetOrigin() const { return m_origin; }
+    void BeginReplace();
+    void EndReplace();
+    int GetReplaceState() const { return m_replaceState; }
+    void ClearReplaceState() { m_replaceState = REPLACE_IDLE; }
+    void SetArbId(std::string_view text);
+    std::string_view GetArbId() const { return m_arbId; }
+    void AddObserver(HWND window)
+    {
+        if (window)
+            RegObserver(window);
+    }
+
+    /// Spreads an amount (yuan) over the replacement stocks; -1 without any.
+    int Recalc(double amount);
+    /// The held quantities of the replacement stocks from the order being built; -1 without rows or legs.
+    int RefreshHeld();
+
+private:
+    CReplaceStopStockMgr() = default;
+    static double ValueOf(const STOPSTOCK& stock);
+
+    int m_life = 0;
+    int m_mode = MODE_OWN_STOCKS;
+    int m_putAsideMode = MODE_OWN_STOCKS;
+    int m_replaceState = REPLACE_IDLE;
+    int m_origin = ORIGIN_NEW_ORDER;
+    int m_equalWeight = 0;
+    int m_selectedCount = 0;
+    int m_useLast = 1;
+    double m_selectedValue = 0;
+    double m_repTotal = 0;
+    double m_target = 0;
+    std::vector<STOPSTOCK> m_stops;
+    std::vector<REPSTOCK> m_reps;
+    std::string m_arbId;
+};
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,79 @@
+#pragma once
+
+// The plug-in's account registry and the order settings of the arbitrage legs. Block 0 (direction 0, the one in use)
+// is kept in "IndexArbitrage\VQFut2StockSet\TradeV2.Set"; block 1 and the sizing values of the new-order window live
+// in memory only.
+
+#include "base/Paths.h"
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace tt::trading::indexarbitrage {
+
+/// The account type of the stock side, LEG_STOCK or LEG_CREDIT; only the account funds panel changes it.
+extern std::atomic<int> CurStockAcctType;
+
+/// The plug-in's one registry of stock, futures and credit accounts.
+class CFut2StockUserInfoMgr : public CUserInfoMgr {
+public:
+    static CFut2StockUserInfoMgr& GetInstance();
+};
+
+/// The price basis of the sizing.
+enum PriceBasis : int { BASIS_PREVIOUS_CLOSE = 0, BASIS_CURRENT = 1 };
+
+class CTradeSetMgr {
+public:
+    static CTradeSetMgr& GetInstance();
+    /// Reads block 0 from its file, or takes the defaults; block 1 always takes them.
+    void Load();
+    /// The same from another file, for tests.
+    void Load(const Path& file);
+    static TRADESETBLOCK DefaultBlock(int direction);
+
+    int GetCurDirection() const { return m_direction; }
+    /// A copy of a block, taken under the lock; nothing for a direction other than 0 and 1.
+    std::optional<TRADESETBLOCK> GetTradeSet(int direction) const;
+    /// Replaces a block, and writes block 0 to the file.
+    void SetTradeSet(const TRADESETBLOCK& block, int direction);
+    const Path& File() const { return m_file; }
+
+    /// The order-mode dialog "委托方式设置" on a block: mode 2 or 3 opens on its closing page; `other` is the block
+    /// of the other direction. The settings window registers it; 1 after 确认.
+    using SettingsDialog = std::function<int(int mode, int direction, TRADESETBLOCK& block, TRADESETBLOCK* other)>;
+    void SetSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
+    /// Runs that dialog; 0 while none is registered. What it confirms is kept as the block of that direction.
+    int ShowTradeSetDlg(int mode, int direction, TRADESETBLOCK& block);
+
+    void SetUnitsAndLots(double units, double lots);
+    void GetUnitsAndLots(double& units, double& lots) const;
+    void SetFutAmount(double amount) { m_futAmount = amount; }
+    double GetFutAmount() const { return m_futAmount; }
+    void SetSpotAmount(double amount) { m_spotAmount = amount; }
+    double GetSpotAmount() const { return m_spotAmount; }
+    void SetWeightAutoMatch(int on) { m_weightAuto = on; }
+    int GetWeightAutoMatch() const { return m_weightAuto; }
+    void SetQtyAutoMatch(int on) { m_qtyAuto = on; }
+    int GetQtyAutoMatch() const { return m_qtyAuto; }
+    /// True when the basis changed.
+    bool SetPriceBasis(int basis);
+    int GetPriceBasis() const { return m_priceBasis; }
+
+private:
+    CTradeSetMgr() = default;
+    bool Save() const;
+
+    mutable std::mutex m_lock;
+    Path m_file;
+    int m_direction = ARB_FORWARD;
+    std::array<TRADESETBLOCK, 2> m_blocks;
+    SettingsDialog m_dialog;
+    std::atomic<double> m_units = 1.0, m_lots = 1.0, m_futAmount = 1.0, m_spotAmount = 1.0;
+    std::atomic<int> m_weightAuto = 0, m_qtyAuto = 0, m_priceBasis = BASIS_PREVIOUS_CLOSE;
+};
+
+}  // namespace tt::trading::indexarbitrage

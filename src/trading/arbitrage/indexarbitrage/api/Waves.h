@@ -1,0 +1,58 @@
+#pragma once
+
+// The steps of the order progress windows that act on the market: confirming a wave of the open, re-order and close
+// windows (funds check, batch number, sending, log line, limit remarks), 追单补单 and 撤单 through the cancel service,
+// and the replacement notices. The window hands over its legs (one for each list line, its check mark in the send
+// flag) and what it shows; these run on its thread.
+
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tt::trading::indexarbitrage {
+
+/// Message box flags, as the framework's VQMessageBox takes them.
+enum WaveAsk : UINT { ASK_OK = 0x0, ASK_OK_CANCEL = 0x1, ASK_STOP = 0x10, ASK_EXCLAMATION = 0x30, ASK_INFO = 0x40 };
+inline constexpr int kAnswerOk = 1;
+
+/// What the window shows of a wave, and how it asks the user.
+struct WaveWindow {
+    CWnd* owner = nullptr;
+    std::string title;         ///< the first label: the basket and the contract
+    double futuresAmount = 0;  ///< yuan
+    double stockAmount = 0;
+    double plannedExposure = 0;
+    double filledExposure = 0;
+    /// A message box with a caption; the answer of OK is kAnswerOk.
+    std::function<int(std::string_view text, std::string_view caption, UINT flags)> ask;
+    /// Names the two figures that the window shows under the legs once a wave is confirmed.
+    std::function<void(std::string_view exposure, std::string_view basis)> nameFigures;
+};
+
+/// The price modes and offsets of a chase, as the chase dialog shows and returns them.
+struct ChaseChoice {
+    int stockMode = 0;
+    int stockOffset = 7;
+    int futMode = 0;
+    int futOffset = 7;
+};
+/// The chase dialog: the choice, or nothing when cancelled.
+using ChaseDialog = std::function<std::optional<ChaseChoice>(const ChaseChoice& shown, int stockLines, int futLines)>;
+
+/// Confirms the wave of the open window and creates the position; true when it was sent.
+bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window);
+/// Confirms a further wave of the selected position.
+bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window);
+/// Confirms the close of the selected position.
+bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window);
+/// Cancels what still works of the checked legs and orders the rest again at the chosen price.
+bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog);
+/// Cancels the working orders of the checked legs.
+bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window);
+/// What the open and re-order windows do with the replacement notices; true when their legs must be reloaded
+/// from the order being built.
+bool OnReplaceNotice(WPARAM notice, int buildMode);
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,209 @@
+// The strip of the stock-side and futures accounts over the new-order pane.
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr UINT kLinkTimer = 10000, kFuturesTimer = 10001;
+constexpr COLORREF kStripFrame = RGB(128, 128, 164), kStripGround = RGB(219, 238, 243);
+constexpr COLORREF kLinkUp = RGB(0, 176, 0), kLinkDown = RGB(230, 0, 0);
+enum Side : int { SIDE_STOCK, SIDE_FUTURES };
+
+constexpr std::string_view kNoStockFunds = "可用:--.--万 总资产:--.--万", kNoTotal = "#期现合计:--.--万";
+
+CUserInfoMgr& Accounts()
+{
+    return CFut2StockUserInfoMgr::GetInstance();
+}
+
+}  // namespace
+
+CVQWnd_AcctInfo::~CVQWnd_AcctInfo()
+{
+    if (GetSafeHwnd())
+        KillTimer(kFuturesTimer);
+}
+
+void CVQWnd_AcctInfo::CreateCtrl()
+{
+    m_stockLabel = &m_group.AddLabel("证券");
+    m_stockChooser = &m_group.AddCombo({}, &m_stockIndex).OnChange([this] {
+        ChooseStockAccount();
+        Chosen();
+    });
+    m_stockFunds = &m_group.AddLabel("");
+    m_futLabel = &m_group.AddLabel("期货").SetTextColor(RGB(0, 128, 0));
+    m_futChooser = &m_group.AddCombo({}, &m_futIndex).OnChange([this] {
+        ChooseFuturesAccount();
+        Chosen();
+    });
+    m_futFunds = &m_group.AddLabel("");
+    m_total = &m_group.AddLabel("#期现合计:");
+    SetTimer(kLinkTimer, 2000);
+    CUserInfoMgr& accounts = Accounts();
+    accounts.RegObserver(GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    SetTimer(kFuturesTimer, 3000);
+    // Accounts that were there before the strip: the notices of their coming have gone by.
+    FillChoosers(LEG_STOCK);
+    FillChoosers(LEG_FUTURES);
+}
+
+void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
+{
+    if (!m_total)
+        return;
+    const int width = GetClientRect().Width(), middle = width / 2;
+    m_stockLabel->Place({22, 6, 52, 24});
+    m_stockChooser->Place({55, 4, 145, 25});
+    // The futures side stands against the right edge and the stock funds after the chooser, each with the room that
+    // its text needs; the total takes what is left between them.
+    const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
+    m_futFunds->Place({fundsLeft, 6, width - 5, 24});
+    m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
+    m_futLabel->Place({fundsLeft - 121, 6, fundsLeft - 91, 24});
+    const int stockRight = 152 + m_stockFunds->TextWidth() + 6;
+    m_stockFunds->Place({152, 6, stockRight, 24});
+    const int totalRight = std::min(middle + 70, fundsLeft - 131);
+    m_total->Place({std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6), 6, totalRight, 24});
+}
+
+void CVQWnd_AcctInfo::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, kStripFrame);
+    dc.FillSolidRect({client.left + 1, client.top + 1, client.right - 1, client.bottom - 1}, kStripGround);
+    // A dot left of each side's label: green while its link is up.
+    const auto dot = [&](const VQCtrlGroup_Item* label, int status) {
+        const CRect rect = label->GetRect();
+        const CRect mark{rect.left - 15, rect.top + 3, rect.left - 4, rect.top + 14};
+        dc.FillSolidRect(mark, status == LINK_STATUS_LOGGED_IN ? kLinkUp : kLinkDown);
+    };
+    dot(m_stockLabel, m_linkStatus[SIDE_STOCK]);
+    dot(m_futLabel, m_linkStatus[SIDE_FUTURES]);
+    m_group.OnDraw(dc);
+}
+
+void CVQWnd_AcctInfo::ChooseStockAccount()
+{
+    const bool stock = m_stockIndex < m_stockCount;
+    const int type = stock ? LEG_STOCK : LEG_CREDIT;
+    m_stockLabel->SetText(stock ? "证券" : "信用").SetTextColor(stock ? 0 : RGB(255, 0, 0));
+    CurStockAcctType = type;
+    Accounts().SetCurAcctInfo(type, stock ? m_stockIndex : m_stockIndex - m_stockCount);
+    if (const auto queries = Accounts().GetCurDataMgrByUserType(type))
+        queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+}
+
+void CVQWnd_AcctInfo::ChooseFuturesAccount()
+{
+    Accounts().SetCurAcctInfo(LEG_FUTURES, m_futIndex);
+    if (const auto queries = Accounts().GetCurDataMgrByUserType(LEG_FUTURES))
+        queries->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS);
+}
+
+void CVQWnd_AcctInfo::Chosen()
+{
+    m_confirmedStock = m_stockIndex;
+    m_confirmedFut = m_futIndex;
+    CArbSystemMgr::GetInstance().OnAccountChanged();
+}
+
+void CVQWnd_AcctInfo::ShowStockFunds()
+{
+    const int type = m_stockIndex < m_stockCount ? LEG_STOCK : LEG_CREDIT;
+    const auto queries = Accounts().GetCurDataMgrByUserType(type);
+    const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    if (!funds) {
+        m_stockFunds->SetText(kNoStockFunds);
+        m_total->SetText(kNoTotal);
+        return;
+    }
+    m_stockFunds->SetText(
+        Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
+    m_total->SetText(Format("#期现合计:%0.2f万", (m_futEquity + funds->dTotalAssets) / 10000));
+    ResetCtrlPos(GetClientRect());
+}
+
+void CVQWnd_AcctInfo::ShowFuturesFunds()
+{
+    const auto queries = Accounts().GetCurDataMgrByUserType(LEG_FUTURES);
+    const auto funds = queries ? queries->FirstRow<tagAns_Fun1115_0>() : std::nullopt;
+    if (!funds) {
+        m_futFunds->SetText(queries ? "权益:--.--万 可用:--.--万 风险:--%" : "权益:--.--万  可用:--.--万 风险:--%");
+        return;
+    }
+    m_futEquity = funds->dEquity2;
+    const double divisor = funds->dEquity > 0 ? funds->dEquity : funds->dEquity2;
+    const double risk = divisor > 0 ? funds->dMargin / divisor : 0;
+    m_futFunds->SetText(Format("权益:%0.2f万 可用:%0.2f万 风险:%0.2f%%", funds->dEquity2 / 10000,
+                               funds->dAvailable / 10000, risk * 100));
+    ResetCtrlPos(GetClientRect());
+}
+
+void CVQWnd_AcctInfo::FillChoosers(int accountType)
+{
+    CUserInfoMgr& accounts = Accounts();
+    if (accountType == LEG_STOCK || accountType == LEG_CREDIT) {
+        m_stockCount = static_cast<int>(accounts.GetAcctInfoByType(LEG_STOCK).size());
+        if (m_stockCount > 0) {
+            accounts.SetAcctInfo(LEG_STOCK, m_stockChooser);
+            accounts.SetAcctInfo(LEG_CREDIT, m_stockChooser, true);
+        } else {
+            accounts.SetAcctInfo(LEG_CREDIT, m_stockChooser);
+        }
+        m_stockIndex = m_confirmedStock;
+        ChooseStockAccount();
+        CArbSystemMgr::GetInstance().OnAccountChanged();
+    } else if (accountType == LEG_FUTURES) {
+        accounts.SetAcctInfo(LEG_FUTURES, m_futChooser);
+        m_futIndex = m_confirmedFut;
+        ChooseFuturesAccount();
+        CArbSystemMgr::GetInstance().OnAccountChanged();
+    }
+    m_group.UpdateData(false);
+}
+
+void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
+        ShowStockFunds();
+    } else if (wParam == FUN_FUT_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
+        ShowFuturesFunds();
+    } else if (wParam == ACCTNOTIFY_WPARAM && lParam) {
+        const ACCTNOTIFYINFO& notice = AccountNotice(lParam);
+        if (notice.nCode == ACCTNOTIFY_CURRENT)
+            return;
+        FillChoosers(notice.nAcctType);
+    } else {
+        return;
+    }
+    Invalidate();
+}
+
+void CVQWnd_AcctInfo::OnTimer(UINT id)
+{
+    if (!IsWindowVisible())
+        return;
+    if (id == kLinkTimer) {
+        const auto statusOf = [](const ACCTINFO* account, int& status) {
+            if (account)
+                status = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
+        };
+        statusOf(Accounts().GetCurAcctInfoByType(CurStockAcctType), m_linkStatus[SIDE_STOCK]);
+        statusOf(Accounts().GetCurAcctInfoByType(LEG_FUTURES), m_linkStatus[SIDE_FUTURES]);
+        Invalidate();
+    } else if (id == kFuturesTimer) {
+        ChooseFuturesAccount();
+    } else {
+        CVQWnd_Base::OnTimer(id);
+    }
+}
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,301 @@
+#include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+using namespace TradeColor;
+
+constexpr COLORREF kCursorColor = 0xE8C09F, kStripeColor = 0xF4E1D2;
+constexpr double kZeroAmount = 0.000005, kZeroPrice = 0.00005;
+
+/// Red above zero, else green: profits, exposures and yields.
+void SignColor(double value, ListCell& cell)
+{
+    cell.textColor = value > kZeroAmount ? Red : Green;
+}
+
+/// What every list of the positions shares: the colours, sorting and scroll bars.
+void SetUpList(CVQSelectList& list)
+{
+    list.SetCursorColor(kCursorColor, kCursorColor);
+    list.SetListColor(0xFFFFFF, kStripeColor);
+    list.EnableSort(true);
+    list.SetLockCols(0);
+}
+
+template <class Row>
+ListColumn<Row> DateTimeColumn(std::string_view caption, std::int32_t Row::*date, std::int32_t Row::*time)
+{
+    return {caption, 120, [=](const Row& row) { return DateTimeText(ReadMember(row, date), ReadMember(row, time)); }};
+}
+
+std::vector<ListColumn<ARBHEAD>> HeadColumns()
+{
+    using H = ARBHEAD;
+    const ListColumnOptions money{.decimals = 2};
+    return {
+        {"批号", 50,
+         [](const H& head) {
+             return std::string(head.batchNo.view().substr(std::min<std::size_t>(4, head.batchNo.size()), 15));
+         }},
+        {"期货品种", 50, [](const H& head) { return head.futuresCode.str(); }},
+        {"现货组合", 110, [](const H& head) { return head.basketName.str(); }},
+        {"状态", 100, [](const H& head) { return head.statusText.str(); }},
+        {"已开期货",
+         60,
+         &H::openedFutQty,
+         {},
+         [](const H& head, ListCell& cell) { cell.textColor = ReadMember(head, &H::openedFutQty) < 0 ? Blue : 0; }},
+        {"已开现货", 60, &H::openedSpotAmount, money},
+        {"开仓敞口", 60, &H::openExposure, money,
+         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }},
+        {"开仓基差", 60, &H::openBasis, money},
+        {"持仓敞口", 60, &H::positionExposure, money},
+        {"预估收益", 60, &H::estimatedProfit, money,
+         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }},
+        {"收益率%", 60, &H::yieldPct, money,
+         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::yieldPct), cell); }},
+        {"现货持仓金额", 60, &H::spotPositionValue, money},
+        {"期货持仓数量", 60, &H::futPositionQty},
+        {"现货盈亏", 60, &H::spotProfit, money},
+        {"期货盈亏", 60, &H::futuresProfit, money},
+        {"开仓指数", 60, &H::openIndex, money},
+        {"平仓指数", 60, &H::closeIndex, money},
+        DateTimeColumn<H>("开仓时间", &H::openDate, &H::openTime),
+        DateTimeColumn<H>("平仓时间", &H::closeDate, &H::closeTime),
+    };
+}
+
+/// A price of the legs: red or green by the sign of the average open price, a blank while none is known.
+void OpenPriceColor(const ARBDETAIL& row, ListCell& cell)
+{
+    const double open = ReadMember(row, &ARBDETAIL::avgOpenPrice);
+    if (open > kZeroPrice)
+        cell.textColor = Red;
+    else if (open < -kZeroPrice)
+        cell.textColor = Green;
+    else
+        cell.text = " ";
+}
+
+std::vector<ListColumn<ARBDETAIL>> DetailColumns()
+{
+    using D = ARBDETAIL;
+    const ListColumnOptions price{.decimals = 3};
+    return {
+        {"代码", 50, [](const D& row) { return row.code.str(); }},
+        {"品种名称", 60, [](const D& row) { return row.name.str(); }},
+        {"样本数量",
+         60,
+         &D::sampleQty,
+         {},
+         [](const D& row, ListCell& cell) { cell.textColor = ReadMember(row, &D::sampleQty) < 0 ? Blue : 0; }},
+        {"状态", 60, [](const D& row) { return row.stateText.str(); }},
+        {"委托方式", 60, [](const D& row) { return row.tradeType.str(); }},
+        {"已开仓量", 60, &D::openedQty},
+        {"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor},
+        {"最新价", 60, &D::last, price, OpenPriceColor},
+        {"浮动盈亏",
+         60,
+         &D::floatProfit,
+         {.decimals = 2},
+         [](const D& row, ListCell& cell) { SignColor(ReadMember(row, &D::floatProfit), cell); }},
+        {"待平仓", 60, &D::leftQty},
+        {"已平仓量", 60, &D::closedQty},
+        {"平仓均价", 60, &D::avgClosePrice, price,
+         [](const D& row, ListCell& cell) {
+             if (ReadMember(row, &D::avgClosePrice) > kZeroPrice)
+                 cell.textColor = Red;
+             else if (ReadMember(row, &D::avgOpenPrice) < -kZeroPrice)
+                 cell.textColor = Green;
+             else
+                 cell.text = " ";
+         }},
+        DateTimeColumn<D>("开仓时间", &D::openDate, &D::openTime),
+        DateTimeColumn<D>("平仓时间", &D::closeDate, &D::closeTime),
+        {"资金账号", 60, [](const D& row) { return row.fundAcct.str(); }},
+    };
+}
+
+/// A price in ten-thousandths, a blank when there is none.
+std::string RowPrice(std::int32_t price)
+{
+    return price > 0 ? Format("%0.3f", price / 10000.0) : std::string(" ");
+}
+
+std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)
+{
+    using R = ARBTRADEROW;
+    const auto paint = [](const R& row, ListCell& cell) { cell.textColor = SideColor(row.side); };
+    const auto sideText = kind == CVQList_ArbRows::ORDERS ? OrderSideText : WorkingSideText;
+    return {
+        {kind == CVQList_ArbRows::DEALS ? "成交时间" : "委托时间", 60, &R::time, {.format = ListFormat::Time}, paint},
+        {"代码", 50, [](const R& row) { return row.code.str(); }, {}, paint},
+        {"名称", 60, [](const R& row) { return row.name.str(); }, {}, paint},
+        {"买卖", 60, [sideText](const R& row) { return std::string(sideText(row)); }, {}, paint},
+        {"开平", 60, [](const R& row) { return std::string(OpenCloseText(row.flag)); }, {}, paint},
+        {"委托价格",
+         60,
+         [](const R& row) { return RowPrice(ReadMember(row, &R::orderPrice)); },
+         {.align = ListAlign::Right},
+         paint},
+        {"委托数量", 60, &R::orderQty, {}, paint},
+        {"委托编号", 60, [](const R& row) { return row.contractNo.str(); }, {}, paint},
+        {"状态", 60, [](const R& row) { return row.status.str(); }, {}, paint},
+        {"成交均价",
+         60,
+         [](const R& row) { return RowPrice(ReadMember(row, &R::dealPrice)); },
+         {.align = ListAlign::Right},
+         paint},
+        {"成交数量", 60, &R::dealQty, {}, paint},
+        {"市场", 60, [](const R& row) { return row.marketText.str(); }, {}, paint},
+        {"资金账号", 60, [](const R& row) { return row.fundAcct.str(); }, {}, paint},
+        {"股东代码", 60, [](const R& row) { return row.holderAcct.str(); }, {}, paint},
+    };
+}
+
+}  // namespace
+
+std::string_view WorkingSideText(const ARBTRADEROW& row)
+{
+    switch (row.flag) {
+    case '0': return "融资买入";
+    case '1': return "融券卖出";
+    case '2': return "买券还券";
+    case '3': return "卖券还款";
+    default: return row.side == 'B' ? "买入" : "卖出";
+    }
+}
+
+std::string_view OrderSideText(const ARBTRADEROW& row)
+{
+    switch (row.side) {
+    case 'B': return "买入";
+    case 'S': return "卖出";
+    case 'o': return "融资买入";
+    case 'p': return "融券卖出";
+    case 'q': return "买券还券";
+    case 't': return "卖券还款";
+    default: return "";
+    }
+}
+
+std::string_view OpenCloseText(char flag)
+{
+    switch (flag) {
+    case 'K': return "开仓";
+    case 'P': return "平仓";
+    case 'X': return "行权";
+    case 'p': return "平今仓";
+    default: return " ";
+    }
+}
+
+COLORREF SideColor(char side)
+{
+    switch (side) {
+    case 'o':
+    case 'q':
+    case 'B': return Red;
+    case 'S':
+    case 'p':
+    case 't': return Blue;
+    case 'G': return 0x808000;
+    case 'H': return 0x404000;
+    default: return 0;
+    }
+}
+
+std::string DateTimeText(int date, int time)
+{
+    if (date <= 0)
+        return {};
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
+CVQList_ArbHead::CVQList_ArbHead()
+{
+    SetHeadDef<ARBHEAD>(HeadColumns());
+    SetUpList(*this);
+}
+
+void CVQList_ArbHead::ShowHeads(std::vector<ARBHEAD> heads)
+{
+    SetListData(std::move(heads));
+    const int current = CArbSystemMgr::GetInstance().GetCurIndex();
+    if (current >= 0 && current < GetRecordCount())
+        MoveCursorTo(current);
+}
+
+void CVQList_ArbHead::MoveCursorTo(int record)
+{
+    const int line = GetListRecord(record);
+    if (line < 0 || line == GetCursorLine())
+        return;
+    m_lastRecord = record;
+    SetCursorLine(line, false);
+}
+
+void CVQList_ArbHead::OnChangedSelectItem(int line)
+{
+    CVQList_Base::OnChangedSelectItem(line);
+    const int record = GetDataBufferRecord(line);
+    if (record < 0 || record == m_lastRecord)
+        return;
+    m_lastRecord = record;
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    manager.Select(record);
+    manager.Notify(NOTICE_ARB_CHANGED, 0);
+}
+
+void CVQList_ArbHead::OnRButtonUp(UINT flags, CPoint point)
+{
+    CVQSelectList::OnLButtonDown(flags, point);
+    CMenu menu;
+    menu.Add("删除头寸", [this] { DeleteSelected(); });
+    menu.Add("复制到剪贴板", [this] {
+        CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        SetFocus();
+    });
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+void CVQList_ArbHead::DeleteSelected()
+{
+    const int record = GetDataBufferRecord(GetCursorLine());
+    if (record < 0 || record >= GetRecordCount())
+        return;
+    if (VQMessageBox(this, "确实要删除该头寸？", "删除确认", MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    m_lastRecord = -1;
+    CArbSystemMgr::GetInstance().DeleteArb(record, true);
+}
+
+CVQList_ArbDetail::CVQList_ArbDetail()
+{
+    SetListItemOrder(true, 24);
+    SetHeadDef<ARBDETAIL>(DetailColumns());
+    SetUpList(*this);
+    m_copyMenu = true;
+}
+
+CVQList_ArbRows::CVQList_ArbRows(Kind kind)
+{
+    SetListItemOrder(true, 24);
+    SetHeadDef<ARBTRADEROW>(RowColumns(kind));
+    SetUpList(*this);
+}
+
+CVQList_ArbKCD::CVQList_ArbKCD() : CVQList_ArbRows(WORKING)
+{
+    EnableCheck(true);
+}
+
+}  // namespace tt::trading::indexarbitrage

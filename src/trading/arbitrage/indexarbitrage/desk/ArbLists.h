@@ -1,0 +1,67 @@
+#pragma once
+
+// The lists of the arbitrage positions: the heads, the legs of the selected position, and its working orders, deals
+// and orders. They show copies that the panels hand them after every notice.
+
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::indexarbitrage {
+
+/// One line per position of the current accounts; the cursor line is the plug-in's current position.
+class CVQList_ArbHead : public CVQList_Base {
+public:
+    CVQList_ArbHead();
+    /// Shows the heads, keeping the cursor on the selected one.
+    void ShowHeads(std::vector<ARBHEAD> heads);
+    /// Moves the cursor to a record without selecting it again.
+    void MoveCursorTo(int record);
+    /// Asks, then deletes the position under the cursor and its file.
+    void DeleteSelected();
+
+private:
+    void OnChangedSelectItem(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+
+    int m_lastRecord = -1;
+};
+
+/// The legs of the selected position.
+class CVQList_ArbDetail : public CVQList_Base {
+public:
+    CVQList_ArbDetail();
+};
+
+/// Working orders, deals or orders of the selected position.
+class CVQList_ArbRows : public CVQList_Base {
+public:
+    enum Kind { WORKING, DEALS, ORDERS };
+    explicit CVQList_ArbRows(Kind kind);
+};
+
+/// The working orders, with check boxes.
+class CVQList_ArbKCD : public CVQList_ArbRows {
+public:
+    CVQList_ArbKCD();
+};
+class CVQList_ArbMade : public CVQList_ArbRows {
+public:
+    CVQList_ArbMade() : CVQList_ArbRows(DEALS) {}
+};
+class CVQList_ArbOrder : public CVQList_ArbRows {
+public:
+    CVQList_ArbOrder() : CVQList_ArbRows(ORDERS) {}
+};
+
+/// The texts of the side column: by the credit kind first in the working orders and deals, by the side code in the
+/// orders.
+std::string_view WorkingSideText(const ARBTRADEROW& row);
+std::string_view OrderSideText(const ARBTRADEROW& row);
+/// "开仓", "平仓" ... of the open/close flag; a blank for any other.
+std::string_view OpenCloseText(char flag);
+/// The colour of a whole order row, by its side code.
+COLORREF SideColor(char side);
+/// yyyymmdd and hhmmss as one text; empty without a date.
+std::string DateTimeText(int date, int time);
+
+}  // namespace tt::trading::indexarbitrage

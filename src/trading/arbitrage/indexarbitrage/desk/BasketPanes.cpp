@@ -1,0 +1,775 @@
+// "组合头信息" and "组合明细": the baskets, and the current basket against the arbitrage contract with "开仓".
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+using namespace TradeColor;
+using namespace baskets;
+
+constexpr double kZero = 0.00005;
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 128, 0), kBlue = RGB(0, 0, 255), kPriceRed = RGB(250, 0, 0);
+/// The most positions that one pair of accounts may hold.
+constexpr int kMostPositions = 32;
+
+enum CombHeadCommand : UINT { CMD_NEW_COMB = 1000, CMD_MODIFY_COMB = 1001, CMD_DELETE_COMB = 1002 };
+enum CombDetailCommand : UINT { CMD_TRADE_SET = 1000, CMD_OPEN = 1001, CMD_REFRESH = 1002 };
+/// Processor commands of the basket list: download the selected basket's data, or all baskets'.
+enum CombListCommand : UINT { CMD_DOWNLOAD_COMB = 5921, CMD_DOWNLOAD_ALL = 5922 };
+
+/// Layout of the new-order pane.
+constexpr int kStripHeight = 30, kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
+
+bool IsZero(double value)
+{
+    return std::abs(value) < kZero;
+}
+
+VQCOMBHEAD HeadOfKind(int kind)
+{
+    VQCOMBHEAD head;
+    head.kind = kind;
+    return head;
+}
+
+bool IsSystemBasket(int kind)
+{
+    return kind == COMB_KIND_SYSTEM_WEIGHT || kind == COMB_KIND_SYSTEM_QUANTITY;
+}
+
+/// Weight baskets give the spot side as an amount, the others as a number of copies.
+bool IsWeightKind(int kind)
+{
+    return kind == COMB_KIND_WEIGHT || kind == COMB_KIND_SYSTEM_WEIGHT || kind == COMB_KIND_LONG_SHORT_WEIGHT;
+}
+
+void SignedColor(double value, ListCell& cell)
+{
+    cell.textColor = value > kZero ? kRed : value < -kZero ? kGreen : 0;
+}
+
+std::vector<ListColumn<COMBITEM>> CombHeadColumns()
+{
+    using C = COMBITEM;
+    return {
+        {"  ",
+         25,
+         [](const C& item) {
+             return std::string(CVQBasketStore::GetCombType(HeadOfKind(item.kind)) == COMB_TYPE_SYSTEM ? "√" : "");
+         },
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
+        {"  ", 25,
+         [](const C& item) {
+             return std::string(CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY ? "￥"
+                                                                                                                 : "");
+         }},
+        {"组合名称", 120, [](const C& item) { return item.name.str(); }},
+        {"品种", 45, &C::stockCount},
+        {"市值(万)",
+         64,
+         &C::marketValue,
+         {.decimals = 2},
+         [](const C& item, ListCell& cell) {
+             const double value = ReadMember(item, &C::marketValue);
+             cell.text = IsZero(value) ? std::string() : Format("%0.2f", value / 10000);
+         }},
+        {"涨幅",
+         56,
+         &C::changeRatio,
+         {.decimals = 2},
+         [](const C& item, ListCell& cell) {
+             const double percent = ReadMember(item, &C::changeRatio) * 100;
+             cell.text = IsZero(percent) ? std::string() : Format("%0.2f%%", percent);
+             SignedColor(percent, cell);
+         }},
+        {"升跌",
+         56,
+         &C::dayChangeAmount,
+         {.decimals = 2},
+         [](const C& item, ListCell& cell) {
+             const double amount = ReadMember(item, &C::dayChangeAmount);
+             cell.text = IsZero(amount) ? std::string() : Format("%0.2f", amount / 10000);
+             SignedColor(amount, cell);
+         }},
+        {"停牌", 32, [](const C& item) { return item.halted > 0 ? std::to_string(item.halted) : std::string(); }},
+        {"涨停",
+         32,
+         [](const C& item) { return item.atUpperLimit > 0 ? std::to_string(item.atUpperLimit) : std::string(); },
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
+        {"跌停",
+         32,
+         [](const C& item) { return item.atLowerLimit > 0 ? std::to_string(item.atLowerLimit) : std::string(); },
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kGreen; }},
+    };
+}
+
+/// A quantity that shows only while positive.
+ListColumn<COMBSTOCK> PositiveColumn(std::string_view caption, std::int32_t COMBSTOCK::*field)
+{
+    return {caption,
+            64,
+            [field](const COMBSTOCK& row) {
+                const int value = ReadMember(row, field);
+                return value > 0 ? std::to_string(value) : std::string();
+            },
+            {.align = ListAlign::Right}};
+}
+
+/// "取价": the price mode and its offset in steps; the futures row uses the futures tables.
+std::string PriceChoiceText(const COMBSTOCK& row)
+{
+    const int table = row.accountType == LEG_FUTURES ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
+    std::string text(GetPriceModeText(row.priceMode, table).szText);
+    const int steps =
+        GetPriceOffsetText(row.priceOffset, table == PRICE_TABLE_PLAIN ? OFFSET_TABLE_FLOAT : OFFSET_TABLE_ADD).nCode;
+    if (steps != 0)
+        text += Format(steps > 0 ? "+%d" : "%d", steps);
+    return text;
+}
+
+std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
+{
+    using S = COMBSTOCK;
+    return {
+        {"代码", 64, [](const S& row) { return row.code.str(); }},
+        {"名称", 64, [](const S& row) { return row.name.str(); }},
+        {"权重",
+         48,
+         &S::weight,
+         {.decimals = 3},
+         [](const S& row, ListCell& cell) {
+             const double weight = ReadMember(row, &S::weight);
+             cell.text = IsZero(weight) ? std::string() : Format("%0.2f%%", weight * 100);
+         }},
+        {"样本数量",
+         64,
+         &S::targetQty,
+         {},
+         [](const S& row, ListCell& cell) { cell.textColor = ReadMember(row, &S::targetQty) < 0 ? kBlue : 0; }},
+        {"涨幅",
+         50,
+         &S::changeRatio,
+         {.decimals = 2},
+         [](const S& row, ListCell& cell) {
+             const double ratio = ReadMember(row, &S::changeRatio);
+             switch (ReadMember(row, &S::limitState)) {
+             case -1:
+                 cell.text = IsZero(ratio) ? std::string() : Format("%0.2f%%", ratio * 100);
+                 cell.textColor = ratio < 0 ? kGreen : kPriceRed;
+                 break;
+             case 0: cell.text = "涨停", cell.textColor = kRed; break;
+             case 1: cell.text = "跌停", cell.textColor = kGreen; break;
+             case 2: cell.text = "停牌", cell.textColor = kBlue; break;
+             default: cell.text.clear(); break;
+             }
+         }},
+        {"现价",
+         60,
+         &S::last,
+         {.decimals = 3},
+         [](const S& row, ListCell& cell) {
+             if (IsZero(ReadMember(row, &S::last)))
+                 cell.text.clear();
+             cell.textColor = ReadMember(row, &S::changeRatio) < -kZero ? kGreen : kPriceRed;
+         }},
+        {"委托方式", 64,
+         [](const S& row) {
+             int function = 0;
+             return std::string(CTradeTypeMgr::GetTradeTypeText(row.tradeSide, row.tradeKind, function));
+         }},
+        {"取价", 70, PriceChoiceText},
+        {"委托价格",
+         60,
+         [](const S& row) {
+             const int price = ReadMember(row, &S::orderPrice);
+             return price > 0 ? Format("%0.3f", price / 10000.0) : std::string();
+         },
+         {.align = ListAlign::Right}},
+        PositiveColumn("委托数量", &S::orderQty),
+        PositiveColumn("持仓数量", &S::holdQty),
+        PositiveColumn("可用数量", &S::availQty),
+        {"备注", 64, [](const S&) { return std::string(); }},
+    };
+}
+
+}  // namespace
+
+// The basket list.
+
+CVQList_CombHead::CVQList_CombHead()
+{
+    SetHeadDef<COMBITEM>(CombHeadColumns());
+    EnableSort(false);
+}
+
+int CVQList_CombHead::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
+    return 0;
+}
+
+void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != NOTICE_COMB_CHANGED)
+        return;
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    if (lParam == COMB_LIST_RELOADED) {
+        SetListData(baskets.GetCombList());
+    } else if (lParam == COMB_SELECTED) {
+        const auto current = baskets.GetCurComb();
+        for (int record = 0; current && record < GetRecordCount(); ++record) {
+            const COMBITEM* item = GetRecordData<COMBITEM>(record);
+            if (item->key1 == current->key1 && item->key2 == current->key2) {
+                m_lastRecord = record;
+                SetCursorLine(GetListRecord(record), false);
+            }
+        }
+    }
+    Invalidate();
+}
+
+void CVQList_CombHead::OnChangedSelectItem(int line)
+{
+    const int record = GetDataBufferRecord(line);
+    const COMBITEM* item = GetRecordData<COMBITEM>(record);
+    if (item && record != m_lastRecord) {
+        m_lastRecord = record;
+        CCombMgr::GetInstance().SelectComb(item->key1, item->key2);
+    }
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_CombHead::OnRButtonDown(UINT flags, CPoint point)
+{
+    // A right click only selects: the list has no menu.
+    CVQList_Base::OnLButtonDown(flags, point);
+}
+
+bool CVQList_CombHead::OnVQProcessor(UINT command, CommandValue argument)
+{
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    if (command == CMD_DOWNLOAD_COMB) {
+        if (const COMBITEM* item = GetSelectedData<COMBITEM>())
+            baskets.DownloadComb(COMBITEM(*item));
+        return true;
+    }
+    if (command == CMD_DOWNLOAD_ALL) {
+        baskets.DownloadAllCombs();
+        return true;
+    }
+    return CVQList_Base::OnVQProcessor(command, argument);
+}
+
+// The basket pane.
+
+void CVQWnd_CombHead::CreateCtrl()
+{
+    m_list.Create("", this, 0);
+    m_list.ShowWindow(true);
+    m_title = &m_group.AddLabel("现货组合");
+    m_new = &m_group.AddButton("+ 新建组合", CMD_NEW_COMB);
+    m_modify = &m_group.AddButton("修改", CMD_MODIFY_COMB);
+    m_delete = &m_group.AddButton("删除", CMD_DELETE_COMB);
+    // The store answers at once, which loads the basket list.
+    if (CVQBasketStore* store = GetBasketStore())
+        store->RegObserver(GetSafeHwnd());
+}
+
+void CVQWnd_CombHead::ResetCtrlPos(const CRect&)
+{
+    if (!m_title)
+        return;
+    const CRect client = GetClientRect();
+    const int width = client.Width();
+    m_title->Place({5, 7, 70, 29});
+    const CRect remove{width - 50, 4, width - 10, 26};
+    const CRect modify{remove.left - 60, 4, remove.left - 20, 26};
+    m_delete->Place(remove);
+    m_modify->Place(modify);
+    m_new->Place({modify.left - 100, 4, modify.left - 30, 26});
+    m_list.MoveWindow({client.left, 33, width - 5, client.bottom});
+}
+
+void CVQWnd_CombHead::OnDraw(CDC& dc)
+{
+    PaintPaneGround(dc, GetClientRect());
+    m_group.OnDraw(dc);
+}
+
+void CVQWnd_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    if (wParam == COMB_NOTIFY && lParam) {
+        // Every change of the store, from an added basket to refreshed values, reloads the list.
+        const int event = NoticeOf(lParam).event;
+        if (event >= COMB_ADDED && event <= COMB_VALUES)
+            baskets.LoadCombList();
+    } else if (wParam == COMB_SHOW_DETAIL) {
+        if (const auto current = baskets.GetCurComb())
+            baskets.LoadCombStocks(*current);
+    }
+}
+
+std::optional<COMBITEM> CVQWnd_CombHead::Selected() const
+{
+    if (const COMBITEM* item = m_list.GetSelectedData<COMBITEM>())
+        return *item;
+    return std::nullopt;
+}
+
+void CVQWnd_CombHead::OnCtrlGroupCommand(UINT id)
+{
+    switch (id) {
+    case CMD_NEW_COMB: CCombMgr::GetInstance().CreateComb(); break;
+    case CMD_MODIFY_COMB: ModifySelected(); break;
+    case CMD_DELETE_COMB: DeleteSelected(); break;
+    default: break;
+    }
+}
+
+void CVQWnd_CombHead::ModifySelected()
+{
+    const auto item = Selected();
+    if (!item)
+        return;
+    if (IsSystemBasket(item->kind)) {
+        VQMessageBox(this, Format("%s,是系统组合无法修改!", item->name), "提示", MB_ICONWARNING);
+        return;
+    }
+    CCombMgr::GetInstance().ModifyComb(-1, -1);
+}
+
+void CVQWnd_CombHead::DeleteSelected()
+{
+    const auto item = Selected();
+    if (!item)
+        return;
+    if (IsSystemBasket(item->kind)) {
+        VQMessageBox(this, Format("%s,是系统组合无法删除!", item->name), "提示", MB_ICONWARNING);
+        return;
+    }
+    if (VQMessageBox(this, Format("%s,是否删除该组合？", item->name), "提示", MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+        CCombMgr::GetInstance().DeleteComb(-1, -1);
+}
+
+// The legs of the current basket.
+
+CVQList_CombDetail::CVQList_CombDetail()
+{
+    SetListItemOrder(true, 24);
+    SetHeadDef<COMBSTOCK>(CombDetailColumns());
+    EnableSort(true);
+    m_copyMenu = true;
+}
+
+int CVQList_CombDetail::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
+    return 0;
+}
+
+void CVQList_CombDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != NOTICE_COMB_CHANGED)
+        return;
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    if (lParam == COMB_REFRESHED) {
+        SetListData(baskets.GetCombStocks());
+    } else if (lParam == COMB_SELECTED) {
+        const auto current = baskets.GetCurComb();
+        const bool weights = current && IsWeightKind(current->kind);
+        for (VQLISTCTRL_HEAD& head : GetHeads())
+            if (head.title == "权重")
+                head.hidden = !weights;
+    }
+    Invalidate();
+}
+
+// The new-order pane.
+
+CVQWnd_CombDetail::CVQWnd_CombDetail()
+{
+    m_baskets.reserve(20);
+    m_contracts.reserve(30);
+}
+
+void CVQWnd_CombDetail::CreateCtrl()
+{
+    m_accounts.Create("", this, 0);
+    m_accounts.ShowWindow(true);
+    m_list.Create("", this, 1);
+    m_list.ShowWindow(true);
+
+    const VQPROPERTY_FORMAT lots{0, 100000, 0, 1.0}, spot{0, 1000000, 2, 0.01};
+    m_title = &m_group.AddLabel("新建套利单");
+    m_basketChooser = &m_group.AddCombo({}, &m_basketIndex).OnChange([this] { BasketChosen(); });
+    m_contractChooser = &m_group.AddCombo({}, &m_contractIndex).OnChange([this] { ContractChosen(); });
+    m_buyMark = &m_group.AddLabel("买").SetTextColor(kRed);
+    m_vs = &m_group.AddLabel("VS");
+    m_sellMark = &m_group.AddLabel("卖").SetTextColor(kGreen);
+    // Reverse positions are not offered yet: the box stays disabled.
+    m_reverseCheck = &m_group.AddCheck("反向", &m_reverse).Enable(false);
+    m_modeLabel = &m_group.AddLabel("委托方式:");
+    m_settings = &m_group.AddButton("设置...", CMD_TRADE_SET).SetTextColor(kBlue);
+    m_lotsLabel = &m_group.AddLabel("期货数量:");
+    m_lotsEdit = &m_group.AddNumber(&m_lots, lots).OnChange([this] { LotsTyped(); });
+    m_lotsUnit = &m_group.AddLabel("手");
+    m_spotLabel = &m_group.AddLabel("现货金额:");
+    m_copiesEdit = &m_group.AddNumber(&m_copies, spot).OnChange([this] { CopiesTyped(); });
+    m_amountEdit = &m_group.AddNumber(&m_amount, spot).OnChange([this] { AmountTyped(); });
+    m_spotUnit = &m_group.AddLabel("万元");
+    m_matchCheck = &m_group.AddCheck("自动匹配", &m_autoMatch).OnChange([this] { MatchingToggled(); });
+    const auto figureLine = [this](std::string_view caption, std::string_view unit) {
+        return FigureLine{&m_group.AddLabel(caption), &m_group.AddLabel("--.--").SetTextColor(kRed),
+                          &m_group.AddLabel(unit)};
+    };
+    m_indexBasis = figureLine("指数基差：", "点");
+    m_exposure = figureLine("期现敞口：", "万");
+    m_bookBasis = figureLine("盘口基差：", "点");
+    m_summary = &m_group.AddLabel(
+        "[现货]品种：0  市值：0.0万  预估双边费用：0.0元  日升跌：0.0万(0.0%) 涨停：0 跌停：0 停牌：0");
+    m_open = &m_group.AddButton("开仓", CMD_OPEN).SetTextColor(kRed).SetFont({20, 1});
+    m_refresh = &m_group.AddLink("刷新", CMD_REFRESH).SetTextColor(kBlue).Show(false);
+    m_copiesEdit->Show(false);
+
+    CFutMgr::GetInstance().RegObserver(GetSafeHwnd());
+    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
+    CTradeSetMgr::GetInstance().SetWeightAutoMatch(m_autoMatch);
+    ApplyMatchingText();
+}
+
+void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
+{
+    if (!m_open)
+        return;
+    const CRect client = GetClientRect();
+    const int width = client.Width(), height = client.Height();
+    m_accounts.MoveWindow({0, 0, width, kStripHeight});
+
+    const int top = kStripHeight;
+    m_title->Place({5, top + 6, 75, top + 24});
+    m_basketChooser->Place({90, top + 3, 190, top + 23});
+    m_buyMark->Place({195, top + 6, 210, top + 24});
+    m_vs->Place({215, top + 6, 230, top + 24});
+    m_sellMark->Place({235, top + 6, 250, top + 24});
+    m_contractChooser->Place({255, top + 3, 325, top + 23});
+    m_reverseCheck->Place({340, top + 5, 390, top + 23});
+
+    m_list.MoveWindow({0, top + kChooserBand, width - kColumnWidth + 1, height - kSummaryHeight - 3});
+
+    const int left = width - kColumnWidth, column = top + kChooserBand - 6, bottom = height - kSummaryHeight - 3;
+    // The captions take the width of their five characters in the group's font.
+    m_modeLabel->Place({left + 3, column + 6, left + 72, column + 24});
+    m_settings->Place({left + 75, column + 4, left + 140, column + 26});
+    m_lotsLabel->Place({left + 3, column + 32, left + 72, column + 50});
+    m_lotsEdit->Place({left + 75, column + 30, left + 140, column + 52});
+    m_lotsUnit->Place({left + 145, column + 32, left + 195, column + 50});
+    m_spotLabel->Place({left + 3, column + 58, left + 72, column + 76});
+    m_copiesEdit->Place({left + 75, column + 56, left + 140, column + 78});
+    m_amountEdit->Place({left + 75, column + 56, left + 140, column + 78});
+    m_spotUnit->Place({left + 145, column + 58, left + 195, column + 76});
+    if (m_autoMatch < 1) {
+        m_matchCheck->Place({left + 75, column + 82, left + 160, column + 100});
+    } else {
+        m_matchCheck->Place({left + 30, column + 82, left + 160, column + 100});
+        m_refresh->Place({left + 162, column + 82, left + 195, column + 100});
+    }
+    m_open->Place({left + 30, bottom - 66, left + 173, bottom});
+    const auto placeLine = [left](const FigureLine& line, int lineTop) {
+        line.caption->Place({left + 20, lineTop, left + 85, lineTop + 18});
+        line.value->Place({left + 85, lineTop, left + 145, lineTop + 18});
+        line.unit->Place({left + 145, lineTop, left + 175, lineTop + 18});
+    };
+    placeLine(m_bookBasis, bottom - 89);
+    placeLine(m_indexBasis, bottom - 109);
+    placeLine(m_exposure, bottom - 129);
+    m_summary->Place({5, height - kSummaryHeight, width - kColumnWidth, height});
+}
+
+void CVQWnd_CombDetail::OnDraw(CDC& dc)
+{
+    PaintPaneGround(dc, GetClientRect(), true);
+    m_group.OnDraw(dc);
+}
+
+bool CVQWnd_CombDetail::IsWeightBasket() const
+{
+    return IsWeightKind(m_basketKind);
+}
+
+void CVQWnd_CombDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == NOTICE_COMB_CHANGED) {
+        if (lParam == COMB_LIST_RELOADED)
+            BasketsReloaded();
+        else if (lParam == COMB_SELECTED)
+            BasketSelected();
+        else if (lParam == COMB_REFRESHED)
+            FiguresRefreshed();
+    } else if (wParam == NOTICE_FUT_CHANGED) {
+        ContractsRefreshed(lParam == FUT_PICKED);
+    }
+    Invalidate();
+}
+
+void CVQWnd_CombDetail::BasketsReloaded()
+{
+    m_baskets = CCombMgr::GetInstance().GetCombList();
+    std::vector<std::string> names;
+    for (const COMBITEM& item : m_baskets)
+        names.push_back(item.name.str());
+    CComboBox& chooser = m_basketChooser->Control<CComboBox>();
+    chooser.SetItems(names);
+    // Nothing shows as chosen before a basket is selected.
+    const auto current = CCombMgr::GetInstance().GetCurComb();
+    chooser.SetCurSel(current && m_basketIndex < static_cast<int>(m_baskets.size()) ? m_basketIndex : -1);
+}
+
+void CVQWnd_CombDetail::BasketSelected()
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    const auto current = CCombMgr::GetInstance().GetCurComb();
+    if (!current)
+        return;
+    m_basketKind = current->kind;
+    m_classify = CVQBasketStore::GetCombClassify(HeadOfKind(current->kind));
+    if (m_classify == COMB_CLASSIFY_WEIGHT) {
+        m_spotLabel->SetText("现货金额:");
+        m_spotUnit->SetText("万元");
+        m_copiesEdit->Show(false);
+        m_amountEdit->Show(true);
+    } else if (m_classify == COMB_CLASSIFY_QUANTITY) {
+        m_spotLabel->SetText("现货数量:");
+        m_spotUnit->SetText("份");
+        m_amountEdit->Show(false);
+        m_copiesEdit->Show(true);
+    }
+    const auto found = std::ranges::find_if(
+        m_baskets, [&](const COMBITEM& item) { return item.key1 == current->key1 && item.key2 == current->key2; });
+    if (found != m_baskets.end()) {
+        m_basketIndex = static_cast<int>(found - m_baskets.begin());
+        m_autoMatch = m_classify == COMB_CLASSIFY_WEIGHT ? settings.GetWeightAutoMatch() : settings.GetQtyAutoMatch();
+        m_group.UpdateData(false);
+        ApplyMatchingText();
+    }
+    m_focusResets = 1;
+}
+
+void CVQWnd_CombDetail::FiguresRefreshed()
+{
+    const auto current = CCombMgr::GetInstance().GetCurComb();
+    if (!current)
+        return;
+    const auto showFigure = [](const FigureLine& line, bool known, double value) {
+        line.value->SetText(known ? Format("%0.2f", value) : "--.--");
+        line.value->SetTextColor(!known ? 0 : value < -kZero ? kGreen : kRed);
+    };
+    showFigure(m_indexBasis, current->futuresSideValue > kZero, current->basis);
+    showFigure(m_exposure, !IsZero(current->valueLessIndex), current->valueLessIndex / 10000);
+    showFigure(m_bookBasis, !IsZero(current->basis), current->expectedSpread);
+    m_summary->SetText(Format(
+        "[现货]品种：%d  市值：%0.2f万  预估双边费用：%0.2f元  日升跌：%0.2f万(%0.2f%%) 涨停：%d 跌停：%d 停牌：%d",
+        current->stockCount, current->marketValue / 10000, current->fees, current->valueChange / 10000,
+        current->changeRatio * 100, current->atUpperLimit, current->atLowerLimit, current->halted));
+
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    if (IsWeightBasket()) {
+        m_copiesEdit->Show(false);
+        m_amountEdit->Show(true);
+        if (m_autoMatch < 1) {
+            m_amount = settings.GetSpotAmount();
+        } else {
+            m_amount = settings.GetFutAmount();
+            settings.SetSpotAmount(m_amount);
+        }
+        m_amountEdit->Enable(m_autoMatch < 1);
+    } else {
+        m_amountEdit->Show(false);
+        m_copiesEdit->Show(true);
+        settings.GetUnitsAndLots(m_copies, m_lots);
+        m_copiesEdit->Enable(m_autoMatch < 1);
+    }
+    // The first refresh after a selection shows the values; later ones leave what the user is typing alone.
+    if (m_focusResets > 0) {
+        m_group.SetFocusItem(nullptr);
+        m_group.UpdateData(false);
+        --m_focusResets;
+    }
+}
+
+void CVQWnd_CombDetail::ContractsRefreshed(bool picked)
+{
+    CFutMgr& futures = CFutMgr::GetInstance();
+    m_contracts.clear();
+    std::vector<std::string> codes;
+    for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC})
+        for (const FUTROW& row : futures.GetFutRows(family, false)) {
+            codes.push_back(row.code.str());
+            m_contracts.push_back(row);
+        }
+    // The chooser is filled again only when the contracts changed, so that an open drop-down stays as it is.
+    CComboBox& chooser = m_contractChooser->Control<CComboBox>();
+    const bool changed = static_cast<int>(codes.size()) != chooser.GetCount() ||
+                         std::ranges::any_of(codes, [&, index = 0](const std::string& code) mutable {
+                             return chooser.GetLBText(index++) != code;
+                         });
+    const auto arbitrage = futures.GetArbFuture();
+    const auto found = arbitrage ? std::ranges::find(m_contracts, arbitrage->code, &FUTROW::code) : m_contracts.end();
+    if (found != m_contracts.end())
+        m_contractIndex = static_cast<int>(found - m_contracts.begin());
+    if (changed) {
+        chooser.SetItems(codes);
+        chooser.SetCurSel(found != m_contracts.end() ? m_contractIndex : -1);
+    }
+    if (!picked || found == m_contracts.end())
+        return;
+    chooser.SetCurSel(m_contractIndex);
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    baskets.SetQtyReady(baskets.CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis()));
+}
+
+void CVQWnd_CombDetail::BasketChosen()
+{
+    if (m_basketIndex >= 0 && m_basketIndex < static_cast<int>(m_baskets.size()))
+        CCombMgr::GetInstance().SelectComb(m_baskets[m_basketIndex].key1, m_baskets[m_basketIndex].key2);
+}
+
+void CVQWnd_CombDetail::ContractChosen()
+{
+    if (m_contractIndex >= 0 && m_contractIndex < static_cast<int>(m_contracts.size()))
+        CFutMgr::GetInstance().SetArbFuture(m_contracts[m_contractIndex], FUT_SELECTED);
+    // The basket is sized anew against the other contract.
+    BasketChosen();
+}
+
+void CVQWnd_CombDetail::LotsTyped()
+{
+    if (!CCombMgr::GetInstance().GetCurComb())
+        return;
+    if (m_lots <= 1) {
+        m_lots = 1;
+        m_group.UpdateData(false);
+        Invalidate();
+    }
+    if (m_lots == m_takenLots)
+        return;
+    m_takenLots = m_lots;
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    double copies = m_copies, lots = 0;
+    if (IsWeightBasket())
+        settings.GetUnitsAndLots(copies, lots);
+    settings.SetUnitsAndLots(copies, m_lots);
+    CCombMgr::GetInstance().SetQtyReady(false);
+    CCombMgr::GetInstance().Wake();
+}
+
+void CVQWnd_CombDetail::CopiesTyped()
+{
+    if (!CCombMgr::GetInstance().GetCurComb() || m_basketKind != COMB_KIND_QUANTITY)
+        return;
+    if (m_copies < 0) {
+        m_copies = 1;
+        m_group.UpdateData(false);
+    }
+    if (m_copies == m_takenCopies)
+        return;
+    m_takenCopies = m_copies;
+    CTradeSetMgr::GetInstance().SetUnitsAndLots(m_copies, m_lots);
+    CCombMgr::GetInstance().SetQtyReady(false);
+    CCombMgr::GetInstance().Wake();
+}
+
+void CVQWnd_CombDetail::AmountTyped()
+{
+    if (!CCombMgr::GetInstance().GetCurComb() || !IsWeightBasket())
+        return;
+    if (m_amount <= 0) {
+        m_amount = 1;
+        m_group.UpdateData(false);
+    }
+    if (m_amount == m_takenAmount)
+        return;
+    m_takenAmount = m_amount;
+    CTradeSetMgr::GetInstance().SetSpotAmount(m_amount);
+    CCombMgr::GetInstance().SetQtyReady(false);
+    CCombMgr::GetInstance().Wake();
+}
+
+void CVQWnd_CombDetail::MatchingToggled()
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    if (m_autoMatch < 1) {
+        m_amountEdit->Enable(true);
+    } else {
+        m_amountEdit->Enable(false);
+        if (CVQDlg_SetBasePrice().DoModal(this) != IDOK) {
+            m_autoMatch = 0;
+            m_group.UpdateData(false);
+        }
+    }
+    if (m_classify == COMB_CLASSIFY_WEIGHT)
+        settings.SetWeightAutoMatch(m_autoMatch);
+    else
+        settings.SetQtyAutoMatch(m_autoMatch);
+    CCombMgr& baskets = CCombMgr::GetInstance();
+    baskets.SetQtyReady(baskets.CalcTargetQty(settings.GetPriceBasis()));
+    ApplyMatchingText();
+}
+
+void CVQWnd_CombDetail::ApplyMatchingText()
+{
+    const bool current = CTradeSetMgr::GetInstance().GetPriceBasis() == BASIS_CURRENT;
+    if (m_autoMatch < 1)
+        m_matchCheck->SetText("自动匹配");
+    else
+        m_matchCheck->SetText(current ? "自动匹配(现价)" : "自动匹配(昨收)");
+    m_refresh->Show(m_autoMatch >= 1 && current);
+    ResetCtrlPos(GetClientRect());
+    Invalidate();
+}
+
+void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
+{
+    if (id == CMD_TRADE_SET) {
+        ShowTradeSetDlg(this, 0, CTradeSetMgr::GetInstance().GetCurDirection());
+    } else if (id == CMD_OPEN) {
+        OpenPosition();
+    } else if (id == CMD_REFRESH) {
+        CCombMgr& baskets = CCombMgr::GetInstance();
+        baskets.SetQtyReady(baskets.CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis()));
+    }
+}
+
+void CVQWnd_CombDetail::OpenPosition()
+{
+    if (CArbSystemMgr::GetInstance().GetHeadCount() >= kMostPositions) {
+        VQMessageBox(this, "当前账号操作的套利单数已达上限32个！\n请删除部分套利单后再新建！", "提示",
+                     MB_ICONINFORMATION);
+        return;
+    }
+    LogUsagePoint("期指开仓", "922600640002");
+    CVQDlg_TradeBuild dialog;
+    dialog.SetMode(BUILD_OPEN);
+    dialog.DoModal(this);
+}
+
+}  // namespace tt::trading::indexarbitrage

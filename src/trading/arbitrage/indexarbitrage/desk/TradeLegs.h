@@ -1,0 +1,49 @@
+#pragma once
+
+// The legs that "期现委托" prepares, and the figures it shows of them: what each side still has to trade, what it
+// filled, the exposure between the sides and the basis at the book prices.
+
+#include "trading/arbitrage/indexarbitrage/api/Records.h"
+
+#include <span>
+#include <vector>
+
+namespace tt::trading::indexarbitrage {
+
+/// A new position's legs from the current basket's rows: the first futures row with a target, then the stocks.
+std::vector<ARBLEG> MakeOpenLegs(std::span<const COMBSTOCK> rows, int direction, const FUTROW& index);
+/// A further wave for what the position's rows have not opened yet.
+std::vector<ARBLEG> MakeReorderLegs(std::span<const ARBDETAIL> rows, const FUTROW& index);
+/// The close of what the position's rows still hold: each side reversed.
+std::vector<ARBLEG> MakeCloseLegs(std::span<const ARBDETAIL> rows, const FUTROW& index);
+
+/// What the figures are computed from besides the legs.
+struct FigureInputs {
+    int mode = WAVE_OPEN;
+    bool running = false;
+    double indexPrice = 0;  ///< the index's last price, its previous close before the open
+    int multiplier = 300;
+    /// Of the selected position, for re-orders and closes; nothing for a new position.
+    const ARBHEAD* head = nullptr;
+};
+
+struct WaveFigures {
+    int futLines = 0, stockLines = 0;
+    double futAmount = 0, stockAmount = 0;  ///< yuan still to trade
+    double futFilledAmount = 0, stockFilledAmount = 0;
+    double futProgress = 0, stockProgress = 0;  ///< percent of the lines finished
+    double indexBasis = 0;
+    double exposure = 0;  ///< 万 yuan; the estimated profit when closing
+    double bookBasis = 0;
+    double progress = 0;
+    int finished = 0, unfinished = 0;
+    double plannedExposure = 0, filledExposure = 0;  ///< yuan
+};
+
+/// The figures over the checked legs (all legs once running). `checked` has one entry for each leg.
+WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs);
+
+/// The divisor of the close ratio: "全部", "1/2" ... "1/5", "1/10".
+int CloseRatioDivisor(int index);
+
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,242 @@
+#include "trading/arbitrage/optionarbitrage/api/Calculators.h"
+
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/arbitrage/optionlab/api/OptionRecords.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// Below this a price counts as missing.
+constexpr double kNoPrice = 0.00001;
+
+bool Priced(double price)
+{
+    return price > kNoPrice;
+}
+
+/// The exchange's margin ratios of a short option: of the underlying's price, less what the option is out of the
+/// money, with a floor.
+struct MarginRatios {
+    double call, callFloor, put, putFloor;
+};
+constexpr MarginRatios kFundMargins{0.12, 0.07, 0.12, 0.07};
+constexpr MarginRatios kStockMargins{0.21, 0.10, 0.19, 0.10};
+
+const OptionFeeRates& OptionFeesOf(const LegQuote& underlying, const FEERATEALLDATA& fees)
+{
+    return underlying.IsFund() ? fees.fundOptions : fees.stockOptions;
+}
+
+double Strike(const LegQuote& option)
+{
+    return option.contract->strike * 0.0001;
+}
+
+int Unit(const LegQuote& option)
+{
+    return option.contract->contractUnit;
+}
+
+/// The commission of buying the stock leg, and the least of one order.
+struct StockCharge {
+    double rate = 0;  ///< per 10,000
+    double minimum = 0;
+};
+
+StockCharge StockBuyCharge(const LegQuote& underlying, const FEERATEALLDATA& fees, int stockAccountType)
+{
+    const bool shenzhen = underlying.IsShenzhen();
+    const StockFeeRates& plain = shenzhen ? fees.shenzhen : fees.shanghai;
+    if (underlying.IsFund())
+        return {plain.fundBuyRate, plain.minimumFee};
+    if (stockAccountType == ACCT_TYPE_STOCK)
+        return {plain.buyRate, plain.minimumFee};
+    if (stockAccountType == ACCT_TYPE_CREDIT) {
+        const CreditFeeRates& credit = shenzhen ? fees.shenzhenCredit : fees.shanghaiCredit;
+        return {credit.buyRate, credit.minimumFee};
+    }
+    return {};
+}
+
+double Annualised(double profit, double capital, int days)
+{
+    return capital != 0 ? 365.0 / days * profit / capital : 0;
+}
+
+/// The premium fees of trading `legs` contracts whose last prices add up to `lastSum`, at least the minimum per leg.
+double PremiumFees(const OptionFeeRates& rates, double minimum, double lastSum, int unit, int legs)
+{
+    const double fees = rates.premiumRate * lastSum * unit / 10000 + rates.contractFee * legs;
+    return fees < minimum ? minimum * legs : fees;
+}
+
+}  // namespace
+
+LegQuote LegQuote::Of(const stock_hq& quote)
+{
+    return {.position = quote.position,
+            .updateTime = quote.time,
+            .type = quote.type,
+            .code = quote.code,
+            .name = quote.name,
+            .market = quote.market,
+            .decimals = quote.decimals,
+            .last = quote[Field::Last],
+            .bid = quote[Field::BidPrice1],
+            .ask = quote[Field::AskPrice1],
+            .previousClose = quote[Field::PreviousClose],
+            .contract = quote.contract};
+}
+
+double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, const FEERATEALLDATA& fees, int contracts)
+{
+    if (!option.contract)
+        return 0;
+    const MarginRatios& ratios = underlying.IsFund() ? kFundMargins : kStockMargins;
+    const double premium = option.bid;
+    const double price = underlying.last;
+    const double strike = Strike(option);
+    double perShare = 0;
+    if (option.contract->callOrPut == 'C') {
+        const double outOfMoney = std::max(strike - price, 0.0);
+        perShare = premium + std::max(ratios.call * price - outOfMoney, ratios.callFloor * price);
+    } else if (option.contract->callOrPut == 'P') {
+        const double outOfMoney = std::max(price - strike, 0.0);
+        perShare = std::min(premium + std::max(ratios.put * price - outOfMoney, ratios.putFloor * strike), strike);
+    } else {
+        return 0;
+    }
+    const std::int64_t shares = static_cast<std::int64_t>(Unit(option)) * contracts;
+    return perShare * static_cast<double>(shares) * fees.marginMultiple;
+}
+
+int GetDaysToExpiry(const LegQuote& option, int today)
+{
+    if (!option.contract || option.contract->expiryDate < today)
+        return 1;
+    // Calendar days by day numbers: the monitor asks for every leg of every pair.
+    const auto day = [](int date) {
+        return std::chrono::sys_days{std::chrono::year{date / 10000} / (date / 100 % 100) / (date % 100)};
+    };
+    const auto days = (day(option.contract->expiryDate) - day(today)).count();
+    return static_cast<int>(std::clamp<std::int64_t>(days, 1, optionlab::kMostDaysToExpiry));
+}
+
+Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const LegQuote& put,
+                         const FEERATEALLDATA& fees, ParityDirection direction, int stockAccountType, int today)
+{
+    if (!call.contract || !put.contract)
+        return {};
+    // The prices that the chosen direction trades at; a missing one would be valued at 0.
+    const bool forward = direction == ParityDirection::Forward;
+    const bool priced = forward ? Priced(call.bid) && Priced(put.ask) && Priced(underlying.ask)
+                                : Priced(call.ask) && Priced(put.bid) && Priced(underlying.bid);
+    if (!priced)
+        return {};
+
+    const int unit = Unit(call);
+    const double strike = Strike(call);
+    const int days = std::max(GetDaysToExpiry(call, today), GetDaysToExpiry(put, today));
+    const OptionFeeRates& optionRates = OptionFeesOf(underlying, fees);
+    double optionFee = optionRates.premiumRate * call.last * unit / 10000 +
+                       optionRates.premiumRate * put.last * unit / 10000 + optionRates.contractFee * 2;
+    const double exerciseFee = optionRates.exerciseFixedFee + strike * unit / 10000 * optionRates.exerciseRate;
+
+    Estimate estimate;
+    if (forward) {
+        const StockCharge charge = StockBuyCharge(underlying, fees, stockAccountType);
+        const double stockFee = std::max(underlying.last * charge.rate * unit / 10000, charge.minimum);
+        if (optionFee < fees.minimumOptionFee)
+            optionFee = fees.minimumOptionFee * 2;
+        estimate.fees = optionFee + stockFee;
+        estimate.profit = (strike - underlying.ask - put.ask + call.bid) * unit - estimate.fees - exerciseFee;
+        estimate.annualised = Annualised(estimate.profit, unit * underlying.ask + unit * put.ask + estimate.fees, days);
+        return estimate;
+    }
+    const CreditFeeRates& credit = underlying.IsShenzhen() ? fees.shenzhenCredit : fees.shanghaiCredit;
+    const double stockFee =
+        std::max(underlying.last * credit.lendingSaleRate * unit / 10000, double{credit.minimumFee});
+    const double interest = credit.lendingInterest * underlying.ask * unit * days / 365 / 100;
+    optionFee = 2 * std::max(optionFee, double{fees.minimumOptionFee});
+    estimate.fees = stockFee + optionFee;
+    estimate.profit = (underlying.bid + put.bid - call.ask - strike) * unit - estimate.fees - exerciseFee - interest;
+    const double margin = CalcOptionMargin(underlying, put, fees, 1);
+    estimate.annualised = Annualised(estimate.profit, unit * call.ask + margin + estimate.fees, days);
+    return estimate;
+}
+
+Estimate CalcSpreadValue(const LegQuote& underlying, const LegQuote& lowCall, const LegQuote& highCall,
+                         const LegQuote& lowPut, const LegQuote& highPut, const FEERATEALLDATA& fees,
+                         SpreadValuation kind, int today)
+{
+    const OptionFeeRates& rates = OptionFeesOf(underlying, fees);
+    const double minimum = fees.minimumOptionFee;
+    const auto margin = [&](const LegQuote& option) { return CalcOptionMargin(underlying, option, fees, 1); };
+    const auto days = [&](std::initializer_list<const LegQuote*> legs) {
+        int most = 1;
+        for (const LegQuote* leg : legs)
+            most = std::max(most, GetDaysToExpiry(*leg, today));
+        return most;
+    };
+    const auto width = [](const LegQuote& a, const LegQuote& b) { return std::abs(Strike(a) - Strike(b)); };
+    const bool calls = lowCall.contract && highCall.contract;
+    const bool puts = lowPut.contract && highPut.contract;
+
+    Estimate estimate;
+    switch (kind) {
+    case SpreadValuation::CallVertical: {
+        if (!calls || !Priced(lowCall.bid) || !Priced(highCall.ask))
+            return {};
+        const int unit = Unit(lowCall);
+        estimate.fees = PremiumFees(rates, minimum, highCall.last + lowCall.last, unit, 2);
+        estimate.profit = (lowCall.bid - highCall.ask - width(highCall, lowCall)) * unit - 2 * estimate.fees;
+        const double capital = unit * highCall.ask + estimate.fees + margin(lowCall);
+        estimate.annualised = Annualised(estimate.profit, capital, days({&lowCall, &highCall}));
+        return estimate;
+    }
+    case SpreadValuation::PutVertical: {
+        if (!puts || !Priced(highPut.bid) || !Priced(lowPut.ask))
+            return {};
+        const int unit = Unit(highPut);
+        estimate.fees = PremiumFees(rates, minimum, highPut.last + lowPut.last, unit, 2);
+        estimate.profit = (highPut.bid - lowPut.ask - width(highPut, lowPut)) * unit - 2 * estimate.fees;
+        const double capital = unit * lowPut.ask + estimate.fees + margin(highPut);
+        estimate.annualised = Annualised(estimate.profit, capital, days({&lowPut, &highPut}));
+        return estimate;
+    }
+    case SpreadValuation::Box:
+    case SpreadValuation::ReverseBox: {
+        if (!calls || !puts)
+            return {};
+        const bool box = kind == SpreadValuation::Box;
+        const bool priced =
+            box ? Priced(lowCall.bid) && Priced(highCall.ask) && Priced(highPut.bid) && Priced(lowPut.ask)
+                : Priced(lowCall.ask) && Priced(highCall.bid) && Priced(highPut.ask) && Priced(lowPut.bid);
+        if (!priced)
+            return {};
+        const int unit = Unit(lowCall);
+        const double lastSum = lowCall.last + highCall.last + lowPut.last + highPut.last;
+        estimate.fees = PremiumFees(rates, minimum, lastSum, unit, 4);
+        const double strikes = width(highCall, lowCall);
+        double capital = 0;
+        if (box) {
+            const double edge = (lowCall.bid - highCall.ask) + (highPut.bid - lowPut.ask) - strikes;
+            estimate.profit = edge * unit - 1.5 * estimate.fees;
+            capital = unit * lowPut.ask + unit * highCall.ask + estimate.fees + margin(lowCall) + margin(highPut);
+        } else {
+            const double edge = (highCall.bid - lowCall.ask) + (lowPut.bid - highPut.ask) + strikes;
+            estimate.profit = edge * unit - 1.5 * estimate.fees;
+            capital = unit * lowCall.ask + unit * highPut.ask + estimate.fees + margin(highCall) + margin(lowPut);
+        }
+        estimate.annualised = Annualised(estimate.profit, capital, days({&lowCall, &highCall, &lowPut, &highPut}));
+        return estimate;
+    }
+    }
+    return {};
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,513 @@
+#include "base/Format.h"
+#include "base/Log.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Monitor.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/OrderGroups.h"
+
+#include <filesystem>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
+constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kHeadBlock = 0;
+constexpr std::chrono::milliseconds kHeadsPace{2000};
+constexpr std::chrono::milliseconds kCloseWait{20000};
+/// The prefix of the batch tags of this plug-in's orders.
+constexpr std::string_view kBatchPrefix = "006";
+
+SaveDataFile HeadFile(const STRATEGYTLHEAD& head)
+{
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, head));
+    return file;
+}
+
+std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / std::string(kHeadFileName));
+    if (!file)
+        return std::nullopt;
+    const SaveDataBlock* block = file->blocks.Find(kHeadBlock);
+    if (!block || block->Count() != 1 || block->elementSize != sizeof(STRATEGYTLHEAD))
+        return std::nullopt;
+    STRATEGYTLHEAD head;
+    block->CopyElement(0, WritableBytesOf(head));
+    return head;
+}
+
+}  // namespace
+
+Path TLMgr::DefaultRoot()
+{
+    return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+}
+
+std::int64_t TLMgr::NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(utc);
+    const auto midnight = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day day{midnight};
+    const std::chrono::hh_mm_ss time{seconds - midnight};
+    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
+                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
+    // Two positions opened within a second, or a kept one of another day with the same digits, keep their folders.
+    while (used.contains(id))
+        ++id;
+    return id;
+}
+
+TLMgr& TLMgr::GetInstance()
+{
+    static TLMgr* const manager = new TLMgr({}, DefaultRoot());
+    return *manager;
+}
+
+TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root))
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(m_root, ignored);
+    if (m_root == DefaultRoot())
+        m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
+    else
+        m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix), m_root / "OrderGroupSet.ini");
+}
+
+TLMgr::~TLMgr()
+{
+    StopThreads();
+}
+
+void TLMgr::Setup(PositionSources sources)
+{
+    m_sources = std::move(sources);
+}
+
+void TLMgr::Notify(WPARAM event, LPARAM argument)
+{
+    // Workers never wait for a window: the notice goes to the window thread.
+    if (m_sources.post)
+        m_sources.post([this, life = std::weak_ptr(m_life), event, argument] {
+            if (!life.expired())
+                NotifyObservers(event, argument);
+        });
+    else
+        NotifyObservers(event, argument);
+}
+
+void TLMgr::OnPositionEvent(std::int64_t id, int change)
+{
+    if (id == GetCurTLId())
+        Notify(TL_EVENT_TL_CHANGED, change);
+}
+
+int TLMgr::NextBatch()
+{
+    // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed.
+    std::set<int> inUse;
+    for (const STRATEGYTLHEAD& head : GetTLHeadList())
+        inUse.insert(head.batch);
+    for (int tries = 0; tries < 10000; ++tries) {
+        const int batch = std::stoi(m_batches->NextCode());
+        if (batch > 0 && !inUse.contains(batch))
+            return batch;
+    }
+    return 0;
+}
+
+std::shared_ptr<TLInterface> TLMgr::AddPosition(std::unique_ptr<TLInterface> position)
+{
+    std::shared_ptr<TLInterface> shared = std::move(position);
+    const std::int64_t id = shared->Id();
+    shared->onEvent = [this, id](int change) { OnPositionEvent(id, change); };
+    const std::scoped_lock lock(m_mutex);
+    m_positions.push_back(shared);
+    return shared;
+}
+
+int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+{
+    const std::scoped_lock opening(m_openMutex);
+    if (head.state != TL_STATE_OPENING || legs.empty())
+        return 0;
+    std::set<std::int64_t> used;
+    for (const STRATEGYTLHEAD& listed : GetTLHeadList())
+        used.insert(listed.id);
+    if (static_cast<int>(used.size()) >= kMostPositions)
+        return 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
+        if (entry.is_directory())
+            used.insert(std::atoll(entry.path().filename().string().c_str()));
+
+    STRATEGYTLHEAD live = head;
+    live.id = NewTLId(m_sources.utcNow(), used);
+    live.batch = NextBatch();
+    live.kindText = FormatStrategyKindText(live.kind);
+    const DateTime now = m_sources.now();
+    live.openDate = now.date;
+    live.openTime = now.time;
+    live.state = TL_STATE_OPENING;
+    live.openDoneLegs = live.closeDoneLegs = 0;
+    live.accountsFound = 1;
+    const Path folder = m_root / std::to_string(live.id);
+    std::filesystem::create_directories(folder, error);
+
+    auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
+    if (!position->InitOpen(live, legs)) {
+        std::filesystem::remove_all(folder, error);
+        return 0;
+    }
+    head.id = live.id;
+    const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
+    // The head is on file at once: a position whose orders went out is never lost.
+    const STRATEGYTLHEAD written = added->Head();
+    if (HeadFile(written).Save(folder / std::string(kHeadFileName))) {
+        const std::scoped_lock lock(m_mutex);
+        m_savedHeads[written.id] = HeadFile(written).Encode();
+    }
+    SubscribeLegCodes(legs);
+    Notify(TL_EVENT_TL_OPENED, 0);
+    return 1;
+}
+
+int TLMgr::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+{
+    const std::scoped_lock closing(m_closeMutex);
+    if (head.state != TL_STATE_CLOSING)
+        return 0;
+    const std::shared_ptr<TLInterface> position = Find(head.id);
+    if (!position)
+        return 0;
+    position->Pause();
+    if (!position->WaitPaused(kCloseWait)) {
+        // The position goes on being followed.
+        position->Resume();
+        return 0;
+    }
+    STRATEGYTLHEAD live = position->Head();
+    const DateTime now = m_sources.now();
+    live.closeDate = now.date;
+    live.closeTime = now.time;
+    live.state = TL_STATE_CLOSING;
+    live.closeDoneLegs = 0;
+    live.legsOrdered = head.legsOrdered;
+    live.orderLimitUp = head.orderLimitUp;
+    live.orderLimitDown = head.orderLimitDown;
+    live.closeSet = head.closeSet;
+    if (!position->InitClose(live, legs)) {
+        position->Resume();
+        return 0;
+    }
+    Notify(TL_EVENT_TL_CLOSING, 0);
+    return 1;
+}
+
+bool TLMgr::DeleteCurTL(std::int64_t id)
+{
+    const std::shared_ptr<TLInterface> position = Find(id);
+    if (!position) {
+        Notify(TL_EVENT_TL_DELETED, TL_DELETE_FAILED);
+        return false;
+    }
+    position->StopWorker();
+    {
+        const std::scoped_lock lock(m_mutex);
+        std::erase(m_positions, position);
+        m_savedHeads.erase(id);
+    }
+    const Path folder = m_root / std::to_string(id);
+    std::error_code error;
+    std::filesystem::remove(folder / std::string(kDetailFileName), error);
+    std::filesystem::remove(folder / std::string(kHeadFileName), error);
+    std::filesystem::remove_all(folder, error);
+    Notify(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
+    return true;
+}
+
+void TLMgr::SetCurTL(std::int64_t id)
+{
+    std::shared_ptr<TLInterface> before, after;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (id == m_currentId)
+            return;
+        for (const auto& position : m_positions) {
+            if (position->Id() == m_currentId)
+                before = position;
+            if (position->Id() == id)
+                after = position;
+        }
+        m_currentId = id;
+    }
+    // Told before the new position's fast passes begin, so that the windows hear of it first.
+    Notify(TL_EVENT_TL_CHANGED, TL_CHANGE_CURRENT);
+    if (before)
+        before->SetActive(false);
+    if (after)
+        after->SetActive(true);
+}
+
+std::int64_t TLMgr::GetCurTLId() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_currentId;
+}
+
+void TLMgr::ShowCurTL(bool active)
+{
+    if (const auto position = GetCurTL())
+        position->SetActive(active);
+}
+
+std::shared_ptr<TLInterface> TLMgr::Find(std::int64_t id) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const auto& position : m_positions)
+        if (position->Id() == id)
+            return position;
+    return nullptr;
+}
+
+std::shared_ptr<TLInterface> TLMgr::GetCurTL() const
+{
+    return Find(GetCurTLId());
+}
+
+std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+{
+    const auto position = GetCurTL();
+    return position ? std::optional(position->Head()) : std::nullopt;
+}
+
+std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
+{
+    std::vector<std::shared_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_mutex);
+        positions = m_positions;
+    }
+    std::vector<STRATEGYTLHEAD> heads;
+    for (const auto& position : positions)
+        heads.push_back(position->Head());
+    return heads;
+}
+
+void TLMgr::SetCurTLTradeSet(const LEGTRADESET& set, int which)
+{
+    if (which != 0 && which != 1)
+        return;
+    if (const auto position = GetCurTL())
+        position->EditHead([&](STRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
+}
+
+void TLMgr::RefreshTLAccounts()
+{
+    std::vector<std::shared_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_mutex);
+        positions = m_positions;
+    }
+    for (const auto& position : positions)
+        position->EditHead([&](STRATEGYTLHEAD& head) {
+            head.accountsFound = 1;
+            for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
+                if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
+                    *account = *found;
+                else
+                    head.accountsFound = 0;
+            }
+        });
+}
+
+void TLMgr::MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode)
+{
+    std::vector<std::shared_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_mutex);
+        positions = m_positions;
+    }
+    for (const auto& position : positions) {
+        const STRATEGYTLHEAD head = position->Head();
+        const auto record =
+            std::ranges::find_if(records, [&](const TLCANCELINFO& row) { return row.batchTag == head.batchTag; });
+        if (record == records.end())
+            continue;
+        if (mode == ANSWER_RESENT)
+            position->MarkLegSent(record->code.view(), record->orderQty);
+        else if (mode == ANSWER_WITHDRAWN)
+            position->UnmarkLegSent(record->code.view(), record->orderQty);
+    }
+}
+
+void TLMgr::LoadPositions()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_loaded)
+            return;
+        m_loaded = true;
+    }
+    std::vector<Path> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
+        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
+            folders.push_back(entry.path());
+    std::ranges::sort(folders);
+    for (const Path& folder : folders)
+        LoadTL(folder);
+    StartWorker();
+    if (!folders.empty())
+        Notify(TL_EVENT_HEADS_REFRESHED, 0);
+}
+
+void TLMgr::LoadTL(const Path& folder)
+{
+    std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+    if (!head || head->id <= 0 || Find(head->id))
+        return;
+    const Bytes stored = HeadFile(*head).Encode();
+    head->accountsFound = 1;
+    for (ACCTINFO* account : {&head->stockAccount, &head->optionAccount}) {
+        if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
+            *account = *found;
+        else
+            head->accountsFound = 0;
+    }
+    if (head->state <= TL_STATE_OPENED)
+        head->openDoneLegs = 0;
+    head->closeDoneLegs = 0;
+    auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
+    if (!position->LoadDetail(*head)) {
+        LogWarning("套利头寸无法载入: %s", PathText(folder));
+        return;
+    }
+    const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_savedHeads[head->id] = stored;
+    }
+    SubscribeLegCodes(added->GetLegList());
+}
+
+bool TLMgr::IsLoaded() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_loaded;
+}
+
+void TLMgr::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)
+{
+    bool added = false;
+    std::vector<SecurityKey> all;
+    {
+        const std::scoped_lock lock(m_quoteMutex);
+        for (const OPENPOSPARAM& leg : legs) {
+            const std::string_view code = leg.code.view();
+            if (std::ranges::any_of(m_subscribed, [&](const SecurityKey& key) { return key.code.view() == code; }))
+                continue;
+            m_subscribed.push_back({.market = leg.market.view(), .code = code});
+            added = true;
+        }
+        all = m_subscribed;
+    }
+    if (added && m_sources.subscribe)
+        m_sources.subscribe(all);
+}
+
+bool TLMgr::SubscribeQuotes()
+{
+    std::vector<SecurityKey> all;
+    {
+        const std::scoped_lock lock(m_quoteMutex);
+        all = m_subscribed;
+    }
+    if (all.empty() || !m_sources.subscribe)
+        return false;
+    m_sources.subscribe(all);
+    return true;
+}
+
+int TLMgr::RefreshTLHeads()
+{
+    const int count = WriteHeads();
+    if (count > 0)
+        Notify(TL_EVENT_HEADS_REFRESHED, 0);
+    return count;
+}
+
+int TLMgr::WriteHeads()
+{
+    std::vector<std::shared_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_mutex);
+        positions = m_positions;
+    }
+    for (const auto& position : positions) {
+        const STRATEGYTLHEAD head = position->RefreshHead();
+        const SaveDataFile file = HeadFile(head);
+        Bytes image = file.Encode();
+        {
+            const std::scoped_lock lock(m_mutex);
+            // A position deleted meanwhile keeps no file.
+            if (std::ranges::find(m_positions, position) == m_positions.end() || m_savedHeads[head.id] == image)
+                continue;
+            if (!file.Save(m_root / std::to_string(head.id) / std::string(kHeadFileName))) {
+                LogWarning("套利头寸无法保存: %lld", head.id);
+                continue;
+            }
+            m_savedHeads[head.id] = std::move(image);
+        }
+    }
+    return static_cast<int>(positions.size());
+}
+
+void TLMgr::StartWorker()
+{
+    if (!m_worker.joinable())
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void TLMgr::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_wakeMutex);
+            m_wake.wait_for(lock, stop, kHeadsPace, [] { return false; });
+        }
+        if (stop.stop_requested())
+            return;
+        RefreshTLHeads();
+    }
+}
+
+void TLMgr::StopThreads()
+{
+    if (m_worker.joinable()) {
+        m_worker.request_stop();
+        m_worker.join();
+        m_worker = {};
+    }
+    std::vector<std::shared_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_mutex);
+        positions = m_positions;
+    }
+    for (const auto& position : positions)
+        position->StopWorker();
+    // The last figures reach the head files before the positions go.
+    WriteHeads();
+    const std::scoped_lock lock(m_mutex);
+    m_positions.clear();
+    m_savedHeads.clear();
+    m_currentId = -1;
+    m_loaded = false;
+}
+
+}  // namespace tt::trading::optionarbitrage

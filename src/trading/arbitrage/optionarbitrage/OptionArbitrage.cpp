@@ -1,0 +1,50 @@
+// "个股期权套利": parity, vertical-spread and box-spread arbitrage of Shanghai's stock options. The resource takes
+// strategies handed in by other plug-ins; its view is the desk (desk/View.cpp), which starts the engine once.
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Events.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/desk/View.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+class CVQResource_OptionArbitrage : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kResourceId,
+                      .title = "个股期权套利  ",
+                      .viewClass = OptionArbitrageViewClass(),
+                      .size = {1500, 800}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kResourceId, kResourceTitle.data()); }
+
+    void OnReleaseResource() override { OptionArbitrageEngine::Stop(); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id != OPTIONARB_ADD_STRATEGY)
+            return 0;
+        const auto* record = command.buffer.As<const optionlab::OptionStrategy*>();
+        CAddStrategy adding(StrategyMgr::GetInstance().GetSelfStrategyInfo());
+        const bool added = record && adding.AddStrategy(*record);
+        if (added)
+            VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！", "添加成功", MB_OK);
+        else
+            VQMessageBox(nullptr, "策略未能添加到个股期权套利模块中！", "添加失败", MB_OK | MB_ICONWARNING);
+        return added ? 1 : 0;
+    }
+};
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
+
+TT_CONVENTION_PLUGIN(tt::trading::optionarbitrage::kResourceId, "OptionArbitrage", "个股期权套利",
+                     tt::trading::optionarbitrage::CVQResource_OptionArbitrage)

@@ -1,0 +1,536 @@
+#include "base/Format.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+
+#include <algorithm>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::chrono::milliseconds kActivePace{800};
+constexpr std::chrono::milliseconds kIdlePace{10000};
+/// Reports are matched to a leg by the first characters of the batch tag.
+constexpr std::size_t kTagPrefix = 12;
+/// Stock codes are compared over this many characters.
+constexpr std::size_t kStockCode = 32;
+/// Below this a price counts as none.
+constexpr double kNoPrice = 0.00005;
+
+bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStockCode)
+{
+    return a.substr(0, width) == b.substr(0, width);
+}
+
+bool SamePrefix(std::string_view a, std::string_view b)
+{
+    return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);
+}
+
+}  // namespace
+
+std::string MakeBatchTag(int batch, int state)
+{
+    return Format("006%d%d", batch, state > TL_STATE_OPENED ? 1 : 0);
+}
+
+TLInterface::TLInterface(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root)) {}
+
+TLInterface::~TLInterface()
+{
+    StopWorker();
+}
+
+Path TLInterface::Folder() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_root / std::to_string(m_head.id);
+}
+
+int TLInterface::Today() const
+{
+    return m_sources.now().date;
+}
+
+void TLInterface::Log(std::vector<EngineLogLine> lines) const
+{
+    if (!lines.empty() && m_sources.log)
+        m_sources.log(lines);
+}
+
+int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (head.LegCount() < 1 || legs.empty())
+            return 0;
+        m_head = head;
+        m_batchTag = MakeBatchTag(head.batch, head.state);
+        m_head.batchTag = m_batchTag;
+        m_legs.clear();
+        for (const OPENPOSPARAM& given : legs) {
+            Leg& leg = m_legs.emplace_back();
+            OPENPOSPARAM& param = leg.param;
+            param = given;
+            param.slotCount = param.slotCapacity = 0;
+            std::ranges::fill(param.slotPointer, 0);
+            param.lastReport = {};
+            int target = static_cast<int>(given.targetQty * head.scale);
+            if (given.securityType == ACCT_TYPE_STOCK)
+                target = (target + 99) / 100 * 100;  // stock trades in whole lots
+            param.targetQty = target;
+            param.toOpenQty = std::max(target, 0);
+            param.heldQty = param.openedQty = param.closedQty = 0;
+            param.openedAmount = param.closedAmount = 0;
+            param.phaseDealtQty = param.phaseOrderedQty = 0;
+            param.lastOrderDate = head.openDate;
+            param.lastOrderTime = head.openTime;
+            param.batchTag = m_batchTag;
+            param.sendState = SEND_FREE;
+            param.sentTime = param.sentQty = 0;
+            if (target < 1)
+                ++m_head.openDoneLegs;  // nothing to open counts as opened
+        }
+        m_orderInfos.clear();
+        m_cancelInfos.clear();
+        PrepareCaches();
+        SendLegOrders(m_legs);
+        // On file at once: a position whose orders went out loads again after a crash.
+        SaveDetail();
+    }
+    StartWorker();
+    return 1;
+}
+
+int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_batchTag = MakeBatchTag(head.batch, head.state);
+        m_head.batchTag = m_batchTag;
+        for (const OPENPOSPARAM& given : legs) {
+            const auto match = std::ranges::find_if(m_legs, [&](const Leg& leg) {
+                return SameCode(leg.param.code.view(), given.code.view()) && leg.param.side != given.side &&
+                       leg.param.legKind == given.legKind;
+            });
+            if (match == m_legs.end())
+                continue;
+            OPENPOSPARAM& param = match->param;
+            param.tradeTypeText = given.tradeTypeText;
+            param.side = given.side;
+            param.tradeKind = given.tradeKind;
+            param.covered = given.covered;
+            param.orderPrice = given.orderPrice;
+            param.orderQty = given.orderQty;
+            param.priceMode = given.priceMode;
+            param.batchTag = m_batchTag;
+            param.closeDate = head.closeDate;
+            param.closeTime = head.closeTime;
+            param.phaseDealtQty = param.phaseOrderedQty = 0;
+            param.closedQty = 0;
+            param.closedAmount = 0;
+            param.sendState = SEND_FREE;
+            param.sentTime = param.sentQty = 0;
+            match->slots.clear();  // the closing orders are followed from here
+            if (param.heldQty < 1)
+                ++m_head.closeDoneLegs;
+        }
+        SendLegOrders(m_legs);
+        SaveDetail();
+    }
+    Resume();
+    return 1;
+}
+
+STRATEGYTLHEAD TLInterface::Head() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_head;
+}
+
+std::int64_t TLInterface::Id() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_head.id;
+}
+
+void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+{
+    const std::scoped_lock lock(m_mutex);
+    edit(m_head);
+}
+
+std::vector<Leg> TLInterface::GetLegs() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_legs;
+}
+
+std::vector<OPENPOSPARAM> TLInterface::GetLegList() const
+{
+    const std::scoped_lock lock(m_mutex);
+    std::vector<OPENPOSPARAM> legs;
+    for (const Leg& leg : m_legs)
+        legs.push_back(leg.param);
+    return legs;
+}
+
+std::vector<TLCANCELINFO> TLInterface::GetOrderList() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_cancelInfos;
+}
+
+std::vector<TLORDERINFO> TLInterface::GetOrder1024List() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_orderInfos;
+}
+
+Leg* TLInterface::FindLeg(std::string_view code)
+{
+    const auto found =
+        std::ranges::find_if(m_legs, [&](const Leg& leg) { return SameCode(leg.param.code.view(), code); });
+    return found == m_legs.end() ? nullptr : &*found;
+}
+
+const Leg* TLInterface::FindLeg(std::string_view code) const
+{
+    return const_cast<TLInterface*>(this)->FindLeg(code);
+}
+
+void TLInterface::MarkLegSent(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (Leg* leg = FindLeg(code)) {
+        leg->param.sendState = SEND_AWAITING;
+        leg->param.sentQty += quantity;
+        leg->param.sentTime = m_sources.now().time;
+    }
+}
+
+void TLInterface::UnmarkLegSent(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (Leg* leg = FindLeg(code)) {
+        leg->param.sendState = SEND_FREE;
+        leg->param.sentQty = std::max(leg->param.sentQty - quantity, 0);
+        leg->param.sentTime = 0;
+    }
+}
+
+int TLInterface::CanCloseLeg(std::string_view code) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const Leg* leg = FindLeg(code);
+    return leg ? CanCloseLegLocked(*leg) : 1;
+}
+
+int TLInterface::CanCloseLegLocked(const Leg& leg) const
+{
+    switch (leg.param.sendState) {
+    case SEND_FREE: return 0;
+    case SEND_REPORTED: {
+        // Reported and still working: it can be cancelled and ordered again.
+        if (leg.slots.empty() || !SameCode(leg.slots.back().report.szCode.view(), leg.param.code.view()))
+            return 1;
+        const std::string_view contract = leg.slots.back().report.szContractNo.view();
+        const bool working = std::ranges::any_of(
+            m_cancelInfos, [&](const TLCANCELINFO& row) { return row.contractNo.view() == contract; });
+        return working ? 0 : 1;
+    }
+    default: return 1;
+    }
+}
+
+bool TLInterface::ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity)
+{
+    if (leg.param.sendState != SEND_REPORTED || slot.pendingQty < 1 || quantity < 1)
+        return false;
+    slot.pendingQty = 0;
+    leg.param.sentQty = std::max(leg.param.sentQty - quantity, 0);
+    leg.param.sentTime = 0;
+    return true;
+}
+
+void TLInterface::Pause()
+{
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_pauseAsked = true;
+    }
+    m_wake.notify_all();
+}
+
+bool TLInterface::WaitPaused(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_wakeMutex);
+    // A worker that has ended runs no pass: it counts as holding.
+    if (!m_worker.joinable())
+        return true;
+    return m_wake.wait_for(lock, timeout, [&] { return m_holding; });
+}
+
+void TLInterface::Resume()
+{
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_pauseAsked = false;
+        m_kicked = true;
+    }
+    m_wake.notify_all();
+}
+
+void TLInterface::SetActive(bool active)
+{
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        if (m_active == active)
+            return;
+        m_active = active;
+        m_kicked = true;
+    }
+    m_wake.notify_all();
+}
+
+bool TLInterface::IsActive() const
+{
+    const std::scoped_lock lock(m_wakeMutex);
+    return m_active;
+}
+
+void TLInterface::StartWorker()
+{
+    if (!m_worker.joinable())
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void TLInterface::StopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();
+    m_wake.notify_all();
+    m_worker.join();
+    m_worker = {};
+}
+
+bool TLInterface::IsWorkerRunning() const
+{
+    return m_worker.joinable();
+}
+
+void TLInterface::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_wakeMutex);
+            const auto pace = m_active ? kActivePace : kIdlePace;
+            m_wake.wait_for(lock, stop, pace, [&] { return m_kicked || m_pauseAsked; });
+            if (stop.stop_requested())
+                return;
+            if (m_pauseAsked) {
+                m_holding = true;
+                m_wake.notify_all();
+                m_wake.wait(lock, stop, [&] { return !m_pauseAsked; });
+                m_holding = false;
+                if (stop.stop_requested())
+                    return;
+            }
+            m_kicked = false;
+        }
+        Pass();
+    }
+}
+
+PassResult TLInterface::Pass()
+{
+    bool tell = false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto usable = [&](const ACCTINFO& account) {
+            return IsLinkUsable(m_sources.linkStatus(account.nLinkId));
+        };
+        if (!usable(m_head.stockAccount) || !usable(m_head.optionAccount))
+            return PassResult::LinkDown;
+        // Between a login and the managers being bound again an account has no rows yet: like a link not ready.
+        const std::optional<StockSideRows> stock = m_sources.stockRows(m_head.stockAccount);
+        std::optional<OptionSideRows> option = m_sources.optionRows(m_head.optionAccount);
+        if (!stock || !option)
+            return PassResult::LinkDown;
+        if (m_legs.empty())
+            return PassResult::Done;
+
+        std::vector<struExchangeOrderInfo> reports = stock->reports;
+        reports.insert(reports.end(), option->reports.begin(), option->reports.end());
+        MatchOrderReports(reports);
+        RefreshFromAccounts(stock, option);
+
+        const int legs = static_cast<int>(m_legs.size());
+        if (m_head.state == TL_STATE_OPENING && m_head.openDoneLegs >= legs && AllLegsDone(TL_STATE_OPENING)) {
+            m_head.state = TL_STATE_OPENED;
+        } else if (m_head.state == TL_STATE_CLOSING && m_head.closeDoneLegs >= legs && AllLegsDone(TL_STATE_CLOSING)) {
+            const DateTime now = m_sources.now();
+            m_head.state = TL_STATE_CLOSED;
+            m_head.closeDate = now.date;
+            m_head.closeTime = now.time;
+        }
+        UpdateLegStatus();
+        BuildCancelInfoList();
+        BuildOrderInfoList();
+        SaveDetail();
+        tell = IsActive();
+    }
+    // Told after the lock is let go: the manager posts it on.
+    if (tell && onEvent) {
+        onEvent(TL_CHANGE_LEGS);
+        onEvent(TL_CHANGE_HEAD);
+        onEvent(TL_CHANGE_LISTS);
+    }
+    return PassResult::Done;
+}
+
+bool TLInterface::AllLegsDone(int state) const
+{
+    return std::ranges::none_of(m_legs, [&](const Leg& leg) {
+        return state <= TL_STATE_OPENED ? leg.param.toOpenQty > 0 : leg.param.heldQty > 0;
+    });
+}
+
+void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
+{
+    std::ranges::sort(reports, {}, [](const struExchangeOrderInfo& row) { return row.szCode.view(); });
+    std::vector<EngineLogLine> log;
+    for (Leg& leg : m_legs) {
+        OPENPOSPARAM& param = leg.param;
+        const std::string_view code = param.code.view().substr(0, kStockCode);
+        auto row = std::ranges::lower_bound(reports, code, {},
+                                            [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
+        for (; row != reports.end() && row->szCode.view() == code; ++row) {
+            if (!SamePrefix(row->szOrderGroup.view(), param.batchTag.view()) || row->cDirection != param.side ||
+                row->szResult.view().empty())
+                continue;
+            const bool known = std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
+                return slot.report.szContractNo == row->szContractNo && slot.report.szResult == row->szResult &&
+                       slot.report.nTime == row->nTime && slot.report.nDate == row->nDate;
+            });
+            if (known)
+                continue;
+            param.sendState = SEND_REPORTED;
+            LEGORDERINFO& slot = leg.slots.emplace_back();
+            slot.report = *row;
+            const bool accepted = row->szResult.view() == TRADE_RESULT_OK;
+            const bool refused = row->szResult.view() == TRADE_RESULT_REFUSED;
+            if (accepted)
+                slot.pendingQty = row->nOrderQty;
+            if (refused) {
+                param.sendState = SEND_FREE;
+                param.sentQty = param.phaseDealtQty;
+                param.sentTime = 0;
+            }
+            param.lastReport = *row;
+            const bool stockOrder = row->nFunction > 1000 && row->nFunction < 1300;
+            std::string text;
+            if (accepted)
+                text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功"
+                                         : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功",
+                              row->szCode.view(), row->szContractNo.view(), row->nOrderQty, row->nOrderPrice / 10000.0);
+            else if (refused)
+                text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
+                              row->szCode.view(), row->szErrorText.view());
+            log.push_back({.report = true, .text = text, .batchTag = row->szOrderGroup.str()});
+        }
+    }
+    Log(std::move(log));
+}
+
+void TLInterface::UpdateLegStatus()
+{
+    m_passDate = Today();
+    const int state = m_head.state;
+    for (Leg& leg : m_legs) {
+        OPENPOSPARAM& param = leg.param;
+        const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
+        double price = 0;
+        if (quote)
+            price = quote->last < kNoPrice ? quote->previousClose : quote->last;
+        const std::string tradeType = CTradeTypeMgr::GetTradeTypeText(param.side, param.tradeKind, param.covered);
+        const std::string_view result = param.lastReport.szResult.view();
+        const std::string_view error = param.lastReport.szErrorText.view();
+        if (price > 0) {
+            param.marketValue = (param.openedQty - param.closedQty) * price * param.multiplier;
+            param.fees = 0;
+            std::string status;
+            if (state <= TL_STATE_OPENED) {
+                if (param.targetQty <= 0) {
+                    status = "开仓完成";
+                } else if (result == TRADE_RESULT_REFUSED) {
+                    status = Format("开仓失败-%s (%s)", tradeType, error);
+                } else if (result != TRADE_RESULT_OK) {
+                    status = "正在开仓-";
+                } else if (param.toOpenQty < 1) {
+                    status = "开仓完成";
+                    param.heldQty = param.openedQty;
+                } else {
+                    status = Format("正在开仓-%s", tradeType);
+                }
+                param.avgOpenPrice =
+                    param.openedQty >= 1
+                        ? param.openedAmount / (param.openedQty * static_cast<double>(param.multiplier))
+                        : 0;
+                const double value = param.marketValue + param.closedAmount - param.openedAmount;
+                param.profit = (param.side == 'B' ? value : -value) - param.fees;
+            } else {
+                if (param.heldQty <= 0)
+                    status = "平仓完成";
+                else if (result == TRADE_RESULT_REFUSED)
+                    status = Format("平仓失败-%s (%s)", tradeType, error);
+                else if (result != TRADE_RESULT_OK)
+                    status = "正在平仓-";
+                else
+                    status = Format("正在平仓-%s", tradeType);
+                param.avgClosePrice =
+                    param.closedQty >= 1
+                        ? param.closedAmount / (param.closedQty * static_cast<double>(param.multiplier))
+                        : 0;
+                // The closing side of a bought leg is a sale.
+                const double value = param.marketValue + param.closedAmount - param.openedAmount;
+                param.profit = (param.side == 'S' ? value : -value) - param.fees;
+            }
+            param.statusText = status;
+        } else {
+            param.marketValue = param.profit = param.fees = 0;
+        }
+        if (param.phaseDealtQty == param.sentQty && param.sendState == SEND_REPORTED)
+            param.sendState = SEND_FREE;
+    }
+}
+
+STRATEGYTLHEAD TLInterface::RefreshHead()
+{
+    const std::scoped_lock lock(m_mutex);
+    STRATEGYTLHEAD& head = m_head;
+    if (!head.accountsFound)
+        return head;
+    const bool opening = head.state <= TL_STATE_OPENED;
+    (opening ? head.openAmount : head.closeAmount) = 0;
+    head.longValue = head.shortValue = head.longProfit = head.shortProfit = head.floatProfit = head.fees = 0;
+    for (const Leg& leg : m_legs) {
+        const OPENPOSPARAM& param = leg.param;
+        // While closing, the legs carry their closing sides: a long leg sells.
+        const bool longLeg = opening ? param.side == 'B' : param.side == 'S';
+        (longLeg ? head.longValue : head.shortValue) += param.openedAmount - param.closedAmount;
+        (longLeg ? head.longProfit : head.shortProfit) += param.profit;
+        if (opening)
+            head.openAmount += param.openedAmount;
+        else
+            head.closeAmount += param.closedAmount;
+        head.fees += param.fees;
+    }
+    head.floatProfit = head.longProfit + head.shortProfit;
+    head.profitRatio = head.openAmount > 0.00005 ? head.floatProfit / head.openAmount * 100 : 0;
+    return head;
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,622 @@
+#include "base/Format.h"
+#include "base/Log.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/TradeTexts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
+constexpr std::string_view kFileTitle = "设置文件";
+
+/// The blocks of the detail file; the legs' order slots follow from BLOCK_FIRST_SLOTS, one block per leg with slots.
+enum DetailBlock : std::uint32_t {
+    BLOCK_LEGS = 0,
+    BLOCK_STOCK_ORDERS = 1,
+    BLOCK_STOCK_CANCELLABLE = 2,
+    BLOCK_STOCK_DEALS = 3,
+    BLOCK_OPTION_ORDERS = 4,
+    BLOCK_OPTION_CANCELLABLE = 5,
+    BLOCK_OPTION_DEALS = 6,
+    BLOCK_FIRST_SLOTS = 7,
+};
+constexpr std::uint32_t kMostLegs = 2000, kMostRows = 1000, kMostSlots = 1000;
+
+constexpr std::size_t kStockCode = 32;
+constexpr std::size_t kOptionCode = 40;
+
+bool SameCode(std::string_view a, std::string_view b, std::size_t width)
+{
+    return a.substr(0, width) == b.substr(0, width);
+}
+
+/// Rows of one answer by contract number, indexed once a pass.
+template <class Row>
+class ByContract {
+public:
+    explicit ByContract(const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+            m_rows.emplace(row.szContractNo.view(), &row);
+    }
+    template <class Visit>
+    void Each(std::string_view contract, Visit&& visit) const
+    {
+        const auto [first, last] = m_rows.equal_range(contract);
+        for (auto it = first; it != last; ++it)
+            visit(*it->second);
+    }
+    const Row* First(std::string_view contract, const std::function<bool(const Row&)>& accept) const
+    {
+        const auto [first, last] = m_rows.equal_range(contract);
+        for (auto it = first; it != last; ++it)
+            if (accept(*it->second))
+                return it->second;
+        return nullptr;
+    }
+    bool Empty() const { return m_rows.empty(); }
+
+private:
+    std::unordered_multimap<std::string_view, const Row*> m_rows;
+};
+
+int Magnitude(std::int64_t quantity)
+{
+    return static_cast<int>(std::llabs(quantity));
+}
+
+/// The order caches keep one row per order: a fresh row of the pass date replaces the kept one.
+template <class Row>
+void MergeOrder(std::vector<Row>& cache, const Row& row, int passDate)
+{
+    const auto same = std::ranges::find_if(
+        cache, [&](const Row& kept) { return kept.szCode == row.szCode && kept.szContractNo == row.szContractNo; });
+    if (same == cache.end())
+        cache.push_back(row);
+    else if (same->nOrderDate == passDate)
+        *same = row;
+}
+
+template <class Row>
+void AddUnlessKept(std::vector<Row>& cache, const Row& row)
+{
+    const bool kept = std::ranges::any_of(
+        cache, [&](const Row& other) { return other.szCode == row.szCode && other.szContractNo == row.szContractNo; });
+    if (!kept)
+        cache.push_back(row);
+}
+
+template <class Deal>
+void AddDealUnlessKept(std::vector<Deal>& cache, const Deal& row)
+{
+    const bool kept = std::ranges::any_of(cache, [&](const Deal& other) {
+        return other.szCode == row.szCode && other.szContractNo == row.szContractNo && other.szDealNo == row.szDealNo;
+    });
+    if (!kept)
+        cache.push_back(row);
+}
+
+/// What the list rows of a stock order share, from the answer's common part.
+template <class Info>
+Info FromStockRow(const StockOrderRow& row)
+{
+    Info info;
+    info.positionStr = row.szPositionStr;
+    info.customerNo = row.szCustomerNo;
+    info.fundAccount = row.szFundAcct;
+    info.extraFlag = static_cast<char>(row.reserved68[0]);
+    info.market = row.cMarket;
+    info.side = row.cBsType;
+    info.stockFlags[0] = row.cBsSubType;
+    info.stockFlags[1] = static_cast<char>(row.orderFlags[0]);
+    info.stockFlags[2] = static_cast<char>(row.orderFlags[1]);
+    info.status = row.cOrderCategory;
+    info.holderAccount = row.szHolderAcct;
+    info.code = row.szCode.view();
+    info.name = row.szName.view();
+    info.branch = row.szBranch;
+    info.orderDate = row.nOrderDate;
+    info.orderTime = row.nOrderTime;
+    info.orderQty = row.nOrderQty;
+    info.orderPrice = row.nOrderPrice;
+    info.dealQty = row.nDealQty;
+    info.dealAvgPrice = row.nDealAvgPrice;
+    info.cancelQty = row.nCancelQty;
+    info.orderExt = row.nOrderExt;
+    info.rowKind = ROW_STOCK;
+    info.contractNo = row.szContractNo;
+    info.remark = row.szRemark;
+    info.dealAmount = row.dDealAmount;
+    return info;
+}
+
+/// The same for an option order; today's and cancellable option orders keep their figures under the same names.
+template <class Info, class Row>
+Info FromOptionRow(const Row& row)
+{
+    Info info;
+    info.positionStr = row.szPositionStr;
+    info.customerNo = row.szCustomerNo;
+    info.fundAccount = row.szFundAcct;
+    info.market = row.cMarket;
+    info.side = row.cDirection;
+    info.openClose = row.cOpenClose;
+    info.holderAccount = row.szHolderAcct;
+    info.code = row.szCode;
+    info.name = row.szName;
+    info.branch = row.szBranch;
+    info.orderDate = row.nOrderDate;
+    info.orderTime = row.nOrderTime;
+    info.orderQty = row.nOrderQty;
+    info.orderPrice = row.nOrderPrice;
+    info.dealQty = row.nDealQty;
+    info.dealAvgPrice = row.nDealAvgPrice;
+    info.cancelQty = row.nCancelQty;
+    info.rowKind = ROW_OPTION;
+    info.contractNo = row.szContractNo;
+    info.remark = row.szStatus.view();
+    return info;
+}
+
+TLORDERINFO OrderInfoOf(const tagAns_Fun1024& row)
+{
+    TLORDERINFO info = FromStockRow<TLORDERINFO>(row);
+    info.batchNo = row.szOrderGroup;
+    return info;
+}
+
+TLORDERINFO OrderInfoOf(const tagAns_Fun1336& row)
+{
+    TLORDERINFO info = FromOptionRow<TLORDERINFO>(row);
+    info.optionFlags[0] = row.cCovered;
+    info.optionFlags[2] = row.cOrderKind;
+    info.status = row.cOrderCategory;
+    info.batchNo = row.szOrderGroup;
+    info.dealAmount = row.dDealAmount;
+    return info;
+}
+
+TLCANCELINFO CancelInfoOf(const tagAns_Fun1025& row)
+{
+    TLCANCELINFO info = FromStockRow<TLCANCELINFO>(row);
+    info.orderExt8 = row.szOrderExt8;
+    info.orderExt12 = row.szOrderExt12;
+    return info;
+}
+
+TLCANCELINFO CancelInfoOf(const tagAns_Fun1340& row)
+{
+    TLCANCELINFO info = FromOptionRow<TLCANCELINFO>(row);
+    info.covered = row.cCovered;
+    info.category = row.cOrderCategory;
+    info.orderFlag = row.cOrderFlag;
+    info.status = row.cState;
+    info.orderExt8 = row.szOrderExt8;
+    info.orderExt12 = row.szOrderExt12;
+    return info;
+}
+
+/// An order record of a leg by the function of its trade type.
+std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type)
+{
+    const std::string_view code = leg.code.view();
+    switch (type.function) {
+    case FUN_STOCK_ORDER: {
+        StockOrderParam order;
+        order.szCode = code;
+        order.szMarket = leg.market.view();
+        order.szOrderGroup = leg.batchTag.view();
+        order.nQty = leg.orderQty;
+        order.nPrice = leg.orderPrice;
+        order.cDirection = leg.side;
+        return order;
+    }
+    case FUN_CREDIT_ORDER: {
+        CreditOrderParam order;
+        order.szCode = code;
+        order.szMarket = leg.market.view();
+        order.szOrderGroup = leg.batchTag.view();
+        order.llQty = leg.orderQty;
+        order.nPrice = leg.orderPrice;
+        order.cDirection = leg.side;
+        order.cCreditKind = leg.tradeKind;
+        return order;
+    }
+    case FUN_OPT_ORDER: {
+        OptionOrderParam order;
+        order.kind.cDirection = leg.side;
+        order.kind.cOpenClose = leg.tradeKind;
+        order.kind.cCovered = leg.covered;
+        order.kind.cCallPut = leg.optionKind;
+        order.kind.cPriceType = leg.priceMode == PRICE_MODE_MARKET ? OPTION_PRICE_MARKET_GTC : PRICE_TYPE_LIMIT;
+        order.szCode = code;
+        order.szMarket = leg.market.view();
+        order.szOrderGroup = leg.batchTag.view();
+        order.nPrice = leg.orderPrice;
+        order.nQty = leg.orderQty;
+        return order;
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SPTLProcessor::~SPTLProcessor()
+{
+    StopWorker();
+}
+
+void SPTLProcessor::PrepareCaches()
+{
+    m_stockOrders.clear();
+    m_stockCancellable.clear();
+    m_stockDeals.clear();
+    m_optionCancellable.clear();
+    m_optionOrders.clear();
+    m_optionDeals.clear();
+}
+
+void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
+{
+    // The legs that may take an order, by function: at most three requests, stock, credit, option.
+    struct Batch {
+        unsigned function;
+        std::vector<TRADEPARAM> orders;
+        std::vector<Leg*> legs;
+    };
+    Batch batches[] = {{FUN_STOCK_ORDER, {}, {}}, {FUN_CREDIT_ORDER, {}, {}}, {FUN_OPT_ORDER, {}, {}}};
+    const DateTime now = m_sources.now();
+    for (Leg& leg : legs) {
+        OPENPOSPARAM& param = leg.param;
+        if (CanCloseLegLocked(leg) != 0)
+            continue;  // an order of the leg is still in flight
+        const TRADETYPE* type =
+            CTradeTypeMgr::GetInstance().GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
+        if (!type || param.orderQty <= 0 || param.orderPrice <= 0)
+            continue;
+        const std::optional<TRADEPARAM> order = OrderOf(param, *type);
+        if (!order)
+            continue;
+        for (Batch& batch : batches)
+            if (batch.function == static_cast<unsigned>(type->function)) {
+                batch.orders.push_back(*order);
+                batch.legs.push_back(&leg);
+            }
+        param.lastOrderDate = now.date;
+        param.lastOrderTime = now.time;
+    }
+    std::vector<EngineLogLine> log;
+    for (Batch& batch : batches) {
+        if (batch.orders.empty())
+            continue;
+        // Credit orders go through the stock side's account.
+        const ACCTINFO& account = batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
+        if (m_sources.send(account, batch.function, batch.orders) <= 0)
+            continue;  // refused: its legs stay free and nothing is logged
+        for (Leg* leg : batch.legs) {
+            OPENPOSPARAM& param = leg->param;
+            param.sendState = SEND_AWAITING;
+            param.sentQty += param.orderQty;
+            param.sentTime = now.time;
+            std::string direction = param.side == 'B' ? "买入委托" : "卖出委托";
+            if (batch.function == FUN_CREDIT_ORDER) {
+                const CreditDirection split = SplitCreditDirection(param.side, param.tradeKind);
+                direction = GetBusinessTypeText(split.side, split.creditFlag);
+            }
+            const char* format = batch.function == FUN_OPT_ORDER
+                                     ? "%s(代码：%s 委托价格：%0.4f, 委托数量：%d)请求已发送"
+                                     : "%s(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送";
+            log.push_back(
+                {.report = false,
+                 .text = Format(format, direction, param.code.view(), param.orderPrice / 10000.0, param.orderQty),
+                 .batchTag = param.batchTag.str()});
+        }
+    }
+    Log(std::move(log));
+}
+
+namespace {
+
+/// Whether a leg still has something to do in its phase, so that its deals are counted.
+bool HasWorkLeft(const OPENPOSPARAM& leg, int state)
+{
+    return state <= TL_STATE_OPENED ? leg.toOpenQty > 0 : leg.heldQty > 0;
+}
+
+/// Gives back the unfilled part of an order once; the position's own rule.
+using Release = std::function<bool(Leg&, LEGORDERINFO&, int)>;
+
+/// The sums of a leg's deals of its slots: earlier days' from the cache, today's from the account (kept in the cache).
+struct DealSums {
+    int dealt = 0, ordered = 0;
+    double amount = 0;
+};
+
+template <class Deal>
+DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const ByContract<Deal>& today, std::string_view batchTag,
+                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release)
+{
+    DealSums sums;
+    const std::string_view code = leg.param.code.view();
+    for (LEGORDERINFO& slot : leg.slots) {
+        if (slot.report.szOrderGroup.view() != batchTag)
+            continue;
+        const std::string_view contract = slot.report.szContractNo.view();
+        const auto count = [&](const Deal& row) {
+            if (row.cOrderCategory != CATEGORY_NORMAL)
+                return;
+            sums.dealt += row.nDealQty;
+            sums.ordered += row.nOrderQty;
+            sums.amount += row.nDealPrice / 10000.0 * row.nDealQty * multiplier;
+        };
+        bool taken = false;
+        if (slot.report.nDate != todayDate)
+            for (const Deal& row : cache)
+                if (row.szContractNo.view() == contract && SameCode(row.szCode.view(), code, codeWidth) &&
+                    row.nDealDate == slot.report.nDate) {
+                    count(row);
+                    taken = true;
+                }
+        if (taken)
+            continue;
+        today.Each(contract, [&](const Deal& row) {
+            if (!SameCode(row.szCode.view(), code, codeWidth))
+                return;
+            count(row);
+            AddDealUnlessKept(cache, row);
+            if (row.cOrderCategory == CATEGORY_CANCEL)
+                release(leg, slot, std::max(Magnitude(row.nCancelQty), Magnitude(row.nDealQty)));
+            else if (row.cOrderCategory == CATEGORY_REJECTED)
+                release(leg, slot, Magnitude(row.nOrderQty));
+        });
+    }
+    return sums;
+}
+
+/// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
+template <class Order>
+void MatchOrders(Leg& leg, const ByContract<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
+                 int passDate, const Release& release)
+{
+    for (LEGORDERINFO& slot : leg.slots) {
+        const Order* row = orders.First(slot.report.szContractNo.view(), [&](const Order& r) {
+            return SameCode(r.szCode.view(), slot.report.szCode.view(), codeWidth) && r.cMarket == slot.report.cMarket;
+        });
+        if (!row)
+            continue;
+        MergeOrder(cache, *row, passDate);
+        if (row->cOrderCategory == CATEGORY_CANCEL)
+            release(leg, slot, Magnitude(row->nCancelQty));
+        else if (row->cOrderCategory == CATEGORY_REJECTED)
+            release(leg, slot, Magnitude(row->nOrderQty));
+    }
+}
+
+/// The leg's orders that can still be cancelled.
+template <class Cancellable>
+void MatchCancellables(const Leg& leg, const ByContract<Cancellable>& working, std::vector<Cancellable>& cache,
+                       std::size_t codeWidth)
+{
+    for (const LEGORDERINFO& slot : leg.slots)
+        if (const Cancellable* row = working.First(slot.report.szContractNo.view(), [&](const Cancellable& r) {
+                return SameCode(r.szCode.view(), leg.param.code.view(), codeWidth) &&
+                       (codeWidth == kOptionCode || r.cMarket == slot.report.cMarket);
+            }))
+            AddUnlessKept(cache, *row);
+}
+
+}  // namespace
+
+void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stock,
+                                        const std::optional<OptionSideRows>& option)
+{
+    m_stockCancellable.clear();
+    m_optionCancellable.clear();
+    const Release release = [this](Leg& leg, LEGORDERINFO& slot, int quantity) {
+        return ReleaseSlotQty(leg, slot, quantity);
+    };
+    // Each answer is indexed by contract number once a pass; each slot then finds its rows at once.
+    const StockSideRows none;
+    const OptionSideRows noOptions;
+    const StockSideRows& stockRows = stock ? *stock : none;
+    const OptionSideRows& optionRows = option ? *option : noOptions;
+    const ByContract<tagAns_Fun1027> stockDeals(stockRows.deals);
+    const ByContract<tagAns_Fun1025> stockWorking(stockRows.cancellable);
+    const ByContract<tagAns_Fun1024> stockOrders(stockRows.orders);
+    const ByContract<tagAns_Fun1342> optionDeals(optionRows.deals);
+    const ByContract<tagAns_Fun1340> optionWorking(optionRows.cancellable);
+    const ByContract<tagAns_Fun1336> optionOrders(optionRows.orders);
+    const int today = Today();
+    for (Leg& leg : m_legs) {
+        if (leg.slots.empty())
+            continue;
+        OPENPOSPARAM& param = leg.param;
+        const bool option = param.legKind == LEG_KIND_OPTION;
+        if (param.legKind != LEG_KIND_STOCK && !option)
+            continue;
+        if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.Empty() : stockDeals.Empty())) {
+            const DealSums sums =
+                option ? SumDeals(leg, m_optionDeals, optionDeals, m_batchTag, today, kOptionCode, param.multiplier,
+                                  release)
+                       : SumDeals(leg, m_stockDeals, stockDeals, m_batchTag, today, kStockCode, 1.0, release);
+            ApplyDeals(leg, sums.dealt, sums.ordered, sums.amount);
+        }
+        if (option) {
+            MatchOrders(leg, optionOrders, m_optionOrders, kOptionCode, m_passDate, release);
+            MatchCancellables(leg, optionWorking, m_optionCancellable, kOptionCode);
+            MatchOptionPositions(param, optionRows.holdings);
+        } else {
+            MatchCancellables(leg, stockWorking, m_stockCancellable, kStockCode);
+            MatchOrders(leg, stockOrders, m_stockOrders, kStockCode, m_passDate, release);
+            MatchStockPositions(param, stockRows.holdings);
+        }
+    }
+}
+
+void SPTLProcessor::ApplyDeals(Leg& leg, int dealt, int ordered, double amount)
+{
+    OPENPOSPARAM& param = leg.param;
+    const double perUnit = leg.param.legKind == LEG_KIND_OPTION ? param.multiplier : 1;
+    if (m_head.state <= TL_STATE_OPENED) {
+        param.openedQty = dealt;
+        param.openedAmount = amount;
+        param.toOpenQty = std::max(param.targetQty - param.openedQty, 0);
+        param.heldQty = std::max(param.openedQty - param.closedQty, 0);
+        param.avgOpenPrice = param.openedQty >= 1 ? amount / (param.openedQty * perUnit) : 0;
+        if (param.toOpenQty < 1)
+            ++m_head.openDoneLegs;
+    } else {
+        param.closedQty = dealt;
+        param.closedAmount = amount;
+        param.heldQty = std::max(param.openedQty - param.closedQty, 0);
+        param.avgClosePrice = param.closedQty >= 1 ? amount / (param.closedQty * perUnit) : 0;
+        if (param.heldQty < 1)
+            ++m_head.closeDoneLegs;
+    }
+    param.phaseDealtQty = dealt;
+    param.phaseOrderedQty = ordered;
+}
+
+void SPTLProcessor::MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings)
+{
+    if (holdings.empty())
+        return;
+    leg.positionQty = 0;
+    leg.stockValue = 0;
+    const auto holding = std::ranges::find_if(holdings, [&](const tagAns_Fun1023_1& row) {
+        return SameCode(row.szCode.view(), leg.code.view(), kStockCode);
+    });
+    if (holding != holdings.end()) {
+        leg.positionQty = holding->nHoldQty;
+        leg.stockValue = holding->dMarketValue;
+    }
+}
+
+void SPTLProcessor::MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings)
+{
+    if (holdings.empty())
+        return;
+    leg.positionQty = leg.shortQty = 0;
+    leg.stockValue = 0;
+    const auto holding = std::ranges::find_if(holdings, [&](const tagAns_Fun1335_1& row) {
+        return SameCode(row.szCode.view(), leg.code.view(), kOptionCode);
+    });
+    if (holding != holdings.end())
+        (holding->cDirection == 'S' ? leg.shortQty : leg.positionQty) = holding->nHoldQty;
+}
+
+void SPTLProcessor::BuildOrderInfoList()
+{
+    m_orderInfos.clear();
+    for (const tagAns_Fun1024& row : m_stockOrders)
+        m_orderInfos.push_back(OrderInfoOf(row));
+    for (const tagAns_Fun1336& row : m_optionOrders)
+        m_orderInfos.push_back(OrderInfoOf(row));
+}
+
+void SPTLProcessor::BuildCancelInfoList()
+{
+    m_cancelInfos.clear();
+    const auto stamp = [&](TLCANCELINFO info, const ACCTINFO& account) {
+        info.batchTag = m_batchTag;
+        info.accountType = account.nAcctType;
+        info.linkId = account.nLinkId;
+        m_cancelInfos.push_back(info);
+    };
+    for (const tagAns_Fun1025& row : m_stockCancellable)
+        stamp(CancelInfoOf(row), m_head.stockAccount);
+    for (const tagAns_Fun1340& row : m_optionCancellable)
+        stamp(CancelInfoOf(row), m_head.optionAccount);
+}
+
+void SPTLProcessor::SaveDetail()
+{
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    std::vector<OPENPOSPARAM> legs;
+    for (const Leg& leg : m_legs) {
+        OPENPOSPARAM param = leg.param;
+        param.slotCount = param.slotCapacity = static_cast<std::int32_t>(leg.slots.size());
+        legs.push_back(param);
+    }
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_LEGS, legs, kMostLegs));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_STOCK_ORDERS, m_stockOrders, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_STOCK_CANCELLABLE, m_stockCancellable, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_STOCK_DEALS, m_stockDeals, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_ORDERS, m_optionOrders, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_CANCELLABLE, m_optionCancellable, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_DEALS, m_optionDeals, kMostRows));
+    std::uint32_t block = BLOCK_FIRST_SLOTS;
+    for (const Leg& leg : m_legs)
+        if (!leg.slots.empty())
+            file.blocks.Put(SaveDataBlock::FromArray(block++, leg.slots, kMostSlots));
+    Bytes image = file.Encode();
+    if (image == m_savedDetail)
+        return;
+    const Path path = m_root / std::to_string(m_head.id) / std::string(kDetailFileName);
+    if (file.Save(path))
+        m_savedDetail = std::move(image);
+    else
+        LogWarning("套利头寸明细无法保存: %s", PathText(path));
+}
+
+int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_batchTag = head.batchTag.str();
+        if (head.openDate < 1 || head.openTime < 1)
+            return 0;
+        const Path path = m_root / std::to_string(head.id) / std::string(kDetailFileName);
+        const auto file = SaveDataFile::Load(path);
+        if (!file)
+            return 0;
+        const auto array = [&]<class Row>(std::uint32_t id, std::size_t most) {
+            const SaveDataBlock* block = file->blocks.Find(id);
+            return block ? block->Array<Row>(most) : std::vector<Row>{};
+        };
+        const std::vector<OPENPOSPARAM> legs = array.operator()<OPENPOSPARAM>(BLOCK_LEGS, kMostLegs);
+        if (legs.empty())
+            return 0;
+        m_legs.clear();
+        std::uint32_t block = BLOCK_FIRST_SLOTS;
+        for (const OPENPOSPARAM& param : legs) {
+            Leg& leg = m_legs.emplace_back();
+            leg.param = param;
+            std::ranges::fill(leg.param.slotPointer, 0);
+            if (param.slotCount >= 1)
+                leg.slots = array.operator()<LEGORDERINFO>(block++, kMostSlots);
+            if (m_head.state <= TL_STATE_OPENED && param.toOpenQty == 0)
+                ++m_head.openDoneLegs;
+            if (m_head.state >= TL_STATE_CLOSING && param.heldQty == 0)
+                ++m_head.closeDoneLegs;
+        }
+        // Today's orders come again from the account; earlier days' are kept, with every deal.
+        const int today = Today();
+        const auto earlier = [today](auto rows) {
+            std::erase_if(rows, [today](const auto& row) { return row.nOrderDate == today; });
+            return rows;
+        };
+        m_stockOrders = earlier(array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS, kMostRows));
+        m_optionOrders = earlier(array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS, kMostRows));
+        m_stockDeals = array.operator()<tagAns_Fun1027>(BLOCK_STOCK_DEALS, kMostRows);
+        m_optionDeals = array.operator()<tagAns_Fun1342>(BLOCK_OPTION_DEALS, kMostRows);
+        m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE, kMostRows);
+        m_optionCancellable = array.operator()<tagAns_Fun1340>(BLOCK_OPTION_CANCELLABLE, kMostRows);
+        m_savedDetail = file->Encode();
+        BuildCancelInfoList();
+        BuildOrderInfoList();
+    }
+    StartWorker();
+    return 1;
+}
+
+}  // namespace tt::trading::optionarbitrage

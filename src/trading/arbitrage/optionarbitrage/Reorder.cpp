@@ -1,0 +1,35 @@
+// Re-ordering what a phase left unfilled, as the re-order panel asks.
+
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+
+namespace tt::trading::optionarbitrage {
+
+int TLInterface::Reorder(std::span<const OPENPOSPARAM> rows)
+{
+    const std::scoped_lock lock(m_mutex);
+    int applied = 0;
+    for (Leg& leg : m_legs) {
+        OPENPOSPARAM& param = leg.param;
+        const auto row = std::ranges::find_if(rows, [&](const OPENPOSPARAM& given) {
+            return given.code.view() == param.code.view() && given.legKind == param.legKind;
+        });
+        if (row == rows.end()) {
+            param.orderQty = 0;
+            continue;
+        }
+        param.tradeTypeText = row->tradeTypeText;
+        param.tradeAccountType = row->tradeAccountType;
+        param.side = row->side;
+        param.tradeKind = row->tradeKind;
+        param.covered = row->covered;
+        param.priceMode = row->priceMode;
+        param.priceOffset = row->priceOffset;
+        param.orderPrice = row->orderPrice;
+        param.orderQty = row->orderQty;
+        ++applied;
+    }
+    SendLegOrders(m_legs);
+    return applied;
+}
+
+}  // namespace tt::trading::optionarbitrage

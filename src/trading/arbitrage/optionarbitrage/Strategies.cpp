@@ -1,0 +1,527 @@
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/framework/Environment.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kHeadBlock = 0, kLegsBlock = 1;
+constexpr std::size_t kMostStoredLegs = 100;
+/// An import keeps so many legs besides the cash leg.
+constexpr std::size_t kMostImportedLegs = 50;
+
+char Reversed(char side)
+{
+    return side == 'B' ? 'S' : 'B';
+}
+
+/// The legs of a selected row as strategy legs, named and typed from their quotes.
+std::vector<STRATEGYLEG> LegsOf(const OPSELECTEDROW& row, bool reversed, const StrategySources& sources)
+{
+    std::vector<STRATEGYLEG> legs;
+    for (const OPSPREADLEG& from : row.legs) {
+        STRATEGYLEG& leg = legs.emplace_back();
+        leg.code = from.code.view();
+        leg.market = from.market.view().substr(0, 3);
+        leg.side = reversed ? Reversed(from.side) : from.side;
+        leg.quantity = leg.quantityCopy = static_cast<std::int32_t>(from.quantity);
+        // The cash leg has no quote: no name and no account type.
+        if (const auto quote = sources.quote(from.code.view(), from.market.view())) {
+            leg.name = quote->name.view().substr(0, 23);
+            leg.accountType = AccountTypeOfSecurity(quote->type);
+            if (leg.accountType == ACCT_TYPE_OPTION && quote->contract)
+                leg.callPut = quote->contract->callOrPut;
+        }
+    }
+    return legs;
+}
+
+void StampHead(STRATEGYHEAD& head, const StrategySources& sources)
+{
+    const DateTime now = sources.now();
+    head.idText = NewStrategyId(sources.utcNow());
+    head.createDate = head.changeDate = now.date;
+    head.createTime = head.changeTime = now.time;
+    head.deleteLock = 0;
+}
+
+}  // namespace
+
+std::string NewStrategyId(std::chrono::system_clock::time_point utc)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(utc);
+    const auto midnight = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day day{midnight};
+    const std::chrono::hh_mm_ss time{seconds - midnight};
+    return Format("%04d%02u%02u%02d%02d%02d", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+}
+
+int AccountTypeOfSecurity(std::uint32_t type)
+{
+    switch (type & 0xF0) {
+    case 0x90: return ACCT_TYPE_OPTION;
+    case 0x10:
+    case 0x20: return ACCT_TYPE_STOCK;
+    case 0x70: return ACCT_TYPE_FUTURES;
+    default: return 0;
+    }
+}
+
+// Sources of strategies ------------------------------------------------------------------------------------------
+
+IStrategyInfo::IStrategyInfo(StrategySources sources) : m_sources(std::move(sources)) {}
+
+IStrategyInfo::~IStrategyInfo() = default;
+
+bool IStrategyInfo::AddLegQuotes(std::span<const STRATEGYLEG> legs)
+{
+    std::vector<SecurityKey> all;
+    {
+        const std::scoped_lock lock(m_subscriptionMutex);
+        bool added = false;
+        for (const STRATEGYLEG& leg : legs) {
+            const std::string_view code = leg.code.view();
+            if (code == kCashCode || code.empty())
+                continue;
+            if (std::ranges::any_of(m_subscribed, [&](const SecurityKey& key) { return key.code.view() == code; }))
+                continue;
+            m_subscribed.push_back({.market = leg.market.view(), .code = code});
+            added = true;
+        }
+        if (!added)
+            return false;
+        all = m_subscribed;
+    }
+    if (m_sources.subscribe)
+        m_sources.subscribe(all);
+    return static_cast<bool>(m_sources.subscribe);
+}
+
+bool IStrategyInfo::SubscribeQuotes()
+{
+    std::vector<SecurityKey> all;
+    {
+        const std::scoped_lock lock(m_subscriptionMutex);
+        all = m_subscribed;
+    }
+    if (all.empty() || !m_sources.subscribe)
+        return false;
+    m_sources.subscribe(all);
+    return true;
+}
+
+void OPDetailCallInfo::LoadStrategy(std::string_view)
+{
+    const std::optional<OPSELECTEDROW> row = m_row ? m_row() : std::nullopt;
+    if (!row)
+        return;
+    STRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
+    const bool reversed = (row->direction == -1 || m_direction == -1) && m_direction != 1;
+    head.name = reversed ? row->name + "-R" : row->name;
+    StampHead(head, m_sources);
+    head.kind = STRATEGY_PARITY;
+    m_legs = LegsOf(*row, reversed, m_sources);
+    head.legCount = static_cast<std::int32_t>(m_legs.size());
+}
+
+void OPResultInfo::SetRowSources(SelectedRowSource vertical, SelectedRowSource box)
+{
+    m_vertical = std::move(vertical);
+    m_box = std::move(box);
+}
+
+void OPResultInfo::LoadStrategy(std::string_view)
+{
+    const SelectedRowSource& source = m_kind == SPREAD_BOX ? m_box : m_vertical;
+    const std::optional<OPSELECTEDROW> row = source ? source() : std::nullopt;
+    if (!row)
+        return;
+    STRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
+    // A reversed row already carries "-R" in its name.
+    const bool named = (row->direction == 1 || row->direction == 0) && m_direction == -1;
+    head.name = named ? row->name + "-R" : row->name;
+    const bool reversed = (row->direction == -1 || m_direction == -1) && m_direction != 1;
+    StampHead(head, m_sources);
+    if (row->kind == SPREAD_VERTICAL)
+        head.kind = STRATEGY_VERTICAL;
+    else if (row->kind == SPREAD_BOX)
+        head.kind = STRATEGY_BOX;
+    m_legs = LegsOf(*row, reversed, m_sources);
+    head.legCount = static_cast<std::int32_t>(m_legs.size());
+}
+
+// Own strategies -------------------------------------------------------------------------------------------------
+
+SelfStrategyInfo::SelfStrategyInfo(StrategySources sources, Path folder)
+    : IStrategyInfo(std::move(sources)), m_folder(std::move(folder))
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(m_folder, ignored);
+}
+
+SelfStrategyInfo::~SelfStrategyInfo()
+{
+    JoinLoad();
+}
+
+Path SelfStrategyInfo::FileOf(std::string_view idText) const
+{
+    return m_folder / Format("ssi_%s.ssi", idText);
+}
+
+void SelfStrategyInfo::LoadStrategies()
+{
+    if (std::exchange(m_loadStarted, true))
+        return;
+    std::vector<Path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() && name.starts_with("ssi_") && name.ends_with(".ssi"))
+            files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    m_loader = std::jthread([this, files = std::move(files)] { LoadFiles(files); });
+}
+
+void SelfStrategyInfo::JoinLoad()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void SelfStrategyInfo::LoadFiles(std::vector<Path> files)
+{
+    for (const Path& path : files) {
+        const auto file = SaveDataFile::Load(path);
+        const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
+        const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
+        if (!head || !legs || head->elementSize != sizeof(STRATEGYHEAD) || head->Count() != 1) {
+            LogWarning("自建策略无法读取: %s", PathText(path));
+            continue;
+        }
+        StrategyEntry entry;
+        head->CopyElement(0, WritableBytesOf(entry.head));
+        entry.legs = legs->Array<STRATEGYLEG>(kMostStoredLegs);
+        if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
+            continue;
+        entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+        AddLegQuotes(entry.legs);
+        const std::scoped_lock lock(m_mutex);
+        // A strategy handed in before the load is in the store already.
+        if (std::ranges::none_of(m_strategies,
+                                 [&](const StrategyEntry& kept) { return kept.head.idText == entry.head.idText; }))
+            m_strategies.push_back(std::move(entry));
+    }
+    if (onEvent)
+        onEvent(STRATEGY_EVENT_LIST_CHANGED, 0);
+}
+
+bool SelfStrategyInfo::WriteFile(const StrategyEntry& entry) const
+{
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, entry.head));
+    file.blocks.Put(SaveDataBlock::FromArray(kLegsBlock, entry.legs, kMostStoredLegs));
+    const Path path = FileOf(entry.head.idText.view());
+    if (file.Save(path))
+        return true;
+    LogWarning("自建策略无法保存: %s", PathText(path));
+    return false;
+}
+
+std::string SelfStrategyInfo::UnusedId() const
+{
+    // Two strategies of one second would share a file: the id steps past those in use.
+    std::int64_t id = std::atoll(NewStrategyId(m_sources.utcNow()).c_str());
+    const std::scoped_lock lock(m_mutex);
+    const auto used = [&](std::int64_t candidate) {
+        const std::string text = std::to_string(candidate);
+        return std::ranges::any_of(m_strategies,
+                                   [&](const StrategyEntry& kept) { return kept.head.idText.view() == text; });
+    };
+    while (used(id))
+        ++id;
+    return std::to_string(id);
+}
+
+bool SelfStrategyInfo::SaveStrategy(StrategyEntry entry, int code)
+{
+    const std::string_view id = entry.head.idText.view();
+    const bool taken = [&] {
+        const std::scoped_lock lock(m_mutex);
+        return std::ranges::any_of(m_strategies,
+                                   [&](const StrategyEntry& kept) { return kept.head.idText.view() == id; });
+    }();
+    if (id.empty() || !IsDigits(id) || taken)
+        entry.head.idText = UnusedId();
+    if (entry.legs.size() > kMostStoredLegs)
+        entry.legs.resize(kMostStoredLegs);
+    entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+    const bool written = WriteFile(entry);
+    if (written) {
+        AddLegQuotes(entry.legs);
+        const std::scoped_lock lock(m_mutex);
+        m_strategies.push_back(std::move(entry));
+    }
+    if (onEvent)
+        onEvent(STRATEGY_EVENT_LIST_CHANGED, code);
+    return written;
+}
+
+bool SelfStrategyInfo::UpdateStrategy(const StrategyEntry& entry)
+{
+    StrategyEntry updated = entry;
+    updated.head.legCount = static_cast<std::int32_t>(updated.legs.size());
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = std::ranges::find_if(
+            m_strategies, [&](const StrategyEntry& kept) { return kept.head.idText == updated.head.idText; });
+        if (found == m_strategies.end())
+            return false;
+        *found = updated;
+    }
+    WriteFile(updated);
+    AddLegQuotes(updated.legs);
+    if (onCurrentHead)
+        onCurrentHead(updated.head);
+    if (onEvent)
+        onEvent(STRATEGY_EVENT_LIST_CHANGED, 0);
+    LoadStrategy(updated.head.idText.view());
+    return true;
+}
+
+void SelfStrategyInfo::DeleteStrategy(std::string_view idText)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        std::erase_if(m_strategies, [&](const StrategyEntry& kept) { return kept.head.idText.view() == idText; });
+    }
+    // The id names a file of this folder only.
+    if (IsDigits(idText)) {
+        std::error_code ignored;
+        std::filesystem::remove(FileOf(idText), ignored);
+    }
+    if (onEvent)
+        onEvent(STRATEGY_EVENT_LIST_CHANGED, 0);
+}
+
+void SelfStrategyInfo::LoadStrategy(std::string_view idText)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = std::ranges::find_if(
+            m_strategies, [&](const StrategyEntry& kept) { return kept.head.idText.view() == idText; });
+        if (found == m_strategies.end())
+            return;
+        m_head = found->head;
+        m_legs = found->legs;
+    }
+    if (onEvent)
+        onEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_OWN);
+}
+
+std::vector<StrategyEntry> SelfStrategyInfo::GetStrategies() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_strategies;
+}
+
+std::vector<STRATEGYHEAD> SelfStrategyInfo::GetHeads() const
+{
+    const std::scoped_lock lock(m_mutex);
+    std::vector<STRATEGYHEAD> heads;
+    for (const StrategyEntry& entry : m_strategies)
+        heads.push_back(entry.head);
+    return heads;
+}
+
+std::optional<Path> SelfStrategyInfo::SelectImportFile(CWnd* parent)
+{
+    return ChooseFileToOpen(parent, "文件文本 (*.txt)|*.txt");
+}
+
+STRATEGYLEG ParseImportLine(std::string_view line)
+{
+    STRATEGYLEG leg;
+    leg.side = 'B';
+    leg.weight = 1.0;
+    const std::vector<std::string_view> fields = Split(Trim(line), " \t");
+    if (!fields.empty()) {
+        const std::string_view code = fields[0];
+        if (const std::size_t dot = code.find('.'); dot != std::string_view::npos) {
+            leg.code = code.substr(0, std::min<std::size_t>(dot, 31));
+            leg.market = ToUpper(code.substr(dot + 1, 2));
+        } else {
+            leg.code = code.substr(0, 6);
+        }
+    }
+    if (fields.size() > 1)
+        leg.quantity = leg.quantityCopy = static_cast<std::int32_t>(std::atof(std::string(fields[1]).c_str()));
+    if (fields.size() > 2 && !fields[2].empty())
+        leg.side = ToUpper(fields[2].substr(0, 1))[0];
+    return leg;
+}
+
+StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_view name, bool noSave,
+                                               std::vector<std::string>* errors)
+{
+    std::vector<STRATEGYLEG> legs;
+    std::optional<STRATEGYLEG> cash;
+    std::string missing;
+    const auto file = ReadFile(path);
+    const std::string text = file ? ToLower(TextOf(*file)) : std::string();
+    for (std::string_view line : Split(text, "\r\n")) {
+        if (legs.size() >= kMostImportedLegs)
+            break;
+        if (Trim(line).empty() || line.starts_with("//"))
+            continue;
+        STRATEGYLEG leg = ParseImportLine(line);
+        if (leg.side != 'B' && leg.side != 'S') {
+            if (errors)
+                errors->push_back(Format("遇到非法格式[%s]，导入截断！", line));
+            break;
+        }
+        const auto same = std::ranges::find_if(
+            legs, [&](const STRATEGYLEG& kept) { return kept.code == leg.code && kept.side == leg.side; });
+        if (same != legs.end()) {
+            same->quantity += leg.quantity;
+            same->quantityCopy = same->quantity;
+            continue;
+        }
+        if (StartsWithNoCase(leg.code.view(), kCashCode)) {
+            leg.code = kCashCode;
+            leg.name = kCashCode;
+            leg.accountType = 0;
+            cash = leg;
+            continue;
+        }
+        const auto quote = m_sources.quote(leg.code.view(), leg.market.view());
+        if (!quote) {
+            missing += Format("%s  %s\n", leg.code.view(), leg.market.view());
+            continue;
+        }
+        leg.name = quote->name.view().substr(0, 23);
+        leg.market = quote->market.view();
+        leg.accountType = AccountTypeOfSecurity(quote->type);
+        legs.push_back(leg);
+    }
+    if (!missing.empty() && errors)
+        errors->push_back("因为格式或数据有问题，有如下代码未导入成功：\n" + missing);
+    if (cash)
+        legs.push_back(*cash);
+
+    StrategyEntry entry;
+    entry.head.name = name;
+    StampHead(entry.head, m_sources);
+    entry.head.kind = STRATEGY_OWN;
+    entry.legs = std::move(legs);
+    entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+    if (!noSave)
+        SaveStrategy(entry, 0);
+    return entry;
+}
+
+// The manager ----------------------------------------------------------------------------------------------------
+
+StrategyMgr& StrategyMgr::GetInstance()
+{
+    static StrategyMgr* const manager = new StrategyMgr(
+        LiveStrategySources(),
+        DataPath(Format("%s\\OptionArbitrageV1\\SelfStrategyInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR))));
+    return *manager;
+}
+
+StrategyMgr::StrategyMgr(StrategySources sources, Path ownFolder)
+    : m_own(sources, std::move(ownFolder)), m_result(sources), m_detail(sources), m_post(sources.post)
+{
+    m_own.onEvent = [this](int event, int kind) { OnStrategyEvent(event, kind, 0, 0); };
+    m_own.onCurrentHead = [this](const STRATEGYHEAD& head) { SetCurStrategy(head); };
+}
+
+StrategyMgr::~StrategyMgr()
+{
+    m_own.JoinLoad();
+}
+
+void StrategyMgr::Notify(WPARAM event, StrategyEventPair pair)
+{
+    // The own store's load thread tells of its end too: the windows hear it on their thread.
+    const auto deliver = [this, life = std::weak_ptr(m_life), event, pair] {
+        if (life.expired())
+            return;
+        m_event = pair;
+        NotifyObservers(event, reinterpret_cast<LPARAM>(&m_event));
+    };
+    if (m_post)
+        m_post(deliver);
+    else
+        deliver();
+}
+
+void StrategyMgr::OnStrategyEvent(int event, int kind, int param, int extra)
+{
+    switch (event) {
+    case STRATEGY_EVENT_LIST_CHANGED: Notify(STRATEGY_EVENT_LIST_CHANGED, {kind, extra}); return;
+    case STRATEGY_EVENT_CUR_CHANGED: {
+        const auto take = [&](IStrategyInfo& table, int direction) {
+            table.SetDirection(direction);
+            table.LoadStrategy({});
+            if (table.GetHead())
+                m_current = *table.GetHead();
+            m_currentLegs = table.GetLegs();
+        };
+        constexpr int kDirections[] = {0, 1, -1};
+        if (kind == CURRENT_OWN) {
+            m_currentLegs = m_own.GetLegs();
+        } else if (kind >= CURRENT_PARITY && kind <= CURRENT_PARITY_REVERSED) {
+            take(m_detail, kDirections[kind - CURRENT_PARITY]);
+        } else if (kind >= CURRENT_SPREAD && kind <= CURRENT_SPREAD_REVERSED) {
+            m_result.SetKind(param);
+            take(m_result, kDirections[kind - CURRENT_SPREAD]);
+        }
+        Notify(STRATEGY_EVENT_CUR_CHANGED, {kind, extra});
+        return;
+    }
+    case STRATEGY_EVENT_SAVE_DETAIL:
+    case STRATEGY_EVENT_SAVE_RESULT: {
+        if (kind != 0 && kind != 1)
+            return;
+        IStrategyInfo& table = event == STRATEGY_EVENT_SAVE_DETAIL ? static_cast<IStrategyInfo&>(m_detail) : m_result;
+        if (event == STRATEGY_EVENT_SAVE_RESULT)
+            m_result.SetKind(param);
+        table.SetDirection(kind == 0 ? 1 : -1);
+        table.LoadStrategy({});
+        if (!table.GetHead())
+            return;
+        m_own.SaveStrategy({*table.GetHead(), table.GetLegs()}, event);
+        return;
+    }
+    default: return;
+    }
+}
+
+std::vector<STRATEGYHEAD> StrategyMgr::GetStrategyList() const
+{
+    return m_own.GetHeads();
+}
+
+void StrategyMgr::SetStrategyState(std::string_view idText, int kind)
+{
+    if (kind == 0)
+        m_own.LoadStrategy(idText);
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,79 @@
+#include "base/Format.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+
+#include <array>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// The trade types of an option leg's side, kind and covered flag.
+struct OptionTradeText {
+    char side;
+    char kind;
+    bool covered;
+    std::string_view text;
+};
+constexpr std::array kOptionTradeTexts{
+    OptionTradeText{'B', 'K', false, "买入开仓"}, OptionTradeText{'B', 'K', true, "买入开仓"},
+    OptionTradeText{'B', 'P', false, "买入平仓"}, OptionTradeText{'B', 'P', true, "备兑平仓"},
+    OptionTradeText{'S', 'K', false, "卖出开仓"}, OptionTradeText{'S', 'K', true, "备兑开仓"},
+    OptionTradeText{'S', 'P', false, "卖出平仓"}, OptionTradeText{'S', 'P', true, "卖出平仓"},
+};
+
+constexpr std::array<std::string_view, 4> kStrategyKindTexts{"自建策略", "平价套利", "垂直套利", "箱型套利"};
+
+std::atomic<int> g_stockLegAccountType = ACCT_TYPE_STOCK;
+
+}  // namespace
+
+std::string FormatTradeTypeText(char side, char kind, char covered)
+{
+    for (const OptionTradeText& entry : kOptionTradeTexts)
+        if (entry.side == side && entry.kind == kind && entry.covered == (covered == '1'))
+            return std::string(entry.text);
+    return {};
+}
+
+std::string FormatStrategyKindText(int kind)
+{
+    if (kind < 0 || kind >= static_cast<int>(kStrategyKindTexts.size()))
+        return {};
+    return std::string(kStrategyKindTexts[kind]);
+}
+
+std::string FormatTLProgress(const STRATEGYTLHEAD& head)
+{
+    const int total = head.LegCount();
+    const auto share = [&](int done) { return static_cast<double>(done) / total * 100.0; };
+    switch (head.state) {
+    case TL_STATE_OPENING: return total > 0 ? Format("正在开仓(%.2f%%)", share(head.openDoneLegs)) : "正在开仓(0%)";
+    case TL_STATE_OPENED: return "开仓完成";
+    case TL_STATE_CLOSING: return total != 0 ? Format("正在平仓(%.2f%%)", share(head.closeDoneLegs)) : "正在平仓(0%)";
+    case TL_STATE_CLOSED: return "平仓完成";
+    default: return {};
+    }
+}
+
+int StockLegAccountType()
+{
+    return g_stockLegAccountType;
+}
+
+void SetStockLegAccountType(int type)
+{
+    g_stockLegAccountType = type == ACCT_TYPE_CREDIT ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
+}
+
+CMySetMgr& CMySetMgr::GetInstance()
+{
+    static CMySetMgr* const settings = new CMySetMgr;
+    return *settings;
+}
+
+CMyUserInfoMgr& CMyUserInfoMgr::GetInstance()
+{
+    static CMyUserInfoMgr* const accounts = new CMyUserInfoMgr;
+    return *accounts;
+}
+
+}  // namespace tt::trading::optionarbitrage

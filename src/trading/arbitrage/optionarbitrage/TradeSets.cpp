@@ -1,0 +1,199 @@
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+
+#include <array>
+#include <filesystem>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kSettingsBlock = 0;
+
+constexpr TRADETYPE Type(std::string_view text, char side, char kind, char covered, int function)
+{
+    TRADETYPE type;
+    type.text = text;
+    type.side = side;
+    type.kind = kind;
+    type.covered = covered;
+    type.function = function;
+    return type;
+}
+
+/// The lists by leg kind and side. On a credit account the plain buy is a stock order and the plain sell a credit one.
+const std::array kStockBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER)};
+const std::array kStockSell{Type("直接卖出", 'S', 0, 0, FUN_STOCK_ORDER)};
+const std::array kCreditBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER),
+                            Type("融资买入", 'B', '0', 0, FUN_CREDIT_ORDER),
+                            Type("买券还券", 'B', '2', 0, FUN_CREDIT_ORDER)};
+const std::array kCreditSell{Type("直接卖出", 'S', 0, 0, FUN_CREDIT_ORDER),
+                             Type("融券卖出", 'S', '1', 0, FUN_CREDIT_ORDER)};
+const std::array kOptionBuy{Type("买入开仓", 'B', 'K', '0', FUN_OPT_ORDER),
+                            Type("买入平仓", 'B', 'P', '0', FUN_OPT_ORDER),
+                            Type("备兑平仓", 'B', 'P', '1', FUN_OPT_ORDER)};
+const std::array kOptionSell{Type("卖出开仓", 'S', 'K', '0', FUN_OPT_ORDER),
+                             Type("备兑开仓", 'S', 'K', '1', FUN_OPT_ORDER),
+                             Type("卖出平仓", 'S', 'P', '0', FUN_OPT_ORDER)};
+
+LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
+{
+    LEGKINDSET set;
+    set.buyText = buy;
+    set.sellText = sell;
+    return set;
+}
+
+Path DefaultFile()
+{
+    return DataPath(
+        Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
+}
+
+}  // namespace
+
+const CTradeTypeMgr& CTradeTypeMgr::GetInstance()
+{
+    static const CTradeTypeMgr table;
+    return table;
+}
+
+CTradeTypeMgr::CTradeTypeMgr() = default;
+
+std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side) const
+{
+    const bool buy = side == 'B';
+    switch (legKind) {
+    case ACCT_TYPE_STOCK: return buy ? std::span<const TRADETYPE>(kStockBuy) : kStockSell;
+    case ACCT_TYPE_CREDIT: return buy ? std::span<const TRADETYPE>(kCreditBuy) : kCreditSell;
+    case ACCT_TYPE_OPTION: return buy ? std::span<const TRADETYPE>(kOptionBuy) : kOptionSell;
+    default: return {};
+    }
+}
+
+void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter) const
+{
+    if (legKind != ACCT_TYPE_STOCK && legKind != ACCT_TYPE_CREDIT && legKind != ACCT_TYPE_OPTION)
+        return;
+    out.clear();
+    for (const TRADETYPE& type : List(legKind, side)) {
+        if (kindFilter && (type.kind != kindFilter || type.side != side))
+            continue;
+        out += type.text.view();
+        out += ';';
+    }
+}
+
+const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind, char side) const
+{
+    for (const TRADETYPE& type : List(legKind, side))
+        if (type.text.view() == text)
+            return &type;
+    return nullptr;
+}
+
+std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
+{
+    if (side == 'B') {
+        switch (kind) {
+        case '0': return "融资买入";
+        case '2': return "买券还券";
+        case 'K': return "买入开仓";
+        case 'P': return covered == '1' ? "备兑平仓" : "买入平仓";
+        default: return "直接买入";
+        }
+    }
+    if (side == 'S') {
+        switch (kind) {
+        case '1': return "融券卖出";
+        case 'K': return covered == '1' ? "备兑开仓" : "卖出开仓";
+        case 'P': return "卖出平仓";
+        default: return "直接卖出";
+        }
+    }
+    return {};
+}
+
+CTradeSetMgr& CTradeSetMgr::GetInstance()
+{
+    static CTradeSetMgr* const settings = new CTradeSetMgr(DefaultFile());
+    return *settings;
+}
+
+CTradeSetMgr::CTradeSetMgr(Path file) : m_file(std::move(file)), m_set(Defaults())
+{
+    Load();
+}
+
+TLTRADESET CTradeSetMgr::Defaults()
+{
+    TLTRADESET set;
+    set.open.stock = KindSet("直接买入", "直接卖出");
+    set.open.option = KindSet("买入开仓", "卖出开仓");
+    set.close.stock = KindSet("直接买入", "直接卖出");
+    set.close.option = KindSet("买入平仓", "卖出平仓");
+    return set;
+}
+
+void CTradeSetMgr::Load()
+{
+    // A missing or unreadable file leaves the defaults; they are written at the first change.
+    auto file = SaveDataFile::Load(m_file);
+    if (!file)
+        return;
+    const SaveDataBlock* block = file->blocks.Find(kSettingsBlock);
+    if (!block || block->elementSize != sizeof(TLTRADESET) || block->Count() != 1) {
+        LogWarning("期权套利委托设置无法读取: %s", PathText(m_file));
+        return;
+    }
+    block->CopyElement(0, WritableBytesOf(m_set));
+}
+
+bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
+{
+    if (half == HALF_OPEN)
+        m_set.open = set.open;
+    else if (half == HALF_CLOSE)
+        m_set.close = set.close;
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    file.blocks.Put(SaveDataBlock::FromValue(kSettingsBlock, m_set));
+    std::error_code ignored;
+    std::filesystem::create_directories(m_file.parent_path(), ignored);
+    const Status saved = file.Save(m_file);
+    if (!saved)
+        LogWarning("期权套利委托设置无法保存: %s", PathText(m_file));
+    return static_cast<bool>(saved);
+}
+
+const LEGKINDSET* CTradeSetMgr::GetLegTradeSet(int legKind, int half) const
+{
+    if (half != HALF_OPEN && half != HALF_CLOSE)
+        return nullptr;
+    const LEGTRADESET& phase = half == HALF_OPEN ? m_set.open : m_set.close;
+    if (legKind == ACCT_TYPE_STOCK || legKind == ACCT_TYPE_CREDIT)
+        return &phase.stock;
+    if (legKind == ACCT_TYPE_OPTION)
+        return &phase.option;
+    return nullptr;
+}
+
+void CTradeSetMgr::SetLegKindText(const ACCTINFO& account, int half)
+{
+    if (half != HALF_OPEN && half != HALF_CLOSE)
+        return;
+    LEGKINDSET& block = half == HALF_OPEN ? m_set.open.stock : m_set.close.stock;
+    if (block.account.nAcctType == account.nAcctType)
+        return;
+    block.buyText = "直接买入";
+    block.sellText = "直接卖出";
+    block.buy.tradeType = 0;
+    block.sell.tradeType = 0;
+    SaveTradeSet(m_set, -1);
+}
+
+}  // namespace tt::trading::optionarbitrage

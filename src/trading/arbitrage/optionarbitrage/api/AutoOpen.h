@@ -1,0 +1,74 @@
+#pragma once
+
+// Positions and strategies that the user did not build by hand: the settings of automatic opening and the position
+// it prepares from an opportunity of the monitor, and the strategies that other plug-ins hand in. On the window
+// thread.
+
+#include "base/Export.h"
+#include "trading/arbitrage/optionarbitrage/api/Monitor.h"
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionlab/api/OptionRecords.h"
+#include "trading/core/api/Observer.h"
+
+#include <optional>
+
+namespace tt::trading::optionarbitrage {
+
+/// The most legs of a prepared position.
+inline constexpr int kMostPreparedLegs = 5;
+
+/// What automatic opening would open.
+struct AutoOpenMatch {
+    enum class Kind { Parity, Spread } kind = Kind::Parity;
+    std::string underlying;  ///< parity: the underlying's code
+    int strikeKey = 0;       ///< parity
+    int month = 0;           ///< parity: the month slot
+    OPSPREADROW spread;      ///< spread: the row
+};
+
+/// The settings of automatic opening and the position it prepares.
+class TT_API CAutoOpenPosSetMgr : public Observer {
+public:
+    static CAutoOpenPosSetMgr& GetInstance();
+    explicit CAutoOpenPosSetMgr(CalcSources sources);
+
+    const AUTOMONITORSET& GetMonitorSet() const { return m_set; }
+    void SetMonitorSet(const AUTOMONITORSET& set) { m_set = set; }
+
+    /// The first opportunity of the monitor's current tables that the settings let open: parity slots, then the first
+    /// ten rows of the vertical table, then of the box table.
+    std::optional<AutoOpenMatch> FindMatch(const OPMonitorStore& monitor) const;
+    /// Prepares a parity position from a month slot of a strike row, from fresh quotes. False when a leg has no
+    /// quote, account or trade type: nothing is prepared then.
+    bool MakeParityContracts(const OPUNDERLYINGINFO& underlying, const OPSTRIKEROW& row, int month);
+    /// Prepares a spread position from a row, its cash leg left out. False like the above.
+    bool MakeSpreadContracts(const OPSPREADROW& row);
+
+    const STRATEGYTLHEAD& GetOpenHead() const { return m_head; }
+    std::span<const OPENPOSPARAM> GetOpenLegs() const { return {m_legs.data(), m_legs.size()}; }
+
+private:
+    /// Fills a leg's order settings and price from the quote; false without an account or a trade type.
+    bool FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) const;
+    LEGTRADESET BuildLegTradeSet() const;
+    void FinishHead(std::string_view name, int kind);
+
+    CalcSources m_sources;
+    AUTOMONITORSET m_set;
+    STRATEGYTLHEAD m_head;
+    std::vector<OPENPOSPARAM> m_legs;
+};
+
+/// Stores strategies handed in by other plug-ins (command OPTIONARB_ADD_STRATEGY) as own strategies.
+class TT_API CAddStrategy {
+public:
+    explicit CAddStrategy(SelfStrategyInfo& store);
+    /// True when the strategy was stored. Kind: the record's plus kHandedInKindBase; at most six legs.
+    bool AddStrategy(const optionlab::OptionStrategy& record);
+
+private:
+    SelfStrategyInfo& m_store;
+};
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,56 @@
+#pragma once
+
+// The engine's lifetime and what its windows share: the settings and account managers, the account type of the
+// stock legs, and the texts of trade types, strategy kinds and progress.
+
+#include "base/Export.h"
+#include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+#include <string>
+
+namespace tt::trading::optionarbitrage {
+
+/// The fee rates and their page; the plug-in keeps no settings of its own there.
+class TT_API CMySetMgr : public CSetMgr {
+public:
+    static CMySetMgr& GetInstance();
+};
+
+/// The plug-in's stock, credit and option accounts.
+class TT_API CMyUserInfoMgr : public CUserInfoMgr {
+public:
+    static CMyUserInfoMgr& GetInstance();
+};
+
+/// The account types that the plug-in serves: stock, credit and option.
+inline constexpr int kServedAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
+
+/// The engine is started once per process, at the first showing of the view: the accounts, the positions and their
+/// workers, the own strategies. A view made again finds it running and loads nothing twice. `Stop` ends every worker
+/// and joins it, at the end of the process or of a test.
+class TT_API OptionArbitrageEngine {
+public:
+    /// The accounts are the view's: `owner` receives their notices.
+    static void Start(CWnd* owner);
+    static bool IsStarted();
+    static void Stop();
+    /// The view was shown or hidden: the current position's pace, the settings and the subscriptions.
+    static void OnViewShown(bool shown);
+    /// The quote service reloaded: subscribe again.
+    static void OnQuotesReloaded();
+};
+
+/// The account type of the stock legs: 1 ordinary or 4 credit, as the account pane last picked; 1 at start.
+TT_API int StockLegAccountType();
+TT_API void SetStockLegAccountType(int type);
+
+/// "买入开仓", "备兑开仓" ... of an option leg's side, kind and covered flag; empty for others.
+TT_API std::string FormatTradeTypeText(char side, char kind, char covered);
+/// "自建策略", "平价套利", "垂直套利", "箱型套利"; empty for other kinds.
+TT_API std::string FormatStrategyKindText(int kind);
+/// "正在开仓(66.67%)", "开仓完成", "正在平仓(…)" or "平仓完成" by the head's state; empty for another state.
+TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,336 @@
+#pragma once
+
+// Arbitrage positions: one opened strategy each, with stock, credit and option legs ordered together and followed
+// until they are closed. `TLInterface` is a position with its worker, `SPTLProcessor` the part that reads the
+// accounts and writes the detail file, `TLMgr` the one manager of all positions and their head files.
+//
+// Threads: each position has a std::jthread that runs a pass every 800 ms while it is on screen, every 10 s
+// otherwise, under the position's lock. The manager's worker totals the heads every 2 s and writes a head file only
+// when it changed. Windows read copies; notices reach them posted to the window thread. Every worker is stopped by
+// request and joined.
+
+#include "base/Bytes.h"
+#include "base/Clock.h"
+#include "base/Export.h"
+#include "base/Paths.h"
+#include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/tradechannel/CreditRecords.h"
+#include "frameworkapi/tradechannel/OptionRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/arbitrage/optionarbitrage/api/Calculators.h"
+#include "trading/arbitrage/optionarbitrage/api/Events.h"
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/Observer.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PriceModes.h"
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <thread>
+
+namespace tt::trading {
+class CUserInfoMgr;
+class OrderGroupCounter;
+}  // namespace tt::trading
+
+namespace tt::trading::optionarbitrage {
+
+/// A leg of a position with the orders sent for it.
+struct Leg {
+    OPENPOSPARAM param;
+    std::vector<LEGORDERINFO> slots;
+};
+
+/// What the stock or credit account of a position reports, read once per pass.
+struct StockSideRows {
+    std::vector<struExchangeOrderInfo> reports;
+    std::vector<tagAns_Fun1027> deals;
+    std::vector<tagAns_Fun1025> cancellable;
+    std::vector<tagAns_Fun1024> orders;
+    std::vector<tagAns_Fun1023_1> holdings;
+};
+/// What the option account reports.
+struct OptionSideRows {
+    std::vector<struExchangeOrderInfo> reports;
+    std::vector<tagAns_Fun1342> deals;
+    std::vector<tagAns_Fun1336> orders;
+    std::vector<tagAns_Fun1340> cancellable;
+    std::vector<tagAns_Fun1335_1> holdings;
+};
+
+/// A line for the system log.
+struct EngineLogLine {
+    bool report = false;  ///< an order report, else a request sent
+    std::string text;
+    std::string batchTag;
+};
+
+/// Where positions read the world and send their orders; tests and benchmarks put their own in.
+struct PositionSources {
+    /// A LinkStatus.
+    std::function<int(int link)> linkStatus;
+    /// The rows that the account's query manager keeps; nothing when it has none.
+    std::function<std::optional<StockSideRows>(const ACCTINFO& account)> stockRows;
+    std::function<std::optional<OptionSideRows>(const ACCTINFO& account)> optionRows;
+    /// Sends orders of one function for the account: above 0 when they went out, 0 refused, -1 no order manager.
+    std::function<int(const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders)> send;
+    std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
+    std::function<DateTime()> now;
+    /// The UTC time, of which position ids are made.
+    std::function<std::chrono::system_clock::time_point()> utcNow;
+    std::function<void(std::span<const EngineLogLine>)> log;
+    /// The logged-in account with the same fund account and customer number; nothing when it is not logged in.
+    std::function<std::optional<ACCTINFO>(const ACCTINFO& stored)> findAccount;
+    /// Makes these the manager's subscribed quotes.
+    std::function<void(std::span<const SecurityKey>)> subscribe;
+    /// Runs a notice on the window thread.
+    std::function<void(std::function<void()>)> post;
+};
+/// The sources of the running program: the plug-in's accounts, the quote service, the log.
+TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts);
+
+/// How a pass ended.
+enum class PassResult { Done, LinkDown };
+
+/// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
+TT_API std::string MakeBatchTag(int batch, int state);
+
+/// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
+class TT_API TLInterface {
+public:
+    TLInterface(PositionSources sources, Path root);
+    /// Stops the worker and joins it.
+    virtual ~TLInterface();
+    TLInterface(const TLInterface&) = delete;
+    TLInterface& operator=(const TLInterface&) = delete;
+
+    /// A new position from the opening panel's legs: sends the opening orders and starts the worker. 0 without legs.
+    int InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    /// Turns the position over to closing with the closing panel's legs and sends the closing orders; the caller has
+    /// paused the worker, which this resumes.
+    int InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    /// Reads the detail file of a loaded head and starts the worker; 0 when there is nothing to follow.
+    virtual int LoadDetail(const STRATEGYTLHEAD& head) = 0;
+
+    STRATEGYTLHEAD Head() const;
+    std::int64_t Id() const;
+    /// Changes the head under the position's lock.
+    void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
+    /// The legs, with and without their order slots.
+    std::vector<Leg> GetLegs() const;
+    std::vector<OPENPOSPARAM> GetLegList() const;
+    /// The position's orders that can still be cancelled, and its orders of today.
+    std::vector<TLCANCELINFO> GetOrderList() const;
+    std::vector<TLORDERINFO> GetOrder1024List() const;
+
+    /// An order for the leg of that code went out (a re-order or a chase): it waits for its report.
+    void MarkLegSent(std::string_view code, int quantity);
+    /// An order for the leg was withdrawn: the leg is free again.
+    void UnmarkLegSent(std::string_view code, int quantity);
+    /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, or for no such leg.
+    int CanCloseLeg(std::string_view code) const;
+
+    /// Asks the worker to hold after its pass; `WaitPaused` tells when it holds.
+    void Pause();
+    /// True once the worker holds between passes, or has no pass to run; false after `timeout`.
+    bool WaitPaused(std::chrono::milliseconds timeout);
+    void Resume();
+    /// The position on screen has fast passes.
+    void SetActive(bool active);
+    bool IsActive() const;
+    /// Ends the worker and joins it; it never waits for the window thread, so this returns at its next boundary.
+    void StopWorker();
+    bool IsWorkerRunning() const;
+
+    /// One pass; public for tests and benchmarks.
+    PassResult Pass();
+    /// The head's totals from the legs, under the lock; the head after them.
+    STRATEGYTLHEAD RefreshHead();
+
+    /// Told after each pass of the active position (TL_CHANGE_LEGS, TL_CHANGE_LISTS, TL_CHANGE_HEAD); on the worker,
+    /// it must not wait.
+    std::function<void(int change)> onEvent;
+
+    /// The folder of the position: `root` and its id.
+    Path Folder() const;
+
+    /// Orders again what the rows of the re-order panel ask, each for its leg of the same code and kind, with the
+    /// row's trade type, price and quantity; the other legs take no order. The number of rows applied.
+    int Reorder(std::span<const OPENPOSPARAM> rows);
+
+protected:
+    // What the processor supplies, called under the position's lock.
+    virtual void SendLegOrders(std::span<Leg> legs) = 0;
+    virtual void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
+                                     const std::optional<OptionSideRows>& option) = 0;
+    virtual void PrepareCaches() = 0;
+    virtual void SaveDetail() = 0;
+    virtual void BuildOrderInfoList() = 0;
+    virtual void BuildCancelInfoList() = 0;
+
+    void StartWorker();
+    Leg* FindLeg(std::string_view code);
+    const Leg* FindLeg(std::string_view code) const;
+    /// Gives back the unfilled part of a slot's order, once.
+    bool ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity);
+    /// CanCloseLeg under the lock that the caller holds.
+    int CanCloseLegLocked(const Leg& leg) const;
+    void MatchOrderReports(std::span<struExchangeOrderInfo> reports);
+    void UpdateLegStatus();
+    bool AllLegsDone(int state) const;
+    void Log(std::vector<EngineLogLine> lines) const;
+    int Today() const;
+
+    PositionSources m_sources;
+    Path m_root;
+    mutable std::mutex m_mutex;  ///< everything below
+    STRATEGYTLHEAD m_head;
+    std::vector<Leg> m_legs;
+    std::vector<TLORDERINFO> m_orderInfos;
+    std::vector<TLCANCELINFO> m_cancelInfos;
+    std::string m_batchTag;
+    int m_passDate = 0;
+
+private:
+    void Run(std::stop_token stop);
+
+    mutable std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    bool m_pauseAsked = false;
+    bool m_holding = false;  ///< the worker holds between passes
+    bool m_kicked = false;
+    bool m_active = false;
+    std::jthread m_worker;
+};
+
+/// The position that reads its two accounts' answers, keeps the rows of its own orders and writes its detail file.
+class TT_API SPTLProcessor final : public TLInterface {
+public:
+    using TLInterface::TLInterface;
+    /// The worker ends before the caches it reads go.
+    ~SPTLProcessor() override;
+
+    int LoadDetail(const STRATEGYTLHEAD& head) override;
+
+protected:
+    void SendLegOrders(std::span<Leg> legs) override;
+    void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
+                             const std::optional<OptionSideRows>& option) override;
+    void PrepareCaches() override;
+    void SaveDetail() override;
+    void BuildOrderInfoList() override;
+    void BuildCancelInfoList() override;
+
+private:
+    static void MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings);
+    static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
+    /// Takes the phase's deals of a leg into its figures.
+    void ApplyDeals(Leg& leg, int dealt, int ordered, double amount);
+
+    // Rows of the position's own orders; the order and deal caches keep earlier days', saved in the file.
+    std::vector<tagAns_Fun1024> m_stockOrders;
+    std::vector<tagAns_Fun1025> m_stockCancellable;
+    std::vector<tagAns_Fun1027> m_stockDeals;
+    std::vector<tagAns_Fun1340> m_optionCancellable;
+    std::vector<tagAns_Fun1336> m_optionOrders;
+    std::vector<tagAns_Fun1342> m_optionDeals;
+    Bytes m_savedDetail;  ///< as the file holds it: written only on change
+};
+
+/// What `TLMgr::MatchOrderAnswers` does with the legs of the records handed back.
+enum AnswerMode : int { ANSWER_RESENT = 0, ANSWER_WITHDRAWN = 1 };
+
+/// The one manager of all positions.
+class TT_API TLMgr : public Observer {
+public:
+    /// The opening windows refuse a new position once so many are listed.
+    static constexpr int kMostPositions = 32;
+
+    static TLMgr& GetInstance();
+    /// A manager of the caller's, with positions under `root`: for tests.
+    TLMgr(PositionSources sources, Path root);
+    ~TLMgr() override;
+    TLMgr(const TLMgr&) = delete;
+    TLMgr& operator=(const TLMgr&) = delete;
+
+    /// The sources of the one manager; before LoadPositions.
+    void Setup(PositionSources sources);
+
+    /// A new position from a head in state 0 and its legs: writes its id into `head` and sends the opening orders.
+    /// 0 when refused.
+    int OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    /// Starts closing the position of `head`'s id (state 2, as the closing panel sets it) with the panel's legs and
+    /// settings. 0 when refused, or when its worker did not hold within 20 s (it then goes on as before).
+    int CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    /// Removes a position with its two files and its folder; TL_EVENT_TL_DELETED follows with the result.
+    bool DeleteCurTL(std::int64_t id);
+    void SetCurTL(std::int64_t id);
+    std::int64_t GetCurTLId() const;
+    /// Whether the current position's window is shown.
+    void ShowCurTL(bool active);
+    std::shared_ptr<TLInterface> GetCurTL() const;
+    std::shared_ptr<TLInterface> Find(std::int64_t id) const;
+    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    /// Copies of the heads, in the order of opening or loading.
+    std::vector<STRATEGYTLHEAD> GetTLHeadList() const;
+    /// Replaces the opening (0) or closing (1) settings of the current position.
+    void SetCurTLTradeSet(const LEGTRADESET& set, int which);
+    /// Finds every position's accounts again among the logged-in ones.
+    void RefreshTLAccounts();
+    /// Re-ordered (ANSWER_RESENT) or withdrawn (ANSWER_WITHDRAWN) orders of the order detail, by batch tag.
+    void MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode);
+
+    /// Loads the positions of the folders and starts the worker; once, until StopThreads.
+    void LoadPositions();
+    bool IsLoaded() const;
+    /// Subscribes every leg's quote again, after the quote service reloaded.
+    bool SubscribeQuotes();
+    /// Ends every position's worker and the manager's, joining each, and forgets the positions.
+    void StopThreads();
+    /// One pass over the heads; public for tests. The number of heads refreshed.
+    int RefreshTLHeads();
+
+    /// "OptionArbitrageV1\TLInfo" of the users' folder.
+    static Path DefaultRoot();
+    Path Root() const { return m_root; }
+    /// A position id from the UTC time, MMDDhhmmss, stepped past `used`; below 2^31.
+    static std::int64_t NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used);
+
+private:
+    void LoadTL(const Path& folder);
+    /// Totals each head and writes the files that changed; the number of positions.
+    int WriteHeads();
+    std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
+    void Notify(WPARAM event, LPARAM argument);
+    void OnPositionEvent(std::int64_t id, int change);
+    void SubscribeLegCodes(std::span<const OPENPOSPARAM> legs);
+    int NextBatch();
+    void StartWorker();
+    void Run(std::stop_token stop);
+
+    PositionSources m_sources;
+    Path m_root;
+    std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
+    mutable std::mutex m_mutex;                    ///< the positions and the current id
+    std::vector<std::shared_ptr<TLInterface>> m_positions;
+    std::int64_t m_currentId = -1;
+    bool m_loaded = false;
+    std::mutex m_openMutex;   ///< one opening at a time
+    std::mutex m_closeMutex;  ///< one closing at a time
+    std::mutex m_quoteMutex;
+    std::vector<SecurityKey> m_subscribed;
+    std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own: what each head file holds
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_worker;
+    /// Posted notices run only while the manager lives.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,215 @@
+#include "trading/arbitrage/optionarbitrage/desk/AccountBar.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/desk/TradeHelpers.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+enum : UINT { ID_ACCT_STOCK_QUERY = 2000, ID_ACCT_OPTION_QUERY = 2001 };
+
+constexpr COLORREF kBarBackground = 0xF3EEDB, kBarFrame = 0xA48080;
+constexpr std::string_view kStockLabel = "* 证券账号", kCreditLabel = "* 信用账号";
+
+constexpr double kTenThousand = 10000;
+
+/// The openings of new positions go through this account from now on.
+void TakeOpeningAccount(const ACCTINFO& account, LEGKINDSET LEGTRADESET::*leg)
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    TLTRADESET changed = settings.GetTradeSet();
+    (changed.open.*leg).account = account;
+    settings.SaveTradeSet(changed, HALF_OPEN);
+}
+
+}  // namespace
+
+std::string StockFundsText(bool hasQueries, const std::optional<tagAns_Fun1023_0>& funds)
+{
+    if (!hasQueries || !funds)
+        return "可用:--.--万 总市值:--.--万";
+    return Format("可用:%0.2f万 总市值:%0.2f万", funds->dAvailable / kTenThousand, funds->dMarketValue / kTenThousand);
+}
+
+std::string OptionFundsText(bool hasQueries, const std::optional<tagAns_Fun1335_0>& funds)
+{
+    if (!hasQueries)
+        return "可用:--.--万  市值:--.--万";
+    if (!funds)
+        return "可用:--.--万 市值:--.--万";
+    return Format("可用:%0.2f万 权益:%0.2f万", funds->dAvailable / kTenThousand, funds->dTotalAssets / kTenThousand);
+}
+
+void CVQWnd_AcctInfo::CreateCtrl()
+{
+    m_group.SetFont({12});
+    m_stockLabel = &m_group.AddLabel(kStockLabel);
+    m_stockCombo = &m_group.AddCombo({}, &m_stockIndex).OnChange([this] { OnStockAcctChanged(); });
+    m_stockFunds = &m_group.AddLabel("");
+    m_stockQuery = &m_group.AddLink("查询", ID_ACCT_STOCK_QUERY).SetTextColor(TradeColor::Blue);
+    m_optionLabel = &m_group.AddLabel("* 期权账号");
+    m_optionCombo = &m_group.AddCombo({}, &m_optionIndex).OnChange([this] { OnOptionAcctChanged(); });
+    m_optionFunds = &m_group.AddLabel("");
+    m_optionQuery = &m_group.AddLink("查询", ID_ACCT_OPTION_QUERY).SetTextColor(TradeColor::Blue);
+
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    accounts.RegObserver(GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+}
+
+void CVQWnd_AcctInfo::ResetCtrlPos(const CRect& area)
+{
+    const int width = area.Width();
+    const int half = width / 2;
+    m_stockLabel->Place({5, 6, 65, 24});
+    m_stockCombo->Place({70, 5, 180, 23});
+    m_stockQuery->Place({185, 6, 211, 24});
+    m_stockFunds->Place({220, 6, half, 24});
+    m_optionLabel->Place({half, 6, half + 60, 24});
+    m_optionCombo->Place({half + 65, 5, half + 175, 23});
+    m_optionQuery->Place({half + 180, 6, half + 206, 24});
+    m_optionFunds->Place({half + 215, 6, width, 24});
+}
+
+void CVQWnd_AcctInfo::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FrameRect(client, kBarFrame);
+    dc.FillSolidRect(client.Deflated(1, 1), kBarBackground);
+    m_group.OnDraw(dc);
+}
+
+void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == ACCTNOTIFY_WPARAM) {
+        if (!lParam)
+            return;
+        const ACCTNOTIFYINFO& notice = AccountNotice(lParam);
+        if (notice.nCode == ACCTNOTIFY_CURRENT)
+            return;
+        if (notice.nAcctType == ACCT_TYPE_STOCK || notice.nAcctType == ACCT_TYPE_CREDIT)
+            FillStockAccounts();
+        else if (notice.nAcctType == ACCT_TYPE_OPTION)
+            FillOptionAccounts();
+        TLMgr::GetInstance().RefreshTLAccounts();
+        m_group.UpdateData(false);
+    } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
+        ShowStockFunds();
+    } else if (wParam == FUN_OPT_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
+        ShowOptionFunds();
+    } else {
+        return;
+    }
+    Invalidate();
+}
+
+void CVQWnd_AcctInfo::FillStockAccounts()
+{
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    const auto stocks = accounts.GetAcctInfoByType(ACCT_TYPE_STOCK);
+    const auto credits = accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT);
+    std::vector<std::string> numbers;
+    for (const auto& list : {stocks, credits})
+        for (const ACCTINFO& account : list)
+            numbers.push_back(account.szAcctNo.str());
+    m_stockCombo->Control<CComboBox>().SetItems(numbers);
+    m_stockAccounts = static_cast<int>(stocks.size());
+    m_stockIndex = 0;
+
+    // The first account of the list serves the openings until the user chooses; in memory only.
+    const bool creditOnly = stocks.empty();
+    const int type = creditOnly ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
+    if (const ACCTINFO* first = accounts.GetAcctInfo(type, 0)) {
+        accounts.SetCurAcctInfo(type, 0);
+        TakeOpeningAccount(*first, &LEGTRADESET::stock);
+    }
+    if (creditOnly)
+        ShowStockLabel(true);
+}
+
+void CVQWnd_AcctInfo::FillOptionAccounts()
+{
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    accounts.SetAcctInfo(ACCT_TYPE_OPTION, m_optionCombo);
+    m_optionIndex = 0;
+    if (const ACCTINFO* first = accounts.GetAcctInfo(ACCT_TYPE_OPTION, 0)) {
+        TakeOpeningAccount(*first, &LEGTRADESET::option);
+        accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, 0);
+    }
+}
+
+void CVQWnd_AcctInfo::ShowStockFunds()
+{
+    const int type = m_stockIndex < m_stockAccounts ? ACCT_TYPE_STOCK : ACCT_TYPE_CREDIT;
+    const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(type);
+    m_stockFunds->SetText(
+        StockFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt));
+}
+
+void CVQWnd_AcctInfo::ShowOptionFunds()
+{
+    const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
+    m_optionFunds->SetText(
+        OptionFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1335_0>() : std::nullopt));
+}
+
+const ACCTINFO* CVQWnd_AcctInfo::StockSideAccount(int index) const
+{
+    const CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    return index < m_stockAccounts ? accounts.GetAcctInfo(ACCT_TYPE_STOCK, index)
+                                   : accounts.GetAcctInfo(ACCT_TYPE_CREDIT, index - m_stockAccounts);
+}
+
+void CVQWnd_AcctInfo::ShowStockLabel(bool credit)
+{
+    m_stockLabel->SetText(credit ? kCreditLabel : kStockLabel);
+}
+
+void CVQWnd_AcctInfo::OnStockAcctChanged()
+{
+    m_group.UpdateData(true);
+    if (std::exchange(m_appliedStock, m_stockIndex) == m_stockIndex)
+        return;
+    const bool credit = m_stockIndex >= m_stockAccounts;
+    if (const ACCTINFO* account = StockSideAccount(m_stockIndex)) {
+        CTradeSetMgr::GetInstance().SetLegKindText(*account, HALF_OPEN);
+        TakeOpeningAccount(*account, &LEGTRADESET::stock);
+    }
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    if (credit)
+        accounts.SetCurAcctInfo(ACCT_TYPE_CREDIT, m_stockIndex - m_stockAccounts);
+    else
+        accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, m_stockIndex);
+    ShowStockLabel(credit);
+    SetStockLegAccountType(credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+    Invalidate();
+}
+
+void CVQWnd_AcctInfo::OnOptionAcctChanged()
+{
+    m_group.UpdateData(true);
+    if (std::exchange(m_appliedOption, m_optionIndex) == m_optionIndex)
+        return;
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    if (const ACCTINFO* account = accounts.GetAcctInfo(ACCT_TYPE_OPTION, m_optionIndex))
+        TakeOpeningAccount(*account, &LEGTRADESET::option);
+    accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, m_optionIndex);
+}
+
+void CVQWnd_AcctInfo::OnCtrlGroupCommand(UINT id)
+{
+    const ACCTINFO* account = nullptr;
+    if (id == ID_ACCT_STOCK_QUERY)
+        account = StockSideAccount(m_stockIndex);
+    else if (id == ID_ACCT_OPTION_QUERY)
+        account = CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(ACCT_TYPE_OPTION);
+    if (account)
+        OpenQuickTicketModule(*account);
+}
+
+}  // namespace tt::trading::optionarbitrage

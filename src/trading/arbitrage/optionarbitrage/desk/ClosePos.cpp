@@ -1,0 +1,383 @@
+#include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Events.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+using Head = STRATEGYTLHEAD;
+
+enum : UINT { ID_CLOSEPOS_CLOSE = 40001, ID_TLHEAD_DELETE = 80001 };
+constexpr UINT kTimer = 1000, kDeletionTimer = 1000;
+constexpr int kTabClose = 4000;
+constexpr std::chrono::milliseconds kDeletionTimeout{15000};
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kGrey = 0xB4B4B4, kAmount = 0x7F7F7F;
+constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0, kCloseGreen = 0x008000;
+
+std::string Money(double value)
+{
+    return value != 0 ? Format("%0.2f", value) : std::string(" ");
+}
+
+std::string TenThousands(double value)
+{
+    return value > 0 ? Format("%0.2f", value / 10000) : std::string(" ");
+}
+
+std::string AccountOfType(const Head& head, int type)
+{
+    if (head.stockAccount.nAcctType == type)
+        return head.stockAccount.szAcctNo.str();
+    if (head.optionAccount.nAcctType == type)
+        return head.optionAccount.szAcctNo.str();
+    return " ";
+}
+
+std::string TimeStamp(int date, int time)
+{
+    return date > 0 ? Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                             time / 100 % 100, time % 100)
+                    : std::string(" ");
+}
+
+double Ratio(const Head& head)
+{
+    return head.openAmount > 0 ? head.floatProfit / head.openAmount * 100 : 0;
+}
+
+COLORREF SignColor(double value)
+{
+    return value > 0 ? kRed : value < 0 ? kBlue : 0;
+}
+
+std::vector<ListColumn<Head>> Columns()
+{
+    const ListColumnOptions money{.decimals = 2};
+    return {
+        {"批号", 40, &Head::batch},
+        {"策略类型", 88, [](const Head& head) { return head.kindText.str(); }},
+        {"策略名称", 184, [](const Head& head) { return head.name.str(); }},
+        {"开仓规模", 88, &Head::scale, money},
+        {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
+        {"开仓价差(元)", 88, &Head::longValue, money},
+        {"当前价差(元)", 88, &Head::longValue, money},
+        {"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, {.align = ListAlign::Right}},
+        {"持仓市值",
+         88,
+         [](const Head& head) { return Format("%0.2f", head.longValue + head.shortValue); },
+         {.align = ListAlign::Right}},
+        {"盈亏比(%)", 64, [](const Head& head) { return Money(Ratio(head)); }, {.align = ListAlign::Right}},
+        {"多头盈亏", 88, [](const Head& head) { return Money(head.longProfit); }, {.align = ListAlign::Right}},
+        {"空头盈亏", 88, [](const Head& head) { return Money(head.shortProfit); }, {.align = ListAlign::Right}},
+        {"开仓金额(万)",
+         88,
+         [](const Head& head) { return TenThousands(head.openAmount); },
+         {.align = ListAlign::Right}},
+        {"平仓金额(万)",
+         88,
+         [](const Head& head) { return TenThousands(head.closeAmount); },
+         {.align = ListAlign::Right}},
+        {"策略ID", 136, [](const Head& head) { return std::to_string(head.id); }},
+        {"开仓时间", 168, [](const Head& head) { return TimeStamp(head.openDate, head.openTime); }},
+        {"平仓时间", 168, [](const Head& head) { return TimeStamp(head.closeDate, head.closeTime); }},
+        {"衍生品账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_OPTION); }},
+        {"证券账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_STOCK); }},
+        {"信用账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_CREDIT); }},
+        {"期货账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_FUTURES); }},
+    };
+}
+
+/// Blocks the desk until the position manager answers a deletion, or the time is up.
+class CVQDialog_DelTLInfo : public CWnd {
+public:
+    explicit CVQDialog_DelTLInfo(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
+    bool Deleted() const { return m_deleted; }
+    bool Answered() const { return m_answered; }
+
+private:
+    int OnCreate() override
+    {
+        TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+        SetTimer(kDeletionTimer, static_cast<int>(m_timeout.count()));
+        return 0;
+    }
+    void OnDestroy() override { TLMgr::GetInstance().UnRegObserver(GetSafeHwnd()); }
+    void OnTimer(UINT id) override
+    {
+        if (id == kDeletionTimer)
+            EndModal(IDCANCEL);
+    }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TRADE_NOTIFY || wParam != TL_EVENT_TL_DELETED)
+            return CWnd::OnMessage(message, wParam, lParam);
+        m_deleted = lParam == TL_DELETE_DONE;
+        m_answered = true;
+        EndModal(m_deleted ? IDOK : IDCANCEL);
+        return 1;
+    }
+
+    std::chrono::milliseconds m_timeout;
+    bool m_deleted = false, m_answered = false;
+};
+
+}  // namespace
+
+std::pair<std::string, COLORREF> PositionStateCell(const Head& head)
+{
+    const int legs = head.LegCount();
+    switch (head.state) {
+    case TL_STATE_OPENING:
+        return {legs >= 1 ? Format("正在开仓(%.2f%%)", head.openDoneLegs * 100.0 / legs) : "正在开仓(0%)", kRed};
+    case TL_STATE_OPENED: return {"开仓完成", 0};
+    case TL_STATE_CLOSING:
+        return {legs != 0 ? Format("正在平仓(%.2f%%)", head.closeDoneLegs * 100.0 / legs) : "正在平仓(0%)", kBlue};
+    case TL_STATE_CLOSED: return {"平仓完成", 0};
+    default: return {" ", 0};
+    }
+}
+
+bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout)
+{
+    CVQDialog_DelTLInfo waiter(timeout);
+    waiter.Create(nullptr, {0, 0, 1, 1}, WS_POPUP);
+    waiter.SetWindowTranslucence(0);
+    // The waiter listens before the deletion starts: the answer may come at once.
+    if (start() && !waiter.Answered())
+        waiter.RunModal();
+    const bool deleted = waiter.Deleted();
+    waiter.DestroyWindow();
+    return deleted;
+}
+
+// The list
+
+CVQList_TLHead::CVQList_TLHead()
+{
+    EnableSort(false);
+    SetHeadDef<Head>(Columns());
+}
+
+int CVQList_TLHead::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kTimer, 2000);
+    Reload();
+    return 0;
+}
+
+void CVQList_TLHead::OnTimer(UINT id)
+{
+    if (id == kTimer)
+        Invalidate();
+    CVQList_Base::OnTimer(id);
+}
+
+void CVQList_TLHead::Reload()
+{
+    SetListData(TLMgr::GetInstance().GetTLHeadList());
+}
+
+std::optional<Head> CVQList_TLHead::Selected() const
+{
+    const Head* head = GetSelectedData<Head>();
+    return head ? std::optional(*head) : std::nullopt;
+}
+
+void CVQList_TLHead::MakeCurrent(int line)
+{
+    if (const Head* head = GetItemData<Head>(line))
+        TLMgr::GetInstance().SetCurTL(head->id);
+}
+
+void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM)
+{
+    if (wParam == TL_EVENT_HEADS_REFRESHED) {
+        Reload();
+    } else if (wParam == TL_EVENT_TL_OPENED) {
+        Reload();
+        if (GetRecordCount() > 0) {
+            SetCursorLine(GetLineCount() - 1, false);
+            m_lastRecord = GetDataBufferRecord(GetCursorLine());
+            MakeCurrent(GetCursorLine());
+        }
+    }
+}
+
+void CVQList_TLHead::OnChangedSelectItem(int line)
+{
+    const int record = GetDataBufferRecord(line);
+    if (GetRecordCount() > 0 && record != m_lastRecord) {
+        m_lastRecord = record;
+        MakeCurrent(line);
+    }
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_TLHead::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& column, int record, ListCell& cell)
+{
+    const Head* head = GetRecordData<Head>(record);
+    if (!head)
+        return;
+    if (column.title == "交易状态")
+        cell.textColor = PositionStateCell(*head).second;
+    else if (column.title == "浮动盈亏")
+        cell.textColor = SignColor(head->floatProfit);
+    else if (column.title == "盈亏比(%)")
+        cell.textColor = SignColor(Ratio(*head));
+    if (cell.isCursor && cell.textColor != 0)
+        cell.textColor = kWhite;
+    if (!head->accountsFound)
+        cell.SetBack(kGrey);
+}
+
+void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
+{
+    CVQList_Base::OnRButtonUp(flags, point);
+    const auto head = Selected();
+    if (!GetListRect().PtInRect(point) || !head || !head->accountsFound || m_deleting)
+        return;
+    CMenu menu;
+    menu.Add(ID_TLHEAD_DELETE, "删除");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQList_TLHead::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != ID_TLHEAD_DELETE)
+        return CVQList_Base::OnVQProcessor(command, argument);
+    Delete();
+    return true;
+}
+
+void CVQList_TLHead::Delete()
+{
+    const auto head = Selected();
+    if (!head || std::exchange(m_deleting, true))
+        return;
+    const int record = GetDataBufferRecord(GetCursorLine());
+    if (VQMessageBox(this, Format("确定要删除该头寸[%s]?  ", head->name.view()), "删除确认",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        m_deleting = false;
+        return;
+    }
+    TLMgr& positions = TLMgr::GetInstance();
+    positions.SetCurTL(head->id);
+    const bool deleted = DeleteAndWait([&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);
+    VQMessageBox(this, deleted ? "删除成功！" : "删除失败！", deleted ? "成功" : "失败");
+    if (deleted) {
+        Reload();
+        const int next = record - 1 >= 0 ? record - 1 : GetRecordCount() > 0 ? 0 : -1;
+        SetCursorLine(next >= 0 ? GetListRecord(next) : -1, false);
+        m_lastRecord = -1;
+        if (next >= 0)
+            MakeCurrent(GetCursorLine());
+    }
+    m_deleting = false;
+}
+
+// The pane
+
+void CVQWnd_ClosePos::CreateCtrl()
+{
+    m_name = &m_group.AddLabel("");
+    m_long = &m_group.AddLabel("持多 0.00万元").SetTextColor(kAmount).SetFont({12});
+    m_short = &m_group.AddLabel("持空 0.00万元").SetTextColor(kAmount).SetFont({12});
+    m_close = &m_group.AddButton("平仓", ID_CLOSEPOS_CLOSE).SetFont({28, 1}).SetTextColor(kCloseGreen);
+    m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = kTabClose});
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kTimer, 2000);
+}
+
+void CVQWnd_ClosePos::ResetCtrlPos(const CRect& area)
+{
+    const int left = area.right - 5 - 148;
+    m_name->Place({left, area.top + 25, area.right - 5, area.top + 43});
+    m_long->Place({left, area.top + 43, area.right - 5, area.top + 61});
+    m_short->Place({left, area.top + 61, area.right - 5, area.top + 79});
+    m_close->Place(CRect::At({area.right - 10 - 143, area.bottom - 71}, {143, 66}));
+    m_list.MoveWindow(CRect::At({2, area.top + 25}, {area.right - 163, area.Height() - 30}));
+}
+
+void CVQWnd_ClosePos::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FrameRect(client, kFrame);
+    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
+    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
+    DrawCtrls(dc);
+}
+
+void CVQWnd_ClosePos::OnTimer(UINT id)
+{
+    if (id == kTimer)
+        ShowChosen();
+    CVQWnd_Base::OnTimer(id);
+}
+
+void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT) {
+        ShowChosen();
+    } else if (wParam == TL_EVENT_TL_DELETED && m_list.GetRecordCount() == 0) {
+        m_name->SetText("");
+        m_long->SetText("持多 0.00万元");
+        m_short->SetText("持空 0.00万元");
+    }
+}
+
+void CVQWnd_ClosePos::ShowChosen()
+{
+    if (const auto head = m_list.Selected()) {
+        m_close->Enable(head->state < TL_STATE_CLOSING && head->accountsFound);
+        m_name->SetText(head->name.view());
+        m_long->SetText(Format("持多 %0.2f万元", head->longValue / 10000));
+        m_short->SetText(Format("持空 %0.2f万元", head->shortValue / 10000));
+    } else {
+        m_long->SetText("持多 0.00万元");
+        m_short->SetText("持空 0.00万元");
+    }
+    Invalidate();
+}
+
+void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
+{
+    if (id == ID_CLOSEPOS_CLOSE)
+        Close();
+}
+
+void CVQWnd_ClosePos::Close()
+{
+    const auto position = TLMgr::GetInstance().GetCurTL();
+    if (!position)
+        return;
+    // Closing takes over the legs' order slots: an order still working would no longer be followed.
+    if (!position->GetOrderList().empty()) {
+        VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const auto head = m_list.Selected();
+    if (!head || head->state >= TL_STATE_CLOSING) {
+        VQMessageBox(this, "平仓失败，不存在可平仓记录或者记录已经开始平仓！", "平仓失败", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (head->state == TL_STATE_OPENING &&
+        VQMessageBox(this, "开仓还没有完成，是否开始平仓？", "平仓确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    LogUsagePoint("平仓", "922600650004");
+    if (RunCloseConfirm(this, *head))
+        m_close->Enable(false);
+}
+
+}  // namespace tt::trading::optionarbitrage

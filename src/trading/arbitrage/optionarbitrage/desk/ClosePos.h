@@ -1,0 +1,57 @@
+#pragma once
+
+// "已开仓策略监控": every position with its progress, amounts and profit; "平仓" closes the chosen one, "删除"
+// removes one.
+
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <optional>
+
+namespace tt::trading::optionarbitrage {
+
+/// "正在开仓(50.00%)" and its kin, with the colour the list gives it.
+std::pair<std::string, COLORREF> PositionStateCell(const STRATEGYTLHEAD& head);
+
+class CVQList_TLHead : public CVQList_Base {
+public:
+    CVQList_TLHead();
+    /// The head under the cursor, copied.
+    std::optional<STRATEGYTLHEAD> Selected() const;
+    void Reload();
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnChangedSelectItem(int line) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void Delete();
+    void MakeCurrent(int line);
+
+    int m_lastRecord = -1;
+    bool m_deleting = false;
+};
+
+class CVQWnd_ClosePos : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT id) override;
+    void OnDraw(CDC& dc) override;
+    void ShowChosen();
+    void Close();
+
+    CVQList_TLHead m_list;
+    VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
+};
+
+/// Starts a deletion and waits, in a window that nobody sees, until the position manager tells how it ended: true when
+/// deleted. False at once when `start` fails, and after `timeout` without an answer.
+bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout);
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,111 @@
+#include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// The quotes of a strategy's legs, sorted into the places that the estimates take them from.
+struct StrategyQuotes {
+    std::optional<LegQuote> underlying;
+    ParityDirection direction = ParityDirection::Forward;
+    std::vector<LegQuote> calls, puts;
+};
+
+StrategyQuotes GatherQuotes(std::span<const EstimatedLeg> legs)
+{
+    StrategyQuotes gathered;
+    for (const EstimatedLeg& leg : legs) {
+        if (leg.accountType == ACCT_TYPE_OPTION) {
+            auto& slots = leg.callPut == 'C' ? gathered.calls : gathered.puts;
+            if ((leg.callPut == 'C' || leg.callPut == 'P') && slots.size() < 2)
+                if (const auto quote = QuoteOf(leg.code, leg.market))
+                    slots.push_back(*quote);
+        } else if (leg.accountType == ACCT_TYPE_STOCK || leg.accountType == ACCT_TYPE_CREDIT) {
+            gathered.underlying = QuoteOf(leg.code, leg.market);
+            gathered.direction = leg.side == 'B' ? ParityDirection::Forward : ParityDirection::Reverse;
+        }
+    }
+    return gathered;
+}
+
+/// A spread's underlying: the one of its first call, else of its first put.
+std::optional<LegQuote> SpreadUnderlying(const StrategyQuotes& quotes)
+{
+    const LegQuote* option = !quotes.calls.empty()  ? &quotes.calls.front()
+                             : !quotes.puts.empty() ? &quotes.puts.front()
+                                                    : nullptr;
+    if (!option || !option->contract)
+        return std::nullopt;
+    return QuoteOf(option->contract->underlyingCode.view(), option->market.view());
+}
+
+const LegQuote& At(const std::vector<LegQuote>& quotes, std::size_t index)
+{
+    static const LegQuote none;
+    return index < quotes.size() ? quotes[index] : none;
+}
+
+}  // namespace
+
+EstimatedLeg EstimatedLegOf(const STRATEGYLEG& leg)
+{
+    return {leg.code.str(), leg.market.str(), leg.accountType, leg.callPut, leg.side};
+}
+
+EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg)
+{
+    return {leg.code.str(), leg.market.str(), leg.securityType, leg.optionKind, leg.strategySide};
+}
+
+std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market)
+{
+    const auto quote = quotes::GetQuoteByCode(code, market);
+    return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
+}
+
+double ShortOptionMargin(std::string_view code, std::string_view market, int sets)
+{
+    const auto option = QuoteOf(code, market);
+    if (!option || !option->contract)
+        return 0;
+    const auto underlying = QuoteOf(option->contract->underlyingCode.view(), option->market.view());
+    return underlying ? CalcOptionMargin(*underlying, *option, CMySetMgr::GetInstance().GetFeeRateSetData(), sets) : 0;
+}
+
+std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
+                                         int stockAccountType)
+{
+    if (kind != STRATEGY_PARITY && kind != STRATEGY_VERTICAL && kind != STRATEGY_BOX)
+        return std::nullopt;
+    const FEERATEALLDATA fees = CMySetMgr::GetInstance().GetFeeRateSetData();
+    const int today = Clock::Today();
+    const StrategyQuotes quotes = GatherQuotes(legs);
+    if (kind == STRATEGY_PARITY) {
+        if (!quotes.underlying || quotes.calls.empty() || quotes.puts.empty())
+            return Estimate{};
+        return CalcParityValue(*quotes.underlying, quotes.calls.front(), quotes.puts.front(), fees, quotes.direction,
+                               stockAccountType, today);
+    }
+    const auto underlying = SpreadUnderlying(quotes);
+    if (!underlying)
+        return Estimate{};
+    const SpreadValuation valuation =
+        kind == STRATEGY_VERTICAL
+            ? (name.ends_with("-P") ? SpreadValuation::PutVertical : SpreadValuation::CallVertical)
+            : (name.ends_with("-R") ? SpreadValuation::ReverseBox : SpreadValuation::Box);
+    return CalcSpreadValue(*underlying, At(quotes.calls, 0), At(quotes.calls, 1), At(quotes.puts, 0),
+                           At(quotes.puts, 1), fees, valuation, today);
+}
+
+std::string EstimateText(const std::optional<Estimate>& estimate)
+{
+    if (!estimate)
+        return "预估收益;--.--元  年化R:--.-%";
+    return Format("预估收益;%.2f元  年化R:%0.1f%%", estimate->profit, estimate->annualised * 100);
+}
+
+}  // namespace tt::trading::optionarbitrage

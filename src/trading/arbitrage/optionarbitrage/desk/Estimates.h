@@ -1,0 +1,36 @@
+#pragma once
+
+// What the strategy waiting to be opened would earn, from the quotes of its legs: the estimate that the open pane
+// and the open confirmation show.
+
+#include "trading/arbitrage/optionarbitrage/api/Calculators.h"
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+
+#include <optional>
+#include <span>
+
+namespace tt::trading::optionarbitrage {
+
+/// What the estimate reads of a leg.
+struct EstimatedLeg {
+    std::string code, market;
+    int accountType = 0;  ///< 1 stock, 4 credit, 8 option
+    char callPut = 0;
+    char side = 0;
+};
+EstimatedLeg EstimatedLegOf(const STRATEGYLEG& leg);
+EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg);
+
+/// The estimate of one set of a parity, vertical or box strategy; nothing for an own strategy. The strategy's name
+/// tells a put spread ("-P") and a reverse box ("-R").
+std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
+                                         int stockAccountType);
+/// "预估收益;%.2f元  年化R:%0.1f%%", or its dashes without an estimate.
+std::string EstimateText(const std::optional<Estimate>& estimate);
+
+/// The quote of a security by code, as the estimates read it.
+std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market);
+/// The margin of selling `sets` of an option; 0 for a quote without option terms.
+double ShortOptionMargin(std::string_view code, std::string_view market, int sets);
+
+}  // namespace tt::trading::optionarbitrage

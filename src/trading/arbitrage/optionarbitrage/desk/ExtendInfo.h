@@ -1,0 +1,132 @@
+#pragma once
+
+// The information about the current position: " 策略持仓状态 " with its legs and the re-order, and " 策略交易明细 "
+// with its orders, cancel and cancel-and-chase.
+
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::optionarbitrage {
+
+/// Whether a leg has something left to do in the position's phase.
+bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state);
+/// "全部(n)" and "未完成(n)" of a position.
+std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head);
+/// A cancellable order's side: a buy ('B', 'o', 'q'), a sell ('S', 'p'), or neither.
+enum class OrderSide { Buy, Sell, Other };
+OrderSide SideOf(const TLCANCELINFO& order);
+
+/// The legs of the current position.
+class CVQList_StrategyStatus : public CVQList_Base {
+public:
+    CVQList_StrategyStatus();
+    /// 0 every leg, 1 the unfinished ones.
+    void SetFilter(int filter);
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Reload();
+    void FollowHead();
+    void Reorder();
+    void TellParent() const;
+
+    int m_filter = 0;
+    double m_profit = 0, m_fees = 0;
+    VQCtrlGroup_Item* m_reorder = nullptr;
+};
+
+class CVQWnd_StrategyStatus : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnDraw(CDC& dc) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CVQList_StrategyStatus m_list;
+    std::string m_status;
+    int m_all = 1, m_unfinished = 0;
+    VQCtrlGroup_Item *m_allItem = nullptr, *m_unfinishedItem = nullptr;
+};
+
+/// The cancellable orders of the current position.
+class CVQList_OrderDetail : public CVQList_Base {
+public:
+    CVQList_OrderDetail();
+    void Reload();
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void TickSide(OrderSide side);
+    void TickAll(bool ticked);
+    void CancelTicked(bool chase);
+    void EnableButtons();
+
+    int m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
+    VQCtrlGroup_Item *m_allItem = nullptr, *m_buyItem = nullptr, *m_sellItem = nullptr, *m_modeLabel = nullptr,
+                     *m_mode = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
+};
+
+/// All of today's orders of the current position.
+class CVQList_OrderDetail1024 : public CVQList_Base {
+public:
+    CVQList_OrderDetail1024();
+    void Reload();
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+};
+
+class CVQWnd_OrderDetail : public CVQWnd_Base {
+public:
+    void ShowCancellable();
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnDraw(CDC& dc) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowList(bool cancellable);
+
+    CVQList_OrderDetail m_cancellable;
+    CVQList_OrderDetail1024 m_all;
+    std::string m_title = " ";
+    int m_cancellableView = 1, m_allView = 0;
+    VQCtrlGroup_Item *m_cancellableItem = nullptr, *m_allItem = nullptr;
+};
+
+class CVQWnd_ExtendInfo : public CVQWnd_Base {
+public:
+    void ShowOrderDetail();
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnDraw(CDC& dc) override;
+
+    CVQWnd_StrategyStatus m_status;
+    CVQWnd_OrderDetail m_detail;
+};
+
+/// The plug-in's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
+CKCDMgr& ChaseService();
+/// Stops following chases, when the view goes.
+void EndChaseService();
+
+}  // namespace tt::trading::optionarbitrage

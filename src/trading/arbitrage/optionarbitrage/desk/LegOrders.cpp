@@ -1,0 +1,571 @@
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+#include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// From an order list to its panel: the rows changed.
+inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
+
+enum : UINT {
+    ID_PANEL_CANCEL = 40003,
+    ID_PANEL_CONFIRM = 40004,
+    ID_PANEL_LIMITUP = 40010,
+    ID_PANEL_LIMITDOWN = 40011,
+    ID_PANEL_SUSPENDED = 40012,
+    ID_PANEL_TRADESET = 40015,
+};
+constexpr UINT kTimer = 1000;
+constexpr int kFooterHeight = 30;
+constexpr CSize kPanelSize{800, 360};
+constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF, kConfirmText = 0x241EAE;
+constexpr COLORREF kBandTop = 0xEFEFFF, kBandBottom = 0xDFDFFF, kBandFrame = 0xCFCFCF;
+constexpr std::string_view kCloseHint = "提示：在点击确认平仓后，以上委托单将直接发送出去！";
+
+bool IsOption(const OPENPOSPARAM& row)
+{
+    return row.legKind == LEG_KIND_OPTION || row.securityType == ACCT_TYPE_OPTION;
+}
+
+int ContractUnit(const OPENPOSPARAM& row)
+{
+    if (!IsOption(row))
+        return 1;
+    const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+    return quote && quote->contract ? quote->contract->contractUnit : 0;
+}
+
+std::string SideLine(std::string_view side, int count, double amount)
+{
+    return Format("%s品种：%d   委托金额：%0.2f万", side, count, amount / 10000);
+}
+
+/// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
+std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGTRADESET& set,
+                                             const STRATEGYTLHEAD& head)
+{
+    if (IsOption(row))
+        return {&set.option, head.optionAccount.nAcctType};
+    const int type = head.stockAccount.nAcctType;
+    return {type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT ? &set.stock : nullptr, type};
+}
+
+}  // namespace
+
+LimitCounts CountLimits(std::span<const OPENPOSPARAM> rows)
+{
+    LimitCounts counts;
+    for (const OPENPOSPARAM& row : rows) {
+        counts.up += row.limitState == LIMIT_STATE_UP;
+        counts.down += row.limitState == LIMIT_STATE_DOWN;
+        counts.halted += row.limitState == LIMIT_STATE_HALTED;
+    }
+    return counts;
+}
+
+bool OrdersAtLimit(int limitState, bool includeUp, bool includeDown)
+{
+    switch (limitState) {
+    case LIMIT_STATE_NONE: return true;
+    case LIMIT_STATE_UP: return includeUp;
+    case LIMIT_STATE_DOWN: return includeDown;
+    default: return false;
+    }
+}
+
+void SideTotals::Add(const OPENPOSPARAM& row, double contractUnit)
+{
+    const double amount = row.orderQty * (row.orderPrice / 10000.0) * contractUnit;
+    if (row.side == 'B') {
+        ++buys;
+        buyAmount += amount;
+    } else {
+        ++sells;
+        sellAmount += amount;
+    }
+}
+
+bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int accountKind, int modeTable)
+{
+    const bool buy = row.side == 'B';
+    const LegSideIndexes& indexes = buy ? settings.buy : settings.sell;
+    row.priceMode = GetPriceModeText(indexes.priceMode, modeTable).nCode;
+    row.priceOffset = GetPriceOffsetText(indexes.priceOffset, OFFSET_TABLE_FLOAT).nCode;
+    row.tradeTypeText = (buy ? settings.buyText : settings.sellText).view();
+    row.tradeAccountType = accountKind;
+    const TRADETYPE* type =
+        CTradeTypeMgr::GetInstance().GetTradeType(row.tradeTypeText.view(), accountKind, buy ? 'B' : 'S');
+    if (!type)
+        return false;
+    row.side = type->side;
+    row.tradeKind = type->kind;
+    row.covered = type->covered;
+    return true;
+}
+
+void PriceRow(OPENPOSPARAM& row, int depth)
+{
+    row.orderPrice = CalcOrderPriceByMode(row.code.view(), row.market.view(),
+                                          {.side = row.side,
+                                           .mode = row.priceMode,
+                                           .offsetSteps = row.priceOffset,
+                                           .quantity = depth,
+                                           .creditFlag = row.tradeKind});
+}
+
+// The lists
+
+CVQList_LegOrders::CVQList_LegOrders()
+{
+    EnableSort(false);
+    SetListItemOrder(true, 24);
+    const auto priceText = [](const OPENPOSPARAM& row, double price) {
+        const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+        return Format("%0.*f", quote ? quote->decimals : 3, price);
+    };
+    SetHeadDef<OPENPOSPARAM>({
+        {"证券代码/证券名称", 176,
+         [](const OPENPOSPARAM& row) { return Format("%s/%s", row.code.view(), row.name.view()); }},
+        {"委托数量",
+         64,
+         [](const OPENPOSPARAM& row) { return row.orderQty < 0 ? std::string(" ") : std::to_string(row.orderQty); },
+         {.align = ListAlign::Right}},
+        {"委托方式",
+         64,
+         [](const OPENPOSPARAM& row) { return row.tradeTypeText.str(); },
+         {},
+         [](const OPENPOSPARAM& row, ListCell& cell) {
+             cell.textColor = row.side == 'B' ? kRed : row.side == 'S' ? kGreen : 0;
+         }},
+        {"取价方式", 64,
+         [](const OPENPOSPARAM& row) {
+             return std::string(
+                 GetPriceModeTextByCode(IsOption(row) ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN, row.priceMode));
+         }},
+        {"委托价格",
+         64,
+         [priceText](const OPENPOSPARAM& row) {
+             return row.orderPrice < 0 ? std::string(" ") : priceText(row, row.orderPrice / 10000.0);
+         },
+         {.align = ListAlign::Right}},
+        {"现价",
+         64,
+         [](const OPENPOSPARAM& row) {
+             const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+             return Format("%0.3f", quote ? (*quote)[Field::Last] : 0.0);
+         },
+         {.align = ListAlign::Right}},
+        {"持仓",
+         64,
+         [](const OPENPOSPARAM& row) {
+             return IsOption(row) ? Format("%d/%d", row.positionQty, row.shortQty) : std::to_string(row.positionQty);
+         },
+         {.align = ListAlign::Right}},
+        {"交易所", 48, [](const OPENPOSPARAM& row) { return std::string(GetMarketName(row.market.view())); }},
+        {"资金账号", 104, [](const OPENPOSPARAM& row) { return row.fundAccount.str(); }},
+    });
+}
+
+int CVQList_LegOrders::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    EnableCheck(m_checkable);
+    m_buyLine = &m_group.AddLabel(SideLine("买入", 0, 0));
+    m_sellLine = &m_group.AddLabel(SideLine("卖出", 0, 0));
+    m_buyLine->SetText("买入品种：--   委托金额：--.--万");
+    m_sellLine->SetText("卖出品种：--   委托金额：--.--万");
+    if (m_withMargin)
+        m_marginLine = &m_group.AddLabel("保证金：--万");
+    SetTimer(kTimer, m_timerPeriod);
+    return 0;
+}
+
+void CVQList_LegOrders::OnTimer(UINT id)
+{
+    if (id == kTimer && !m_sending)
+        Recompute();
+    CVQList_Base::OnTimer(id);
+}
+
+void CVQList_LegOrders::SetFilters(bool includeUp, bool includeDown)
+{
+    if (std::exchange(m_includeUp, includeUp) != includeUp)
+        Recompute();
+    if (std::exchange(m_includeDown, includeDown) != includeDown)
+        Recompute();
+    Invalidate();
+}
+
+std::vector<OPENPOSPARAM> CVQList_LegOrders::RowsToSend() const
+{
+    std::vector<OPENPOSPARAM> rows = Rows<OPENPOSPARAM>();
+    for (int record = 0; m_checkable && record < static_cast<int>(rows.size()); ++record)
+        if (!GetCheck(record))
+            rows[record].orderQty = 0;
+    return rows;
+}
+
+void CVQList_LegOrders::TickAll()
+{
+    for (int record = 0; record < GetRecordCount(); ++record)
+        SetCheck(record, true);
+}
+
+void CVQList_LegOrders::ShowRows(std::vector<OPENPOSPARAM> rows, const SideTotals& totals, std::string marginText)
+{
+    // The ticks follow the records, which keep their order from one recomputation to the next.
+    std::vector<bool> ticked;
+    for (int record = 0; record < GetRecordCount(); ++record)
+        ticked.push_back(GetCheck(record));
+    SetListData(std::move(rows));
+    for (int record = 0; record < static_cast<int>(ticked.size()) && record < GetRecordCount(); ++record)
+        SetCheck(record, ticked[record]);
+    m_buyLine->SetText(SideLine("买入", totals.buys, totals.buyAmount));
+    m_sellLine->SetText(SideLine("卖出", totals.sells, totals.sellAmount));
+    if (m_marginLine)
+        m_marginLine->SetText(marginText);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_ORDERLIST_CHANGED);
+    Invalidate();
+}
+
+void CVQList_LegOrders::LayOutBands(CDC& dc, CRect& area)
+{
+    const CRect strip{area.left, area.bottom - kFooterHeight, area.right, area.bottom};
+    CVQDraw::draw_GradientFillNS(dc, strip, kBandTop, kBandBottom);
+    m_buyLine->Place(CRect::At({strip.left + 10, strip.top + 5}, {300, 18}));
+    m_sellLine->Place(CRect::At({strip.left + 350, strip.top + 5}, {300, 18}));
+    if (m_marginLine)
+        m_marginLine->Place(CRect::At({strip.left + 600, strip.top + 5}, {200, 18}));
+    area.bottom -= kFooterHeight;
+}
+
+void CVQList_LegOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const OPENPOSPARAM* row = GetRecordData<OPENPOSPARAM>(record);
+    if (!row || head.title != "现价")
+        return;
+    const auto quote = quotes::GetQuoteByCode(row->code.view(), row->market.view());
+    if (!quote)
+        return;
+    const double last = (*quote)[Field::Last], reference = (*quote)[Field::PreviousClose];
+    cell.textColor = cell.isCursor ? kWhite : last > reference ? kRed : last < reference ? kGreen : 0;
+}
+
+void CVQList_ClosePosPanel::Recompute()
+{
+    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    if (!position || !head)
+        return;
+    std::vector<OPENPOSPARAM> rows = position->GetLegList();
+    if (rows.empty())
+        return;
+    const bool first = GetRecordCount() == 0;
+    const LEGTRADESET& closing = CTradeSetMgr::GetInstance().GetTradeSet().close;
+    SideTotals totals;
+    for (int record = 0; record < static_cast<int>(rows.size()); ++record) {
+        OPENPOSPARAM& row = rows[record];
+        row.side = row.strategySide == 'B' ? 'S' : 'B';
+        const bool ticked = first || GetCheck(record);
+        row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? row.heldQty : 0;
+        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        const auto [settings, kind] = SettingsOf(row, closing, *head);
+        if (!settings)
+            continue;
+        const bool typed =
+            ApplyLegSettings(row, *settings, kind, IsOption(row) ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN);
+        if (typed)
+            PriceRow(row, row.heldQty);
+        totals.Add(row, ContractUnit(row));
+    }
+    ShowRows(std::move(rows), totals);
+    if (first)
+        TickAll();
+}
+
+CVQList_RebuyPanel::CVQList_RebuyPanel(bool opening) : m_opening(opening)
+{
+    if (const auto head = TLMgr::GetInstance().GetCurTLHead())
+        m_set = opening ? head->openSet : head->closeSet;
+}
+
+void CVQList_RebuyPanel::Recompute()
+{
+    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    if (!position || !head)
+        return;
+    std::vector<OPENPOSPARAM> rows = position->GetLegList();
+    if (rows.empty()) {
+        ClearListData();
+        return;
+    }
+    const bool first = GetRecordCount() == 0;
+    SideTotals totals;
+    for (int record = 0; record < static_cast<int>(rows.size()); ++record) {
+        OPENPOSPARAM& row = rows[record];
+        // The side stays as the position ordered it in this phase.
+        const bool ticked = first || GetCheck(record);
+        const int missing = m_opening ? row.toOpenQty : row.heldQty;
+        row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? missing : 0;
+        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        const auto [settings, kind] = SettingsOf(row, m_set, *head);
+        if (settings && ApplyLegSettings(row, *settings, kind, PRICE_TABLE_PLAIN))
+            PriceRow(row, row.heldQty);
+        totals.Add(row, ContractUnit(row));
+    }
+    ShowRows(std::move(rows), totals);
+    if (first)
+        TickAll();
+}
+
+// The panel
+
+void CVQWnd_OrderPanel::CreateCtrl()
+{
+    const FontSetting bold{13, 1};
+    m_title = &m_group.AddLabel("").SetFont(bold);
+    m_scaleCaption = &m_group.AddLabel("开仓规模");
+    m_scaleEdit = &m_group.AddNumber(&m_scale, {.minimum = 0, .maximum = 99999999999, .decimals = 2});
+    m_unit = &m_group.AddLabel("份");
+    m_figureCaption = &m_group.AddLabel("");
+    m_figure = &m_group.AddLabel("").SetTextColor(kRed);
+    m_hint = &m_group.AddLabel(m_hintText).SetTextColor(kRed);
+    m_confirm = &m_group.AddButton(m_confirmText, ID_PANEL_CONFIRM).SetFont(bold).SetTextColor(kConfirmText);
+    m_cancel = &m_group.AddButton("取消", ID_PANEL_CANCEL);
+    m_up = &m_group.AddCheck("涨停(0)", &m_includeUp, ID_PANEL_LIMITUP);
+    m_down = &m_group.AddCheck("跌停(0)", &m_includeDown, ID_PANEL_LIMITDOWN);
+    m_halted = &m_group.AddLabel("停牌(0)");
+    m_settings = &m_group.AddButton("设置委托方式", ID_PANEL_TRADESET);
+}
+
+void CVQWnd_OrderPanel::ResetCtrlPos(const CRect& area)
+{
+    const int top = area.top, bottom = area.bottom, right = area.right;
+    m_cancel->Place({right - 90, bottom - 29, right - 20, bottom - 6});
+    m_confirm->Place({right - 210, bottom - 29, right - 110, bottom - 6});
+    m_title->Place({10, top + 10, 320, top + 28});
+    m_scaleCaption->Place(CRect::At({325, top + 10}, {52, 18}));
+    m_scaleEdit->Place(CRect::At({377, top + 9}, {60, 18}));
+    m_unit->Place(CRect::At({437, top + 10}, {30, 18}));
+    m_figureCaption->Place(CRect::At({517, top + 10}, {m_figureCaption->TextWidth() + 2, 18}));
+    m_figure->Place({519 + m_figureCaption->TextWidth(), top + 10, right - 10, top + 28});
+    const int band = 40;
+    m_down->Place({right - 160, band + 5, right - 90, band + 23});
+    m_up->Place({right - 240, band + 5, right - 170, band + 23});
+    m_halted->Place({right - 350, band + 5, right - 290, band + 23});
+    m_settings->Place({right - 570, band + 4, right - 470, band + 24});
+    m_hint->Place(CRect::At({area.left + 10, bottom - 25}, {m_hint->TextWidth() + 4, 18}));
+    List().MoveWindow(CRect::At({4, top + 65}, {area.Width() - 6, bottom - (top + 65) - 40}));
+}
+
+void CVQWnd_OrderPanel::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, TradeColor::Background);
+    const CRect band{client.left + 4, client.top + 40, client.right - 4, client.top + 68};
+    DrawBackground(dc, band, {}, kBandTop, kBandBottom);
+    dc.FrameRect(band, kBandFrame);
+    DrawCtrls(dc);
+}
+
+void CVQWnd_OrderPanel::ShowHead()
+{
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    m_title->SetText(head ? head->name.str() : "--");
+    m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
+}
+
+LRESULT CVQWnd_OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_ORDERLIST_CHANGED)
+        return CVQWnd_DeskPanel::OnMessage(message, wParam, lParam);
+    ShowHead();
+    const LimitCounts counts = CountLimits(List().Rows<OPENPOSPARAM>());
+    m_down->SetText(Format("跌停(%d)", counts.down));
+    m_up->SetText(Format("涨停(%d)", counts.up));
+    m_halted->SetText(Format("停牌(%d)", counts.halted));
+    Invalidate();
+    return 1;
+}
+
+void CVQWnd_OrderPanel::OnCtrlGroupCommand(UINT id)
+{
+    switch (id) {
+    case ID_PANEL_CANCEL: EndHost(IDCANCEL); break;
+    case ID_PANEL_LIMITUP:
+    case ID_PANEL_LIMITDOWN:
+        m_group.UpdateData(true);
+        List().SetFilters(m_includeUp != 0, m_includeDown != 0);
+        break;
+    case ID_PANEL_TRADESET: EditSettings(); break;
+    case ID_PANEL_CONFIRM: Confirm(); break;
+    default: break;
+    }
+}
+
+namespace {
+
+/// "平仓确认".
+class CVQWnd_ClosePosPanel : public CVQWnd_OrderPanel {
+public:
+    explicit CVQWnd_ClosePosPanel(const STRATEGYTLHEAD& head)
+        : CVQWnd_OrderPanel("确认平仓", std::string(kCloseHint)), m_head(head)
+    {
+        m_scale = head.scale;
+    }
+
+private:
+    CVQList_LegOrders& List() override { return m_list; }
+
+    void CreateCtrl() override
+    {
+        CVQWnd_OrderPanel::CreateCtrl();
+        m_scaleEdit->Enable(false);
+        m_figureCaption->SetText("盈亏：");
+        if (CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(StockLegAccountType()))
+            CTradeSetMgr::GetInstance().SetLegKindText(m_head.stockAccount, HALF_CLOSE);
+        m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    }
+
+    void InitCtrlData() override
+    {
+        m_list.Recompute();
+        ShowHead();
+        m_group.UpdateData(false);
+    }
+
+    void EditSettings() override { RunClosingTradeSet(this, m_head); }
+
+    void Confirm() override
+    {
+        TLMgr& positions = TLMgr::GetInstance();
+        const auto current = positions.GetCurTLHead();
+        if (!current) {
+            VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
+            EndHost(IDCANCEL);
+            return;
+        }
+        m_list.SetSending(true);
+        const std::vector<OPENPOSPARAM> rows = m_list.RowsToSend();
+        if (rows.empty()) {
+            m_list.SetSending(false);
+            VQMessageBox(this, "是否已经选择平仓的代码？", "平仓失败", MB_OK | MB_ICONERROR);
+            EndHost(IDCANCEL);
+            return;
+        }
+        STRATEGYTLHEAD request;
+        request.id = current->id;
+        request.state = TL_STATE_CLOSING;
+        request.scale = m_scale;
+        request.legsOrdered = static_cast<std::int32_t>(rows.size());
+        request.closeSet = CTradeSetMgr::GetInstance().GetTradeSet().close;
+        request.orderLimitUp = m_includeUp;
+        request.orderLimitDown = m_includeDown;
+        const bool started = positions.CloseTL(request, rows) != 0;
+        m_list.SetSending(false);
+        if (!started) {
+            VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
+            return;
+        }
+        EndHost(IDOK);
+    }
+
+    STRATEGYTLHEAD m_head;
+    CVQList_ClosePosPanel m_list;
+};
+
+/// "开仓补单" and "平仓补单".
+class CVQWnd_ReBuyPanel : public CVQWnd_OrderPanel {
+public:
+    explicit CVQWnd_ReBuyPanel(bool opening)
+        : CVQWnd_OrderPanel(opening ? "开仓补单" : "平仓补单", std::string(kCloseHint)), m_opening(opening),
+          m_list(opening)
+    {
+    }
+
+private:
+    CVQList_LegOrders& List() override { return m_list; }
+
+    void CreateCtrl() override
+    {
+        m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+        CVQWnd_OrderPanel::CreateCtrl();
+        m_unit->Show(m_opening);
+        m_figureCaption->Show(false);
+        m_figure->Show(!m_opening);
+    }
+
+    void InitCtrlData() override
+    {
+        if (const auto head = TLMgr::GetInstance().GetCurTLHead())
+            m_scale = head->scale;
+        m_list.SetFilters(m_includeUp != 0, m_includeDown != 0);
+        m_list.Recompute();
+        ShowHead();
+        m_group.UpdateData(false);
+    }
+
+    void EditSettings() override
+    {
+        const auto set = RunReorderTradeSet(this, m_opening);
+        if (!set)
+            return;
+        m_list.SetTradeSet(*set);
+        TLMgr::GetInstance().SetCurTLTradeSet(*set, m_opening ? HALF_OPEN : HALF_CLOSE);
+    }
+
+    void Confirm() override
+    {
+        const auto position = TLMgr::GetInstance().GetCurTL();
+        if (!position)
+            return;
+        if (!position->GetOrderList().empty()) {
+            VQMessageBox(this, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单", MB_OK | MB_ICONERROR);
+            return;
+        }
+        m_list.SetSending(true);
+        std::vector<OPENPOSPARAM> rows;
+        const std::vector<OPENPOSPARAM> shown = m_list.Rows<OPENPOSPARAM>();
+        for (int record = 0; record < static_cast<int>(shown.size()); ++record)
+            if (m_list.GetCheck(record))
+                rows.push_back(shown[record]);
+        if (!rows.empty())
+            position->Reorder(rows);
+        m_list.SetSending(false);
+        EndHost(IDOK);
+    }
+
+    bool m_opening;
+    CVQList_RebuyPanel m_list;
+};
+
+}  // namespace
+
+bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head)
+{
+    CVQWnd_ClosePosPanel panel(head);
+    return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;
+}
+
+bool RunReorder(CWnd* owner, bool opening)
+{
+    CVQWnd_ReBuyPanel panel(opening);
+    return RunPanelDialog(owner, opening ? "开仓补单" : "平仓补单", panel, kPanelSize) == IDOK;
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,41 @@
+#pragma once
+
+// The arbitrage desk: the strategy column at the left; at the right the account bar, the strategy waiting to be
+// opened, the position list with its close button, and the information about the current position.
+
+#include "trading/arbitrage/optionarbitrage/desk/AccountBar.h"
+#include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
+#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpenPos.h"
+#include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
+
+namespace tt::trading::optionarbitrage {
+
+/// Where the five panes of the desk lie in a client area of that size.
+struct DeskLayout {
+    CRect strategies, accounts, open, close, info;
+};
+DeskLayout LayOutDesk(CSize client);
+
+class CVQWnd_OptionArbitrage : public CVQWnd_Base {
+public:
+    CVQWnd_AcctInfo& AccountBar() { return m_accounts; }
+    CVQWnd_StrategyInfo& StrategyColumn() { return m_strategies; }
+    CVQWnd_OpenPos& OpenPane() { return m_open; }
+    CVQWnd_ClosePos& ClosePane() { return m_close; }
+    CVQWnd_ExtendInfo& InfoPane() { return m_info; }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+
+    // Destroyed in the reverse order, the account bar first.
+    CVQWnd_StrategyInfo m_strategies;
+    CVQWnd_OpenPos m_open;
+    CVQWnd_ClosePos m_close;
+    CVQWnd_ExtendInfo m_info;
+    CVQWnd_AcctInfo m_accounts;
+};
+
+}  // namespace tt::trading::optionarbitrage

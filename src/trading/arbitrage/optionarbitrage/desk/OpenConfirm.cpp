@@ -1,0 +1,329 @@
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+#include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr CSize kPanelSize{860, 380};
+constexpr UINT kEstimateTimer = 1001;
+constexpr int kLot = 100;
+
+std::string TitleOf(int kind, std::string_view name)
+{
+    switch (kind) {
+    case STRATEGY_OWN: return Format("自建策略：%s", name);
+    case STRATEGY_PARITY: return Format("平价套利：%s", name);
+    case STRATEGY_VERTICAL: return Format("垂直套利：%s", name);
+    case STRATEGY_BOX: return Format("箱型套利：%s", name);
+    default: return std::string(name);
+    }
+}
+
+bool IsCash(const OPENPOSPARAM& row)
+{
+    return row.code.view().starts_with(kCashCode);
+}
+
+}  // namespace
+
+CVQList_OpenPosPanel::CVQList_OpenPosPanel(bool automatic) : m_automatic(automatic)
+{
+    m_withMargin = true;
+    m_checkable = false;
+    m_timerPeriod = 2000;
+}
+
+OPENPOSPARAM CVQList_OpenPosPanel::RowOf(const STRATEGYLEG& leg)
+{
+    OPENPOSPARAM row;
+    row.code = leg.code.view();
+    row.name = leg.name.view();
+    row.market = leg.market.view();
+    row.optionKind = leg.callPut;
+    row.targetQty = leg.quantity;
+    row.orderQty = leg.quantityCopy;
+    row.strategySide = row.side = leg.side;
+    row.securityType = leg.accountType;
+    row.legKind = leg.accountType == ACCT_TYPE_OPTION ? LEG_KIND_OPTION : LEG_KIND_STOCK;
+    return row;
+}
+
+void CVQList_OpenPosPanel::TakeHoldings(OPENPOSPARAM& row, std::span<const tagAns_Fun1023_1> stocks,
+                                        std::span<const tagAns_Fun1335_1> options)
+{
+    if (row.securityType == ACCT_TYPE_OPTION) {
+        row.positionQty = row.shortQty = 0;
+        for (const tagAns_Fun1335_1& option : options) {
+            if (option.szCode.view() != row.code.view())
+                continue;
+            if (option.cDirection == 'B')
+                row.positionQty += option.nHoldQty;
+            else if (option.cDirection == 'S')
+                row.shortQty += option.nHoldQty;
+        }
+        return;
+    }
+    const auto stock = std::ranges::find_if(
+        stocks, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == row.code.view(); });
+    row.positionQty = stock != stocks.end() ? stock->nHoldQty : 0;
+}
+
+int CVQList_OpenPosPanel::OnCreate()
+{
+    if (CVQList_LegOrders::OnCreate() < 0)
+        return -1;
+    BuildRows();
+    return 0;
+}
+
+void CVQList_OpenPosPanel::BuildRows()
+{
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    const auto stockQueries = accounts.GetCurDataMgrByUserType(StockLegAccountType());
+    const auto optionQueries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
+    m_hasAccounts = stockQueries && optionQueries;
+    if (!m_hasAccounts)
+        return;
+    if (m_automatic) {
+        const auto prepared = CAutoOpenPosSetMgr::GetInstance().GetOpenLegs();
+        m_all.assign(prepared.begin(), prepared.end());
+    } else {
+        for (const STRATEGYLEG& leg : StrategyMgr::GetInstance().GetCurRows())
+            m_all.push_back(RowOf(leg));
+    }
+    // The holdings as they are now: they do not change while the user looks.
+    const auto stocks = stockQueries->Rows<tagAns_Fun1023_1>();
+    const auto options = optionQueries->Rows<tagAns_Fun1335_1>();
+    for (OPENPOSPARAM& row : m_all)
+        TakeHoldings(row, stocks, options);
+}
+
+void CVQList_OpenPosPanel::SetScale(double scale)
+{
+    if (std::exchange(m_scale, scale) != scale)
+        Recompute();
+}
+
+void CVQList_OpenPosPanel::Recompute()
+{
+    if (m_all.empty())
+        return;
+    const TLTRADESET& settings = CTradeSetMgr::GetInstance().GetTradeSet();
+    SideTotals totals;
+    double margin = 0;
+    std::vector<OPENPOSPARAM> shown;
+    m_incomplete.clear();
+    for (OPENPOSPARAM& row : m_all) {
+        if (IsCash(row))
+            continue;
+        row.orderQty = static_cast<std::int32_t>(row.targetQty * m_scale);
+        if (!OrdersAtLimit(row.limitState, m_includeUp, m_includeDown))
+            row.orderQty = 0;
+        else if (row.securityType == ACCT_TYPE_STOCK)
+            row.orderQty = (row.orderQty + kLot - 1) / kLot * kLot;
+        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        const bool option = row.securityType == ACCT_TYPE_OPTION;
+        const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;
+        const int kind = option ? ACCT_TYPE_OPTION : StockLegAccountType();
+        const auto quote = option ? QuoteOf(row.code.view(), row.market.view()) : std::nullopt;
+        const bool known = row.securityType == ACCT_TYPE_STOCK || (option && quote && quote->contract);
+        if (!known || leg.account.nAcctType < 0 ||
+            !ApplyLegSettings(row, leg, kind, option ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN)) {
+            m_incomplete.push_back(row.code.str());
+            continue;
+        }
+        row.multiplier = option ? quote->contract->contractUnit : 1;
+        row.fundAccount = leg.account.szAcctNo.view();
+        row.margin = option && row.side == 'S'
+                         ? ShortOptionMargin(row.code.view(), row.market.view(), static_cast<int>(m_scale))
+                         : 0;
+        margin += row.margin;
+        PriceRow(row, row.targetQty);
+        totals.Add(row, row.multiplier);
+        shown.push_back(row);
+    }
+    ShowRows(std::move(shown), totals, Format("保证金：%0.2f万", margin / 10000));
+}
+
+namespace {
+
+class CVQWnd_OpenPosPanel : public CVQWnd_OrderPanel {
+public:
+    CVQWnd_OpenPosPanel(bool automatic, double sets)
+        : CVQWnd_OrderPanel("确认开仓", "提示：在点击确认开仓后，以上委托单将直接发送出去！"), m_automatic(automatic),
+          m_list(automatic)
+    {
+        m_scale = sets;
+    }
+
+private:
+    CVQList_LegOrders& List() override { return m_list; }
+
+    void CreateCtrl() override
+    {
+        CVQWnd_OrderPanel::CreateCtrl();
+        m_scaleEdit->OnChange([this] { OnScaleChanged(); });
+        m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    }
+
+    void InitCtrlData() override
+    {
+        m_group.UpdateData(true);
+        if (m_automatic) {
+            const STRATEGYTLHEAD& head = CAutoOpenPosSetMgr::GetInstance().GetOpenHead();
+            m_kind = head.kind;
+            m_stockType = head.stockAccount.nAcctType;
+            m_name = head.name.str();
+        } else {
+            UseCurrentAccounts();
+            const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+            m_kind = strategy.kind;
+            m_stockType = StockLegAccountType();
+            m_name = strategy.name.str();
+        }
+        if (!m_name.empty())
+            m_title->SetText(TitleOf(m_kind, m_name));
+        m_shownScale = m_scale;
+        m_list.SetScale(m_scale);
+        m_group.UpdateData(false);
+        SetTimer(kEstimateTimer, 1000);
+    }
+
+    /// Every order of this opening goes through the accounts that are current now.
+    static void UseCurrentAccounts()
+    {
+        CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+        CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+        const ACCTINFO* stock = accounts.GetCurAcctInfoByType(StockLegAccountType());
+        const ACCTINFO* option = accounts.GetCurAcctInfoByType(ACCT_TYPE_OPTION);
+        if (stock)
+            settings.SetLegKindText(*stock, HALF_OPEN);
+        TLTRADESET set = settings.GetTradeSet();
+        if (stock)
+            set.open.stock.account = *stock;
+        if (option)
+            set.open.option.account = *option;
+        if (stock || option)
+            settings.SaveTradeSet(set, HALF_OPEN);
+    }
+
+    void OnScaleChanged()
+    {
+        m_group.UpdateData(true);
+        if (m_scale <= 1) {
+            m_scale = 1;
+            m_group.UpdateData(false);
+            Invalidate();
+        }
+        if (std::exchange(m_shownScale, m_scale) != m_scale)
+            m_list.SetScale(m_scale);
+    }
+
+    void OnTimer(UINT id) override
+    {
+        if (id == kEstimateTimer && !std::exchange(m_busy, true)) {
+            ShowHead();
+            RelayoutCtrls();
+            m_busy = false;
+        }
+        CVQWnd_OrderPanel::OnTimer(id);
+    }
+
+    /// The estimate of the rows that the list shows.
+    void ShowHead() override
+    {
+        std::vector<EstimatedLeg> legs;
+        for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
+            legs.push_back(EstimatedLegOf(row));
+        m_figure->SetText(EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType)));
+    }
+
+    void EditSettings() override { RunOpeningTradeSet(this); }
+
+    /// Why nothing can be opened; empty when the rows are complete.
+    std::string Refusal() const
+    {
+        if (!m_list.HasAccounts())
+            return "证券账号或期权账号未登录，无法开仓！";
+        if (!m_list.Incomplete().empty())
+            return Format("以下合约缺少行情、账号或委托方式，组合无法开仓：\n%s", Join(m_list.Incomplete(), " "));
+        return {};
+    }
+
+    void Confirm() override
+    {
+        m_group.UpdateData(true);
+        if (const std::string refusal = Refusal(); !refusal.empty()) {
+            VQMessageBox(this, refusal, "开仓失败", MB_OK | MB_ICONERROR);
+            return;
+        }
+        const std::vector<OPENPOSPARAM> rows = m_list.RowsToSend();
+        if (rows.empty())
+            return;
+        if (!m_automatic && m_scale <= 0) {
+            VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
+            return;
+        }
+        STRATEGYTLHEAD head = m_automatic ? CAutoOpenPosSetMgr::GetInstance().GetOpenHead() : HeadOfStrategy(rows);
+        head.scale = m_scale;
+        m_list.SetSending(true);
+        const bool opened = TLMgr::GetInstance().OpenTL(head, rows) != 0;
+        m_list.SetSending(false);
+        if (!opened) {
+            VQMessageBox(this, Format("头寸[%s]没有开仓：持仓管理拒绝了它。", m_name), "开仓失败",
+                         MB_OK | MB_ICONERROR);
+            return;
+        }
+        EndHost(IDOK);
+    }
+
+    STRATEGYTLHEAD HeadOfStrategy(std::span<const OPENPOSPARAM> rows) const
+    {
+        const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+        const LEGTRADESET& opening = CTradeSetMgr::GetInstance().GetTradeSet().open;
+        STRATEGYTLHEAD head;
+        head.legsOrdered = static_cast<std::int32_t>(rows.size());
+        head.state = TL_STATE_OPENING;
+        head.strategyCreateDate = strategy.changeDate;
+        head.strategyCreateTime = strategy.changeTime;
+        head.openSet = opening;
+        head.stockAccount = opening.stock.account;
+        head.optionAccount = opening.option.account;
+        head.name = strategy.name.view();
+        head.strategyId = strategy.idText.view();
+        head.kind = strategy.kind;
+        head.kindText = FormatStrategyKindText(strategy.kind);
+        if (strategy.sourceFlag == 2)
+            head.note = strategy.note.view();
+        head.sourceFlag = strategy.sourceFlag;
+        return head;
+    }
+
+    bool m_automatic;
+    CVQList_OpenPosPanel m_list;
+    double m_shownScale = 0;
+    int m_kind = 0, m_stockType = ACCT_TYPE_STOCK;
+    std::string m_name;
+    bool m_busy = false;
+};
+
+}  // namespace
+
+bool RunOpenConfirm(CWnd* owner, bool automatic, double sets)
+{
+    CVQWnd_OpenPosPanel panel(automatic, sets);
+    return RunPanelDialog(owner, "开仓确认", panel, kPanelSize) == IDOK;
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,41 @@
+#pragma once
+
+// "开仓确认": every order that opening the strategy will send, with its totals; "确认开仓" opens the position.
+
+#include "frameworkapi/tradechannel/OptionRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+
+namespace tt::trading::optionarbitrage {
+
+/// The rows of the open confirmation, built once from the strategy or the prepared position.
+class CVQList_OpenPosPanel : public CVQList_LegOrders {
+public:
+    explicit CVQList_OpenPosPanel(bool automatic);
+    void SetScale(double scale);
+    void Recompute() override;
+    /// The legs that cannot be ordered: no quote, no account settings or no trade type. Never opened by half.
+    const std::vector<std::string>& Incomplete() const { return m_incomplete; }
+    bool HasAccounts() const { return m_hasAccounts; }
+
+    /// An open row of a strategy leg, before its settings.
+    static OPENPOSPARAM RowOf(const STRATEGYLEG& leg);
+    /// Takes the account's holdings of the leg's security into the row.
+    static void TakeHoldings(OPENPOSPARAM& row, std::span<const tagAns_Fun1023_1> stocks,
+                             std::span<const tagAns_Fun1335_1> options);
+
+private:
+    int OnCreate() override;
+    void BuildRows();
+
+    bool m_automatic;
+    double m_scale = -1;
+    bool m_hasAccounts = false;
+    std::vector<OPENPOSPARAM> m_all;
+    std::vector<std::string> m_incomplete;
+};
+
+/// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened.
+bool RunOpenConfirm(CWnd* owner, bool automatic, double sets);
+
+}  // namespace tt::trading::optionarbitrage

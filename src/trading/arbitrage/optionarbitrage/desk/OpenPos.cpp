@@ -1,0 +1,356 @@
+#include "trading/arbitrage/optionarbitrage/desk/OpenPos.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+enum : UINT { ID_OPENPOS_OPEN = 40000, ID_OPENPOS_REFRESH = 40013 };
+constexpr UINT kTimer = 1000;
+constexpr int kLot = 100;
+constexpr COLORREF kGrey = 0x7D7D7D, kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF;
+constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0;
+constexpr int kTabOpen = 4000;
+
+bool IsStockAccount(int type)
+{
+    return type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT;
+}
+
+bool IsOddLot(int accountType, int quantity)
+{
+    return IsStockAccount(accountType) && quantity % kLot > 0;
+}
+
+/// "平价套利：..." whatever the kind: the question that asks to round a leg up to whole lots.
+bool ConfirmOddLot(CWnd* owner, std::string_view strategy, std::string_view code, double quantity)
+{
+    return VQMessageBox(owner,
+                        Format("平价套利：%s\n\t%s：委托数量为%0.0f，非整手！\n\t是否将委托数量调整为整手？", strategy,
+                               code, quantity),
+                        "警告", MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+COLORREF PriceColor(double price, double reference)
+{
+    return price > reference ? kRed : price < reference ? kGreen : 0;
+}
+
+}  // namespace
+
+std::optional<STRATEGYLEG> FindOddLotLeg(std::span<const STRATEGYLEG> legs)
+{
+    const auto odd =
+        std::ranges::find_if(legs, [](const STRATEGYLEG& leg) { return IsOddLot(leg.accountType, leg.quantity); });
+    return odd == legs.end() ? std::nullopt : std::optional(*odd);
+}
+
+std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs)
+{
+    const auto odd =
+        std::ranges::find_if(legs, [](const OPENPOSPARAM& leg) { return IsOddLot(leg.securityType, leg.targetQty); });
+    return odd == legs.end() ? std::nullopt : std::optional(*odd);
+}
+
+// The legs list
+
+CVQList_CombInfo::CVQList_CombInfo()
+{
+    EnableSort(false);
+    SetListItemOrder(true);
+    const auto quoteValue = [](int field) {
+        return [field](const STRATEGYLEG& leg) {
+            const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+            const double value = quote ? (*quote)[field] : 0;
+            if (value <= 0)
+                return std::string(" ");
+            const bool volume = field == BidVolumeField(0) || field == AskVolumeField(0);
+            return volume ? Format("%0.0f", value) : Format("%0.*f", quote->decimals, value);
+        };
+    };
+    SetHeadDef<STRATEGYLEG>({
+        {"证券代码/证券名称", 184,
+         [](const STRATEGYLEG& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
+        {"买卖",
+         56,
+         [](const STRATEGYLEG& leg) { return std::string(leg.side == 'B' ? "买入" : "卖出"); },
+         {},
+         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == 'B' ? kRed : kGreen; }},
+        {"样本数量",
+         72,
+         [](const STRATEGYLEG& leg) {
+             return leg.quantityCopy < 0 ? std::string(" ") : std::to_string(leg.quantityCopy);
+         },
+         {.align = ListAlign::Right}},
+        {"最新价", 72, quoteValue(Field::Last), {.align = ListAlign::Right}},
+        {"保证金", 72, &STRATEGYLEG::margin, {.decimals = 2}},
+        {"买一量", 72, quoteValue(BidVolumeField(0)), {.align = ListAlign::Right}},
+        {"买一价", 72, quoteValue(Field::BidPrice1), {.align = ListAlign::Right}},
+        {"卖一价", 72, quoteValue(AskPriceField(0)), {.align = ListAlign::Right}},
+        {"卖一量", 72, quoteValue(AskVolumeField(0)), {.align = ListAlign::Right}},
+        {"涨幅",
+         72,
+         [](const STRATEGYLEG& leg) {
+             const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+             const double last = quote ? (*quote)[Field::Last] : 0, close = quote ? (*quote)[Field::PreviousClose] : 0;
+             const double change = last != 0 && close != 0 ? (last - close) / close * 100 : 0;
+             return change > 0 ? Format("+%0.2f%%", change) : Format("%0.2f%%", change);
+         },
+         {.align = ListAlign::Right}},
+    });
+}
+
+int CVQList_CombInfo::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kTimer, 2000);
+    return 0;
+}
+
+void CVQList_CombInfo::OnTimer(UINT id)
+{
+    if (id == kTimer && !std::exchange(m_busy, true)) {
+        Recompute();
+        m_busy = false;
+    }
+    CVQList_Base::OnTimer(id);
+}
+
+void CVQList_CombInfo::OnTradeNotify(WPARAM wParam, LPARAM)
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    if (wParam == STRATEGY_EVENT_CUR_CHANGED) {
+        m_legs = strategies.GetCurRows();
+        Recompute();
+    } else if (wParam == STRATEGY_EVENT_LIST_CHANGED && strategies.GetStrategyList().empty()) {
+        m_legs.clear();
+        ClearListData();
+    }
+}
+
+void CVQList_CombInfo::SetSets(double sets)
+{
+    m_sets = sets;
+    Recompute();
+}
+
+std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYLEG> legs, double sets)
+{
+    std::vector<STRATEGYLEG> shown;
+    for (STRATEGYLEG leg : legs) {
+        if (leg.code.view().starts_with(kCashCode))
+            continue;
+        leg.quantityCopy = static_cast<std::int32_t>(leg.quantity * sets);
+        leg.margin = leg.accountType == ACCT_TYPE_OPTION && leg.side == 'S'
+                         ? ShortOptionMargin(leg.code.view(), leg.market.view(), static_cast<int>(sets))
+                         : 0;
+        shown.push_back(leg);
+    }
+    return shown;
+}
+
+void CVQList_CombInfo::Recompute()
+{
+    SetListData(LegsForSets(m_legs, m_sets));
+}
+
+void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const STRATEGYLEG* leg = GetRecordData<STRATEGYLEG>(record);
+    if (!leg || (head.title != "最新价" && head.title != "涨幅"))
+        return;
+    const auto quote = quotes::GetQuoteByCode(leg->code.view(), leg->market.view());
+    if (quote)
+        cell.textColor = PriceColor((*quote)[Field::Last], (*quote)[Field::PreviousClose]);
+    if (cell.isCursor)
+        cell.textColor = kWhite;
+}
+
+// The pane
+
+void CVQWnd_OpenPos::CreateCtrl()
+{
+    m_name = &m_group.AddLabel("").SetTextColor(kGrey);
+    m_estimate = &m_group.AddLabel("").SetTextColor(kGrey).AlignRight();
+    m_refresh = &m_group.AddButton("刷新", ID_OPENPOS_REFRESH).SetFont({12});
+    m_setsEdit = &m_group.AddNumber(&m_sets, {.minimum = 1, .maximum = 100, .decimals = 2, .step = 1}).OnChange([this] {
+        OnSetsChanged();
+    });
+    m_unit = &m_group.AddLabel("份");
+    m_open = &m_group.AddButton("开仓", ID_OPENPOS_OPEN).SetFont({28, 1}).SetTextColor(kRed);
+    m_legs.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    m_legs.SetListStyle(ListStyle::Head | ListStyle::Title);
+    m_legs.SetListTitle("组合一(买入)");
+    m_legs.SetSets(m_sets);
+    m_tabBar.AddTabItem({.text = "待开仓策略(期权平价)", .id = kTabOpen});
+
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    accounts.RegObserver(GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, GetSafeHwnd());
+    accounts.RegObj4Mgr(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    CAutoOpenPosSetMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kTimer, 2000);
+}
+
+void CVQWnd_OpenPos::InitCtrlData()
+{
+    m_group.UpdateData(false);
+}
+
+void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
+{
+    const int nameLeft = area.left + 160;
+    m_name->Place({nameLeft, 2, nameLeft + m_name->TextWidth() + 200, 18});
+    m_estimate->Place({area.right - 210, 2, area.right - 10, 18});
+    m_refresh->Place(CRect::At({area.right - 155, 25}, {30, 18}));
+    m_unit->Place(CRect::At({area.right - 40, 48}, {25, 20}));
+    m_setsEdit->Place(CRect::At({area.right - 40 - 2 - 113, 48}, {113, 20}));
+    m_open->Place(CRect::At({area.right - 10 - 143, area.bottom - 71}, {143, 66}));
+    m_legs.MoveWindow(CRect::At({2, 25}, {area.right - 165, area.Height() - 30}));
+}
+
+void CVQWnd_OpenPos::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FrameRect(client, kFrame);
+    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
+    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
+    DrawCtrls(dc);
+}
+
+void CVQWnd_OpenPos::OnTimer(UINT id)
+{
+    if (id == kTimer && !std::exchange(m_busy, true)) {
+        const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+        std::vector<EstimatedLeg> legs;
+        for (const STRATEGYLEG& leg : StrategyMgr::GetInstance().GetCurRows())
+            legs.push_back(EstimatedLegOf(leg));
+        m_estimate->SetText(
+            EstimateText(EstimateStrategy(strategy.kind, strategy.name.view(), legs, StockLegAccountType())));
+        Invalidate();
+        m_busy = false;
+    }
+    CVQWnd_Base::OnTimer(id);
+}
+
+void CVQWnd_OpenPos::OnSetsChanged()
+{
+    m_group.UpdateData(true);
+    if (m_sets <= 1) {
+        m_sets = 1;
+        m_group.UpdateData(false);
+        Invalidate();
+    }
+    if (m_sets != m_shownSets) {
+        m_shownSets = m_sets;
+        m_legs.SetSets(m_sets);
+    }
+}
+
+void CVQWnd_OpenPos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == STRATEGY_EVENT_CUR_CHANGED)
+        OnCurrentStrategy(lParam);
+    else if (wParam == AUTOOPEN_EVENT_PREPARED)
+        OpenPrepared();
+}
+
+void CVQWnd_OpenPos::OnCurrentStrategy(LPARAM lParam)
+{
+    const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+    m_name->SetText(strategy.name.view());
+    if (TabItem* tab = m_tabBar.GetTabItem(0))
+        tab->text = Format("待开仓策略(%s)", FormatStrategyKindText(strategy.kind));
+    m_open->Enable(true);
+    RelayoutCtrls();
+    const auto* event = reinterpret_cast<const StrategyEventPair*>(lParam);
+    if (event && event->extra != 0)
+        OpenByHand();
+}
+
+void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
+{
+    if (id == ID_OPENPOS_OPEN)
+        OpenByHand();
+    else if (id == ID_OPENPOS_REFRESH)
+        Refresh();
+}
+
+void CVQWnd_OpenPos::Refresh()
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const STRATEGYHEAD strategy = strategies.GetCurStrategy();
+    strategies.SetStrategyState(strategy.idText.view(), CURRENT_OWN);
+    m_open->Enable(true);
+}
+
+void CVQWnd_OpenPos::OpenByHand()
+{
+    m_group.UpdateData(true);
+    if (!CMyUserInfoMgr::GetInstance().IsExistAcct() || m_sets <= 0) {
+        VQMessageBox(this, "您还未登录账号!", "开仓失败", MB_OK);
+        return;
+    }
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const STRATEGYHEAD strategy = strategies.GetCurStrategy();
+    const std::vector<STRATEGYLEG> legs = strategies.GetCurRows();
+    if (legs.empty())
+        return;
+    if (const auto odd = FindOddLotLeg(legs))
+        if (!ConfirmOddLot(this, strategy.name.view(), odd->code.view(), odd->quantity * m_sets))
+            return;
+    OpenPosition(false);
+}
+
+bool CVQWnd_OpenPos::HasRoomForPosition()
+{
+    if (static_cast<int>(TLMgr::GetInstance().GetTLHeadList().size()) < TLMgr::kMostPositions)
+        return true;
+    VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void CVQWnd_OpenPos::OpenPosition(bool automatic)
+{
+    if (!HasRoomForPosition())
+        return;
+    LogUsagePoint("开仓", "922600650003");
+    m_group.UpdateData(true);
+    if (RunOpenConfirm(this, automatic, m_sets))
+        m_open->Enable(false);
+}
+
+void CVQWnd_OpenPos::OpenPrepared()
+{
+    CAutoOpenPosSetMgr& autoOpen = CAutoOpenPosSetMgr::GetInstance();
+    const bool direct = autoOpen.GetMonitorSet().openWithoutConfirm != 0;
+    STRATEGYTLHEAD head = autoOpen.GetOpenHead();
+    const std::vector<OPENPOSPARAM> legs(autoOpen.GetOpenLegs().begin(), autoOpen.GetOpenLegs().end());
+    const auto odd = FindOddLotLeg(legs);
+    if (direct && !odd) {
+        // Sent without a question, but never beyond the positions that the manager can hold.
+        if (HasRoomForPosition() && !TLMgr::GetInstance().OpenTL(head, legs))
+            VQMessageBox(this, Format("开仓失败：%s", head.name.view()), "开仓失败", MB_OK | MB_ICONERROR);
+    } else {
+        if (odd && !ConfirmOddLot(this, head.name.view(), odd->code.view(), odd->targetQty))
+            return;
+        OpenPosition(true);
+    }
+    LogUsagePoint("自动开仓", "922600650002");
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,66 @@
+#pragma once
+
+// "待开仓策略": the strategy waiting to be opened, its legs for the chosen number of sets with their quotes and
+// margins, the estimate, and "开仓". Automatic opening comes this way too.
+
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <optional>
+
+namespace tt::trading::optionarbitrage {
+
+/// The first stock or credit leg whose quantity per set is not whole lots of 100.
+std::optional<STRATEGYLEG> FindOddLotLeg(std::span<const STRATEGYLEG> legs);
+std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs);
+
+/// "组合一(买入)": the legs of the current strategy for the number of sets, the cash leg left out.
+class CVQList_CombInfo : public CVQList_Base {
+public:
+    CVQList_CombInfo();
+    void SetSets(double sets);
+    /// The legs shown, with their quantities and margins for the sets.
+    static std::vector<STRATEGYLEG> LegsForSets(std::span<const STRATEGYLEG> legs, double sets);
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void Recompute();
+
+    double m_sets = 1;
+    std::vector<STRATEGYLEG> m_legs;  ///< the current strategy's, as they were made current
+    bool m_busy = false;
+};
+
+class CVQWnd_OpenPos : public CVQWnd_Base {
+public:
+    /// The common end of opening by hand and automatic opening that asks first.
+    void OpenPosition(bool automatic);
+
+private:
+    void CreateCtrl() override;
+    void InitCtrlData() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT id) override;
+    void OnDraw(CDC& dc) override;
+
+    void OnCurrentStrategy(LPARAM lParam);
+    void OpenByHand();
+    void OpenPrepared();
+    void Refresh();
+    void OnSetsChanged();
+    /// False after telling the user, when the position manager is full.
+    bool HasRoomForPosition();
+
+    CVQList_CombInfo m_legs;
+    double m_sets = 1, m_shownSets = 1;
+    bool m_busy = false;
+    VQCtrlGroup_Item *m_name = nullptr, *m_estimate = nullptr, *m_refresh = nullptr, *m_setsEdit = nullptr,
+                     *m_unit = nullptr, *m_open = nullptr;
+};
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,674 @@
+#include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr UINT kRefreshTimer = 1000;
+constexpr int kTitleHeight = 20;
+constexpr int kStrikeColumn = 10, kFirstMonthColumn = 11, kMonthColumns = 4;
+constexpr std::size_t kMostSpreadLines = 10;
+/// The annualised rate that fills a bar.
+constexpr double kFullBarRate = 0.20;
+
+constexpr COLORREF kUp = 0x0000FF, kDown = 0x00FF00, kFlat = 0x808080, kWhite = 0xFFFFFF;
+constexpr COLORREF kBar = 0x000042, kCursorBar = 0x0000C0, kTitleBorder = 0xF3EEDB;
+
+/// The menus of the opportunity lists.
+enum : UINT {
+    ID_OPMENU_FORWARD = 81000,
+    ID_OPMENU_REVERSE = 81001,
+    ID_OPMENU_SAVE_FORWARD = 81002,
+    ID_OPMENU_SAVE_REVERSE = 81003,
+    ID_OPMENU_AUTO = 81004,
+};
+struct MenuEntry {
+    UINT id;
+    std::string_view parity, spread;
+};
+constexpr MenuEntry kOpportunityMenu[] = {
+    {ID_OPMENU_FORWARD, "正向套利(买标的)", "正向套利"},
+    {ID_OPMENU_REVERSE, "反向套利(卖标的)", "反向套利"},
+    {0, {}, {}},
+    {ID_OPMENU_SAVE_FORWARD, "保存到我的策略(正向)", "保存到我的策略(正向)"},
+    {ID_OPMENU_SAVE_REVERSE, "保存到我的策略(反向)", "保存到我的策略(反向)"},
+    {0, {}, {}},
+    {ID_OPMENU_AUTO, "设置自动套利", "设置自动套利"},
+};
+
+void PopUpOpportunityMenu(CWnd& owner, CPoint point, bool parity)
+{
+    CMenu menu;
+    for (const MenuEntry& entry : kOpportunityMenu) {
+        if (!entry.id)
+            menu.AddSeparator();
+        else
+            menu.Add(entry.id, parity ? entry.parity : entry.spread).Enable(entry.id != ID_OPMENU_AUTO);
+    }
+    menu.TrackPopupMenu(owner.ClientToScreen(point), owner);
+}
+
+/// What a menu entry asks of the strategy manager: make the selection current as listed or reversed, or save it.
+bool RunOpportunityMenu(UINT command, int asListed, int reversed, int saveEvent, int table)
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    switch (command) {
+    case ID_OPMENU_FORWARD: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, asListed, table, 0); return true;
+    case ID_OPMENU_REVERSE: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, reversed, table, 0); return true;
+    case ID_OPMENU_SAVE_FORWARD: strategies.OnStrategyEvent(saveEvent, 0, table, 0); return true;
+    case ID_OPMENU_SAVE_REVERSE: strategies.OnStrategyEvent(saveEvent, 1, table, 0); return true;
+    case ID_OPMENU_AUTO: return true;
+    default: return false;
+    }
+}
+
+/// The dark strip above each list with its title.
+CRect TitleStrip(CRect& rect)
+{
+    const CRect strip{rect.left, rect.top, rect.right, rect.top + kTitleHeight};
+    rect.top += kTitleHeight;
+    return strip;
+}
+
+void DrawTitleStrip(CDC& dc, const CRect& strip, COLORREF fill)
+{
+    dc.FillSolidRect(strip, fill);
+    dc.FrameRect(strip, kTitleBorder);
+}
+
+COLORREF ChangeColor(double value, double reference)
+{
+    return value > reference ? kUp : value < reference ? kDown : kFlat;
+}
+
+/// The mark of a month with a forward (red, pointing up) or a reverse (green, pointing down) opportunity.
+void DrawOpportunityMark(CDC& dc, CPoint topLeft, bool forward)
+{
+    const int x = topLeft.x, y = topLeft.y + 3;
+    const CBrush previous = dc.SelectObject(CBrush{forward ? kUp : kDown});
+    const CPen pen = dc.SelectObject(CPen{forward ? kUp : kDown});
+    if (forward)
+        dc.Polygon({CPoint{x + 5, y}, CPoint{x + 10, y + 9}, CPoint{x, y + 9}});
+    else
+        dc.Polygon({CPoint{x, y}, CPoint{x + 10, y}, CPoint{x + 5, y + 9}});
+    dc.SelectObject(previous);
+    dc.SelectObject(pen);
+}
+
+/// A bar from the cell's left edge as long as the rate asks.
+void DrawRateBar(CDC& dc, const CRect& cell, double annualised, COLORREF color, int inset)
+{
+    const int length = static_cast<int>(cell.Width() * RateBarFraction(annualised));
+    dc.FillSolidRect({cell.left, cell.top + inset, cell.left + length, cell.bottom - inset}, color);
+}
+
+/// The monitor's lists are dark, as the quote boards are: their bars and marks are drawn for it.
+void UseDarkColours(CVQListCtrl& list)
+{
+    VQLISTSET_COLOR& colors = list.m_listColor;
+    colors.row = {0xC0C0C0, 0x000000, 0x000000};
+    colors.head = {0xC0C0C0, 0x202020, 0x202020};
+    colors.headBorder = 0x404040;
+    colors.horizontalLine = colors.verticalLine = 0x202020;
+    colors.cursor = colors.idleCursor = {0xFFFFFF, 0x5A3A1E, 0x5A3A1E};
+    colors.selection = colors.cursor;
+    list.InitResoruce();
+}
+
+CVQWnd_OPMonitor* MonitorOf(const CWnd& list)
+{
+    return list.FindAncestor<CVQWnd_OPMonitor>();
+}
+
+int Yymm(int expiry)
+{
+    return expiry / 100 % 10000;
+}
+
+}  // namespace
+
+double RateBarFraction(double annualised)
+{
+    return std::clamp(annualised / kFullBarRate, 0.0, 1.0);
+}
+
+std::array<std::string, 4> ParityMonthHeads(std::span<const OPSTRIKEROW> rows)
+{
+    std::array<std::string, 4> heads;
+    const int middle = static_cast<int>(rows.size()) / 2;
+    for (int month = 0; month < kMonthColumns; ++month)
+        for (const int index : {middle - 1, middle, middle + 1}) {
+            if (index < 0 || index >= static_cast<int>(rows.size()))
+                continue;
+            const int expiry = rows[index].months[month].callExpiry;
+            if (expiry >= 1) {
+                heads[month] = Format("%02d%02d", expiry / 10000 % 100, expiry / 100 % 100);
+                break;
+            }
+        }
+    return heads;
+}
+
+OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row, int month)
+{
+    const OPMONTHSLOT& slot = row.months[month];
+    const OPPARITYRESULT& result = row.results[month];
+    OPSELECTEDROW selected;
+    selected.kind = 0;
+    selected.direction = result.direction != 0 ? result.direction : 1;
+    const auto call = slot.callIndex >= 1 ? quotes::GetQuoteByIndex(slot.callIndex) : std::nullopt;
+    const auto put = slot.putIndex >= 1 ? quotes::GetQuoteByIndex(slot.putIndex) : std::nullopt;
+    if (!call || !put) {
+        selected.name = Format("%s%04d@%d.%04d", underlying.name.view(), Yymm(slot.callExpiry), row.strikeKey / 10000,
+                               row.strikeKey % 10000);
+        return selected;
+    }
+    selected.name =
+        Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals, row.strikeKey / 10000.0);
+    selected.profit = result.profit;
+    selected.annualised = result.annualised;
+    const double unit = result.unit;
+    const auto leg = [](const FixedText<17>& code, const FixedText<4>& market, char side, std::int64_t quantity,
+                        int legUnit) {
+        OPSPREADLEG made;
+        made.code = code.view();
+        made.market = market.view();
+        made.side = side;
+        made.quantity = quantity;
+        made.unit = legUnit;
+        return made;
+    };
+    selected.legs = {
+        leg(underlying.code, underlying.market, 'B', static_cast<std::int64_t>(unit), 1),
+        leg(call->code, call->market, 'S', 1, static_cast<int>(unit)),
+        leg(put->code, put->market, 'B', 1, static_cast<int>(unit)),
+    };
+    OPSPREADLEG cash;
+    cash.code = kCashCode;
+    cash.market = kCashMarket;
+    cash.cash = 1;
+    cash.side = 'S';
+    cash.quantity = static_cast<std::int64_t>(row.strikeKey * unit);
+    cash.unit = 1;
+    selected.legs.push_back(cash);
+    return selected;
+}
+
+OPSELECTEDROW SelectedSpread(const OPSPREADROW& row)
+{
+    OPSELECTEDROW selected;
+    selected.name = row.name.str();
+    selected.kind = row.kind;
+    selected.direction = row.direction;
+    selected.profit = row.profit;
+    selected.annualised = row.annualised;
+    const int count = std::clamp(int{row.legCount}, 0, static_cast<int>(std::size(row.legs)));
+    selected.legs.assign(row.legs, row.legs + count);
+    return selected;
+}
+
+std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table)
+{
+    while (!table.empty() && table.back().profit < 1)
+        table.pop_back();
+    if (table.size() > kMostSpreadLines)
+        table.resize(kMostSpreadLines);
+    return table;
+}
+
+// The parity table
+
+CVQList_OPDetailCal::CVQList_OPDetailCal()
+{
+    EnableSort(false);
+    RebuildMonthHeads({});
+}
+
+CVQList_OPDetailCal::~CVQList_OPDetailCal()
+{
+    StrategyMgr::GetInstance().GetDetailTable().SetRowSource({});
+}
+
+int CVQList_OPDetailCal::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    UseDarkColours(*this);
+    StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
+    SetTimer(kRefreshTimer, 2000);
+    return 0;
+}
+
+void CVQList_OPDetailCal::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
+        RefreshRows();
+        m_busy = false;
+    }
+    CVQList_Base::OnTimer(id);
+}
+
+void CVQList_OPDetailCal::SetUnderlying(std::string_view code, std::string_view market)
+{
+    if (code.empty() || market.empty())
+        return;
+    if (quotes::FillQuoteByCode(code, market, &m_underlying) == kNoPosition)
+        return;
+    RefreshRows();
+}
+
+void CVQList_OPDetailCal::RefreshRows()
+{
+    CVQWnd_OPMonitor* monitor = MonitorOf(*this);
+    if (!monitor)
+        return;
+    const std::vector<OPSTRIKEROW> rows = monitor->Store().GetRows(m_underlying.code.view());
+    if (rows.empty()) {
+        ClearListData();
+        return;
+    }
+    SetListData(rows);
+    if (m_underlying.position != m_lastUnderlying) {
+        ScrollToAtTheMoney(rows);
+        m_lastUnderlying = m_underlying.position;
+    }
+    if (rows.size() != m_lastRowCount) {
+        RebuildMonthHeads(rows);
+        m_lastRowCount = rows.size();
+    }
+}
+
+void CVQList_OPDetailCal::RebuildMonthHeads(std::span<const OPSTRIKEROW> rows)
+{
+    const auto found = ParityMonthHeads(rows);
+    for (int month = 0; month < kMonthColumns; ++month)
+        if (!found[month].empty())
+            m_heads[month] = found[month];
+    std::vector<ListColumn<OPSTRIKEROW>> columns{
+        {"行权价",
+         72,
+         [](const OPSTRIKEROW& row) { return row.strikeKey / 10000.0; },
+         {.id = kStrikeColumn, .decimals = 3}},
+    };
+    for (int month = 0; month < kMonthColumns; ++month)
+        columns.push_back(
+            {m_heads[month], 57, [](const OPSTRIKEROW&) { return std::string(); }, {.id = kFirstMonthColumn + month}});
+    SetHeadDef(columns);
+}
+
+void CVQList_OPDetailCal::ScrollToAtTheMoney(std::span<const OPSTRIKEROW> rows)
+{
+    int price = static_cast<int>(10000 * m_underlying[Field::Last]);
+    if (price < 1)
+        price = static_cast<int>(10000 * m_underlying[Field::PreviousClose]);
+    const auto atTheMoney = std::ranges::find_if(rows, [&](const OPSTRIKEROW& row) { return row.strikeKey >= price; });
+    if (atTheMoney == rows.end())
+        return;
+    const int line = static_cast<int>(atTheMoney - rows.begin());
+    const int visible = GetLinesPerPage();
+    if (static_cast<int>(rows.size()) > visible)
+        SetFirstLine(std::max(0, line - visible / 2));
+    SetCursorLine(line, false);
+}
+
+void CVQList_OPDetailCal::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    CVQList_Base::OnGetListRectPos(dc, rect);
+    m_title = TitleStrip(rect);
+}
+
+void CVQList_OPDetailCal::OnUpdateNoListRect(CDC& dc)
+{
+    DrawTitleStrip(dc, m_title, 0x1C1C1C);
+    const CFont previous = dc.SelectObject(CFont(12));
+    dc.TextOut(m_title.left + 4, m_title.top + 5, Format("%s期权平价套利收益（元）", m_underlying.name.view()), kWhite);
+    dc.SelectObject(previous);
+}
+
+void CVQList_OPDetailCal::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const OPSTRIKEROW* row = GetRecordData<OPSTRIKEROW>(record);
+    if (!row)
+        return;
+    if (head.id == kStrikeColumn) {
+        cell.textColor = ChangeColor(row->strikeKey, static_cast<int>(10000 * m_underlying[Field::Last]));
+        return;
+    }
+    cell.draw = CellDraw::Owner;
+    cell.text.clear();
+}
+
+void CVQList_OPDetailCal::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
+{
+    const OPSTRIKEROW* row = GetItemData<OPSTRIKEROW>(cell.line);
+    const auto heads = GetHeads();
+    if (!row || cell.column < 0 || cell.column >= static_cast<int>(heads.size()))
+        return;
+    const int month = heads[cell.column].id - kFirstMonthColumn;
+    if (month < 0 || month >= kMonthColumns)
+        return;
+    const OPPARITYRESULT& result = row->results[month];
+    const COLORREF text = result.direction == 1 ? kUp : result.direction == -1 ? kDown : cell.textColor;
+    if (result.profit <= 0)
+        return;
+    DrawRateBar(dc, rect, result.annualised, cell.isCursor ? kCursorBar : kBar, 0);
+    dc.DrawText(Format("%0.0f", result.profit), {rect.left, rect.top, rect.right - 3, rect.bottom}, DT_CELL_RIGHT,
+                text);
+}
+
+int CVQList_OPDetailCal::HitMonthColumn(CPoint point) const
+{
+    if (!GetListRect().PtInRect(point))
+        return -1;
+    const int line = GetCursorLine();
+    for (int column = 0; column <= kMonthColumns; ++column) {
+        const CRect cell = GetItemRect(line, column);
+        if (cell.IsRectEmpty())
+            continue;
+        if (point.x >= cell.right - 3 && point.x <= cell.right + 2)
+            return -1;  // on a divider
+        if (point.x > cell.left && point.x < cell.right)
+            return column - 1;
+    }
+    return -1;
+}
+
+bool CVQList_OPDetailCal::SelectCellAt(CPoint point)
+{
+    const OPSTRIKEROW* row = GetSelectedData<OPSTRIKEROW>();
+    const int month = HitMonthColumn(point);
+    if (!row || month < 0)
+        return false;
+    m_selected = BuildParityLegs(m_underlying, *row, month);
+    return true;
+}
+
+void CVQList_OPDetailCal::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    if (SelectCellAt(point))
+        StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_PARITY, 0, 0);
+}
+
+void CVQList_OPDetailCal::OnLButtonDblClkOnListRecord(int)
+{
+    const CPoint point = ScreenToClient(GetCursorPos());
+    if (!SelectCellAt(point))
+        return;
+    const bool openNow = m_selected->profit > 0;
+    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_PARITY, 0, openNow ? 1 : 0);
+}
+
+void CVQList_OPDetailCal::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point) || GetRecordCount() < 1) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    // The clicked cell becomes the strategy that the menu acts on.
+    OnLButtonDown(flags, point);
+    PopUpOpportunityMenu(*this, point, true);
+}
+
+bool CVQList_OPDetailCal::OnVQProcessor(UINT command, CommandValue argument)
+{
+    return RunOpportunityMenu(command, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL,
+                              0) ||
+           CVQList_Base::OnVQProcessor(command, argument);
+}
+
+// The spread lists
+
+CVQList_OPResultAlarm::CVQList_OPResultAlarm()
+{
+    EnableSort(false);
+    SetHeadDef<OPSPREADROW>({
+        {"组合名称", 192, [](const OPSPREADROW& row) { return row.name.str(); }},
+        {"套利空间", 64, &OPSPREADROW::profit, {}, [](const OPSPREADROW&, ListCell& cell) { cell.textColor = kUp; }},
+        {"年化R%",
+         64,
+         [](const OPSPREADROW&) { return std::string(); },
+         {},
+         [](const OPSPREADROW&, ListCell& cell) { cell.draw = CellDraw::Owner; }},
+    });
+}
+
+int CVQList_OPResultAlarm::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    UseDarkColours(*this);
+    return 0;
+}
+
+void CVQList_OPResultAlarm::ReloadRows()
+{
+    CVQWnd_OPMonitor* monitor = MonitorOf(*this);
+    if (!monitor)
+        return;
+    SetListData(ShownSpreadRows(monitor->Store().GetSpreadRows(m_mode)));
+}
+
+void CVQList_OPResultAlarm::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    CVQList_Base::OnGetListRectPos(dc, rect);
+    m_title = TitleStrip(rect);
+}
+
+void CVQList_OPResultAlarm::OnUpdateNoListRect(CDC& dc)
+{
+    DrawTitleStrip(dc, m_title, 0x171717);
+    const CFont previous = dc.SelectObject(CFont(12));
+    const int y = m_title.top + 5;
+    if (m_mode == SPREAD_BOX) {
+        dc.TextOut(m_title.left + 4, y, "箱型价差组合", kWhite);
+    } else {
+        dc.TextOut(m_title.left + 4, y, "垂直价差组合", kWhite);
+        dc.TextOut(m_title.left + 210, y, "套利收益", kWhite);
+        dc.TextOut(m_title.left + 265, y, "年化R%", kWhite);
+    }
+    dc.SelectObject(previous);
+}
+
+void CVQList_OPResultAlarm::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
+{
+    const OPSPREADROW* row = GetItemData<OPSPREADROW>(cell.line);
+    if (!row || row->annualised <= 0)
+        return;
+    DrawRateBar(dc, rect, row->annualised, kBar, 2);
+    dc.DrawText(Format("%2.1f%%", row->annualised * 100), {rect.left, rect.top, rect.right - 3, rect.bottom},
+                DT_CELL_RIGHT, kUp);
+}
+
+bool CVQList_OPResultAlarm::SelectLine(int line)
+{
+    const OPSPREADROW* row = GetItemData<OPSPREADROW>(line);
+    if (!row)
+        return false;
+    m_selected = SelectedSpread(*row);
+    return true;
+}
+
+void CVQList_OPResultAlarm::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    if (SelectLine(GetCursorLine()))
+        StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_SPREAD, m_mode, 0);
+}
+
+void CVQList_OPResultAlarm::OnLButtonDblClkOnListRecord(int line)
+{
+    if (!SelectLine(line) && !m_selected)
+        return;
+    const bool openNow = m_selected->profit > 0;
+    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_SPREAD, m_mode, openNow ? 1 : 0);
+}
+
+void CVQList_OPResultAlarm::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point) || GetRecordCount() < 1) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    OnLButtonDown(flags, point);
+    PopUpOpportunityMenu(*this, point, false);
+}
+
+bool CVQList_OPResultAlarm::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == OPMONITOR_TABLE_CHANGED) {
+        ReloadRows();
+        return true;
+    }
+    return RunOpportunityMenu(command, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED, STRATEGY_EVENT_SAVE_RESULT,
+                              m_mode) ||
+           CVQList_Base::OnVQProcessor(command, argument);
+}
+
+// The underlying list
+
+CVQList_OPUnderlying::CVQList_OPUnderlying()
+{
+    EnableSort(false);
+    SetHeadDef<Row>({
+        {"名称",
+         72,
+         [](const Row& row) { return row.name.str(); },
+         {},
+         [](const Row&, ListCell& cell) { cell.textColor = kWhite; }},
+        {"现价", 64, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
+        {"涨幅", 56, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
+        {"标志",
+         120,
+         [](const Row&) { return std::string(); },
+         {},
+         [](const Row&, ListCell& cell) { cell.draw = CellDraw::Owner; }},
+    });
+}
+
+int CVQList_OPUnderlying::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    UseDarkColours(*this);
+    SetLockCols(1);
+    SetTimer(kRefreshTimer, 2000);
+    return 0;
+}
+
+void CVQList_OPUnderlying::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
+        ReloadRows();
+        Invalidate();
+        m_busy = false;
+    }
+    CVQList_Base::OnTimer(id);
+}
+
+void CVQList_OPUnderlying::ReloadRows()
+{
+    CVQWnd_OPMonitor* monitor = MonitorOf(*this);
+    if (!monitor)
+        return;
+    const auto underlyings = monitor->Store().GetUnderlyings();
+    if (underlyings.empty() || static_cast<int>(underlyings.size()) == GetRecordCount())
+        return;
+    std::vector<Row> rows;
+    for (const OPUNDERLYINGINFO& underlying : underlyings) {
+        Row& row = rows.emplace_back();
+        row.code = underlying.code;
+        row.market = underlying.market;
+        row.name = underlying.name;
+        if (row.name.empty())
+            if (const auto quote = quotes::GetQuoteByCode(underlying.code, underlying.market))
+                row.name = quote->name.view();
+    }
+    SetListData(std::move(rows));
+    if (GetCursorLine() < 0)
+        SetCursorLine(0);
+}
+
+void CVQList_OPUnderlying::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    CVQList_Base::OnGetListRectPos(dc, rect);
+    m_title = TitleStrip(rect);
+}
+
+void CVQList_OPUnderlying::OnUpdateNoListRect(CDC& dc)
+{
+    DrawTitleStrip(dc, m_title, 0x191919);
+    const auto index = quotes::GetQuoteByCode("999999", "SH");
+    if (!index)
+        return;
+    const CFont previous = dc.SelectObject(CFont(14));
+    const int y = m_title.top + 4;
+    const double last = (*index)[Field::Last], close = (*index)[Field::PreviousClose];
+    const double price = last > 0 ? last : close;
+    const double change = (*index)[Field::ChangePercent];
+    dc.TextOut(m_title.left + 2, y, index->name.view(), kWhite);
+    dc.TextOut(m_title.left + 80, y, price > 0 ? Format("%.2f", price) : "    ", ChangeColor(last, close));
+    dc.TextOut(m_title.left + 146, y, Format("%+.2f%%", change), ChangeColor(change, 0));
+    dc.SelectObject(previous);
+}
+
+void CVQList_OPUnderlying::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const Row* row = GetRecordData<Row>(record);
+    if (!row || (head.title != "现价" && head.title != "涨幅"))
+        return;
+    const auto quote = quotes::GetQuoteByCode(row->code.view(), row->market.view());
+    if (!quote)
+        return;
+    const double last = (*quote)[Field::Last], close = (*quote)[Field::PreviousClose];
+    if (head.title == "现价") {
+        const double shown = last > 0 ? last : close;
+        cell.text = shown > 0.00005 ? Format("%0.*f", quote->decimals, shown) : "---";
+        cell.textColor = last > 0 ? ChangeColor(last, close) : kFlat;
+    } else {
+        const double change = (*quote)[Field::ChangePercent];
+        cell.text = Format("%+.2f%%", change);
+        cell.textColor = ChangeColor(change, 0);
+    }
+}
+
+void CVQList_OPUnderlying::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
+{
+    const Row* row = GetItemData<Row>(cell.line);
+    CVQWnd_OPMonitor* monitor = MonitorOf(*this);
+    if (!row || !monitor)
+        return;
+    const auto rows = monitor->Store().GetRows(row->code.view());
+    const int top = rect.top + (rect.Height() - 16) / 2;
+    for (int month = 0; month < kMonthColumns; ++month) {
+        const auto has = [&](int direction) {
+            return std::ranges::any_of(rows, [&](const OPSTRIKEROW& strike) {
+                return strike.strikeKey > 0 && strike.results[month].direction == direction;
+            });
+        };
+        const int left = rect.left + 26 * month;
+        if (has(1))
+            DrawOpportunityMark(dc, {left, top}, true);
+        if (has(-1))
+            DrawOpportunityMark(dc, {left + 12, top}, false);
+    }
+}
+
+void CVQList_OPUnderlying::OnChangedSelectItem(int line)
+{
+    const Row* row = GetItemData<Row>(line);
+    if (line != std::exchange(m_lastLine, line) && row)
+        if (CVQWnd_OPMonitor* monitor = MonitorOf(*this))
+            monitor->Parity().SetUnderlying(row->code.view(), row->market.view());
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,116 @@
+#pragma once
+
+// The lists of the opportunity monitor: the underlyings, the parity table of one underlying, and the best vertical
+// and box spreads. A click makes the opportunity the strategy waiting to be opened; a double click on a profitable
+// one opens it at once.
+
+#include "trading/arbitrage/optionarbitrage/api/Monitor.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::optionarbitrage {
+
+/// How much of a cell the annualised rate fills: all of it at 20 % a year.
+double RateBarFraction(double annualised);
+/// The month heads of the parity table: "yymm" of the call expiry of each month slot, read from the middle rows;
+/// empty where none of them has that month.
+std::array<std::string, 4> ParityMonthHeads(std::span<const OPSTRIKEROW> rows);
+/// The combination of a parity cell: buy the underlying, sell the call, buy the put, pay the strike in cash. Without
+/// a quote of either option it has its name only.
+OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row, int month);
+/// The row of a spread table, as the strategy manager takes it.
+OPSELECTEDROW SelectedSpread(const OPSPREADROW& row);
+/// The rows a spread list shows: the table without its empty tail, at most ten.
+std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table);
+
+class CVQWnd_OPMonitor;
+
+/// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
+class CVQList_OPDetailCal : public CVQList_Base {
+public:
+    CVQList_OPDetailCal();
+    ~CVQList_OPDetailCal() override;
+    /// The underlying whose table to show.
+    void SetUnderlying(std::string_view code, std::string_view market);
+    const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
+    void RefreshRows();
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// The month columns keep their places: the cells find their month by it.
+    void OnAdjustHeadOrder(int, int) override {}
+
+    void RebuildMonthHeads(std::span<const OPSTRIKEROW> rows);
+    void ScrollToAtTheMoney(std::span<const OPSTRIKEROW> rows);
+    /// The month slot (0 to 3) of a point, or -1 on the strike column or a divider.
+    int HitMonthColumn(CPoint point) const;
+    /// Turns the cell at a point into the selected combination; false when the point is on no month cell.
+    bool SelectCellAt(CPoint point);
+
+    stock_hq m_underlying;
+    StockPosition m_lastUnderlying = kNoPosition;
+    std::array<std::string, 4> m_heads{"当月", "下月", "下季", "隔季"};
+    std::size_t m_lastRowCount = 0;
+    std::optional<OPSELECTEDROW> m_selected;
+    CRect m_title;
+    bool m_busy = false;
+};
+
+/// The best vertical or box spreads of the monitor's table.
+class CVQList_OPResultAlarm : public CVQList_Base {
+public:
+    CVQList_OPResultAlarm();
+    int OnCreate() override;
+    void SetMode(SpreadKind mode) { m_mode = mode; }
+    const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
+    void ReloadRows();
+
+private:
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool SelectLine(int line);
+
+    SpreadKind m_mode = SPREAD_VERTICAL;
+    std::optional<OPSELECTEDROW> m_selected;
+    CRect m_title;
+};
+
+/// The underlyings of the chains, with their price and a mark for each month that has an opportunity.
+class CVQList_OPUnderlying : public CVQList_Base {
+public:
+    CVQList_OPUnderlying();
+    struct Row {
+        FixedText<24> code;
+        FixedText<8> market;
+        FixedText<24> name;
+    };
+    void ReloadRows();
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnChangedSelectItem(int line) override;
+
+    CRect m_title;
+    int m_lastLine = -1;
+    bool m_busy = false;
+};
+
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,80 @@
+#pragma once
+
+// The desk's left column: the opportunity monitor under "套利监控", and under "策略" the user's own strategies and
+// the common option strategies.
+
+#include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/api/StrategyButton.h"
+#include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
+
+namespace tt::trading::optionarbitrage {
+
+/// "自建策略", "平价套利" ... of a strategy; blank for another kind.
+std::string StrategyKindCell(int kind);
+/// "name (2015-1-7)" of the strategy list's caption.
+std::string StrategyCaption(const STRATEGYHEAD& head);
+
+/// The user's own strategies. A click makes one the strategy waiting to be opened.
+class CVQList_StrategyInfo : public CVQList_Base {
+public:
+    CVQList_StrategyInfo();
+    const STRATEGYHEAD* Selected() const { return GetSelectedData<STRATEGYHEAD>(); }
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnChangedSelectItem(int line) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+    void Reload();
+    void MakeCurrent(int line);
+    void TellParent() const;
+
+    int m_selectedRow = -1;
+    bool m_firstLoad = true;
+};
+
+/// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
+class CVQWnd_ShowStrategyInfo : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDraw(CDC& dc) override;
+
+    CVQList_StrategyInfo m_list;
+    std::string m_description;
+    VQCtrlGroup_Item *m_new = nullptr, *m_title = nullptr, *m_caption = nullptr;
+};
+
+/// "常用策略": the classic option strategies, each opened in the option analysis.
+class CVQWnd_CommonStrategyInfo : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+
+    std::vector<std::unique_ptr<CStrategyBtn>> m_buttons;
+};
+
+class CVQWnd_StrategyInfo : public CVQWnd_Base {
+public:
+    CVQWnd_OPMonitor& Monitor() { return m_monitor; }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void SetTabBarPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnDraw(CDC& dc) override;
+
+    CVQWnd_ShowStrategyInfo m_own;
+    CVQWnd_CommonStrategyInfo m_common;
+    CVQWnd_OPMonitor m_monitor;
+};
+
+}  // namespace tt::trading::optionarbitrage

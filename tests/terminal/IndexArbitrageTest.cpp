@@ -1,0 +1,216 @@
+// Futures-spot arbitrage through the real plug-ins: the seven panes; a position of the CSI 300 basket against one IF
+// contract opened at the paper broker, a member that cannot be bought replaced, the position closed and found after a
+// restart; and the view's end with the last futures account.
+
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
+#include "support/terminal/LiveTerminal.h"
+#include "trading/core/api/AccountLogin.h"
+
+#include <filesystem>
+
+namespace tt::trading {
+namespace {
+
+constexpr int kArbitrageView = 4619;
+constexpr int kStepTimeout = 60000;
+
+class IndexArbitrage : public test::UiTest {
+protected:
+    CVQView& View() { return *ActiveVQView(kArbitrageView); }
+
+    static std::filesystem::path Positions()
+    {
+        return DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR) + "\\IndexArbitrage\\FutStockArbInfo");
+    }
+
+    static int PositionFiles()
+    {
+        int files = 0;
+        if (std::filesystem::exists(Positions()))
+            for (const auto& entry : std::filesystem::directory_iterator(Positions()))
+                files += entry.path().extension() == ".arbsys";
+        return files;
+    }
+
+    bool WaitFor(std::string_view text, int milliseconds = kStepTimeout)
+    {
+        return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
+    }
+
+    void Snapshot(const CWnd& window, std::string_view name)
+    {
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / (std::string(name) + ".png"));
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "FuturesTicket",
+                     "FundBaskets", "BasketStore", "IndexArbitrage"},
+         .marketOptions = "--stocks 1000 --speed 0.001"}};
+};
+
+TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
+{
+    ASSERT_TRUE(ActiveVQView(kArbitrageView));
+    ASSERT_TRUE(WaitFor("IF报价", 20000));
+    for (const std::string_view pane :
+         {"新建套利单", "现货组合", "已开仓套利单", "套利单明细", " 可撤单 ", "期货持仓：", "分时图", "基差图", "平仓"})
+        EXPECT_TRUE(Shows(View(), pane)) << pane;
+    EXPECT_TRUE(WaitFor("沪深300", 20000)) << "the index row of the IF tab";
+    EXPECT_TRUE(WaitFor("88020001", 20000)) << "the futures account";
+    EXPECT_TRUE(WaitFor("IF2", 20000)) << "the listed IF contracts";
+    EXPECT_TRUE(WaitFor("沪深300组合", 20000)) << "the system baskets";
+    Snapshot(View(), "index-start");
+
+    // "设置..." opens the order settings of the legs, which 取消 leaves as they were.
+    AnswerModal([&](CWnd& settings) {
+        EXPECT_TRUE(Shows(settings, " 正向开仓 "));
+        EXPECT_TRUE(Shows(settings, "跌停不买"));
+        Snapshot(settings, "index-settings");
+        ClickText(settings, " 平仓方式 ");
+        EXPECT_TRUE(Shows(settings, "涨停不卖"));
+        Snapshot(settings, "index-settings-close");
+        ClickText(settings, "取消");
+    });
+    ClickText(View(), "设置...");
+}
+
+TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
+{
+    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    ASSERT_TRUE(WaitFor("IF2", 20000));
+    ClickText(View(), "沪深300组合");
+    ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
+        << "the basket's stocks are sized against the contract";
+    Snapshot(View(), "index-basket");
+
+    // "开仓": a member that cannot be bought now is replaced by the basket's others, then the wave goes out from
+    // "期现委托", which stays open to follow it.
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认开仓"); }, 10000));
+        Snapshot(dialog, "index-open");
+        AnswerModal([&](CWnd& replace) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
+            // The suspended members are candidates at once; those held at a limit when their boxes are checked.
+            ClickText(replace, "涨停");
+            ClickText(replace, "跌停");
+            Snapshot(replace, "index-replace-candidates");
+            // Each candidate's check box stands before its code, in the list on the left.
+            std::optional<test::ShownText> first;
+            for (const test::ShownText& shown : Texts(replace))
+                if (!first && shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                    std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
+                    first = shown;
+            if (!first) {
+                ClickText(replace, "取消");
+                return;
+            }
+            Click(replace, {first->rect.left - 9, first->rect.CenterPoint().y});
+            EXPECT_TRUE(WaitUntil([&] { return !Shows(replace, "被替代：0只"); }, 5000));
+            // The value goes to the basket's other stocks.
+            ClickText(replace, "自设替代品种");
+            Press(VK_DOWN);
+            Press(VK_RETURN);
+            Snapshot(replace, "index-replace");
+            ClickText(replace, "确认");
+        });
+        ClickText(dialog, "替代停牌");
+        Snapshot(dialog, "index-replaced");
+        ClickText(dialog, "确认开仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在开仓("); }, 20000))
+            << "the status line follows the fills";
+        Snapshot(dialog, "index-opening");
+        // "追单补单" offers the price modes of both sides with the counts of their checked lines.
+        AnswerModal([&](CWnd& chase) {
+            EXPECT_TRUE(Shows(chase, "先撤单后再重新下单，无可撤单则直接补单！"));
+            EXPECT_TRUE(Shows(chase, "1笔")) << "the futures line";
+            Snapshot(chase, "index-chase");
+            ClickText(chase, "取消");
+        });
+        ClickText(dialog, "追单补单");
+        ClickText(dialog, "返回");
+    });
+    ClickText(View(), "开仓");
+    // A member that the book has left behind is ordered again in a further wave. A few members of the practice
+    // basket never trade (no price all day), so the position may stay just short of its target.
+    if (!WaitFor("：开仓OK", 20000)) {
+        ClickText(View(), "套利单明细");
+        AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认补单"); }, 10000));
+            Snapshot(dialog, "index-resend");
+            ClickText(dialog, "确认补单");
+            ClickText(dialog, "返回");
+        });
+        ClickText(View(), "补单");
+    }
+    const bool opened =
+        WaitUntil([&] { return Shows(View(), "：开仓OK") || Shows(View(), "：正在开仓(99."); }, kStepTimeout);
+    Snapshot(View(), "index-opened");
+    ASSERT_TRUE(opened) << "the paper broker fills the legs";
+    ASSERT_TRUE(WaitUntil([] { return PositionFiles() == 1; }, 10000)) << "the position has its file";
+    Snapshot(View(), "index-opened");
+
+    // "平仓" sells what was bought and buys the contract back. Shares bought today can be sold from the next
+    // trading day on, so the close stays under way at the paper broker until then.
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认平仓"); }, 10000));
+        Snapshot(dialog, "index-close");
+        ClickText(dialog, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓("); }, 20000));
+        ClickText(dialog, "返回");
+    });
+    ClickText(View(), "平仓");
+    ASSERT_TRUE(WaitFor("：正在平仓")) << "the close wave went out";
+    Snapshot(View(), "index-closing");
+
+    terminal.Restart();
+    const bool back = WaitFor("正在平仓", 30000);
+    Snapshot(View(), "index-history");
+    for (const test::ShownBox& box : Boxes())
+        std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
+    ASSERT_TRUE(back) << "the position comes back from its file";
+    EXPECT_EQ(PositionFiles(), 1);
+    EXPECT_TRUE(WaitFor("沪深300组合", 10000));
+    Snapshot(View(), "index-history");
+
+    // "删除头寸" asks, then takes the position and its file away.
+    // The head's line, not the closing pane's caption: the rightmost of the texts, once the head has its figures.
+    ASSERT_TRUE(WaitFor("正在平仓(", 20000));
+    std::optional<test::ShownText> head;
+    for (const test::ShownText& shown : Texts(View()))
+        if (shown.text.starts_with("正在平仓(") && (!head || shown.rect.left > head->rect.left))
+            head = shown;
+    ASSERT_TRUE(head);
+    ChooseMenu("删除头寸");
+    AnswerBox(IDYES);
+    RightClick(View(), head->rect.CenterPoint());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "确实要删除该头寸？");
+    EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
+    Snapshot(View(), "index-deleted");
+}
+
+TEST_F(IndexArbitrage, TheViewClosesWithTheLastFuturesAccount)
+{
+    const WndRef<CVQView> view = ActiveVQView(kArbitrageView);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitFor("88020001", 20000));
+    // Stock accounts stay logged in: the screen needs both sides all the same.
+    for (const ACCTINFO& account : GetStartPageAccounts()) {
+        if (account.nAcctType != ACCT_TYPE_FUTURES || account.nLinkId < 0)
+            continue;
+        CVQView& home = *ActiveVQView(kStudioViewId);
+        Pump();
+        ClickText(home, account.szAcctNo.view());
+        ClickText(home, "注销");
+        Pump();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !view || !view->IsWindowVisible(); }));
+}
+
+}  // namespace
+}  // namespace tt::trading

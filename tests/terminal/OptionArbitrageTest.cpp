@@ -1,0 +1,175 @@
+// Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
+// leg left working and chased, a second one opened by automatic opening, both closed, and both found again after a
+// restart and in a view made again.
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/framework/View.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <filesystem>
+
+namespace tt::trading {
+namespace {
+
+constexpr int kOptionArbitrageView = 4606;
+constexpr int kStepTimeout = 60000;
+
+class OptionArbitrage : public test::UiTest {
+protected:
+    CVQView& View() { return *ActiveVQView(kOptionArbitrageView); }
+
+    bool WaitFor(std::string_view text, int milliseconds = kStepTimeout)
+    {
+        return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
+    }
+
+    int Count(std::string_view text)
+    {
+        const auto shown = Texts(View());
+        return static_cast<int>(std::ranges::count(shown, text, &test::ShownText::text));
+    }
+
+    /// The point of a month cell of the parity table, right of the strike `strike`.
+    std::optional<CPoint> ParityCell(std::string_view strike, int month)
+    {
+        const auto cell = FindText(View(), strike);
+        const auto head = FindText(View(), "行权价");
+        if (!cell || !head)
+            return std::nullopt;
+        return CPoint{head->rect.right + 28 + 57 * month, cell->rect.CenterPoint().y};
+    }
+
+    /// The account bar's stock-side drop-down: the desk's first.
+    static CComboBox* StockSideAccounts(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren())
+            if (auto* found = dynamic_cast<CComboBox*>(child); found || (found = StockSideAccounts(*child)))
+                return found;
+        return nullptr;
+    }
+
+    void Snapshot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(View(), std::filesystem::path(folder) / (std::string(name) + ".png"));
+    }
+
+    /// The first strike that the parity table shows, such as "2.900": the first text under the head "行权价".
+    std::string FirstStrike()
+    {
+        const auto head = FindText(View(), "行权价");
+        if (!head)
+            return {};
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.rect.top > head->rect.bottom && shown.rect.right <= head->rect.right + 4 &&
+                shown.rect.left >= head->rect.left - 40 && shown.text.find('.') != std::string::npos)
+                return shown.text;
+        return {};
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
+                                             "CreditTicket", "OptionTicket", "OptionArbitrage"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeBackAfterARestart)
+{
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitFor("50ETF期权平价套利收益（元）")) << "the underlying list chooses the first underlying";
+    ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values the chain";
+    EXPECT_TRUE(Shows(View(), "可用:")) << "the account bar shows the funds";
+    Snapshot("monitor");
+
+    // By hand: a cell of the table becomes the strategy waiting to be opened, and "开仓" confirms its orders.
+    const auto cell = ParityCell(FirstStrike(), 1);
+    ASSERT_TRUE(cell);
+    RightClick(View(), *cell);
+    ChooseMenu("正向套利(买标的)");
+    ASSERT_TRUE(WaitFor("待开仓策略(平价套利)", 10000));
+    // The stock leg is bought at the lower limit, where nothing sells: it stays working until it is chased.
+    std::vector<std::string> confirmation;
+    AnswerModal([&](CWnd& dialog) {
+        AnswerModal([&](CWnd& settings) {
+            const auto mode = FindText(settings, "取价方式");
+            ASSERT_TRUE(mode);
+            Click(settings, {mode->rect.right + 60, mode->rect.CenterPoint().y});
+            Press(VK_END);
+            Press(VK_RETURN);
+            ClickText(settings, "确定");
+        });
+        ClickText(dialog, "设置委托方式");
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "跌停价"); }, 5000)) << "the row takes the new price mode";
+        for (const test::ShownText& shown : Texts(dialog))
+            confirmation.push_back(shown.text);
+        ClickText(dialog, "确认开仓");
+    });
+    AnswerBox(IDOK);  // rounding the stock leg up to whole lots
+    ClickText(View(), "开仓");
+    EXPECT_NE(
+        std::ranges::find_if(confirmation, [](const std::string& text) { return text.starts_with("买入品种："); }),
+        confirmation.end());
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits";
+    EXPECT_TRUE(Shows(View(), "策略交易明细"));
+    ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
+    Snapshot("working");
+    ClickText(View(), "全选");
+    ClickText(View(), "撤单追单");
+    ASSERT_TRUE(WaitFor("开仓完成")) << "the chase buys the stock leg from the book";
+    Snapshot("opened");
+
+    // Automatically: any opportunity that earns something opens the second position, after its confirmation.
+    AnswerModal([&](CWnd& dialog) {
+        for (const std::string_view caption : {"预估收益大于", "元，并且年化收益率大于"}) {
+            const auto label = FindText(dialog, caption);
+            ASSERT_TRUE(label) << caption;
+            DoubleClick(dialog, {label->rect.right + 30, label->rect.CenterPoint().y});
+            Press('A', Modifier::Ctrl);
+            Type("0");
+        }
+        ClickText(dialog, "启动自动开仓");
+    });
+    AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确认开仓"); });
+    AnswerBox(IDOK);
+    ClickText(View(), "设置自动开仓");
+    ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "a second position is opened";
+    EXPECT_TRUE(Shows(View(), "设置自动开仓")) << "the monitor stops after its match";
+    ASSERT_TRUE(WaitUntil([&] { return Count("开仓完成") == 2; }, kStepTimeout)) << "and filled";
+    Snapshot("automatic");
+
+    // Both are closed: their orders go out reversed.
+    for (const int row : {0, 1}) {
+        const auto name = FindText(View(), "策略名称");
+        ASSERT_TRUE(name);
+        Click(View(), {name->rect.CenterPoint().x, name->rect.bottom + 9 + 17 * row});
+        AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确认平仓"); });
+        ClickText(View(), "平仓");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Count("开仓完成") == 0; }, kStepTimeout)) << "both positions are closing";
+    Snapshot("closing");
+
+    terminal.Restart();
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "both positions come back";
+    EXPECT_EQ(Count("开仓完成"), 0) << "as closing or closed";
+    Snapshot("restarted");
+
+    // A view made again finds the engine running: nothing is loaded twice.
+    DestoryVQView(View());
+    Pump();
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout));
+    (void)WaitUntil([] { return false; }, 3000);
+    EXPECT_EQ(Count("平价套利"), 2);
+
+    // The stock side's combo box lists the credit accounts after the stock accounts.
+    // Into the closed list, as by a click that its drop-down does not cover; End steps to its last entry.
+    CComboBox* accounts = StockSideAccounts(View());
+    ASSERT_TRUE(accounts);
+    accounts->SetFocus();
+    Press(VK_END);
+    EXPECT_TRUE(WaitFor("* 信用账号", 5000)) << "a credit account is the stock side now";
+}
+
+}  // namespace
+}  // namespace tt::trading

@@ -1,0 +1,228 @@
+// The desk's own rules: the legs that "期现委托" makes, its figures, the entries that the position panel hands to the
+// cancel service, the number box, and the texts of the order lists.
+
+#include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
+#include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
+#include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
+#include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+COMBSTOCK BasketRow(std::string_view code, int accountType, int target, int order)
+{
+    COMBSTOCK row;
+    row.code = code;
+    row.market = accountType == LEG_FUTURES ? "CF" : "SH";
+    row.accountType = accountType;
+    row.targetQty = target;
+    row.sampleQty = target;
+    row.orderQty = order;
+    row.tradeSide = target < 0 ? 'S' : 'B';
+    return row;
+}
+
+ARBDETAIL PositionRow(std::string_view code, int accountType, int sample, int opened, int left)
+{
+    ARBDETAIL row;
+    row.code = code;
+    row.accountType = accountType;
+    row.sampleQty = sample;
+    row.openedQty = opened;
+    row.leftQty = left;
+    row.state = LEG_OPENING;
+    row.side = sample < 0 ? 'S' : 'B';
+    row.kind = accountType == LEG_FUTURES ? 'K' : 0;
+    return row;
+}
+
+TEST(TradeLegs, OpeningPutsTheFuturesFirstAndRoundsOnlyStocksToLots)
+{
+    const COMBSTOCK rows[] = {BasketRow("600000", LEG_STOCK, 150, 150), BasketRow("IF2603", LEG_FUTURES, -3, -3),
+                              BasketRow("600036", LEG_STOCK, 200, 200), BasketRow("600519", LEG_STOCK, 0, 0)};
+    FUTROW index;
+    index.code = "000300";
+    const auto legs = MakeOpenLegs(rows, ARB_FORWARD, index);
+    ASSERT_EQ(legs.size(), 3u) << "a row without a target makes no leg";
+    EXPECT_EQ(legs[0].code.view(), "IF2603");
+    EXPECT_EQ(legs[0].orderQty, 3) << "futures lots are never rounded";
+    EXPECT_EQ(legs[0].fullQty, 3);
+    EXPECT_EQ(legs[0].indexRow.code.view(), "000300");
+    EXPECT_EQ(legs[1].orderQty, 200) << "150 shares go as two lots";
+    EXPECT_EQ(legs[2].orderQty, 200);
+    for (const ARBLEG& leg : legs)
+        EXPECT_EQ(leg.sendFlag, 1);
+}
+
+TEST(TradeLegs, ReorderTakesWhatIsNotOpenedAndCloseReversesEachSide)
+{
+    ARBDETAIL futures = PositionRow("IF2603", LEG_FUTURES, -2, -2, -2);
+    ARBDETAIL credit = PositionRow("600000", LEG_CREDIT, 500, 350, 350);
+    credit.kind = '0';
+    ARBDETAIL closed = PositionRow("600036", LEG_STOCK, 300, 300, 0);
+    closed.state = LEG_CLOSED;
+    const ARBDETAIL rows[] = {futures, credit, closed};
+
+    const auto reorder = MakeReorderLegs(rows, {});
+    ASSERT_EQ(reorder.size(), 1u) << "the futures and the third stock are fully opened";
+    EXPECT_EQ(reorder[0].targetQty, 150);
+    EXPECT_EQ(reorder[0].orderQty, 200);
+
+    const auto close = MakeCloseLegs(rows, {});
+    ASSERT_EQ(close.size(), 2u) << "a closed row has nothing left";
+    EXPECT_EQ(close[0].side, 'B');
+    EXPECT_EQ(close[0].kind, 'P');
+    EXPECT_EQ(close[0].orderQty, 2);
+    EXPECT_EQ(close[1].side, 'S');
+    EXPECT_EQ(close[1].kind, '1') << "a financed buy is closed by a sale that repays";
+    EXPECT_EQ(close[1].orderQty, 400);
+}
+
+TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)
+{
+    ARBLEG futures;
+    futures.accountType = LEG_FUTURES;
+    futures.targetQty = -1;
+    futures.orderQty = 1;
+    futures.last = 4000;
+    ARBLEG stock;
+    stock.accountType = LEG_STOCK;
+    stock.targetQty = 1000;
+    stock.orderQty = 1000;
+    stock.last = 10;
+    stock.referencePrice = 10;
+    const std::vector<ARBLEG> legs{futures, stock};
+    const FigureInputs inputs{.mode = WAVE_OPEN, .indexPrice = 3990, .multiplier = 300};
+
+    const WaveFigures onlyStock = ComputeFigures(legs, {false, true}, inputs);
+    EXPECT_EQ(onlyStock.futLines, 0);
+    EXPECT_EQ(onlyStock.stockLines, 1);
+    EXPECT_DOUBLE_EQ(onlyStock.stockAmount, 10000);
+    EXPECT_DOUBLE_EQ(onlyStock.plannedExposure, 10000 - 300 * 3990) << "the exposure counts every leg";
+
+    const WaveFigures both = ComputeFigures(legs, {true, true}, inputs);
+    EXPECT_DOUBLE_EQ(both.futAmount, 300 * 4000);
+    EXPECT_DOUBLE_EQ(both.indexBasis, 10);
+    EXPECT_DOUBLE_EQ(both.exposure, (10000 - 300 * 3990) / 10000.0);
+
+    FigureInputs running = inputs;
+    running.running = true;
+    EXPECT_EQ(ComputeFigures(legs, {false, false}, running).futLines, 1) << "a running wave covers all legs";
+}
+
+TEST(TradeLegs, CloseRatios)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {4, 5}, {5, 10}};
+    for (const auto& [index, divisor] : cases)
+        EXPECT_EQ(CloseRatioDivisor(index), divisor) << index;
+}
+
+TEST(NumberEdit, RefusesWhatWouldNotBeANumber)
+{
+    struct Case {
+        std::string_view text;
+        int decimals;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1.234", 3, true},
+        {"1.2345", 3, false},
+        {"1.23", 2, true},
+        {"1.2.3", 3, false},
+        {"--1", 2, false},
+        {"-1", 2, true},
+        {".5", 2, false},
+        {"1.", 0, false},
+        {"12a", 2, false},
+        {"+1", 2, true},
+        {"12345678901234567890", 2, true},
+        {"123456789012345678901", 2, false},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(IsAcceptedNumberText(entry.text, 20, entry.decimals), entry.accepted) << entry.text;
+}
+
+ARBTRADEROW WorkingRow(std::string_view code, char side, char flag, int quantity, int dealt = 0)
+{
+    ARBTRADEROW row;
+    row.code = code;
+    row.side = side;
+    row.flag = flag;
+    row.orderQty = quantity;
+    row.dealQty = dealt;
+    return row;
+}
+
+ARBLEG PositionLeg(std::string_view code, int accountType)
+{
+    ARBLEG leg;
+    leg.code = code;
+    leg.market = accountType == LEG_FUTURES ? "CF" : "SH";
+    leg.accountType = accountType;
+    leg.batchNo = "00D0001A0B1";
+    return leg;
+}
+
+TEST(PanelOrders, CountsTheSidesOfTheCheckedRowsOrOfTheCursor)
+{
+    const ARBLEG legs[] = {PositionLeg("IF2603", LEG_FUTURES), PositionLeg("600000", LEG_STOCK)};
+    const ARBTRADEROW futures = WorkingRow("IF2603", 'S', 'K', 1), stock = WorkingRow("600000", 'B', 0, 100);
+    const ARBTRADEROW checked[] = {futures, stock, stock};
+    const ChaseCounts both = CountChaseSides(checked, nullptr, legs);
+    EXPECT_EQ(both.futures, 1);
+    EXPECT_EQ(both.stocks, 2);
+    const ChaseCounts cursor = CountChaseSides({}, &futures, legs);
+    EXPECT_EQ(cursor.futures, 1) << "an open or close flag marks a futures row";
+    EXPECT_EQ(cursor.stocks, 0);
+}
+
+TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
+{
+    ArbSnapshot order;
+    order.legs = {PositionLeg("IF2603", LEG_FUTURES), PositionLeg("600000", LEG_STOCK),
+                  PositionLeg("600036", LEG_STOCK)};
+    order.details = {PositionRow("IF2603", LEG_FUTURES, -1, 0, 0), PositionRow("600000", LEG_STOCK, 500, 350, 350),
+                     PositionRow("600036", LEG_STOCK, 300, 300, 300)};
+    const ARBTRADEROW checked[] = {WorkingRow("IF2603", 'S', 'K', 1), WorkingRow("600000", 'B', 0, 150),
+                                   WorkingRow("600036", 'B', 0, 100)};
+    const WaveAccounts accounts{7, 8, LEG_STOCK};
+    const ChasePrices prices = ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN));
+
+    const ChaseBatch opening = CollectChaseEntries(checked, order, WAVE_SIDE_OPEN, accounts, prices, true);
+    ASSERT_EQ(opening.futures.size(), 1u);
+    ASSERT_EQ(opening.stocks.size(), 1u) << "a fully opened leg is not chased while opening";
+    EXPECT_EQ(opening.stocks[0].nFixQty, 200) << "150 shares are chased as two lots";
+    EXPECT_EQ(opening.stocks[0].nLinkId, 8);
+    EXPECT_EQ(opening.futures[0].nAcctType, LEG_FUTURES);
+    EXPECT_EQ(opening.futures[0].nLinkId, 7);
+    EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).szOrderGroup.view(), "00D0001A0B1");
+
+    const ChaseBatch closing = CollectChaseEntries(checked, order, WAVE_SIDE_CLOSE, accounts, prices, true);
+    ASSERT_EQ(closing.stocks.size(), 2u) << "the opened leg can still be closed";
+    EXPECT_EQ(closing.stocks[0].nFixQty, 150) << "closing sells what there is";
+    EXPECT_TRUE(closing.futures.empty()) << "the futures leg has opened nothing to close";
+
+    const ChaseBatch cursor =
+        CollectCursorChase(WorkingRow("600000", 'B', 0, 150, 50), order, WAVE_SIDE_OPEN, accounts, prices);
+    ASSERT_EQ(cursor.stocks.size(), 1u);
+    EXPECT_EQ(cursor.stocks[0].nFixQty, 100) << "the cursor's row alone goes for what it has not filled";
+}
+
+TEST(ArbLists, SideAndFlagTexts)
+{
+    EXPECT_EQ(WorkingSideText(WorkingRow("600000", 'B', '0', 100)), "融资买入");
+    EXPECT_EQ(WorkingSideText(WorkingRow("600000", 'S', 0, 100)), "卖出");
+    EXPECT_EQ(OrderSideText(WorkingRow("600000", 'o', 0, 100)), "融资买入");
+    EXPECT_EQ(OrderSideText(WorkingRow("600000", 'x', 0, 100)), "");
+    EXPECT_EQ(SideColor('o'), TradeColor::Red);
+    EXPECT_EQ(SideColor('p'), TradeColor::Blue);
+    EXPECT_EQ(OpenCloseText('P'), "平仓");
+    EXPECT_EQ(OpenCloseText('Z'), " ");
+    EXPECT_EQ(DateTimeText(20260302, 93005), "2026-03-02 09:30:05");
+    EXPECT_EQ(DateTimeText(0, 93005), "");
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage

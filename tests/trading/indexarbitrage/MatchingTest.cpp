@@ -1,0 +1,232 @@
+// Fill matching over answer rows that the tests write: the order items of the legs, the position rows, and what
+// repeated passes, cancellations and restarts do to them.
+
+#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr int kToday = 20260302;
+constexpr std::string_view kWave = "00D0001A0B1";
+
+ARBLEG Leg(std::string_view code, int accountType, int target, std::string_view batch = kWave)
+{
+    ARBLEG leg;
+    leg.code = code;
+    leg.market = accountType == LEG_FUTURES ? "CF" : "SH";
+    leg.accountType = accountType;
+    leg.targetQty = target;
+    leg.fullQty = target < 0 ? -target : target;
+    leg.orderQty = leg.fullQty;
+    leg.side = target < 0 ? SIDE_SELL : SIDE_BUY;
+    leg.kind = accountType == LEG_FUTURES ? OFFSET_OPEN : 0;
+    leg.sendFlag = 1;
+    leg.state = LEG_OPENING;
+    leg.batchNo = batch;
+    leg.indexRow.multiplier = 300;
+    return leg;
+}
+
+struExchangeOrderInfo Report(std::string_view code, std::string_view contract, int quantity,
+                             std::string_view batch = kWave, std::string_view result = TRADE_RESULT_OK)
+{
+    return {.nFunction = static_cast<int>(code.starts_with("IF") ? FUN_FUT_ORDER : FUN_STOCK_ORDER),
+            .nDate = kToday,
+            .nTime = 100000,
+            .szResult = result,
+            .szCode = code,
+            .nOrderQty = quantity,
+            .nOrderPrice = 100000,
+            .szOrderGroup = batch,
+            .szContractNo = contract,
+            .cMarket = code.starts_with("IF") ? std::uint8_t{TRADE_MARKET_FUTURES} : std::uint8_t{TRADE_MARKET_SH}};
+}
+
+tagAns_Fun1027 StockDeal(std::string_view code, std::string_view contract, int quantity,
+                         char category = CATEGORY_NORMAL, int date = kToday)
+{
+    tagAns_Fun1027 deal;
+    deal.szCode = code;
+    deal.szContractNo = contract;
+    deal.cBsType = SIDE_BUY;
+    deal.cMarket = TRADE_MARKET_SH;
+    deal.nDealDate = date;
+    deal.nDealPrice = 100000;
+    deal.cOrderCategory = category;
+    (category == CATEGORY_CANCEL ? deal.nCancelQty : deal.nDealQty) = quantity;
+    return deal;
+}
+
+tagAns_Fun1121 FuturesDeal(std::string_view code, std::string_view contract, int quantity, char side = SIDE_SELL)
+{
+    tagAns_Fun1121 deal;
+    deal.szCode = code;
+    deal.szContractNo = contract;
+    deal.cDirection = side;
+    deal.cMarket = TRADE_MARKET_FUTURES;
+    deal.nDealDate = kToday;
+    deal.nDealPrice = 35000000;
+    deal.nDealQty = quantity;
+    return deal;
+}
+
+/// A running position of one IF leg and one stock, opened in the wave kWave.
+class Matching : public ::testing::Test {
+protected:
+    Matching()
+    {
+        const ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
+        order.SetLegs(legs);
+        order.BuildDetails(kToday, 100000, true);
+        futures.reports = {Report("IF2603", "F1", 2)};
+        stock.reports = {Report("600000", "S1", 1000)};
+    }
+
+    void Pass(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            order.MatchAll(futures, stock);
+    }
+
+    const ARBLEG& LegAt(int index) { return order.GetLegs()[index]; }
+
+    CArbitragyInfo order;
+    AnswerRows futures, stock;
+};
+
+TEST_F(Matching, AReportSeenInEveryPassMakesOneItem)
+{
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    Pass(3);
+    ASSERT_EQ(order.GetItems(1).size(), 1u);
+    EXPECT_EQ(LegAt(1).orderStep, STEP_REPORTED);
+    EXPECT_EQ(LegAt(1).sentQty, 1000);
+    EXPECT_EQ(order.GetRevision(), 2) << "one for each report";
+}
+
+TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
+{
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    stock.reports = {Report("600000", "", 1000, kWave, TRADE_RESULT_REFUSED)};
+    std::strcpy(stock.reports[0].szErrorText.data(), "资金不足");
+    Pass(2);
+    EXPECT_EQ(LegAt(1).orderStep, STEP_REFUSED);
+    EXPECT_EQ(LegAt(1).sentQty, 0);
+    EXPECT_EQ(LegAt(1).remark.view(), "资金不足");
+}
+
+TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
+{
+    // 600 shares fill, then the rest is cancelled; the passes go on all the while.
+    stock.stockDeals = {StockDeal("600000", "S1", 600)};
+    Pass(3);
+    EXPECT_EQ(order.GetItems(1)[0].openQty, 400);
+    EXPECT_EQ(order.GetDetails()[1].openedQty, 600);
+    stock.stockDeals.push_back(StockDeal("600000", "S1", 400, CATEGORY_CANCEL));
+    Pass(3);
+    EXPECT_EQ(order.GetItems(1)[0].openQty, 0);
+    EXPECT_EQ(LegAt(1).sentQty, 600) << "the cancelled 400 are taken off once";
+    // Today's orders show the same cancellation; it is not booked a second time.
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "S1";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 400;
+    stock.stockOrders = {cancelled};
+    Pass(2);
+    EXPECT_EQ(LegAt(1).sentQty, 600);
+    EXPECT_EQ(order.GetDetails()[1].openedQty, 600);
+    EXPECT_EQ(order.GetDeals().size(), 1u);
+}
+
+TEST_F(Matching, ACancellationAfterTheOrderFilledIsStillBooked)
+{
+    // The order filled 900, and only then came the record of the cancelled 100.
+    stock.stockDeals = {StockDeal("600000", "S1", 900)};
+    Pass();
+    stock.stockDeals = {StockDeal("600000", "S1", 900), StockDeal("600000", "S1", 100, CATEGORY_CANCEL)};
+    Pass();
+    EXPECT_EQ(LegAt(1).sentQty, 900);
+    EXPECT_EQ(order.GetItems(1)[0].openQty, 0);
+}
+
+TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
+{
+    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.stockDeals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    EXPECT_EQ(order.GetDetails()[0].openedQty, -2);
+    EXPECT_EQ(order.GetDetails()[1].openedQty, 1000);
+    EXPECT_EQ(order.GetDetails()[0].state, LEG_OPENED);
+    EXPECT_EQ(order.GetDetails()[1].state, LEG_OPENED);
+
+    CArbitragyInfo reverse;
+    ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, 2), Leg("600000", LEG_STOCK, -1000)};
+    for (ARBLEG& leg : legs)
+        leg.direction = ARB_REVERSE;
+    reverse.SetLegs(legs);
+    reverse.BuildDetails(kToday, 100000, true);
+    futures.futDeals[0].cDirection = SIDE_BUY;
+    stock.stockDeals[0].cBsType = SIDE_SELL;
+    reverse.MatchAll(futures, stock);
+    EXPECT_EQ(reverse.GetDetails()[0].openedQty, 2);
+    EXPECT_EQ(reverse.GetDetails()[1].openedQty, -1000);
+}
+
+TEST_F(Matching, ADealOfAnotherDayThanItsOrderIsNotCounted)
+{
+    stock.stockDeals = {StockDeal("600000", "S1", 1000, CATEGORY_NORMAL, kToday + 1)};
+    Pass();
+    EXPECT_EQ(order.GetDetails()[1].openedQty, 0);
+}
+
+TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
+{
+    const std::string_view otherWave = "00D0001A0B2";
+    AnswerRows futures, stock;
+    stock.reports = {Report("600000", "S1", 500), Report("600000", "S2", 500, otherWave)};
+    stock.stockDeals = {StockDeal("600000", "S1", 500), StockDeal("600000", "S2", 500)};
+    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
+
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    running.MatchAll(futures, stock);
+    EXPECT_EQ(running.GetItems(0).size(), 2u);
+    EXPECT_EQ(running.GetDetails()[0].openedQty, 1000);
+
+    CArbBuildInfo building;
+    building.SetLegs(legs);
+    building.BuildDetails(kToday, 100000, true);
+    building.MatchAll(futures, stock);
+    EXPECT_EQ(building.GetItems(0).size(), 2u) << "reports of any wave of the position";
+    EXPECT_EQ(building.GetLegs()[0].filledQty, 500) << "deals of its own wave only";
+}
+
+TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
+{
+    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.stockDeals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    const ArbSnapshot before = order.Snapshot();
+    ASSERT_EQ(before.details[1].openedQty, 1000);
+
+    // Read back as the manager does, then matched again against the same deals of today.
+    for (const int day : {kToday, kToday + 1}) {
+        std::vector<ARBDETAIL> details = before.details;
+        RecomputeBases(details, day);
+        CArbitragyInfo restarted;
+        restarted.SetDetails(details);
+        restarted.SetLegs(before.legs, before.items);
+        restarted.MatchAll(futures, stock);
+        const int expected = day == kToday ? 1000 : 2000;
+        EXPECT_EQ(restarted.GetDetails()[1].openedQty, expected) << day;
+        EXPECT_EQ(restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,328 @@
+// The engine's smaller parts: trade types, trade settings, waves of targets, position files, futures families and the
+// spreading of a replaced value.
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Requests.h"
+#include "support/trading/PaperTrading.h"
+#include "trading/arbitrage/indexarbitrage/Sizing.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST(TradeTypes, TablesByAccountAndSideAndTextsByKind)
+{
+    const CTradeTypeMgr& types = CTradeTypeMgr::GetInstance();
+    const TRADETYPE* financing = types.GetTradeTypeByText("融资买入", LEG_CREDIT, SIDE_BUY);
+    ASSERT_TRUE(financing);
+    EXPECT_EQ(financing->kind, CREDIT_FINANCING_BUY);
+    EXPECT_EQ(financing->function, FUN_CREDIT_ORDER);
+    EXPECT_FALSE(types.GetTradeTypeByText("融资买入", LEG_STOCK, SIDE_BUY));
+    EXPECT_EQ(types.GetTradeTypeList(LEG_CREDIT, SIDE_BUY, false), "买入;融资买入;买券还券;");
+    EXPECT_EQ(types.GetTradeTypeIndex(LEG_FUTURES, SIDE_SELL, OFFSET_CLOSE, '0'), 1);
+    EXPECT_TRUE(types.GetTradeTypes(8, SIDE_BUY).empty());
+    int function = 0;
+    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText(SIDE_BUY, CREDIT_SELL_TO_REPAY, function), "买入");
+    EXPECT_EQ(function, FUN_STOCK_ORDER);
+    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText(SIDE_SELL, OFFSET_OPEN, function), "卖出开仓");
+    EXPECT_EQ(function, FUN_FUT_ORDER);
+    char kind = 0, side = 0;
+    TypeToSideKind(kind, SIDE_LENDING_SELL, side, 0);
+    EXPECT_EQ(side, SIDE_SELL);
+    EXPECT_EQ(kind, CREDIT_LENDING_SELL);
+    TypeToSideKind(kind, SIDE_BUY, side, 'x');
+    EXPECT_EQ(side, SIDE_BUY);
+    EXPECT_EQ(kind, 'x');
+}
+
+TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
+{
+    const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Test.Set";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    settings.Load(file);
+    const TRADESETBLOCK defaults = *settings.GetTradeSet(0);
+    EXPECT_EQ(defaults.units[SLOT_FUTURES_OPEN].tradeType.view(), "卖出开仓");
+    EXPECT_EQ(defaults.units[SLOT_FUTURES_CLOSE].side, SIDE_BUY);
+    EXPECT_EQ(settings.GetTradeSet(1)->units[SLOT_FUTURES_OPEN].tradeType.view(), "卖出平仓");
+    EXPECT_FALSE(settings.GetTradeSet(2));
+
+    TRADESETBLOCK edited = defaults;
+    edited.units[SLOT_STOCK_OPEN].holdSwitch = 1;
+    settings.SetTradeSet(edited, 0);
+    TRADESETBLOCK other = *settings.GetTradeSet(1);
+    other.units[SLOT_STOCK_OPEN].priceMode = 5;
+    settings.SetTradeSet(other, 1);
+    EXPECT_TRUE(FileExists(file));
+    settings.Load(file);
+    EXPECT_EQ(settings.GetTradeSet(0)->units[SLOT_STOCK_OPEN].holdSwitch, 1);
+    EXPECT_EQ(settings.GetTradeSet(1)->units[SLOT_STOCK_OPEN].priceMode, 0);
+    EXPECT_TRUE(settings.SetPriceBasis(BASIS_CURRENT));
+    EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
+    settings.SetPriceBasis(BASIS_PREVIOUS_CLOSE);
+    settings.Load();
+}
+
+TEST(Waves, TargetsSplitIntoWavesInWholeLots)
+{
+    struct Case {
+        int accountType, full, target, waves, orderQty, newTarget;
+    };
+    const Case cases[] = {
+        {LEG_STOCK, 1000, 1000, 3, 400, 400}, {LEG_STOCK, 50, 50, 3, 100, 50}, {LEG_STOCK, 900, 900, 3, 300, 300},
+        {LEG_STOCK, 150, 150, 1, 200, 150},   {LEG_FUTURES, 2, -2, 3, 1, -1},  {LEG_FUTURES, 6, -6, 3, 2, -2},
+    };
+    for (const Case& test : cases) {
+        CArbBuildInfo order;
+        ARBLEG leg;
+        leg.code = "X";
+        leg.accountType = test.accountType;
+        leg.fullQty = test.full;
+        leg.targetQty = test.target;
+        order.SetLegs(std::span(&leg, 1));
+        ASSERT_TRUE(order.ScaleTargets(test.waves));
+        EXPECT_EQ(order.GetLegs()[0].orderQty, test.orderQty) << test.full << "/" << test.waves;
+        EXPECT_EQ(order.GetLegs()[0].targetQty, test.newTarget) << test.full << "/" << test.waves;
+    }
+    CArbBuildInfo order;
+    EXPECT_FALSE(order.ScaleTargets(0));
+}
+
+TEST(PositionFiles, ItemsLieInTheirOwnBlocksAndTheLegsKeepNoPointer)
+{
+    PositionFile position;
+    position.head.id = 20260302100000;
+    position.head.batchNo = "00D0001";
+    position.head.futuresAccount.nLoginState = 1;
+    position.head.futuresAccount.linkSettings[0] = 7;
+    position.details.resize(3);
+    position.deals.resize(2);
+    position.legs.resize(3);
+    position.items.resize(3);
+    position.items[0].resize(2);
+    position.items[2].resize(kMostBlockRecords + 5);
+    for (ARBLEG& leg : position.legs)
+        leg.itemSlot = 0xDEADBEEF;
+    const SaveDataFile file = MakePositionFile(position);
+    EXPECT_TRUE(file.blocks.Find(BLOCK_FIRST_ITEMS));
+    EXPECT_TRUE(file.blocks.Find(BLOCK_FIRST_ITEMS + 1));
+    EXPECT_FALSE(file.blocks.Find(BLOCK_FIRST_ITEMS + 2)) << "no block for a leg without items";
+
+    const auto read = ReadPositionFile(*SaveDataFile::Decode(file.Encode()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->head.batchNo.view(), "00D0001");
+    EXPECT_EQ(read->head.futuresAccount.nLoginState, 0) << "what only this login knows stays out";
+    EXPECT_EQ(read->head.futuresAccount.linkSettings[0], 0);
+    ASSERT_EQ(read->items.size(), 3u);
+    EXPECT_EQ(read->items[0].size(), 2u);
+    EXPECT_TRUE(read->items[1].empty());
+    EXPECT_EQ(read->items[2].size(), kMostBlockRecords);
+    for (const ARBLEG& leg : read->legs) {
+        EXPECT_EQ(leg.itemSlot, 0u);
+        EXPECT_GE(leg.itemCapacity, 100);
+    }
+    EXPECT_EQ(read->deals.size(), 2u);
+
+    PositionFile headless = position;
+    headless.legs.clear();
+    EXPECT_FALSE(ReadPositionFile(MakePositionFile(headless)));
+    EXPECT_TRUE(IsPositionFileName("20260302100000.arbsys"));
+    EXPECT_FALSE(IsPositionFileName("20260302100000 copy.arbsys"));
+    EXPECT_FALSE(IsPositionFileName("2026030210000.arbsys"));
+}
+
+class Families : public ::testing::Test {
+protected:
+    Families()
+    {
+        quotes.Add("SH", "000300", "沪深300", SecurityType::Index, 3490);
+        quotes.Add("CF", "IF2606", "股指2606", SecurityType::IndexFuture, 3520);
+        quotes.Add("CF", "IH2603", "上证2603", SecurityType::IndexFuture, 2700);
+    }
+
+    test::TestQuotes quotes;
+};
+
+TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
+{
+    IFutInfo family("000300", "沪深300", "IF", 300);
+    EXPECT_FALSE(family.GetArbRow()) << "nothing before the contracts are loaded";
+    ASSERT_EQ(family.LoadContracts(), 1);
+    const auto rows = family.GetRows(true);
+    ASSERT_EQ(rows.size(), 3u) << "the index, IF2603 and IF2606, and no IH contract";
+    EXPECT_EQ(rows[0].code.view(), "000300");
+    EXPECT_EQ(rows[1].marketText.view(), "CF");
+    EXPECT_EQ(rows[1].multiplier, 300);
+    family.RefreshQuotes();
+    const FUTROW* contract = family.GetArbRow();
+    ASSERT_TRUE(contract);
+    EXPECT_NEAR(contract->basis, contract->last - family.GetRows(true)[0].last, 1e-9);
+    EXPECT_NEAR(family.GetRows(true)[2].calendarSpread, 20, 1e-6);
+    EXPECT_TRUE(family.SelectArbRow("000300"));
+    EXPECT_EQ(family.GetArbRow()->code.view(), "000300");
+    EXPECT_FALSE(family.SelectViewRow("IH2603"));
+
+    // Before the first trade the spreads come from the settlement prices.
+    quotes.Edit("IF2606", [](stock_hq& quote) { quote[Field::Last] = 0; });
+    family.RefreshQuotes();
+    const FUTROW& untraded = family.GetRows(true)[2];
+    EXPECT_EQ(untraded.change, 0);
+    EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
+}
+
+TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
+{
+    quotes.Add("SH", "600101", "甲", SecurityType::AShare, 10);
+    quotes.Add("SH", "600102", "乙", SecurityType::AShare, 20);
+    quotes.Add("SH", "600103", "丙", SecurityType::AShare, 30);
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    replacement.Init();
+    std::vector<REPSTOCK> rows(3);
+    rows[0].code = "600101";
+    rows[1].code = "600102";
+    rows[2].code = "600103";
+    for (REPSTOCK& row : rows)
+        row.market = "SH";
+    replacement.SetRepStocks(rows);
+    replacement.SetEqualWeight(1);
+    ASSERT_EQ(replacement.Recalc(100000), 0);
+    const auto spread = replacement.GetRepStocks();
+    EXPECT_EQ(spread[0].quantity, 3300);
+    EXPECT_EQ(spread[1].quantity, 1700);
+    EXPECT_EQ(spread[2].quantity, 1100);
+    EXPECT_NEAR(replacement.GetRepTotal(), 100000, 1000);
+    replacement.SetEqualWeight(0);
+    EXPECT_EQ(replacement.GetMode(), CReplaceStopStockMgr::MODE_OWN_STOCKS);
+    CReplaceStopStockMgr::ReleaseInstance();
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
+{
+    quotes.Add("SH", "600201", "整手", SecurityType::AShare, 10);
+    quotes.Add("SH", "600202", "停牌", SecurityType::AShare, 10);
+    quotes.Add("SH", "600203", "跌停", SecurityType::AShare, 10);
+    quotes.Edit("600202", [](stock_hq& quote) {
+        quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
+    });
+    quotes.Edit("600203", [](stock_hq& quote) { quote[Field::Last] = quote[Field::LowerLimit]; });
+    CArbBuildInfo order;
+    std::vector<ARBLEG> legs(3);
+    for (int n = 0; n < 3; ++n) {
+        legs[n].code = Format("60020%d", n + 1);
+        legs[n].market = "SH";
+        legs[n].accountType = LEG_STOCK;
+        legs[n].targetQty = 150;
+        legs[n].orderQty = 150;
+        legs[n].sendFlag = 1;
+        legs[n].state = LEG_OPENING;
+    }
+    order.SetLegs(legs);
+    TRADESETBLOCK units = CTradeSetMgr::DefaultBlock(0);
+    units.units[SLOT_STOCK_OPEN].limitSwitch = 1;
+    units.units[SLOT_STOCK_OPEN].priceOffset = 6;  // "上浮1单位"
+    order.SetTradeUnits(units);
+    ASSERT_TRUE(order.RefreshLegs(false));
+    const auto built = order.GetLegs();
+    EXPECT_EQ(built[0].orderQty, 200) << "150 shares are ordered as two lots";
+    EXPECT_EQ(built[0].priceText.view(), "自动盘口+1");
+    EXPECT_GT(built[0].orderPrice, 0);
+    EXPECT_EQ(built[1].changeText.view(), "停牌");
+    EXPECT_EQ(built[1].orderQty, 0);
+    EXPECT_EQ(built[2].changeText.view(), "跌停");
+    EXPECT_EQ(built[2].orderQty, 0) << "跌停不买";
+    EXPECT_EQ(built[0].tradeType.view(), "买入");
+    EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+COMBSTOCK Stock(int sample, double price, double weight = 0)
+{
+    COMBSTOCK stock;
+    stock.sampleQty = sample;
+    stock.last = stock.previousClose = price;
+    stock.weight = weight;
+    return stock;
+}
+
+TEST(Sizing, AWeightBasketCarriesEachRowsRoundingToTheRowsAfterIt)
+{
+    // 1,049 shares at 50 round down to 1,000: the 49 left over (2,450 yuan) raise what the next row gets, whose 540
+    // shares at 10 become 553 and round up to 600 where alone they would have rounded down to 500.
+    std::vector<COMBSTOCK> stocks{Stock(0, 50, 0.5245), Stock(0, 10, 0.054), Stock(0, 10, 0.05)};
+    std::vector<bool> quoted{true, true, false};
+    stocks[2].targetQty = 777;
+    SizeWeightBasket(stocks, quoted, 10, BASIS_CURRENT);
+    EXPECT_EQ(stocks[0].targetQty, 1000);
+    EXPECT_EQ(stocks[1].targetQty, 600);
+    EXPECT_EQ(stocks[1].orderQty, 600);
+    EXPECT_EQ(stocks[2].targetQty, 777) << "a row without a quote keeps its values";
+}
+
+TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
+{
+    std::vector<COMBSTOCK> stocks{Stock(150, 10), Stock(149, 10), Stock(49, 10)};
+    SizeQuantityBasket(stocks, 1, false);
+    EXPECT_EQ(stocks[0].targetQty, 150);
+    EXPECT_EQ(stocks[0].orderQty, 200);
+    SizeQuantityBasket(stocks, 1, true);
+    EXPECT_EQ(stocks[0].targetQty, 200);
+    EXPECT_EQ(stocks[1].targetQty, 100) << "49 over a lot rounds down";
+    EXPECT_EQ(stocks[2].targetQty, 100) << "a stock keeps at least a lot";
+    const std::vector<bool> quoted{true, true, true};
+    const auto units = UnitsForNotional(stocks, quoted, 34.8, BASIS_PREVIOUS_CLOSE);
+    ASSERT_TRUE(units);
+    EXPECT_NEAR(*units, 348000.0 / (348 * 10), 1e-9);
+    EXPECT_FALSE(UnitsForNotional(stocks, {false, false, false}, 34.8, BASIS_CURRENT));
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
+{
+    int requests = 0;
+    std::size_t lastCount = 0;
+    quotes.service.handlers.insert(
+        quotes::SubscribeQuotes.Serve([&](std::span<const SecurityKey> keys, const GUID&, std::uint32_t) {
+            ++requests;
+            lastCount = keys.size();
+            return std::uint32_t{1};
+        }));
+    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    const std::size_t known = list.Kept().size();
+    const SecurityKey entries[] = {{"SH", "609901"}, {"SH", "XCASH"}, {"SH", "609901"}};
+    EXPECT_EQ(list.AddStocks(entries), 1);
+    EXPECT_EQ(list.Kept().size(), known + 1) << "once, and never the cash placeholder";
+    EXPECT_EQ(list.AddStocks(std::span(entries, 1)), 0) << "nothing new, nothing sent";
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(list.Resubscribe(), 1);
+    EXPECT_EQ(lastCount, known + 1) << "the whole list goes out again";
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage

@@ -1,0 +1,573 @@
+// A position against the paper broker, from the opening wave to its history after a restart: a basket of index
+// members against one IF contract, with a suspended member replaced before the opening.
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/Waves.h"
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr int kMembers = 300;
+constexpr std::string_view kContract = "IF2603";
+
+std::string MemberCode(int member)
+{
+    return Format("6%05d", 10000 + member);
+}
+
+class Position : public test::TradingTest {
+protected:
+    Position()
+    {
+        quotes.Add("SH", "000300", "沪深300", SecurityType::Index, 3490);
+        for (int member = 0; member < kMembers; ++member)
+            quotes.Add("SH", MemberCode(member), Format("成份%d", member), SecurityType::AShare, 5 + member % 20);
+        quotes.Add("SH", "601999", "替代股", SecurityType::AShare, 8);
+        broker->SetMatching(true);
+        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+        accounts.Init(&Host(), LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
+        accounts.InitUserInfo();
+        CFutMgr::GetInstance().InitFamilies();
+        CFutMgr::GetInstance().Refresh();
+        Pump();
+        root = DataPath(Format("%s\\IndexArbitrageTest", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        Start();
+    }
+
+    ~Position() override
+    {
+        CArbSystemMgr::ReleaseInstance();
+        CReplaceStopStockMgr::ReleaseInstance();
+        CArbBuildInfo::ReleaseInstance();
+    }
+
+    void Start()
+    {
+        ASSERT_TRUE(CArbSystemMgr::GetInstance().Init(root, [] { return 20260302100000LL; }));
+    }
+
+    static ARBLEG LegOf(std::string_view code, std::string_view market, int accountType, int target)
+    {
+        ARBLEG leg;
+        leg.code = code;
+        leg.market = market;
+        leg.accountType = accountType;
+        leg.targetQty = target;
+        leg.fullQty = std::abs(target);
+        leg.orderQty = std::abs(target);
+        leg.side = target < 0 ? SIDE_SELL : SIDE_BUY;
+        leg.kind = accountType == LEG_FUTURES ? OFFSET_OPEN : 0;
+        leg.sendFlag = 1;
+        leg.state = LEG_OPENING;
+        return leg;
+    }
+
+    /// The basket's stocks, 100 shares each, and one contract sold against them.
+    static std::vector<ARBLEG> BasketLegs()
+    {
+        std::vector<ARBLEG> legs{LegOf(kContract, "CF", LEG_FUTURES, -1)};
+        for (int member = 0; member < kMembers; ++member)
+            legs.push_back(LegOf(MemberCode(member), "SH", LEG_STOCK, 100));
+        return legs;
+    }
+
+    /// Runs the selected position's passes over fresh answers until `done`.
+    bool PassUntil(const std::function<bool(const ARBHEAD&)>& done)
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        return WaitUntil(
+            [&] {
+                manager.RequestAnswers();
+                Pump();
+                if (CArbitragyInfo* order = manager.GetCurArbInfo())
+                    order->Refresh();
+                manager.CalcSummary(manager.GetCurIndex());
+                const auto head = manager.GetCurHead();
+                return head && done(*head);
+            },
+            20000);
+    }
+
+    WaveWindow Window() const
+    {
+        return {.title = "沪深300 IF2603",
+                .futuresAmount = 3500.0 * 300,
+                .stockAmount = 1e6,
+                .ask = [](std::string_view, std::string_view, UINT) { return kAnswerOk; }};
+    }
+
+    Path root;
+};
+
+TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
+{
+    // A member is suspended: the build refresh stops its order, and its value goes to another stock.
+    const std::string halted = MemberCode(7);
+    quotes.Edit(halted, [](stock_hq& quote) {
+        quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
+    });
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetLegs(BasketLegs());
+    build.SetTradeUnits(*CTradeSetMgr::GetInstance().GetTradeSet(0));
+    ASSERT_TRUE(build.RefreshLegs(false));
+    {
+        const auto lock = build.Lock();
+        const ARBLEG& leg = build.GetLegs()[8];
+        EXPECT_EQ(leg.changeText.view(), "停牌");
+        EXPECT_EQ(leg.orderQty, 0);
+    }
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    ASSERT_TRUE(replacement.Init());
+    STOPSTOCK stop;
+    stop.code = halted;
+    stop.market = "SH";
+    stop.state = LIMIT_STATE_HALTED;
+    stop.quantity = 100;
+    stop.secondPrice = quotes::GetQuoteByCode(halted, "SH")->lastClose;
+    replacement.SetStopStocks(std::span(&stop, 1));
+    REPSTOCK rep;
+    rep.code = "601999";
+    rep.market = "SH";
+    rep.weightPct = 100;
+    replacement.SetRepStocks(std::span(&rep, 1));
+    replacement.SelectStopStock(0, 1);
+    ASSERT_EQ(replacement.GetRepStocks().size(), 1u);
+    const int replaced = replacement.GetRepStocks()[0].quantity;
+    EXPECT_EQ(replaced, 200) << "1,200 yuan at 8 yuan, to the nearest lot";
+    build.RemoveLegQuantities(replacement.GetStopStocks());
+    build.AddLegQuantities(replacement.GetRepStocks());
+    build.RefreshLegs(false);
+    std::vector<ARBLEG> legs = build.Snapshot().legs;
+    ASSERT_EQ(legs.size(), kMembers + 1u);
+    EXPECT_TRUE(std::ranges::none_of(legs, [&](const ARBLEG& leg) { return leg.code == halted; }));
+    EXPECT_EQ(legs.back().code.view(), "601999");
+    EXPECT_EQ(legs.back().targetQty, replaced);
+
+    TakeRequests();
+    ASSERT_TRUE(ConfirmOpen(legs, Window()));
+    Pump();
+    const auto requests = TakeRequests();
+    const auto count = [&](unsigned function) {
+        return std::ranges::count_if(requests, [&](const Request& r) { return r.function == function; });
+    };
+    EXPECT_EQ(count(FUN_FUT_ORDER), 1);
+    EXPECT_EQ(count(FUN_STOCK_ORDER), (kMembers + 49) / 50) << "one sending, which goes 50 records to a request";
+
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    const ARBHEAD created = *manager.GetCurHead();
+    EXPECT_EQ(created.batchNo.size(), kPositionBatchLength);
+    EXPECT_EQ(created.futuresCode.view(), kContract);
+    EXPECT_TRUE(created.batchNo.view().starts_with(kBatchPrefix));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    {
+        CArbitragyInfo& order = *manager.GetCurArbInfo();
+        const auto lock = order.Lock();
+        EXPECT_EQ(order.GetDetails()[0].openedQty, -1);
+        EXPECT_EQ(order.GetDetails().back().openedQty, replaced);
+        EXPECT_EQ(order.GetLegs()[1].batchNo.size(), kWaveBatchLength);
+    }
+    manager.SaveAll();
+    const Path file = root / "FutStockArbInfo" / (std::to_string(created.id) + ".arbsys");
+    EXPECT_TRUE(FileExists(file));
+
+    // The close: the contract bought back and the stocks sold, from shares that can be sold today.
+    std::vector<ARBLEG> closing = manager.GetCurArbInfo()->Snapshot().legs;
+    for (ARBLEG& leg : closing) {
+        const bool futures = leg.accountType == LEG_FUTURES;
+        leg.side = futures ? SIDE_BUY : SIDE_SELL;
+        leg.kind = futures ? OFFSET_CLOSE : 0;
+        leg.orderQty = std::abs(leg.targetQty);
+        leg.availQty = leg.orderQty;
+        leg.orderStep = STEP_IDLE;
+        leg.orderPrice = PriceToInt(
+            quotes::GetQuoteByCode(leg.code, leg.market)->price(futures ? Field::AskPrice1 : Field::BidPrice1));
+        if (!futures)
+            GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
+    }
+    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
+        << manager.GetCurHead()->statusText.view();
+    const ARBHEAD closed = *manager.GetCurHead();
+    EXPECT_EQ(closed.state, LEG_CLOSING) << "as the close window set it";
+    EXPECT_EQ(closed.closeDate, test::PaperTrading::kToday);
+    EXPECT_GT(closed.closeIndex, 0);
+    const std::vector<ARBDETAIL> before = manager.GetCurArbInfo()->Snapshot().details;
+    manager.SaveAll();
+
+    // A restart on the same day reads the position back without counting today's deals twice.
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }));
+    const ARBHEAD restored = *CArbSystemMgr::GetInstance().GetCurHead();
+    EXPECT_EQ(restored.id, created.id);
+    EXPECT_EQ(restored.batchNo.view(), created.batchNo.view());
+    const std::vector<ARBDETAIL> after = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        EXPECT_EQ(after[row].openedQty, before[row].openedQty) << row;
+        EXPECT_EQ(after[row].closedQty, before[row].closedQty) << row;
+        EXPECT_DOUBLE_EQ(after[row].openAmount, before[row].openAmount) << row;
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+/// Sends the opening wave of a small position and returns its index among the heads.
+class Positions : public Position {
+protected:
+    std::vector<ARBLEG> SmallLegs(std::string_view stockCode = "600000")
+    {
+        std::vector<ARBLEG> legs{LegOf(kContract, "CF", LEG_FUTURES, -1), LegOf(stockCode, "SH", LEG_STOCK, 1000)};
+        for (ARBLEG& leg : legs) {
+            const auto quote = quotes::GetQuoteByCode(leg.code, leg.market);
+            leg.orderPrice = quote ? PriceToInt(quote->price(Field::Last)) : 100000;
+        }
+        return legs;
+    }
+
+    bool Open(std::vector<ARBLEG> legs)
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        const std::string batch = manager.MakeBatchNo();
+        const std::string wave = manager.MakeBatchNo(batch);
+        for (ARBLEG& leg : legs)
+            leg.batchNo = wave;
+        const bool created = manager.CreateArb(test::PaperTrading::kToday, 100000, legs);
+        Pump();
+        return created;
+    }
+
+    /// Until the order's reports are in.
+    bool WaitForReports(CArbitragyInfo& order)
+    {
+        return WaitUntil([&] {
+            Pump();
+            order.Refresh();
+            return order.GetRevision() > 0;
+        });
+    }
+
+    static int Sent(unsigned function, const std::vector<Request>& requests)
+    {
+        return static_cast<int>(
+            std::ranges::count_if(requests, [&](const Request& r) { return r.function == function; }));
+    }
+};
+
+TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
+{
+    CArbitragyInfo order;
+    const std::vector<ARBLEG> legs = SmallLegs();
+    order.SetLegs(legs);
+    order.SetTradeMgrs(order.GetFutTradeMgr(), nullptr);
+    TakeRequests();
+    EXPECT_FALSE(order.SendLegOrders(legs, WAVE_OPEN));
+    Pump();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
+    EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_IDLE);
+}
+
+TEST_F(Positions, AStockRequestThatWasNotSentLeavesItsLegsToBeSentAgain)
+{
+    // The broker's side takes no order of an unknown code, so the stock request does not go out.
+    TakeRequests();
+    ASSERT_TRUE(Open(SmallLegs("699999"))) << "the futures order went out: the position is kept";
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 1);
+    const ArbSnapshot order = manager.GetCurArbInfo()->Snapshot();
+    EXPECT_EQ(order.legs[0].orderStep, STEP_SENT);
+    EXPECT_EQ(order.legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(order.legs[1].sentQty, 0);
+}
+
+TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 2);
+    const ARBHEAD second = *manager.GetHead(1);
+    ASSERT_TRUE(manager.Select(0));
+    tagAns_Fun1025 row;
+    row.szCode = "600000";
+    row.szOrderGroup = std::string(second.batchNo.view()) + "ZZZZ";
+    row.nOrderQty = 1000;
+    manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
+    EXPECT_EQ(manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+}
+
+TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitForReports(order));
+    // A folder where the file belongs stands for a disk that refuses it.
+    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    std::filesystem::create_directories(file);
+    manager.SaveAll();
+    EXPECT_LT(order.GetSavedRevision(), order.GetRevision());
+    std::filesystem::remove(file);
+    manager.SaveAll();
+    EXPECT_EQ(order.GetSavedRevision(), order.GetRevision());
+    ASSERT_TRUE(FileExists(file));
+
+    // Torn, and with a name that is not a position's: the first is reported, the second left alone.
+    const Bytes whole = *ReadFile(file);
+    ASSERT_TRUE(
+        ReplaceFile(manager.PositionFolder() / "20260301093000.arbsys", ByteView(whole).first(whole.size() / 2)));
+    ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "x20260301093000.arbsys", whole));
+    ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "20260301093001.arbsys", whole))
+        << "a copy of the same position";
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    // The files are read in the order of their names: of the two that hold one position the second is passed over.
+    const std::string original = PathText(file.filename());
+    std::vector<std::string> unread;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ranges::copy(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::back_inserter(unread));
+        return unread.size() >= 2;
+    }));
+    EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+}
+
+TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitForReports(order));
+    manager.SaveAll();
+    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    ASSERT_TRUE(FileExists(file));
+    ASSERT_TRUE(manager.DeleteArb(0, true));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(manager.GetHeadCount(), 0);
+    EXPECT_EQ(manager.GetCurIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
+{
+    struct Case {
+        int price, sent;
+    };
+    for (const Case test : {Case{34567000, 34568000}, Case{34566900, 34566000}}) {
+        CArbitragyInfo order;
+        std::vector<ARBLEG> legs{SmallLegs()[0]};
+        legs[0].orderPrice = test.price;
+        order.SetLegs(legs);
+        int sent = 0;
+        order.SetSender([&](ITradeMgr&, unsigned function, std::span<const TRADEPARAM> records) {
+            if (function == FUN_FUT_ORDER)
+                sent = std::get<FuturesOrderParam>(records[0]).nPrice;
+            return 1;
+        });
+        ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
+        EXPECT_EQ(sent, test.sent) << test.price;
+        EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_SENT);
+        EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const std::int64_t first = manager.GetCurHead()->id;
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    ASSERT_TRUE(accounts.Login(ACCT_TYPE_STOCK));
+    Pump();
+    ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size(), 2u);
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    EXPECT_EQ(manager.GetHeadCount(), 0) << "the position of the other account is not shown";
+    ASSERT_TRUE(Open(SmallLegs()));
+    const std::int64_t second = manager.GetCurHead()->id;
+    EXPECT_NE(second, first);
+
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, first);
+    EXPECT_TRUE(manager.GetCurArbInfo()) << "its order is bound again";
+    EXPECT_EQ(manager.OnAccountChanged(), 0) << "nothing changes while the accounts stay";
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    manager.OnAccountChanged();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, second);
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
+{
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return accounts.GetCurDataMgrByUserType(LEG_FUTURES)->FirstRow<tagAns_Fun1115_0>().has_value() &&
+               accounts.GetCurDataMgrByUserType(LEG_STOCK)->FirstRow<tagAns_Fun1023_0>().has_value();
+    }));
+    const double futuresFunds = accounts.GetCurDataMgrByUserType(LEG_FUTURES)->FirstRow<tagAns_Fun1115_0>()->dAvailable;
+    std::vector<std::string> asked;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view caption, UINT) {
+        asked.push_back(std::string(caption) + ":" + std::string(text));
+        return 2;
+    };
+    window.stockAmount = 0;
+    window.futuresAmount = futuresFunds / 0.15;
+    std::vector<ARBLEG> legs = SmallLegs();
+    TakeRequests();
+    EXPECT_TRUE(ConfirmOpen(legs, window)) << "margin equal to the funds asks nothing";
+    EXPECT_TRUE(asked.empty());
+    window.futuresAmount = futuresFunds / 0.15 + 1000;
+    legs = SmallLegs();
+    EXPECT_FALSE(ConfirmOpen(legs, window));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("警告:期货账户资金可能不足！")) << asked[0];
+    EXPECT_TRUE(asked[0].ends_with("是否确定继续下单？"));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1) << "the refused wave made no position";
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    const auto working = [&] {
+        const ArbSnapshot snapshot = order.Snapshot();
+        return std::pair(snapshot.futCancelRows.size(), snapshot.stockCancelRows.size());
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return working() == std::pair<std::size_t, std::size_t>(1, 1);
+    })) << "both orders rest at the broker";
+
+    std::vector<std::string> told;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view, UINT) {
+        told.emplace_back(text);
+        return kAnswerOk;
+    };
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;  // only the stock leg is checked
+    legs[1].sendFlag = 1;
+    ASSERT_TRUE(CancelOrders(legs, window));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return working() == std::pair<std::size_t, std::size_t>(1, 0);
+    })) << "the stock order is cancelled, the futures order still works";
+    EXPECT_FALSE(CancelOrders({}, window));
+    EXPECT_EQ(told.back(), "没有可撤单记录！");
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        const ArbSnapshot snapshot = order.Snapshot();
+        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
+    }));
+    std::vector<std::string> told;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view, UINT) {
+        told.emplace_back(text);
+        return kAnswerOk;
+    };
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    legs[1].sendFlag = 1;
+    int shownStocks = -1;
+    const ChaseDialog dialog = [&](const ChaseChoice& shown, int stocks, int) {
+        shownStocks = stocks;
+        return std::optional(shown);
+    };
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    EXPECT_EQ(shownStocks, 1);
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        return order.GetItems(1).size() == 2;
+    })) << "the order again, answered in the position's batch";
+
+    // A leg whose report has not come is counted but not handed over.
+    legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    legs[1].sendFlag = 1;
+    legs[1].orderStep = STEP_SENT;
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    EXPECT_EQ(told.back(), "部分委托信息尚未返回，请稍后再试！");
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage

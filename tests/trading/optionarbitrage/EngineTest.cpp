@@ -1,0 +1,68 @@
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+
+#include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+class Engine : public test::UiTest {
+protected:
+    ~Engine() override { OptionArbitrageEngine::Stop(); }
+};
+
+TEST_F(Engine, StartsOncePerProcess)
+{
+    SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    StrategyEntry entry;
+    entry.head.name = "平价";
+    entry.head.changeDate = 20261229;
+    entry.head.changeTime = 93000;
+    entry.legs.resize(2);
+    entry.legs[0].code = "510050";
+    entry.legs[1].code = "10000001";
+    ASSERT_TRUE(store.SaveStrategy(entry, 0));
+    const std::size_t kept = store.GetStrategies().size();
+
+    // The first view starts the engine; one made after the last account left finds it running.
+    CWnd first, second;
+    ASSERT_TRUE(first.Create(&Host()));
+    ASSERT_TRUE(second.Create(&Host()));
+    OptionArbitrageEngine::Start(&first);
+    store.JoinLoad();
+    EXPECT_TRUE(OptionArbitrageEngine::IsStarted());
+    EXPECT_TRUE(TLMgr::GetInstance().IsLoaded());
+    EXPECT_EQ(store.GetStrategies().size(), kept);
+    OptionArbitrageEngine::Start(&second);
+    store.JoinLoad();
+    EXPECT_EQ(store.GetStrategies().size(), kept);
+
+    OptionArbitrageEngine::Stop();
+    EXPECT_FALSE(OptionArbitrageEngine::IsStarted());
+    EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
+}
+
+TEST(EngineTexts, Progress)
+{
+    STRATEGYTLHEAD head;
+    EXPECT_EQ(FormatTLProgress(head), "正在开仓(0%)");
+    head.legsOrdered = 4;
+    head.openDoneLegs = 3;
+    EXPECT_EQ(FormatTLProgress(head), "正在开仓(75.00%)");
+    head.state = TL_STATE_CLOSING;
+    head.closeDoneLegs = 1;
+    EXPECT_EQ(FormatTLProgress(head), "正在平仓(25.00%)");
+    head.state = 7;
+    EXPECT_EQ(FormatTLProgress(head), "");
+    EXPECT_EQ(FormatTradeTypeText('S', 'K', '1'), "备兑开仓");
+    EXPECT_EQ(FormatTradeTypeText('B', 'K', '1'), "买入开仓");
+    EXPECT_EQ(FormatTradeTypeText('X', 'K', 0), "");
+    EXPECT_EQ(FormatStrategyKindText(3), "箱型套利");
+    EXPECT_EQ(FormatStrategyKindText(4), "");
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage

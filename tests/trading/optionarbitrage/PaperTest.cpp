@@ -1,0 +1,106 @@
+// A parity position opened, filled and closed through the trading core against the paper broker.
+
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+class PaperPosition : public test::TradingTest {
+protected:
+    PaperPosition() { std::filesystem::remove_all(Root()); }
+    ~PaperPosition() override
+    {
+        manager.reset();
+        std::filesystem::remove_all(Root());
+    }
+
+    static Path Root() { return DataRoot() / "paper-positions"; }
+
+    TLMgr& Manager()
+    {
+        if (!manager)
+            manager = std::make_unique<TLMgr>(LivePositionSources(registry), Root());
+        return *manager;
+    }
+
+    static OPENPOSPARAM Leg(std::string_view code, char side, int quantity, double price, bool option)
+    {
+        OPENPOSPARAM leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
+        leg.legKind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK;
+        leg.tradeAccountType = leg.securityType;
+        leg.tradeTypeText = option ? (side == 'B' ? "买入开仓" : "卖出开仓") : "直接买入";
+        leg.side = leg.strategySide = side;
+        leg.tradeKind = option ? 'K' : 0;
+        leg.optionKind = option ? (code == "10000001" ? 'C' : 'P') : 0;
+        leg.targetQty = leg.orderQty = quantity;
+        leg.orderPrice = PriceToInt(price);
+        leg.multiplier = option ? 10000 : 1;
+        return leg;
+    }
+
+    /// Passes until `done` holds, the answers of each query arriving in between.
+    bool PassUntil(TLInterface& position, const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            position.Pass();
+            return done();
+        });
+    }
+
+    std::unique_ptr<TLMgr> manager;
+};
+
+TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
+{
+    broker->SetMatching(true);
+    STRATEGYTLHEAD head;
+    head.name = "蓝筹ETF2603@2.4000";
+    head.kind = STRATEGY_PARITY;
+    head.scale = 1;
+    head.legsOrdered = 3;
+    head.stockAccount = Account(ACCT_TYPE_STOCK);
+    head.optionAccount = Account(ACCT_TYPE_OPTION);
+    const std::vector<OPENPOSPARAM> legs{Leg("510050", 'B', 10000, 2.51, false), Leg("10000001", 'S', 1, 0.14, true),
+                                         Leg("10000002", 'B', 1, 0.16, true)};
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    Pump();
+    const auto requests = TakeRequests();
+    int stockRequests = 0, optionRequests = 0;
+    for (const auto& request : requests) {
+        stockRequests += request.function == FUN_STOCK_ORDER;
+        optionRequests += request.function == FUN_OPT_ORDER;
+    }
+    EXPECT_EQ(stockRequests, 1);
+    EXPECT_EQ(optionRequests, 1);
+
+    const auto position = Manager().Find(head.id);
+    ASSERT_TRUE(position);
+    // The options fill; the ETF's book holds 5,000 shares within its five levels, so half of its order works on.
+    ASSERT_TRUE(PassUntil(*position, [&] { return position->GetLegList()[0].openedQty == 5000; }));
+    const std::vector<OPENPOSPARAM> opened = position->GetLegList();
+    EXPECT_EQ(FormatTLProgress(position->Head()), "正在开仓(66.67%)");
+    EXPECT_EQ(opened[0].toOpenQty, 5000);
+    EXPECT_EQ(opened[0].statusText.view(), "正在开仓-直接买入");
+    for (const OPENPOSPARAM& leg : {opened[1], opened[2]}) {
+        EXPECT_EQ(leg.statusText.view(), "开仓完成") << leg.code.view();
+        EXPECT_EQ(leg.openedQty, 1);
+        EXPECT_EQ(leg.lastReport.szOrderGroup.view(), MakeBatchTag(position->Head().batch, 0));
+    }
+    // The working rest is the position's own cancellable order: it may be cancelled and ordered again.
+    ASSERT_TRUE(PassUntil(*position, [&] { return position->GetOrderList().size() == 1; }));
+    EXPECT_EQ(position->GetOrderList()[0].code.view(), "510050");
+    EXPECT_EQ(position->CanCloseLeg("510050"), 0);
+    EXPECT_EQ(position->GetOrder1024List().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage

@@ -1,0 +1,548 @@
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+
+#include "base/Files.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/ui/Application.h"
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr int kToday = 20261229;
+constexpr int kStockLink = 1, kOptionLink = 2;
+const std::string kCall = "10001001", kPut = "10001002";
+
+/// A world that the test writes: the accounts' rows, the quotes, and the orders that went out.
+class PositionsTest : public test::UiTest {
+protected:
+    PositionsTest()
+    {
+        std::filesystem::remove_all(Root());
+        stockAccount.nAcctType = ACCT_TYPE_STOCK;
+        stockAccount.nLinkId = kStockLink;
+        stockAccount.szAcctNo = "100001";
+        optionAccount.nAcctType = ACCT_TYPE_OPTION;
+        optionAccount.nLinkId = kOptionLink;
+        optionAccount.szAcctNo = "800001";
+        Quote("510050", 2.5);
+        Quote(kCall, 0.06);
+        Quote(kPut, 0.05);
+    }
+
+    ~PositionsTest() override
+    {
+        manager.reset();
+        std::filesystem::remove_all(Root());
+    }
+
+    static Path Root() { return DataRoot() / "positions"; }
+
+    void Quote(const std::string& code, double last)
+    {
+        LegQuote& quote = quotes[code];
+        quote.code = code;
+        quote.market = "SH";
+        quote.last = quote.previousClose = last;
+    }
+
+    PositionSources Sources()
+    {
+        PositionSources sources;
+        sources.linkStatus = [this](int) { return linksUp ? LINK_STATUS_LOGGED_IN : LINK_STATUS_DOWN; };
+        sources.stockRows = [this](const ACCTINFO&) -> std::optional<StockSideRows> {
+            const std::scoped_lock lock(mutex);
+            return managersBound ? std::optional(stock) : std::nullopt;
+        };
+        sources.optionRows = [this](const ACCTINFO&) -> std::optional<OptionSideRows> {
+            const std::scoped_lock lock(mutex);
+            return managersBound ? std::optional(option) : std::nullopt;
+        };
+        sources.send = [this](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
+            const std::scoped_lock lock(mutex);
+            sent.push_back({account.nLinkId, function, {orders.begin(), orders.end()}});
+            return sendResult;
+        };
+        sources.quote = [this](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+            const auto found = quotes.find(std::string(code));
+            return found == quotes.end() ? std::nullopt : std::optional(found->second);
+        };
+        sources.now = [] { return DateTime{kToday, 100000}; };
+        sources.utcNow = [] {
+            return std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{2};
+        };
+        sources.log = [this](std::span<const EngineLogLine> lines) {
+            const std::scoped_lock lock(mutex);
+            log.insert(log.end(), lines.begin(), lines.end());
+        };
+        sources.findAccount = [](const ACCTINFO& stored) { return std::optional(stored); };
+        sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
+        sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
+        return sources;
+    }
+
+    TLMgr& Manager()
+    {
+        if (!manager) {
+            manager = std::make_unique<TLMgr>(Sources(), Root());
+            manager->RegObserver(notices.GetSafeHwnd());
+        }
+        return *manager;
+    }
+
+    static OPENPOSPARAM StockLeg()
+    {
+        OPENPOSPARAM leg;
+        leg.code = "510050";
+        leg.market = "SH";
+        leg.securityType = ACCT_TYPE_STOCK;
+        leg.legKind = LEG_KIND_STOCK;
+        leg.tradeAccountType = ACCT_TYPE_STOCK;
+        leg.tradeTypeText = "直接买入";
+        leg.side = leg.strategySide = 'B';
+        leg.targetQty = leg.orderQty = 10000;
+        leg.orderPrice = 25000;
+        return leg;
+    }
+
+    static OPENPOSPARAM OptionLeg(const std::string& code, char side, char type)
+    {
+        OPENPOSPARAM leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.securityType = ACCT_TYPE_OPTION;
+        leg.legKind = LEG_KIND_OPTION;
+        leg.tradeAccountType = ACCT_TYPE_OPTION;
+        leg.tradeTypeText = side == 'B' ? "买入开仓" : "卖出开仓";
+        leg.side = leg.strategySide = side;
+        leg.tradeKind = 'K';
+        leg.optionKind = type;
+        leg.targetQty = leg.orderQty = 1;
+        leg.orderPrice = type == 'C' ? 600 : 500;
+        leg.multiplier = 10000;
+        return leg;
+    }
+
+    std::vector<OPENPOSPARAM> ParityLegs() const
+    {
+        return {StockLeg(), OptionLeg(kCall, 'S', 'C'), OptionLeg(kPut, 'B', 'P')};
+    }
+
+    STRATEGYTLHEAD NewHead() const
+    {
+        STRATEGYTLHEAD head;
+        head.name = "50ETF2701@2.5000";
+        head.kind = STRATEGY_PARITY;
+        head.scale = 1;
+        head.legsOrdered = 3;
+        head.stockAccount = stockAccount;
+        head.optionAccount = optionAccount;
+        return head;
+    }
+
+    /// Opens the parity position; its id.
+    std::int64_t Open()
+    {
+        STRATEGYTLHEAD head = NewHead();
+        EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+        return head.id;
+    }
+
+    /// What the broker reports of an accepted order, and, with `filled`, its deal.
+    void Report(const std::string& code, char side, int quantity, const std::string& contract, bool filled,
+                std::string_view tag, bool refused = false)
+    {
+        const std::scoped_lock lock(mutex);
+        const bool stockOrder = code == "510050";
+        struExchangeOrderInfo report;
+        report.nFunction = stockOrder ? FUN_STOCK_ORDER : FUN_OPT_ORDER;
+        report.nDate = kToday;
+        report.nTime = 93000;
+        report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+        report.szCode = code;
+        report.cDirection = side;
+        report.nOrderQty = quantity;
+        report.szOrderGroup = tag;
+        report.szContractNo = contract;
+        report.szErrorText = refused ? "资金不足" : "";
+        (stockOrder ? stock.reports : option.reports).push_back(report);
+        if (!filled)
+            return;
+        if (stockOrder) {
+            tagAns_Fun1027 deal;
+            deal.szCode = code;
+            deal.szContractNo = contract;
+            deal.szDealNo = contract + "-1";
+            deal.nDealQty = deal.nOrderQty = quantity;
+            deal.nDealPrice = 25000;
+            deal.nDealDate = kToday;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            stock.deals.push_back(deal);
+        } else {
+            tagAns_Fun1342 deal;
+            deal.szCode = code;
+            deal.szContractNo = contract;
+            deal.szDealNo = contract + "-1";
+            deal.nDealQty = deal.nOrderQty = quantity;
+            deal.nDealPrice = 550;
+            deal.nDealDate = kToday;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            option.deals.push_back(deal);
+        }
+    }
+
+    std::vector<int> Notices(WPARAM event)
+    {
+        Pump();
+        std::vector<int> arguments;
+        for (const QueryId& notice : notices.queries)
+            if (notice.function == event)
+                arguments.push_back(notice.sub);
+        return arguments;
+    }
+
+    struct Sent {
+        int link;
+        unsigned function;
+        std::vector<TRADEPARAM> orders;
+    };
+
+    ACCTINFO stockAccount, optionAccount;
+    std::map<std::string, LegQuote> quotes;
+    std::mutex mutex;
+    StockSideRows stock;
+    OptionSideRows option;
+    std::vector<Sent> sent;
+    std::vector<EngineLogLine> log;
+    std::vector<SecurityKey> subscribed;
+    int sendResult = 1;
+    bool linksUp = true;
+    bool managersBound = true;
+    test::NoticeWindow notices;
+    std::unique_ptr<TLMgr> manager;
+};
+
+std::string GroupOf(const TRADEPARAM& order)
+{
+    return std::visit(
+        [](const auto& record) -> std::string {
+            if constexpr (requires { record.szOrderGroup; })
+                return record.szOrderGroup.str();
+            else
+                return {};
+        },
+        order);
+}
+
+TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
+{
+    const std::int64_t id = Open();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].function, FUN_STOCK_ORDER);
+    EXPECT_EQ(sent[0].link, kStockLink);
+    EXPECT_EQ(sent[0].orders.size(), 1u);
+    EXPECT_EQ(sent[1].function, FUN_OPT_ORDER);
+    EXPECT_EQ(sent[1].link, kOptionLink);
+    ASSERT_EQ(sent[1].orders.size(), 2u);
+    const STRATEGYTLHEAD head = Manager().Find(id)->Head();
+    EXPECT_EQ(head.batchTag.view(), MakeBatchTag(head.batch, 0));
+    for (const Sent& request : sent)
+        for (const TRADEPARAM& order : request.orders)
+            EXPECT_EQ(GroupOf(order), MakeBatchTag(head.batch, 0));
+    const auto& call = std::get<OptionOrderParam>(sent[1].orders[0]);
+    EXPECT_EQ(call.kind.cDirection, 'S');
+    EXPECT_EQ(call.kind.cOpenClose, 'K');
+    EXPECT_EQ(call.kind.cPriceType, PRICE_TYPE_LIMIT);
+    EXPECT_EQ(Notices(TL_EVENT_TL_OPENED), std::vector<int>{0});
+    EXPECT_EQ(head.kindText.view(), "平价套利");
+    EXPECT_TRUE(std::filesystem::exists(Root() / std::to_string(id) / "StrategyTLHead.head"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / std::to_string(id) / "StrategyTLDetail.Detail"));
+    EXPECT_EQ(subscribed.size(), 3u);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].text, "买入委托(代码：510050 委托价格：2.50, 委托数量：10000)请求已发送");
+    // A leg in flight takes no second order.
+    EXPECT_EQ(Manager().Find(id)->CanCloseLeg("510050"), 1);
+}
+
+TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", false, tag);
+    // A report of another position's batch is not taken.
+    Report(kPut, 'B', 1, "X9", true, "006999990");
+    position->Pass();
+    STRATEGYTLHEAD head = position->Head();
+    EXPECT_EQ(head.state, TL_STATE_OPENING);
+    EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.67%)");
+    auto legs = position->GetLegList();
+    EXPECT_EQ(legs[0].statusText.view(), "开仓完成");
+    EXPECT_EQ(legs[0].openedQty, 10000);
+    EXPECT_NEAR(legs[0].openedAmount, 25000, 1e-6);
+    EXPECT_EQ(legs[2].statusText.view(), "正在开仓-买入开仓");
+    EXPECT_EQ(legs[2].toOpenQty, 1);
+
+    // The same rows in a second pass count once.
+    position->Pass();
+    EXPECT_EQ(position->GetLegList()[0].openedQty, 10000);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    {
+        const std::scoped_lock lock(mutex);
+        option.reports.pop_back();  // the report came before; only the deal is new
+    }
+    position->Pass();
+    head = position->Head();
+    EXPECT_EQ(head.state, TL_STATE_OPENED);
+    EXPECT_EQ(FormatTLProgress(head), "开仓完成");
+    legs = position->GetLegList();
+    EXPECT_EQ(legs[2].openedQty, 1);
+    EXPECT_NEAR(legs[2].openedAmount, 0.055 * 10000, 1e-6);
+    EXPECT_NEAR(legs[2].avgOpenPrice, 0.055, 1e-9);
+    EXPECT_EQ(legs[2].statusText.view(), "开仓完成");
+
+    const STRATEGYTLHEAD totals = position->RefreshHead();
+    EXPECT_NEAR(totals.openAmount, 25000 + 550 + 550, 1e-6);
+    EXPECT_NEAR(totals.longValue, 25000 + 550, 1e-6);
+    EXPECT_NEAR(totals.shortValue, 550, 1e-6);
+}
+
+TEST_F(PositionsTest, RefusedOrdersFreeTheLeg)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    Report(kPut, 'B', 1, "O2", false, position->Head().batchTag.view(), true);
+    position->Pass();
+    const auto legs = position->GetLegList();
+    EXPECT_EQ(legs[2].sendState, SEND_FREE);
+    EXPECT_EQ(legs[2].statusText.view(), "开仓失败-买入开仓 (资金不足)");
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+    EXPECT_EQ(log.back().text, "期权[代码:10001002, 错误:资金不足]委托失败");
+}
+
+TEST_F(PositionsTest, RefusedRequestsLeaveTheLegsFree)
+{
+    sendResult = 0;
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    for (const OPENPOSPARAM& leg : position->GetLegList())
+        EXPECT_EQ(leg.sendState, SEND_FREE);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PositionsTest, ClosingReversesTheLegs)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    position->Pass();
+    ASSERT_EQ(position->Head().state, TL_STATE_OPENED);
+
+    // A head that is not closing is refused at once.
+    STRATEGYTLHEAD head = position->Head();
+    EXPECT_EQ(Manager().CloseTL(head, {}), 0);
+
+    std::vector<OPENPOSPARAM> closing = ParityLegs();
+    closing[0].side = 'S';
+    closing[0].tradeTypeText = "直接卖出";
+    closing[1].side = 'B';
+    closing[1].tradeKind = closing[2].tradeKind = 'P';
+    closing[1].tradeTypeText = "买入平仓";
+    closing[2].side = 'S';
+    closing[2].tradeTypeText = "卖出平仓";
+    head.state = TL_STATE_CLOSING;
+    sent.clear();
+    ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    EXPECT_EQ(Notices(TL_EVENT_TL_CLOSING), std::vector<int>{0});
+    const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
+    EXPECT_EQ(closingTag.back(), '1');
+    ASSERT_EQ(sent.size(), 2u);
+    for (const Sent& request : sent)
+        for (const TRADEPARAM& order : request.orders)
+            EXPECT_EQ(GroupOf(order), closingTag);
+    EXPECT_EQ(std::get<StockOrderParam>(sent[0].orders[0]).cDirection, 'S');
+
+    Report("510050", 'S', 10000, "S2", true, closingTag);
+    Report(kCall, 'B', 1, "O3", true, closingTag);
+    Report(kPut, 'S', 1, "O4", true, closingTag);
+    position->Pass();
+    const STRATEGYTLHEAD closed = position->Head();
+    EXPECT_EQ(closed.state, TL_STATE_CLOSED);
+    EXPECT_EQ(closed.closeDate, kToday);
+    EXPECT_EQ(FormatTLProgress(closed), "平仓完成");
+    for (const OPENPOSPARAM& leg : position->GetLegList()) {
+        EXPECT_EQ(leg.statusText.view(), "平仓完成") << leg.code.view();
+        EXPECT_EQ(leg.heldQty, 0);
+    }
+}
+
+TEST_F(PositionsTest, PositionsReloadWithTheirFills)
+{
+    const std::int64_t id = Open();
+    {
+        const auto position = Manager().Find(id);
+        const std::string tag = position->Head().batchTag.str();
+        Report("510050", 'B', 10000, "S1", true, tag);
+        Report(kCall, 'S', 1, "O1", true, tag);
+        position->Pass();
+        Manager().RefreshTLHeads();
+    }
+    const Path folder = Root() / std::to_string(id);
+    const auto headFile = SaveDataFile::Load(folder / "StrategyTLHead.head");
+    ASSERT_TRUE(headFile);
+    ASSERT_NE(headFile->blocks.Find(0), nullptr);
+    EXPECT_EQ(headFile->blocks.Find(0)->elementSize, 33848u);
+    const auto detail = SaveDataFile::Load(folder / "StrategyTLDetail.Detail");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->blocks.Find(0)->elementSize, 880u);
+    EXPECT_EQ(detail->blocks.Find(0)->Count(), 3u);
+    for (std::uint32_t block = 1; block <= 8; ++block)
+        EXPECT_NE(detail->blocks.Find(block), nullptr) << block;  // 7 and 8: the slots of the two legs reported
+    EXPECT_EQ(detail->blocks.Find(9), nullptr);
+
+    manager.reset();
+    Manager().LoadPositions();
+    const auto heads = Manager().GetTLHeadList();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].id, id);
+    EXPECT_EQ(FormatTLProgress(heads[0]), "正在开仓(66.67%)");
+    const auto legs = Manager().Find(id)->GetLegList();
+    EXPECT_EQ(legs[0].openedQty, 10000);
+    EXPECT_EQ(legs[1].openedQty, 1);
+    EXPECT_EQ(Manager().Find(id)->GetLegs()[1].slots.size(), 1u);
+    EXPECT_TRUE(Manager().Find(id)->GetLegs()[2].slots.empty());
+    // The loaded position goes on: the put's report and fill finish it.
+    Report(kPut, 'B', 1, "O2", true, heads[0].batchTag.view());
+    Manager().Find(id)->Pass();
+    EXPECT_EQ(Manager().Find(id)->Head().state, TL_STATE_OPENED);
+}
+
+TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    const Path head = Root() / std::to_string(id) / "StrategyTLHead.head";
+    position->Pass();
+    Manager().RefreshTLHeads();
+    const auto detailWritten = std::filesystem::last_write_time(detail);
+    const auto headWritten = std::filesystem::last_write_time(head);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    position->Pass();
+    Manager().RefreshTLHeads();
+    EXPECT_EQ(std::filesystem::last_write_time(detail), detailWritten);
+    EXPECT_EQ(std::filesystem::last_write_time(head), headWritten);
+    // A fill changes both; each is replaced whole, and nothing is left aside.
+    Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
+    position->Pass();
+    Manager().RefreshTLHeads();
+    EXPECT_NE(std::filesystem::last_write_time(detail), detailWritten);
+    EXPECT_NE(std::filesystem::last_write_time(head), headWritten);
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / std::to_string(id)))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(PositionsTest, ADamagedDetailIsKeptAndNotLoaded)
+{
+    const std::int64_t id = Open();
+    Manager().RefreshTLHeads();
+    manager.reset();
+    const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    ASSERT_TRUE(ReplaceFile(detail, BytesOfAll(std::string_view("cut short"))));
+    Manager().LoadPositions();
+    EXPECT_TRUE(Manager().GetTLHeadList().empty());
+    EXPECT_TRUE(std::filesystem::exists(detail));
+}
+
+TEST_F(PositionsTest, DeletingRemovesTheFolder)
+{
+    const std::int64_t id = Open();
+    Manager().RefreshTLHeads();
+    EXPECT_TRUE(Manager().DeleteCurTL(id));
+    EXPECT_FALSE(std::filesystem::exists(Root() / std::to_string(id)));
+    EXPECT_TRUE(Manager().GetTLHeadList().empty());
+    EXPECT_FALSE(Manager().DeleteCurTL(id));
+    EXPECT_EQ(Notices(TL_EVENT_TL_DELETED), (std::vector<int>{TL_DELETE_DONE, TL_DELETE_FAILED}));
+}
+
+TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
+{
+    const std::int64_t first = Open();
+    const std::int64_t second = Open();  // the same second
+    EXPECT_EQ(first, 1229020000);
+    EXPECT_EQ(second, first + 1);
+    const int firstBatch = Manager().Find(first)->Head().batch;
+    Manager().DeleteCurTL(second);
+    const std::int64_t third = Open();
+    EXPECT_NE(Manager().Find(third)->Head().batch, firstBatch);
+    EXPECT_NE(Manager().Find(third)->Head().batch, firstBatch + 1);
+    EXPECT_EQ(TLMgr::NewTLId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
+                                 std::chrono::minutes{30} + std::chrono::seconds{5},
+                             {}),
+              307093005);
+}
+
+TEST_F(PositionsTest, AWorkerWithoutManagersWaitsForThem)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    managersBound = false;
+    EXPECT_EQ(position->Pass(), PassResult::LinkDown);
+    EXPECT_TRUE(position->IsWorkerRunning());
+    linksUp = false;
+    managersBound = true;
+    EXPECT_EQ(position->Pass(), PassResult::LinkDown);
+    linksUp = true;
+    Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
+    EXPECT_EQ(position->Pass(), PassResult::Done);
+    EXPECT_EQ(position->GetLegList()[0].openedQty, 10000);
+}
+
+TEST_F(PositionsTest, APausedWorkerHoldsUntilResumed)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    position->SetActive(true);
+    position->Pause();
+    EXPECT_TRUE(position->WaitPaused(std::chrono::seconds(5)));
+    position->Resume();
+    // Once it runs again it is not paused: a new pause waits for the end of a pass.
+    Manager().SetCurTL(id);
+    // The current position's passes follow the change of the current position.
+    EXPECT_TRUE(WaitUntil([&] { return Notices(TL_EVENT_TL_CHANGED).size() > 1; }));
+    EXPECT_EQ(Notices(TL_EVENT_TL_CHANGED)[0], TL_CHANGE_CURRENT);
+    EXPECT_EQ(Notices(TL_EVENT_TL_CHANGED)[1], TL_CHANGE_LEGS);
+}
+
+TEST_F(PositionsTest, ReorderedLegsAreMarkedByBatch)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    position->UnmarkLegSent(kPut, 1);
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+    TLCANCELINFO record;
+    record.batchTag = position->Head().batchTag.view();
+    record.code = kPut;
+    record.orderQty = 1;
+    Manager().MatchOrderAnswers(std::span(&record, 1), ANSWER_RESENT);
+    EXPECT_EQ(position->CanCloseLeg(kPut), 1);
+    Manager().MatchOrderAnswers(std::span(&record, 1), ANSWER_WITHDRAWN);
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+    record.batchTag = "006999990";
+    Manager().MatchOrderAnswers(std::span(&record, 1), ANSWER_RESENT);
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage

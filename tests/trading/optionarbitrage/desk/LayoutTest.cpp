@@ -1,0 +1,45 @@
+// Where the desk's panes lie, and what the account bar writes of the funds.
+
+#include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+TEST(DeskLayout, TheMiddlePanesShareWhatTheBarAndTheInformationAreaLeave)
+{
+    const DeskLayout layout = LayOutDesk({1200, 800});
+    EXPECT_EQ(layout.strategies, CRect(3, 3, 323, 797));
+    EXPECT_EQ(layout.accounts, CRect(326, 3, 1197, 32));
+    EXPECT_EQ(layout.open, CRect(326, 31, 1197, 258)) << "one pixel over the bar's last row";
+    EXPECT_EQ(layout.close, CRect(326, 261, 1197, 490));
+    EXPECT_EQ(layout.info, CRect(326, 493, 1197, 797));
+}
+
+TEST(DeskLayout, AnOddHeightLeavesOneMorePixelBelow)
+{
+    const DeskLayout layout = LayOutDesk({1200, 801});
+    EXPECT_EQ(layout.open.Height(), 227);
+    EXPECT_EQ(layout.close.Height(), 229);
+    EXPECT_EQ(801 - layout.info.bottom, 4);
+}
+
+TEST(AccountFunds, TenThousandsWithTwoDecimalsOrDashes)
+{
+    tagAns_Fun1023_0 stock;
+    stock.dAvailable = 123456.7;
+    stock.dMarketValue = 50000;
+    EXPECT_EQ(StockFundsText(true, stock), "可用:12.35万 总市值:5.00万");
+    EXPECT_EQ(StockFundsText(true, std::nullopt), "可用:--.--万 总市值:--.--万");
+    EXPECT_EQ(StockFundsText(false, stock), "可用:--.--万 总市值:--.--万");
+
+    tagAns_Fun1335_0 option;
+    option.dAvailable = 20000;
+    option.dTotalAssets = 31000;
+    EXPECT_EQ(OptionFundsText(true, option), "可用:2.00万 权益:3.10万");
+    EXPECT_EQ(OptionFundsText(true, std::nullopt), "可用:--.--万 市值:--.--万");
+    EXPECT_EQ(OptionFundsText(false, std::nullopt), "可用:--.--万  市值:--.--万") << "two blanks without a manager";
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
