@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Upkeep.h"
 
 #include <algorithm>
 
@@ -374,16 +375,52 @@ bool CPropPage_HistoryHQ::StartJob()
 
 // ---- 历史数据 ----
 
-CPropPage_DataHisSave::CPropPage_DataHisSave() : JobPage("开始生成")
+CPropPage_DataHisSave::CPropPage_DataHisSave() : JobPage("从1分钟数据转换生成")
 {
     markets = MarketsInUse();
+    if (const VQKrvSystemSet_Head* engine = quotes::GetSystemSetPointer())
+        counts = *engine;
 }
 
 void CPropPage_DataHisSave::OnInitDialog(Form& form)
 {
-    form.Row().Note("由已保存的1分钟数据生成所选市场的30分钟数据。");
+    const VQPROPERTY_FORMAT count{.minimum = 0, .maximum = 1000000};
+    Form& keep = form.Group("保存选项");
+    keep.Row("30分钟线数据:").Number(&counts.minute30BarsKept, count).Label("(项)");
+    keep.Row("1分钟线数据:").Number(&counts.minuteDaysKept, count).Label("(天)");
+    keep.Row("Tick数据:").Number(&counts.tickDaysKept, count).Label("(天)");
+    Form& ahead = form.Group("为加快数据处理速度，可预先生成以下分钟数据项：");
+    ahead.Row("2分钟线数据:")
+        .Number(&counts.minute2BarsBuilt, count)
+        .Label("(项)")
+        .Label("5分钟线数据:")
+        .Number(&counts.minute5BarsBuilt, count)
+        .Label("(项)")
+        .Label("15分钟线数据:")
+        .Number(&counts.minute15BarsBuilt, count)
+        .Label("(项)");
+    ahead.Row().Note("说明：如数据项设为0，则不生成并删除已有的相关数据");
+    ahead.Row().Stretch().Button("保存设置", [this] { SaveCounts(); });
+    keep.EnabledIf(Idle());
+    ahead.EnabledIf(Idle());
     AddMarketGroup(form, markets, Idle());
     AddJobRows(form);
+}
+
+bool CPropPage_DataHisSave::SaveCounts()
+{
+    VQKrvSystemSet_Head* engine = quotes::GetSystemSetPointer();
+    if (!engine)
+        return false;
+    engine->minute30BarsKept = counts.minute30BarsKept;
+    engine->minuteDaysKept = counts.minuteDaysKept;
+    engine->tickDaysKept = counts.tickDaysKept;
+    engine->minute2BarsBuilt = counts.minute2BarsBuilt;
+    engine->minute5BarsBuilt = counts.minute5BarsBuilt;
+    engine->minute15BarsBuilt = counts.minute15BarsBuilt;
+    const bool saved = quotes::SaveSystemSet();
+    SetStatus(saved ? "设置已保存！" : "设置保存失败！");
+    return saved;
 }
 
 bool CPropPage_DataHisSave::StartJob()

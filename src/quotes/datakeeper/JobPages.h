@@ -4,6 +4,7 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/quoteengine/MarketSettings.h"
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/datakeeper/Markets.h"
 
@@ -120,10 +121,15 @@ private:
     quotes::VQDataThread_CreateHistoryHQ_Set m_set;
 };
 
-/// "历史数据": builds the 30-minute bars of the chosen markets from their stored minutes.
+/// "历史数据": how much history the quote engine keeps and builds ahead, and a job that builds bars from the stored
+/// minutes of the chosen markets.
 class CPropPage_DataHisSave : public JobPage {
 public:
     CPropPage_DataHisSave();
+    /// Writes the counts into the engine's settings and has it save them; false when it could not.
+    bool SaveCounts();
+
+    VQKrvSystemSet_Head counts;
     std::vector<MarketChoice> markets;
 
 protected:

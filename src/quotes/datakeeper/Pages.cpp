@@ -183,14 +183,18 @@ void CPropPage_AddData::OnInitDialog(Form& form)
     one.EnabledIf([this, idle] { return idle() && mode == 1; });
     form.Row().Label([this] { return status; }).Width(460);
     form.Row().Window(m_progress);
-    form.Row().Stretch().Button("开始下载", [this] {
-        if (m_running)
-            Stop();
-        else if (mode == 0)
-            quotes::ShowDownloadAllDialog();
-        else
-            StartSecurity();
-    });
+    form.Row()
+        .Stretch()
+        .Button("开始下载",
+                [this] {
+                    if (m_running)
+                        Stop();
+                    else if (mode == 0)
+                        quotes::ShowDownloadAllDialog();
+                    else
+                        StartSecurity();
+                })
+        .Keep(m_startButton);
 }
 
 bool CPropPage_AddData::StartSecurity()
@@ -219,6 +223,8 @@ bool CPropPage_AddData::StartSecurity()
     m_running = true;
     if (auto* sheet = FindAncestor<CVQPropertySheet>())
         sheet->Lock(true);
+    if (m_startButton)
+        m_startButton->SetWindowText("中断");
     if (!RequestCurrent()) {
         Finish();
         status = "抱歉，没有可下载的数据！";
@@ -289,6 +295,8 @@ void CPropPage_AddData::Finish()
 {
     quotes::ReleaseRequest(m_request);
     m_running = false;
+    if (m_startButton)
+        m_startButton->SetWindowText("开始下载");
     m_progress.SetPos(static_cast<int>(m_queue.size()), static_cast<int>(m_queue.size()));
     if (auto* sheet = FindAncestor<CVQPropertySheet>())
         sheet->Lock(false);

@@ -100,6 +100,7 @@ private:
     std::size_t m_next = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
     CVQProgress m_progress;
+    CWnd* m_startButton = nullptr;
 };
 
 }  // namespace tt::datakeeper

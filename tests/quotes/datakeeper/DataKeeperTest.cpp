@@ -12,6 +12,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <gmock/gmock.h>
@@ -171,6 +172,17 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[after.size() - 2].close, edited.low);
     EXPECT_EQ(after.front().close, before.front().close);
+}
+
+TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
+{
+    CPropPage_DataHisSave page;
+    ASSERT_TRUE(page.Create("build", &Host()));
+    page.counts.minute5BarsBuilt = 240;
+    page.counts.tickDaysKept = 12;
+    ASSERT_TRUE(page.SaveCounts());
+    EXPECT_EQ(quotes::GetSystemSet().minute5BarsBuilt, 240);
+    EXPECT_EQ(quotes::GetSystemSet().tickDaysKept, 12);
 }
 
 TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
