@@ -6,6 +6,7 @@
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
+#include "tools/cliprecords/api/ClipRecords.h"
 
 #include <algorithm>
 
@@ -17,6 +18,45 @@ constexpr int kAllBars = 1 << 22;
 
 const VQPROPERTY_FORMAT kPrice{.minimum = 0, .maximum = 1e7, .decimals = 3, .step = 0.01};
 const VQPROPERTY_FORMAT kQuantity{.minimum = 0, .maximum = 1e15};
+
+#pragma pack(push, 1)
+/// A bar as the table import makes it from the columns of `kClipColumns`.
+struct ClipBar {
+    std::int32_t sequence;
+    std::int32_t date;
+    std::int32_t time;  ///< hhmmss
+    double open, high, low, close, average, volume, amount;
+    std::int32_t trades, openInterest;
+    double buyShare, settlement, netValue;
+    std::int32_t advancers, decliners, unchanged;
+};
+#pragma pack(pop)
+static_assert(sizeof(ClipBar) == 112);
+
+constexpr std::string_view kClipColumns =
+    "序号:n|日期:t|时间:h|开盘:d4|最高:d4|最低:d4|收盘:d4|均价:d4|成交量:d2|金额:d2|"
+    "笔数:n|持仓量:n|买比:d4|前结算价:d4|利息/净值:d4|涨:n|跌:n|平:n|";
+
+analysisdata BarOf(const ClipBar& row)
+{
+    return {.date = row.date,
+            .time = row.time / 10000 * 3600 + row.time / 100 % 100 * 60 + row.time % 100,
+            .open = row.open,
+            .high = row.high,
+            .low = row.low,
+            .close = row.close,
+            .average = row.average,
+            .volume = row.volume,
+            .amount = row.amount,
+            .tradeCount = row.trades,
+            .openInterest = row.openInterest,
+            .buyShare = static_cast<float>(row.buyShare),
+            .advancers = static_cast<std::uint16_t>(row.advancers),
+            .decliners = static_cast<std::uint16_t>(row.decliners),
+            .unchanged = static_cast<std::uint16_t>(row.unchanged),
+            .indexAverage = static_cast<float>(row.settlement),
+            .netValue = static_cast<float>(row.netValue)};
+}
 
 }  // namespace
 
@@ -74,7 +114,8 @@ void CVQDialog_KDataEdit::OnInitDialog(Form& form)
         .Label("成交额：")
         .Number(&fields.amount, kQuantity)
         .Stretch()
-        .Button("修改", [this] { ApplyEdits(); });
+        .Button("修改", [this] { ApplyEdits(); })
+        .Button("从剪贴板导入", [this] { ImportFromClipboard(); });
     edits.EnabledIf([this] { return m_cursor >= 0; });
     if (m_cursor >= 0)
         m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
@@ -108,7 +149,7 @@ void CVQDialog_KDataEdit::ApplyEdits()
     bar.close = fields.close;
     bar.volume = fields.volume;
     bar.amount = fields.amount;
-    m_changed.insert(m_cursor);
+    m_changed.insert({bar.date, bar.time});
     m_list.SetListDataPointer(m_bars);
     m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
     UpdateData();
@@ -119,8 +160,10 @@ bool CVQDialog_KDataEdit::Save()
     if (m_changed.empty())
         return true;
     std::vector<analysisdata> changed;
-    for (const int bar : m_changed)
-        changed.push_back(m_bars[bar]);
+    for (const analysisdata& bar : m_bars) {
+        if (m_changed.contains({bar.date, bar.time}))
+            changed.push_back(bar);
+    }
     const std::string code = m_security.code.str(), market = m_security.market.str();
     const bool written = m_period == Period::Minute30 ? quotes::WriteMinute30Bars(code, market, changed)
                                                       : quotes::WriteDayBars(code, market, changed);
@@ -129,6 +172,44 @@ bool CVQDialog_KDataEdit::Save()
     else
         VQMessageBox(this, "数据保存失败！", "提示", MB_OK | MB_ICONWARNING);
     return written;
+}
+
+int CVQDialog_KDataEdit::ImportFromClipboard()
+{
+    const auto result = cliprecords::RunClipRecordsDialog(
+        {.mode = cliprecords::ClipMode::Convert, .format = std::string(kClipColumns), .languageGroup = kLanguageGroup},
+        this);
+    if (!result)
+        return 0;
+    std::vector<analysisdata> bars;
+    for (const ClipBar& row : result->RowsAs<ClipBar>()) {
+        if (row.open > 0 || row.close > 0)
+            bars.push_back(BarOf(row));
+    }
+    const int count = static_cast<int>(bars.size());
+    Merge(std::move(bars));
+    return count;
+}
+
+void CVQDialog_KDataEdit::Merge(std::vector<analysisdata> bars)
+{
+    if (bars.empty())
+        return;
+    const auto key = [](const analysisdata& bar) { return BarKey{bar.date, bar.time}; };
+    const std::optional<BarKey> shown = m_cursor >= 0 ? std::optional(key(m_bars[m_cursor])) : std::nullopt;
+    for (analysisdata& bar : bars) {
+        m_changed.insert(key(bar));
+        const auto at = std::ranges::lower_bound(m_bars, key(bar), {}, key);
+        if (at != m_bars.end() && key(*at) == key(bar))
+            *at = bar;
+        else
+            m_bars.insert(at, bar);
+    }
+    m_cursor = shown ? static_cast<int>(std::ranges::lower_bound(m_bars, *shown, {}, key) - m_bars.begin()) : 0;
+    if (GetSafeHwnd()) {
+        m_list.SetListDataPointer(m_bars);
+        UpdateData();
+    }
 }
 
 bool CVQDialog_KDataEdit::AskToSave()

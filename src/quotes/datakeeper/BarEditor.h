@@ -26,6 +26,11 @@ public:
     void ApplyEdits();
     /// Writes the changed bars; false when the service refused them.
     bool Save();
+    /// Takes bars from the clipboard through the table import; a bar of a date that is listed replaces it. Returns
+    /// how many came.
+    int ImportFromClipboard();
+    /// Puts these bars into the list, in order, as changed.
+    void Merge(std::vector<analysisdata> bars);
 
     /// The edits of the bar under the cursor.
     struct Fields {
@@ -44,7 +49,8 @@ private:
     VQStockCode_Packet m_security;
     int m_period;
     std::vector<analysisdata> m_bars;
-    std::set<int> m_changed;  ///< indexes of changed bars
+    using BarKey = std::pair<int, int>;  ///< date, time
+    std::set<BarKey> m_changed;
     int m_cursor = -1;
     CVQSelectList m_list;
 };

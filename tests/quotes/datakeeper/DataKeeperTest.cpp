@@ -172,6 +172,19 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[after.size() - 2].close, edited.low);
     EXPECT_EQ(after.front().close, before.front().close);
+
+    // Rows from the clipboard: one replaces a listed day, one is a day that was missing.
+    CVQDialog_KDataEdit editor(*security, Period::Day, 0, 0);
+    analysisdata replaced = before.front(), added = before.front();
+    replaced.close = replaced.high;
+    added.date = 19950104;
+    editor.Merge({replaced, added});
+    EXPECT_EQ(editor.Bars().front().date, 19950104) << "kept in date order";
+    ASSERT_TRUE(editor.Save());
+    const std::vector<analysisdata> merged = DayBars();
+    ASSERT_EQ(merged.size(), before.size() + 1);
+    EXPECT_EQ(merged[1].close, replaced.high);
+    EXPECT_EQ(merged.back().close, after.back().close);
 }
 
 TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
