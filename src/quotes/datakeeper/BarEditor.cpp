@@ -6,6 +6,7 @@
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
+#include "quotes/hub/api/Quotes.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 #include <algorithm>
@@ -13,8 +14,9 @@
 namespace tt::datakeeper {
 namespace {
 
-/// More than any security has: the editor reads the whole history, so that a save never shortens it.
-constexpr int kAllBars = 1 << 22;
+/// The first read's room; a history that fills it is read again with twice the room, so that the editor holds every
+/// stored bar and a save can never shorten it.
+constexpr std::size_t kFirstRead = 8192;
 
 const VQPROPERTY_FORMAT kPrice{.minimum = 0, .maximum = 1e7, .decimals = 3, .step = 0.01};
 const VQPROPERTY_FORMAT kQuantity{.minimum = 0, .maximum = 1e15};
@@ -58,6 +60,30 @@ analysisdata BarOf(const ClipBar& row)
             .netValue = static_cast<float>(row.netValue)};
 }
 
+/// All stored bars of the security, as stored: in shares and yuan, without today's bar of the live quotes.
+std::vector<analysisdata> ReadStoredBars(const VQStockCode_Packet& security, int period)
+{
+    stock_hq quote = quotes::GetQuoteByCode(security.code.str(), security.market.str()).value_or(stock_hq{});
+    quote.position = security.position;
+    quote.code = security.code;
+    quote.name = security.name;
+    quote.market = security.market;
+    quote.type = security.type;
+    quote.decimals = security.decimals;
+    quote.lotSize = security.lotSize;
+    std::vector<analysisdata> bars(kFirstRead);
+    for (;;) {
+        Mb1900KDataPacket packet{.quote = &quote, .period = {period}, .rawUnits = true, .withToday = false};
+        packet.bars = bars;
+        const int count = quotes::ReadKData(quotes::KDataRead::Whole, packet);
+        if (count < static_cast<int>(bars.size())) {
+            bars.resize(std::max(count, 0));
+            return bars;
+        }
+        bars.resize(bars.size() * 2);
+    }
+}
+
 }  // namespace
 
 std::string EditorCaption(const VQStockCode_Packet& security, int period)
@@ -70,9 +96,7 @@ CVQDialog_KDataEdit::CVQDialog_KDataEdit(const VQStockCode_Packet& security, int
     : CVQDialog(EditorCaption(security, period)), m_security(security), m_period(period)
 {
     RegisterLanguageKeyID(kLanguageGroup);
-    const std::string code = security.code.str(), market = security.market.str();
-    m_bars = period == Period::Minute30 ? quotes::ReadMinute30Bars(code, market, kAllBars)
-                                        : quotes::ReadDayBars(code, market, kAllBars);
+    m_bars = ReadStoredBars(security, period);
     const auto at = std::ranges::find_if(m_bars, [&](const analysisdata& bar) {
         return bar.date == date && (period != Period::Minute30 || bar.time == time);
     });

@@ -171,11 +171,15 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     const std::vector<analysisdata> after = DayBars();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[after.size() - 2].close, edited.low);
+    EXPECT_EQ(after[after.size() - 2].volume, edited.volume) << "the quantities go back as they came";
+    EXPECT_EQ(after[after.size() - 2].amount, edited.amount);
     EXPECT_EQ(after.front().close, before.front().close);
 
     // Rows from the clipboard: one replaces a listed day, one is a day that was missing.
     CVQDialog_KDataEdit editor(*security, Period::Day, 0, 0);
-    analysisdata replaced = before.front(), added = before.front();
+    // The chart's last bar is today's, from the live quotes: the editor holds the stored ones only.
+    ASSERT_EQ(editor.Bars().size(), before.size() - 1);
+    analysisdata replaced = editor.Bars().front(), added = editor.Bars().front();
     replaced.close = replaced.high;
     added.date = 19950104;
     editor.Merge({replaced, added});
