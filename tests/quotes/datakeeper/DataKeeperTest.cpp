@@ -99,7 +99,10 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     backup.baseName = "SZ900102";
     const Path file = backup.TargetFile();
     EXPECT_EQ(file, DataBoxFolder() / "SZ900102.bdy");
-    ASSERT_TRUE(RunJob(backup));
+    backup.PressStart();
+    EXPECT_TRUE(sheet.IsLocked()) << "the sheet waits for the job";
+    ASSERT_TRUE(WaitUntil([&] { return !backup.IsRunning(); }, 30000));
+    EXPECT_FALSE(sheet.IsLocked());
     EXPECT_EQ(backup.StatusText(), "导出完毕！");
     ASSERT_TRUE(FileExists(file));
 
