@@ -618,7 +618,8 @@ void CVQWnd_ClosePos::Close()
     LegOrderDialog dialog{.caption =
                               Format("平仓 （信用账号：%s）", account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
-                          .confirmText = "确认平仓"};
+                          .confirmText = "确认平仓",
+                          .hintAction = "确认平仓"};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
@@ -690,6 +691,7 @@ void RunRebuy(CWnd* owner)
                                             account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
                           .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
+                          .hintAction = "确认补单",
                           .ticks = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         if (!positions.GetCurTLOrders().empty())

@@ -98,6 +98,19 @@ TEST(DeskRules, EachSaleOfACloseAllIsLoggedOnceFromItsOrderReport)
     EXPECT_TRUE(reports.Settle(reported).empty()) << "each sale is told once";
 }
 
+TEST(DeskRules, EachSideTotalsItsOrdersUnderTheWordOfItsDirection)
+{
+    const std::vector<LegOrder> legs{{.orderQty = 7600, .orderPrice = 130000}, {.orderQty = 200, .orderPrice = 55000}};
+    for (const auto& [kind, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"直接买入", "买入委托金额：9.99万"},
+             {"融资买入", "买入委托金额：9.99万"},
+             {"买券还券", "买入委托金额：9.99万"},
+             {"融券卖出", "卖出委托金额：9.99万"},
+             {"直接卖出", "卖出委托金额：9.99万"},
+         })
+        EXPECT_EQ((SideOrders{.kindText = kind, .legs = legs}.TotalText()), text) << kind;
+}
+
 TEST(DeskRules, TheAccountLineShowsTenThousandsAndTheGuaranteeRatio)
 {
     EXPECT_EQ(AccountFiguresText({.balance = 1234567, .available = 50000, .guaranteeRatio = 1.5}),
