@@ -331,8 +331,9 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         FormRow& totals = form.Row();
         for (const SideOrders* side : sides)
             totals.Label([side] { return side->TotalText(); }).Width(opening ? 480 : 440);
-        const std::string hint = Format("提示：在点击%s后，以上委托单将直接发送出去！", hintAction);
-        form.Row().Label([&] { return warnings().empty() ? hint : warnings().front(); });
+        form.Row().Label([&warnings, hint = Format("提示：在点击%s后，以上委托单将直接发送出去！", hintAction)] {
+            return warnings().empty() ? hint : warnings().front();
+        });
         form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);
         form.Row().Label([&] { return refusal; }).TextColor(kWarning);
     });
