@@ -10,6 +10,7 @@
 #include "frameworkapi/ui/Wnd.h"
 #include "practice/login/InformationServer.h"
 #include "practice/login/MarketProcess.h"
+#include "practice/login/RelayUsers.h"
 
 #include <random>
 
@@ -201,4 +202,10 @@ private:
 }  // namespace
 }  // namespace tt::practice
 
-TT_EXTENSION_PLUGIN({1, "VQKrvClient", "模拟登录服务", tt::RuntimeClassOf<tt::practice::LoginService>()})
+// A relay build also keeps the accounts of the relay's users, under the home page's name, which it takes first.
+extern "C" TT_API void GetResourceClasses_DLL(std::vector<tt::ResourceRegistration>& classes)
+{
+    classes = {{1, "VQKrvClient", "模拟登录服务", tt::RuntimeClassOf<tt::practice::LoginService>()}};
+    if (tt::PracticeSettings::Read().relay)
+        classes.push_back(tt::practice::RelayUsersRegistration());
+}
