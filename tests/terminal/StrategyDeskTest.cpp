@@ -199,7 +199,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
-    for (const std::string_view pane : {"策略列表", "资讯信息", "已开仓策略监控", "策略状态", "策略委托明细"})
+    for (const std::string_view pane :
+         {"策略列表", "资讯信息", "信用交易", "已开仓策略监控", "策略状态", "策略委托明细"})
         EXPECT_TRUE(Shows(*view, pane)) << pane;
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器(连接正常)"); }, 10000));
 
