@@ -392,6 +392,7 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     std::size_t boxes = 0;
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "连接设置");
+        EXPECT_TRUE(Shows(dialog, "自设策略服务器连接"));
         boxes = Boxes().size();
         ClickText(dialog, "确定");
         EXPECT_GT(Boxes().size(), boxes);
