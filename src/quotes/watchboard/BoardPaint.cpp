@@ -215,10 +215,10 @@ void CVQWnd_MiniMap::DrawBook(CDC& dc, const CRect& area) const
     if (depth == 10)
         row(" ...", Field::AskBeyond10Price, Field::AskBeyond10Volume);
     for (int level = depth; level >= 1; --level)
-        row(BookLabel(true, level), AskPriceField(level), AskVolumeField(level));
+        row(BookLabel(true, level), AskPriceField(level - 1), AskVolumeField(level - 1));
     dc.Line({area.left, y}, {area.right, y}, CPen{Colors().grid});
     for (int level = 1; level <= depth; ++level)
-        row(BookLabel(false, level), BidPriceField(level), BidVolumeField(level));
+        row(BookLabel(false, level), BidPriceField(level - 1), BidVolumeField(level - 1));
     if (depth == 10)
         row(" ...", Field::BidBeyond10Price, Field::BidBeyond10Volume);
 }

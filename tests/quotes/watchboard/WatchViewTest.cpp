@@ -3,8 +3,10 @@
 
 #include "quotes/watchboard/WatchView.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/watchboard/BoardStrip.h"
