@@ -3,7 +3,7 @@
 #undef slots
 
 #include "base/Format.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "frameworkapi/ui/Wnd.h"
 

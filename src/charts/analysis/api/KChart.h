@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/BaseChart.h"
-#include "charts/analysis/shell/ChartWinLink.h"
+#include "charts/analysis/api/ChartWinLink.h"
 #include "frameworkapi/controls/TabStrip.h"
 
 namespace tt::charts {

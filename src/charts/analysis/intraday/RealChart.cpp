@@ -8,11 +8,11 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/ChartScreen.h"
+#include "charts/analysis/api/ChartWinLink.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/RealChartList.h"
-#include "charts/analysis/shell/ChartScreen.h"
-#include "charts/analysis/shell/ChartWinLink.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "quotes/hub/api/Markets.h"
 

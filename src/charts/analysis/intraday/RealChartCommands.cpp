@@ -2,11 +2,11 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
+#include "charts/analysis/api/ChartScreen.h"
+#include "charts/analysis/api/ChartWinLink.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/shell/ChartResource.h"
-#include "charts/analysis/shell/ChartScreen.h"
-#include "charts/analysis/shell/ChartWinLink.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorKeys.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/ChartDialogs.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartList.h"
-#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt::charts {

@@ -1,11 +1,11 @@
 // The property groups of an intraday chart.
 
 #include "base/Format.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "charts/analysis/intraday/RChartRadar.h"
-#include "charts/analysis/kline/KChartHost.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"

@@ -3,7 +3,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ParamSaveSet.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/kline/PriceText.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorKeys.h"

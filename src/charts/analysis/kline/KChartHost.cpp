@@ -1,4 +1,4 @@
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"

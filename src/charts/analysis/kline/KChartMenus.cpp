@@ -6,7 +6,7 @@
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"

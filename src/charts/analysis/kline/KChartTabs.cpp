@@ -5,7 +5,7 @@
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "formula/api/Catalogue.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"

@@ -1,4 +1,4 @@
-#include "charts/analysis/list/CalcFields.h"
+#include "charts/analysis/api/CalcFields.h"
 
 #include "base/Clock.h"
 #include "quotes/hub/api/Markets.h"

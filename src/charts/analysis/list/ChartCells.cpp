@@ -1,4 +1,4 @@
-#include "charts/analysis/list/ChartCells.h"
+#include "charts/analysis/api/ChartCells.h"
 
 #include "charts/analysis/api/FieldCatalogue.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "charts/analysis/api/ChartModule.h"
-#include "charts/analysis/list/ListCommands.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/ListCommands.h"
+#include "charts/analysis/api/PriceList.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/framework/View.h"
 

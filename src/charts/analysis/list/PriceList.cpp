@@ -1,5 +1,5 @@
 // The quote list's life, keys and settings.
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 
 #include "charts/analysis/Language.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"

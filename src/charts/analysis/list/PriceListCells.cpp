@@ -1,6 +1,6 @@
 // What the quote list's cells show.
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/list/CellPainters.h"
-#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"

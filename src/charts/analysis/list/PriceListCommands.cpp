@@ -1,7 +1,7 @@
 // What the quote list does for keys, menu items and other windows.
 #include "base/Calendar.h"
 #include "chartkernel/api/KeyTip.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"

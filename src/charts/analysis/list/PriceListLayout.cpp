@@ -2,7 +2,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "charts/analysis/Language.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"

@@ -1,7 +1,7 @@
 // The quote list's menus.
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"

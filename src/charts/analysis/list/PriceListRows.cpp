@@ -1,5 +1,5 @@
 // Which securities the quote list shows, in which order and for which day.
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "formula/api/ServerAnalysis.h"
 #include "frameworkapi/ui/DC.h"

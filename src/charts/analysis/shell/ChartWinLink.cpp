@@ -1,4 +1,4 @@
-#include "charts/analysis/shell/ChartWinLink.h"
+#include "charts/analysis/api/ChartWinLink.h"
 
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"

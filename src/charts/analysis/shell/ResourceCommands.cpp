@@ -2,9 +2,9 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartResource.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/shell/ChartResource.h"
-#include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/SettingsFile.h"
 #include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/documents/DocumentMenus.h"

@@ -2,7 +2,7 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartResource.h"
-#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/TreeCtrl.h"

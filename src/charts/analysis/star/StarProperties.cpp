@@ -1,7 +1,7 @@
 // The property pages of the star chart: its look, the reference lines of both axes and the side lists.
 
 #include "charts/analysis/Language.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/star/StarChart.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"

@@ -1,7 +1,7 @@
 #include "charts/analysis/star/StarRecords.h"
 
 #include "base/Text.h"
-#include "charts/analysis/view/ViewWindows.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/ui/DC.h"
 
 namespace tt::charts {

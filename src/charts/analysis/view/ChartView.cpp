@@ -1,8 +1,8 @@
 // The life of an analysis view: its creation, the linking of its windows, its security and its titles.
 
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/api/ChartView.h"
 
-#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/api/ViewDefaults.h"
 
 #include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
@@ -14,10 +14,10 @@
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/MatchList.h"
+#include "charts/analysis/api/MoneyFlowChart.h"
+#include "charts/analysis/api/Radar.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
-#include "charts/analysis/kline/companions/MoneyFlowChart.h"
-#include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/news/NewsList.h"

@@ -1,9 +1,9 @@
 // How an analysis view keeps its windows up to date: its timers, its refresh, its activation and its queries.
 
 #include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
-#include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "quotes/hub/api/Quotes.h"
 

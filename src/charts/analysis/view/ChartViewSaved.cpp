@@ -1,7 +1,7 @@
 // What an analysis view does around the reading and writing of its blocks, and how it prints.
 
 #include "base/Log.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
 #include "frameworkapi/ui/Printing.h"

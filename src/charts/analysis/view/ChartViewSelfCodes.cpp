@@ -1,7 +1,7 @@
 // The user's own lists as an analysis view sees them: whether the current one changed, and removing from it.
 
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/shell/ChartResource.h"
-#include "charts/analysis/view/ChartView.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassServices.h"

@@ -1,8 +1,8 @@
 // The menus that drop from the buttons of the K-line chart's tool bar.
 
 #include "chartkernel/api/ChartResource.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/KChart.h"
-#include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"

@@ -1,8 +1,8 @@
 // What the keyboard wizard's rows do in an analysis view: indexes, the market depth, and the user's own lists.
 
 #include "base/Format.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/RealChart.h"
-#include "charts/analysis/view/ChartView.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"

@@ -1,28 +1,29 @@
 #include "charts/analysis/view/ClassicView.h"
 
 #include "charts/analysis/Language.h"
-#include "charts/analysis/view/DockLayouts.h"
-#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/api/DockLayouts.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 
 namespace tt::charts {
-namespace {
 
-VQVIEW_DOCKGROUP Board(std::string_view caption = "组合报价板")
+VQVIEW_DOCKGROUP BoardGroup(std::string_view caption)
 {
     return Group(0, caption, 'H', {Docked(ViewWnd::Board, ViewWnd::QuoteList, DockSide::Right)});
 }
 
-VQVIEW_DOCKGROUP Statistics(int index, int main)
+VQVIEW_DOCKGROUP StatisticsGroup(int index, int main)
 {
     return Group(index, "区域统计", 0, {Docked(ViewWnd::Statistics, main, DockSide::Floating, 0.1f, {266, 200})});
 }
 
+namespace {
+
 std::vector<VQVIEW_DOCKGROUP> IntradayGroups()
 {
     constexpr int main = ViewWnd::Intraday;
-    return {Board(),
+    return {BoardGroup(),
             Group(1, "盘口明细", 'G', {Docked(ViewWnd::TickDetail, main, DockSide::Bottom)}),
             Group(2, "挂单列表", 'D', {Docked(ViewWnd::AskBidList, main, DockSide::Left)}),
             Group(3, "逐笔成交", 'L', {Docked(ViewWnd::StepList, main, DockSide::Left)}),
@@ -31,11 +32,13 @@ std::vector<VQVIEW_DOCKGROUP> IntradayGroups()
             Group(6, "经纪队列(港股)", 0, {Docked(ViewWnd::BrokerQueue, main, DockSide::Bottom)}),
             Group(7, "相关品种(港股)", 'R', {Docked(ViewWnd::HKLinks, main, DockSide::Bottom)}),
             Group(8, "新单撤单", 0, {Docked(ViewWnd::CancelList, main, DockSide::Left)}),
-            Statistics(9, main),
+            StatisticsGroup(9, main),
             Group(10, "逐笔委托", 'W', {Docked(ViewWnd::OrderList, main, DockSide::Left)}),
             Group(12, "分时小视窗", 'K', {Docked(ViewWnd::IntradayData, main, DockSide::Left, 0.1f)}),
             Group(11, "资金流向", 'F', {Docked(ViewWnd::MoneyFlow, main, DockSide::Left)})};
 }
+
+}  // namespace
 
 std::vector<VQVIEW_DOCKGROUP> KLineGroups()
 {
@@ -43,15 +46,13 @@ std::vector<VQVIEW_DOCKGROUP> KLineGroups()
     std::vector<VQVIEW_DOCKWND> synchronised{Docked(history, main, DockSide::Top)};
     for (int id = ViewWnd::FirstSynchronised; id <= ViewWnd::LastSynchronised; ++id)
         synchronised.push_back(Docked(id, history, DockSide::Left, 0.12f));
-    return {Board(),
+    return {BoardGroup(),
             Group(1, "同步分析", 'T', std::move(synchronised)),
             Group(2, "K线雷达", 'R', {Docked(ViewWnd::Radar, main, DockSide::Bottom, 0.1f)}),
             Group(3, "K线小视窗", 'K', {Docked(ViewWnd::SmallKLine, main, DockSide::Bottom, 0.1f)}),
             Group(4, "K线数据", 0, {Docked(ViewWnd::KData, main, DockSide::Top, 0.1f)}),
-            Statistics(5, main)};
+            StatisticsGroup(5, main)};
 }
-
-}  // namespace
 
 bool IsLightDocument(std::string_view extension)
 {
@@ -106,12 +107,12 @@ void CVQVQMeView::InitilizeOperateMode()
             groups.front().shown = shown;
         AddViewMode({Tr(caption), main, std::move(groups)});
     };
-    mode("行情报价列表", ViewWnd::QuoteList, {Board()});
-    mode("星空图", ViewWnd::StarChart, {Board()});
+    mode("行情报价列表", ViewWnd::QuoteList, {BoardGroup()});
+    mode("星空图", ViewWnd::StarChart, {BoardGroup()});
     mode("分时走势", ViewWnd::Intraday, IntradayGroups());
     mode("技术分析", ViewWnd::KLine, KLineGroups());
     mode("综合浏览", ViewWnd::Grid);
-    mode("综合排行列表", ViewWnd::MultiList, {Board("报价板")});
+    mode("综合排行列表", ViewWnd::MultiList, {BoardGroup("报价板")});
     mode("成交公告", ViewWnd::Bulletins);
 }
 

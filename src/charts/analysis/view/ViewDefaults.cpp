@@ -1,6 +1,6 @@
-#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/api/ViewDefaults.h"
 
-#include "charts/analysis/view/ViewWindows.h"
+#include "charts/analysis/api/ViewWindows.h"
 
 namespace tt::charts {
 namespace {

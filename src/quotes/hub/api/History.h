@@ -113,6 +113,8 @@ template <class Record>
 using StreamWindow = DataCommand<std::vector<Record>(StockPosition, int first, int count)>;
 /// Of the ticks.
 inline constexpr StreamWindow<VQTickData_Packet> GetTodayTicksWindow{DATA_GET_TODAY_TICKS_WINDOW};
+/// Of the trade-by-trade records.
+inline constexpr StreamWindow<VQTickData_Packet> GetTodayMatchesWindow{DATA_GET_TODAY_MATCHES_WINDOW};
 /// Of the single trades.
 inline constexpr StreamWindow<VQStepData_Packet> GetTodayStepsWindow{DATA_GET_TODAY_STEPS_WINDOW};
 /// Of the order queues.

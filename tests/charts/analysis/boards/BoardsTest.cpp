@@ -2,7 +2,7 @@
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/StepList.h"
-#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::charts {

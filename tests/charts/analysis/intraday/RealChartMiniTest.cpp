@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/ChartScreen.h"
+#include "charts/analysis/api/KChartHost.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/QuoteLine.h"
-#include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
-#include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
-#include "charts/analysis/view/ViewDefaults.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"

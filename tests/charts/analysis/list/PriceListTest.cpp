@@ -1,4 +1,4 @@
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 
 #include <gmock/gmock.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/ListCommands.h"
 #include "charts/analysis/api/RealChartMini.h"
-#include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"

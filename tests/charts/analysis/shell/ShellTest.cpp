@@ -2,10 +2,10 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "charts/analysis/api/ChartDialogs.h"
+#include "charts/analysis/api/ChartWinLink.h"
 #include "charts/analysis/shell/ChartResource.h"
-#include "charts/analysis/shell/ChartWinLink.h"
 #include "charts/analysis/shell/SystemClasses.h"
-#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MainMenus.h"

@@ -1,6 +1,6 @@
 #include "charts/analysis/star/StarChart.h"
 #include "base/Format.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/api/ChartView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"

@@ -1,9 +1,9 @@
 // The guide view: its menu tree, the branches that end on a screen, and the view in a guide document.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
-#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
 #include "frameworkapi/framework/Document.h"

@@ -2,7 +2,7 @@
 
 // The base of the tests that work in the terminal's normal analysis view on the practice market.
 
-#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/ui/UiTest.h"

@@ -2,7 +2,7 @@
 
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/KChart.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/review/SynchChartView.h"
 #include "quotes/hub/api/Quotes.h"

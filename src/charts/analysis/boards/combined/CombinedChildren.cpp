@@ -1,8 +1,8 @@
 // The windows inside the combined board.
 
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/boards/combined/CombinedParts.h"
-#include "charts/analysis/list/PriceList.h"
 #include "quotes/hub/api/ClassLookup.h"
 
 namespace tt::charts {

@@ -4,10 +4,10 @@
 
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/DynAlarmList.h"
+#include "charts/analysis/api/KChartMini.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
-#include "charts/analysis/kline/small/KChartMini.h"
 
 namespace tt::charts {
 

@@ -3,11 +3,11 @@
 #include "base/Clock.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/ChartDialogs.h"
 #include "charts/analysis/api/DrawPricePan.h"
 #include "charts/analysis/boards/BoardCommands.h"
 #include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/boards/BoardPainting.h"
-#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/CalcField.h"
 

@@ -1,7 +1,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/HongKong.h"
 #include "frameworkapi/ui/DC.h"

@@ -1,4 +1,4 @@
-#include "charts/analysis/kline/companions/MoneyFlowChart.h"
+#include "charts/analysis/api/MoneyFlowChart.h"
 
 #include "base/Format.h"
 #include "base/Text.h"

@@ -1,4 +1,4 @@
-#include "charts/analysis/kline/companions/Radar.h"
+#include "charts/analysis/api/Radar.h"
 
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
@@ -6,7 +6,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/kline/PriceText.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"

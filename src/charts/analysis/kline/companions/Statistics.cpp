@@ -6,7 +6,7 @@
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
-#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/kline/PriceText.h"
 #include "formula/api/OriginalData.h"
 #include "frameworkapi/framework/ArchivesView.h"

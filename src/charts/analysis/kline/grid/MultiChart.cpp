@@ -4,8 +4,8 @@
 
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/FieldCatalogue.h"
-#include "charts/analysis/kline/KChartHost.h"
-#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/api/KChartHost.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/ClassLookup.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "charts/analysis/api/FieldText.h"
+#include "charts/analysis/api/KChartMini.h"
+#include "charts/analysis/api/MultiChartSettings.h"
 #include "charts/analysis/api/RealChartMini.h"
-#include "charts/analysis/kline/grid/MultiChartSettings.h"
-#include "charts/analysis/kline/small/KChartMini.h"
 #include "frameworkapi/controls/TabStrip.h"
 
 namespace tt::charts {

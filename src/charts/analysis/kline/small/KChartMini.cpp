@@ -1,6 +1,6 @@
 // The settings of the small K-line window, and how it comes by its bars.
 
-#include "charts/analysis/kline/small/KChartMini.h"
+#include "charts/analysis/api/KChartMini.h"
 
 #include "base/Format.h"
 #include "quotes/hub/api/History.h"

@@ -1,5 +1,5 @@
+#include "charts/analysis/api/KChartMini.h"
 #include "charts/analysis/kline/PriceText.h"
-#include "charts/analysis/kline/small/KChartMini.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/ChartDialogs.h"
 #include "charts/analysis/api/IntradaySettings.h"
-#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TreeCtrl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/api/ChartScreen.h"
 
 namespace tt::charts {
 

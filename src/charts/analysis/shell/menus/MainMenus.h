@@ -2,7 +2,7 @@
 
 // The module's menus in the main frame. Each is built for the active analysis view whenever it opens.
 
-#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "frameworkapi/ui/Menu.h"
 
 namespace tt::charts {

@@ -2,7 +2,7 @@
 
 // The pieces from which the main menus are put together.
 
-#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "frameworkapi/ui/Menu.h"
 
 namespace tt::charts {

@@ -1,9 +1,9 @@
 // The guide view's look when it belongs to a new document, and its nine screens.
 
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/DockLayouts.h"
 #include "charts/analysis/api/FieldSet.h"
-#include "charts/analysis/view/DockLayouts.h"
-#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "charts/analysis/view/guide/GuideView.h"
 
 namespace tt::charts {
@@ -18,7 +18,7 @@ VQVIEW_DOCKGROUP Board(int main)
     return Group(0, "组合报价板", 'H', {Docked(ViewWnd::NumberedBoard, main, DockSide::Right)});
 }
 
-std::vector<VQVIEW_DOCKGROUP> KLineGroups()
+std::vector<VQVIEW_DOCKGROUP> GuideKLineGroups()
 {
     constexpr int main = ViewWnd::KLine, history = ViewWnd::HistoryIntraday;
     std::vector<VQVIEW_DOCKWND> synchronised{Docked(history, main, DockSide::Top)};
@@ -86,7 +86,7 @@ void CVQABCView::InitilizeOperateMode()
     mode("分时走势", ViewWnd::Intraday,
          {Board(ViewWnd::Intraday),
           Group(1, "盘口明细", 'G', {Docked(ViewWnd::TickDetail, ViewWnd::Intraday, DockSide::Bottom)})});
-    mode("技术分析", ViewWnd::KLine, KLineGroups());
+    mode("技术分析", ViewWnd::KLine, GuideKLineGroups());
     mode("综合浏览", ViewWnd::Grid);
     mode("综合排行列表", ViewWnd::MultiList, {Board(ViewWnd::MultiList)});
     mode("成交公告", ViewWnd::Bulletins);

@@ -3,7 +3,7 @@
 // The guide view's menu tree and what a choice in it does, apart from the windows.
 
 #include "charts/analysis/api/ChartModule.h"
-#include "charts/analysis/view/ViewWindows.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "charts/analysis/view/guide/GuideView.h"
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/PriceList.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
-#include "charts/analysis/list/PriceList.h"
-#include "charts/analysis/view/ViewDefaults.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::charts {

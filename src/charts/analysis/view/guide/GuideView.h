@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/view/guide/GuideTree.h"
 
 namespace tt::charts {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/BaseChart.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/view/playback/PlaybackSteps.h"
 #include "frameworkapi/controls/ToolBar.h"
 

@@ -5,10 +5,10 @@
 
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/MoneyFlowChart.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
+#include "charts/analysis/api/Radar.h"
 #include "charts/analysis/api/StepList.h"
-#include "charts/analysis/kline/companions/MoneyFlowChart.h"
-#include "charts/analysis/kline/companions/Radar.h"
 #include "frameworkapi/controls/PropertyPages.h"
 
 namespace tt::charts {

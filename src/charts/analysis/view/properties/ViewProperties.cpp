@@ -2,11 +2,11 @@
 
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
-#include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/properties/AssistRows.h"
 #include "charts/analysis/view/properties/QuoteColorRows.h"
 

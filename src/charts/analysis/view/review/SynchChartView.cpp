@@ -1,12 +1,12 @@
 #include "charts/analysis/view/review/SynchChartView.h"
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/MultiList.h"
-#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/star/StarChart.h"
-#include "charts/analysis/view/ViewDefaults.h"
 #include "quotes/hub/api/Quotes.h"
 
 #include <cstring>

@@ -89,6 +89,7 @@ void AddStreamCommands(CommandTable& commands)
         GetTodayQueues.Serve(Today(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrders.Serve(Today(&CVQTradeData::GetVQDynOrderData)),
         GetTodayTicksWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynTickData)),
+        GetTodayMatchesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynMatchData)),
         GetTodayStepsWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueuesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrdersWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynOrderData)),

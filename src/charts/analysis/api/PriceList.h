@@ -1,13 +1,13 @@
 #pragma once
 
+#include "charts/analysis/api/CalcFields.h"
+#include "charts/analysis/api/ChartCells.h"
+#include "charts/analysis/api/ChartScreen.h"
+#include "charts/analysis/api/ChartWinLink.h"
 #include "charts/analysis/api/FieldText.h"
-#include "charts/analysis/list/CalcFields.h"
-#include "charts/analysis/list/ChartCells.h"
-#include "charts/analysis/list/ListCommands.h"
-#include "charts/analysis/list/ListHost.h"
-#include "charts/analysis/list/PriceLabel.h"
-#include "charts/analysis/shell/ChartScreen.h"
-#include "charts/analysis/shell/ChartWinLink.h"
+#include "charts/analysis/api/ListCommands.h"
+#include "charts/analysis/api/ListHost.h"
+#include "charts/analysis/api/PriceLabel.h"
 #include "frameworkapi/controls/ListCtrl.h"
 
 namespace tt::charts {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "charts/analysis/api/KChartMini.h"
 #include "charts/analysis/api/RealChartMini.h"
-#include "charts/analysis/kline/small/KChartMini.h"
 
 namespace tt::charts {
 

@@ -16,7 +16,7 @@ namespace tt::charts {
 
 /// A base of the analysis view; a list finds it among its ancestors. The defaults are those of a list on its own.
 /// Commands that the list does not take, and `Screen::Intraday` for a double click, arrive by `SendCommand`.
-class PriceListHost {
+class TT_API PriceListHost {
 public:
     virtual ~PriceListHost() = default;
 

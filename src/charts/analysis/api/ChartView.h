@@ -4,17 +4,17 @@
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/ChartScreen.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/api/MarketDynStat.h"
+#include "charts/analysis/api/MoneyFlowChart.h"
+#include "charts/analysis/api/MultiChartSettings.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
+#include "charts/analysis/api/PriceList.h"
+#include "charts/analysis/api/Radar.h"
 #include "charts/analysis/api/StepList.h"
-#include "charts/analysis/kline/KChartHost.h"
-#include "charts/analysis/kline/companions/MoneyFlowChart.h"
-#include "charts/analysis/kline/companions/Radar.h"
-#include "charts/analysis/kline/grid/MultiChartSettings.h"
-#include "charts/analysis/list/PriceList.h"
-#include "charts/analysis/shell/ChartScreen.h"
-#include "charts/analysis/view/ViewWindows.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
@@ -25,7 +25,7 @@ namespace tt::charts {
 ///
 /// On its own it has the windows but no layouts: a view that the user sees derives from it, fills its defaults in
 /// `InitilizeSet` and adds its modes in `InitilizeOperateMode`.
-class CVQPLXChartView : public ChartScreen, public PriceListHost, public KChartHost, public BoardHost {
+class TT_API CVQPLXChartView : public ChartScreen, public PriceListHost, public KChartHost, public BoardHost {
 public:
     CVQPLXChartView();
     ~CVQPLXChartView() override;

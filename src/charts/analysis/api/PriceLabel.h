@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/analysis/shell/dialogs/ChartDialogs.h"
+#include "charts/analysis/api/ChartDialogs.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/framework/VQWnd.h"
 

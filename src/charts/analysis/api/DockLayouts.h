@@ -23,4 +23,12 @@ inline VQVIEW_DOCKGROUP Group(int index, std::string_view caption, char hotKey, 
     return {index, Tr(caption), hotKey, false, std::move(windows)};
 }
 
+/// "组合报价板", beside the quote list.
+TT_API VQVIEW_DOCKGROUP BoardGroup(std::string_view caption = "组合报价板");
+/// "区域统计", floating over the main window `main`.
+TT_API VQVIEW_DOCKGROUP StatisticsGroup(int index, int main);
+/// The groups beside the K-line chart: the board, the synchronised charts, the radar, the small chart, the data and
+/// the statistics.
+TT_API std::vector<VQVIEW_DOCKGROUP> KLineGroups();
+
 }  // namespace tt::charts

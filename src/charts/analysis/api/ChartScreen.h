@@ -31,7 +31,7 @@ struct ScreenState {
 };
 
 /// The base of `CVQPLXChartView`.
-class ChartScreen : public CVQView {
+class TT_API ChartScreen : public CVQView {
 public:
     virtual ScreenState GetScreenState() = 0;
     /// Shows the screen that a command of the main menus needs, and has it carried out.
@@ -57,7 +57,7 @@ ChartScreen* FindActiveChart(bool create = false);
 enum class OwnMenu { Headers, ClassLabels, SuperRankings };
 
 /// A main window that fills some of them.
-class OwnMenuSource {
+class TT_API OwnMenuSource {
 public:
     /// False leaves the submenu to the module, which offers its fixed items.
     virtual bool FillOwnMenu(OwnMenu which, CMenu& menu) = 0;

@@ -64,7 +64,7 @@ struct CursorDay {
 };
 
 /// An analysis view derives from this. In any other parent the windows leave out what it would provide.
-class KChartHost {
+class TT_API KChartHost {
 public:
     /// Passes a security on to the views that follow this one.
     virtual void SetSynStockCode(std::string_view code, std::string_view market) = 0;

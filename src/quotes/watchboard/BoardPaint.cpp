@@ -1,0 +1,226 @@
+// The board from top to bottom: the title, the figures, the latest trades, the queues behind the best prices and the
+// book. The book and the queues are placed from the bottom up; the trades take what is left.
+
+#include "base/Format.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/watchboard/QuoteBoard.h"
+
+#include <algorithm>
+
+namespace tt::quotes::watchboard {
+namespace {
+
+constexpr int kFigureRows = 10;
+constexpr int kQueueLines = 15;
+constexpr int kVolumesPerLine = 6;
+constexpr int kMargin = 2;
+
+const CFont& BoardFont()
+{
+    static const CFont font(14, FontStyle::Regular, "Tahoma");
+    return font;
+}
+const CFont& TitleFont()
+{
+    static const CFont font(16, FontStyle::Bold, "楷体_GB2312");
+    return font;
+}
+
+double LotsOf(double shares, const stock_hq& quote)
+{
+    return shares / (quote.lotSize > 0 ? quote.lotSize : 100);
+}
+
+}  // namespace
+
+struct CVQWnd_MiniMap::Layout {
+    CRect title, figures, trades, queues, book;
+};
+
+// The book comes first, then the queues and the figures as far as they fit; the trades take what is left.
+CVQWnd_MiniMap::Layout CVQWnd_MiniMap::PlaceAreas(const CRect& client, int lineHeight) const
+{
+    Layout layout;
+    layout.title = {client.left, client.top, client.right, client.top + kTitleHeight};
+    // A line for each level of both sides, and with ten levels one more on each side for what lies beyond.
+    const int bookLines = (Depth() == 10 ? 11 : Depth()) * 2;
+    const int bookTop = std::max(layout.title.bottom, client.bottom - bookLines * lineHeight - 2 * kMargin);
+    layout.book = {client.left, bookTop, client.right, client.bottom};
+    const int queueTop = std::max(layout.title.bottom + 27, layout.book.top - kQueueLines * lineHeight);
+    layout.queues = {client.left, std::min(queueTop, layout.book.top), client.right, layout.book.top};
+    int top = layout.title.bottom;
+    if (m_showFigures) {
+        const int figuresBottom = std::min(top + kFigureRows * lineHeight + kMargin, layout.queues.top);
+        layout.figures = {client.left, top, client.right, figuresBottom};
+        top = layout.figures.bottom;
+    }
+    layout.trades = {client.left, top, client.right, std::max(top, layout.queues.top)};
+    return layout;
+}
+
+void CVQWnd_MiniMap::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    const BoardColors& colors = Colors();
+    CVQDraw::draw_GradientFillNS(dc, client, colors.background, 0x201810);
+    dc.SelectObject(BoardFont());
+    const Layout layout = PlaceAreas(client, dc.TextHeight());
+    DrawTitle(dc, layout.title);
+    for (const CRect* area : {&layout.figures, &layout.trades, &layout.queues, &layout.book}) {
+        if (!area->IsRectEmpty())
+            dc.FrameRect(*area, colors.grid);
+    }
+    if (!layout.figures.IsRectEmpty())
+        DrawFigures(dc, layout.figures);
+    DrawTrades(dc, layout.trades);
+    DrawQueues(dc, layout.queues);
+    DrawBook(dc, layout.book);
+}
+
+void CVQWnd_MiniMap::DrawTitle(CDC& dc, const CRect& area) const
+{
+    const CFont previous = dc.SelectObject(TitleFont());
+    const std::string text =
+        m_quote.name.empty() ? m_security.code.str() : Format("%s %s", m_security.code, m_quote.name);
+    dc.DrawText(text, area.Deflated(kMargin, 0), DT_CELL_LEFT, 0x00FFFF);
+    dc.SelectObject(previous);
+}
+
+void CVQWnd_MiniMap::DrawValue(CDC& dc, const CRect& cell, int field) const
+{
+    const double value = m_quote.price(field);
+    const std::string text = m_position == kNoPosition ? std::string() : FieldValueText(field, value, m_quote.decimals);
+    dc.DrawText(text, cell, DT_CELL_RIGHT,
+                FieldValueColor(Colors(), field, value, m_quote[Field::PreviousClose], m_quote.side));
+}
+
+void CVQWnd_MiniMap::DrawFigures(CDC& dc, const CRect& area) const
+{
+    const int line = dc.TextHeight();
+    const int half = area.Width() / 2;
+    const std::span<const FigureCell> cells = FigureCells(static_cast<int>(m_quote.type));
+    const std::span<const int> separators = FigureSeparators(static_cast<int>(m_quote.type));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int row = static_cast<int>(i / 2), column = static_cast<int>(i % 2);
+        const CRect cell{area.left + column * half + kMargin, area.top + row * line + 1,
+                         area.left + (column + 1) * half - kMargin, area.top + (row + 1) * line + 1};
+        if (cell.bottom > area.bottom)
+            break;
+        dc.DrawText(cells[i].label, cell, DT_CELL_LEFT, Colors().label);
+        DrawValue(dc, cell, cells[i].field);
+    }
+    for (const int row : separators) {
+        const int y = area.top + row * line + 1;
+        if (y < area.bottom)
+            dc.Line({area.left, y}, {area.right, y}, CPen{Colors().grid});
+    }
+}
+
+void CVQWnd_MiniMap::DrawTrades(CDC& dc, const CRect& area) const
+{
+    const int line = dc.TextHeight();
+    const int fit = std::max(0, (area.Height() - kMargin) / line);
+    const std::span<const VQTickData_Packet> trades = m_trades.Trades();
+    const std::size_t first = trades.size() > static_cast<std::size_t>(fit) ? trades.size() - fit : 0;
+    const int decimals = PriceDecimals(m_quote.decimals);
+    const double previousClose = m_quote[Field::PreviousClose];
+    int shownMinute = -1;
+    int y = area.top + 1;
+    for (std::size_t i = first; i < trades.size(); ++i, y += line) {
+        const VQTickData_Packet& trade = trades[i];
+        const VQTickData_Packet* before = i > 0 ? &trades[i - 1] : nullptr;
+        const int minute = trade.seconds() / 60;
+        const CRect row{area.left + kMargin, y, area.right - kMargin, y + line};
+        if (minute != shownMinute)
+            dc.DrawText(Format("%02d:%02d", minute / 60, minute % 60), row, DT_CELL_LEFT, Colors().label);
+        shownMinute = minute;
+        const double price = trade.price / 10000.0;
+        const COLORREF priceColor = price > previousClose   ? Colors().up
+                                    : price < previousClose ? Colors().down
+                                                            : Colors().neutral;
+        dc.DrawText(Format("%8.*f", decimals, price), {row.left + 36, row.top, row.left + 100, row.bottom},
+                    DT_CELL_RIGHT, priceColor);
+        if (before && trade.price != before->price) {
+            const bool rose = trade.price > before->price;
+            dc.DrawText(rose ? "↑" : "↓", {row.left + 102, row.top, row.left + 116, row.bottom}, DT_CELL_LEFT,
+                        rose ? Colors().up : Colors().down);
+        }
+        const double volume = before ? trade.volume - before->volume : trade.volume;
+        dc.DrawText(Format("%3d", static_cast<int>(LotsOf(volume, m_quote))),
+                    {row.left + 116, row.top, row.left + 160, row.bottom}, DT_CELL_RIGHT,
+                    trade.isBuy()    ? Colors().up
+                    : trade.isSell() ? Colors().down
+                                     : Colors().neutral);
+        const int count = before ? static_cast<int>(trade.trades - before->trades) : static_cast<int>(trade.trades);
+        if (Depth() == 5 && count != 0)
+            dc.DrawText(Format("%d", count), row, DT_CELL_RIGHT, Colors().label);
+    }
+}
+
+void CVQWnd_MiniMap::DrawQueues(CDC& dc, const CRect& area) const
+{
+    if (area.IsRectEmpty() || !m_quote.queues)
+        return;
+    const int line = dc.TextHeight();
+    const int linesEach = std::max(1, (area.Height() - kMargin) / line / 2);
+    const int decimals = PriceDecimals(m_quote.decimals);
+    int y = area.top + 1;
+    for (const auto& [label, queue] :
+         {std::pair{"卖①:", &m_quote.queues->ask}, std::pair{"买①:", &m_quote.queues->bid}}) {
+        const int bottom = y + linesEach * line;
+        CRect row{area.left + kMargin, y, area.right - kMargin, y + line};
+        dc.DrawText(label, row, DT_CELL_LEFT, Colors().label);
+        dc.DrawText(Format("%.*f", decimals, queue->price / 10000.0), row, DT_CELL_RIGHT, Colors().neutral);
+        row = row.Moved(0, line);
+        double total = 0;
+        int orders = 0;
+        for (const std::int32_t volume : queue->volumes) {
+            if (volume == 0)
+                break;
+            total += volume;
+            ++orders;
+        }
+        const double lots = LotsOf(total, m_quote);
+        if (row.bottom <= bottom)
+            dc.DrawText(Format("%d  %d笔 %.2f手/笔 %d:%d", static_cast<int>(lots), queue->orderCount,
+                               orders ? lots / orders : 0.0, queue->time / 3600, queue->time % 60),
+                        row, DT_CELL_LEFT, Colors().neutral);
+        for (int start = 0; start < orders; start += kVolumesPerLine) {
+            row = row.Moved(0, line);
+            if (row.bottom > bottom)
+                break;
+            std::string text;
+            for (int i = start; i < std::min(orders, start + kVolumesPerLine); ++i)
+                text += Format("%5d", static_cast<int>(LotsOf(queue->volumes[i], m_quote)));
+            dc.DrawText(text, row, DT_CELL_LEFT, Colors().neutral);
+        }
+        y = bottom;
+    }
+}
+
+void CVQWnd_MiniMap::DrawBook(CDC& dc, const CRect& area) const
+{
+    const int line = dc.TextHeight();
+    const int depth = Depth();
+    int y = area.top + kMargin;
+    const auto row = [&](std::string_view label, int priceField, int volumeField) {
+        const CRect cells{area.left + kMargin, y, area.right - kMargin, y + line};
+        dc.DrawText(label, cells, DT_CELL_LEFT, Colors().label);
+        DrawValue(dc, {cells.left, cells.top, cells.left + 120, cells.bottom}, priceField);
+        if (m_position != kNoPosition)
+            dc.DrawText(Format("%8.0f", m_quote.price(volumeField)), cells, DT_CELL_RIGHT, Colors().neutral);
+        y += line;
+    };
+    if (depth == 10)
+        row(" ...", Field::AskBeyond10Price, Field::AskBeyond10Volume);
+    for (int level = depth; level >= 1; --level)
+        row(BookLabel(true, level), AskPriceField(level - 1), AskVolumeField(level - 1));
+    dc.Line({area.left, y}, {area.right, y}, CPen{Colors().grid});
+    for (int level = 1; level <= depth; ++level)
+        row(BookLabel(false, level), BidPriceField(level - 1), BidVolumeField(level - 1));
+    if (depth == 10)
+        row(" ...", Field::BidBeyond10Price, Field::BidBeyond10Volume);
+}
+
+}  // namespace tt::quotes::watchboard

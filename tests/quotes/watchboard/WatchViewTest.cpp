@@ -1,0 +1,111 @@
+// The watch in the terminal, on the practice market: the list drives the chart, the boards watch what they are given
+// and keep it.
+
+#include "quotes/watchboard/WatchView.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "charts/analysis/api/ViewWindows.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/watchboard/BoardStrip.h"
+#include "quotes/watchboard/ChartWindows.h"
+#include "quotes/watchboard/Resource.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::quotes::watchboard {
+namespace {
+
+class WatchViewTest : public test::UiTest {
+protected:
+    void Open()
+    {
+        ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("600000", "SH").has_value(); }));
+        CVQWatchBoard_Resource resource;
+        resource.OnInitResource();
+        resource.OnOpenUserDocument();
+        view = dynamic_cast<CVQView_WatchBoard*>(ActiveVQView(kResourceId));
+        ASSERT_TRUE(view);
+        Pump();
+        strip = dynamic_cast<CVQWnd_MutiPand*>(view->GetVQWnd(WatchWnd::Boards));
+        chart = dynamic_cast<CVQWnd_RealChart*>(view->GetVQWnd(WatchWnd::Intraday));
+        list = dynamic_cast<CVQWnd_ZRTPriceList*>(view->GetVQWnd(WatchWnd::QuoteList));
+        ASSERT_TRUE(strip && chart && list);
+    }
+
+    CVQView_WatchBoard* view = nullptr;
+    CVQWnd_MutiPand* strip = nullptr;
+    CVQWnd_RealChart* chart = nullptr;
+    CVQWnd_ZRTPriceList* list = nullptr;
+};
+
+TEST_F(WatchViewTest, TheListCursorMovesTheChart)
+{
+    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
+    Open();
+    EXPECT_EQ(view->GetMainMode(), 0);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    EXPECT_TRUE(chart->IsWindowVisible());
+    list->SetFocus();
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    const stock_hq* cursor = list->CursorQuote();
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(chart->Chart().Quote().code, cursor->code);
+}
+
+TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
+{
+    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
+    Open();
+    const stock_hq quote = *GetQuoteByCode("600000", "SH");
+    CVQWnd_MiniMap& board = strip->Board(0);
+    board.SetSecurity("600000", "SH");
+    StepTimers(600);
+    EXPECT_TRUE(Shows(board, Format("600000 %s", quote.name))) << "its title";
+    for (const std::string_view label : {"卖⑤", "卖①", "买①", "买⑤", "成交", "总量", "涨停"})
+        EXPECT_TRUE(Shows(board, label)) << label;
+    EXPECT_EQ(Shows(board, "卖⑩"), board.Depth() == 10);
+
+    // A security dragged from one board shows on another; a drop on the board it came from changes nothing.
+    CVQWnd_MiniMap& second = strip->Board(1);
+    const DragData drag{.kind = kDragStock, .source = board.GetSafeHwnd(), .payload = GetCodeInfo("600000", "SH")};
+    ASSERT_EQ(second.OnDragDropOver(drag, {60, 100}), DropEffect::Accept);
+    second.OnDragDrop(drag, {60, 100});
+    EXPECT_EQ(second.Security().code.view(), "600000");
+    board.SetSecurity("000001", "SZ");
+    EXPECT_EQ(board.OnDragDropOver(drag, {60, 100}), DropEffect::None);
+    board.OnDragDrop(drag, {60, 100});
+    EXPECT_EQ(board.Security().code.view(), "000001");
+
+    // The menu's book modes are kept, and "转到K线图" opens the K-line screen on the board's security.
+    ChooseMenu("传统5档模式");
+    RightClick(second, {100, 300});
+    EXPECT_EQ(second.BookModeCommand(), kFiveTraditional);
+    EXPECT_EQ(second.Depth(), 5);
+    ChooseMenu("转到K线图");
+    RightClick(second, {100, 300});
+    ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == charts::ViewMode::KLine; }));
+    CVQWnd* beside = view->GetVQWnd(charts::ViewWnd::Board);
+    ASSERT_TRUE(beside);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*beside, "600000"); })) << "the board beside the chart";
+}
+
+TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
+{
+    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
+    Open();
+    strip->Board(3).SetSecurity("600000", "SH");
+    strip->Board(3).SetBookMode(kFiveTraditional);
+    strip->Board(15).SetSecurity("000001", "SZ");
+    terminal.Restart();
+    Open();
+    EXPECT_EQ(strip->Board(3).Security().code.view(), "600000");
+    EXPECT_EQ(strip->Board(3).BookModeCommand(), kFiveTraditional);
+    EXPECT_EQ(strip->Board(15).Security().market.view(), "SZ");
+    EXPECT_TRUE(strip->Board(0).Security().code.empty());
+}
+
+}  // namespace
+}  // namespace tt::quotes::watchboard
