@@ -1,5 +1,5 @@
 // Futures-spot arbitrage through the real plug-ins: the seven panes; a position of the CSI 300 basket against one IF
-// contract opened at the paper broker, a member that cannot be bought replaced, the position closed and found after a
+// contract opened at the paper broker, its suspended members replaced, the position closed and found after a
 // restart; and the view's end with the last futures account.
 
 #include "base/Paths.h"
@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kArbitrageView = 4619;
 constexpr int kStepTimeout = 60000;
+/// The practice day of these tests, on which two members of the CSI 300 basket are suspended.
+constexpr std::string_view kPracticeDay = "20261229103000";
+const std::vector<std::string> kSuspendedMembers = {"300124", "600287"};
 
 class IndexArbitrage : public test::UiTest {
 protected:
@@ -49,7 +52,7 @@ protected:
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "FuturesTicket",
                      "FundBaskets", "BasketStore", "IndexArbitrage"},
-         .marketOptions = "--stocks 1000 --speed 0.001"}};
+         .marketOptions = "--stocks 1000 --speed 0.001 --start " + std::string(kPracticeDay)}};
 };
 
 TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
@@ -94,22 +97,22 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         Snapshot(dialog, "index-open");
         AnswerModal([&](CWnd& replace) {
             ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
-            // The suspended members are candidates at once; those held at a limit when their boxes are checked.
-            ClickText(replace, "涨停");
-            ClickText(replace, "跌停");
+            // The suspended members are candidates at once, shown halted by their quotes.
             Snapshot(replace, "index-replace-candidates");
-            // Each candidate's check box stands before its code, in the list on the left.
-            std::optional<test::ShownText> first;
+            std::vector<test::ShownText> candidates;
             for (const test::ShownText& shown : Texts(replace))
-                if (!first && shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
                     std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
-                    first = shown;
-            if (!first) {
-                ClickText(replace, "取消");
-                return;
-            }
-            Click(replace, {first->rect.left - 9, first->rect.CenterPoint().y});
-            EXPECT_TRUE(WaitUntil([&] { return !Shows(replace, "被替代：0只"); }, 5000));
+                    candidates.push_back(shown);
+            std::vector<std::string> codes;
+            for (const test::ShownText& candidate : candidates)
+                codes.push_back(candidate.text);
+            std::ranges::sort(codes);
+            EXPECT_EQ(codes, kSuspendedMembers);
+            // Each candidate's check box stands before its code, in the list on the left.
+            for (const test::ShownText& candidate : candidates)
+                Click(replace, {candidate.rect.left - 9, candidate.rect.CenterPoint().y});
+            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "被替代：2只"); }, 5000));
             // The value goes to the basket's other stocks.
             ClickText(replace, "自设替代品种");
             Press(VK_DOWN);
@@ -134,8 +137,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         ClickText(dialog, "返回");
     });
     ClickText(View(), "开仓");
-    // A member that the book has left behind is ordered again in a further wave. A few members of the practice
-    // basket never trade (no price all day), so the position may stay just short of its target.
+    // A member that the book has left behind is ordered again in a further wave.
     if (!WaitFor("：开仓OK", 20000)) {
         ClickText(View(), "套利单明细");
         AnswerModal([&](CWnd& dialog) {
@@ -146,10 +148,9 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         });
         ClickText(View(), "补单");
     }
-    const bool opened =
-        WaitUntil([&] { return Shows(View(), "：开仓OK") || Shows(View(), "：正在开仓(99."); }, kStepTimeout);
+    const bool opened = WaitFor("：开仓OK");
     Snapshot(View(), "index-opened");
-    ASSERT_TRUE(opened) << "the paper broker fills the legs";
+    ASSERT_TRUE(opened) << "the paper broker fills every leg that was left";
     ASSERT_TRUE(WaitUntil([] { return PositionFiles() == 1; }, 10000)) << "the position has its file";
     Snapshot(View(), "index-opened");
 
