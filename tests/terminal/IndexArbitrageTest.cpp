@@ -1,12 +1,16 @@
 // Futures-spot arbitrage through the real plug-ins: the seven panes; a position of the CSI 300 basket against one IF
-// contract opened at the paper broker, its suspended members replaced, the position closed and found after a
-// restart; and the view's end with the last futures account.
+// contract opened at the paper broker, its suspended members replaced, the position closed on the same day out of
+// shares held from before and found after a restart; and the view's end with the last futures account.
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/PaperBroker.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/EtfLists.h"
 
 #include <filesystem>
 
@@ -18,6 +22,53 @@ constexpr int kStepTimeout = 60000;
 /// The practice day of these tests, on which two members of the CSI 300 basket are suspended.
 constexpr std::string_view kPracticeDay = "20261229103000";
 const std::vector<std::string> kSuspendedMembers = {"300124", "600287"};
+constexpr std::string_view kStockAccount = "88010001";
+/// More of each member than one contract's basket holds.
+constexpr practice::Quantity kHeldShares = 10000;
+
+/// The books of the shares that an account held before the practice day, at their previous closes.
+class HeldBefore : public practice::BookSource, public std::enable_shared_from_this<HeldBefore> {
+public:
+    /// The members of the CSI 300 ETF's list, as the quotes give them now.
+    static std::shared_ptr<HeldBefore> Csi300Members()
+    {
+        auto held = std::make_shared<HeldBefore>();
+        const auto list = GetEtfDefinition("510300", "SH", false);
+        for (const quotes::VQETFComponent& component : list ? list->components : decltype(list->components){}) {
+            const auto quote = quotes::GetQuoteByCode(component.code.view(), {});
+            if (!quote)
+                continue;
+            const practice::SecurityId id{quote->market.view() == "SH" ? std::uint8_t{TRADE_MARKET_SH}
+                                                                       : std::uint8_t{TRADE_MARKET_SZ},
+                                          component.code.str()};
+            const auto previousClose =
+                static_cast<practice::Money>(std::llround((*quote)[Field::PreviousClose] * 100 * practice::kFen));
+            held->m_books[id] = {.instrument = {.id = id, .name = component.name.str()}, .last = previousClose};
+        }
+        return held;
+    }
+
+    /// Delivers the shares into an account at the paper broker, as a transfer from a custodian would.
+    void DeliverTo(std::string_view account, practice::Quantity each)
+    {
+        practice::PaperBroker broker(shared_from_this(), practice::PaperBrokerFile());
+        for (const auto& [id, book] : m_books)
+            EXPECT_TRUE(broker.TransferIn(account, id, each)) << id.code;
+    }
+
+    bool empty() const { return m_books.empty(); }
+
+    std::optional<practice::Book> Find(const practice::SecurityId& id) override
+    {
+        const auto found = m_books.find(id);
+        return found == m_books.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::vector<practice::Instrument> List(practice::InstrumentKind) override { return {}; }
+    std::optional<practice::EtfBasket> Basket(const practice::SecurityId&) override { return std::nullopt; }
+
+private:
+    std::map<practice::SecurityId, practice::Book> m_books;
+};
 
 class IndexArbitrage : public test::UiTest {
 protected:
@@ -83,6 +134,12 @@ TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
 
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
 {
+    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    // The account holds the basket's shares from before the day, so that the position can close on the day it
+    // opens: shares bought today can be sold from the next trading day on.
+    const auto held = HeldBefore::Csi300Members();
+    ASSERT_FALSE(held->empty());
+    terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));
     ASSERT_TRUE(WaitFor("IF2", 20000));
     ClickText(View(), "沪深300组合");
@@ -154,35 +211,32 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_TRUE(WaitUntil([] { return PositionFiles() == 1; }, 10000)) << "the position has its file";
     Snapshot(View(), "index-opened");
 
-    // "平仓" sells what was bought and buys the contract back. Shares bought today can be sold from the next
-    // trading day on, so the close stays under way at the paper broker until then.
+    // "平仓" sells the basket out of what the account held and buys the contract back.
     AnswerModal([&](CWnd& dialog) {
         ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认平仓"); }, 10000));
         Snapshot(dialog, "index-close");
         ClickText(dialog, "确认平仓");
-        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓("); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓(") || Shows(dialog, "平仓OK"); }, 20000));
         ClickText(dialog, "返回");
     });
     ClickText(View(), "平仓");
-    ASSERT_TRUE(WaitFor("：正在平仓")) << "the close wave went out";
-    Snapshot(View(), "index-closing");
+    ASSERT_TRUE(WaitFor("：平仓OK")) << "the paper broker fills the close";
+    Snapshot(View(), "index-closed");
 
     terminal.Restart();
-    const bool back = WaitFor("正在平仓", 30000);
+    const bool back = WaitFor("平仓OK", 30000);
     Snapshot(View(), "index-history");
     for (const test::ShownBox& box : Boxes())
         std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
     ASSERT_TRUE(back) << "the position comes back from its file";
     EXPECT_EQ(PositionFiles(), 1);
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
-    Snapshot(View(), "index-history");
 
     // "删除头寸" asks, then takes the position and its file away.
-    // The head's line, not the closing pane's caption: the rightmost of the texts, once the head has its figures.
-    ASSERT_TRUE(WaitFor("正在平仓(", 20000));
+    // The head's line, not the closing pane's caption: the rightmost of the texts.
     std::optional<test::ShownText> head;
     for (const test::ShownText& shown : Texts(View()))
-        if (shown.text.starts_with("正在平仓(") && (!head || shown.rect.left > head->rect.left))
+        if (shown.text == "平仓OK" && (!head || shown.rect.left > head->rect.left))
             head = shown;
     ASSERT_TRUE(head);
     ChooseMenu("删除头寸");
@@ -191,7 +245,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "确实要删除该头寸？");
     EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
-    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "平仓OK"); }, 10000));
     Snapshot(View(), "index-deleted");
 }
 
