@@ -5,9 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeCodes.h"
-#include "practice/broker/PaperBroker.h"
-#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
@@ -26,49 +24,15 @@ constexpr std::string_view kStockAccount = "88010001";
 /// More of each member than one contract's basket holds.
 constexpr practice::Quantity kHeldShares = 10000;
 
-/// The books of the shares that an account held before the practice day, at their previous closes.
-class HeldBefore : public practice::BookSource, public std::enable_shared_from_this<HeldBefore> {
-public:
-    /// The members of the CSI 300 ETF's list, as the quotes give them now.
-    static std::shared_ptr<HeldBefore> Csi300Members()
-    {
-        auto held = std::make_shared<HeldBefore>();
-        const auto list = GetEtfDefinition("510300", "SH", false);
-        for (const quotes::VQETFComponent& component : list ? list->components : decltype(list->components){}) {
-            const auto quote = quotes::GetQuoteByCode(component.code.view(), {});
-            if (!quote)
-                continue;
-            const practice::SecurityId id{quote->market.view() == "SH" ? std::uint8_t{TRADE_MARKET_SH}
-                                                                       : std::uint8_t{TRADE_MARKET_SZ},
-                                          component.code.str()};
-            const auto previousClose =
-                static_cast<practice::Money>(std::llround((*quote)[Field::PreviousClose] * 100 * practice::kFen));
-            held->m_books[id] = {.instrument = {.id = id, .name = component.name.str()}, .last = previousClose};
-        }
-        return held;
-    }
-
-    /// Delivers the shares into an account at the paper broker, as a transfer from a custodian would.
-    void DeliverTo(std::string_view account, practice::Quantity each)
-    {
-        practice::PaperBroker broker(shared_from_this(), practice::PaperBrokerFile());
-        for (const auto& [id, book] : m_books)
-            EXPECT_TRUE(broker.TransferIn(account, id, each)) << id.code;
-    }
-
-    bool empty() const { return m_books.empty(); }
-
-    std::optional<practice::Book> Find(const practice::SecurityId& id) override
-    {
-        const auto found = m_books.find(id);
-        return found == m_books.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::vector<practice::Instrument> List(practice::InstrumentKind) override { return {}; }
-    std::optional<practice::EtfBasket> Basket(const practice::SecurityId&) override { return std::nullopt; }
-
-private:
-    std::map<practice::SecurityId, practice::Book> m_books;
-};
+/// The members of the CSI 300 ETF's list.
+std::shared_ptr<test::HeldShares> Csi300Members()
+{
+    auto held = std::make_shared<test::HeldShares>();
+    if (const auto list = GetEtfDefinition("510300", "SH", false))
+        for (const quotes::VQETFComponent& component : list->components)
+            held->Add(component.code.view());
+    return held;
+}
 
 class IndexArbitrage : public test::UiTest {
 protected:
@@ -137,8 +101,8 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));
     // The account holds the basket's shares from before the day, so that the position can close on the day it
     // opens: shares bought today can be sold from the next trading day on.
-    const auto held = HeldBefore::Csi300Members();
-    ASSERT_FALSE(held->empty());
+    std::shared_ptr<test::HeldShares> held;
+    ASSERT_TRUE(WaitUntil([&] { return !(held = Csi300Members())->empty(); }, 20000)) << "the ETF's list is read";
     terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));
     ASSERT_TRUE(WaitFor("IF2", 20000));
