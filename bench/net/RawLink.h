@@ -64,6 +64,8 @@ public:
         }
     }
 
+    int Handle() const { return m_fd; }
+
 private:
     static sockaddr_in Loopback(unsigned short port)
     {

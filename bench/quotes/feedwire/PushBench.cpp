@@ -1,3 +1,4 @@
+#include "BusyMarket.h"
 #include "harness/Bench.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/MarketMessages.h"
@@ -9,34 +10,12 @@ namespace {
 constexpr int Securities = 5000;
 constexpr int Pushes = 40;
 
-void OpenMarket(CVQTradeData& engine)
-{
-    Level2CodeTable table{.date = 20260105, .kind = 5, .sessions = engine.MarketSet(Market::SH).sessions};
-    for (int n = 0; n < Securities; ++n)
-        table.codes.push_back({.code = std::to_string(600000 + n),
-                               .type = SecurityType::AShare,
-                               .decimals = 2,
-                               .lotSize = 100,
-                               .previousClose = 100000});
-    engine.SetDataLevel(Market::SH, 1);
-    engine.ApplyCodeTable(Market::SH, table);
-}
-
 /// Every security trades and its book moves.
 Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, int round)
 {
     ByteWriter blocks;
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index) {
-        KrvDynamicData_Packet& record = server.GetDynDataL2Packet(Market::SH)[index];
-        record.time = 34200 + 3 * round;
-        record.last = record.open = record.high = record.low = 100000 + 100 * ((round + index) % 3);
-        record.buyVolume = record.volume += record.lastVolume = 100 * (1 + (round * index) % 50);
-        record.amount += record.lastVolume * 10;
-        for (int level = 0; level < 5; ++level) {
-            record.book.ask.prices[level] = record.last + 100 * level;
-            record.book.bid.prices[level] = record.last - 100 * (level + 1);
-            record.book.ask.volumes[level] = record.book.bid.volumes[level] = 100 * (1 + (round + level) % 9);
-        }
+        bench::TradeOnce(server.GetDynDataL2Packet(Market::SH)[index], index, round);
         cache.CompressStockData(MakePosition(Market::SH, index), Send::Record | Send::Book, false, blocks);
     }
     return MakeBody(PushHead{.longCodes = 1, .count = Securities}, blocks.View());
@@ -44,8 +23,8 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, int round)
 
 const bench::Benchmark push("feed-push", [] {
     CVQTradeData server, client;
-    OpenMarket(server);
-    OpenMarket(client);
+    bench::OpenBusyMarket(server, Securities, 1);
+    bench::OpenBusyMarket(client, Securities, 1);
     CVQSendCache cache(server, 1, PositionForm::Compact);
     CVQLevel2Decoder decoder(client, MarketBit(Market::SH), 1);
 

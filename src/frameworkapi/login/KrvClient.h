@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Types.h"
 
 #include <optional>
+#include <vector>
 
 namespace tt {
 
@@ -49,6 +50,7 @@ struct CResponse {
     bool succeeded = false;
     std::string error = {};
     CKrvNode node = {};
+    std::string data = {};  ///< the bytes of a file that the answer carries, such as a picture
 };
 
 /// A named request to the service, other than a login.
@@ -58,6 +60,14 @@ struct CClntRequest {
     std::string destinationNode = {};
     CKrvNode body = {};
     std::optional<CResponse> answer = {};
+    std::string user = {};  ///< the branch code, for the services that keep their data by branch
+    int timeout = 0;        ///< in the service's own unit; 0 for its default
+};
+
+/// A branch that the service knows; the user's current one names the folders of the branch's information.
+struct KrvBranch {
+    std::string name;
+    std::string code;
 };
 
 /// Sent to the request's window while the command runs; wParam points to the CResponse.
@@ -77,6 +87,11 @@ inline constexpr UserCommand Login{kResource, 201, -1};
 inline constexpr UserCommand Register{kResource, 204, -1};
 inline constexpr UserCommand RecoverPassword{kResource, 206, -1};
 inline constexpr TypedCommand<int(CClntRequest& request, std::string& error)> SendRequest{kResource, 12, -1};
+/// Fills the branches that the service offers; the answer is the place of the current one, -1 for none.
+inline constexpr TypedCommand<int(std::vector<KrvBranch>& branches)> GetBranches{kResource, 9, -1};
+/// The bytes of a file that the service keeps for its branches, named "krv:<branch code>\\..."; a negative answer
+/// when it has none.
+inline constexpr TypedCommand<int(std::string_view path, std::string& content)> ReadFile{kResource, 13, -1};
 
 }  // namespace krv
 }  // namespace tt

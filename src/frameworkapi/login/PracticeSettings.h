@@ -15,12 +15,15 @@ struct PracticeSettings {
     std::string quoteServer;
     /// The practice market's options, blank-separated ("--seed 7 --speed 20").
     std::string marketOptions;
+    /// A relay build: the practice keeps the accounts of those who take quotes from this terminal.
+    bool relay = false;
 
     static PracticeSettings Read()
     {
         const IniFile file = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
         return {file.GetText("Practice", "UserName", "practice"), file.GetText("Practice", "Password", "practice"),
-                file.GetText(kApplicationName, "QuoteServer"), file.GetText("Practice", "MarketOptions")};
+                file.GetText(kApplicationName, "QuoteServer"), file.GetText("Practice", "MarketOptions"),
+                file.GetInt("Practice", "Relay") == 1};
     }
 };
 

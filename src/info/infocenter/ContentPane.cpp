@@ -1,6 +1,7 @@
 #include "info/infocenter/ContentPane.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextToHtml.h"
@@ -61,7 +62,9 @@ void ContentPane::ShowItem(const InfoItem* item)
 {
     m_item = item ? std::optional(*item) : std::nullopt;
     m_text.clear();
-    if (m_item) {
+    if (m_item && m_item->kind == kServerItem) {
+        m_text = ServerText(*m_item);
+    } else if (m_item) {
         const auto local = ResolveNewsPath(m_item->filePath);
         if (local)
             m_text = ReadItemText(*local, *m_item);
@@ -77,6 +80,19 @@ void ContentPane::ShowItem(const InfoItem* item)
         }
     }
     Present();
+}
+
+std::string ContentPane::ServerText(const InfoItem& item)
+{
+    // The service's items name their kind by the path and themselves by the extra field.
+    InfoServerClient& client = CVQInfoCenterResource::Instance().Sources().Client();
+    const std::string_view infoId = BoundedText(reinterpret_cast<const char*>(item.extra), sizeof item.extra);
+    Result<std::string> text = client.CachedInfoContent(item.filePath, infoId, {item.date, item.time});
+    if (!text) {
+        LogError("%s", text.Reason());
+        return {};
+    }
+    return text->find("<IMG") == std::string::npos ? *text : client.GetHtmlGraph(*text, infoId);
 }
 
 void ContentPane::ApplyDisplayMode(ContentMode mode)

@@ -39,6 +39,8 @@ protected:
 
 private:
     void Present();
+    /// The text of an item of the information service, its pictures fetched into the branch's folder.
+    static std::string ServerText(const InfoItem& item);
 
     CHtmlView m_view;
     ContentMode m_mode = ContentMode::Automatic;

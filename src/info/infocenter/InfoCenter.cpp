@@ -3,12 +3,14 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -40,6 +42,17 @@ std::string SettingsFile()
     return GetUserDocumentPath() + "\\VQMine1.Set";
 }
 
+/// The folders that the information files arrive in, made before any is asked for.
+constexpr std::string_view kInformationFolders[] = {
+    "news\\nidx_sz",           "news\\nidx_sh",           "news\\nidx_pt",           "news\\nidx_sp",
+    "news\\nidx_hi",           "news\\nidx_hk",           "basedata\\info\\info_sz", "basedata\\info\\info_sh",
+    "basedata\\info\\info_pt", "basedata\\info\\info_sp", "basedata\\info\\info_hj", "basedata\\info\\info_hi",
+    "basedata\\info\\info_hk", "basedata\\info\\link_sz", "basedata\\info\\link_sh", "basedata\\info\\link_pt",
+    "basedata\\info\\link_sp", "basedata\\info\\link_hj", "basedata\\info\\link_hi", "basedata\\info\\link_hk",
+    "basedata\\fund\\fund_hj", "basedata\\fund\\fund_sz", "basedata\\fund\\fund_sh", "basedata\\fund\\fund_pt",
+    "basedata\\fund\\fund_sp", "basedata\\fund\\fund_hi", "basedata\\fund\\fund_hk",
+};
+
 CVQWnd_MiniInfo* TheMonitor(CVQWnd* window)
 {
     return dynamic_cast<CVQWnd_MiniInfo*>(window);
@@ -55,7 +68,36 @@ int MinutesBefore(int time, int minutes)
 
 CVQInfoCenterResource::CVQInfoCenterResource()
     : m_handlers{
-          IsServerMode.Serve([] { return GetUserDocumentPath().starts_with("krv:"); }),
+          IsServerMode.Serve([this] { return m_sources.IsServerMode(); }),
+          GetInfoKinds.Serve([this] { return m_sources.Kinds(); }),
+          QueryKindItems.Serve([this](const KindItemsQuery& query) { return KindItems(query); }),
+          QueryInfo.Serve([this](std::string_view kindId, std::string_view infoId) {
+              Result<std::string> text = m_sources.Client().QueryInfoContent(kindId, infoId);
+              return text ? std::move(*text) : std::string();
+          }),
+          GetInfoLogin.Serve([this] {
+              return KrvBranch{m_sources.Client().Service().name, m_sources.Client().BranchCode()};
+          }),
+          GetIndexSlots.Serve(
+              [this] { return m_sources.IsServerMode() ? m_sources.Slots() : std::vector<InfoIndexSlot>(); }),
+          GetIndexStates.Serve([this] {
+              std::vector<std::uint8_t> states;
+              for (const InfoIndexSlot& slot : m_sources.Slots())
+                  states.push_back(slot.state);
+              return states;
+          }),
+          RequestIndex.Serve([this](int kindPosition, int marketIndex) {
+              const DateTime now = Clock::Now();
+              return m_sources.RequestInfoIndex(kindPosition, marketIndex, quotes::GetMarketFlag(marketIndex), 10,
+                                                now.time / 10000 * 60 + now.time / 100 % 100);
+          }),
+          ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
+              return cliprecords::RunClipRecordsDialog(request, GetVQMainFrame());
+          }),
+          MemInfoSettings.Serve([] {
+              CVQDialog_UserSetMemInfo dialog;
+              dialog.DoModal(GetVQMainFrame());
+          }),
           GetNewsSets.Serve([this] { return m_menu.newsSets; }),
           GetMenuFileEntries.Serve([this] { return m_menu.menuFileEntries; }),
           GetDefaultLinks.Serve([this] { return m_menu.links; }),
@@ -104,6 +146,41 @@ CVQInfoCenterResource::CVQInfoCenterResource()
 }
 
 CVQInfoCenterResource::~CVQInfoCenterResource() = default;
+
+std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
+                                                               bool marked, HWND window, quotes::RequestId* request)
+{
+    // The information sources of the module's own file are not kept: the links are the one local position.
+    const int position = m_settings.currentKind;
+    if (position != kLinkPosition || position == m_settings.overlayKind + 1)
+        return {};
+    const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
+    return LoadLinkItems(security, filter, marked, marks, [&](std::string_view path, bool titleFile) {
+        if (!window || !request || IsSharedDataMode() || !Status())
+            return;
+        const std::string asked = security.market == "HK" ? "HK:" + std::string(path) : std::string(path);
+        *request = Status()->Request(window, *request, asked, titleFile);
+    });
+}
+
+std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
+{
+    if (query.subKind >= query.kind.subKinds.size())
+        return {};
+    Result<std::vector<InfoItem>> items =
+        m_sources.Client().QueryInfoIndexList({.kindId = query.kind.id,
+                                               .market = query.market.str(),
+                                               .code = query.code.str(),
+                                               .type = query.kind.subKinds[query.subKind].id.str()});
+    if (!items) {
+        LogError("%s", items.Reason());
+        return {};
+    }
+    // The lists show the kind in place of a path.
+    for (InfoItem& item : *items)
+        item.filePath = query.kind.name;
+    return std::move(*items);
+}
 
 CVQInfoCenterResource& CVQInfoCenterResource::Instance()
 {
@@ -227,9 +304,11 @@ void CVQInfoCenterResource::OnOpenUserDocument()
     m_settings = {};
     m_categoriesChosen = SetRegisttSaveData(false);
     if (!IsSharedDataMode()) {
-        for (const std::string_view folder : {"news", "basedata\\info"})
+        for (const std::string_view folder : kInformationFolders)
             (void)CreateFolder(DataPath(folder));
     }
+    // The branch's information service, once a run: the information kinds come with it.
+    m_sources.InitInfoSettings();
     GetNewsFM();
 }
 

@@ -4,9 +4,12 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/InfoSources.h"
+#include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Requests.h"
 
 #include <map>
 
@@ -26,6 +29,13 @@ public:
 
     InfoSettings& Settings() { return m_settings; }
     const NewsMenu& Menu() const { return m_menu; }
+    /// A security's links for a chart at the current information position, oldest first: none unless that is the
+    /// links' position and the overlay does not show them already. With `marked` only the ones the chart-mark
+    /// switches keep. With a window the link file is asked for, through the throttle, as `request`.
+    std::vector<InfoItem> LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter, bool marked,
+                                            HWND window = 0, quotes::RequestId* request = nullptr);
+    /// The information service of the user's branch, started at the first document.
+    InfoSources& Sources() { return m_sources; }
     /// Important information, oldest first.
     const std::vector<InfoItem>& Emergencies() const { return m_emergencies; }
     /// Adds an item to the important information; false when one of the same file is there.
@@ -82,9 +92,11 @@ private:
     /// Reads the settings file, or with `save` writes it; whether that went well.
     bool SetRegisttSaveData(bool save);
     void ResetInformation(std::uint32_t flags);
+    std::vector<InfoItem> KindItems(const KindItemsQuery& query);
 
     InfoSettings m_settings;
     NewsMenu m_menu;
+    InfoSources m_sources;
     std::vector<InfoItem> m_emergencies;
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;

@@ -380,6 +380,39 @@ std::optional<Path> LocalFile(std::string_view serverPath)
     return ResolvePath(serverPath.substr(kServerPrefix.size()));
 }
 
+namespace {
+
+/// Texts shorter than this hold no tag.
+constexpr std::size_t kShortestTaggedText = 5;
+
+std::size_t TagPlace(std::string_view text, std::string_view tag)
+{
+    return text.size() < kShortestTaggedText || tag.empty() ? std::string_view::npos : text.find(tag);
+}
+
+}  // namespace
+
+std::optional<std::string> GetTaggedValue(std::string_view text, std::string_view tag)
+{
+    const std::size_t at = TagPlace(text, tag);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    std::string_view item = text.substr(at);
+    item = item.substr(0, item.find('|'));
+    const std::size_t colon = item.find(':');
+    return std::string(colon == std::string_view::npos ? std::string_view() : Trim(item.substr(colon + 1)));
+}
+
+bool RemoveTaggedValue(std::string& text, std::string_view tag)
+{
+    const std::size_t at = TagPlace(text, tag);
+    if (at == std::string_view::npos)
+        return false;
+    const std::size_t bar = text.find('|', at + tag.size());
+    text.erase(at, bar == std::string::npos ? std::string::npos : bar + 1 - at);
+    return true;
+}
+
 std::string ReadItemText(const Path& file, const InfoItem& item)
 {
     const auto bytes = item.WholeFile() ? ReadFile(file)

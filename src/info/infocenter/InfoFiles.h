@@ -63,6 +63,13 @@ std::optional<Path> ResolveNewsPath(std::string_view path);
 /// data root.
 std::optional<Path> LocalFile(std::string_view serverPath);
 
+/// Tagged texts: items "tag:value" separated by "|", such as the codes of a diary entry with their titles. The value
+/// of the first item with the tag, trimmed; nothing when the text (of at least five characters) lacks the tag. A tag
+/// without ":" gives an empty value.
+std::optional<std::string> GetTaggedValue(std::string_view text, std::string_view tag);
+/// Removes the item with the tag and its "|"; false when there is none.
+bool RemoveTaggedValue(std::string& text, std::string_view tag);
+
 /// Reads the text that an item names, from a real path; empty when it is not there.
 std::string ReadItemText(const Path& file, const InfoItem& item);
 

@@ -77,6 +77,29 @@ std::string SecurityLinks(const NewsSecurity& security)
                   security.code.view());
 }
 
+bool IsMarkedLink(const InfoItem& item, LinkMarks marks, int date)
+{
+    const bool shownType = item.typeCode < LinkMarks::kFirstOtherInfoType ? marks.notices : marks.otherInfo;
+    return item.flag3 == 1 && shownType && (date == 0 || item.date <= item.stampDate || item.date >= date);
+}
+
+std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter filter, bool marked, LinkMarks marks,
+                                    const FileRequester& request)
+{
+    const std::string links = SecurityLinks(security);
+    std::vector<InfoItem> items;
+    if (const auto local = ResolveNewsPath(links))
+        items = LoadInfoItems('N', *local, links, filter, TimeOrder::Ascending);
+    if (marked)
+        std::erase_if(items, [&](const InfoItem& item) { return !IsMarkedLink(item, marks, filter.date); });
+    for (InfoItem& item : items) {
+        item.flag1 = 0;
+        item.typeCode = kLinkItemType;
+    }
+    request(links, true);
+    return items;
+}
+
 void DropRepeatedTexts(std::vector<InfoItem>& items)
 {
     struct Key {

@@ -2,6 +2,7 @@
 
 // How the news view fills a level from the entry chosen in the level above, and gathers one security's news.
 
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/api/InfoRecords.h"
 
 #include <functional>
@@ -39,6 +40,25 @@ std::vector<InfoItem> LoadSecurityNews(const NewsSecurity& security, bool refres
 
 /// Drops every item whose file and offset an earlier item has; files compare without regard to case.
 void DropRepeatedTexts(std::vector<InfoItem>& items);
+
+/// The chart-mark switches that choose which of a security's links the charts mark: the announcements (type codes
+/// below 50) and the other providers' information (50 and above).
+struct LinkMarks {
+    static constexpr int kFirstOtherInfoType = 50;
+    bool notices = true;
+    bool otherInfo = true;
+};
+/// The information position of a security's links, and the type of the items the link loader gives.
+inline constexpr int kLinkPosition = 26, kLinkItemType = 8887;
+
+/// Whether the charts mark a link: chosen by its file, of a type that a switch shows, and dated up to its stamp or
+/// on or after `date` (any date when `date` is 0).
+bool IsMarkedLink(const InfoItem& item, LinkMarks marks, int date);
+
+/// A security's links for the charts, oldest first: with `marked` only those that `IsMarkedLink` keeps; each is
+/// a link item. The link file is asked for through `request`.
+std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter filter, bool marked, LinkMarks marks,
+                                    const FileRequester& request);
 
 /// The per-security files, as the server names them.
 std::string SecurityNewsTitles(const NewsSecurity& security);

@@ -178,9 +178,9 @@ bool CVQView_ScrollInfo::OnSetPropertyInfo(PropertyPages& pages)
     group.Options("背景方式", &m_look.direction, {{"左右", 0}, {"上下", 1}}, 2);
     group.FontHeading();
     group.FontRow("正文", &m_look.font);
-    group.Row({prop::Number("行间距:", &m_look.gap, {-4, 10})});
-    group.Row({prop::Number("停留时间:", &m_look.dwell, {1, 200})});
-    group.Row({prop::Number("每次上移点数:", &m_look.step, {1, 10})});
+    group.Row({prop::Number("行间距:", &m_look.gap, {-4, 10}).Tip("每行之间的间隔(-4/10)")});
+    group.Row({prop::Number("停留时间:", &m_look.dwell, {1, 200}).Tip("每行停留时间(0到200之间, 基数为50ms)")});
+    group.Row({prop::Number("每次上移点数:", &m_look.step, {1, 10}).Tip("每次向上移的点数(1到10之间)")});
     return true;
 }
 

@@ -25,20 +25,6 @@ constexpr GUID kNetBuyingField{2, 0, 0, {'P', 'R', 'A', 'C', 'T', 'I', 'C', 'E'}
 constexpr std::size_t kMostDays = 120;
 constexpr double kTenThousand = 10000;
 
-MarketSettings SettingsOf(std::string_view options)
-{
-    MarketSettings settings;
-    const auto words = Split(options, " =");
-    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-        if (words[i] == "--seed")
-            settings.seed = static_cast<std::uint64_t>(ToInt64(words[i + 1]));
-        else if (words[i] == "--stocks")
-            settings.stockCount =
-                std::clamp(ToInt(words[i + 1]), MarketSettings::FewestStocks, MarketSettings::MostStocks);
-    }
-    return settings;
-}
-
 struct DayFlow {
     int date = 0;
     MoneyFlow flow;
@@ -146,8 +132,9 @@ public:
     {
         const PracticeSettings settings = PracticeSettings::Read();
         if (settings.quoteServer.empty())
-            m_worker = std::jthread(
-                [this, market = SettingsOf(settings.marketOptions)](std::stop_token stop) { Work(market, stop); });
+            m_worker = std::jthread([this, market = MarketSettingsOf(settings.marketOptions)](std::stop_token stop) {
+                Work(market, stop);
+            });
         else
             m_handlers.clear();
         return true;

@@ -8,7 +8,9 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "practice/login/InformationServer.h"
 #include "practice/login/MarketProcess.h"
+#include "practice/login/RelayUsers.h"
 
 #include <random>
 
@@ -80,6 +82,14 @@ public:
               }),
               krv::SendRequest.Serve(
                   [this](CClntRequest& request, std::string& error) { return Serve(request, error); }),
+              krv::GetBranches.Serve([](std::vector<KrvBranch>& branches) {
+                  branches = {
+                      {std::string(InformationServer::kBranchName), std::string(InformationServer::kBranchCode)}};
+                  return 0;
+              }),
+              krv::ReadFile.Serve([this](std::string_view path, std::string& content) {
+                  return m_information.ReadFile(path, content) ? 1 : -1;
+              }),
           }
     {
     }
@@ -154,8 +164,10 @@ private:
         return saved ? Login(request) : CResponse{false, saved.Reason()};
     }
 
-    int Serve(CClntRequest& request, std::string& error) const
+    int Serve(CClntRequest& request, std::string& error)
     {
+        if (InformationServer::Serves(request))
+            return m_information.Serve(request, error);
         if (request.name != "Service!QueryList") {
             error = "模拟服务不支持 " + request.name;
             return -1;
@@ -184,9 +196,16 @@ private:
     Result<std::unique_ptr<MarketProcess>> m_starting = StartMarketUnlessElsewhere(m_settings);
     std::unique_ptr<MarketProcess> m_market;
     std::vector<QuoteServer> m_servers;
+    InformationServer m_information{MarketSettingsOf(m_settings.marketOptions)};
 };
 
 }  // namespace
 }  // namespace tt::practice
 
-TT_EXTENSION_PLUGIN({1, "VQKrvClient", "模拟登录服务", tt::RuntimeClassOf<tt::practice::LoginService>()})
+// A relay build also keeps the accounts of the relay's users, under the home page's name, which it takes first.
+extern "C" TT_API void GetResourceClasses_DLL(std::vector<tt::ResourceRegistration>& classes)
+{
+    classes = {{1, "VQKrvClient", "模拟登录服务", tt::RuntimeClassOf<tt::practice::LoginService>()}};
+    if (tt::PracticeSettings::Read().relay)
+        classes.push_back(tt::practice::RelayUsersRegistration());
+}

@@ -1,10 +1,25 @@
 #include "practice/market/Market.h"
 
+#include "base/Text.h"
 #include "practice/market/Listing.h"
 
 #include <bit>
 
 namespace tt::practice {
+
+MarketSettings MarketSettingsOf(std::string_view options)
+{
+    MarketSettings settings;
+    const auto words = Split(options, " =");
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "--seed")
+            settings.seed = static_cast<std::uint64_t>(ToInt64(words[i + 1]));
+        else if (words[i] == "--stocks")
+            settings.stockCount =
+                std::clamp(ToInt(words[i + 1]), MarketSettings::FewestStocks, MarketSettings::MostStocks);
+    }
+    return settings;
+}
 
 namespace {
 

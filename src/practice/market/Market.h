@@ -14,6 +14,9 @@ struct MarketSettings {
     int stockCount = 5000;  ///< A shares on the two mainland exchanges together
 };
 
+/// The settings that the market's options name ("--seed 7 --stocks 300"); the others are left as they are.
+TT_API MarketSettings MarketSettingsOf(std::string_view options);
+
 /// A seeded market as of one trading date: its securities, their whole history and all of that
 /// day. Nothing is stored; a security's days and ticks are made when they are asked for, and
 /// a later date only adds to them. A security's id is its place in `Securities()`.

@@ -10,29 +10,10 @@ namespace {
 
 /// Intraday data go back a year.
 constexpr std::size_t IntradayDays = 250;
-constexpr std::size_t BarsPerAnswer = 480;
-
-std::vector<std::int32_t> HeldDates(ByteView list, int count)
-{
-    if (count < 1 || count > MostListedDates)
-        return {};
-    std::vector<std::int32_t> dates =
-        DeCompressDate(list, static_cast<std::size_t>(count)).value_or(std::vector<std::int32_t>{});
-    std::ranges::sort(dates);
-    return dates;
-}
 
 void KeepNewest(std::vector<DayPlan>& days, std::size_t count)
 {
     days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(std::min(count, days.size())));
-}
-
-/// The client lists only its newest dates; of the ones before them it tells where they start.
-bool IsHeld(int date, const BarsRequest& request, std::span<const std::int32_t> listed)
-{
-    if (!listed.empty() && date >= listed.front())
-        return std::ranges::binary_search(listed, date);
-    return date >= request.oldestHeld && date <= request.newestHeld;
 }
 
 std::vector<StoredBar> BarsOf(const Market& market, int id, const DayPlan& plan, int period)
@@ -53,7 +34,7 @@ void Session::AnswerHistoryData(const Packet& request)
     if (!parts)
         return;
     const HistoryRequest& asked = parts->head;
-    const Stock stock = Find(CodeOf(asked), asked.market);
+    const Stock stock = FindStock(CodeOf(asked), asked.market);
     HistoryAnswer answer{.last = 1, .type = HistoryAnswer::UnknownStock, .kind = asked.kind};
     SetCode(answer, CodeOf(asked), asked.market);
 
@@ -77,14 +58,7 @@ void Session::AnswerHistoryData(const Packet& request)
         return Answer(request.head, BytesOf(answer));
 
     answer.date = dateOf(days.back());
-    answer.total = {day.records, static_cast<std::int32_t>(day.bytes.size())};
-    for (std::size_t offset = 0; offset < day.bytes.size(); offset += PieceSize) {
-        const ByteView piece = ByteView(day.bytes).subspan(offset, std::min(PieceSize, day.bytes.size() - offset));
-        answer.offset = static_cast<std::int32_t>(offset);
-        answer.length = static_cast<std::int32_t>(piece.size());
-        answer.last = offset + piece.size() == day.bytes.size();
-        Answer(request.head, MakeBody(answer, piece));
-    }
+    SendSavedDay(request.head, answer, day);
 }
 
 // Clients never ask for these, but take them on a stream of the server's own. No window has the id used.
@@ -107,7 +81,7 @@ void Session::AnswerKLineByDates(const Packet& request)
     if (!parts || (parts->head.period < Period::Day && parts->head.period != Period::Minute30))
         return;
     const BarsRequest& asked = parts->head;
-    const Stock stock = Find(CodeOf(asked), asked.market);
+    const Stock stock = FindStock(CodeOf(asked), asked.market);
     BarsAnswer answer{.period = std::min<int>(asked.period, Period::Day)};
     SetCode(answer, CodeOf(asked), asked.market);
 
@@ -123,19 +97,13 @@ void Session::AnswerKLineByDates(const Packet& request)
     std::erase_if(days,
                   [&](const DayPlan& plan) { return IsHeld(m_day.Generator().Dates()[plan.day], asked, listed); });
 
-    // The newest first, so that a chart fills at once.
-    Open(request.head, [this, head = request.head, stock, answer, days]() mutable {
+    StreamBars(request.head, answer, [this, stock, period = answer.period, days](std::size_t most) mutable {
         std::vector<StoredBar> bars;
-        for (; !days.empty() && bars.size() < BarsPerAnswer; days.pop_back()) {
-            const std::vector<StoredBar> day = BarsOf(m_day.Generator(), stock.id, days.back(), answer.period);
+        for (; !days.empty() && bars.size() < most; days.pop_back()) {
+            const std::vector<StoredBar> day = BarsOf(m_day.Generator(), stock.id, days.back(), period);
             bars.insert(bars.begin(), day.begin(), day.end());
         }
-        const Bytes packed = bars.empty() ? Bytes{} : CompressVQKData(bars);
-        answer.last = bars.empty();
-        answer.count = static_cast<std::uint16_t>(bars.size());
-        answer.length = static_cast<std::int32_t>(packed.size());
-        Answer(head, MakeBody(answer, packed));
-        return !answer.last;
+        return bars;
     });
 }
 

@@ -92,24 +92,10 @@ BrokerDetail DetailOf(TradingDay& day, int broker, std::span<const Seats> seats)
 }  // namespace
 
 /// Sends the answer at once and again whenever it has changed, at most every few market seconds.
-void Session::Renew(const Head& request, std::function<Bytes()> answer)
-{
-    Open(request, [this, request, answer = std::move(answer), sentAt = -Interval, sent = Bytes()]() mutable {
-        if (m_day.Now().seconds - sentAt < Interval)
-            return true;
-        sentAt = m_day.Now().seconds;
-        if (Bytes body = answer(); body != sent) {
-            Answer(request, body);
-            sent = std::move(body);
-        }
-        return true;
-    });
-}
-
 void Session::AnswerBrokerIndex(const Packet& request)
 {
     if (Serves(tt::Market::HK))
-        Renew(request.head, [this] { return WriteBrokerIndex(CountSeats(SeatsOf(m_day))); });
+        Renew(request.head, Interval, [this] { return WriteBrokerIndex(CountSeats(SeatsOf(m_day))); });
 }
 
 void Session::AnswerBrokerDetails(const Packet& request)
@@ -122,7 +108,7 @@ void Session::AnswerBrokerDetails(const Packet& request)
     while (in.Remaining() >= sizeof(BrokerDetailRequest::Item) && brokers.size() < 64)
         brokers.push_back(in.Read<BrokerDetailRequest::Item>().broker);
     const bool variable = asked->head.flags & 0x80000000u;
-    Renew(request.head, [this, brokers, variable] {
+    Renew(request.head, Interval, [this, brokers, variable] {
         const std::vector<Seats> seats = SeatsOf(m_day);
         std::vector<BrokerDetail> details;
         for (const int broker : brokers)

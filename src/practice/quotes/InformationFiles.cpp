@@ -34,10 +34,14 @@ std::string MarketFolder(const Security& security)
     return security.exchange == Exchange::Shanghai ? "sh" : "sz";
 }
 
+}  // namespace
+
 std::string MarketFlag(const Security& security)
 {
     return ToUpper(MarketFolder(security));
 }
+
+namespace {
 
 std::uint32_t TextFolder(const InfoText& info, const Market& market)
 {

@@ -13,6 +13,9 @@ struct InfoText {
     bool important = false;  ///< broadcast as a marquee
 };
 
+/// "SZ" or "SH": the market of a security's information files.
+TT_API std::string MarketFlag(const Security& security);
+
 /// What has been published by the market's date, oldest first.
 TT_API std::vector<InfoText> MakeInformation(const Market& market);
 

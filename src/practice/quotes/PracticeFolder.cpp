@@ -14,21 +14,6 @@ std::string KeyOf(std::string_view path)
     return ToLower(ReplaceAll(path, "/", "\\"));
 }
 
-std::shared_ptr<const PracticeFolder::File> ReadFromDisk(const Path& path)
-{
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(path, error);
-    Result<Bytes> content = ReadFile(path);
-    if (error || !content)
-        return nullptr;
-    const auto seconds =
-        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written)).time_since_epoch().count();
-    const feed::FileVersion version{DaysToDate(static_cast<int>(seconds / SecondsPerDay)),
-                                    SecondsToTime(static_cast<int>(seconds % SecondsPerDay)),
-                                    static_cast<std::int32_t>(content->size())};
-    return std::make_shared<PracticeFolder::File>(version, std::move(*content));
-}
-
 }  // namespace
 
 PracticeFolder::PracticeFolder(Path folder, int date, int time)
@@ -74,7 +59,7 @@ std::shared_ptr<const PracticeFolder::File> PracticeFolder::Find(std::string_vie
         }
     }
     const std::optional<Path> onDisk = ResolvePath(m_folder, path);
-    return onDisk ? ReadFromDisk(*onDisk) : nullptr;
+    return onDisk ? feed::ReadServedFile(*onDisk) : nullptr;
 }
 
 std::vector<feed::SystemSettings::ClassFile> PracticeFolder::ClassFiles()

@@ -3,6 +3,7 @@
 #include "practice/quotes/TradingDay.h"
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/ServerSession.h"
 
 namespace tt::practice {
 
@@ -10,10 +11,7 @@ namespace tt::practice {
 /// whatever lies in a folder on disk. Paths are stored paths below the client's data root, in any case.
 class TT_API PracticeFolder {
 public:
-    struct File {
-        feed::FileVersion version;
-        Bytes content;
-    };
+    using File = feed::ServedFile;
 
     /// Offered files carry this date and time.
     PracticeFolder(Path folder, int date, int time);

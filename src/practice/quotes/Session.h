@@ -1,8 +1,7 @@
 #pragma once
 
 #include "practice/quotes/PracticeFolder.h"
-#include "quotes/feedwire/api/Level1Blocks.h"
-#include "quotes/feedwire/api/SendCache.h"
+#include "quotes/feedwire/api/ServerSession.h"
 
 namespace tt::practice {
 
@@ -11,27 +10,16 @@ constexpr std::uint32_t MainlandMarkets =
     MarketBit(tt::Market::SZ) | MarketBit(tt::Market::SH) | MarketBit(tt::Market::CF);
 constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK);
 
-/// The server's side of one feed connection, apart from its socket. Any user may log in: the data are invented.
-class TT_API Session {
+/// The practice server's side of one feed connection, apart from its socket. Any user may log in: the data are
+/// invented.
+class TT_API Session final : public feed::ServerSession {
 public:
     Session(TradingDay& day, PracticeFolder& folder, std::uint32_t markets);
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
     /// The answer to a login. It needs no day, so it can be given while one is being made.
-    static Bytes AnswerLogin(const feed::VQTELEPACKET_HEAD& request);
-    /// Takes bytes from the client. False when they are no messages of the feed, and the link should be closed.
-    bool Receive(ByteView bytes);
-    /// Lets each open request take a step, and returns all that is to be sent. Poll again at once unless it is empty.
-    Bytes Poll();
-    /// The last words of a session whose day is over: the client reconnects and loads the next one.
-    Bytes AnnounceNewDay(int date);
+    static Bytes AnswerLogin(const feed::VQTELEPACKET_HEAD& request) { return MakePacket(request, LoginAnswerBody()); }
 
 private:
-    using Head = feed::VQTELEPACKET_HEAD;
-    /// The next step of an open request; false when that was its last.
-    using Step = std::function<bool()>;
-
     /// A security that a request names.
     struct Stock {
         int id = -1;
@@ -40,50 +28,30 @@ private:
         explicit operator bool() const { return id >= 0; }
     };
 
-    /// How far the sweeps of a push have come.
-    struct Sweep {
-        int settledAt = -1;  ///< the count of changes and restarts when a sweep last found nothing to send
-        std::size_t next = 0;
-    };
-
     static constexpr int DecoderVersion = 1;
-    /// The most bytes of data that one answer carries; longer data are sent in pieces.
-    static constexpr std::size_t PieceSize = 32000;
-    static constexpr feed::PositionForm Form = feed::PositionForm::Compact;
 
-    // Session.cpp
-    void Dispatch(const feed::Packet& request);
-    void Answer(const Head& request, ByteView body);
-    void Open(const Head& request, Step step);
-    /// Keeps a request open that is answered anew as the market moves.
-    void Renew(const Head& request, std::function<Bytes()> answer);
-    Stock Find(std::string_view code, std::string_view market) const;
-    bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
-    void OnResync(const feed::Packet& request);
-    void OnRelease(const feed::Packet& request);
+    static Bytes LoginAnswerBody();
+
+    int Level(int) const override { return m_day.Settings().level; }
+    bool HasStatistics() const override { return m_day.IsWarm(); }
+    int Changes() const override { return m_day.Changes(); }
+    bool Knows(StockPosition position) const override { return m_day.IdAt(position) >= 0; }
+    void Watch(StockPosition position, StreamKind) override { m_day.Watch(m_day.IdAt(position)); }
+    int Today() const override { return m_day.Now().date; }
+    int Seconds() const override { return m_day.Now().seconds; }
+    std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return m_folder.ClassFiles(); }
+    std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override
+    {
+        return m_folder.Find(requested);
+    }
+    const feed::ServerAlarms* SystemAlarms() const override { return &m_day.Alarms(); }
+    bool DispatchOwn(const feed::Packet& request) override;
+
+    Stock FindStock(std::string_view code, std::string_view market) const;
 
     // MarketAnswers.cpp
-    void OnMarketStatus(const feed::Packet& request);
-    void OnLevel2Codes(const feed::Packet& request);
-    void OnMarketCodesEx(const feed::Packet& request);
-    void AnswerFullPush(const feed::Packet& request);
-    void OnMarketPush(const feed::Packet& request);
-    void OnPriceTable(const feed::Packet& request);
     void OnIndexComponents(const feed::Packet& request);
     void AnswerRanking(const feed::Packet& request);
-    void AnswerSystemAlarms(const feed::Packet& request);
-    std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
-    int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
-    std::size_t WriteRecordBlock(StockPosition position, ByteWriter& out);
-
-    // StockAnswers.cpp
-    void AnswerStockData(const feed::Packet& request);
-    void AnswerL2StockData(const feed::Packet& request);
-    void AnswerLevel2DynData(const feed::Packet& request);
-    template <class Reply>
-    void Stream(const Head& request, Stock stock, Reply reply, StreamKind kind, StreamMark held);
-    feed::BlockLengths WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first,
-                                   ByteWriter& out);
 
     // HistoryAnswers.cpp
     void AnswerHistoryData(const feed::Packet& request);
@@ -94,26 +62,13 @@ private:
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
 
-    // FileAnswers.cpp
-    void AnswerFile(const feed::Packet& request);
-    void AnswerTitleFile(const feed::Packet& request);
+    // TitleListAnswers.cpp
     /// The day's broadcasts that the market's time has reached, from the one that the client asks for on.
     void AnswerTitleList(const feed::Packet& request);
 
     TradingDay& m_day;
-    CVQTradeData& m_engine;
     PracticeFolder& m_folder;
-    std::uint32_t m_markets;
-    int m_restarts = 0;  // how often the client has asked for everything again
-    feed::PacketSplitter m_splitter;
-    ByteWriter m_out;
-    std::map<std::pair<int, int>, Step> m_open;  // by request id and channel
-    std::map<int, std::vector<StockPosition>> m_explicitLists;
-    std::vector<Bytes> m_broadcasts;  // of the day, made when first asked for  // of price tables, by request id
-    MinuteOptions m_periods;
-    feed::CVQSendCache m_cache;
-    std::unordered_map<StockPosition, feed::SentQuote> m_sentQuotes;  // data level 0
-    std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;
+    std::vector<Bytes> m_broadcasts;  // of the day, made when first asked for
 };
 
 }  // namespace tt::practice

@@ -92,7 +92,7 @@ void QuoteServer::OpenDay()
 {
     for (Link& link : m_links) {
         if (link.session)
-            Write(*link.socket, link.session->AnnounceNewDay(m_clock.Now().date));
+            Write(*link.socket, link.session->AnnounceNewDay(std::countr_zero(link.markets), m_clock.Now().date));
         connect(link.socket, &QTcpSocket::disconnected, link.socket, &QObject::deleteLater);
         link.socket->disconnectFromHost();
     }

@@ -47,6 +47,11 @@ Bytes WriteLoginAnswer(const LoginAnswer& answer)
     return out.Take();
 }
 
+Bytes WriteLoginRefusal(std::string_view text)
+{
+    return MakeBody(LoginUpgradeForm{.result = text});
+}
+
 LoginAnswer ReadLoginAnswer(ByteView body)
 {
     const auto form = ReadRecord<LoginUpgradeForm>(body);

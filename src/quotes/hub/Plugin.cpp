@@ -9,7 +9,10 @@
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/MemoryStats.h"
+#include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/history/HistoryService.h"
+#include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/UserList.h"
 
 namespace tt::quotes {
 
@@ -22,6 +25,8 @@ void CROZUVUver::AddParts()
     m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
     m_parts.push_back(std::make_unique<MemoryStats>());
     m_parts.push_back(std::make_unique<alarms::AlarmService>());
+    m_parts.push_back(std::make_unique<RelayService>());
+    m_parts.push_back(std::make_unique<DataPipe>());
 }
 
 }  // namespace tt::quotes
@@ -29,4 +34,6 @@ void CROZUVUver::AddParts()
 TT_EXTENSION_PLUGIN({100, std::string(tt::quotes::kDataService), "行情数据",
                      tt::RuntimeClassOf<tt::quotes::CROZUVUver>()},
                     {1002, std::string(tt::quotes::kClassResource), "板块和指数",
-                     tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()})
+                     tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()},
+                    {1003, std::string(tt::quotes::CVQAuthProcessResource::kName), "行情用户",
+                     tt::RuntimeClassOf<tt::quotes::CVQAuthProcessResource>()})

@@ -294,3 +294,64 @@ TEST(Broadcast, AFullSlotTableGrowsBy100AndMovesTheBodies)
 
 }  // namespace
 }  // namespace tt::info
+
+namespace tt::info {
+namespace {
+
+TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
+{
+    struct Case {
+        std::int16_t typeCode;
+        std::uint8_t chosen;
+        int date, stampDate;
+        LinkMarks marks;
+        int from;
+        bool marked;
+    };
+    const Case cases[] = {
+        {10, 1, 20260105, 20260105, {}, 0, true},
+        {10, 0, 20260105, 20260105, {}, 0, false},             // not chosen by its file
+        {10, 1, 20260105, 20260105, {false, true}, 0, false},  // announcements switched off
+        {60, 1, 20260105, 20260105, {false, true}, 0, true},
+        {60, 1, 20260105, 20260105, {true, false}, 0, false},
+        {10, 1, 20260105, 20260101, {}, 20260201, false},  // after its stamp and before the start
+        {10, 1, 20260105, 20260110, {}, 20260201, true},   // not after its stamp
+        {10, 1, 20260205, 20260101, {}, 20260201, true},   // from the start on
+    };
+    for (const Case& each : cases) {
+        InfoItem item;
+        item.typeCode = each.typeCode;
+        item.flag3 = each.chosen;
+        item.date = each.date;
+        item.stampDate = each.stampDate;
+        EXPECT_EQ(IsMarkedLink(item, each.marks, each.from), each.marked)
+            << each.typeCode << ' ' << each.date << ' ' << each.from;
+    }
+}
+
+}  // namespace
+}  // namespace tt::info
+
+namespace tt::info {
+namespace {
+
+TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)
+{
+    const std::string text = "SZ000001: 平安银行 |SH600000:浦发银行|";
+    EXPECT_EQ(GetTaggedValue(text, "SZ000001"), "平安银行");
+    EXPECT_EQ(GetTaggedValue(text, "SH600000"), "浦发银行");
+    EXPECT_EQ(GetTaggedValue("SZ000002|", "SZ000002"), "");
+    EXPECT_FALSE(GetTaggedValue(text, "SZ000002"));
+    EXPECT_FALSE(GetTaggedValue("SZ:1", "SZ"));  // shorter than five characters
+
+    std::string first = text;
+    EXPECT_TRUE(RemoveTaggedValue(first, "SZ000001"));
+    EXPECT_EQ(first, "SH600000:浦发银行|");
+    std::string second = "SZ000001:平安银行|SH600000:浦发银行";
+    EXPECT_TRUE(RemoveTaggedValue(second, "SH600000"));
+    EXPECT_EQ(second, "SZ000001:平安银行|");
+    EXPECT_FALSE(RemoveTaggedValue(second, "SZ000002"));
+}
+
+}  // namespace
+}  // namespace tt::info

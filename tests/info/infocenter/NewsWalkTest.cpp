@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -13,6 +14,7 @@
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/InfoSources.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
@@ -78,6 +80,108 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.List().SetFocus();
     Press(VK_BACK);
     EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
+{
+    ASSERT_TRUE(OpenNews());
+    InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
+    ASSERT_TRUE(IsServerMode());
+    // Each kind keeps the sub-kind that the terminal lists, not its archive.
+    ASSERT_EQ(sources.Kinds().size(), 3u);
+    for (const InfoKindRow& kind : sources.Kinds()) {
+        ASSERT_EQ(kind.subKinds.size(), 1u) << kind.name;
+        EXPECT_TRUE(kind.subKinds[0].id.view().ends_with("999"));
+    }
+    const auto reports = std::ranges::find(sources.Kinds(), "定期报告", &InfoKindRow::name);
+    ASSERT_NE(reports, sources.Kinds().end());
+    const Result<std::vector<InfoItem>> all = sources.Client().QueryInfoIndexList({.kindId = reports->id});
+    ASSERT_TRUE(all && !all->empty()) << all.Reason();
+    const std::string code(BoundedText(all->back().subText.data() + 9, 8));
+    const std::string market(BoundedText(all->back().subText.data(), 8));
+
+    const int position = InfoSources::kFirstServerPosition + static_cast<int>(reports - sources.Kinds().begin());
+    SecurityInfoList holder{.code = code, .market = market};
+    ASSERT_GT(sources.LoadHmiInfoItems(position, holder), 0);
+    const auto cache = sources.CacheFile(ServerList::Undated, *reports, market, code);
+    EXPECT_TRUE(FileExists(*cache));
+    const InfoItem report = holder.items.back();
+    EXPECT_TRUE(report.title.view().find("季度报告") != std::string_view::npos) << report.title;
+
+    // The report's page names its picture, which is fetched into the branch's folder and shown from there.
+    CVQInfoCenterSuperWnd& news = *News();
+    news.Content().ShowItem(&report);
+    EXPECT_TRUE(news.Content().ShowsPage());
+    const std::string pictureId = "P" + std::to_string(report.ref);
+    const Path picture = *sources.Client().PictureFolder() / pictureId;
+    EXPECT_TRUE(FileExists(picture));
+    EXPECT_NE(news.Content().Text().find(PathText(picture)), std::string::npos) << news.Content().Text();
+    EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
+}
+
+TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexSlots)
+{
+    ASSERT_TRUE(OpenNews());
+    EXPECT_EQ(GetInfoLogin().code, "SIM001");
+    const std::vector<InfoKindRow> kinds = GetInfoKinds();
+    const auto notices = std::ranges::find(kinds, "公司公告", &InfoKindRow::name);
+    ASSERT_NE(notices, kinds.end());
+
+    const std::vector<InfoItem> items = QueryKindItems({.kind = *notices});
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().filePath, "公司公告");
+    EXPECT_TRUE(QueryKindItems({.kind = *notices, .subKind = 1}).empty());
+    const InfoItem& last = items.back();
+    const std::string_view infoId = BoundedText(reinterpret_cast<const char*>(last.extra), sizeof last.extra);
+    EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
+    EXPECT_TRUE(QueryInfo(notices->id, "I0").empty());
+
+    // The first request asks for the index, and from then on it is there.
+    const int position = static_cast<int>(notices - kinds.begin());
+    EXPECT_FALSE(RequestIndex(position, 0));
+    const std::vector<std::uint8_t> states = GetIndexStates();
+    ASSERT_EQ(states.size(), 100u);
+    EXPECT_EQ(states[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Present);
+    EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
+
+    // Deleted from the index, an item is no longer listed; deleted itself, its text is gone too.
+    InfoServerClient& client = CVQInfoCenterResource::Instance().Sources().Client();
+    ASSERT_TRUE(client.DeleteInfoIndex(IndexKey::Id, last.ref, {}, {}));
+    const auto listed = [&](int ref) {
+        return std::ranges::count(QueryKindItems({.kind = *notices}), ref, &InfoItem::ref) > 0;
+    };
+    EXPECT_FALSE(listed(last.ref));
+    EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
+    ASSERT_TRUE(client.DeleteInfo(notices->id, infoId));
+    EXPECT_TRUE(QueryInfo(notices->id, infoId).empty());
+    EXPECT_FALSE(client.DeleteInfo(notices->id, infoId));
+    EXPECT_TRUE(listed(items.front().ref));
+}
+
+TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverlayShowsThem)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    // The folders that the files arrive in are there before any is asked for.
+    for (const std::string_view folder : {"news/nidx_hk", "basedata/info/link_hj", "basedata/fund/fund_hk"})
+        EXPECT_TRUE(std::filesystem::is_directory(DataRoot() / folder)) << folder;
+    const NewsSecurity security{"SZ", "000001"};
+    quotes::RequestId request = quotes::kNoRequest;
+    resource.Settings().currentKind = kLinkPosition;
+    ASSERT_EQ(resource.Settings().overlayKind, 25);
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+
+    resource.Settings().overlayKind = 0;
+    std::vector<InfoItem> links;
+    ASSERT_TRUE(WaitUntil([&] {
+        links = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        return !links.empty();
+    }));
+    EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
+    EXPECT_TRUE(
+        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+    resource.Settings().currentKind = 1;
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
 }
 
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
@@ -407,6 +511,17 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     // After the last headline has gone, the first comes in again from the bottom edge.
     EXPECT_EQ(ticker->FirstLine(), 0);
     EXPECT_EQ(ticker->Top(), 40);
+
+    // The settings name the units of the numbers in their tips.
+    PropertyPages pages;
+    ASSERT_TRUE(ticker->OnSetPropertyInfo(pages));
+    std::map<std::string, std::string> tips;
+    for (const PropertyRow& row : pages.pages.front().groups.front().rows)
+        for (const PropertyCell& cell : row.cells)
+            if (!cell.tip.empty())
+                tips[cell.label] = cell.tip;
+    EXPECT_EQ(tips["停留时间:"], "每行停留时间(0到200之间, 基数为50ms)");
+    EXPECT_EQ(tips.size(), 3u);
 
     // Refresh deletes the file and asks for it again.
     ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});

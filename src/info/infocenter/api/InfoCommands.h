@@ -3,7 +3,11 @@
 // The commands of the information module's resource.
 
 #include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/login/KrvClient.h"
 #include "info/infocenter/api/InfoRecords.h"
+#include "tools/cliprecords/api/ClipRecords.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -17,7 +21,15 @@ inline constexpr int kNewsViewId = 4002, kInfoLinkViewId = 4070, kTodayInfoViewI
 inline constexpr int kTodayListId = 4076;
 
 enum MineCommand : std::uint32_t {
+    MINE_GET_INFO_KINDS = 1,
+    MINE_QUERY_KIND_ITEMS = 2,
+    MINE_QUERY_INFO = 3,
     MINE_GET_SERVER_MODE = 4,
+    MINE_GET_INFO_LOGIN = 5,
+    MINE_GET_CODE_TABLES = 6,
+    MINE_GET_INDEX_STATE = 7,
+    MINE_REQUEST_INFO_INDEX = 8,
+    MINE_DIARY_DIALOG = 9,
     MINE_GET_NEWS_SETS = 18,
     MINE_GET_MENU_FILE_ENTRIES = 19,
     MINE_GET_DEFAULT_LINKS = 20,
@@ -34,12 +46,40 @@ enum MineCommand : std::uint32_t {
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_SHOW_NEWS = 100,
     MINE_PUSH_MEMINFO = 110,
+    MINE_MEMINFO_SETTINGS = 111,
     MINE_TODAY_INFO_WINDOW = 120,
     MINE_RESET = 999,
 };
 
-/// Whether the information comes from an information server ("krv:" documents).
+/// Whether an information service serves the user's branch.
 inline constexpr TypedCommand<bool()> IsServerMode{kResourceName, MINE_GET_SERVER_MODE};
+/// The information service's kinds that the terminal lists, each with its listed sub-kinds; none without a service.
+inline constexpr TypedCommand<std::vector<InfoKindRow>()> GetInfoKinds{kResourceName, MINE_GET_INFO_KINDS};
+/// The items of one sub-kind of a kind, of one security or of all; each names its kind in `filePath`.
+struct KindItemsQuery {
+    InfoKindRow kind;
+    std::size_t subKind = 0;
+    FixedText<4> market = {};  ///< with `code`: one security's
+    FixedText<20> code = {};
+};
+inline constexpr TypedCommand<std::vector<InfoItem>(const KindItemsQuery&)> QueryKindItems{kResourceName,
+                                                                                           MINE_QUERY_KIND_ITEMS};
+/// The text of one item of the service; empty when it cannot be had.
+inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfo{kResourceName,
+                                                                                                       MINE_QUERY_INFO};
+/// The branch whose information the service serves.
+inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
+/// The index slots, one per kind position x 10 + market index; none without a service.
+inline constexpr TypedCommand<std::vector<InfoIndexSlot>()> GetIndexSlots{kResourceName, MINE_GET_CODE_TABLES};
+/// The slots' states alone.
+inline constexpr TypedCommand<std::vector<std::uint8_t>()> GetIndexStates{kResourceName, MINE_GET_INDEX_STATE};
+/// Brings a slot's index up to date when more than ten minutes have passed; true when it was read now.
+inline constexpr TypedCommand<bool(int kindPosition, int marketIndex)> RequestIndex{kResourceName,
+                                                                                    MINE_REQUEST_INFO_INDEX};
+/// Runs the clipboard records dialog; nothing on "取消".
+inline constexpr TypedCommand<std::optional<cliprecords::ClipResult>(const cliprecords::ClipRequest&)> ClipDialog{
+    kResourceName, MINE_DIARY_DIALOG};
+
 /// The news sets, the entries of the news menu file, the default and the user's links, the user's searches and the
 /// information kinds, as the news menu holds them.
 inline constexpr TypedCommand<std::vector<InfoItem>()> GetNewsSets{kResourceName, MINE_GET_NEWS_SETS},
@@ -83,6 +123,9 @@ struct TodayInfoRequest {
     FixedText<20> code;
 };
 inline constexpr TypedCommand<void(const TodayInfoRequest&)> ShowTodayInfo{kResourceName, MINE_TODAY_INFO_WINDOW};
+
+/// Runs "信息播报设置".
+inline constexpr TypedCommand<void()> MemInfoSettings{kResourceName, MINE_MEMINFO_SETTINGS};
 
 /// `MINE_RESET`'s flags: bits 0 to 2 the markets whose information is reloaded; 0x40 the Hong Kong files.
 inline constexpr std::uint32_t kResetMarkets = 0x7, kResetHongKong = 0x40;

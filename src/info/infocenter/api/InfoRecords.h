@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tt::info {
 
@@ -106,6 +108,32 @@ struct BroadcastCode {
 };
 static_assert(sizeof(BroadcastCode) == 12);
 
+/// A sub-kind of an information service's kind, as the kind's list file holds it.
+struct InfoSubKindRow {
+    FixedText<40> name;
+    FixedText<40> id;
+};
+static_assert(sizeof(InfoSubKindRow) == 80);
+
+/// What an information service's index file says of one security's items of a kind: how many there are, and since
+/// when, for the undated list (".HMI") and the dated one (".RMI").
+struct InfoIndexRow {
+    std::int32_t key = 0;
+    FixedText<24> code;
+    std::int32_t dayCount = 0;  ///< negative: none
+    std::int32_t dayTime = 0;
+    std::int32_t dayDate = 0;
+    std::int32_t indexCount = 0;  ///< negative: none
+    std::int32_t indexDate = 0;
+    std::int32_t value3 = 0;
+    std::int32_t value3Time = 0;
+    std::uint8_t dayDone = 0;  ///< the dated list has been brought up to date in this run
+    std::uint8_t indexDone = 0;
+    std::uint8_t value3Done = 0;
+    std::uint8_t reserved = 0;
+};
+static_assert(sizeof(InfoIndexRow) == 60 && offsetof(InfoIndexRow, dayDone) == 56);
+
 /// The head of a pushed broadcast; its texts and code entries follow in this order.
 struct stru_MemInfoIdxHead {
     std::int32_t kind = 0;  ///< 1 today's information; 2 and 3 pass every filter
@@ -122,5 +150,19 @@ struct stru_MemInfoIdxHead {
 };
 static_assert(sizeof(stru_MemInfoIdxHead) == 32);
 #pragma pack(pop)
+
+/// A kind of an information service, with its sub-kinds once their list has been read.
+struct InfoKindRow {
+    std::string name;
+    std::string id;
+    std::vector<InfoSubKindRow> subKinds = {};
+};
+
+/// What the module holds of a kind's index of one market: whether it has come, and its rows.
+struct InfoIndexSlot {
+    enum State : std::uint8_t { NotAsked = 0, Present = 1, Asked = 2 };
+    State state = NotAsked;
+    std::vector<InfoIndexRow> rows = {};
+};
 
 }  // namespace tt::info

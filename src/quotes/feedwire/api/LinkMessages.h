@@ -110,6 +110,13 @@ struct RelayRegistration {
 };
 static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, accepted) == 592);
 
+/// TELEPACKET_HOME_DATA from a relay: the user has been put out, for the reason given.
+struct KickOutNotice {
+    FixedText<84> text;
+    std::uint8_t reserved[64] = {};
+};
+static_assert(sizeof(KickOutNotice) == 148);
+
 /// TELEPACKET_MARKET_VERSION: a market has started anew, and the client reconnects.
 struct MarketVersion {
     std::uint32_t market = 0;
@@ -200,6 +207,8 @@ struct LoginAnswer {
 };
 
 TT_API Bytes WriteLoginAnswer(const LoginAnswer& answer);
+/// A refusal with a text for the user, whose first letter is the result: "1用户名称或密码错误!".
+TT_API Bytes WriteLoginRefusal(std::string_view text);
 /// Anything malformed reads as a refusal.
 TT_API LoginAnswer ReadLoginAnswer(ByteView body);
 

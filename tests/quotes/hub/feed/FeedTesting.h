@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 #include "support/terminal/LiveTerminal.h"
@@ -48,7 +49,20 @@ protected:
         return WaitUntil([&] { return window.Got(code); }, 30000);
     }
 
+    /// Picks a share of the market that has traded.
+    void PickStock(int market)
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto codes = GetDynCodes(market);
+            const auto found = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) {
+                return ClassOf(code.type) == SecurityClass::Stock && Engine().GetDynRecord(code.position)->volume > 0;
+            });
+            return found != codes.end() && (m_stock = *found, true);
+        }));
+    }
+
     std::optional<test::LiveTerminal> m_terminal;
+    VQStockCode_Packet m_stock;
 };
 
 }  // namespace tt::quotes

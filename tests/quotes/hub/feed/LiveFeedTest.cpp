@@ -38,17 +38,6 @@ protected:
         PickStock(Market::SZ);
     }
 
-    void PickStock(int market)
-    {
-        ASSERT_TRUE(WaitUntil([&] {
-            const auto codes = GetDynCodes(market);
-            const auto found = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) {
-                return ClassOf(code.type) == SecurityClass::Stock && Engine().GetDynRecord(code.position)->volume > 0;
-            });
-            return found != codes.end() && (m_stock = *found, true);
-        }));
-    }
-
     KrvDynamicData_Packet Record() const { return *Engine().GetDynRecord(m_stock.position); }
 
     /// Each tick adds its own volume to the one before, up to the quote's.
@@ -65,7 +54,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return GetTodayTicks(m_stock.position).back().volume == Record().volume; }));
     }
 
-    VQStockCode_Packet m_stock;
     Listener m_window;
 };
 

@@ -1,19 +1,23 @@
-// A session's answers with files.
+// What every server answers with its files.
 
 #include "base/Calendar.h"
+#include "base/Files.h"
 #include "base/Format.h"
-#include "info/infocenter/api/InfoRecords.h"
-#include "practice/quotes/InformationFiles.h"
-#include "practice/quotes/Session.h"
+#include "base/Text.h"
+#include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
-namespace tt::practice {
-
-using namespace feed;
+namespace tt::feed {
 
 namespace {
 
 constexpr int SmallestBlock = 1024, LargestBlock = 32736;
+/// The most that one answer may hold with its head: a longer one would be dropped by older peers, and the client's
+/// copy would have a hole where its block belonged.
+constexpr std::size_t AnswerCapacity = 32768;
+constexpr std::size_t FileAnswerHead = 28;
+/// The companies' files lie in four folders.
+constexpr int CompanyFolders = 4;
 constexpr int BytesPerStep = 256 * 1024;
 
 /// Where to go on from, given what the client holds; the file's size when it needs nothing.
@@ -31,30 +35,55 @@ int StartOf(MessageType type, const FileRequest& request, const FileVersion& fil
     }
 }
 
-/// A company file is asked for by its number and, from the fourth character on, the company's code.
-std::string PathOf(MessageType type, const std::string& requested)
+/// A company file is asked for by its number and, from the fourth character on, the company's code. Nothing for a
+/// number or a code that names no company, which could lead out of its folder.
+std::optional<std::string> PathOf(MessageType type, const std::string& requested)
 {
-    if (type != TELEPACKET_COMPANY_FILE || requested.size() <= 3)
+    if (type != TELEPACKET_COMPANY_FILE)
         return requested;
-    const int number = ToInt(requested);
-    return Format("basedata\\company%d\\%s.co%d", number, requested.substr(3), number);
+    const std::string_view code = std::string_view(requested).substr(std::min<std::size_t>(3, requested.size()));
+    const int number = ToInt(requested.substr(0, 3));
+    const bool plain = !code.empty() && std::ranges::all_of(code, [](char c) {
+        return c > 0 && std::isalnum(static_cast<unsigned char>(c));
+    });
+    if (!plain || number < 0 || number >= CompanyFolders || !IsDigits(std::string_view(requested).substr(0, 1)))
+        return std::nullopt;
+    return Format("basedata\\company%d\\%s.co%d", number, code, number);
 }
 
 }  // namespace
 
-void Session::AnswerFile(const Packet& request)
+std::shared_ptr<const ServedFile> ReadServedFile(const Path& path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    Result<Bytes> content = ReadFile(path);
+    if (error || !content)
+        return nullptr;
+    const auto seconds =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written)).time_since_epoch().count();
+    const FileVersion version{DaysToDate(static_cast<int>(seconds / SecondsPerDay)),
+                              SecondsToTime(static_cast<int>(seconds % SecondsPerDay)),
+                              static_cast<std::int32_t>(content->size())};
+    return std::make_shared<ServedFile>(version, std::move(*content));
+}
+
+void ServerSession::AnswerFile(const Packet& request)
 {
     const auto asked = ReadFileRequest(request.body);
     if (!asked)
         return;
     const MessageType type = request.head.type;
-    const auto file = m_folder.Find(PathOf(type, asked->path));
+    const std::optional<std::string> path = PathOf(type, asked->path);
+    const auto file = path ? FindFile(*path) : nullptr;
     FileBlock block{.file = file ? file->version : FileVersion{}, .path = asked->path};
     block.offset = std::clamp(StartOf(type, *asked, block.file), 0, block.file.size);
 
     const bool range = type == TELEPACKET_MARKET_FILE;
     const int end = range && asked->blockSize > 0 ? std::min(asked->blockSize, block.file.size) : block.file.size;
-    const int blockSize = range ? LargestBlock : std::clamp(asked->blockSize, SmallestBlock, LargestBlock);
+    const auto room = static_cast<int>(AnswerCapacity - sizeof(Head) - FileAnswerHead - block.path.size());
+    const int blockSize = std::min(range ? LargestBlock : std::clamp(asked->blockSize, SmallestBlock, LargestBlock),
+                                   std::max(room, SmallestBlock));
     Open(request.head,
          [this, head = request.head, file, block, end, blockSize, headWanted = asked->headWanted]() mutable {
              if (block.offset >= end && headWanted)
@@ -68,12 +97,12 @@ void Session::AnswerFile(const Packet& request)
          });
 }
 
-void Session::AnswerTitleFile(const Packet& request)
+void ServerSession::AnswerTitleFile(const Packet& request)
 {
     const auto asked = ReadTitleRequest(request.body);
     if (!asked)
         return;
-    const auto file = m_folder.Find(asked->path);
+    const auto file = FindFile(asked->path);
     ByteReader in(file ? ByteView(file->content) : ByteView{});
     const auto head = in.Read<TitleFileHead>();
     ByteReader directory(in.ReadBytes(std::size_t{head.directoryCapacity} * head.directoryEntrySize));
@@ -106,23 +135,4 @@ void Session::AnswerTitleFile(const Packet& request)
     Answer(request.head, WriteTitleAnswer(answer));
 }
 
-void Session::AnswerTitleList(const Packet& request)
-{
-    const auto asked = ReadRecord<TitleListRequest>(request.body);
-    const int date = m_day.Generator().Date();
-    if (m_broadcasts.empty())
-        m_broadcasts = MakeBroadcasts(m_day.Generator());
-    // A client that asks about another day starts again with the first.
-    const std::size_t next = asked.version == date ? static_cast<std::size_t>(std::max(asked.nextItem, 0)) : 0;
-    for (std::size_t item = next; item < m_broadcasts.size(); ++item) {
-        const ByteView packet = m_broadcasts[item];
-        if (ReadRecord<info::stru_MemInfoIdxHead>(packet).time > SecondsToTime(m_day.Now().seconds))
-            break;
-        const TitleListAnswer head{.version = date,
-                                   .item = static_cast<std::int32_t>(item + 1),
-                                   .length = static_cast<std::uint32_t>(packet.size())};
-        Answer(request.head, MakeBody(head, packet));
-    }
-}
-
-}  // namespace tt::practice
+}  // namespace tt::feed

@@ -1,0 +1,98 @@
+// The accounts of a relay build: every practice user may take quotes from the relay, at most as many at once as the
+// settings allow. It also tells the quote service that this terminal is a relay, as the home page of such a build
+// does.
+
+#include "practice/login/RelayUsers.h"
+
+#include "base/IniFile.h"
+#include "base/Log.h"
+#include "frameworkapi/login/PracticeSettings.h"
+#include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/api/RelayRegistry.h"
+
+#include <mutex>
+#include <set>
+
+namespace tt::practice {
+namespace {
+
+using namespace quotes::registry;
+
+class RelayUsers : public CVQResource {
+public:
+    RelayUsers()
+        : m_handlers{
+              startpage::GetMode.Serve([](int* edition, FixedText<64>* markets, FixedText<13>* product) {
+                  if (edition)
+                      *edition = 0;
+                  if (markets)
+                      *markets = GetPrivateProfileString_UserDef("Markets", "SZ1;SH1;CF1;");
+                  if (product)
+                      *product = kApplicationName;
+                  return kRelayMode;
+              }),
+              GetConnectionLimit.Serve([] { return GetPrivateProfileInt_UserDef("RelayConnectionLimit"); }),
+              CheckReceiveLogin.Serve([this](const ReceiveLogin& login) {
+                  const bool known = IsPracticeUser(login.user.user.view());
+                  if (login.answer && known)
+                      login.answer->serverValue = static_cast<std::uint32_t>(login.user.link);
+                  return known ? Accepted : Refused;
+              }),
+              VerifyClient.Serve([this](const RelayVerification& login) {
+                  return IsPracticeUser(login.user.view()) ? Accepted : Refused;
+              }),
+              CompleteVerification.Serve([](RelayVerification*) { return false; }),
+              LogOutUser.Serve([](const RelayUserRecord& user) { LogInfo("中继: %s 退出", user.user.view()); }),
+              LogOutClient.Serve([](std::string_view user, int) { LogInfo("中继: %s 退出", user); }),
+              PostStatusLine.Serve(
+                  [](int, std::string_view user, std::string_view line) { LogInfo("中继: %s %s", user, line); }),
+              TakeKickText.Serve([this](std::string_view user) { return TakeKick(user); }),
+              KickRelayUser.Serve([this](std::string_view user, std::string_view text) {
+                  const std::scoped_lock lock(m_mutex);
+                  m_kicks[std::string(user)] = text;
+              }),
+          }
+    {
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const auto handler = m_handlers.find(command.id);
+        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
+    }
+
+private:
+    /// The user that the settings name, and those that have registered with the practice login.
+    static bool IsPracticeUser(std::string_view user)
+    {
+        if (user.empty())
+            return false;
+        if (user == PracticeSettings::Read().userName)
+            return true;
+        return !IniFile::LoadOrEmpty(DataPath("practice\\users.ini")).GetText("Users", user).empty();
+    }
+
+    std::string TakeKick(std::string_view user)
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto kick = user.empty() ? m_kicks.end() : m_kicks.find(user);
+        if (kick == m_kicks.end())
+            return {};
+        std::string text = std::move(kick->second);
+        m_kicks.erase(kick);
+        return text;
+    }
+
+    const std::map<std::uint32_t, CommandHandler> m_handlers;
+    std::mutex m_mutex;
+    std::map<std::string, std::string, std::less<>> m_kicks;
+};
+
+}  // namespace
+
+ResourceRegistration RelayUsersRegistration()
+{
+    return {4600, std::string(startpage::kResource), "中继用户", RuntimeClassOf<RelayUsers>()};
+}
+
+}  // namespace tt::practice

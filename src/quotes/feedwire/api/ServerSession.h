@@ -1,0 +1,165 @@
+#pragma once
+
+// The server's side of one feed connection, apart from its socket and its login: what a server answers from the quote
+// engine that it serves. The practice server and a relay share it; each adds what it alone knows (its history, files,
+// rankings and users) by overriding `DispatchOwn` and the questions about its data.
+
+#include "base/Paths.h"
+#include "quotes/feedwire/api/FileMessages.h"
+#include "quotes/feedwire/api/Level1Blocks.h"
+#include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/Packet.h"
+#include "quotes/feedwire/api/SendCache.h"
+#include "quotes/feedwire/api/StockMessages.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace tt::feed {
+
+/// A file that a server offers: its date, time and size, which the client compares with its own copy's, and its bytes.
+struct ServedFile {
+    FileVersion version;
+    Bytes content;
+};
+
+/// A file on disk, with the date and time of its last write; null when it cannot be read.
+TT_API std::shared_ptr<const ServedFile> ReadServedFile(const Path& path);
+
+class ServerAlarms;
+
+class TT_API ServerSession {
+public:
+    /// `markets` are those that this session may serve.
+    ServerSession(const CVQTradeData& engine, std::uint32_t markets, int decoderVersion, PositionForm form);
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+    virtual ~ServerSession() = default;
+
+    /// Takes bytes from the client. False when they are no messages of the feed, and the link should be closed.
+    bool Receive(ByteView bytes);
+    /// Lets each open request take a step, and returns all that is to be sent. Poll again at once unless it is empty.
+    Bytes Poll();
+    /// The last words of a session whose day is over: the client reconnects and loads the market's next one.
+    Bytes AnnounceNewDay(int market, int date);
+    /// How many requests are being answered as the market moves.
+    std::size_t OpenRequests() const { return m_open.size(); }
+
+protected:
+    using Head = VQTELEPACKET_HEAD;
+    /// The next step of an open request; false when that was its last.
+    using Step = std::function<bool()>;
+
+    /// How far the sweeps of a push have come.
+    struct Sweep {
+        int settledAt = -1;  ///< the count of changes and restarts when a sweep last found nothing to send
+        std::size_t next = 0;
+    };
+
+    /// The most bytes of data that one answer carries; longer data are sent in pieces.
+    static constexpr std::size_t PieceSize = 32000;
+
+    // What the served data say, which only the server knows.
+
+    /// The data level of a market.
+    virtual int Level(int market) const = 0;
+    /// Whether the N-day statistics of every security are known, so that they may be sent.
+    virtual bool HasStatistics() const = 0;
+    /// Grows whenever anything in the engine has changed.
+    virtual int Changes() const = 0;
+    /// Whether the security at a position may be asked about.
+    virtual bool Knows(StockPosition position) const = 0;
+    /// Gives a security complete streams of that kind from now on.
+    virtual void Watch(StockPosition position, StreamKind kind) = 0;
+    /// The trading day and the seconds since midnight of the served market.
+    virtual int Today() const = 0;
+    virtual int Seconds() const = 0;
+    virtual std::vector<SystemSettings::ClassFile> ClassFiles() = 0;
+    /// The file that a request names, as a stored path, "..\\" in front meaning the server's data root; null for a
+    /// missing one and for any path that leaves the folder that the server offers.
+    virtual std::shared_ptr<const ServedFile> FindFile(std::string_view requested) = 0;
+    /// The system alarms that the server watches for, which live as long as the session; null for none.
+    virtual const ServerAlarms* SystemAlarms() const { return nullptr; }
+    /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
+    virtual int SortSeconds() const { return 0; }
+    /// Answers the messages that this class does not; false for one that nobody here answers.
+    virtual bool DispatchOwn(const Packet& request) = 0;
+
+    void Answer(const Head& request, ByteView body);
+    void Open(const Head& request, Step step);
+    /// Keeps a request open that is answered anew, at most every so many seconds, when its answer has changed.
+    void Renew(const Head& request, int seconds, std::function<Bytes()> answer);
+    /// A served security, or kNoPosition.
+    StockPosition Find(std::string_view code, std::string_view market) const;
+    bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
+    std::uint32_t ServedMarkets() const { return m_markets; }
+    PositionForm Form() const { return m_form; }
+    /// The form that the login has agreed on; what was sent so far is forgotten.
+    void SetPositionForm(PositionForm form);
+    /// A security's row in today's tables, or null.
+    const VQStockCode_Packet* CodeAt(StockPosition position) const;
+    /// The type word of a security of today's tables.
+    std::uint32_t TypeWordOf(StockPosition position) const;
+    std::size_t WriteRecordBlock(StockPosition position, ByteWriter& out);
+
+    // Bars (HistoryAnswers.cpp).
+
+    /// Asks `take` for up to this many bars at a time, the newest that are still to go, and answers with them until it
+    /// gives none: a chart fills from its right. The last answer is empty.
+    using TakeBars = std::function<std::vector<StoredBar>(std::size_t most)>;
+    void StreamBars(const Head& request, BarsAnswer answer, TakeBars take);
+    /// Sends a saved day in pieces; `answer` names the security, its date and its kind.
+    void SendSavedDay(const Head& request, HistoryAnswer answer, const PackedStream& day);
+    /// The dates that a request lists as held, sorted; none when their count or their packing is wrong.
+    static std::vector<std::int32_t> HeldDates(ByteView list, int count);
+    /// The client lists only its newest dates; of the ones before them it tells where they start.
+    static bool IsHeld(int date, const BarsRequest& request, std::span<const std::int32_t> listed);
+
+    const CVQTradeData& m_engine;
+
+private:
+    void Dispatch(const Packet& request);
+    void OnResync(const Packet& request);
+    void OnRelease(const Packet& request);
+
+    // MarketAnswers.cpp
+    void OnMarketStatus(const Packet& request);
+    void OnLevel2Codes(const Packet& request);
+    void OnMarketCodesEx(const Packet& request);
+    void AnswerFullPush(const Packet& request);
+    void OnMarketPush(const Packet& request);
+    void OnPriceTable(const Packet& request);
+    /// The kinds at once, then every new alarm.
+    void AnswerSystemAlarms(const Packet& request);
+    std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
+    int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
+
+    // FileAnswers.cpp
+    void AnswerFile(const Packet& request);
+    void AnswerTitleFile(const Packet& request);
+
+    // StockAnswers.cpp
+    void AnswerStockData(const Packet& request);
+    void AnswerL2StockData(const Packet& request);
+    void AnswerLevel2DynData(const Packet& request);
+    template <class Reply>
+    void Stream(const Head& request, StockPosition position, Reply reply, StreamKind kind, StreamMark held);
+    BlockLengths WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first, ByteWriter& out);
+
+    std::uint32_t m_markets;
+    int m_decoderVersion;
+    PositionForm m_form;
+    int m_restarts = 0;  // how often the client has asked for everything again
+    PacketSplitter m_splitter;
+    ByteWriter m_out;
+    std::map<std::pair<int, int>, Step> m_open;                 // by request id and channel
+    std::map<int, std::vector<StockPosition>> m_explicitLists;  // of price tables, by request id
+    MinuteOptions m_periods;
+    std::unique_ptr<CVQSendCache> m_cache;
+    std::unordered_map<StockPosition, SentQuote> m_sentQuotes;  // data level 0
+    std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;
+};
+
+}  // namespace tt::feed

@@ -1,0 +1,77 @@
+#pragma once
+
+// The user registry of a relay: the resource "StartPage" of a relay build, which knows the accounts of those who log
+// in at the relay. The terminal's home page has the same name and answers none of these commands, so that a terminal
+// that starts the relay service refuses every login. Everything here may be called from any thread.
+
+#include "base/FixedText.h"
+#include "frameworkapi/framework/TypedCommand.h"
+#include "quotes/feedwire/api/LinkMessages.h"
+
+namespace tt::quotes::registry {
+
+inline constexpr std::string_view kResource = "StartPage";
+/// What a relay build's registry answers to the home page's question of the data mode.
+inline constexpr std::uint32_t kRelayMode = 0x80008001;
+
+/// What the registry says of a login.
+enum LoginVerdict : int { Refused = 0, Accepted = 1, Pending = 2 };
+
+#pragma pack(push, 1)
+
+/// A receive connection that logs in, and logs out.
+struct RelayUserRecord {
+    FixedText<32> user;
+    FixedText<36> passwordDigest;  ///< the unsalted MD5 of the login: never log it
+    std::array<std::uint8_t, 8> peerAddress{};
+    std::uint8_t reserved[24] = {};
+    std::int32_t link = 0;
+    std::uint8_t reserved2[4] = {};
+    FixedText<144> markets;  ///< such as "SZ2;SH2;"
+};
+static_assert(sizeof(RelayUserRecord) == 252 && offsetof(RelayUserRecord, link) == 100 &&
+              offsetof(RelayUserRecord, markets) == 108);
+
+/// A terminal's login, as the registry verifies it.
+struct RelayVerification {
+    FixedText<24> clientName;
+    FixedText<36> user;
+    FixedText<36> clientField;
+    std::int32_t result = 0;  ///< of a verification that completes later: 3 accepted
+    std::int32_t clientKind = 0;
+    std::uint8_t reserved[8] = {};
+    std::array<std::uint8_t, 16> linkGuid{};
+    std::array<std::uint8_t, 8> peerAddress{};
+    std::uint8_t reserved2[24] = {};
+};
+static_assert(sizeof(RelayVerification) == 160 && offsetof(RelayVerification, result) == 96 &&
+              offsetof(RelayVerification, linkGuid) == 112 && offsetof(RelayVerification, peerAddress) == 128);
+
+#pragma pack(pop)
+
+/// What a relay session tells the registry of a login; the answer names the account's number in `serverValue`, its
+/// expiry and, for a refusal, its text.
+struct ReceiveLogin {
+    RelayUserRecord user;
+    feed::VQTELEPACKET_HQRESOURCE_LOGIN* answer = nullptr;
+};
+
+/// The relay's limit of receive connections when the markets give none; 0 for none.
+inline constexpr TypedCommand<int()> GetConnectionLimit{kResource, 23};
+/// A receive connection has gone.
+inline constexpr TypedCommand<void(const RelayUserRecord&)> LogOutUser{kResource, 99};
+/// A receive connection logs in: an accepted one gives `Accepted`, else a refusal code below 0.
+inline constexpr TypedCommand<int(const ReceiveLogin&)> CheckReceiveLogin{kResource, 100};
+/// A line for the relay's status log: code 0 for a login, 1 for a link that ended, 2 for one that broke.
+inline constexpr TypedCommand<void(int code, std::string_view user, std::string_view line)> PostStatusLine{kResource,
+                                                                                                           199};
+/// The text with which the user is to be put out; empty while they stay.
+inline constexpr TypedCommand<std::string(std::string_view user)> TakeKickText{kResource, 202};
+/// A terminal has gone.
+inline constexpr TypedCommand<void(std::string_view user, int link)> LogOutClient{kResource, 301};
+/// A terminal logs in; `Pending` when the answer comes later, through `CompleteVerification`.
+inline constexpr TypedCommand<int(const RelayVerification&)> VerifyClient{kResource, 310};
+/// Fills `result` of the record once a pending verification has an answer; false while it has none.
+inline constexpr TypedCommand<bool(RelayVerification*)> CompleteVerification{kResource, 311};
+
+}  // namespace tt::quotes::registry

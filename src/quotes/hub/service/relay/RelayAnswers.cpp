@@ -1,0 +1,93 @@
+// What a relay answers from its own history: the bars and past days that it has stored.
+
+#include "quotes/hub/service/relay/RelaySession.h"
+
+namespace tt::quotes {
+
+using namespace feed;
+
+namespace {
+
+/// Intraday data go back a year.
+constexpr int kIntradayDays = 250;
+
+}  // namespace
+
+// Every path names a file below the data root, whether or not it starts with "..\", as the client writes it. A drive,
+// "..", or a link out of the root is refused.
+std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::string_view requested)
+{
+    constexpr std::string_view kRoot = "..\\";
+    std::string_view path = RemotePath(requested);
+    if (path.starts_with(kRoot))
+        path.remove_prefix(kRoot.size());
+    if (path.empty() || path.find(':') != std::string_view::npos)
+        return nullptr;
+    const std::optional<Path> file = ResolvePath(path);
+    return file ? ReadServedFile(*file) : nullptr;
+}
+
+// Today's bar is left out: the client makes it from the quote, as it does with its upstream server.
+void CVQNetFrameProcessor_HQServer::AnswerKLineByDates(const Packet& request)
+{
+    const auto parts = ReadHeaded<BarsRequest>(request.body);
+    if (!parts || (parts->head.period < Period::Day && parts->head.period != Period::Minute30))
+        return;
+    const BarsRequest& asked = parts->head;
+    const StockPosition position = Find(CodeOf(asked), asked.market);
+    BarsAnswer answer{.period = std::min<int>(asked.period, Period::Day)};
+    SetCode(answer, CodeOf(asked), asked.market);
+
+    std::vector<StoredBar> bars;
+    if (position != kNoPosition) {
+        answer.type = static_cast<std::uint8_t>(TypeWordOf(position));
+        bars = answer.period == Period::Day ? m_engine.ReadVQKData_Day(CodeOf(asked), asked.market)
+                                            : m_engine.ReadVQKData_Minute30(CodeOf(asked), asked.market);
+    }
+    const int today = Today();
+    std::erase_if(bars, [&](const StoredBar& bar) { return bar.date() >= today; });
+    answer.totalCount = static_cast<std::uint16_t>(std::min<std::size_t>(bars.size(), UINT16_MAX));
+    const std::vector<std::int32_t> listed = HeldDates(parts->data, asked.dateCount);
+    std::erase_if(bars, [&](const StoredBar& bar) { return IsHeld(bar.date(), asked, listed); });
+
+    StreamBars(request.head, answer, [bars = std::move(bars)](std::size_t most) mutable {
+        const auto first = bars.end() - static_cast<std::ptrdiff_t>(std::min(most, bars.size()));
+        std::vector<StoredBar> newest(first, bars.end());
+        bars.erase(first, bars.end());
+        return newest;
+    });
+}
+
+// The newest stored day that the client lacks, in pieces.
+void CVQNetFrameProcessor_HQServer::AnswerHistoryData(const Packet& request)
+{
+    const auto parts = ReadHeaded<HistoryRequest>(request.body);
+    if (!parts)
+        return;
+    const HistoryRequest& asked = parts->head;
+    const StockPosition position = Find(CodeOf(asked), asked.market);
+    HistoryAnswer answer{.last = 1, .type = HistoryAnswer::UnknownStock, .kind = asked.kind};
+    SetCode(answer, CodeOf(asked), asked.market);
+    const bool knownKind = asked.kind >= 0 && asked.kind <= static_cast<int>(SaveKind::Orders);
+    if (position == kNoPosition || !knownKind)
+        return Answer(request.head, BytesOf(answer));
+
+    answer.type = static_cast<std::uint8_t>(TypeWordOf(position));
+    const auto kind = static_cast<SaveKind>(asked.kind);
+    std::vector<std::int32_t> dates = m_engine.GetVQSaveData_DateTable(CodeOf(asked), asked.market, kind);
+    const int newest = asked.date > 0 ? static_cast<int>(dates.size()) : std::clamp(asked.days, 1, kIntradayDays);
+    dates.erase(dates.begin(), dates.end() - std::min<std::ptrdiff_t>(newest, std::ssize(dates)));
+    const std::vector<std::int32_t> held = HeldDates(parts->data, asked.dateCount);
+    std::erase_if(dates, [&](std::int32_t date) {
+        return asked.date > 0 ? date != asked.date : std::ranges::binary_search(held, date);
+    });
+    const std::optional<PackedStream> day =
+        dates.empty() ? std::nullopt : m_engine.ReadVQSaveData(CodeOf(asked), asked.market, kind, dates.back());
+    if (!day || day->records == 0)
+        return Answer(request.head, BytesOf(answer));
+
+    answer.date = dates.back();
+    SendSavedDay(request.head, answer, *day);
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,239 @@
+// Who may take quotes from the relay: the logins of terminals and of receive connections, checked by the registry.
+
+#include "base/Format.h"
+#include "quotes/hub/api/RelayRegistry.h"
+#include "quotes/hub/service/relay/RelaySession.h"
+#include "quotes/hub/service/relay/UserList.h"
+
+namespace tt::quotes {
+
+using namespace feed;
+
+namespace {
+
+constexpr std::string_view kWrongUser = "1用户名称或密码错误!";
+constexpr std::string_view kServerFull = "1服务器连接用户已满!";
+constexpr std::string_view kWelcome = "欢迎使用澄岚软件!";
+/// A receive connection that takes Level-2 quotes of Shenzhen needs at least this build.
+constexpr int kFirstLevel2Build = 93;
+constexpr int kTooOld = -99;
+
+/// The texts of a refused receive connection, by the registry's code.
+std::string RefusalText(int code)
+{
+    switch (code) {
+    case -1: return "密码错误!";
+    case -2: return "超出最大连接数!";
+    case -3: return "没有指定市场!";
+    case -4: return "状态错误!";
+    case -5: return "端口错误!";
+    case -8: return "已经有相同用户登录!";
+    case kTooOld: return "行情接收程序版本太老!";
+    default: return Format("用户名称或密码错误(%d)!", code);
+    }
+}
+
+bool IsModern(const TerminalLogin& login)
+{
+    constexpr std::uint32_t kModernProtocol = 8;
+    return login.protocol == kModernProtocol;
+}
+
+/// A terminal of version 5.x.54 or later, or any of a later major version, reads compact position lists.
+PositionForm FormFor(const TerminalLogin& login)
+{
+    const ProgramVersion& version = login.version;
+    const bool compact = IsModern(login) && (version[0] > 5 || version[2] > 53);
+    return compact ? PositionForm::Compact : PositionForm::Plain;
+}
+
+/// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
+std::uint32_t ComposedMarkets(std::uint32_t markets)
+{
+    constexpr std::uint32_t kLowMarkets = (1u << 14) - 1;
+    return (markets & kLowMarkets) | (markets >> 14) << 16;
+}
+
+}  // namespace
+
+void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
+{
+    if (m_login == Login::Accepted && m_kind == Kind::Terminal)
+        --m_shared->terminals;
+    m_login = Login::None;
+    m_kind = Kind::Terminal;
+    m_loginHead = request.head;
+    // Short bodies of older terminals read as zeros beyond their end.
+    const auto login = ReadRecord<TerminalLogin>(request.body);
+    m_user = login.user.str();
+    m_form = FormFor(login);
+    SetLinkText(RelaySlot::User, login.nickname.empty() ? m_user : login.nickname.str());
+    SetLinkText(RelaySlot::Address, login.documentName.empty() ? PeerText() : login.documentName.str());
+    SetLinkText(RelaySlot::ClientKind,
+                IsModern(login) ? Format("%d.%d.%d", login.version[0], login.version[1], login.version[2]) : "太老了!");
+
+    registry::RelayVerification verification{.clientName = login.nickname.view(), .user = m_user};
+    verification.peerAddress = PeerAddress();
+    switch (registry::VerifyClient(verification)) {
+    case registry::Accepted: return AcceptTerminal(m_form);
+    case registry::Pending:
+        m_login = Login::Pending;
+        SetLinkText(RelaySlot::State, "正在验证...");
+        return;
+    default:
+        RefuseTerminal(kWrongUser);
+        SetLinkText(RelaySlot::State, "登陆失败!");
+        return;
+    }
+}
+
+void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
+{
+    if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->terminals >= limit) {
+        SetLinkText(RelaySlot::State, "连接用户已满!");
+        return RefuseTerminal(kServerFull);
+    }
+    ++m_shared->terminals;
+    m_login = Login::Accepted;
+    UserListManager::InesrtUser(*this, m_user);
+    SetPositionForm(form);
+    for (int market = 0; market < kMarketCount; ++market) {
+        m_dates[market] = m_engine.GetDataDate(market);
+        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+    }
+    SetLinkText(RelaySlot::State, "已经登录!");
+    AddLinkCount(RelaySlot::Logins, 1);
+    SendNow(m_loginHead, WriteLoginAnswer({LoginAnswer::Result::Accepted, form, kDecoderVersion}));
+    registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
+}
+
+void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text)
+{
+    m_login = Login::Refused;
+    m_refusedPolls = 0;
+    SetLinkText(RelaySlot::State, "登录失败!");
+    SendNow(m_loginHead, WriteLoginRefusal(text));
+}
+
+void CVQNetFrameProcessor_HQServer::CompleteVerification()
+{
+    registry::RelayVerification verification{.user = m_user};
+    if (!registry::CompleteVerification(&verification))
+        return;
+    // The terminal asked long ago, and takes the answer without its request.
+    m_loginHead = {.type = TELEPACKET_LOGIN_RESULT};
+    constexpr std::int32_t kVerified = 3;
+    if (verification.result == kVerified)
+        AcceptTerminal(m_form);
+    else
+        RefuseTerminal(kWrongUser);
+}
+
+void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
+{
+    if (m_login == Login::Accepted || request.body.empty())
+        return;
+    m_kind = Kind::ReceiveConnection;
+    // The name has 32 bytes: a full one would otherwise run into the digest behind it.
+    const auto login = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(request.body);
+    m_user = login.user.str();
+    SetLinkText(RelaySlot::User, m_user);
+
+    VQTELEPACKET_HQRESOURCE_LOGIN answer = login;
+    answer.headLength = sizeof answer;
+    registry::ReceiveLogin asked{.user = {.user = m_user, .passwordDigest = login.passwordDigest.view()},
+                                 .answer = &answer};
+    asked.user.peerAddress = PeerAddress();
+    asked.user.link = static_cast<std::int32_t>(GetId());
+    const int build = login.version[2];
+    int code = m_engine.GetDataLevel(Market::SZ) >= 2 && build < kFirstLevel2Build ? kTooOld
+                                                                                   : registry::CheckReceiveLogin(asked);
+    std::uint32_t granted = 0;
+    if (code == registry::Accepted) {
+        if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->receiveConnections >= limit)
+            code = -2;
+        else if (granted = GrantedMarkets(login.markets, answer); granted == 0)
+            code = registry::Refused;
+    }
+    if (code == registry::Accepted) {
+        ++m_shared->receiveConnections;
+        m_login = Login::Accepted;
+        UserListManager::InesrtUser(*this, m_user);
+        answer.result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted;
+        answer.markets = ComposedMarkets(granted);
+        answer.loginText = Format("已经登录!(%d)", static_cast<int>(answer.serverValue));
+        SetLinkText(RelaySlot::Markets, m_marketText);
+        AddLinkCount(RelaySlot::Logins, 1);
+        registry::PostStatusLine(0, m_user,
+                                 Format("%d.%d.%d.%d ||| %4d: %s", login.version[0], login.version[1], login.version[2],
+                                        login.version[3], static_cast<int>(GetId()), PeerText()));
+    } else {
+        m_login = Login::Refused;
+        m_refusedPolls = 0;
+        answer.result = '1';
+        answer.markets = 0;
+        if (answer.loginText.empty())
+            answer.loginText = RefusalText(code);
+        registry::PostStatusLine(0, m_user, answer.loginText.view());
+    }
+    SetLinkText(RelaySlot::State, m_login == Login::Accepted ? answer.loginText.view() : "登录失败!");
+    SendNow(request.head, BytesOf(answer));
+}
+
+// A market is granted when it has a day here; the answer carries its head's words and its level.
+std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
+{
+    std::uint32_t granted = 0;
+    std::string text;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(asked & MarketBit(market)) || !Serves(market))
+            continue;
+        const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+        if (!head || head->date <= 0) {
+            text += Format("x%s;", m_engine.GetExchangeFileFlag(market));
+            continue;
+        }
+        granted |= MarketBit(market);
+        answer.relayedCounts[static_cast<std::size_t>(market)] = head->date;
+        if (market < std::ssize(answer.relayedLevels))
+            answer.relayedLevels[static_cast<std::size_t>(market)] =
+                static_cast<std::int8_t>(m_engine.GetDataLevel(market));
+        text += Format("%s%d;", m_engine.GetExchangeFileFlag(market), m_engine.GetDataLevel(market));
+    }
+    m_marketText = text;
+    return granted;
+}
+
+bool CVQNetFrameProcessor_HQServer::CheckKick()
+{
+    constexpr int kPollsBetweenChecks = 20;
+    if (m_polls % kPollsBetweenChecks != 0)
+        return false;
+    const std::string text = registry::TakeKickText(m_user);
+    if (text.empty())
+        return false;
+    const KickOutNotice notice{.text = text};
+    SendNow({.requestId = LinkRequestId, .type = TELEPACKET_HOME_DATA}, BytesOf(notice));
+    SetLinkText(RelaySlot::State, "被剔出!");
+    Stop(kRefusedPolls);
+    return true;
+}
+
+void CVQNetFrameProcessor_HQServer::LogOut()
+{
+    if (m_login != Login::Accepted)
+        return;
+    m_login = Login::None;
+    if (m_kind == Kind::Terminal) {
+        --m_shared->terminals;
+        registry::LogOutClient(m_user, static_cast<int>(GetId()));
+    } else {
+        --m_shared->receiveConnections;
+        registry::RelayUserRecord record{.user = m_user, .markets = m_marketText};
+        record.peerAddress = PeerAddress();
+        record.link = static_cast<std::int32_t>(GetId());
+        registry::LogOutUser(record);
+    }
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,140 @@
+#include "quotes/hub/service/relay/RelayService.h"
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/alarms/AlarmService.h"
+#include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MarketFiles.h"
+#include "quotes/hub/service/relay/DialogHQService.h"
+
+namespace tt::quotes {
+
+namespace {
+
+/// Ports below this are nobody's: a port number that low is a mistake in the settings.
+constexpr int kLowestPort = 10;
+
+CommandHandler MenuItem(std::function<void()> action)
+{
+    return [action = std::move(action)](const ResourceCommand&) {
+        action();
+        return CommandValue();
+    };
+}
+
+}  // namespace
+
+RelayService::~RelayService()
+{
+    Stop();
+}
+
+void RelayService::AddCommands(CommandTable& commands)
+{
+    commands[DATA_SET_HQ_SERVICE] = [this](const ResourceCommand&) { return OnSetHQService(); };
+    commands[DATA_START_HQ_SERVICE] = [this](const ResourceCommand&) { return OnStartHQService(); };
+    commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
+    commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { OnStartHQService(); });
+}
+
+// A server keeps its settings; a terminal that starts the service by command takes the defaults until it saves.
+void RelayService::OnOpenUserDocument()
+{
+    if (IsServerMode(DataService().Setup().mode)) {
+        m_file.Read();
+        if (!m_menuShown) {
+            SetMainFramePopupMenu("文件", "服务设置", [this] { OnSetHQService(); });
+            SetMainFramePopupMenu("文件", "启动服务", [this] { OnStartHQService(); });
+            m_menuShown = true;
+        }
+    }
+    if (DataService().Setup().mode == DataMode::Relay)
+        DataService().Counters().relayUpkeep = false;
+    Publish();
+}
+
+void RelayService::OnAfterOpenUserDocument()
+{
+    if (IsServerMode(DataService().Setup().mode) && m_file.settings.startWithDocument == 1)
+        OnStartHQService();
+}
+
+void RelayService::OnCloseUserDocument()
+{
+    Stop();
+}
+
+bool RelayService::OnStartHQService()
+{
+    if (IsRunning())
+        return true;
+    m_shared->updates = &DataService().Counters().updates;
+    const auto* alarms = DataService().FindPart<alarms::AlarmService>();
+    m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
+    const VQHQSERVICE_SET& settings = m_file.settings;
+    const std::uint32_t markets = DataService().Setup().markets;
+    for (std::size_t n = 0; n < settings.ports.size(); ++n) {
+        const int port = settings.ports[n];
+        if (!settings.portEnabled[n] || port < kLowestPort)
+            continue;
+        const auto makeSession = [shared = m_shared, markets] {
+            return std::make_unique<CVQNetFrameProcessor_HQServer>(Engine(), markets, shared);
+        };
+        if (CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), kServerName, makeSession)) {
+            m_listening.push_back(port);
+            LogInfo("%s: 侦听端口 %d", kServerName, port);
+        } else {
+            VQMessageBox(GetVQMainFrame(), Format("行情服务器启动失败!\n\n侦听端口: %d", port), kServerName,
+                         MB_ICONERROR);
+        }
+    }
+    m_file.settings.updateCheckSuspended = 0;
+    if (IsRunning() && GetVQMainFrame())
+        SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] {
+            std::string ports;
+            for (const int port : m_listening)
+                ports += Format(" %d", port);
+            VQMessageBox(GetVQMainFrame(), Format("行情服务器已经启动!\n\n侦听端口:%s", ports), kServerName,
+                         MB_ICONINFORMATION);
+        });
+    return IsRunning();
+}
+
+void RelayService::Stop()
+{
+    for (const int port : std::exchange(m_listening, {}))
+        CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port));
+}
+
+bool RelayService::OnSetHQService()
+{
+    CDialog_HQService dialog(m_file);
+    if (dialog.DoModal(GetVQMainFrame()) != IDOK)
+        return false;
+    SetSettings(dialog.Edited());
+    if (IsRunning())
+        VQMessageBox(GetVQMainFrame(), "行情通讯服务已经启动, 您的本次修改将在下次程序启动时生效!", "信息",
+                     MB_ICONINFORMATION);
+    return true;
+}
+
+void RelayService::SetSettings(const ServiceSettingsFile& file)
+{
+    m_file = file;
+    if (!m_file.Save())
+        LogError("Telecom.set 不能保存");
+    Publish();
+}
+
+void RelayService::Publish()
+{
+    RelayPacing& pacing = m_shared->pacing;
+    pacing.rankingSeconds = StoredRankingSeconds(m_file.settings.rankingSeconds);
+    pacing.backgroundPush = m_file.settings.backgroundPush == 1;
+    pacing.pushSeconds = m_file.settings.pushSeconds;
+}
+
+}  // namespace tt::quotes

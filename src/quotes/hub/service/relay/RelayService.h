@@ -1,0 +1,46 @@
+#pragma once
+
+#include "quotes/hub/service/ServicePart.h"
+#include "quotes/hub/service/relay/RelaySession.h"
+
+#include <mutex>
+
+namespace tt::quotes {
+
+/// The relay service, "动态行情服务器": the ports on which other terminals and relays take their quotes from this one,
+/// and the settings in "Telecom.set" that choose them and pace what the sessions send.
+class RelayService final : public ServicePart {
+public:
+    /// The name of the listening ports.
+    static constexpr std::string_view kServerName = "动态行情服务器";
+
+    ~RelayService() override;
+
+    void AddCommands(CommandTable& commands) override;
+    void OnOpenUserDocument() override;
+    void OnAfterOpenUserDocument() override;
+    void OnCloseUserDocument() override;
+
+    /// Listens on the ports that the settings enable; true when any listens.
+    bool OnStartHQService();
+    /// Closes every port and its sessions.
+    void Stop();
+    bool IsRunning() const { return !m_listening.empty(); }
+    const std::vector<int>& Ports() const { return m_listening; }
+    /// Edits the settings; true after OK.
+    bool OnSetHQService();
+
+    const ServiceSettingsFile& Settings() const { return m_file; }
+    void SetSettings(const ServiceSettingsFile& file);
+    const RelayShared& Shared() const { return *m_shared; }
+
+private:
+    void Publish();
+
+    ServiceSettingsFile m_file;
+    std::shared_ptr<RelayShared> m_shared = std::make_shared<RelayShared>();
+    std::vector<int> m_listening;
+    bool m_menuShown = false;
+};
+
+}  // namespace tt::quotes

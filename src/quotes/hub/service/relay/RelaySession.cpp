@@ -1,0 +1,229 @@
+#include "quotes/hub/service/relay/RelaySession.h"
+
+#include "base/Calendar.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/relay/UserList.h"
+
+#include <arpa/inet.h>
+
+#include <mutex>
+#include <random>
+
+namespace tt::quotes {
+
+using namespace feed;
+
+namespace {
+
+/// More messages than these waiting for the socket, and the client is left to catch up first.
+constexpr int kMostQueued = 8;
+
+/// One generator for every session of the process: sessions told of the same reload then go at different times.
+int RandomStopPolls()
+{
+    constexpr int kFewest = 5, kMost = 99;
+    static std::mutex mutex;
+    static std::mt19937 generator{std::random_device{}()};
+    const std::scoped_lock lock(mutex);
+    return std::uniform_int_distribution{kFewest, kMost}(generator);
+}
+
+/// The request that keeps a security's stream of that kind coming from upstream.
+const TodayRequest& RequestFor(StreamKind kind)
+{
+    switch (kind) {
+    case StreamKind::Ticks: return RequestTodayTicks;
+    case StreamKind::Matches: return RequestTodayMatches;
+    case StreamKind::Steps: return RequestTodaySteps;
+    case StreamKind::Queues: return RequestTodayQueues;
+    case StreamKind::Orders: return RequestTodayOrders;
+    case StreamKind::Minutes: break;
+    }
+    return RequestDynData;
+}
+
+}  // namespace
+
+CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                                             std::shared_ptr<RelayShared> shared)
+    : ServerSession(engine, markets, kDecoderVersion, PositionForm::Plain), m_shared(std::move(shared))
+{
+}
+
+CVQNetFrameProcessor_HQServer::~CVQNetFrameProcessor_HQServer()
+{
+    for (auto& [watched, request] : m_watched)
+        ReleaseRequest(request);
+}
+
+void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
+{
+    if (m_closing || m_closeRequested)
+        return;
+    Bytes answers;
+    {
+        const auto lock = m_engine.Lock();
+        if (!Receive({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)})) {
+            Stop(0);
+            return;
+        }
+        answers = Poll();
+    }
+    if (!answers.empty())
+        Send(answers.data(), static_cast<int>(answers.size()));
+    RequestWatched();
+}
+
+void CVQNetFrameProcessor_HQServer::OnPoll()
+{
+    // The link joins the list once it is made.
+    if (m_polls++ == 0 && m_login == Login::None)
+        SetLinkText(RelaySlot::State, "未登录");
+    if (m_closeRequested && !m_closing) {
+        SetLinkText(RelaySlot::State, "已断开!");
+        Stop(0);
+    }
+    if (m_stopPolls >= 0) {
+        if (m_stopPolls-- == 0)
+            Close();
+        return;
+    }
+    if (m_refusedPolls >= 0) {
+        if (++m_refusedPolls >= kRefusedPolls)
+            Stop(0);
+        return;
+    }
+    if (m_login == Login::Pending)
+        CompleteVerification();
+    if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
+        return;
+    Bytes answers;
+    {
+        const auto lock = m_engine.Lock();
+        answers = SeesReload() ? Bytes{} : Poll();
+    }
+    if (!answers.empty())
+        Send(answers.data(), static_cast<int>(answers.size()));
+    RequestWatched();
+}
+
+bool CVQNetFrameProcessor_HQServer::OnClose()
+{
+    UserListManager::DeleteUser(*this);
+    LogOut();
+    return true;
+}
+
+bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
+{
+    switch (request.head.type) {
+    case TELEPACKET_LOGIN_RESULT: OnClassicLogin(request); return true;
+    case TELEPACKET_LOGIN: OnLogin(request); return true;
+    default: break;
+    }
+    // Nothing is answered before the login, nor while a market is being cleared.
+    if (m_login != Login::Accepted || IsClearing())
+        return true;
+    switch (request.head.type) {
+    case TELEPACKET_MULTI_DAY_DATA:
+    case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
+    case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
+    default: return false;
+    }
+}
+
+bool CVQNetFrameProcessor_HQServer::IsClearing() const
+{
+    for (int market = 0; market < kMarketCount; ++market)
+        if (Serves(market) && m_engine.GetClearDataFlag(market))
+            return true;
+    return false;
+}
+
+int CVQNetFrameProcessor_HQServer::Changes() const
+{
+    return static_cast<int>(m_shared->updates->load());
+}
+
+int CVQNetFrameProcessor_HQServer::Today() const
+{
+    for (int market = 0; market < kMarketCount; ++market)
+        if (Serves(market) && m_engine.GetDataDate(market) > 0)
+            return m_engine.GetDataDate(market);
+    return Clock::Today();
+}
+
+int CVQNetFrameProcessor_HQServer::Seconds() const
+{
+    return TimeToSeconds(Clock::TimeOfDay());
+}
+
+void CVQNetFrameProcessor_HQServer::Watch(StockPosition position, StreamKind kind)
+{
+    const std::pair watched{position, kind};
+    if (std::ranges::find(m_watched, watched, &decltype(m_watched)::value_type::first) == m_watched.end() &&
+        std::ranges::find(m_toWatch, watched) == m_toWatch.end())
+        m_toWatch.push_back(watched);
+}
+
+// The feed is asked without the engine's lock, which its own thread takes after the feed's.
+void CVQNetFrameProcessor_HQServer::RequestWatched()
+{
+    for (const auto& [position, kind] : std::exchange(m_toWatch, {})) {
+        const VQStockCode_Packet* code = CodeAt(position);
+        if (!code)
+            continue;
+        const RequestId request = RequestFor(kind)(HWND{}, kNoRequest, *code, false);
+        m_watched.push_back({{position, kind}, request});
+    }
+}
+
+void CVQNetFrameProcessor_HQServer::SendNow(VQTELEPACKET_HEAD head, ByteView body)
+{
+    const Bytes packet = MakePacket(head, body);
+    Send(packet.data(), static_cast<int>(packet.size()));
+}
+
+void CVQNetFrameProcessor_HQServer::Stop(int afterPolls)
+{
+    m_closing = true;
+    m_stopPolls = afterPolls;
+}
+
+// A market that has started a new day, or been loaded again, makes the client reconnect. Each session goes after a
+// delay of its own, so that the clients do not all come back at once.
+bool CVQNetFrameProcessor_HQServer::SeesReload()
+{
+    for (int market = 0; market < kMarketCount; ++market) {
+        const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+        if (!Serves(market) || !head || head->date <= 0 || m_dates[market] <= 0)
+            continue;
+        const int loadTimes = m_engine.GetLastLoadTimes(market);
+        if (head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
+            continue;
+        const Bytes notice = AnnounceNewDay(market, head->date);
+        Send(notice.data(), static_cast<int>(notice.size()));
+        Stop(RandomStopPolls());
+        SetLinkText(RelaySlot::State, "市场已重新装入");
+        return true;
+    }
+    return false;
+}
+
+std::array<std::uint8_t, 8> CVQNetFrameProcessor_HQServer::PeerAddress() const
+{
+    const sockaddr_in peer = GetPeerAddr();
+    const std::uint32_t address = ntohl(peer.sin_addr.s_addr);
+    return {static_cast<std::uint8_t>(address >> 24), static_cast<std::uint8_t>(address >> 16),
+            static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+}
+
+std::string CVQNetFrameProcessor_HQServer::PeerText() const
+{
+    const auto bytes = PeerAddress();
+    return Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "frameworkapi/net/VZNetWork.h"
+#include "frameworkapi/quoteengine/TradeData.h"
+#include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/ServerSession.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/relay/ServiceSettings.h"
+
+#include <atomic>
+#include <vector>
+
+namespace tt::quotes {
+
+/// What the link list shows of a session, by slot.
+namespace RelaySlot {
+enum : int {
+    Address = 0x4002,
+    User = 0x4003,
+    State = 0x4010,
+    Markets = 0x4020,
+    ClientKind = 0x4021,
+    Logins = 0x4024,
+    Level2Markets = 0x4025,
+};
+}
+
+/// What the sessions of the service share. It lives as long as any of them.
+struct RelayShared {
+    /// Grows whenever received data change the engine.
+    const std::atomic<std::uint32_t>* updates = nullptr;
+    /// What the relay's own watch for system alarms raises; null while it does not watch.
+    const feed::ServerAlarms* alarms = nullptr;
+    RelayPacing pacing;
+    std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
+    std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
+};
+
+/// One link of the relay service: a terminal, or another relay, that takes its quotes from this one. It answers from
+/// the service's own engine what the upstream server sent there, and only once its login has been accepted.
+class CVQNetFrameProcessor_HQServer final : public CVZNetWorkServer, private feed::ServerSession {
+public:
+    /// How a session stands with its login.
+    enum class Login { None, Accepted, Pending, Refused };
+
+    /// Polls that a refused session stays before the link is closed.
+    static constexpr int kRefusedPolls = 10;
+    static constexpr int kDecoderVersion = 1;
+
+    CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                  std::shared_ptr<RelayShared> shared);
+    ~CVQNetFrameProcessor_HQServer() override;
+
+    /// From any thread: nothing more is answered, and the next poll closes the link.
+    void RequestClose() { m_closeRequested = true; }
+
+protected:
+    void OnReceive(const void* data, int length) override;
+    void OnPoll() override;
+    bool OnClose() override;
+
+private:
+    enum class Kind { None, Terminal, ReceiveConnection };
+
+    // What the served data say.
+    int Level(int market) const override { return m_engine.GetDataLevel(market); }
+    bool HasStatistics() const override { return true; }
+    int Changes() const override;
+    bool Knows(StockPosition position) const override { return CodeAt(position) != nullptr; }
+    void Watch(StockPosition position, StreamKind kind) override;
+    int Today() const override;
+    int Seconds() const override;
+    std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
+    int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
+    const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
+    std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
+    bool DispatchOwn(const feed::Packet& request) override;
+
+    // RelayLogin.cpp
+    void OnClassicLogin(const feed::Packet& request);
+    void OnLogin(const feed::Packet& request);
+    void CompleteVerification();
+    bool CheckKick();
+    void RefuseTerminal(std::string_view text);
+    void AcceptTerminal(feed::PositionForm form);
+    std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
+    void LogOut();
+
+    // RelayAnswers.cpp
+    void AnswerKLineByDates(const feed::Packet& request);
+    void AnswerHistoryData(const feed::Packet& request);
+
+    // RelaySession.cpp
+    void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
+    bool IsClearing() const;
+    void Stop(int afterPolls);
+    bool SeesReload();
+    void RequestWatched();
+    std::array<std::uint8_t, 8> PeerAddress() const;
+    std::string PeerText() const;
+
+    std::shared_ptr<RelayShared> m_shared;
+    Kind m_kind = Kind::None;
+    Login m_login = Login::None;
+    std::string m_user;
+    std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
+    feed::PositionForm m_form = feed::PositionForm::Plain;
+    feed::VQTELEPACKET_HEAD m_loginHead;
+    int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
+    bool m_closing = false;
+    std::atomic<bool> m_closeRequested = false;
+    int m_stopPolls = -1;  ///< polls left until the link closes; -1 while it stays
+    std::int64_t m_polls = 0;
+    std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
+    std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
+    std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
+};
+
+}  // namespace tt::quotes

@@ -1,0 +1,47 @@
+#include "quotes/hub/service/relay/ServiceSettings.h"
+
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+
+#include <algorithm>
+
+namespace tt::quotes {
+
+namespace {
+
+enum Block : int { Settings = 1, Entries = 2 };
+
+std::string FileName()
+{
+    return GetUserDocumentPath() + "\\Telecom.set";
+}
+
+void Register(CVQDataChannelCtrl& file, ServiceSettingsFile& stored)
+{
+    file.RegisterSaveData(Settings, stored.settings);
+    file.RegisterSaveDataAddress(Entries, stored.entries, kMostServiceEntries);
+}
+
+}  // namespace
+
+int StoredRankingSeconds(int seconds)
+{
+    return seconds < kFewestRankingSeconds ? 3 : std::min(seconds, kMostRankingSeconds);
+}
+
+void ServiceSettingsFile::Read()
+{
+    CVQDataChannelCtrl file(FileName());
+    Register(file, *this);
+    file.ReadRegistSaveData();
+    settings.rankingSeconds = StoredRankingSeconds(settings.rankingSeconds);
+}
+
+bool ServiceSettingsFile::Save()
+{
+    CVQDataChannelCtrl file(FileName());
+    Register(file, *this);
+    return file.SaveRegistSaveData();
+}
+
+}  // namespace tt::quotes

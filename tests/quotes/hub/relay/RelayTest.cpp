@@ -1,0 +1,460 @@
+// The relay, fed by the practice server, serves a second feed client over a TCP link.
+
+#include "../feed/FeedTesting.h"
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/login/PracticeSettings.h"
+#include "frameworkapi/quoteengine/Codecs.h"
+#include "practice/login/RelayUsers.h"
+#include "quotes/feedwire/api/FileMessages.h"
+#include "quotes/feedwire/api/Level2Decoder.h"
+#include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
+#include "quotes/feedwire/api/SystemAlarms.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/bridge/Bridge.h"
+#include "quotes/hub/service/bridge/DataPipe.h"
+#include "quotes/hub/service/relay/DialogHQService.h"
+#include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/UserList.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tt::quotes {
+namespace {
+
+using namespace feed;
+
+/// A port that nothing listens on now.
+int FreePort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+/// The second terminal: a link to the relay that keeps every message, and the feed's decoder over an engine of its
+/// own.
+class SecondTerminal : public CVZNetWorkClient {
+public:
+    SecondTerminal() { Init(); }
+    ~SecondTerminal() override
+    {
+        EndCallbacks();
+        UnInit();
+    }
+
+    void Ask(MessageType type, ByteView body = {}, int id = 100, std::uint32_t argument = 0)
+    {
+        const Bytes packet =
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type, .argument = argument}, body);
+        Send(packet.data(), static_cast<int>(packet.size()));
+    }
+
+    /// The bodies of that type received so far, and forgets them.
+    std::vector<Bytes> Take(MessageType type)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(m_bodies[type], {});
+    }
+    std::size_t Count(MessageType type)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_bodies[type].size();
+    }
+    bool Closed() const { return m_closed; }
+
+    /// Applies the pushes and streams received so far to the engine.
+    void Apply()
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_MARKET_STATISTICS], {}))
+            decoder.DecodePush(body);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_L2_STOCK_DATA], {}))
+            decoder.DecodeStockAnswer(body);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_LEVEL2_DYN_DATA], {}))
+            decoder.DecodeMinutesAnswer(body);
+    }
+
+    CVQTradeData engine{DataPath("second")};
+    CVQLevel2Decoder decoder{engine, ~0u, CVQNetFrameProcessor_HQServer::kDecoderVersion};
+
+protected:
+    void OnReceive(const void* data, int length) override
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+        while (const auto packet = m_splitter.Next())
+            m_bodies[packet->head.type].push_back(ToBytes(packet->body));
+    }
+    void OnClose() override { m_closed = true; }
+
+private:
+    std::mutex m_mutex;
+    PacketSplitter m_splitter;
+    std::map<MessageType, std::vector<Bytes>> m_bodies;
+    std::atomic<bool> m_closed = false;
+};
+
+class Relay : public FeedTest {
+protected:
+    void SetUp() override
+    {
+        const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+        ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
+        Start({.markets = "SZ2;SH2;", .marketOptions = "--stocks 200 --start 20240612100000 --level 2 --speed 10"});
+        ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
+        ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
+
+        RelayService& relay = *DataService().FindPart<RelayService>();
+        ServiceSettingsFile file = relay.Settings();
+        file.settings.ports[0] = m_port = FreePort();
+        relay.SetSettings(file);
+        ASSERT_TRUE(relay.OnStartHQService());
+    }
+
+    void TearDown() override
+    {
+        if (m_terminal)
+            DataService().FindPart<RelayService>()->Stop();
+    }
+
+    void Connect(SecondTerminal& terminal)
+    {
+        ASSERT_TRUE(terminal.Connect("127.0.0.1", static_cast<unsigned>(m_port)));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.IsConnected(); }));
+    }
+
+    /// Logs in as that user; the login's answer.
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user)
+    {
+        if (!terminal.IsConnected())
+            Connect(terminal);
+        TerminalLogin login{.user = user, .protocol = 8, .version = {6, 0, 0, 0}};
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
+            return {};
+        return ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+    }
+
+    /// Asks for the markets and their code tables, as a terminal does after its login.
+    void LoadMarkets(SecondTerminal& terminal)
+    {
+        terminal.Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(MinuteOptions{}));
+        terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+        const SystemSettings settings = ReadSystemSettings(terminal.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+        for (const SystemSettings::Market& market : settings.markets) {
+            if (market.number == SystemSettings::ClassMarket)
+                continue;
+            terminal.engine.SetDataLevel(market.number, market.level);
+            const auto asked = Level2TableRequest{.marketNumber = static_cast<std::uint32_t>(market.number)};
+            terminal.Ask(TELEPACKET_CODE_TABLE_L2, BytesOf(asked), market.number);
+            ByteWriter table;
+            ASSERT_TRUE(WaitUntil([&] {
+                for (const Bytes& body : terminal.Take(TELEPACKET_CODE_TABLE_L2)) {
+                    const auto chunk = ReadHeaded<Level2TableChunk>(body).value();
+                    table.WriteBytes(chunk.data);
+                    if (table.Size() == chunk.head.total)
+                        return true;
+                }
+                return false;
+            }));
+            terminal.engine.ApplyCodeTable(market.number, DecompressLevel2CodeTable(table.View()).value());
+            const VQHQDynamic_Head& head = *terminal.engine.GetDynDataHead(market.number);
+            EXPECT_EQ(TableVersion(head.date, head.count, head.tableStamp), market.version);
+        }
+    }
+
+    /// A file as the relay sends it, and the longest of its answers.
+    struct Fetched {
+        FileVersion version;
+        Bytes content;
+        std::size_t longest = 0;
+    };
+
+    Fetched Fetch(SecondTerminal& terminal, MessageType type, std::string_view path)
+    {
+        const FileRequest request{.blockSize = 32736, .path = std::string(path)};
+        terminal.Ask(type, WriteFileRequest(request), 106);
+        Fetched fetched;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : terminal.Take(type)) {
+                const FileBlock block = ReadFileBlock(body).value();
+                fetched.version = block.file;
+                fetched.longest = std::max(fetched.longest, sizeof(VQTELEPACKET_HEAD) + body.size());
+                fetched.content.insert(fetched.content.end(), block.data.begin(), block.data.end());
+            }
+            return std::ssize(fetched.content) == fetched.version.size && fetched.longest > 0;
+        }));
+        return fetched;
+    }
+
+    int m_port = 0;
+};
+
+TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
+{
+    SecondTerminal terminal;
+    // Nothing is answered before the login.
+    ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+    terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    const LoginAnswer login = LogIn(terminal, PracticeSettings::Read().userName);
+    ASSERT_EQ(login.result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(login.positions, PositionForm::Compact);
+    EXPECT_EQ(terminal.Count(TELEPACKET_SYSTEM_SETTINGS), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+    const auto codes = Engine().GetDynStockCode(Market::SZ);
+    const auto theirs = terminal.engine.GetDynStockCode(Market::SZ);
+    ASSERT_EQ(theirs.size(), codes.size());
+    EXPECT_TRUE(std::ranges::equal(theirs, codes, {}, &VQStockCode_Packet::code, &VQStockCode_Packet::code));
+
+    // Every quote follows the relay's own.
+    terminal.Ask(TELEPACKET_MARKET_STATISTICS, Bytes{0}, 0, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const auto same = [&](StockPosition position) {
+        terminal.Apply();
+        const auto lock = Engine().Lock();
+        const auto ours = *Engine().GetDynRecord(position), second = *terminal.engine.GetDynRecord(position);
+        return second.volume == ours.volume && second.last == ours.last && second.book.bid == ours.book.bid;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return same(m_stock.position); }, 30000));
+
+    // The streams of one security, whole, and then as they grow.
+    const auto about = [&]<class Request>(Request request) {
+        SetCode(request, m_stock.code.view(), "SZ");
+        return ToBytes(BytesOf(request));
+    };
+    terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Ticks}), 101);
+    terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Steps}), 102);
+    terminal.Ask(TELEPACKET_LEVEL2_DYN_DATA, about(MinutesRequest{}), 103);
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Minutes})
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                terminal.Apply();
+                const auto lock = Engine().Lock();
+                const PackedStream ours = Engine().GetVQDynStream(kind, m_stock.position);
+                return ours.records > 10 && terminal.engine.GetVQDynStream(kind, m_stock.position).bytes == ours.bytes;
+            },
+            30000))
+            << static_cast<int>(kind);
+
+    // The kinds of the relay's own system alarms.
+    terminal.Ask(TELEPACKET_SYSTEM_ALARMS, {}, SystemAlarmsRequestId);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_ALARMS) > 0; }));
+    const auto kinds = ReadHeaded<SystemAlarmsHead>(terminal.Take(TELEPACKET_SYSTEM_ALARMS).at(0)).value();
+    EXPECT_EQ(kinds.head.content, SystemAlarmsHead::KindList);
+    EXPECT_EQ(kinds.head.count, DefaultServerAlarmKinds().size());
+
+    // A sorted page of the market.
+    winInformation list;
+    const auto shares = Engine().GetStockSystemClassTable(1).front();
+    list.classType = {shares.id, SystemClassPosition(shares.number), shares.markets};
+    list.visibleLines = 10;
+    terminal.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), {}), 104);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_PRICE_TABLE) > 0; }));
+    const PricePage page = ReadPricePage(terminal.Take(TELEPACKET_PRICE_TABLE).at(0), PositionForm::Compact).value();
+    EXPECT_GT(page.head.totalRows, 100);
+    EXPECT_EQ(page.positions.size(), 20u);
+
+    // The day bars that the relay has stored, without today's.
+    Listener bars;
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    RequestKDataUpdate(bars, kNoRequest, Mb1900KDataPacket{.quote = &quote}, KDataRequestMode::First);
+    ASSERT_TRUE(WaitFor(bars));
+    std::vector<StoredBar> stored = Engine().ReadVQKData_Day(m_stock.code, "SZ");
+    std::erase_if(stored, [](const StoredBar& bar) { return bar.date() >= 20240612; });
+    ASSERT_GT(stored.size(), 200u);
+    terminal.Ask(TELEPACKET_MULTI_DAY_DATA_L2, about(BarsRequest{}), 105);
+    std::vector<StoredBar> received;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : terminal.Take(TELEPACKET_MULTI_DAY_DATA_L2)) {
+            const auto answer = ReadHeaded<BarsAnswer>(body).value();
+            if (answer.head.last)
+                return true;
+            const auto part = DeCompressVQKData(answer.data, answer.head.count).value();
+            received.insert(received.begin(), part.begin(), part.end());
+        }
+        return false;
+    }));
+    ASSERT_EQ(received.size(), stored.size());
+    EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::dateWord, &StoredBar::dateWord));
+    EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
+}
+
+TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
+{
+    Bytes large(100000);
+    for (std::size_t n = 0; n < large.size(); ++n)
+        large[n] = static_cast<std::uint8_t>(n * 7);
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\relay.dat"), large));
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\company1\\600000.co1"), BytesOfAll(std::string("F10"))));
+    ASSERT_TRUE(ReplaceFile(DataRoot().parent_path() / "outside.dat", large));
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    for (const std::string_view path : {"..\\basedata\\relay.dat", "basedata\\RELAY.DAT"}) {
+        const Fetched fetched = Fetch(terminal, TELEPACKET_FILE_WHOLE, path);
+        EXPECT_TRUE(fetched.content == large) << path;
+        EXPECT_LE(fetched.longest, 32768u) << path;
+    }
+    EXPECT_EQ(TextOf(Fetch(terminal, TELEPACKET_COMPANY_FILE, "001600000").content), "F10");
+
+    const struct {
+        MessageType type;
+        std::string_view path;
+    } refused[] = {
+        {TELEPACKET_FILE_WHOLE, "..\\..\\outside.dat"}, {TELEPACKET_MARKET_FILE, "basedata\\..\\..\\outside.dat"},
+        {TELEPACKET_FILE_WHOLE, "C:\\outside.dat"},     {TELEPACKET_COMPANY_FILE, "001..\\..\\..\\outside"},
+        {TELEPACKET_COMPANY_FILE, "009600000"},
+    };
+    for (const auto& [type, path] : refused)
+        EXPECT_EQ(Fetch(terminal, type, path).version.size, 0) << path;
+}
+
+TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
+{
+    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(checked, levels), "SZ2;SH2;CF1;");
+    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;");
+    EXPECT_EQ(
+        std::tuple(StoredRankingSeconds(0), StoredRankingSeconds(-2), StoredRankingSeconds(4), StoredRankingSeconds(9)),
+        std::tuple(3, 3, 4, 6));
+
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    ServiceSettingsFile file = relay.Settings();
+    file.settings.rankingSeconds = 0;
+    file.entries.resize(2);
+    file.entries[1].bytes[219] = 7;
+    relay.SetSettings(file);
+    const auto loaded = SaveDataFile::Load(DataPath(GetUserDocumentPath() + "\\Telecom.set"));
+    ASSERT_TRUE(loaded);
+    const SaveDataFile& saved = *loaded;
+    EXPECT_EQ(saved.title, "设置文件");
+    EXPECT_EQ(saved.blocks.Find(1)->bytes.size(), 124u);
+    EXPECT_EQ(saved.blocks.Find(2)->Count(), 2u);
+
+    ServiceSettingsFile read;
+    read.Read();
+    EXPECT_EQ(read.settings.ports[0], m_port);
+    EXPECT_EQ(read.settings.rankingSeconds, 3);
+    EXPECT_EQ(read.entries.at(1).bytes[219], 7);
+}
+
+// Another relay logs in with the record of its receive connections; its markets come with their day and level.
+TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
+{
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
+    const auto logIn = [&](SecondTerminal& relay, int build) {
+        Connect(relay);
+        VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                            .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                            .version = {6, 0, build, 0}};
+        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+        EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    };
+
+    SecondTerminal old, first, second;
+    const auto tooOld = logIn(old, 92);
+    EXPECT_EQ(tooOld.result, '1');
+    EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
+
+    const auto accepted = logIn(first, 93);
+    EXPECT_EQ(accepted.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
+    EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
+
+    const auto full = logIn(second, 93);
+    EXPECT_EQ(full.result, '1');
+    EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
+    EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+
+    // A name of the field's whole width stays a name, and the digest behind it stays out of the link list.
+    SecondTerminal longName;
+    Connect(longName);
+    const std::string name(32, 'n');
+    VQTELEPACKET_HQRESOURCE_LOGIN login{.user = name, .passwordDigest = std::string(32, 'd'), .version = {6, 0, 93}};
+    longName.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return longName.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        const auto user = link.texts.find(RelaySlot::User);
+        return user != link.texts.end() && user->second == name;
+    }));
+}
+
+TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)
+{
+    GetResourceData(kDataService, DATA_START_PIPE);
+    const Path path = DataPath(DataPipe::kName);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
+    const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    std::ranges::copy(path.string(), address.sun_path);
+    ASSERT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto ask = [&](int command, std::string_view subject) {
+        VQRESOURCEBRIDGE_PACKET packet{.bodyOffset = sizeof packet, .command = command, .subject = subject};
+        send(client, &packet, sizeof packet, 0);
+        Bytes answer(sizeof packet);
+        if (recv(client, answer.data(), answer.size(), MSG_WAITALL) != std::ssize(answer))
+            return std::pair(packet, Bytes{});
+        packet = ReadRecord<VQRESOURCEBRIDGE_PACKET>(answer);
+        answer.resize(static_cast<std::size_t>(std::max(packet.resultSize, 0)));
+        if (!answer.empty())
+            recv(client, answer.data(), answer.size(), MSG_WAITALL);
+        return std::pair(packet, answer);
+    };
+    const auto [codes, table] = ask(BRIDGE_CODE_TABLE, "SZ");
+    EXPECT_EQ(codes.bodyOffset, sizeof codes);
+    EXPECT_EQ(table.size(), Engine().GetDynStockCode(Market::SZ).size() * 156);
+    const auto [unknown, nothing] = ask(99, "SZ");
+    EXPECT_EQ(unknown.resultSize, 0);
+
+    const VQRESOURCEBRIDGE_PACKET goodbye{.bodyOffset = sizeof goodbye, .command = BRIDGE_END_SESSION};
+    send(client, &goodbye, sizeof goodbye, 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(recv(client, &byte, 1, 0), 0);
+    close(client);
+}
+
+TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
+{
+    SecondTerminal stranger;
+    const LoginAnswer refused = LogIn(stranger, "stranger");
+    EXPECT_EQ(refused.result, LoginAnswer::Result::Refused);
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal user;
+    const std::string name = PracticeSettings::Read().userName;
+    ASSERT_EQ(LogIn(user, name).result, LoginAnswer::Result::Accepted);
+    // Another plug-in stops a user's session by name.
+    SecondTerminal stopped;
+    ASSERT_EQ(LogIn(stopped, name).result, LoginAnswer::Result::Accepted);
+    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return stopped.Closed(); }));
+
+    practice::KickRelayUser(name, "您已被管理员剔出!");
+    ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
+    EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");
+    EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
+}
+
+}  // namespace
+}  // namespace tt::quotes
