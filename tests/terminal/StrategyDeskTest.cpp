@@ -3,14 +3,20 @@
 
 #include "trading/strategy/desk/api/StrategyDesk.h"
 #include "base/Clock.h"
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
+#include "practice/broker/PaperBroker.h"
 #include "practice/strategy/StrategyServer.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "tools/logbook/api/LogEntry.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <sqlite3.h>
 
 namespace tt::strategy {
 namespace {
@@ -45,6 +51,37 @@ protected:
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StrategyDesk"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
+
+/// The log's plug-in, which keeps the texts of the lines written to it.
+struct LogLines : CVQResource {
+    static LogLines& Register()
+    {
+        return dynamic_cast<LogLines&>(
+            *RegistVQExtResource({0, std::string(logbook::kLogModule), "", RuntimeClassOf<LogLines>()}));
+    }
+
+    LogLines()
+    {
+        handlers.insert(logbook::WriteLogEntries.Serve([this](const logbook::LOGMODULE_ITEM* entries, int count) {
+            for (const auto& entry : std::span(entries, count))
+                texts.push_back(entry.text.str());
+        }));
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
+
+    std::map<std::uint32_t, CommandHandler> handlers;
+    std::vector<std::string> texts;
+};
+
+/// What was bought on an earlier day can be sold today.
+void BoughtTheDayBefore(const Path& ledger)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(ledger.string().c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "UPDATE positions SET bought_today = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+}
 
 /// Gives every leg a quantity and a price that the book takes at once.
 std::vector<STRATEGYLEG> Marketable(std::vector<STRATEGYLEG> legs, char side, char creditKind)
@@ -162,7 +199,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
-    for (const std::string_view pane : {"策略列表", "资讯信息", "已开仓策略监控", "策略状态", "策略委托明细"})
+    for (const std::string_view pane :
+         {"策略列表", "资讯信息", "信用交易", "已开仓策略监控", "策略状态", "策略委托明细"})
         EXPECT_TRUE(Shows(*view, pane)) << pane;
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器(连接正常)"); }, 10000));
 
@@ -274,6 +312,66 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
 }
 
+/// "一键平仓" of the account's holdings: the request goes out, and each sale's outcome is logged from its order report.
+TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
+{
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    const STRATEGYHEAD strategy = Published().front();
+    Strategies().SetCurStrategy(strategy);
+    Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    const auto legs = Strategies().GetLongLegs();
+    ASSERT_TRUE(PricesCome(legs, SIDE_BUY));
+
+    // The account buys the long legs with its own money; a day later they can be sold.
+    STRATEGYTLHEAD request;
+    request.openScale = 1;
+    request.fundAccount = CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo;
+    request.accountType = ACCT_TYPE_CREDIT;
+    TLMgr& positions = TLMgr::GetInstance();
+    // The engine drops an order request sent within 5 s of one still unanswered, as an earlier terminal of this
+    // process may have left it: an opening that sent nothing is made again.
+    bool bought = false;
+    for (int attempt = 0; attempt < 3 && !bought; ++attempt) {
+        const std::int64_t id = positions.OpenTL(request, Marketable(legs, SIDE_BUY, CREDIT_NONE), {});
+        ASSERT_NE(id, 0);
+        positions.SetCurTL(id);
+        bought =
+            WaitUntil([&] { return positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase == TL_OPENED; }, 10000);
+        EXPECT_TRUE(positions.DeleteTL(id));
+    }
+    ASSERT_TRUE(bought);
+    terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
+
+    LogLines& log = LogLines::Register();
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "账户自助交易"); }, 10000));
+    ClickText(*view, "账户自助交易");
+    ClickText(*view, "持仓");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, legs.front().code.view()); }, 20000)) << "the holdings are listed";
+    ASSERT_TRUE(PricesCome(legs, SIDE_SELL));
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, legs.front().code.view()));
+        ClickText(dialog, "确认平仓");
+    });
+    ClickText(*view, "一键平仓");
+
+    const auto logged = [&](std::string_view start, std::string_view end) {
+        return std::ranges::any_of(
+            log.texts, [&](const std::string& text) { return text.starts_with(start) && text.ends_with(end); });
+    };
+    EXPECT_TRUE(logged("一键平仓(品种数：" + std::to_string(legs.size()) + ",", "请求已发送！"));
+    for (const STRATEGYLEG& leg : legs)
+        EXPECT_TRUE(
+            WaitUntil([&] { return logged("一键平仓(代码：" + leg.code.str() + " 合同号：", "委托成功！"); }, 20000))
+            << leg.code.view();
+}
+
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
 {
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
@@ -294,6 +392,7 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     std::size_t boxes = 0;
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "连接设置");
+        EXPECT_TRUE(Shows(dialog, "自设策略服务器连接"));
         boxes = Boxes().size();
         ClickText(dialog, "确定");
         EXPECT_GT(Boxes().size(), boxes);

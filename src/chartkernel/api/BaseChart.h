@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/ChartCtrl.h"
+#include "chartkernel/api/ExternDraw.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 
@@ -256,6 +257,10 @@ public:
     void DrawFlicker();
     /// Draws what lies between and around the child windows.
     void DrawKChartBox(CDC& dc);
+    /// The information marks of a main chart, when they are shown and a plug-in offers them.
+    CVQExternDraw* ExternDraw();
+    /// Lets the overlay paint over a pane.
+    void DrawExternData(CVQWndChartLine& pane, CDC& dc);
     /// Draws the title strip, and returns its right edge.
     int DrawStockName(CDC& dc);
     /// Draws a label and a `Field` of the quote, and returns how far the next item lies to the right.
@@ -677,13 +682,15 @@ public:
     std::array<std::int8_t, 16> m_ComposedBase{};
     std::array<std::int32_t, 2> m_nLinkOption{0, 1};  ///< by `LinkOption`
     std::int32_t m_nSynFlags = 0;
-    std::int32_t m_nSaveBlock0 = 0;   ///< today's volume is adjusted by the five-day volume ratio
-    bool m_bSaveBlock10 = false;      ///< the floating title is shown
-    std::int32_t m_nSaveBlock11 = 8;  ///< its left
-    std::int32_t m_nSaveBlock12 = 8;  ///< its top
-    CPoint m_nSaveBlock14{96, 40};    ///< where the derivative strip is
-    bool m_bShowBlockMark = true;     ///< the title shows code and name as two labels
-    bool m_bExternData = true;        ///< the panes show the information marks
+    std::int32_t m_nSaveBlock0 = 0;                ///< today's volume is adjusted by the five-day volume ratio
+    bool m_bSaveBlock10 = false;                   ///< the floating title is shown
+    std::int32_t m_nSaveBlock11 = 8;               ///< its left
+    std::int32_t m_nSaveBlock12 = 8;               ///< its top
+    CPoint m_nSaveBlock14{96, 40};                 ///< where the derivative strip is
+    bool m_bShowBlockMark = true;                  ///< the title shows code and name as two labels
+    bool m_bExternData = true;                     ///< the panes show the information marks
+    std::unique_ptr<CVQExternDraw> m_pExternDraw;  ///< imported on first use
+    ExternDrawSecurity m_externSecurity;           ///< what the overlay was last told
     bool m_bModified = false;
 
     // The instrument and its bars.

@@ -381,8 +381,11 @@ void CVQWndKDataList::EditKData()
         return;
     const auto* row = GetSelectedData<Row>();
     const std::array<std::int32_t, 2> moment{row ? row->bar.date : 0, row ? row->bar.time : 0};
-    if (GetResourceData(kDataMaintenance, kEditBar, &*security, period, moment.data()).Int() == IDOK && m_chart)
+    if (GetResourceData(kDataMaintenance, kEditBar, &*security, period, moment.data()).Int() == IDOK && m_chart) {
         m_chart->Reread();
+        // The list shows the chart's bars, which have just been read again.
+        Fill();
+    }
 }
 
 bool CVQWndKDataList::OnSetPropertyInfo(PropertyPages& pages)

@@ -289,10 +289,17 @@ void CVQWndChartLine::OnRButtonUp(UINT flags, CPoint point)
 void CVQWndChartLine::OnMouseMove(UINT flags, CPoint point)
 {
     m_mouse->Move(flags, point);
+    if (const CVQExternDraw* overlay = m_pChart->ExternDraw()) {
+        const auto [tip, area] = overlay->ExternDraw_TipAt(m_nPane, point);
+        if (!tip.empty())
+            SetToolTipInfo(area, tip);
+    }
 }
 
 void CVQWndChartLine::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    if (CVQExternDraw* overlay = m_pChart->ExternDraw(); overlay && overlay->ExternDraw_DoubleClick(m_nPane, point))
+        return;
     if (m_pChart->OnChartRect_LButtonDblClk(m_nPane, this, flags, point))
         return;
     if (m_pChart->m_nChartStyle & ChartStyle::ReportsDoubleClick)

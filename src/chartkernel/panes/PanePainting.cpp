@@ -129,6 +129,7 @@ void CVQWndChartLine::Draw(CDC& dc)
             box->Draw(dc);
         m_pChart->Drawings().Draw(m_nPane, dc, true);
         m_pChart->Drawings().ShowTexts();
+        m_pChart->DrawExternData(*this, dc);
         MoveCrossHair(dc, false);
         for (const auto& line : m_lines)
             line->ShowLineData(true);

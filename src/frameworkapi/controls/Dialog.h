@@ -75,6 +75,11 @@ public:
     void AddPage(CWnd& page, std::string caption, std::string description = {});
     /// Turns to a page.
     void SetActivePage(int page);
+    /// The page turned to.
+    int GetActiveIndex() const { return m_active; }
+    /// While locked, "确定", "取消", Escape, closing and the tabs do nothing: a page runs a job.
+    void Lock(bool locked);
+    bool IsLocked() const { return m_locked; }
 
     /// Runs for "确定", "完成" and "应用"; the last is offered when this is set.
     std::function<void()> onApply;
@@ -85,6 +90,7 @@ protected:
     void OnInitDialog(Form& form) override;
     void OnInitButtons(FormRow& row) override;
     bool OnOK() override;
+    bool OnCancel() override;
     void OnEnter() override;
 
 private:
@@ -99,6 +105,7 @@ private:
     Mode m_mode;
     CSize m_pageSize;
     int m_active = 0;
+    bool m_locked = false;
 };
 
 }  // namespace tt

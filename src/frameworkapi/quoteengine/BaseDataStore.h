@@ -31,6 +31,8 @@ public:
     /// The names, below that folder, under which a server offers a market's summaries and a company's reports.
     static std::string SummaryFileName(std::string_view market);
     std::string ReportFileName(std::string_view code, std::string_view market) const;
+    /// The same for a company's largest holders.
+    std::string HolderFileName(std::string_view code, std::string_view market) const;
 
     /// A security's summary, which stays where it is for the store's life; null when it has none.
     const BaseData_HZ* GetBaseData_HZ(std::string_view code, std::string_view market) const;

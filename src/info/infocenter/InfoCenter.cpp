@@ -21,6 +21,8 @@
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/overlays/ChartInfo.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -145,7 +147,11 @@ CVQInfoCenterResource::CVQInfoCenterResource()
     m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
 }
 
-CVQInfoCenterResource::~CVQInfoCenterResource() = default;
+CVQInfoCenterResource::~CVQInfoCenterResource()
+{
+    // The charts outlive no plug-in, but a template must not outlive its code.
+    UnregisterChartOverlays();
+}
 
 std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
                                                                bool marked, HWND window, quotes::RequestId* request)
@@ -277,6 +283,8 @@ void CVQInfoCenterResource::OnInitResource()
     };
     for (const DockViewInfo& view : views)
         LoadDockView(view);
+    RegisterDiary();
+    RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
@@ -337,6 +345,7 @@ void CVQInfoCenterResource::OnCloseUserDocument()
     if (CVQWnd_MiniInfo* monitor = Monitor())
         m_settings.monitor.width = monitor->GetClientRect().Width();
     SetRegisttSaveData(true);
+    ForgetDiary();
 }
 
 void CVQInfoCenterResource::GetNewsFM()

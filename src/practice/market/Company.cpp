@@ -3,6 +3,8 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 
+#include <numeric>
+
 namespace tt::practice {
 
 std::vector<Report> Reports(const Market& market, int id)
@@ -38,6 +40,97 @@ std::vector<Report> Reports(const Market& market, int id)
             reports.push_back(report);
         }
     }
+}
+
+namespace {
+
+/// Those who may be among the largest holders; the first is the company's parent.
+constexpr std::string_view kHolderPool[] = {
+    "%s集团有限公司",
+    "香港中央结算有限公司",
+    "中央汇金资产管理有限责任公司",
+    "全国社保基金一一八组合",
+    "中国证券金融股份有限公司",
+    "基金开元",
+    "中国人寿保险股份有限公司-分红",
+    "招商银行股份有限公司-红利ETF",
+    "%s职工持股会",
+    "上海浦东发展集团有限公司",
+    "王建国",
+    "李秀英",
+    "国泰君安证券股份有限公司",
+    "基金裕隆",
+    "新华人寿保险股份有限公司-传统",
+    "深圳市创新投资集团有限公司",
+};
+constexpr int kReportDatesShown = 4;
+constexpr int kHoldersShown = 10;
+
+}  // namespace
+
+std::vector<Holding> Holders(const Market& market, int id)
+{
+    const std::vector<Report> reports = Reports(market, id);
+    std::vector<Holding> holdings;
+    if (reports.empty())
+        return holdings;
+    const Security& stock = market.Securities()[id];
+    Dice dice = stock.dice.For("holders");
+    // Each holder's part of the shares wanders from report to report; the parent holds far the most.
+    std::vector<double> parts;
+    for (std::size_t n = 0; n < std::size(kHolderPool); ++n)
+        parts.push_back(n == 0 ? dice.Between(0.25, 0.55) : dice.Between(0.002, 0.04));
+    const auto first = reports.size() > kReportDatesShown ? reports.end() - kReportDatesShown : reports.begin();
+    for (auto report = first; report != reports.end(); ++report) {
+        for (std::size_t n = 1; n < parts.size(); ++n)
+            parts[n] = std::max(0.0005, parts[n] * dice.Between(0.6, 1.5));
+        std::vector<std::size_t> order(parts.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::stable_sort(order, std::greater{}, [&](std::size_t n) { return parts[n]; });
+        for (int rank = 1; rank <= kHoldersShown; ++rank) {
+            const std::size_t n = order[rank - 1];
+            const auto shares = static_cast<std::int64_t>(parts[n] * static_cast<double>(report->shares));
+            holdings.push_back({.date = report->date,
+                                .rank = rank,
+                                .name = Format(kHolderPool[n], stock.name),
+                                .shares = shares / 100 * 100,
+                                .frozenShares = n == 0 && dice.Below(3) == 0 ? shares / 500 * 100 : 0,
+                                .shareKind = n == 0 ? "限售A股" : "流通A股"});
+        }
+    }
+    return holdings;
+}
+
+std::string ProfileText(const Market& market, int id)
+{
+    const Security& stock = market.Securities()[id];
+    const std::string_view industry = stock.industry >= 0 ? Industries()[stock.industry] : "综合";
+    const std::vector<Report> reports = Reports(market, id);
+    std::string text =
+        Format("【公司概况】\r\n公司名称：%s股份有限公司\r\n证券代码：%s\r\n证券简称：%s\r\n"
+               "英文简称：%s\r\n所属行业：%s\r\n上市日期：%d\r\n\r\n",
+               stock.name, stock.code, stock.name, stock.englishName, industry, market.Dates()[stock.firstDay]);
+    text += Format(
+        "【经营范围】\r\n%s行业产品的研发、生产与销售；相关技术咨询与服务；自营和代理各类商品及技术的进出口业务。"
+        "\r\n\r\n",
+        industry);
+    text += "【最新季报】\r\n";
+    if (!reports.empty()) {
+        const Report& last = reports.back();
+        const double shares = static_cast<double>(last.shares);
+        text += Format("报告期：%d\r\n营业收入：%.2f万元\r\n净利润：%.2f万元\r\n每股收益：%.3f元\r\n"
+                       "每股净资产：%.3f元\r\n总股本：%.2f万股\r\n",
+                       last.date, last.revenue / 10000, last.profit / 10000, last.profit / shares, last.equity / shares,
+                       shares / 10000);
+    }
+    text += "\r\n【分红扩股】\r\n";
+    if (market.Distributions(id).empty())
+        text += "上市以来未实施分配。\r\n";
+    for (const Distribution& distribution : market.Distributions(id))
+        text += Format("%d  每10股派现金%.2f元、送%.0f股\r\n", distribution.date, distribution.cashPerTen,
+                       distribution.bonusPerTen);
+    text += "\r\n【风险提示】\r\n以上资料仅供参考，不构成投资建议。\r\n";
+    return text;
 }
 
 std::vector<Headline> Headlines(const Market& market)

@@ -23,6 +23,23 @@ struct Headline {
 /// The reports that a company has published by today, oldest first; none for other securities.
 TT_API std::vector<Report> Reports(const Market& market, int id);
 
+/// One of the largest holders of a company at a report date.
+struct Holding {
+    int date = 0;
+    int rank = 0;  ///< 1 the largest
+    std::string name;
+    std::int64_t shares = 0;
+    std::int64_t frozenShares = 0;
+    std::string shareKind;  ///< such as "流通A股"
+};
+
+/// The ten largest holders at each of the last four report dates, oldest date first, largest holder first. The same
+/// holders come back from date to date with other holdings, so their ranks move, and now and then one is new.
+TT_API std::vector<Holding> Holders(const Market& market, int id);
+
+/// The company's text of its profile sections, each headed "【name】", as its F10 text file holds it.
+TT_API std::string ProfileText(const Market& market, int id);
+
 /// What companies announced before today's open: suspensions and the latest distributions.
 TT_API std::vector<Headline> Headlines(const Market& market);
 

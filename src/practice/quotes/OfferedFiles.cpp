@@ -11,6 +11,8 @@
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 
+#include <map>
+
 namespace tt::practice {
 
 namespace {
@@ -38,6 +40,31 @@ BaseData_BB ToReport(const Security& stock, const Report& report)
     for (const auto& [item, value] : items)
         record.items[item] = value;
     return record;
+}
+
+BaseData_10Holder ToHolderRecord(const Holding& holding)
+{
+    BaseData_10Holder record{.date = holding.date, .rank = static_cast<std::uint8_t>(holding.rank)};
+    record.name = holding.name;
+    record.shares = static_cast<double>(holding.shares);
+    record.frozenShares = static_cast<double>(holding.frozenShares);
+    record.shareKind = holding.shareKind;
+    return record;
+}
+
+/// Rank 0 of each date sums that date's holders.
+void AddHolderTotals(std::vector<BaseData_10Holder>& records)
+{
+    std::map<int, BaseData_10Holder> totals;
+    for (const BaseData_10Holder& record : records) {
+        BaseData_10Holder& total =
+            totals.try_emplace(record.date, BaseData_10Holder{.date = record.date}).first->second;
+        total.name = "持股合计";
+        total.shares += record.shares;
+        total.frozenShares += record.frozenShares;
+    }
+    for (const auto& [date, total] : totals)
+        records.push_back(total);
 }
 
 void AddReports(BaseData_HZ& summary, const std::vector<Report>& reports, double shares)
@@ -121,6 +148,16 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
             reports.push_back(ToReport(stock, report));
         return engine.WriteBaseData(stock.code, flag, reports);
     });
+    OfferBaseData(folder, engine, engine.HolderFileName(stock.code, flag), [&, id, flag] {
+        std::vector<BaseData_10Holder> records;
+        for (const Holding& holding : Holders(market, id))
+            records.push_back(ToHolderRecord(holding));
+        AddHolderTotals(records);
+        return engine.WriteBaseData(stock.code, flag, records);
+    });
+    // The profile text lies beside the market's other text files, named by the code.
+    folder.Offer(Format("basedata\\%stxt\\%s.txt", flag, stock.code),
+                 [&market, id] { return ToBytes(BytesOfAll(ProfileText(market, id))); });
 }
 
 Bytes MakeBrokerTable()

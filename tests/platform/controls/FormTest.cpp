@@ -157,6 +157,30 @@ TEST_F(DialogTest, AModelessSheetAppliesWithoutClosing)
     EXPECT_TRUE(sheet.IsWindowVisible());
 }
 
+TEST_F(DialogTest, ALockedSheetKeepsItsPageAndStaysOpen)
+{
+    FormWnd first([](Form& form) { form.Row().Label("甲"); });
+    FormWnd second([](Form& form) { form.Row().Label("乙"); });
+    CVQPropertySheet sheet("属性");
+    sheet.AddPage(first, "第一页");
+    sheet.AddPage(second, "第二页");
+    sheet.ShowModeless(&Host());
+    Pump();
+    sheet.Lock(true);
+    ClickText(sheet, "第二页");
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    for (const char* text : {"确定", "取消"})
+        ClickText(sheet, text);
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(sheet.IsWindowVisible());
+
+    sheet.Lock(false);
+    ClickText(sheet, "第二页");
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    ClickText(sheet, "确定");
+    EXPECT_FALSE(sheet.GetSafeHwnd());
+}
+
 class Ticket : public CVQWnd {
 public:
     int OnCreate() override

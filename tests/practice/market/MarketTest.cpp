@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 
 namespace tt::practice {
 namespace {
@@ -218,6 +219,7 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
     EXPECT_FALSE(Headlines(TheMarket()).empty());
 }
 
+<<<<<<< HEAD
 TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
 {
     const Market& market = TheMarket();
@@ -243,6 +245,27 @@ TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
         reached = ticker.Last().price == day.close ? day.close : reached;
     }
     EXPECT_EQ(reached, day.close);
+=======
+TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
+{
+    const int id = Id(Exchange::Shenzhen, "000001");
+    const std::vector<Holding> holders = Holders(TheMarket(), id);
+    const std::vector<Report> reports = Reports(TheMarket(), id);
+    ASSERT_EQ(holders.size(), 40u);
+    std::set<int> dates;
+    std::set<std::string> names;
+    for (const Holding& holding : holders) {
+        dates.insert(holding.date);
+        names.insert(holding.name);
+        const auto report = std::ranges::find(reports, holding.date, &Report::date);
+        ASSERT_NE(report, reports.end());
+        EXPECT_LT(holding.shares, report->shares);
+    }
+    EXPECT_EQ(dates.size(), 4u);
+    // Someone came in or left: more names than ten.
+    EXPECT_GT(names.size(), 10u);
+    EXPECT_NE(ProfileText(TheMarket(), id).find("【公司概况】"), std::string::npos);
+>>>>>>> main
 }
 
 TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)

@@ -18,6 +18,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -94,6 +95,13 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
     case Screen::News: info::ShowNews({}); return true;
+    case Screen::Profile: {
+        const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(m_StockHQ.code, m_StockHQ.market);
+        if (ActiveVQView(profile::kProfileViewId))
+            SendMessageTo(profile::kProfileViewId, WM_VQPROCESSOR, profile::PROFILE_SHOW_STOCK,
+                          reinterpret_cast<LPARAM>(&stock));
+        return true;
+    }
     // The chart's information keys: Ctrl+Enter browses the security's information, Ctrl+' its links.
     case ChartCmd::BrowseInfo:
         info::ShowNews({info::NewsFunction::SecurityNews, m_StockHQ.market, m_StockHQ.code});

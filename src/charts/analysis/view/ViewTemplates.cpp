@@ -59,6 +59,7 @@ constexpr KeyRow kKeys[] = {
     // "自动翻屏" and after: in every layout.
     {'A', Modifier::Ctrl, ViewKey::AutoPage, "自动翻屏"},
     {VK_F9, Modifier::None, Screen::News, "新闻资讯"},
+    {VK_F10, Modifier::None, Screen::Profile, "F10资料"},
     {VK_MULTIPLY, Modifier::None, ViewKey::NextBoard, "报价板显示切换"},
     {'*', Modifier::None, ViewKey::NextBoard, "报价板显示切换", true},
     {VK_ADD, Modifier::None, ChartCmd::NextMyLine, "主图显示切换"},

@@ -171,6 +171,12 @@ void CVQPropertySheet::SetActivePage(int page)
     UpdateData();
 }
 
+void CVQPropertySheet::Lock(bool locked)
+{
+    m_locked = locked;
+    UpdateData();
+}
+
 bool CVQPropertySheet::IsOnLastPage() const
 {
     return m_active + 1 >= std::ssize(m_pages);
@@ -184,7 +190,7 @@ void CVQPropertySheet::OnInitDialog(Form& form)
         std::vector<std::string> captions;
         for (const Page& page : m_pages)
             captions.push_back(page.caption);
-        form.Row().Tabs(captions, &m_active);
+        form.Row().Tabs(captions, &m_active).EnabledIf([this] { return !m_locked; });
     } else {
         CStatic* heading = nullptr;
         form.Row().Label([this] { return m_pages[m_active].caption; }).Keep(heading);
@@ -221,9 +227,14 @@ void CVQPropertySheet::OnEnter()
         Accept();
 }
 
+bool CVQPropertySheet::OnCancel()
+{
+    return !m_locked;
+}
+
 bool CVQPropertySheet::OnOK()
 {
-    if (!CVQDialog::OnOK())
+    if (m_locked || !CVQDialog::OnOK())
         return false;
     Notify(onApply);
     return true;

@@ -48,6 +48,11 @@ std::string BaseDataStore::ReportFileName(std::string_view code, std::string_vie
     return CompanyFileName(GetCompanyCode(code, market), "rep");
 }
 
+std::string BaseDataStore::HolderFileName(std::string_view code, std::string_view market) const
+{
+    return CompanyFileName(GetCompanyCode(code, market), "hld");
+}
+
 Path BaseDataStore::CompanyFile(std::string_view companyCode, std::string_view extension) const
 {
     return m_folder / "company" / Format("%s.%s", FileNameOf(companyCode), extension);

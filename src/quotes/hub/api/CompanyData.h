@@ -32,6 +32,11 @@ inline constexpr DataCommand<std::vector<BaseData_BB>(std::string_view company, 
 /// At most `maximum` records of the largest holders.
 inline constexpr DataCommand<std::vector<BaseData_10Holder>(Code, MarketText, int maximum)> ReadTop10Holders{
     DATA_READ_TOP10_HOLDERS};
+/// The names, below the base-data folder, under which a server offers a company's tables.
+struct CompanyFileNames {
+    std::string reports, holders;
+};
+inline constexpr DataCommand<CompanyFileNames(Code, MarketText)> GetCompanyFileNames{DATA_GET_COMPANY_FILE_NAMES};
 /// The code that the securities of one company share.
 inline constexpr DataCommand<std::string(Code, MarketText)> GetCompanyCode{DATA_GET_COMPANY_CODE};
 /// The profile of a security's company.

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,18 @@ inline constexpr DataCommand<std::vector<TeleFileIndexEntry>(const Path& file)> 
     DATA_READ_TELE_FILE_INDEX};
 /// Stores the chosen entries of such a file as history, all of them when none are chosen; returns how many went in.
 inline constexpr DataCommand<int(const Path& file, std::span<const int> entries)> ImportTeleFile{DATA_IMPORT_TELE_FILE};
+
+/// What the head of a backup file says of it.
+struct BackupFileSummary {
+    HistoryKind kind = HistoryKind::Day;
+    std::string market;
+    int firstDate = 0;
+    int lastDate = 0;
+    int blocks = 0;
+};
+/// The summary of a backup file of this system; nothing for any other file.
+inline constexpr DataCommand<std::optional<BackupFileSummary>(const Path& file)> ReadBackupSummary{
+    DATA_READ_BACKUP_SUMMARY};
 
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},

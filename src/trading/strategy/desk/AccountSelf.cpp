@@ -100,15 +100,19 @@ std::string BatchName()
     return Format("002%06d", Clock::Now().time);
 }
 
-/// The positions, with "一键平仓" on their bottom bar.
+/// The positions, with "一键平仓" on their bottom bar. After a close-all they tell the log of each sale's outcome as
+/// its order report comes.
 class CVQList_DeskHoldings : public trading::CVQList_HoldStock {
 public:
     using CVQList_HoldStock::CVQList_HoldStock;
 
 private:
+    static constexpr UINT kReportTimer = 1105;
+    static constexpr int kReportPeriod = 1000;
+
     int OnCreate() override
     {
-        m_closeAll = &trading::AddBarButton(m_group, "一键平仓", kRed, [this] { RunCloseAllDialog(m_account, this); });
+        m_closeAll = &trading::AddBarButton(m_group, "一键平仓", kRed, [this] { CloseAll(); });
         return CVQList_HoldStock::OnCreate();
     }
 
@@ -119,7 +123,30 @@ private:
         CVQList_HoldStock::LayOutBands(dc, area);
     }
 
+    void CloseAll()
+    {
+        auto batch = RunCloseAllDialog(m_account, this);
+        if (!batch)
+            return;
+        m_reports.Follow(std::move(*batch));
+        SetTimer(kReportTimer, kReportPeriod);
+    }
+
+    void OnTimer(UINT id) override
+    {
+        if (id != kReportTimer)
+            return CVQList_HoldStock::OnTimer(id);
+        const std::vector<std::string> lines = m_reports.Settle(m_account.Rows<struExchangeOrderInfo>());
+        for (const std::string& line : lines)
+            WriteOrderLog(line, m_reports.Batch());
+        if (!lines.empty())
+            SetFocus();
+        if (!m_reports.IsWaiting())
+            KillTimer(kReportTimer);
+    }
+
     VQCtrlGroup_Item* m_closeAll = nullptr;
+    CloseAllReports m_reports;
 };
 
 }  // namespace
@@ -154,11 +181,11 @@ std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdin
     return items;
 }
 
-void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
+std::optional<CloseAllBatch> RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
 {
     const trading::ACCTINFO* current = account.Current();
     if (!current)
-        return;
+        return std::nullopt;
     const int link = current->nLinkId;
     CloseAllChoice choice;
     std::vector<CloseAllItem> items = CloseAllItems(account.Rows<tagAns_Fun1023_1>());
@@ -217,11 +244,13 @@ void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
         bottom.Label("确认即直接发送以上委托单！").TextColor(kRed);
     });
     dialog.SetButtons("确认平仓", "取消");
+    std::optional<CloseAllBatch> sentBatch;
     dialog.onValidate = [&] {
         recalc();
         const std::string batch = BatchName();
         const bool credit = choice.kind == SALE_TO_REPAY;
         std::vector<TRADEPARAM> orders;
+        std::vector<std::string> codes;
         double sent = 0;
         for (std::size_t index = 0; index < items.size(); ++index) {
             const CloseAllItem& item = items[index];
@@ -233,6 +262,7 @@ void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
             else
                 orders.push_back(trading::StockOrderParam{item.code, item.orderMarket, batch, item.orderQty,
                                                           item.orderPrice, SIDE_SELL});
+            codes.push_back(item.code);
             sent += item.orderPrice / 10000.0 * item.orderQty;
         }
         if (orders.empty())
@@ -246,9 +276,26 @@ void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
                              GetPriceModeText(choice.mode, PRICE_TABLE_PLAIN).szText,
                              GetPriceOffsetText(choice.offset, OFFSET_TABLE_FLOAT).szText, sent),
                       batch);
+        sentBatch = CloseAllBatch{batch, std::move(codes)};
         return true;
     };
     dialog.DoModal(owner);
+    return sentBatch;
+}
+
+void CloseAllReports::Follow(CloseAllBatch batch)
+{
+    m_tracker.Track(batch.batch, std::move(batch.codes));
+}
+
+std::vector<std::string> CloseAllReports::Settle(std::span<const struExchangeOrderInfo> reports)
+{
+    std::vector<std::string> lines;
+    for (const auto& outcome : m_tracker.Settle(reports)) {
+        const std::string order = Format("一键平仓(代码：%s 合同号：%s)", outcome.code, outcome.contractNo);
+        lines.push_back(outcome.accepted ? order + "委托成功！" : order + "委托失败！" + outcome.text);
+    }
+    return lines;
 }
 
 CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_CANCEL)

@@ -3,6 +3,7 @@
 // "账户自助交易": the margin account that the desk trades with, as the trading family shows one: its lists under tabs
 // on the left and its order window on the right. Beside its positions, "一键平仓" sells a share of every holding.
 
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include <array>
@@ -36,9 +37,29 @@ int CloseQuantity(int available, int divisor);
 /// The holdings that can be sold now, in the broker's order.
 std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdings);
 
+/// The sales of one close-all that went out: their batch and each one's code, in the order sent.
+struct CloseAllBatch {
+    std::string batch;
+    std::vector<std::string> codes;
+};
+
 /// Asks which holdings to sell, how much and how, and sends the sales in one request. The log names the batch only
-/// when the request went out.
-void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner);
+/// when the request went out; nothing is returned when none did.
+std::optional<CloseAllBatch> RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner);
+
+/// Follows the sales of a close-all in the order reports and words each one's outcome for the log, once.
+class CloseAllReports {
+public:
+    /// Replaces the batch followed before.
+    void Follow(CloseAllBatch batch);
+    /// The lines of the sales that these reports settle now.
+    std::vector<std::string> Settle(std::span<const struExchangeOrderInfo> reports);
+    bool IsWaiting() const { return m_tracker.IsTracking(); }
+    std::string_view Batch() const { return m_tracker.Group(); }
+
+private:
+    trading::OrderReportTracker m_tracker;
+};
 
 /// The extension pane's third tab.
 class CVQWnd_AccountSelf : public trading::TicketWindow {

@@ -285,6 +285,7 @@ bool RunServerAddressDialog(CWnd* owner)
 {
     std::string host, port;
     CVQDialog dialog("连接设置", [&](Form& form) {
+        form.Row().Label("自设策略服务器连接");
         form.Row("IP地址").Edit(&host, 64);
         form.Row("端口").Edit(&port, 5);
     });

@@ -22,7 +22,6 @@ using namespace orderpricing;
 constexpr int kRepricePeriod = 2000;
 constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
-constexpr std::string_view kHint = "提示：在点击确认后，以上委托单将直接发送出去！";
 /// The opening asks what can be lent of so many legs at once; "查可融券" asks it of all.
 constexpr std::size_t kFirstLendable = 10;
 /// An answer that has not come by then is taken as a refusal, so that the user can ask again.
@@ -173,6 +172,13 @@ void SideOrders::Price(bool allowUpper, bool allowLower)
     }
 }
 
+std::string SideOrders::TotalText() const
+{
+    const auto kind = GetTradeKindByText(kindText);
+    const bool buys = kind && kind->side == SIDE_BUY;
+    return Format(buys ? "买入委托金额：%0.2f万" : "卖出委托金额：%0.2f万", Total() / 10000);
+}
+
 double SideOrders::Total() const
 {
     double total = 0;
@@ -303,8 +309,6 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         if (amount) {
             top.Label("开仓规模").Edit(&amountText).Width(60).OnChange(reprice).Label("万元");
         }
-        top.Label(
-            [&] { return Format("委托金额:%0.2f万", (choice.longSide.Total() + choice.shortSide.Total()) / 10000); });
         top.Check("涨停", &choice.allowUpper).OnChange(reprice);
         top.Check("跌停", &choice.allowLower).OnChange(reprice);
         top.Label([&] { return Format("停牌(%d)", choice.Count(LIMIT_STATE_HALTED)); });
@@ -324,7 +328,12 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         FormRow& tables = form.Row();
         for (TickingList& list : lists)
             tables.Window(list, {opening ? 480 : 440, 220});
-        form.Row().Label([&] { return warnings().empty() ? std::string(kHint) : warnings().front(); });
+        FormRow& totals = form.Row();
+        for (const SideOrders* side : sides)
+            totals.Label([side] { return side->TotalText(); }).Width(opening ? 480 : 440);
+        form.Row().Label([&warnings, hint = Format("提示：在点击%s后，以上委托单将直接发送出去！", hintAction)] {
+            return warnings().empty() ? hint : warnings().front();
+        });
         form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);
         form.Row().Label([&] { return refusal; }).TextColor(kWarning);
     });

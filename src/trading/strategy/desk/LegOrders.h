@@ -63,6 +63,8 @@ struct SideOrders {
     /// Prices, limits and last prices from the live book; quantities at a limit or halted are held at 0.
     void Price(bool allowUpper, bool allowLower);
     double Total() const;
+    /// "买入委托金额：…万" or "卖出委托金额：…万", by the side's kind.
+    std::string TotalText() const;
     int PriceModeCode() const;
     int OffsetSteps() const;
     /// A side that is lent and sold shows what the broker would lend of each leg.
@@ -88,6 +90,8 @@ struct LegOrderChoice {
 /// engine refused, which the dialog shows while it stays open. True when the orders were handed over.
 struct LegOrderDialog {
     std::string caption, title, confirmText;
+    /// The button that the hint names: "确认", "确认平仓", "确认补单".
+    std::string hintAction = "确认";
     /// When set, the amount in 10,000 yuan that the quantities follow.
     std::optional<double> amount;
     /// Whether each leg has a tick; all start ticked, and the user's unticking stays.

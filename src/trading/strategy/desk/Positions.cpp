@@ -186,7 +186,8 @@ CVQWnd_OpenPos::CVQWnd_OpenPos() = default;
 void CVQWnd_OpenPos::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = TabTitle({}), .id = 0});
-    m_accountLabel = &m_group.AddLabel("账号");
+    // The desk trades credit accounts only; the label says so beside their numbers.
+    m_accountLabel = &m_group.AddLabel("信用交易").SetTextColor(kRed);
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
         CUserInfoMgr::GetInstance().SetCurAcct(m_account);
         TLMgr::GetInstance().MarkCurAcctTLHeads();
@@ -253,7 +254,7 @@ void CVQWnd_OpenPos::OnDraw(CDC& dc)
 void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
 {
     m_accounts->Place({r.right - 105, r.top + 2, r.right - 5, r.top + 18});
-    m_accountLabel->Place({r.right - 160, r.top + 2, r.right - 110, r.top + 20});
+    m_accountLabel->Place({r.right - 170, r.top + 2, r.right - 108, r.top + 20});
     m_refresh->Place({r.right - 155, r.top + 25, r.right - 110, r.top + 43});
     m_amount->Place({r.right - 155, r.top + 48, r.right - 42, r.top + 68});
     m_unit->Place({r.right - 40, r.top + 48, r.right - 5, r.top + 68});
@@ -618,7 +619,8 @@ void CVQWnd_ClosePos::Close()
     LegOrderDialog dialog{.caption =
                               Format("平仓 （信用账号：%s）", account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
-                          .confirmText = "确认平仓"};
+                          .confirmText = "确认平仓",
+                          .hintAction = "确认平仓"};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
@@ -690,6 +692,7 @@ void RunRebuy(CWnd* owner)
                                             account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
                           .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
+                          .hintAction = "确认补单",
                           .ticks = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         if (!positions.GetCurTLOrders().empty())

@@ -67,6 +67,50 @@ TEST(DeskRules, ACloseAllTakesOnlyHoldingsThatCanBeSold)
     EXPECT_DOUBLE_EQ(items[1].cost, 12.34);
 }
 
+TEST(DeskRules, EachSaleOfACloseAllIsLoggedOnceFromItsOrderReport)
+{
+    const auto report = [](std::int32_t serial, std::string_view group, std::string_view code,
+                           std::string_view result) {
+        return struExchangeOrderInfo{.nSerial = serial,
+                                     .szResult = result,
+                                     .szCode = code,
+                                     .szOrderGroup = group,
+                                     .szErrorText = "可卖数量不足",
+                                     .szContractNo = std::to_string(serial)};
+    };
+    CloseAllReports reports;
+    EXPECT_FALSE(reports.IsWaiting()) << "nothing before a close-all";
+    reports.Follow({"002093000", {"600000", "000002"}});
+    EXPECT_TRUE(reports.IsWaiting());
+    // A report still without a result, and another batch's, settle nothing.
+    EXPECT_TRUE(reports
+                    .Settle(std::vector{report(1, "002093000", "600000", ""),
+                                        report(2, "002092959", "000002", TRADE_RESULT_OK)})
+                    .empty());
+    EXPECT_EQ(reports.Settle(std::vector{report(1, "002093000", "600000", TRADE_RESULT_OK)}),
+              std::vector<std::string>{"一键平仓(代码：600000 合同号：1)委托成功！"});
+    EXPECT_TRUE(reports.IsWaiting());
+    const std::vector reported{report(1, "002093000", "600000", TRADE_RESULT_OK),
+                               report(3, "002093000", "000002", TRADE_RESULT_REFUSED)};
+    EXPECT_EQ(reports.Settle(reported),
+              std::vector<std::string>{"一键平仓(代码：000002 合同号：3)委托失败！可卖数量不足"});
+    EXPECT_FALSE(reports.IsWaiting());
+    EXPECT_TRUE(reports.Settle(reported).empty()) << "each sale is told once";
+}
+
+TEST(DeskRules, EachSideTotalsItsOrdersUnderTheWordOfItsDirection)
+{
+    const std::vector<LegOrder> legs{{.orderQty = 7600, .orderPrice = 130000}, {.orderQty = 200, .orderPrice = 55000}};
+    for (const auto& [kind, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"直接买入", "买入委托金额：9.99万"},
+             {"融资买入", "买入委托金额：9.99万"},
+             {"买券还券", "买入委托金额：9.99万"},
+             {"融券卖出", "卖出委托金额：9.99万"},
+             {"直接卖出", "卖出委托金额：9.99万"},
+         })
+        EXPECT_EQ((SideOrders{.kindText = kind, .legs = legs}.TotalText()), text) << kind;
+}
+
 TEST(DeskRules, TheAccountLineShowsTenThousandsAndTheGuaranteeRatio)
 {
     EXPECT_EQ(AccountFiguresText({.balance = 1234567, .available = 50000, .guaranteeRatio = 1.5}),

@@ -83,6 +83,9 @@ void AddCompanyCommands(CommandTable& commands)
         GetFormerNames.Serve(
             [](int market) { return Engine().GetHBD_MCBGDataPacket(Engine().GetExchangeFileFlag(market)); }),
         GetCompanyCode.Serve([](Code code, MarketText market) { return Engine().GetCompanyCode(code, market); }),
+        GetCompanyFileNames.Serve([](Code code, MarketText market) {
+            return CompanyFileNames{Engine().ReportFileName(code, market), Engine().HolderFileName(code, market)};
+        }),
         GetCompany.Serve([](Code code, MarketText market) { return Engine().GetBaseData_Company(code, market); }),
         GetCompanyByCode.Serve(
             [](std::string_view company) { return Engine().GetBaseData_Company_CompanyCode(company); }),

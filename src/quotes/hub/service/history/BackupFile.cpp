@@ -170,3 +170,23 @@ std::optional<BackupContent> ReadBackup(ByteView file, BlockWalk walk, bool whol
 }
 
 }  // namespace tt::quotes::history
+
+namespace tt::quotes::history {
+
+std::optional<BackupFileSummary> ReadBackupSummary(const Path& file)
+{
+    const auto bytes = ReadFileRange(file, 0, kBackupHeadLength);
+    if (!bytes || bytes->size() != kBackupHeadLength)
+        return std::nullopt;
+    BackupFileHead head;
+    std::memcpy(&head, bytes->data(), sizeof head);
+    if (!IsOwnBackup(head))
+        return std::nullopt;
+    return BackupFileSummary{.kind = head.kind,
+                             .market = head.market.str(),
+                             .firstDate = head.firstDate,
+                             .lastDate = head.lastDate,
+                             .blocks = head.blockCount};
+}
+
+}  // namespace tt::quotes::history

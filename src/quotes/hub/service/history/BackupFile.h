@@ -111,4 +111,7 @@ struct BackupContent {
 /// Nothing when the head is short or the data cannot be unpacked.
 std::optional<BackupContent> ReadBackup(ByteView file, BlockWalk walk, bool wholeFile = false);
 
+/// What the head of a backup file of this system says; nothing for another file.
+std::optional<BackupFileSummary> ReadBackupSummary(const Path& file);
+
 }  // namespace tt::quotes::history

@@ -100,6 +100,7 @@ void HistoryService::AddCommands(CommandTable& commands)
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
         ShowDownloadDynDialog.Serve([this] { return DownLoadDynTick(); }),
         ReadTeleFileIndex.Serve([this](const Path& file) { return ReadTeleDataIndex(file); }),
+        ReadBackupSummary.Serve(history::ReadBackupSummary),
         ImportTeleFile.Serve([this](const Path& file, std::span<const int> entries) {
             return ImportSaveDataFromTeleDataFile(file, entries);
         }),

@@ -1,0 +1,111 @@
+// A K-line repaint with the information marks, against the same repaint without them plus the plainest loop that
+// places the same items on the visible bars.
+
+#include "chartkernel/api/BaseChart.h"
+#include "frameworkapi/ui/Application.h"
+#include "harness/Bench.h"
+#include "harness/Painting.h"
+#include "info/infocenter/diary/DiaryIndex.h"
+#include "info/infocenter/overlays/ChartInfo.h"
+#include "support/chart/SampleBars.h"
+
+#include <stdexcept>
+
+namespace tt::info {
+namespace {
+
+constexpr int kLoaded = 2000;
+constexpr int kShown = 300;
+constexpr int kItems = 1500;
+constexpr CSize kScreen{1600, 900};
+
+/// Diary entries of the sample bank, spread over the loaded bars' dates.
+void WriteDiaryItems(std::span<const analysisdata> bars)
+{
+    std::vector<DiaryIndexRecord> records;
+    for (int n = 0; n < kItems; ++n) {
+        const analysisdata& bar = bars[static_cast<std::size_t>(n) * bars.size() / kItems];
+        records.push_back({.date = bar.date,
+                           .fileNumber = 0,
+                           .relatedSecurities = "SZ000001|",
+                           .title = "日志",
+                           .time = 150000,
+                           .fileName = std::to_string(n)});
+    }
+    DiaryIndex::Shared().Replace(std::move(records));
+}
+
+class Scene {
+public:
+    explicit Scene(bool marks)
+    {
+        m_screen.Create(nullptr, CRect::At({}, kScreen), WS_POPUP | WS_VISIBLE);
+        m_chart.m_bExternData = marks;
+        m_chart.Create("", &m_screen, 1, CRect::At({}, kScreen));
+        m_chart.Show();
+        m_chart.m_KChartStatus.showItems = kShown;
+        m_chart.SetKChartStockCode(m_market.Quote());
+        m_chart.SetWndKChartLinePos(true);
+        PumpMessages();
+    }
+
+    void Repaint()
+    {
+        m_chart.m_KChartStatus.firstItem = kLoaded - kShown - 20 + ++m_step % 2;
+        m_chart.Reflash();
+        bench::PaintWhatIsDue(m_chart);
+    }
+
+    std::span<const analysisdata> Bars() const { return m_market.bars; }
+    /// The marks drawn by the last repaint.
+    std::size_t Marks() const
+    {
+        const auto* overlay = dynamic_cast<const CVQKChartInfo*>(m_chart.m_pExternDraw.get());
+        return overlay ? overlay->Hits().size() : 0;
+    }
+
+private:
+    test::SampleBars& m_market = test::SampleBars::Install(kLoaded);
+    CWnd m_screen;
+    chartkernel::CVQWndPLXBaseChart m_chart;
+    int m_step = 0;
+};
+
+/// For each item, the x of the first bar of its date or after it, by a search per item.
+int PlainPlacement(std::span<const analysisdata> bars, std::span<const ChartInfoItem> items)
+{
+    int sum = 0;
+    for (const ChartInfoItem& item : items) {
+        const auto bar = std::ranges::lower_bound(bars, item.date, {}, &analysisdata::date);
+        if (bar != bars.end())
+            sum += static_cast<int>(bar - bars.begin()) * 5;
+    }
+    return sum;
+}
+
+const bench::Benchmark chartOverlays("chart-overlays", [] {
+    int argc = 1;
+    char name[] = "bench";
+    char* argv[] = {name, nullptr};
+    CWinApp application(argc, argv);
+    chartkernel::RegistExternDrawTemplate(chartkernel::kKLineOverlayTemplate,
+                                          [] { return std::make_unique<CVQKChartInfo>(false, [] { return ~0u; }); });
+    Scene marked(true), plain(false);
+    WriteDiaryItems(marked.Bars());
+    const auto items = LoadChartInfoItems("SZ", "000001", false, ~0u);
+    const auto shown = marked.Bars().subspan(kLoaded - kShown - 20, kShown);
+    marked.Repaint();
+    // A repaint that drew no marks would time nothing of them.
+    if (marked.Marks() == 0)
+        throw std::logic_error("chart-overlays: no marks were drawn");
+    const bench::Measurement measured = bench::Compare([&] { marked.Repaint(); },
+                                                       [&] {
+                                                           plain.Repaint();
+                                                           bench::Keep(PlainPlacement(shown, items));
+                                                       });
+    chartkernel::UnregistExternDrawTemplate(chartkernel::kKLineOverlayTemplate);
+    return measured;
+});
+
+}  // namespace
+}  // namespace tt::info

@@ -1,0 +1,100 @@
+#include "info/companyprofile/CompanyProfile.h"
+
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/ProfileView.h"
+#include "info/companyprofile/Sections.h"
+#include "info/companyprofile/api/ProfileCommands.h"
+#include "info/infocenter/api/InfoCommands.h"
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kResourceId = 4011;
+constexpr std::string_view kStudio = "资讯";
+
+constexpr MenuRow kStockRows[] = {
+    {kSectionCommandBase + SectionNo::Summary, "最新摘要"},
+    {kSectionCommandBase + SectionNo::TopHolders, "十大股东"},
+    {kSectionCommandBase + SectionNo::Dividends, "分配和变更"},
+    {},
+    {kSectionCommandBase + 351, "利润表"},
+    {kSectionCommandBase + SectionNo::ShareCapital, "股本结构"},
+    {kSectionCommandBase + SectionNo::CompanyBrief, "公司简况"},
+};
+
+constexpr MenuRow kInfoMarkRows[] = {
+    {MenuId::FirstInfoMark, "Ｋ线图上链接公告信息"},     {MenuId::FirstInfoMark + 1, "Ｋ线图上链接第三方资讯"},
+    {MenuId::FirstInfoMark + 2, "Ｋ线图上链接股海日志"}, {},
+    {MenuId::FirstInfoMark + 3, "走势图上链接公告信息"}, {MenuId::FirstInfoMark + 4, "走线图上链接第三方资讯"},
+    {MenuId::FirstInfoMark + 5, "走势图上链接股海日志"}, {},
+    {MenuId::KeyEnter, "用[回车]键浏览链接信息"},        {MenuId::KeyCtrlEnter, "用[Ctrl+回车]键浏览链接信息"},
+};
+constexpr int kInfoMarks = 6;
+
+}  // namespace
+
+CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode)
+{
+    CMenu menu;
+    menu.Add(MenuId::News, "新闻资讯\tF9");
+    menu.Add(MenuId::Profile, "基本分析\tF10");
+    menu.AddSeparator();
+    menu.AddPopup("股票基本分析").Add(kStockRows);
+    menu.AddSeparator();
+    CMenu& settings = menu.AddPopup("信息设置");
+    settings.Add(kInfoMarkRows);
+    for (int mark = 0; mark < kInfoMarks; ++mark)
+        settings.CheckMenuItem(MenuId::FirstInfoMark + mark, (viewFlags >> mark & 1) != 0);
+    settings.CheckMenuRadioItem(keyMode == 1 ? MenuId::KeyCtrlEnter : MenuId::KeyEnter);
+    return menu;
+}
+
+void OpenProfile(int section)
+{
+    auto* view = dynamic_cast<CVQView_BaseView*>(ActiveVQView(kProfileViewId));
+    if (view && section != 0)
+        view->ShowSection(section);
+}
+
+void CVQResource_CompanyProfile::OnInitResource()
+{
+    LoadDockView({.id = kProfileViewId,
+                  .title = "基本分析",
+                  .viewClass = RuntimeClassOf<CVQView_BaseView>(),
+                  .place = DockPlace::Tab,
+                  .size = {900, 620}});
+    AddResourceAppStudioMenu(kResourceName, kStudio);
+}
+
+void CVQResource_CompanyProfile::GetResourceAppStudioMenu(std::string_view name, CMenu& menu)
+{
+    if (name != kStudio)
+        return;
+    // Without the information module its switches read as off.
+    const bool withInfo = GetResourceClass(info::kResourceName) != nullptr;
+    menu = BuildStudioMenu(withInfo ? info::GetViewFlags() : 0, withInfo ? info::GetOptionValue() : 0);
+}
+
+void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
+{
+    if (command < MenuId::First || command > MenuId::Last)
+        return;
+    if (command == MenuId::News)
+        info::ShowNews({});
+    else if (command == MenuId::Profile)
+        OpenProfile(0);
+    else if (command >= MenuId::FirstInfoMark && command < MenuId::FirstInfoMark + kInfoMarks)
+        info::ToggleViewFlag(static_cast<int>(command - MenuId::FirstInfoMark) + 1);
+    else if (command == MenuId::KeyEnter || command == MenuId::KeyCtrlEnter)
+        info::SetOptionValue(command == MenuId::KeyCtrlEnter ? 1 : 0);
+    else if (command > kSectionCommandBase && FindSection(static_cast<int>(command - kSectionCommandBase)))
+        OpenProfile(static_cast<int>(command - kSectionCommandBase));
+}
+
+}  // namespace tt::profile
+
+TT_EXTENSION_PLUGIN({tt::profile::kResourceId, std::string(tt::profile::kResourceName), "基本分析",
+                     tt::RuntimeClassOf<tt::profile::CVQResource_CompanyProfile>()})

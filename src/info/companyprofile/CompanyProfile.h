@@ -1,0 +1,37 @@
+#pragma once
+
+// The resource of the company information browser: its view and the studio menu "资讯".
+
+#include "frameworkapi/framework/Resource.h"
+
+namespace tt::profile {
+
+inline constexpr std::string_view kResourceName = "CompanyProfile";
+
+class CVQResource_CompanyProfile : public CVQResource {
+public:
+    void OnInitResource() override;
+    void GetResourceAppStudioMenu(std::string_view name, CMenu& menu) override;
+    void DoResourceAppStudioMenu(std::uint32_t command) override;
+};
+
+/// The studio menu's commands.
+namespace MenuId {
+enum : std::uint32_t {
+    News = 0x400000,
+    Profile = 0x400001,
+    FirstInfoMark = 0x40003D,  ///< six chart marks of the information module follow
+    KeyEnter = 0x400043,
+    KeyCtrlEnter = 0x400044,
+    First = 0x400000,
+    Last = 0x4FFFFF,
+};
+}
+
+/// Builds the menu "资讯" from the information module's switches.
+CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode);
+
+/// Opens the browser, activated, on `section` (0: the one it is on) of the current security.
+void OpenProfile(int section);
+
+}  // namespace tt::profile

@@ -1,0 +1,93 @@
+#include "info/companyprofile/Holders.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::profile {
+
+namespace {
+
+bool SameHolder(const BaseData_10Holder& record, std::string_view name)
+{
+    return EqualsNoCase(Trim(record.name.view()), Trim(name));
+}
+
+std::string MoveText(int rank, int olderRank)
+{
+    if (rank == olderRank)
+        return "未变";
+    // A smaller rank is a larger holding.
+    return rank < olderRank ? Format("升%d位", olderRank - rank) : Format("跌%d位", rank - olderRank);
+}
+
+}  // namespace
+
+std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records)
+{
+    std::vector<int> dates;
+    for (const BaseData_10Holder& record : records)
+        if (record.rank > 0)
+            dates.push_back(record.date);
+    std::ranges::sort(dates, std::greater{});
+    const auto [first, last] = std::ranges::unique(dates);
+    dates.erase(first, last);
+    return dates;
+}
+
+HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares)
+{
+    HolderTable table{.date = date};
+    const std::vector<int> dates = HolderDates(records);
+    const auto place = std::ranges::find(dates, date);
+    const int olderDate = place != dates.end() && place + 1 != dates.end() ? *(place + 1) : 0;
+
+    for (const BaseData_10Holder& record : records) {
+        if (record.date != date || record.rank == 0)
+            continue;
+        HolderLine line{.rank = record.rank,
+                        .name = std::string(Trim(record.name.view())),
+                        .shares = record.shares,
+                        .frozenShares = record.frozenShares,
+                        .ratio = shares > 0 ? 100 * record.shares / shares : 0,
+                        .shareKind = record.shareKind.str(),
+                        .move = "新进"};
+        const auto older = std::ranges::find_if(records, [&](const BaseData_10Holder& each) {
+            return olderDate != 0 && each.date == olderDate && each.rank > 0 && SameHolder(each, line.name);
+        });
+        if (older != records.end()) {
+            line.move = MoveText(record.rank, older->rank);
+            line.shareChange = record.shares - older->shares;
+            line.changePercent = older->shares > 0 ? 100 * line.shareChange / older->shares : 0;
+        }
+        table.totalShares += line.shares;
+        table.totalFrozen += line.frozenShares;
+        table.totalRatio += line.ratio;
+        table.lines.push_back(std::move(line));
+    }
+    std::ranges::stable_sort(table.lines, {}, &HolderLine::rank);
+    return table;
+}
+
+std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name)
+{
+    std::vector<HoldingOfHolder> history;
+    for (const BaseData_10Holder& record : records)
+        if (record.rank > 0 && SameHolder(record, name))
+            history.push_back({record.date, record.rank, record.shares});
+    std::ranges::stable_sort(history, std::greater{}, &HoldingOfHolder::date);
+    return history;
+}
+
+std::string WithThousands(double value)
+{
+    const auto whole = static_cast<long long>(std::llround(value));
+    std::string digits = Format("%lld", whole < 0 ? -whole : whole);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return whole < 0 ? "-" + digits : digits;
+}
+
+}  // namespace tt::profile

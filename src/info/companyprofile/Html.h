@@ -1,0 +1,39 @@
+#pragma once
+
+// Pages are written as text into a string that grows as it must: no figure or text from a file can overrun it.
+
+#include <string>
+#include <string_view>
+
+namespace tt::profile {
+
+/// A text as HTML, with its markup characters escaped.
+std::string EscapeHtml(std::string_view text);
+/// A text file as HTML: lines become breaks, blanks and tabs keep their room, markup is escaped.
+std::string TextToHtml(std::string_view text);
+/// A link to a web address, or the escaped text alone when the address is not http or https.
+std::string WebLink(std::string_view address, std::string_view text);
+
+/// A page being written: a title, tables of rows, and the page's frame around them.
+class HtmlPage {
+public:
+    explicit HtmlPage(std::string_view title);
+    /// A heading over what follows.
+    void Heading(std::string_view text);
+    /// Starts a table with its column heads.
+    void BeginTable(std::initializer_list<std::string_view> heads);
+    /// A row of cells, already HTML; `emphasis` sets it off.
+    void Row(std::initializer_list<std::string_view> cells, bool emphasis = false);
+    void EndTable();
+    /// A paragraph of plain text.
+    void Paragraph(std::string_view text);
+    /// Markup made elsewhere.
+    void Raw(std::string_view html) { m_html += html; }
+    /// The finished page.
+    std::string Finish();
+
+private:
+    std::string m_html;
+};
+
+}  // namespace tt::profile

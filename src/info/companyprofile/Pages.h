@@ -1,0 +1,61 @@
+#pragma once
+
+// The pages of the sections, written from the company's figures as the quote service holds them.
+
+#include "frameworkapi/quoteengine/BaseData.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tt::profile {
+
+/// The security whose pages are shown.
+struct ShownSecurity {
+    std::string market, code, name;
+};
+
+/// What a page is made of; each part is read once when the security or its files change.
+struct CompanyFigures {
+    std::vector<BaseData_BB> reports;  ///< oldest first
+    std::vector<BaseData_FP> dividends;
+    std::vector<BaseData_10Holder> holders;
+    std::optional<BaseData_Company> company;
+    double lastPrice = 0;
+};
+
+/// The summary: the quote, the newest report and the largest holder.
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
+std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
+/// Every holding of one holder of the company.
+std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
+std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// One statement over the newest periods: `section` is that of the income, balance or cash flow statement.
+std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section);
+std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures);
+std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A column of a table and the items' texts of one record.
+struct ReportColumn {
+    int item = 0;
+    std::string name;
+};
+/// A history comparison: one row for each report, newest first; `cell` gives an item's text of a report.
+std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
+                        const std::vector<ReportColumn>& columns,
+                        const std::function<std::string(const BaseData_BB&, int item)>& cell);
+/// A cross-section comparison: one row for each security, already as texts.
+std::string CrossSectionPage(const ShownSecurity& security, std::string_view section,
+                             const std::vector<ReportColumn>& columns,
+                             const std::vector<std::vector<std::string>>& rows);
+/// A text file's page, or the notice that it is on its way.
+std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
+/// A section without figures for this security.
+std::string EmptyPage(const ShownSecurity& security, std::string_view section, std::string_view reason);
+
+/// The address that a holder's name links to: following it shows that holder's history.
+inline constexpr std::string_view kHolderLink = "app:holder[";
+/// The addresses of the holder pages' dates.
+inline constexpr std::string_view kDateLink = "app:date[";
+
+}  // namespace tt::profile

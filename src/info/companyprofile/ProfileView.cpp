@@ -1,0 +1,340 @@
+#include "info/companyprofile/ProfileView.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "info/companyprofile/Sections.h"
+#include "info/companyprofile/api/ProfileCommands.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/CompanyData.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kTreeId = 1, kPageId = 2;
+constexpr int kMostRecords = 360;
+/// Twenty records a date over the 64 newest dates.
+constexpr int kMostHolderRecords = 1280;
+constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
+
+/// The text inside "prefix...]" of an address, or nothing.
+std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
+{
+    if (!address.starts_with(prefix) || !address.ends_with("]"))
+        return std::nullopt;
+    return address.substr(prefix.size(), address.size() - prefix.size() - 1);
+}
+
+/// Undoes the escapes of a name that a page put into an address.
+std::string Unescape(std::string_view text)
+{
+    std::string plain = ReplaceAll(text, "&lt;", "<");
+    plain = ReplaceAll(plain, "&gt;", ">");
+    plain = ReplaceAll(plain, "&quot;", "\"");
+    return ReplaceAll(plain, "&amp;", "&");
+}
+
+/// A name "%n" stands for the name of the n-th group of the summaries' items.
+std::string SectionName(std::string_view name)
+{
+    if (!name.starts_with('%'))
+        return std::string(name);
+    const int group = ToInt(name.substr(1));
+    if (group == 0)
+        return "动态数据";
+    const std::vector<BaseDataGradeDefine> grades = quotes::GetBaseGradeDefines(BaseLibrary::Summary);
+    return group < std::ssize(grades) ? grades[group].name.str() : std::string(name);
+}
+
+/// Where an item of a table's column comes from.
+constexpr int kFirstSummaryItem = 500, kFirstReportItem = 2000;
+
+/// The names of a table's columns, as the item tables of the quote, the summaries and the reports give them.
+std::vector<ReportColumn> ReportColumns(std::span<const int> items)
+{
+    std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
+    for (const int library : {BaseLibrary::Quote, BaseLibrary::Summary})
+        std::ranges::move(quotes::GetBaseFieldDefines(library), std::back_inserter(fields));
+    std::vector<ReportColumn> columns;
+    for (const int item : items) {
+        const auto field = std::ranges::find(fields, item, &BaseDataFieldDefine::id);
+        columns.push_back({item, item == kRowNumberColumn ? "序号"
+                                 : field != fields.end()  ? field->name.str()
+                                                          : Format("%d", item)});
+    }
+    return columns;
+}
+
+}  // namespace
+
+void SectionTree::Select(int section)
+{
+    const HTREEITEM item = m_tree.FindItem([&](HTREEITEM each) {
+        const int* number = m_tree.GetItemData<int>(each);
+        return number && *number == section;
+    });
+    if (item)
+        m_tree.SelectItem(item, false);
+}
+
+int SectionTree::OnCreate()
+{
+    if (!m_tree.Create(this))
+        return -1;
+    // A heading is followed by its items; an item by its sub-items.
+    std::array<HTREEITEM, 3> parents{};
+    for (const Section& section : StockSections()) {
+        const HTREEITEM parent = section.level > 0 ? parents[section.level - 1] : 0;
+        const HTREEITEM item = m_tree.InsertItem(SectionName(section.name), parent, section.number);
+        parents[section.level] = item;
+    }
+    for (const HTREEITEM top : m_tree.GetChildren())
+        m_tree.Expand(top);
+    m_tree.onChange = [this] {
+        if (const int* number = m_tree.GetSelectedData<int>(); number && onSection)
+            onSection(*number);
+    };
+    return CVQWnd::OnCreate();
+}
+
+void SectionTree::OnSize(CSize size)
+{
+    m_tree.MoveWindow({0, 0, size.cx, size.cy});
+}
+
+int PagePane::OnCreate()
+{
+    return m_view.Create(this) ? CVQWnd::OnCreate() : -1;
+}
+
+void PagePane::OnSize(CSize size)
+{
+    m_view.MoveWindow({0, 0, size.cx, size.cy});
+}
+
+bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
+{
+    const auto asked = std::ranges::find(m_asked, name, &Asked::name);
+    if (asked != m_asked.end()) {
+        if (now >= asked->at && now - asked->at < kPeriod)
+            return false;
+        asked->at = now;
+        return true;
+    }
+    if (m_asked.size() == kRemembered)
+        m_asked.pop_front();
+    m_asked.push_back({std::string(name), now});
+    return true;
+}
+
+int CVQView_BaseView::OnCreate()
+{
+    if (CVQView::OnCreate() != 0)
+        return -1;
+    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId))
+        return -1;
+    DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
+    m_tree.onSection = [this](int section) { ShowSection(section); };
+    m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
+    return 0;
+}
+
+void CVQView_BaseView::OnDestroy()
+{
+    quotes::ReleaseRequest(m_textRequest);
+    quotes::ReleaseRequest(m_holderRequest);
+    quotes::ReleaseRequest(m_reportRequest);
+    CVQView::OnDestroy();
+}
+
+void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view code, int section)
+{
+    const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
+    m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
+    SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
+    if (section != 0)
+        m_section = section;
+    m_holderDate = 0;
+    m_holder.clear();
+    ReadFigures();
+    RequestFiles();
+    m_tree.Select(m_section);
+    Present();
+}
+
+void CVQView_BaseView::ShowSection(int section)
+{
+    const profile::Section* known = FindSection(section);
+    if (!known)
+        return;
+    // The announcements are the information module's: its view opens on the security.
+    if (section >= 200 && section < 300) {
+        info::ShowNews({info::NewsFunction::SecurityNews, m_security.market, m_security.code});
+        return;
+    }
+    m_section = section;
+    m_holder.clear();
+    m_tree.Select(section);
+    // What could not be asked for while the connection was down is asked for now.
+    RequestFiles();
+    Present();
+}
+
+void CVQView_BaseView::FollowLink(std::string_view address)
+{
+    if (const auto name = LinkArgument(address, kHolderLink)) {
+        m_holder = Unescape(*name);
+        Present();
+    } else if (const auto date = LinkArgument(address, kDateLink)) {
+        m_holder.clear();
+        if (const int chosen = ToInt(*date); chosen != 0)
+            m_holderDate = chosen;
+        Present();
+    }
+}
+
+void CVQView_BaseView::ReadFigures()
+{
+    const std::string_view code = m_security.code, market = m_security.market;
+    m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
+                 .dividends = quotes::ReadDividends(code, market, kMostRecords),
+                 .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
+                 .company = quotes::GetCompany(code, market)};
+    if (const auto quote = quotes::GetQuoteByCode(code, market))
+        m_figures.lastPrice = quote->currentPrice();
+}
+
+std::string CVQView_BaseView::TextFile() const
+{
+    return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
+}
+
+void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
+{
+    if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
+        return;
+    request = quotes::RequestFileIfNewer(GetSafeHwnd(), request, "..\\" + stored);
+    if (request < 0)
+        m_throttle.Forget(stored);
+}
+
+void CVQView_BaseView::RequestFiles()
+{
+    // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
+    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+        return;
+    Request(m_textRequest, TextFile());
+    const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
+    if (!company.holders.empty())
+        Request(m_holderRequest, "basedata\\" + company.holders);
+    if (!company.reports.empty())
+        Request(m_reportRequest, "basedata\\" + company.reports);
+}
+
+std::optional<std::string> CVQView_BaseView::ReadText() const
+{
+    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+        return std::nullopt;
+    const auto path = ResolvePath(TextFile());
+    if (!path)
+        return std::nullopt;
+    Result<Bytes> content = ReadFile(*path);
+    if (!content)
+        return std::nullopt;
+    return std::string(content->begin(), content->end());
+}
+
+std::string CVQView_BaseView::SectionPage() const
+{
+    using namespace SectionNo;
+    switch (m_section) {
+    case Text: return TextPage(m_security, ReadText());
+    case Summary: return SummaryPage(m_security, m_figures);
+    case TopHolders:
+        return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
+                                : HolderHistoryPage(m_security, m_figures, m_holder);
+    case Dividends: return DividendsPage(m_security, m_figures);
+    case Statements:
+    case Income:
+    case Balance:
+    case CashFlow: return StatementPage(m_security, m_figures, m_section);
+    case ShareCapital: return ShareCapitalPage(m_security, m_figures);
+    case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
+    default: break;
+    }
+    const profile::Section* section = FindSection(m_section);
+    if (section && section->kind == SectionKind::CrossSection)
+        return CrossSectionPage(m_security, section->name, ReportColumns(section->columns),
+                                CrossSectionRows(section->columns));
+    if (section && section->kind == SectionKind::History)
+        return HistoryPage(
+            m_security, section->name, m_figures, ReportColumns(section->columns),
+            [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, true); });
+    return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
+}
+
+std::vector<std::vector<std::string>> CVQView_BaseView::CrossSectionRows(std::span<const int> columns) const
+{
+    // Every security of the same kind in the shown one's market.
+    const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
+    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    std::vector<std::vector<std::string>> rows;
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber)) {
+        if (quotes::GetStockType(code.code.view(), m_security.market) != kind)
+            continue;
+        const auto quote = quotes::GetQuoteByCode(code.code.view(), m_security.market);
+        const auto data = quotes::GetStockInterface(code.code.view(), m_security.market);
+        if (!quote)
+            continue;
+        std::vector<std::string>& row = rows.emplace_back();
+        for (const int item : columns) {
+            if (item == kRowNumberColumn)
+                row.push_back(Format("%d", rows.size()));
+            else if (item < kFirstSummaryItem)
+                row.push_back(quotes::GetBaseItem(&*quote, item, true));
+            else if (item < kFirstReportItem && data && data->summary)
+                row.push_back(quotes::GetBaseItem(data->summary, item, true));
+            else
+                row.emplace_back();
+        }
+    }
+    return rows;
+}
+
+void CVQView_BaseView::Present()
+{
+    m_page.View().SetPage(SectionPage());
+}
+
+bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case PROFILE_SHOW_STOCK:
+        if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
+            ShowSecurity(stock->market.view(), stock->code.view());
+        return true;
+    case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_NOT_FOUND: {
+        const auto* notice = quotes::AnswerNotice::From(argument);
+        if (notice && notice->request == m_textRequest)
+            quotes::ReleaseRequest(m_textRequest);
+        else if (notice && notice->request == m_holderRequest)
+            quotes::ReleaseRequest(m_holderRequest);
+        else if (notice && notice->request == m_reportRequest)
+            quotes::ReleaseRequest(m_reportRequest);
+        ReadFigures();
+        Present();
+        return true;
+    }
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+}  // namespace tt::profile

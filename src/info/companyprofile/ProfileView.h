@@ -1,0 +1,109 @@
+#pragma once
+
+// The view "基本分析": the section tree beside the page of the chosen section, for one security at a time.
+
+#include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/framework/View.h"
+#include "info/companyprofile/Pages.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <deque>
+
+namespace tt::profile {
+
+/// The tree of sections.
+class SectionTree : public CVQWnd {
+public:
+    CTreeCtrl& Tree() { return m_tree; }
+    /// Selects the section's row without telling anyone.
+    void Select(int section);
+    std::function<void(int section)> onSection;
+
+protected:
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+
+private:
+    CTreeCtrl m_tree;
+};
+
+/// The pane that shows a section's page.
+class PagePane : public CVQWnd {
+public:
+    CHtmlView& View() { return m_view; }
+    const CHtmlView& View() const { return m_view; }
+
+protected:
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+
+private:
+    CHtmlView m_view;
+};
+
+/// Asks for each file at most once in five minutes: a server without the file is not asked again and again.
+class RequestThrottle {
+public:
+    static constexpr std::int64_t kPeriod = 5 * 60 * 1000;
+    static constexpr std::size_t kRemembered = 8;
+    bool IsDue(std::string_view name, std::int64_t now);
+    /// A request that could not go out, for want of a connection, is due again at once.
+    void Forget(std::string_view name)
+    {
+        std::erase_if(m_asked, [&](const Asked& each) { return each.name == name; });
+    }
+
+private:
+    struct Asked {
+        std::string name;
+        std::int64_t at = 0;
+    };
+    std::deque<Asked> m_asked;
+};
+
+class CVQView_BaseView : public CVQView {
+public:
+    /// Shows a security on the section it is on, or on `section` when that is not 0.
+    void ShowSecurity(std::string_view market, std::string_view code, int section = 0);
+    void ShowSection(int section);
+
+    int Section() const { return m_section; }
+    const ShownSecurity& Security() const { return m_security; }
+    const CompanyFigures& Figures() const { return m_figures; }
+    std::string ShownText() const { return m_page.View().GetShownText(); }
+    SectionTree& Tree() { return m_tree; }
+    /// Follows a link of a page, as a click does.
+    void FollowLink(std::string_view address);
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void ReadFigures();
+    void RequestFiles();
+    void Request(quotes::RequestId& request, const std::string& stored);
+    void Present();
+    std::string SectionPage() const;
+    /// The rows of a cross-section table over the securities of the shown one's kind.
+    std::vector<std::vector<std::string>> CrossSectionRows(std::span<const int> columns) const;
+    std::optional<std::string> ReadText() const;
+    std::string TextFile() const;
+
+    SectionTree m_tree;
+    PagePane m_page;
+    ShownSecurity m_security;
+    CompanyFigures m_figures;
+    int m_section = 301;
+    int m_holderDate = 0;
+    std::string m_holder;  ///< whose history the holder page shows; empty for the list
+    RequestThrottle m_throttle;
+    quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
+                      m_reportRequest = quotes::kNoRequest;
+};
+
+}  // namespace tt::profile

@@ -1,0 +1,21 @@
+#pragma once
+
+// How other modules open the company information browser: by its view id and the commands of its view.
+
+#include <cstdint>
+
+namespace tt::profile {
+
+/// The browser's view "基本分析".
+inline constexpr int kProfileViewId = 4011;
+
+/// What the view's `OnVQProcessor` takes.
+enum ProfileCommand : std::uint32_t {
+    /// Shows a security: the parameter points to a `quotes::VQLPARAM_STOCKCODE`, which lives as long as the call.
+    PROFILE_SHOW_STOCK = 0x400001,
+};
+
+/// The first command id of the studio menu's section items: the id of a section is this plus its number.
+inline constexpr std::uint32_t kSectionCommandBase = 0x400BB8;
+
+}  // namespace tt::profile

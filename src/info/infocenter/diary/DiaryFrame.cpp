@@ -1,0 +1,370 @@
+#include "info/infocenter/diary/DiaryFrame.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/diary/DiaryEditor.h"
+#include "info/infocenter/diary/DiaryFiles.h"
+#include "quotes/hub/api/Codes.h"
+
+#include <algorithm>
+
+namespace tt::info {
+
+namespace {
+
+std::string_view Mark(bool on)
+{
+    return on ? "√" : " ";
+}
+
+std::string SecurityNodeText(const DiaryTree::Security& security)
+{
+    if (security.market.empty())
+        return security.market + security.code;
+    const std::string name = std::string(quotes::GetCodeInfo(security.code, security.market).name.view());
+    return name.empty() ? security.market + security.code : Format("%s%s-%s", security.market, security.code, name);
+}
+
+CVQView_HisLogEdit* EditorOf(CVQDocument* document)
+{
+    return document ? dynamic_cast<CVQView_HisLogEdit*>(document->GetView()) : nullptr;
+}
+
+}  // namespace
+
+void EnterSavedDiary(std::string_view fileName)
+{
+    DiaryRecord record;
+    if (!ReadDiaryFile(DiaryPath(fileName), record))
+        return;
+    DiaryIndex& index = DiaryIndex::Shared();
+    index.LoadOnce();
+    index.Update(record);
+    if (auto* frame = dynamic_cast<CVQSupWnd_HisLog*>(FindVQView(kDiaryViewId))) {
+        frame->RebuildTree();
+        frame->ShowEntry(ToUpper(fileName));
+    }
+}
+
+void RegisterDiary()
+{
+    RegistVQFileType(kDiaryTypeName, RuntimeClassOf<CZel_HisLogEdit>());
+    LoadDockView({.id = kDiaryViewId,
+                  .title = "股海日志",
+                  .viewClass = RuntimeClassOf<CVQSupWnd_HisLog>(),
+                  .size = {1000, 640}});
+}
+
+void ForgetDiary()
+{
+    DiaryIndex::Shared().Reset();
+    DiarySettings::Reset();
+}
+
+int CVQSupWnd_HisLog::OnCreate()
+{
+    if (CVQView::OnCreate() != 0)
+        return -1;
+    m_listDate = Clock::Today() % 1000000;
+    DiaryIndex::Shared().LoadOnce();
+    LoadToolBar().AddButtons({
+        {.id = Categories, .caption = "分类", .tip = "日志分类设置"},
+        {.id = NewEntry, .caption = "新建", .tip = "增加新日志"},
+        {.id = EditEntry, .caption = "修改", .tip = "编辑日志"},
+        {.id = DeleteEntry, .caption = "删除", .tip = "删除日志"},
+        {.id = RebuildIndex, .caption = "重建索引", .tip = "日志索引恢复"},
+    });
+    m_list.SetHeadDef<DiaryListRow>({
+        {"日期", 90, [](const DiaryListRow& row) { return row.record.date; }, {.format = ListFormat::Date}},
+        {"时间", 60, [](const DiaryListRow& row) { return row.record.time; }, {.format = ListFormat::Time}},
+        {"标题", 450, [](const DiaryListRow& row) { return row.shownTitle; }},
+        {"分类", 120, [](const DiaryListRow& row) { return row.record.category; }},
+        {"链接Ｋ线", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnKLine); }},
+        {"链接走势", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnIntraday); }},
+        {"文件名", 220, [](const DiaryListRow& row) { return row.record.fileName; }, {.align = ListAlign::Right}},
+        {"大小", 70, [](const DiaryListRow& row) { return row.record.contentLength; }},
+    });
+    if (!m_list.CreateDocked("日志列表", *this, 1) || !m_treePane.CreateDocked("日志分类", *this, 2) ||
+        !m_readingPane.CreateDocked("日志浏览", *this, 3))
+        return -1;
+    DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.25f);
+    DockVQWnd(m_readingPane, &m_list, DockSide::Bottom, 0.5f);
+    m_tree.onChange = [this] {
+        if (const int* node = m_tree.GetSelectedData<int>())
+            FillList(*node);
+    };
+    m_list.onSelect = [this](int) {
+        if (const DiaryListRow* row = CursorRow())
+            ShowDiary(row->record.fileName);
+    };
+    m_list.onActivate = [this](int) { EditDiary(); };
+    RebuildTree();
+    return 0;
+}
+
+void CVQSupWnd_HisLog::RebuildTree()
+{
+    const DiaryIndex& index = DiaryIndex::Shared();
+    const DiaryTree tree = BuildDiaryTree(DiarySettings::Shared().CategoryNames(), index);
+    m_tree.DeleteAllItems();
+    const HTREEITEM diary = m_tree.InsertItem("股海日志", 0, int{DiaryNode});
+    for (std::size_t n = 0; n < tree.categories.size(); ++n)
+        m_tree.InsertItem(tree.categories[n], diary, static_cast<int>(FirstCategory + n));
+    if (tree.hasOthers)
+        m_tree.InsertItem(kOtherCategories, diary, int{OthersNode});
+    const HTREEITEM securities = m_tree.InsertItem("相关品种", 0, int{SecuritiesNode});
+    for (const DiaryTree::Security& security : tree.securities)
+        m_tree.InsertItem(SecurityNodeText(security), securities, static_cast<int>(FirstSecurity + security.firstRow));
+    m_tree.Expand(diary);
+    m_tree.Expand(securities);
+    const HTREEITEM chosen = m_tree.FindItem([&](HTREEITEM item) {
+        const int* node = m_tree.GetItemData<int>(item);
+        return node && *node == m_node;
+    });
+    m_tree.SelectItem(chosen ? chosen : m_tree.GetChildren(diary).front(), false);
+    FillList(chosen ? m_node : FirstCategory);
+}
+
+void CVQSupWnd_HisLog::FillList(int node)
+{
+    const DiaryIndex& index = DiaryIndex::Shared();
+    const auto categories = DiarySettings::Shared().CategoryNames();
+    m_node = node;
+    m_market.clear();
+    m_code.clear();
+    if (node >= FirstSecurity && static_cast<std::size_t>(node - FirstSecurity) < index.CodeRows().size()) {
+        const DiaryCodeRow& row = index.CodeRows()[node - FirstSecurity];
+        m_market = row.market;
+        m_code = row.code;
+        m_rows = EntriesOfSecurity(index, row.market, row.code);
+    } else if (node == OthersNode) {
+        m_rows = EntriesOfCategory(index, kOtherCategories, categories);
+    } else if (node >= FirstCategory && static_cast<std::size_t>(node - FirstCategory) < categories.size()) {
+        m_rows = EntriesOfCategory(index, categories[node - FirstCategory], categories);
+    } else {
+        m_rows.clear();
+    }
+    m_list.SetListDataPointer(m_rows);
+    if (!m_rows.empty())
+        m_list.SetCursorLine(0);
+    if (const DiaryListRow* row = CursorRow())
+        ShowDiary(row->record.fileName);
+    else
+        ShowDiary({});
+}
+
+void CVQSupWnd_HisLog::ShowEntry(std::string_view fileName)
+{
+    const DiaryIndexRecord* record = DiaryIndex::Shared().Find(fileName);
+    if (!record)
+        return;
+    const auto categories = DiarySettings::Shared().CategoryNames();
+    const auto listed = std::ranges::find(categories, record->category);
+    const int node =
+        listed == categories.end() ? int{OthersNode} : static_cast<int>(FirstCategory + (listed - categories.begin()));
+    if (const HTREEITEM item = m_tree.FindItem([&](HTREEITEM each) {
+            const int* data = m_tree.GetItemData<int>(each);
+            return data && *data == node;
+        }))
+        m_tree.SelectItem(item, false);
+    FillList(node);
+    const auto row =
+        std::ranges::find_if(m_rows, [&](const DiaryListRow& each) { return each.record.fileName == fileName; });
+    if (row != m_rows.end()) {
+        m_list.SetCursorLine(std::max(0, m_list.GetListRecord(static_cast<int>(row - m_rows.begin()))));
+        ShowDiary(fileName);
+    }
+}
+
+void CVQSupWnd_HisLog::ShowDiary(std::string_view fileName)
+{
+    m_shownFile = std::string(fileName);
+    const auto record = fileName.empty() ? std::nullopt : ReadDiary(fileName);
+    m_reading = record ? record->content : std::string();
+    m_readingPane.UpdateData();
+}
+
+const DiaryListRow* CVQSupWnd_HisLog::CursorRow() const
+{
+    return m_list.GetSelectedData<DiaryListRow>();
+}
+
+void CVQSupWnd_HisLog::NewDiary()
+{
+    DiarySettings& settings = DiarySettings::Shared();
+    // A category node gives the entry its category; a security node the category of the entry under the cursor.
+    std::string category;
+    const auto categories = settings.CategoryNames();
+    if (m_node >= FirstCategory && m_node < FirstSecurity &&
+        static_cast<std::size_t>(m_node - FirstCategory) < categories.size())
+        category = categories[m_node - FirstCategory];
+    else if (m_node >= FirstSecurity && CursorRow())
+        category = CursorRow()->record.category;
+    CPim_HisLogEdit* document = CreateNewDiary(settings.counter, m_listDate, this);
+    // The next entry gets the next name even while this one is open.
+    settings.counter = NextDiaryCounter(settings.counter);
+    settings.Save();
+    if (!document)
+        return;
+    document->Record().header.category = category;
+    if (CVQView_HisLogEdit* editor = EditorOf(document)) {
+        editor->SetCategory(category);
+        editor->SetVQViewTitle("新建日志");
+    }
+    document->OnActiveVQDocument();
+}
+
+void CVQSupWnd_HisLog::EditDiary()
+{
+    const DiaryListRow* row = CursorRow();
+    if (!row || !DiaryIndex::Shared().Find(row->record.fileName))
+        return;
+    const std::string fileName = row->record.fileName;
+    auto open = [&] { return dynamic_cast<CPim_HisLogEdit*>(OpenVQRegistFile(DiaryPath(fileName))); };
+    CPim_HisLogEdit* document = FileExists(DataPath(DiaryPath(fileName))) ? open() : nullptr;
+    if (!document && ConvertOldDiary(fileName))
+        document = open();
+    if (!document) {
+        VQMessageBox(this, "旧日志文档格式转换失败,不能进行编辑处理...", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    document->SetModuleOpened();
+    if (CVQView_HisLogEdit* editor = EditorOf(document))
+        editor->SetCategory(document->Record().header.category);
+    document->OnActiveVQDocument();
+}
+
+void CVQSupWnd_HisLog::DeleteDiary()
+{
+    const DiaryListRow* row = CursorRow();
+    if (!row)
+        return;
+    if (!m_code.empty() && !m_market.empty()) {
+        RemoveSecurityFromEntry(*row);
+        return;
+    }
+    const DiaryIndexRecord* record = DiaryIndex::Shared().Find(row->record.fileName);
+    if (!record)
+        return;
+    const std::string question =
+        Format(" %s:%ld\r\n %s:%s.hlg\n %s:%s\n _______________________________________\r\n\r\n%s", "日期",
+               record->date, "文件", record->fileName, "标题", record->title, "是否确认删除此日志文件?");
+    if (VQMessageBox(this, question, "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const std::string fileName = record->fileName;
+    if (const Status removed = RemoveDiaryFiles(fileName); !removed) {
+        VQMessageBox(this, Format("删除失败: %s", removed.Reason()), "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    DiaryIndex::Shared().Remove(fileName);
+    DiaryIndex::Shared().Save();
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
+{
+    const std::string fileName = row.record.fileName;
+    auto record = ReadDiary(fileName);
+    if (!record)
+        return;
+    auto securities = ParseRelatedSecurities(record->header.relatedSecurities);
+    std::erase_if(securities, [&](const RelatedSecurity& s) { return s.market == m_market && s.code == m_code; });
+    record->header.relatedSecurities = FormatRelatedSecurities(securities);
+    CPim_HisLogEdit document;
+    if (!document.OpenVQDocument(DiaryPath(fileName)))
+        return;
+    document.Record() = *record;
+    document.SetModifiedFlag();
+    if (!document.SaveVQDocumentRegistData())
+        return;
+    DiaryIndex::Shared().Update(document.Record());
+    m_node = FirstCategory;
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::AskRebuildIndex()
+{
+    if (!AskYesNo(this, "是否根据日志文件重建日志索引?", "提示") ||
+        !AskYesNo(this, "重建索引将替换现有索引, 是否继续?", "提示"))
+        return;
+    auto found = ScanDiaryFiles();
+    if (found.empty()) {
+        VQMessageBox(this, "没有找到相关日志...", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const std::string question =
+        Format("%s%d%s!\r\n %s", "共找到相关日志索引", found.size(), "个", "请确认是否替换现有索引？");
+    if (VQMessageBox(this, question, "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    DiaryIndex::Shared().Replace(std::move(found));
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::EditCategories()
+{
+    DiarySettings& settings = DiarySettings::Shared();
+    std::string text = Join(settings.CategoryNames(), "\r\n");
+    CVQDialog dialog("日志分类设置", [&](Form& form) {
+        form.Row().Note("每行一个分类名称:");
+        form.Row().TextBox(&text, {260, 240});
+    });
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    std::vector<std::string> names;
+    for (const std::string_view line : Split(text, "\r\n")) {
+        const std::string reason = CheckCategoryName(line, names);
+        if (!reason.empty()) {
+            if (!Trim(line).empty())
+                VQMessageBox(this, reason, "提示", MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        names.emplace_back(Trim(line));
+    }
+    if (std::ranges::find(names, kDefaultCategory) == names.end())
+        names.insert(names.begin(), std::string(kDefaultCategory));
+    settings.SetCategoryNames(names);
+    settings.Save();
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)
+{
+    const DiaryListRow* row = CursorRow();
+    const std::string title = row ? row->shownTitle : std::string();
+    CMenu menu;
+    menu.Add(Categories, "日志分类");
+    menu.AddSeparator();
+    menu.Add(NewEntryMenu, "新建日志");
+    menu.Add(EditEntryMenu, Format("%s[%s]", "修改日志", title)).Enable(row != nullptr);
+    if (!m_code.empty() && !m_market.empty())
+        menu.Add(DeleteEntryMenu, Format("%s[%s %s]", "删除相关代码", m_market, m_code)).Enable(row != nullptr);
+    else
+        menu.Add(DeleteEntryMenu, Format("%s[%s]", "删除日志文件", title)).Enable(row != nullptr);
+    menu.AddSeparator();
+    menu.Add(RebuildIndex, "重建索引");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQSupWnd_HisLog::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case Categories: EditCategories(); return true;
+    case NewEntry:
+    case NewEntryMenu: NewDiary(); return true;
+    case EditEntry:
+    case EditEntryMenu: EditDiary(); return true;
+    case DeleteEntry:
+    case DeleteEntryMenu: DeleteDiary(); return true;
+    case RebuildIndex: AskRebuildIndex(); return true;
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+}  // namespace tt::info

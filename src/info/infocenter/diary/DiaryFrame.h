@@ -1,0 +1,78 @@
+#pragma once
+
+// The diary window "股海日志" (dock view 4066): the category tree, the list of entries and the reading pane.
+
+#include "frameworkapi/controls/Form.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/diary/DiaryBook.h"
+
+namespace tt::info {
+
+inline constexpr int kDiaryViewId = 4066;
+
+/// Offers the diary window and the diary document type.
+void RegisterDiary();
+/// Forgets the index and the settings of the user whose document closes.
+void ForgetDiary();
+
+/// Enters a diary document that the diary made and that has just been written into the index, and shows it in the
+/// diary window.
+void EnterSavedDiary(std::string_view fileName);
+
+class CVQSupWnd_HisLog : public CVQView {
+public:
+    enum Command : UINT {
+        Categories = 32803,
+        NewEntry = 32836,
+        EditEntry = 32792,
+        DeleteEntry = 32845,
+        RebuildIndex = 32857,
+        NewEntryMenu = 17460,
+        EditEntryMenu = 17461,
+        DeleteEntryMenu = 17462,
+    };
+    /// Tree node data: the two top nodes, the group of unlisted categories, then categories and securities.
+    enum Node : int { DiaryNode = 1, SecuritiesNode = 2, OthersNode = 99, FirstCategory = 100, FirstSecurity = 1000 };
+
+    /// Fills the tree anew from the index and shows the entries of the node that was chosen.
+    void RebuildTree();
+    /// Chooses an entry's category in the tree and the entry in the list.
+    void ShowEntry(std::string_view fileName);
+    /// Shows an entry in the reading pane.
+    void ShowDiary(std::string_view fileName);
+
+    CTreeCtrl& Tree() { return m_tree; }
+    CVQSelectList& List() { return m_list; }
+    const std::vector<DiaryListRow>& Rows() const { return m_rows; }
+    const std::string& Reading() const { return m_reading; }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    void FillList(int node);
+    const DiaryListRow* CursorRow() const;
+    void NewDiary();
+    void EditDiary();
+    void DeleteDiary();
+    void RemoveSecurityFromEntry(const DiaryListRow& row);
+    void AskRebuildIndex();
+    void EditCategories();
+
+    FormWnd m_treePane{[this](Form& form) { form.Row().Window(m_tree, {200, 400}); }};
+    FormWnd m_readingPane{[this](Form& form) { form.Row().TextBox(&m_reading, {400, 200}).ReadOnly(); }};
+    CTreeCtrl m_tree;
+    CVQSelectList m_list;
+    std::vector<DiaryListRow> m_rows;
+    std::string m_reading, m_shownFile;
+    int m_node = FirstCategory;
+    int m_listDate = 0;            ///< yymmdd of the day the list was made: new file names carry it
+    std::string m_market, m_code;  ///< of the chosen security node; empty for a category
+};
+
+}  // namespace tt::info

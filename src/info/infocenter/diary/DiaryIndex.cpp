@@ -1,0 +1,270 @@
+#include "info/infocenter/diary/DiaryIndex.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SortIndex.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/diary/DiaryFiles.h"
+
+#include <algorithm>
+
+namespace tt::info {
+
+namespace {
+
+constexpr std::size_t kFolderNameCharacters = 11;
+constexpr int kIndexBlock = 1;
+
+/// The last `count` characters of a text, cut on character boundaries.
+std::string_view LastCharacters(std::string_view text, std::size_t count)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); at += CharLength(text, at))
+        starts.push_back(at);
+    return starts.size() <= count ? text : text.substr(starts[starts.size() - count]);
+}
+
+/// The folder's own name: what follows its last separator.
+std::string_view FolderName(std::string_view folder)
+{
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.remove_suffix(1);
+    const std::size_t back = FindLastText(folder, "\\");
+    const std::size_t slash = FindLastText(folder, "/");
+    std::size_t cut = std::string_view::npos;
+    if (back != std::string_view::npos)
+        cut = back;
+    if (slash != std::string_view::npos && (cut == std::string_view::npos || slash > cut))
+        cut = slash;
+    return cut == std::string_view::npos ? folder : folder.substr(cut + 1);
+}
+
+void RegisterIndex(CVQDataChannelCtrl& channel, std::vector<DiaryIndexRecord>& records)
+{
+    channel.RegisterSaveDataStruct(kIndexBlock, records, kMostDiaryIndexRecords,
+                                   [](SaveItems& items, DiaryIndexRecord& record) {
+                                       if (items.IsReading())
+                                           record.time = kDefaultDiaryTime;
+                                       DescribeDiaryIndex(items, record);
+                                   });
+}
+
+bool SameFile(std::string_view a, std::string_view b)
+{
+    return EqualsNoCase(a, b);
+}
+
+}  // namespace
+
+std::string DiaryFolder()
+{
+    return GetUserDocumentPath();
+}
+
+std::string DiaryPath(std::string_view fileName)
+{
+    return Format("%s\\%s.hlg", DiaryFolder(), fileName);
+}
+
+std::string OldDiaryPath(std::string_view fileName)
+{
+    return Format("%s\\%s.Log", DiaryFolder(), fileName);
+}
+
+std::string DiaryIndexPath()
+{
+    return DiaryFolder() + "\\KrvLogIdx.riz";
+}
+
+std::string NewDiaryName(std::string_view folder, int counter, int listDate)
+{
+    // The folder's own name, not the whole path: a short name would otherwise bring a separator into the file name.
+    return Format("日志%s_%06d%d", LastCharacters(FolderName(folder), kFolderNameCharacters), listDate, counter);
+}
+
+int NextDiaryCounter(int counter)
+{
+    return counter >= kMostDiaryCounter || counter < 1 ? 1 : counter + 1;
+}
+
+DiaryIndex& DiaryIndex::Shared()
+{
+    static DiaryIndex index;
+    return index;
+}
+
+void DiaryIndex::LoadOnce()
+{
+    if (!m_loaded)
+        Load();
+}
+
+bool DiaryIndex::Load()
+{
+    m_loaded = true;
+    CVQDataChannelCtrl file;
+    std::vector<DiaryIndexRecord> records;
+    RegisterIndex(file, records);
+    file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
+    if (!file.ReadRegistSaveData())
+        return false;
+    for (DiaryIndexRecord& record : records)
+        if (record.fileName.empty())
+            record.fileName = Format("%08ld", record.fileNumber);
+    m_records = std::move(records);
+    BuildCodeRows();
+    return true;
+}
+
+bool DiaryIndex::Save() const
+{
+    CVQDataChannelCtrl file;
+    auto records = m_records;
+    RegisterIndex(file, records);
+    file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
+    return file.SaveRegistSaveData();
+}
+
+const DiaryIndexRecord* DiaryIndex::Find(std::string_view fileName) const
+{
+    const auto found = std::ranges::find(m_records, fileName, &DiaryIndexRecord::fileName);
+    return found == m_records.end() ? nullptr : &*found;
+}
+
+std::vector<DiaryCodeRow> DiaryIndex::RowsOf(std::string_view market, std::string_view code) const
+{
+    std::vector<DiaryCodeRow> rows;
+    for (const DiaryCodeRow& row : m_codeRows)
+        if (EqualsNoCase(row.market, market) && EqualsNoCase(row.code, code))
+            rows.push_back(row);
+    return rows;
+}
+
+std::size_t DiaryIndex::Update(const DiaryRecord& record)
+{
+    const DiaryHeader& header = record.header;
+    auto found = std::ranges::find_if(m_records, [&](const auto& r) { return SameFile(r.fileName, header.fileName); });
+    if (found == m_records.end()) {
+        m_records.emplace_back();
+        found = std::prev(m_records.end());
+    }
+    DiaryIndexRecord& entry = *found;
+    entry = header;
+    // A single blank is what the editor leaves of an emptied text.
+    if (record.content == " ")
+        entry.contentLength = 0;
+    entry.fileName = ToUpper(header.fileName);
+    const std::string name = entry.fileName;
+
+    CVQSortIndex::Sort(m_records, &DiaryIndexRecord::date);
+    BuildCodeRows();
+    Save();
+    const auto at = std::ranges::find(m_records, name, &DiaryIndexRecord::fileName);
+    return static_cast<std::size_t>(at - m_records.begin());
+}
+
+bool DiaryIndex::Remove(std::string_view fileName)
+{
+    const auto found = std::ranges::find(m_records, fileName, &DiaryIndexRecord::fileName);
+    if (found == m_records.end())
+        return false;
+    m_records.erase(found);
+    BuildCodeRows();
+    return true;
+}
+
+void DiaryIndex::Replace(std::vector<DiaryIndexRecord> records)
+{
+    m_records = std::move(records);
+    m_loaded = true;
+    BuildCodeRows();
+    Save();
+}
+
+void DiaryIndex::Reset()
+{
+    m_records.clear();
+    m_codeRows.clear();
+    m_loaded = false;
+}
+
+void DiaryIndex::BuildCodeRows()
+{
+    ++m_revision;
+    m_codeRows.clear();
+    for (DiaryIndexRecord& record : m_records) {
+        const auto row = [&](std::string market, std::string code) {
+            m_codeRows.push_back({.market = std::move(market),
+                                  .code = std::move(code),
+                                  .date = record.date,
+                                  .time = record.time,
+                                  .fileName = record.fileName});
+        };
+        if (record.relatedSecurities.empty()) {
+            row({}, std::string(kNoRelatedSecurity));
+            continue;
+        }
+        record.relatedSecurities = ToUpper(record.relatedSecurities);
+        for (const RelatedSecurity& security : ParseRelatedSecurities(record.relatedSecurities))
+            row(security.market, security.code);
+    }
+    CVQSortIndex::Sort(m_codeRows, [](const DiaryCodeRow& row) { return row.market + "\x01" + row.code; });
+}
+
+bool LoadOldDiary(std::string_view fileName, DiaryRecord& record)
+{
+    std::vector<DiaryRecord> read;
+    CVQDataChannelCtrl file;
+    file.RegisterSaveDataStruct(1, read, 1, [](SaveItems& items, DiaryRecord& one) {
+        if (items.IsReading())
+            one = NewReadDiary();
+        DescribeOldDiary(items, one);
+    });
+    file.SetSaveDataFileName(OldDiaryPath(fileName), "设置文件");
+    if (!file.ReadRegistSaveData() || read.empty())
+        return false;
+    const std::int32_t chartLinks = record.header.chartLinks;
+    const std::string ownName = record.header.fileName, author = record.header.authorId;
+    record = std::move(read.front());
+    record.header.chartLinks = chartLinks;
+    record.header.fileName = ownName;
+    record.header.authorId = author;
+    // The name is the number: an old file whose number was changed by hand is known by its name.
+    if (const auto number = ParseInt(fileName); number && *number != record.header.fileNumber) {
+        record.header.fileNumber = static_cast<std::int32_t>(*number);
+        Beep(1000, 20);
+    }
+    return true;
+}
+
+std::vector<DiaryIndexRecord> ScanDiaryFiles()
+{
+    std::vector<DiaryIndexRecord> found;
+    const auto usable = [](const DiaryHeader& header) {
+        return header.date >= 0 && header.fileNumber >= 0 && header.time >= 0;
+    };
+    const Path folder = DataPath(DiaryFolder());
+    for (const Path& file : ListFiles(folder, ".hlg")) {
+        const std::string title = PathText(file.stem());
+        DiaryRecord record;
+        if (!ReadDiaryFile(DiaryPath(title), record) || !usable(record.header))
+            continue;
+        record.header.fileName = title;
+        found.push_back(std::move(record.header));
+    }
+    for (const Path& file : ListFiles(folder, ".log")) {
+        const std::string title = PathText(file.stem());
+        DiaryRecord record;
+        if (!LoadOldDiary(title, record) || !usable(record.header))
+            continue;
+        record.header.fileName = title;
+        found.push_back(std::move(record.header));
+    }
+    return found;
+}
+
+}  // namespace tt::info

@@ -1,0 +1,292 @@
+#include "info/infocenter/overlays/ChartInfo.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/SeeMine.h"
+#include "info/infocenter/Settings.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "info/infocenter/diary/DiaryFrame.h"
+
+#include <algorithm>
+
+namespace tt::info {
+
+namespace {
+
+constexpr int kMarkSize = 9;  ///< pixels across a mark
+constexpr int kMarkGap = 3;   ///< between a bar's top and its marks
+
+/// The colours of the marks, by kind.
+constexpr COLORREF kMarkColors[] = {0x00C0FF, 0xFF8000, 0xFF00FF, 0x00FFFF};
+/// A ratio at least this large is a distribution; below it the record only changes the shares.
+constexpr float kDistributionRatio = 0.0001f;
+constexpr std::size_t kTitleBytes = 64;
+
+void SortByTime(std::vector<ChartInfoItem>& items)
+{
+    std::ranges::stable_sort(items, [](const ChartInfoItem& a, const ChartInfoItem& b) {
+        return std::pair(a.date, a.time) < std::pair(b.date, b.time);
+    });
+}
+
+std::uint32_t Bit(ChartMark mark)
+{
+    return 1u << mark;
+}
+
+std::vector<ChartInfoItem> NoticeItems(std::string_view market, std::string_view code, bool notices, bool links)
+{
+    NewsSecurity security;
+    security.market = market;
+    security.code = code;
+    std::vector<ChartInfoItem> items;
+    const auto add = [&](const std::string& stored, MarkKind kind) {
+        const auto local = ResolveNewsPath(stored);
+        if (!local)
+            return;
+        for (const InfoItem& info : LoadInfoItems(*local, stored))
+            items.push_back({.kind = kind,
+                             .date = info.date,
+                             .time = info.time,
+                             .title = std::string(info.title.view()),
+                             .info = info});
+    };
+    if (notices)
+        add(SecurityInfoTitles(security), MarkKind::Notice);
+    if (links)
+        add(SecurityLinks(security), MarkKind::Link);
+    return items;
+}
+
+std::vector<ChartInfoItem> DiaryItems(std::string_view market, std::string_view code, bool intraday)
+{
+    DiaryIndex& index = DiaryIndex::Shared();
+    index.LoadOnce();
+    std::vector<ChartInfoItem> items;
+    const int wanted = intraday ? kDiaryOnIntraday : kDiaryOnKLine;
+    for (const DiaryCodeRow& row : index.RowsOf(market, code)) {
+        const DiaryIndexRecord* record = index.Find(row.fileName);
+        if (record && record->chartLinks & wanted)
+            items.push_back({.kind = MarkKind::Diary,
+                             .date = record->date,
+                             .time = record->time,
+                             .title = record->title,
+                             .fileName = record->fileName});
+    }
+    return items;
+}
+
+void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
+{
+    const COLORREF color = kMarkColors[static_cast<int>(kind)];
+    const CPoint centre = box.CenterPoint();
+    const CPen oldPen = dc.SelectObject(CPen{.color = color});
+    const CBrush oldBrush = dc.SelectObject(CBrush{.color = color});
+    switch (kind) {
+    case MarkKind::Diary:
+        dc.Polygon({CPoint{centre.x, box.top}, CPoint{box.right - 1, centre.y}, CPoint{centre.x, box.bottom - 1},
+                    CPoint{box.left, centre.y}});
+        break;
+    case MarkKind::Link:
+        // A pin: a head on a short needle.
+        dc.Ellipse({box.left + 1, box.top, box.right - 1, centre.y + 1});
+        dc.Line({centre.x, centre.y}, {centre.x, box.bottom});
+        break;
+    case MarkKind::Notice: dc.Rectangle(box); break;
+    case MarkKind::ExRights:
+        dc.Polygon(
+            {CPoint{centre.x, box.top}, CPoint{box.right - 1, box.bottom - 1}, CPoint{box.left, box.bottom - 1}});
+        break;
+    }
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
+}  // namespace
+
+std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
+                                              std::uint32_t switches)
+{
+    const ChartMark notices = intraday ? IntradayNotices : KLineNotices;
+    const ChartMark links = intraday ? IntradayOtherInfo : KLineOtherInfo;
+    const ChartMark diary = intraday ? IntradayDiary : KLineDiary;
+    std::vector<ChartInfoItem> items = NoticeItems(market, code, switches & Bit(notices), switches & Bit(links));
+    if (switches & Bit(diary))
+        std::ranges::move(DiaryItems(market, code, intraday), std::back_inserter(items));
+    SortByTime(items);
+    return items;
+}
+
+std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events)
+{
+    std::vector<ChartInfoItem> items;
+    std::int32_t before = 0;
+    for (const BaseData_FP& event : events) {
+        const char* label = event.ratio >= kDistributionRatio ? "分配方案" : "变更内容";
+        const std::string title =
+            Format("%s:%s %s:%ld→%ld", label, Trim(event.plan.view()), "流通股本", before, event.circulatingShares);
+        items.push_back(
+            {.kind = MarkKind::ExRights, .date = event.date, .title = std::string(CutText(title, kTitleBytes))});
+        before = event.circulatingShares;
+    }
+    return items;
+}
+
+std::string ChartInfoTip(const ChartInfoItem& item)
+{
+    switch (item.kind) {
+    case MarkKind::ExRights:
+        return Format("%s:%ld\n%s", item.title.starts_with("分配方案") ? "除权日期" : "变更日期", item.date,
+                      item.title);
+    case MarkKind::Diary: return Format("%s:%ld\n%s:%s", "日志", item.date, "标题", item.title);
+    default: return item.title;
+    }
+}
+
+void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
+                     std::vector<ChartMarkHit>& hits)
+{
+    hits.clear();
+    const int end = std::min<int>(pane.endItem, static_cast<int>(pane.bars.size()));
+    if (pane.firstItem >= end || items.empty())
+        return;
+    // Items before the first visible bar have their bars off screen.
+    const int firstDate = pane.firstItem > 0 ? pane.bars[pane.firstItem - 1].date + 1 : 0;
+    std::size_t next = std::ranges::lower_bound(items, firstDate, {}, &ChartInfoItem::date) - items.begin();
+    for (int item = pane.firstItem; item < end && next < items.size(); ++item) {
+        const std::size_t first = next;
+        while (next < items.size() && items[next].date <= pane.bars[item].date)
+            ++next;
+        if (next == first)
+            continue;
+        const int x = pane.xOfItem(item);
+        // Along the bottom of the pane, stacked upwards.
+        const int top = pane.chart.bottom - kMarkGap + 1;
+        hits.push_back(
+            {.area = {x - kMarkSize / 2, top - kMarkSize * static_cast<int>(std::min<std::size_t>(next - first, 3)),
+                      x + kMarkSize / 2 + 1, top},
+             .pane = pane.pane,
+             .first = first,
+             .count = next - first});
+    }
+}
+
+void CVQKChartInfo::ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security)
+{
+    m_security = security;
+    Reload();
+}
+
+std::uint32_t CVQKChartInfo::Switches() const
+{
+    return m_switches ? m_switches() : GetViewFlags();
+}
+
+bool CVQKChartInfo::ExternDraw_IsShown() const
+{
+    const std::uint32_t switches = Switches();
+    const std::uint32_t mine = m_intraday ? Bit(IntradayNotices) | Bit(IntradayOtherInfo) | Bit(IntradayDiary)
+                                          : Bit(KLineNotices) | Bit(KLineOtherInfo) | Bit(KLineDiary);
+    return (switches & mine) != 0;
+}
+
+void CVQKChartInfo::Reload()
+{
+    m_loadedSwitches = Switches();
+    m_loadedRevision = DiaryIndex::Shared().Revision();
+    m_loaded = LoadChartInfoItems(m_security.market, m_security.code, m_intraday, m_loadedSwitches);
+    m_items = m_loaded;
+    m_exRightsShown = {};
+    m_hits.clear();
+}
+
+void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
+{
+    // The chart reads the table with the bars: it changes with the security or a full read, not with a repaint.
+    const std::pair key{events.data(), events.size()};
+    if (key == m_exRightsShown)
+        return;
+    m_exRightsShown = key;
+    m_items = m_loaded;
+    if (!m_intraday)
+        std::ranges::move(ExRightsItems(events), std::back_inserter(m_items));
+    SortByTime(m_items);
+}
+
+void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane)
+{
+    if (!pane.mainPane)
+        return;
+    // Loading happens only when a switch or the diary changed, never for a plain repaint.
+    if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
+        Reload();
+    MergeExRights(pane.exRights);
+    PlaceChartMarks(m_items, pane, m_hits);
+    for (const ChartMarkHit& hit : m_hits) {
+        // At most three marks stack up over a bar; the tip lists them all.
+        for (std::size_t n = 0; n < std::min<std::size_t>(hit.count, 3); ++n) {
+            const int bottom = hit.area.bottom - static_cast<int>(n) * kMarkSize;
+            DrawMark(dc, m_items[hit.first + n].kind, {hit.area.left, bottom - kMarkSize + 1, hit.area.right, bottom});
+        }
+    }
+}
+
+const ChartMarkHit* CVQKChartInfo::HitAt(int pane, CPoint point) const
+{
+    const auto found = std::ranges::find_if(
+        m_hits, [&](const ChartMarkHit& hit) { return hit.pane == pane && hit.area.Inflated(1, 1).PtInRect(point); });
+    return found == m_hits.end() ? nullptr : &*found;
+}
+
+std::pair<std::string, CRect> CVQKChartInfo::ExternDraw_TipAt(int pane, CPoint point) const
+{
+    const ChartMarkHit* hit = HitAt(pane, point);
+    if (!hit)
+        return {};
+    std::vector<std::string> titles;
+    for (std::size_t n = 0; n < hit->count; ++n)
+        titles.push_back(ChartInfoTip(m_items[hit->first + n]));
+    return {Join(titles, "\n"), hit->area};
+}
+
+bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
+{
+    const ChartMarkHit* hit = HitAt(pane, point);
+    if (!hit)
+        return false;
+    const auto opens = std::ranges::find_if(m_items.begin() + static_cast<std::ptrdiff_t>(hit->first),
+                                            m_items.begin() + static_cast<std::ptrdiff_t>(hit->first + hit->count),
+                                            [](const ChartInfoItem& item) { return item.kind != MarkKind::ExRights; });
+    // An ex-rights mark only tells.
+    if (opens == m_items.begin() + static_cast<std::ptrdiff_t>(hit->first + hit->count))
+        return false;
+    const ChartInfoItem& item = *opens;
+    if (item.kind == MarkKind::Diary) {
+        if (auto* diary = dynamic_cast<CVQSupWnd_HisLog*>(ActiveVQView(kDiaryViewId)))
+            diary->ShowEntry(item.fileName);
+        return true;
+    }
+    if (auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
+        links->OpenItem(m_security.market, m_security.code, {}, item.info);
+    return true;
+}
+
+void RegisterChartOverlays()
+{
+    chartkernel::RegistExternDrawTemplate(chartkernel::kKLineOverlayTemplate,
+                                          [] { return std::make_unique<CVQKChartInfo>(false); });
+    chartkernel::RegistExternDrawTemplate(chartkernel::kIntradayOverlayTemplate,
+                                          [] { return std::make_unique<CVQKChartInfo>(true); });
+}
+
+void UnregisterChartOverlays()
+{
+    chartkernel::UnregistExternDrawTemplate(chartkernel::kKLineOverlayTemplate);
+    chartkernel::UnregistExternDrawTemplate(chartkernel::kIntradayOverlayTemplate);
+}
+
+}  // namespace tt::info

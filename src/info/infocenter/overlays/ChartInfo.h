@@ -1,0 +1,86 @@
+#pragma once
+
+// The information marks on the charts: a security's announcements, links and diary entries, each at the first bar on
+// or after its date. One overlay for the K-line charts, one for the intraday charts.
+
+#include "chartkernel/api/ExternDraw.h"
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <vector>
+
+namespace tt::info {
+
+/// What a mark stands for.
+enum class MarkKind : std::uint8_t { Notice, Link, Diary, ExRights };
+
+/// One dated item of the security.
+struct ChartInfoItem {
+    MarkKind kind = MarkKind::Notice;
+    std::int32_t date = 0;  ///< yyyymmdd
+    std::int32_t time = 0;  ///< hhmmss
+    std::string title;
+    std::string fileName;  ///< a diary entry's
+    InfoItem info;         ///< an announcement's or link's
+};
+
+/// The items of a security that the switches let through, oldest first.
+std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
+                                              std::uint32_t markSwitches);
+
+/// A drawn mark: where it is, and the items it stands for.
+struct ChartMarkHit {
+    CRect area;
+    int pane = 0;
+    std::size_t first = 0, count = 0;  ///< in the overlay's items
+};
+
+/// The ex-rights items of a security's share changes: "分配方案:<plan> 流通股本:<before>→<after>".
+std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events);
+
+/// The tip of an item.
+std::string ChartInfoTip(const ChartInfoItem& item);
+
+/// Places the items on the visible bars in one walk over both, which are ordered by date: each item goes to the first
+/// visible bar of its date or after it. `hits` is refilled, one per marked bar.
+void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
+                     std::vector<ChartMarkHit>& hits);
+
+class CVQKChartInfo : public chartkernel::CVQExternDraw {
+public:
+    /// The switches are the module's chart-mark settings unless `switches` gives them.
+    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {})
+        : m_intraday(intraday), m_switches(std::move(switches))
+    {
+    }
+
+    void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
+    void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
+    std::pair<std::string, CRect> ExternDraw_TipAt(int pane, CPoint point) const override;
+    bool ExternDraw_DoubleClick(int pane, CPoint point) override;
+    bool ExternDraw_IsShown() const override;
+
+    const std::vector<ChartInfoItem>& Items() const { return m_items; }
+    const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
+
+private:
+    void Reload();
+    void MergeExRights(std::span<const BaseData_FP> events);
+    std::uint32_t Switches() const;
+    const ChartMarkHit* HitAt(int pane, CPoint point) const;
+
+    bool m_intraday = false;
+    std::function<std::uint32_t()> m_switches;
+    chartkernel::ExternDrawSecurity m_security;
+    std::uint32_t m_loadedSwitches = 0;
+    int m_loadedRevision = -1;
+    std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary
+    std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
+    std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};
+    std::vector<ChartMarkHit> m_hits;
+};
+
+/// Offers the overlays to the charts.
+void RegisterChartOverlays();
+void UnregisterChartOverlays();
+
+}  // namespace tt::info

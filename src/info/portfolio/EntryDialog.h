@@ -1,0 +1,59 @@
+#pragma once
+
+// "输入数据": adds, changes or copies one journal entry.
+
+#include "frameworkapi/controls/Dialog.h"
+#include "info/portfolio/Holdings.h"
+
+namespace tt::portfolio {
+
+/// What the dialog is for.
+enum class EntryMode { Add, Change };
+
+/// The entry dialog over a copy of the entry; `Entry()` holds the result after "确认".
+class CDialog_Detail : public CVQDialog {
+public:
+    /// `prices` finds the security's name, market, price and type while the code is typed.
+    CDialog_Detail(const BookData& book, const FeeTable& defaultFees, INVEST_DETAIL entry, EntryMode mode,
+                   PriceSource& prices);
+
+    const INVEST_DETAIL& Entry() const { return m_entry; }
+    /// The entry as the fields stand, with its amount.
+    INVEST_DETAIL ComposeEntry() const;
+    /// The amount text under the fields, "-10041.00(元)".
+    std::string AmountText() const;
+
+    // The fields, for what drives the dialog.
+    int subject = 0;
+    std::string priceText, quantityText, cashText, code, remark;
+    std::int32_t date = 0;
+    int account = 0;     ///< index into the book's accounts
+    int holderCode = 0;  ///< index into the account's shareholder codes
+    float commission = 0, stampTax = 0, transferFee = 0, otherFee = 0, minimumCommission = 0;
+    /// Takes the security of the code: its name, market and price, and the fees of its category.
+    void LookUpCode();
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool OnOK() override;
+
+private:
+    void Describe(Form& form);
+    std::vector<const INVEST_HOLDERCODE*> CodesOfAccount() const;
+    void FillHolderCodes();
+    void LookUpCodeKeepingFees();
+    /// The account's shareholder code of the security's market, unless the chosen one is.
+    void PickHolderCodeOfMarket();
+    bool WithSecurity() const { return kSubjectTable[subject].withSecurity; }
+
+    const BookData& m_book;
+    const FeeTable& m_defaultFees;
+    PriceSource& m_prices;
+    INVEST_DETAIL m_entry;
+    EntryMode m_mode;
+    std::string m_name, m_priceNow, m_market;
+    bool m_unlocked = false;  ///< "我想修改数据" for an entry whose fees are amounts
+    CComboBox* m_codeBox = nullptr;
+};
+
+}  // namespace tt::portfolio

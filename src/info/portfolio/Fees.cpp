@@ -1,0 +1,125 @@
+#include "info/portfolio/Fees.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tt::portfolio {
+namespace {
+
+/// Default rates of one category: commission and stamp tax per mille, minimum commission in yuan.
+struct DefaultFee {
+    std::uint8_t type;
+    float commission, stampTax, minimumCommission;
+    bool transferInShanghai;  ///< 1 yuan per 1000 shares in the second market
+};
+constexpr std::array<DefaultFee, 13> kDefaultFees{{
+    {0x10, 3.5F, 1.0F, 5.0F, true},
+    {0x16, 3.5F, 1.0F, 5.0F, true},
+    {0x11, 3.5F, 1.0F, 5.0F, false},
+    {0x30, 2.0F, 0, 5.0F, false},
+    {0x31, 2.0F, 0, 5.0F, false},
+    {0x33, 2.0F, 0, 5.0F, false},
+    {0x20, 3.0F, 0, 5.0F, false},
+    {0x21, 3.0F, 0, 5.0F, false},
+    {0x22, 3.0F, 0, 5.0F, false},
+    {0x23, 3.0F, 0, 5.0F, false},
+    {0x40, 0.1F, 0, 5.0F, false},
+    {0x41, 0.1F, 0, 5.0F, false},
+    {0xF0, 0, 0, 5.0F, false},
+}};
+constexpr int kDefaultFeeMarkets = 10, kShanghaiSlot = 1;
+
+}  // namespace
+
+EntryFees FeesOf(const INVEST_DETAIL& entry)
+{
+    EntryFees fees{.otherFee = entry.otherFee};
+    if (entry.feeMode == FeeMode::Amounts) {
+        fees.commission = entry.commission;
+        fees.stampTax = entry.stampTax;
+        fees.transferFee = entry.transferFee;
+        return fees;
+    }
+    const double value = entry.price / kPriceUnit * entry.quantity;
+    fees.commission = std::max(entry.commission / 1000.0 * value, static_cast<double>(entry.minimumCommission));
+    fees.stampTax = entry.stampTax / 1000.0 * value;
+    fees.transferFee = entry.transferFee / 1000.0 * entry.quantity;
+    return fees;
+}
+
+bool IsMoneyOut(int subject)
+{
+    return subject == IncomeTax || subject == Withdrawal || subject == LoanRepayment || subject == InterestPaid ||
+           subject == CommissionPaid;
+}
+
+double EntryAmount(const INVEST_DETAIL& entry, double typedAmount)
+{
+    if (!IsSubject(entry.subject) || kSubjectTable[entry.subject].cash)
+        return IsMoneyOut(entry.subject) ? -typedAmount : typedAmount;
+    const double value = entry.price / kPriceUnit * entry.quantity;
+    EntryFees fees = FeesOf(entry);
+    double total = fees.Total();
+    // Amounts typed in yuan are raised to the minimum commission as a whole.
+    if (entry.feeMode == FeeMode::Amounts)
+        total = std::max(total, static_cast<double>(entry.minimumCommission));
+    switch (entry.subject) {
+    case Buy: return -(value + total);
+    case Sell: return value - total;
+    case RightsIssue: return -(value + fees.otherFee);
+    default:  // transfers and bonus shares cost only the other fee
+        return -fees.otherFee;
+    }
+}
+
+std::int32_t ParsePrice(std::string_view text)
+{
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    long units = 0;
+    std::from_chars(whole.data(), whole.data() + whole.size(), units);
+    long price = units * 10000;
+    if (point != std::string_view::npos) {
+        std::string_view digits = text.substr(point + 1, 4);
+        digits = digits.substr(0, std::ranges::find_if_not(digits, [](char c) { return c >= '0' && c <= '9'; }) -
+                                      digits.begin());
+        long fraction = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
+        static constexpr long kScale[] = {0, 1000, 100, 10, 1};
+        price += (units < 0 || whole.starts_with('-') ? -1 : 1) * fraction * kScale[digits.size()];
+    }
+    return static_cast<std::int32_t>(std::clamp(price, long{INT32_MIN}, long{INT32_MAX}));
+}
+
+std::int32_t BookPrice(double price)
+{
+    return static_cast<std::int32_t>(std::llround(price * kPriceUnit));
+}
+
+FeeTable DefaultFeeTable()
+{
+    FeeTable table{};
+    for (int slot = 0; slot < kDefaultFeeMarkets; ++slot) {
+        FeeBlock& block = table[slot];
+        for (std::size_t category = 0; category < kDefaultFees.size(); ++category) {
+            const DefaultFee& fee = kDefaultFees[category];
+            block.categoryType[category] = fee.type;
+            block.commission[category] = fee.commission;
+            block.stampTax[category] = fee.stampTax;
+            block.minimumCommission[category] = fee.minimumCommission;
+            block.transferFee[category] = fee.transferInShanghai && slot == kShanghaiSlot ? 1.0F : 0.0F;
+        }
+    }
+    return table;
+}
+
+int FeeCategoryOf(const FeeBlock& block, std::uint32_t securityType)
+{
+    for (std::size_t category = 0; category < kFeeCategoryTable.size(); ++category)
+        if (block.categoryType[category] == securityType)
+            return static_cast<int>(category);
+    return 0;
+}
+
+}  // namespace tt::portfolio

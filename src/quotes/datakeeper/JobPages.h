@@ -1,0 +1,144 @@
+#pragma once
+
+// The pages whose work is one history job of the quote service.
+
+#include "base/Paths.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/quoteengine/MarketSettings.h"
+#include "quotes/datakeeper/JobPage.h"
+#include "quotes/datakeeper/Markets.h"
+
+namespace tt::datakeeper {
+
+/// "数据删除": deletes the chosen kinds of the chosen markets between two dates.
+class CPropPage_DeleData : public JobPage {
+public:
+    CPropPage_DeleData();
+
+    int days = 0, minute30 = 0, minutes = 0, ticks = 0, level2 = 0;
+    int from = 0, to = 0;
+    std::vector<MarketChoice> markets;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State&) override { return "删除完毕！"; }
+
+private:
+    quotes::VQDataThread_DeleteHistoryData_Set m_set;
+};
+
+/// "数据导出": writes one kind of one market's history between two dates into a backup file.
+class CPropPage_DataBackup : public JobPage {
+public:
+    CPropPage_DataBackup();
+
+    /// The file that a start writes.
+    Path TargetFile() const;
+
+    int kind = 0;    ///< day, 30-minute, 1-minute, tick
+    int market = 0;  ///< index into `markets`
+    int from = 0, to = 0;
+    std::string folder;  ///< shown as text
+    std::string baseName;
+    std::vector<MarketChoice> markets;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State& state) override;
+    std::string InterruptedText() const override { return "导出已被中断！"; }
+
+private:
+    void NameAfterChoices();
+    void Rename();
+
+    quotes::VQDataThread_BackupHistoryData_Set m_set;
+};
+
+/// "数据导入": reads backup files of the data box back into the history.
+class CPropPage_DataRestore : public JobPage {
+public:
+    CPropPage_DataRestore();
+
+    struct Row {
+        std::string name;
+        std::string type;  ///< "日线(备份)"
+        std::string dates;
+        std::string size;  ///< "%4.2fK"
+        Path path;
+    };
+    /// Lists the importable files of the folder again.
+    void Scan();
+    const std::vector<Row>& Rows() const { return m_rows; }
+    CVQSelectList& List() { return m_list; }
+
+    int removeAfter = 0;
+    int replace = 1;
+    std::string folder;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State&) override { return "导入完毕！"; }
+    std::string InterruptedText() const override { return "导入已被中断！"; }
+    void OnRowsRemoved(const std::vector<int>& rows) override;
+
+private:
+    void ShowRows();
+
+    std::vector<Row> m_rows;
+    CVQSelectList m_list;
+    quotes::VQDataThread_RestoreHistoryData_Set m_set;
+};
+
+/// "数据修复": rebuilds the minutes of the chosen markets from their stored ticks.
+class CPropPage_DataRepair : public JobPage {
+public:
+    CPropPage_DataRepair();
+    std::vector<MarketChoice> markets;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State&) override { return "修复完毕！"; }
+};
+
+/// "历史行情": builds the past price lists of the chosen periods from the day bars.
+class CPropPage_HistoryHQ : public JobPage {
+public:
+    CPropPage_HistoryHQ();
+    std::array<int, 5> periods{};
+    int from = 0, to = 0;
+    std::vector<MarketChoice> markets;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State&) override { return "转换完毕!"; }
+
+private:
+    quotes::VQDataThread_CreateHistoryHQ_Set m_set;
+};
+
+/// "历史数据": how much history the quote engine keeps and builds ahead, and a job that builds bars from the stored
+/// minutes of the chosen markets.
+class CPropPage_DataHisSave : public JobPage {
+public:
+    CPropPage_DataHisSave();
+    /// Writes the counts into the engine's settings and has it save them; false when it could not.
+    bool SaveCounts();
+
+    VQKrvSystemSet_Head counts;
+    std::vector<MarketChoice> markets;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool StartJob() override;
+    std::string DoneText(const JobProgress::State&) override { return "生成完毕！"; }
+};
+
+/// The data box: where backups are written and imports are looked for.
+Path DataBoxFolder();
+
+}  // namespace tt::datakeeper

@@ -1,0 +1,98 @@
+#include "info/companyprofile/Holders.h"
+#include "base/Format.h"
+#include "info/companyprofile/Html.h"
+#include "info/companyprofile/Pages.h"
+#include "info/companyprofile/Sections.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::profile {
+namespace {
+
+BaseData_10Holder Holder(int date, int rank, std::string_view name, double shares)
+{
+    BaseData_10Holder record{.date = date, .rank = static_cast<std::uint8_t>(rank)};
+    record.name = name;
+    record.shares = shares;
+    return record;
+}
+
+const std::vector<BaseData_10Holder> kRecords = {
+    Holder(20260630, 1, "甲集团", 5000),   Holder(20260630, 3, "乙基金", 900),  Holder(20260630, 5, "丙保险", 400),
+    Holder(20260630, 0, "持股合计", 6300), Holder(20260930, 1, "甲集团", 5200), Holder(20260930, 3, " 丙保险", 800),
+    Holder(20260930, 5, "乙基金", 300),    Holder(20260930, 6, "丁个人", 200),  Holder(20260930, 0, "持股合计", 6500),
+};
+
+TEST(CompanyHolders, RanksAreComparedWithTheReportBefore)
+{
+    EXPECT_EQ(HolderDates(kRecords), (std::vector<int>{20260930, 20260630}));
+    const HolderTable table = HoldersAt(kRecords, 20260930, 10000);
+    ASSERT_EQ(table.lines.size(), 4u);  // the server's total is not a holder
+    const std::pair<std::string_view, std::string_view> moves[] = {
+        {"甲集团", "未变"}, {"丙保险", "升2位"}, {"乙基金", "跌2位"}, {"丁个人", "新进"}};
+    for (std::size_t n = 0; n < std::size(moves); ++n) {
+        EXPECT_EQ(table.lines[n].name, moves[n].first);
+        EXPECT_EQ(table.lines[n].move, moves[n].second) << moves[n].first;
+    }
+    EXPECT_DOUBLE_EQ(table.lines[1].shareChange, 400);
+    EXPECT_DOUBLE_EQ(table.lines[1].changePercent, 100);
+    EXPECT_DOUBLE_EQ(table.totalShares, 6500);
+    EXPECT_DOUBLE_EQ(table.totalRatio, 65);
+    // The oldest date has nothing to compare with.
+    for (const HolderLine& line : HoldersAt(kRecords, 20260630, 0).lines)
+        EXPECT_EQ(line.move, "新进");
+    EXPECT_EQ(HistoryOf(kRecords, "乙基金").size(), 2u);
+}
+
+TEST(CompanyHolders, ThousandsAreSeparated)
+{
+    const std::pair<double, std::string_view> cases[] = {{0, "0"},
+                                                         {999, "999"},
+                                                         {1000, "1,000"},
+                                                         {1234567, "1,234,567"},
+                                                         {-12345, "-12,345"},
+                                                         {9.2e12, "9,200,000,000,000"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(WithThousands(value), text);
+}
+
+TEST(CompanyPages, TextsCannotBreakOrScriptThePage)
+{
+    // Every blank grows to six bytes: a long text must still come out whole.
+    const std::string blanks(200000, ' ');
+    const std::string html = TextToHtml(blanks + "<b>x</b>\r\n");
+    EXPECT_EQ(html.size(), 200000 * 6 + std::string("&lt;b&gt;x&lt;/b&gt;<br>").size());
+    EXPECT_TRUE(html.ends_with("&lt;b&gt;x&lt;/b&gt;<br>"));
+    EXPECT_EQ(WebLink("javascript:alert(1)", "网址"), "网址");
+    EXPECT_EQ(WebLink("http://a.cn/?q=\"x\"", "a<"), "<a href=\"http://a.cn/?q=&quot;x&quot;\">a&lt;</a>");
+
+    CompanyFigures figures;
+    figures.holders = kRecords;
+    figures.holders.push_back(Holder(20260930, 7, "<script>x</script>", 100));
+    const std::string page = HoldersPage({"SZ", "000001", "平安"}, figures, 0);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    for (const std::string_view shown : {"升2位", "跌2位", "新进", "持股合计:", "上期"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(CompanyPages, AHistoryTableHasARowForEachReport)
+{
+    CompanyFigures figures;
+    figures.reports.resize(3);
+    for (int n = 0; n < 3; ++n)
+        figures.reports[n].date = 20260331 + n * 300;
+    const std::vector<ReportColumn> columns = {{kRowNumberColumn, "序号"}, {2002, "报告期"}};
+    const std::string page = HistoryPage({"SZ", "000001", "平安"}, "常用数据", figures, columns,
+                                         [](const BaseData_BB& report, int) { return Format("%d", report.date); });
+    EXPECT_NE(page.find("<td class=\"n\">1</td><td class=\"n\">20260931</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<th>报告期</th>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tt::profile

@@ -1,0 +1,68 @@
+// Placing the information marks on the visible bars.
+
+#include "info/infocenter/overlays/ChartInfo.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::info {
+namespace {
+
+std::vector<analysisdata> Bars(std::initializer_list<int> dates)
+{
+    std::vector<analysisdata> bars;
+    for (const int date : dates)
+        bars.push_back({.date = date, .high = 10});
+    return bars;
+}
+
+chartkernel::ExternDrawPane Pane(const std::vector<analysisdata>& bars, int first, int end)
+{
+    return {.mainPane = true,
+            .chart = {0, 0, 400, 200},
+            .bars = bars,
+            .firstItem = first,
+            .endItem = end,
+            .xOfItem = [](int item) { return item * 10; },
+            .yOfPrice = [](double price) { return static_cast<int>(200 - price * 10); }};
+}
+
+TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
+{
+    // Friday 5th, Monday 8th, Tuesday 9th; an item of Saturday the 6th belongs to Monday.
+    const auto bars = Bars({20240104, 20240105, 20240108, 20240109});
+    const std::vector<ChartInfoItem> items = {
+        {.date = 20240103}, {.date = 20240105}, {.date = 20240106}, {.date = 20240108}, {.date = 20240120}};
+    std::vector<ChartMarkHit> hits;
+    PlaceChartMarks(items, Pane(bars, 1, 4), hits);
+    // The item of the 3rd belongs to the hidden bar of the 4th; the one after the last bar has none yet.
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].first, 1u);
+    EXPECT_EQ(hits[0].count, 1u);
+    EXPECT_EQ(hits[0].area.CenterPoint().x, 10);
+    EXPECT_EQ(hits[1].first, 2u);
+    EXPECT_EQ(hits[1].count, 2u);
+    EXPECT_EQ(hits[1].area.CenterPoint().x, 20);
+    // Marks stand along the bottom of the pane.
+    EXPECT_EQ(hits[1].area.bottom, 198);
+
+    PlaceChartMarks(items, Pane(bars, 0, 0), hits);
+    EXPECT_TRUE(hits.empty());
+    PlaceChartMarks({}, Pane(bars, 0, 4), hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)
+{
+    std::vector<BaseData_FP> events(2);
+    events[0] = {.date = 20230601, .circulatingShares = 1000, .ratio = 0.5f, .plan = "10派2.5送3  "};
+    events[1] = {.date = 20240601, .circulatingShares = 1500, .ratio = 0, .plan = "股本变动"};
+    const auto items = ExRightsItems(events);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, "分配方案:10派2.5送3 流通股本:0→1000");
+    EXPECT_EQ(items[1].title, "变更内容:股本变动 流通股本:1000→1500");
+    EXPECT_EQ(ChartInfoTip(items[0]), "除权日期:20230601\n分配方案:10派2.5送3 流通股本:0→1000");
+    EXPECT_EQ(ChartInfoTip({.kind = MarkKind::Diary, .date = 20240105, .title = "中报"}), "日志:20240105\n标题:中报");
+}
+
+}  // namespace
+}  // namespace tt::info

@@ -1,0 +1,183 @@
+// The diary's files, its index and its code table.
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "info/infocenter/diary/DiaryFiles.h"
+#include "info/infocenter/diary/DiaryIndex.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::info {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+
+DiaryRecord Entry(std::string fileName, std::int32_t date, std::string related = {})
+{
+    DiaryRecord record;
+    record.content = "正文";
+    record.header = {.date = date,
+                     .fileNumber = 0,
+                     .contentLength = 4,
+                     .relatedSecurities = std::move(related),
+                     .title = "标题" + fileName,
+                     .category = "我的日记",
+                     .time = 93000,
+                     .fileName = std::move(fileName)};
+    return record;
+}
+
+void WriteOldDiary(std::string_view fileName, DiaryRecord record)
+{
+    std::vector<DiaryRecord> records{std::move(record)};
+    CVQDataChannelCtrl file;
+    file.RegisterSaveDataStruct(1, records, 1, DescribeOldDiary);
+    file.SetSaveDataFileName(OldDiaryPath(fileName));
+    ASSERT_TRUE(file.SaveRegistSaveData());
+}
+
+class Diary : public testing::Test {
+protected:
+    void SetUp() override { DiaryIndex::Shared().Reset(); }
+    void TearDown() override { DiaryIndex::Shared().Reset(); }
+    DiaryIndex& index = DiaryIndex::Shared();
+};
+
+TEST(DiaryNames, NewNamesTakeTheFolderNamesLastElevenCharactersWhole)
+{
+    struct Case {
+        std::string_view folder, name;
+    };
+    const Case cases[] = {
+        {"users\\张三", "日志张三_2401051"},
+        {"users\\abcdefghijklmnop", "日志fghijklmnop_2401051"},
+        // Eleven characters, each of two bytes: never half of one.
+        {"users\\一二三四五六七八九十甲乙丙", "日志三四五六七八九十甲乙丙_2401051"},
+        {"users\\short\\", "日志short_2401051"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewDiaryName(c.folder, 1, 240105), c.name) << c.folder;
+    EXPECT_EQ(NewDiaryName("u\\a", 12, 91231), "日志a_09123112");
+    EXPECT_EQ(NextDiaryCounter(9999), 1);
+    EXPECT_EQ(NextDiaryCounter(41), 42);
+}
+
+TEST(DiaryNames, RelatedSecuritiesSplitByCharacterNotByByte)
+{
+    // "亅" ends in the byte '|' in GBK: a byte-wise split would cut the name.
+    const auto securities = ParseRelatedSecurities("sz000001平安亅行:年报点评|SH600000|x|");
+    ASSERT_EQ(securities.size(), 2u);
+    EXPECT_EQ(securities[0].market, "SZ");
+    EXPECT_EQ(securities[0].code, "000001");
+    EXPECT_EQ(securities[0].name, "平安亅行");
+    EXPECT_EQ(securities[0].subTitle, "年报点评");
+    EXPECT_EQ(securities[1].code, "600000");
+    EXPECT_EQ(securities[1].subTitle, "");
+    EXPECT_EQ(FormatRelatedSecurities(securities), "SZ000001平安亅行:年报点评|SH600000|");
+}
+
+TEST_F(Diary, TheIndexKeepsEveryHeaderByDateAndIsReadBack)
+{
+    EXPECT_EQ(index.Update(Entry("b", 20240105, "SZ000001平安银行|SH600000浦发银行|")), 0u);
+    EXPECT_EQ(index.Update(Entry("a", 20240101)), 0u);
+    DiaryRecord blank = Entry("c", 20240110, "SH600000");
+    blank.content = " ";
+    blank.header.contentLength = 1;
+    EXPECT_EQ(index.Update(blank), 2u);
+    // The same file again, in another case, replaces its record.
+    DiaryRecord again = Entry("B", 20240201, "SZ000001");
+    EXPECT_EQ(index.Update(again), 2u);
+
+    index.Reset();
+    index.LoadOnce();
+    EXPECT_THAT(index.Records(),
+                ElementsAre(Field(&DiaryIndexRecord::fileName, "A"), Field(&DiaryIndexRecord::fileName, "C"),
+                            Field(&DiaryIndexRecord::fileName, "B")));
+    EXPECT_EQ(index.Records()[1].contentLength, 0);
+    EXPECT_EQ(index.Records()[2].time, 93000);
+    EXPECT_EQ(index.Records()[2].title, "标题B");
+    EXPECT_THAT(index.CodeRows(),
+                ElementsAre(Field(&DiaryCodeRow::code, std::string(kNoRelatedSecurity)),
+                            Field(&DiaryCodeRow::code, "600000"), Field(&DiaryCodeRow::code, "000001")));
+    EXPECT_EQ(index.RowsOf("sz", "000001").front().fileName, "B");
+}
+
+TEST_F(Diary, RecordsWithoutAFileNameAreNamedByTheirNumber)
+{
+    std::vector<DiaryIndexRecord> records(1);
+    records[0].fileNumber = 1234;
+    records[0].date = 20240105;
+    index.Replace(records);
+    index.Reset();
+    ASSERT_TRUE(index.Load());
+    EXPECT_EQ(index.Records().at(0).fileName, "00001234");
+}
+
+TEST_F(Diary, RemovingAnEntryTakesItOutOfTheCodeTable)
+{
+    index.Update(Entry("a", 20240101, "SH600000"));
+    index.Update(Entry("b", 20240102, "SH600000"));
+    EXPECT_FALSE(index.Remove("c"));
+    EXPECT_TRUE(index.Remove("A"));
+    EXPECT_THAT(index.RowsOf("SH", "600000"), ElementsAre(Field(&DiaryCodeRow::fileName, "B")));
+    EXPECT_EQ(index.Find("A"), nullptr);
+}
+
+TEST_F(Diary, AnOldDiaryIsConvertedOnceAndKeepsItsName)
+{
+    DiaryRecord old = Entry("", 20230301, "SH600000");
+    old.header.fileNumber = 77;  // Changed by hand: the name counts.
+    old.header.chartLinks = kDiaryOnKLine;
+    WriteOldDiary("00001234", old);
+
+    DiaryRecord loaded = NewReadDiary();
+    ASSERT_TRUE(LoadOldDiary("00001234", loaded));
+    EXPECT_EQ(loaded.header.fileNumber, 1234);
+
+    const auto read = ReadDiary("00001234");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->content, "正文");
+    EXPECT_EQ(read->header.date, 20230301);
+    EXPECT_EQ(read->header.fileName, "00001234");
+    // Old files' chart links mean nothing.
+    EXPECT_EQ(read->header.chartLinks, kDiaryOnBoth);
+    EXPECT_FALSE(FileExists(DataPath(OldDiaryPath("00001234"))));
+    EXPECT_TRUE(FileExists(DataPath(DiaryPath("00001234"))));
+    EXPECT_FALSE(ReadDiary("00009999"));
+}
+
+TEST_F(Diary, ARebuildFindsTheDocumentsAndTheOldFilesButNotBrokenOnes)
+{
+    for (const auto& [name, date] : {std::pair{"日志甲_2401051", 20240105}, std::pair{"bad", -1}}) {
+        CPim_HisLogEdit document;
+        ASSERT_TRUE(document.NewVQDocument(DiaryPath(name)));
+        document.Record() = Entry("", date, "SZ000001");
+        ASSERT_TRUE(document.SaveVQDocumentRegistData());
+    }
+    WriteOldDiary("00000005", Entry("", 20200101));
+    EXPECT_THAT(ScanDiaryFiles(), ElementsAre(Field(&DiaryIndexRecord::fileName, "日志甲_2401051"),
+                                              Field(&DiaryIndexRecord::fileName, "00000005")));
+    // A document names itself when it is written.
+    DiaryRecord read;
+    ASSERT_TRUE(ReadDiaryFile(DiaryPath("日志甲_2401051"), read));
+    EXPECT_EQ(read.header.fileName, "日志甲_2401051");
+    EXPECT_EQ(read.header.fileNumber, 0);
+}
+
+TEST_F(Diary, RemovedFilesAreThoseOfTheEntryOnly)
+{
+    CPim_HisLogEdit document;
+    ASSERT_TRUE(document.NewVQDocument(DiaryPath("x")));
+    ASSERT_TRUE(document.SaveVQDocumentRegistData());
+    WriteOldDiary("x", Entry("", 20200101));
+    WriteOldDiary("y", Entry("", 20200101));
+    EXPECT_TRUE(RemoveDiaryFiles("x"));
+    EXPECT_FALSE(FileExists(DataPath(DiaryPath("x"))));
+    EXPECT_FALSE(FileExists(DataPath(OldDiaryPath("x"))));
+    EXPECT_TRUE(FileExists(DataPath(OldDiaryPath("y"))));
+}
+
+}  // namespace
+}  // namespace tt::info

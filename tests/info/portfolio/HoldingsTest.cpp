@@ -1,0 +1,224 @@
+#include "info/portfolio/Holdings.h"
+#include "info/portfolio/Fees.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::portfolio {
+namespace {
+
+/// Quotes and bars held in tables.
+class TablePrices : public PriceSource {
+public:
+    std::map<std::pair<std::string, std::string>, SecurityQuote> quotes;
+    std::map<std::pair<std::string, std::string>, std::vector<DayPrice>> bars;
+    int barReads = 0;
+
+    std::optional<SecurityQuote> Quote(std::string_view market, std::string_view code) override
+    {
+        const auto found = quotes.find({std::string(market), std::string(code)});
+        return found == quotes.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::vector<DayPrice> DayBars(std::string_view market, std::string_view code) override
+    {
+        ++barReads;
+        const auto found = bars.find({std::string(market), std::string(code)});
+        return found == bars.end() ? std::vector<DayPrice>{} : found->second;
+    }
+};
+
+INVEST_DETAIL Trade(int subject, int date, std::string_view market, std::string_view code, std::string_view price,
+                    int quantity)
+{
+    INVEST_DETAIL entry{.market = market,
+                        .subject = subject,
+                        .accountId = kFirstAccountId,
+                        .holderCodeId = 5000,
+                        .date = date,
+                        .code = code};
+    entry.price = ParsePrice(price);
+    entry.quantity = quantity;
+    return entry;
+}
+
+INVEST_DETAIL WithFees(INVEST_DETAIL entry, float commission, float minimum, float stamp, float transfer)
+{
+    entry.commission = commission;
+    entry.minimumCommission = minimum;
+    entry.stampTax = stamp;
+    entry.transferFee = transfer;
+    entry.amount = EntryAmount(entry);
+    return entry;
+}
+
+class BookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book.AddAccount("我的资金帐号", Currency::Yuan);
+        book.AddHolderCode(kFirstAccountId, "SH", "A123");
+        prices.quotes[{"SH", "600000"}] = {.name = "浦发银行", .market = "SH", .latest = 12.5};
+    }
+    BookFigures Compute(Period period = {}) { return RecalculateBook(book, {}, period, 20260101, prices); }
+
+    BookData book;
+    TablePrices prices;
+};
+
+TEST(FeesTest, WorkedBuyFollowsTheFeesToTheYuan)
+{
+    const INVEST_DETAIL buy = WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 3, 5, 1, 1);
+    const EntryFees fees = FeesOf(buy);
+    EXPECT_DOUBLE_EQ(fees.commission, 30);
+    EXPECT_DOUBLE_EQ(fees.stampTax, 10);
+    EXPECT_DOUBLE_EQ(fees.transferFee, 1);
+    EXPECT_DOUBLE_EQ(buy.amount, -10041);
+    // Below the minimum the commission is the minimum.
+    EXPECT_DOUBLE_EQ(FeesOf(WithFees(buy, 0.3F, 5, 0, 0)).commission, 5);
+}
+
+TEST(FeesTest, AmountsBySubject)
+{
+    INVEST_DETAIL sell = WithFees(Trade(Sell, 20250102, "SH", "600000", "12.00", 500), 3, 5, 1, 1);
+    EXPECT_DOUBLE_EQ(sell.amount, 6000 - 18 - 6 - 0.5);
+    INVEST_DETAIL withdrawal{.subject = Withdrawal};
+    EXPECT_DOUBLE_EQ(EntryAmount(withdrawal, 500), -500);
+    INVEST_DETAIL deposit{.subject = Deposit};
+    EXPECT_DOUBLE_EQ(EntryAmount(deposit, 500), 500);
+    INVEST_DETAIL bonus = Trade(BonusShares, 20250102, "SH", "600000", "0", 100);
+    bonus.otherFee = 2;
+    EXPECT_DOUBLE_EQ(EntryAmount(bonus), -2);
+    // Fees typed as amounts are raised to the minimum commission as a whole.
+    INVEST_DETAIL typed = Trade(Buy, 20250102, "SH", "600000", "10.00", 100);
+    typed.feeMode = FeeMode::Amounts;
+    typed.commission = 1;
+    typed.minimumCommission = 5;
+    EXPECT_DOUBLE_EQ(EntryAmount(typed), -1005);
+}
+
+TEST(FeesTest, PricesParseAndRound)
+{
+    EXPECT_EQ(ParsePrice("10.5"), 105000);
+    EXPECT_EQ(ParsePrice("10.05"), 100500);
+    EXPECT_EQ(ParsePrice("10.12345"), 101234);
+    EXPECT_EQ(ParsePrice("7"), 70000);
+    // Prices that binary fractions hold a hair low still come out whole.
+    for (const auto& [price, units] : {std::pair(9.87, 98700), {0.57, 5700}, {2.01, 20100}})
+        EXPECT_EQ(BookPrice(price), units) << price;
+}
+
+TEST(FeesTest, DefaultTableHasTheShanghaiTransferFee)
+{
+    const FeeTable table = DefaultFeeTable();
+    EXPECT_FLOAT_EQ(table[1].commission[0], 3.5F);
+    EXPECT_FLOAT_EQ(table[1].stampTax[0], 1.0F);
+    EXPECT_FLOAT_EQ(table[1].transferFee[0], 1.0F);
+    EXPECT_FLOAT_EQ(table[1].minimumCommission[0], 5.0F);
+    EXPECT_FLOAT_EQ(table[0].transferFee[0], 0.0F);
+    EXPECT_EQ(table[0].categoryType[12], 0xF0);
+    EXPECT_FLOAT_EQ(table[10].minimumCommission[0], 0.0F);
+    EXPECT_EQ(FeeCategoryOf(table[0], 0x20), 6);
+    EXPECT_EQ(FeeCategoryOf(table[0], 0x99), 0);
+}
+
+TEST_F(BookTest, BuyThenSellLeavesCostAndRealizedProfit)
+{
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 3, 5, 1, 1));
+    BookFigures figures = Compute();
+    ASSERT_EQ(figures.lines.size(), 1U);
+    EXPECT_DOUBLE_EQ(figures.lines[0].quantity, 1000);
+    EXPECT_NEAR(figures.lines[0].costPrice, 10.041, 1e-9);
+
+    INVEST_DETAIL sell = Trade(Sell, 20250103, "SH", "600000", "12.00", 500);
+    sell.amount = EntryAmount(sell);
+    book.AddEntry(sell);
+    figures = Compute();
+    const HoldingRow& row = figures.rows.at(0);
+    EXPECT_DOUBLE_EQ(row.quantity, 500);
+    EXPECT_NEAR(row.costPrice, 10.041, 1e-9);
+    EXPECT_NEAR(row.cost, 5020.50, 1e-6);
+    EXPECT_NEAR(row.realized, 979.50, 1e-6);
+    ASSERT_EQ(figures.details.size(), 2U);
+    EXPECT_NEAR(figures.details[1].balance, -10041 + 6000, 1e-6);
+    EXPECT_EQ(figures.details[1].shares, 500);
+    EXPECT_NEAR(figures.details[1].costPrice, 10.041, 1e-5);
+    EXPECT_EQ(figures.details[1].holderCode, "A123");
+    // Priced at the live quote: 500 x 12.50.
+    EXPECT_NEAR(figures.summary.marketValue, 6250, 1e-6);
+    EXPECT_NEAR(figures.lines[0].floatingProfit, 1229.50, 1e-6);
+
+    INVEST_DETAIL rest = Trade(Sell, 20250104, "SH", "600000", "11.00", 500);
+    rest.amount = EntryAmount(rest);
+    book.AddEntry(rest);
+    figures = Compute();
+    EXPECT_EQ(figures.rows[0].cost, 0);
+    EXPECT_EQ(figures.rows[0].costPrice, 0);
+    EXPECT_TRUE(figures.lines.empty());
+    EXPECT_EQ(figures.details.back().shares, 0);
+}
+
+TEST_F(BookTest, OneCodeInTwoMarketsIsTwoHoldings)
+{
+    prices.quotes[{"SZ", "600000"}] = {.name = "另一只", .market = "SZ", .latest = 3};
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 100), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SZ", "600000", "2.00", 100), 0, 0, 0, 0));
+    const BookFigures figures = Compute();
+    ASSERT_EQ(figures.lines.size(), 2U);
+    EXPECT_NEAR(figures.summary.marketValue, 1250 + 300, 1e-6);
+}
+
+TEST_F(BookTest, PeriodEndsPricedFromBars)
+{
+    prices.bars[{"SH", "600000"}] = {{20250102, 10, 10.2}, {20250110, 11, 0}, {20250120, 13, 13.3}};
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 100), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(Buy, 20250125, "SH", "600000", "10.00", 100), 0, 0, 0, 0));
+    // An entry after the period end, and every one after it, is left out; the close before the end prices it, and a
+    // bar without a close gives its open.
+    const BookFigures figures = Compute({.start = 20250111, .end = 20250121});
+    EXPECT_DOUBLE_EQ(figures.rows[0].quantity, 100);
+    EXPECT_EQ(figures.rows[0].endPrice, 133000);
+    EXPECT_EQ(figures.rows[0].startPrice, 110000);
+    EXPECT_TRUE(figures.details.empty());
+
+    // Up to today with nothing held before the start, no bars are read.
+    prices.barReads = 0;
+    Compute({.start = 0, .end = 20260101});
+    EXPECT_EQ(prices.barReads, 0);
+}
+
+TEST_F(BookTest, RightsIssueCountsItsSharesOnce)
+{
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(RightsIssue, 20250105, "SH", "600000", "0", 300), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(RightsIssue, 20250106, "SH", "600000", "8.00", 300), 0, 0, 0, 0));
+    const BookFigures figures = Compute();
+    EXPECT_DOUBLE_EQ(figures.rows[0].quantity, 1300);
+    EXPECT_NEAR(figures.rows[0].costPrice, (10000 + 2400) / 1300.0, 1e-9);
+    EXPECT_NEAR(figures.funds[RightsPayments].toEnd, 2400, 1e-9);
+}
+
+TEST_F(BookTest, CashAndClosedAccounts)
+{
+    INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20250101};
+    deposit.amount = EntryAmount(deposit, 20000);
+    book.AddEntry(deposit);
+    INVEST_DETAIL withdrawal{.subject = Withdrawal, .accountId = kFirstAccountId, .date = 20250201};
+    withdrawal.amount = EntryAmount(withdrawal, 500);
+    book.AddEntry(withdrawal);
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 3, 5, 1, 1));
+    BookFigures figures = Compute({.start = 20250115, .end = 20260101});
+    EXPECT_DOUBLE_EQ(figures.funds[Deposits].before, 20000);
+    EXPECT_DOUBLE_EQ(figures.funds[Withdrawals].toEnd, 500);
+    EXPECT_NEAR(figures.funds[Cash].toEnd, 20000 - 500 - 10041, 1e-6);
+    EXPECT_NEAR(figures.assets[TotalAssets].toEnd, 20000 - 500 - 10041 + 12500, 1e-6);
+    EXPECT_NEAR(figures.funds[AllFees].toEnd, 41, 1e-6);
+
+    book.accounts[0].open = 0;
+    figures = RecalculateBook(book, {.accountId = kFirstAccountId}, {}, 20260101, prices);
+    EXPECT_TRUE(figures.rows.empty());
+    EXPECT_EQ(figures.funds[Cash].toEnd, 0);
+    figures = Compute();
+    EXPECT_TRUE(figures.details.empty());
+}
+
+}  // namespace
+}  // namespace tt::portfolio

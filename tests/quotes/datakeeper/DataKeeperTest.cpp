@@ -1,0 +1,240 @@
+// The data maintenance through the real plug-ins against the practice market: the sheet's tabs and lock, a
+// download, an export, a delete and the import of the export, and an edited bar.
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/quoteengine/Bars.h"
+#include "quotes/datakeeper/BarEditor.h"
+#include "quotes/datakeeper/DataSheet.h"
+#include "quotes/datakeeper/JobPages.h"
+#include "quotes/datakeeper/Pages.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::datakeeper {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr std::string_view kCode = "000001", kMarket = "SZ";
+
+class DataKeeperTest : public test::UiTest {
+protected:
+    DataKeeperTest()
+    {
+        EXPECT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode(kCode, kMarket).has_value(); }, 30000));
+    }
+
+    static std::vector<analysisdata> DayBars() { return quotes::ReadDayBars(kCode, kMarket, kMaxBars); }
+
+    /// Ticks the market SZ alone.
+    static void ChooseSz(std::vector<MarketChoice>& markets)
+    {
+        for (MarketChoice& choice : markets)
+            choice.checked = choice.flag == kMarket;
+    }
+
+    [[nodiscard]] bool RunJob(JobPage& page)
+    {
+        page.PressStart();
+        return WaitUntil([&] { return !page.IsRunning(); }, 30000);
+    }
+
+    /// Fetches the day bars of 000001 through the download page.
+    [[nodiscard]] bool Download(CPropPage_AddData& page)
+    {
+        page.mode = 1;
+        page.entry = "sz000001";
+        page.kinds = {1, 0, 1, 0};
+        return page.StartSecurity() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
+                                 .ownPlugin = GetResourceClasses_DLL}};
+};
+
+TEST_F(DataKeeperTest, TheSheetHasItsTabsByModeAndStaysWhileAPageIsLocked)
+{
+    EXPECT_THAT(CVQDataCtrl_PropSheet(false, false).Captions(),
+                ElementsAre("代码维护", "清盘处理", "当日走势 ", "数据下载", "数据删除", "数据导入", "数据导出",
+                            "历史行情", "数据修复", "历史数据"));
+    EXPECT_THAT(CVQDataCtrl_PropSheet(true, true).Captions(),
+                ElementsAre("代码维护", "当日走势 ", "数据下载", "数据删除", "数据导入", "数据导出"));
+
+    CVQDataCtrl_PropSheet sheet(true, false);
+    sheet.ShowModeless(&Host());
+    ASSERT_TRUE(sheet.GetSafeHwnd());
+    sheet.SendCommand(ID_SHEET_LOCK);
+    Press(VK_ESCAPE);
+    sheet.SendCommand(IDOK);
+    EXPECT_TRUE(sheet.GetSafeHwnd()) << "a locked sheet stays";
+    sheet.SendCommand(ID_SHEET_UNLOCK);
+    sheet.SendCommand(ID_SHEET_SHOW_RESTORE);
+    EXPECT_EQ(sheet.Captions()[sheet.GetActiveIndex()], "数据导入");
+}
+
+TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& download = *sheet.FindPage<CPropPage_AddData>();
+    ASSERT_TRUE(Download(download));
+    EXPECT_EQ(download.status, "下载完成！");
+    const std::vector<analysisdata> before = DayBars();
+    ASSERT_GT(before.size(), 20u);
+
+    auto& backup = *sheet.FindPage<CPropPage_DataBackup>();
+    backup.kind = 0;
+    backup.market =
+        static_cast<int>(std::ranges::find(backup.markets, kMarket, &MarketChoice::flag) - backup.markets.begin());
+    backup.from = 19900102;
+    backup.to = Clock::Today();
+    backup.baseName = "SZ900102";
+    const Path file = backup.TargetFile();
+    EXPECT_EQ(file, DataBoxFolder() / "SZ900102.bdy");
+    backup.PressStart();
+    EXPECT_TRUE(sheet.IsLocked()) << "the sheet waits for the job";
+    ASSERT_TRUE(WaitUntil([&] { return !backup.IsRunning(); }, 30000));
+    EXPECT_FALSE(sheet.IsLocked());
+    EXPECT_EQ(backup.StatusText(), "导出完毕！");
+    ASSERT_TRUE(FileExists(file));
+
+    auto& remove = *sheet.FindPage<CPropPage_DeleData>();
+    remove.days = 1;
+    remove.from = 19900102;
+    remove.to = Clock::Today();
+    ChooseSz(remove.markets);
+    AnswerBox(IDYES);
+    ASSERT_TRUE(RunJob(remove));
+    EXPECT_EQ(remove.StatusText(), "删除完毕！");
+    EXPECT_EQ(Boxes().back().text, "数据删除为不可恢复的，确定要删除吗？");
+    EXPECT_LT(DayBars().size(), before.size());
+
+    auto& restore = *sheet.FindPage<CPropPage_DataRestore>();
+    restore.Scan();
+    ASSERT_EQ(restore.Rows().size(), 1u);
+    EXPECT_EQ(restore.Rows()[0].name, "SZ900102.bdy");
+    EXPECT_EQ(restore.Rows()[0].type, "日线(备份)");
+    EXPECT_THAT(restore.Rows()[0].size, testing::EndsWith("K"));
+    restore.removeAfter = 1;
+    ASSERT_TRUE(RunJob(restore));
+    EXPECT_EQ(restore.StatusText(), "导入完毕！");
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(restore.Rows().empty());
+    const std::vector<analysisdata> after = DayBars();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t n = 0; n < before.size(); ++n)
+        EXPECT_EQ(after[n].close, before[n].close) << after[n].date;
+}
+
+TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& backup = *sheet.FindPage<CPropPage_DataBackup>();
+    backup.kind = 3;  // no ticks are stored of past days
+    backup.from = backup.to = 19950103;
+    ASSERT_TRUE(RunJob(backup));
+    EXPECT_EQ(backup.StatusText(), "没有可导出的数据，未生成文件！");
+    EXPECT_FALSE(FileExists(backup.TargetFile()));
+}
+
+TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
+{
+    {
+        CVQDataCtrl_PropSheet sheet(false, false);
+        sheet.ShowModeless(&Host());
+        ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    }
+    const std::vector<analysisdata> before = DayBars();
+    ASSERT_GT(before.size(), 2u);
+    const analysisdata edited = before[before.size() - 2];
+    const auto security = quotes::SearchHistoryCode(kCode, kMarket);
+    ASSERT_TRUE(security);
+
+    AnswerModal([&](CWnd& window) {
+        auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
+        EXPECT_EQ(editor.Bars()[editor.Cursor()].date, edited.date) << "the cursor starts on the chart's bar";
+        editor.fields.close = edited.low;
+        editor.ApplyEdits();
+        AnswerBox(IDYES);
+        editor.Accept();
+    });
+    const std::array<std::int32_t, 2> moment{edited.date, 0};
+    EXPECT_EQ(GetResourceData("VQDataCtrl", 2, &*security, Period::Day, moment.data()).Int(), IDOK);
+    EXPECT_EQ(Boxes().back().text, "数据有修改，是否保存?");
+
+    const std::vector<analysisdata> after = DayBars();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[after.size() - 2].close, edited.low);
+    EXPECT_EQ(after[after.size() - 2].volume, edited.volume) << "the quantities go back as they came";
+    EXPECT_EQ(after[after.size() - 2].amount, edited.amount);
+    EXPECT_EQ(after.front().close, before.front().close);
+
+    // Rows from the clipboard: one replaces a listed day, one is a day that was missing.
+    CVQDialog_KDataEdit editor(*security, Period::Day, 0, 0);
+    // The chart's last bar is today's, from the live quotes: the editor holds the stored ones only.
+    ASSERT_EQ(editor.Bars().size(), before.size() - 1);
+    analysisdata replaced = editor.Bars().front(), added = editor.Bars().front();
+    replaced.close = replaced.high;
+    added.date = 19950104;
+    editor.Merge({replaced, added});
+    EXPECT_EQ(editor.Bars().front().date, 19950104) << "kept in date order";
+    ASSERT_TRUE(editor.Save());
+    const std::vector<analysisdata> merged = DayBars();
+    ASSERT_EQ(merged.size(), before.size() + 1);
+    EXPECT_EQ(merged[1].close, replaced.high);
+    EXPECT_EQ(merged.back().close, after.back().close);
+}
+
+TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
+{
+    CPropPage_DataHisSave page;
+    ASSERT_TRUE(page.Create("build", &Host()));
+    page.counts.minute5BarsBuilt = 240;
+    page.counts.tickDaysKept = 12;
+    ASSERT_TRUE(page.SaveCounts());
+    EXPECT_EQ(quotes::GetSystemSet().minute5BarsBuilt, 240);
+    EXPECT_EQ(quotes::GetSystemSet().tickDaysKept, 12);
+}
+
+TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
+{
+    CPropPage_Code page;
+    ASSERT_TRUE(page.Create("code", &Host()));
+    const auto hz = std::ranges::find(page.markets, "HZ", &MarketChoice::flag);
+    if (hz != page.markets.end()) {
+        page.market = static_cast<int>(hz - page.markets.begin());
+        page.LoadTable();
+        page.code = "ZZ0001";
+        ASSERT_TRUE(page.AddCode());
+        EXPECT_FALSE(page.SaveTable());
+        EXPECT_TRUE(page.IsModified()) << "the changes stay to be saved";
+    }
+    page.market =
+        static_cast<int>(std::ranges::find(page.markets, kMarket, &MarketChoice::flag) - page.markets.begin());
+    page.LoadTable();
+    page.code = std::string(kCode);
+    AnswerBox(IDOK);
+    EXPECT_FALSE(page.AddCode());
+    EXPECT_EQ(Boxes().back().text, "已有此品种代码！请重新输入");
+    page.code = "009999";
+    page.name = "新品种";
+    ASSERT_TRUE(page.AddCode());
+    AnswerBox(IDOK);
+    ASSERT_TRUE(page.SaveTable());
+    EXPECT_FALSE(page.IsModified());
+    const auto codes = page.Codes();
+    EXPECT_TRUE(std::ranges::is_sorted(codes, {}, &CPropPage_Code::Row::code));
+    EXPECT_TRUE(quotes::SearchHistoryCode("009999", kMarket));
+}
+
+}  // namespace
+}  // namespace tt::datakeeper

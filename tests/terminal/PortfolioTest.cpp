@@ -1,0 +1,125 @@
+// Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, and all of it
+// again after a restart.
+
+#include "frameworkapi/ui/Desktop.h"
+#include "info/portfolio/api/PortfolioCommands.h"
+#include "platform/ui/UserScript.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+/// "从剪贴板中导入数据" of the journal's menu.
+constexpr UINT kClipImportCommand = 17460;
+
+class Portfolio : public test::UiTest {
+protected:
+    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
+    {
+        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
+    }
+
+    /// Runs "文件" > "新建(&N)" > the document type.
+    void ChooseNew(std::string_view type)
+    {
+        const CMenu file = terminal.Frame().GetMenu("文件");
+        const auto create = std::ranges::find(file.items, "新建(&N)", &MenuItem::text);
+        ASSERT_NE(create, file.items.end());
+        const auto item = std::ranges::find(create->popup.items, type, &MenuItem::text);
+        ASSERT_NE(item, create->popup.items.end());
+        item->action();
+        Pump();
+    }
+
+    /// Types into the field at the right of a label of the dialog, in place of what it holds.
+    void TypeAfter(CWnd& dialog, std::string_view label, std::string_view typed)
+    {
+        const auto shown = FindText(dialog, label);
+        ASSERT_TRUE(shown) << label;
+        Click(dialog, {shown->rect.right + 40, shown->rect.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(typed);
+    }
+
+    /// Fills the entry dialog with a trade of 600000 and its fees; checks the amount that it shows.
+    void EnterTrade(std::string_view quantity, std::string_view price, std::string_view commission,
+                    std::string_view stamp, std::string_view transfer, std::string_view amount)
+    {
+        AnswerModal([=, this](CWnd& dialog) {
+            TypeAfter(dialog, "品种代码:", "600000");
+            TypeAfter(dialog, "数量:", quantity);
+            TypeAfter(dialog, "价格:", price);
+            TypeAfter(dialog, "手续费率:", commission);
+            TypeAfter(dialog, "最低佣金:", "5");
+            TypeAfter(dialog, "印花税率:", stamp);
+            TypeAfter(dialog, "过户费率:", transfer);
+            Press(VK_TAB);
+            EXPECT_TRUE(Shows(dialog, amount)) << amount;
+            ClickText(dialog, "确认");
+        });
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"}}};
+};
+
+TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
+{
+    ASSERT_TRUE(Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    ChooseNew("投资管理");
+    ASSERT_TRUE(Sees("账单明细（全部）"));
+    ASSERT_TRUE(Sees("持股合计"));
+
+    // Into the journal, below its header.
+    const auto header = FindText(terminal.Frame(), "本次余额");
+    ASSERT_TRUE(header);
+    Click(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
+    EnterTrade("1000", "10.00", "3", "1", "1", "-10041.00(元)");
+    Press(VK_INSERT);
+    ASSERT_TRUE(Sees("10.041"));
+    EXPECT_TRUE(Shows(terminal.Frame(), "上海证券股东"));
+
+    // A sale of half, from a line of text: 13 columns, the fees as amounts.
+    CopyTextToSysClipboard("2026-12-29,卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "从剪贴板中导入数据");
+        ClickText(dialog, "去掉','");
+        ClickText(dialog, "识别','");
+        ClickText(dialog, "确定");
+    });
+    AnswerModal([&](CWnd& accounts) { ClickText(accounts, "确定"); });
+    ChooseMenu(kClipImportCommand);
+    RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
+    ASSERT_TRUE(Sees("卖一半"));
+    EXPECT_TRUE(Sees("5020.50"));
+
+    // Another plug-in's menu of the books, and a broker statement handed to the book through it.
+    CMenu books;
+    portfolio::FillBookMenu(&books);
+    ASSERT_EQ(books.items.size(), 3U);
+    EXPECT_EQ(books.items.front().id, portfolio::kFirstBookCommand);
+    EXPECT_EQ(books.items.front().text, "投资管理");
+    EXPECT_EQ(books.items.back().id, portfolio::kNewBookCommand);
+    EXPECT_EQ(books.items.back().text, "新建投资管理");
+    portfolio::StatementHead head;
+    head.account = "8800123";
+    head.currency = 11;
+    std::vector<portfolio::StatementRow> rows(1);
+    rows[0] = {.subject = portfolio::Deposit, .date = 20261229, .amount = 50000};
+    rows[0].remark = "银证转帐";
+    const portfolio::StatementImport statement{&head, rows};
+    portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
+    ASSERT_TRUE(Sees("银证转帐"));
+    EXPECT_TRUE(Sees("8800123"));
+
+    terminal.Restart();
+    Pump();
+    ASSERT_TRUE(Sees("账单明细（全部）"));
+    EXPECT_TRUE(Sees("-10041.00"));
+    EXPECT_TRUE(Sees("卖一半"));
+    EXPECT_TRUE(Sees("5020.50"));
+    EXPECT_TRUE(Sees("银证转帐"));
+}
+
+}  // namespace
+}  // namespace tt
