@@ -219,7 +219,6 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
     EXPECT_FALSE(Headlines(TheMarket()).empty());
 }
 
-<<<<<<< HEAD
 TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
 {
     const Market& market = TheMarket();
@@ -245,7 +244,8 @@ TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
         reached = ticker.Last().price == day.close ? day.close : reached;
     }
     EXPECT_EQ(reached, day.close);
-=======
+}
+
 TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
 {
     const int id = Id(Exchange::Shenzhen, "000001");
@@ -265,7 +265,6 @@ TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
     // Someone came in or left: more names than ten.
     EXPECT_GT(names.size(), 10u);
     EXPECT_NE(ProfileText(TheMarket(), id).find("【公司概况】"), std::string::npos);
->>>>>>> main
 }
 
 TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)
