@@ -1,12 +1,14 @@
 // Futures-spot arbitrage through the real plug-ins: the seven panes; a position of the CSI 300 basket against one IF
-// contract opened at the paper broker, a member that cannot be bought replaced, the position closed and found after a
-// restart; and the view's end with the last futures account.
+// contract opened at the paper broker, its suspended members replaced, the position closed on the same day out of
+// shares held from before and found after a restart; and the view's end with the last futures account.
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/EtfLists.h"
 
 #include <filesystem>
 
@@ -15,6 +17,22 @@ namespace {
 
 constexpr int kArbitrageView = 4619;
 constexpr int kStepTimeout = 60000;
+/// The practice day of these tests, on which two members of the CSI 300 basket are suspended.
+constexpr std::string_view kPracticeDay = "20261229103000";
+const std::vector<std::string> kSuspendedMembers = {"300124", "600287"};
+constexpr std::string_view kStockAccount = "88010001";
+/// More of each member than one contract's basket holds.
+constexpr practice::Quantity kHeldShares = 10000;
+
+/// The members of the CSI 300 ETF's list.
+std::shared_ptr<test::HeldShares> Csi300Members()
+{
+    auto held = std::make_shared<test::HeldShares>();
+    if (const auto list = GetEtfDefinition("510300", "SH", false))
+        for (const quotes::VQETFComponent& component : list->components)
+            held->Add(component.code.view());
+    return held;
+}
 
 class IndexArbitrage : public test::UiTest {
 protected:
@@ -49,7 +67,7 @@ protected:
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "FuturesTicket",
                      "FundBaskets", "BasketStore", "IndexArbitrage"},
-         .marketOptions = "--stocks 1000 --speed 0.001"}};
+         .marketOptions = "--stocks 1000 --speed 0.001 --start " + std::string(kPracticeDay)}};
 };
 
 TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
@@ -81,6 +99,12 @@ TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
 {
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    // The account holds the basket's shares from before the day, so that the position can close on the day it
+    // opens: shares bought today can be sold from the next trading day on.
+    std::shared_ptr<test::HeldShares> held;
+    ASSERT_TRUE(WaitUntil([&] { return !(held = Csi300Members())->empty(); }, 20000)) << "the ETF's list is read";
+    terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
+    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
     ASSERT_TRUE(WaitFor("IF2", 20000));
     ClickText(View(), "沪深300组合");
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
@@ -94,22 +118,22 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         Snapshot(dialog, "index-open");
         AnswerModal([&](CWnd& replace) {
             ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
-            // The suspended members are candidates at once; those held at a limit when their boxes are checked.
-            ClickText(replace, "涨停");
-            ClickText(replace, "跌停");
+            // The suspended members are candidates at once, shown halted by their quotes.
             Snapshot(replace, "index-replace-candidates");
-            // Each candidate's check box stands before its code, in the list on the left.
-            std::optional<test::ShownText> first;
+            std::vector<test::ShownText> candidates;
             for (const test::ShownText& shown : Texts(replace))
-                if (!first && shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
                     std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
-                    first = shown;
-            if (!first) {
-                ClickText(replace, "取消");
-                return;
-            }
-            Click(replace, {first->rect.left - 9, first->rect.CenterPoint().y});
-            EXPECT_TRUE(WaitUntil([&] { return !Shows(replace, "被替代：0只"); }, 5000));
+                    candidates.push_back(shown);
+            std::vector<std::string> codes;
+            for (const test::ShownText& candidate : candidates)
+                codes.push_back(candidate.text);
+            std::ranges::sort(codes);
+            EXPECT_EQ(codes, kSuspendedMembers);
+            // Each candidate's check box stands before its code, in the list on the left.
+            for (const test::ShownText& candidate : candidates)
+                Click(replace, {candidate.rect.left - 9, candidate.rect.CenterPoint().y});
+            EXPECT_TRUE(WaitUntil([&] { return Shows(replace, "被替代：2只"); }, 5000));
             // The value goes to the basket's other stocks.
             ClickText(replace, "自设替代品种");
             Press(VK_DOWN);
@@ -134,8 +158,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         ClickText(dialog, "返回");
     });
     ClickText(View(), "开仓");
-    // A member that the book has left behind is ordered again in a further wave. A few members of the practice
-    // basket never trade (no price all day), so the position may stay just short of its target.
+    // A member that the book has left behind is ordered again in a further wave.
     if (!WaitFor("：开仓OK", 20000)) {
         ClickText(View(), "套利单明细");
         AnswerModal([&](CWnd& dialog) {
@@ -146,42 +169,38 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         });
         ClickText(View(), "补单");
     }
-    const bool opened =
-        WaitUntil([&] { return Shows(View(), "：开仓OK") || Shows(View(), "：正在开仓(99."); }, kStepTimeout);
+    const bool opened = WaitFor("：开仓OK");
     Snapshot(View(), "index-opened");
-    ASSERT_TRUE(opened) << "the paper broker fills the legs";
+    ASSERT_TRUE(opened) << "the paper broker fills every leg that was left";
     ASSERT_TRUE(WaitUntil([] { return PositionFiles() == 1; }, 10000)) << "the position has its file";
     Snapshot(View(), "index-opened");
 
-    // "平仓" sells what was bought and buys the contract back. Shares bought today can be sold from the next
-    // trading day on, so the close stays under way at the paper broker until then.
+    // "平仓" sells the basket out of what the account held and buys the contract back.
     AnswerModal([&](CWnd& dialog) {
         ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认平仓"); }, 10000));
         Snapshot(dialog, "index-close");
         ClickText(dialog, "确认平仓");
-        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓("); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓(") || Shows(dialog, "平仓OK"); }, 20000));
         ClickText(dialog, "返回");
     });
     ClickText(View(), "平仓");
-    ASSERT_TRUE(WaitFor("：正在平仓")) << "the close wave went out";
-    Snapshot(View(), "index-closing");
+    ASSERT_TRUE(WaitFor("：平仓OK")) << "the paper broker fills the close";
+    Snapshot(View(), "index-closed");
 
     terminal.Restart();
-    const bool back = WaitFor("正在平仓", 30000);
+    const bool back = WaitFor("平仓OK", 30000);
     Snapshot(View(), "index-history");
     for (const test::ShownBox& box : Boxes())
         std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
     ASSERT_TRUE(back) << "the position comes back from its file";
     EXPECT_EQ(PositionFiles(), 1);
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
-    Snapshot(View(), "index-history");
 
     // "删除头寸" asks, then takes the position and its file away.
-    // The head's line, not the closing pane's caption: the rightmost of the texts, once the head has its figures.
-    ASSERT_TRUE(WaitFor("正在平仓(", 20000));
+    // The head's line, not the closing pane's caption: the rightmost of the texts.
     std::optional<test::ShownText> head;
     for (const test::ShownText& shown : Texts(View()))
-        if (shown.text.starts_with("正在平仓(") && (!head || shown.rect.left > head->rect.left))
+        if (shown.text == "平仓OK" && (!head || shown.rect.left > head->rect.left))
             head = shown;
     ASSERT_TRUE(head);
     ChooseMenu("删除头寸");
@@ -190,7 +209,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "确实要删除该头寸？");
     EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
-    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "平仓OK"); }, 10000));
     Snapshot(View(), "index-deleted");
 }
 

@@ -1,9 +1,10 @@
 // Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
-// leg left working and chased, a second one opened by automatic opening, both closed, and both found again after a
-// restart and in a view made again.
+// leg left working and chased, a second one opened by automatic opening, both closed on the same day out of ETF
+// shares held from before, and both found again after a restart and in a view made again.
 
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <filesystem>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int kOptionArbitrageView = 4606;
 constexpr int kStepTimeout = 60000;
+constexpr std::string_view kStockAccount = "88010001";
+/// Far more of each option underlying than the two positions buy.
+constexpr practice::Quantity kHeldShares = 100000;
 
 class OptionArbitrage : public test::UiTest {
 protected:
@@ -77,6 +81,14 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
 {
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
     ASSERT_TRUE(WaitFor("50ETF期权平价套利收益（元）")) << "the underlying list chooses the first underlying";
+    // The account holds the option underlyings from before the day, so that the positions can close on the day
+    // they open: shares bought today can be sold from the next trading day on.
+    const auto held = std::make_shared<test::HeldShares>();
+    for (const std::string_view etf : {"510050", "510300"})
+        ASSERT_TRUE(held->Add(etf, practice::InstrumentKind::Fund)) << etf;
+    terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitFor("50ETF期权平价套利收益（元）"));
     ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values the chain";
     EXPECT_TRUE(Shows(View(), "可用:")) << "the account bar shows the funds";
     Snapshot("monitor");
@@ -150,13 +162,13 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
         AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确认平仓"); });
         ClickText(View(), "平仓");
     }
-    ASSERT_TRUE(WaitUntil([&] { return Count("开仓完成") == 0; }, kStepTimeout)) << "both positions are closing";
-    Snapshot("closing");
+    ASSERT_TRUE(WaitUntil([&] { return Count("平仓完成") == 2; }, kStepTimeout)) << "both positions close";
+    Snapshot("closed");
 
     terminal.Restart();
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "both positions come back";
-    EXPECT_EQ(Count("开仓完成"), 0) << "as closing or closed";
+    EXPECT_TRUE(WaitUntil([&] { return Count("平仓完成") == 2; }, 10000)) << "as closed";
     Snapshot("restarted");
 
     // A view made again finds the engine running: nothing is loaded twice.

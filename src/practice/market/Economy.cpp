@@ -166,6 +166,10 @@ DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price pre
     SetLimits(plan, derived, derived.limit * (derived.kind == Kind::Option ? underlying : plan).previousClose);
     plan.open = plan.Limited(priceAt(underlying.open));
     plan.close = plan.Limited(priceAt(underlying.close));
+    // Now and then a fund is bought or sold in a rush to its limit, the way its index went; from the next morning
+    // on it heads back to its value.
+    if (derived.limitDays > 0 && derived.dice.For("limit").For(date).Chance(derived.limitDays))
+        plan.close = underlying.close >= underlying.previousClose ? plan.upperLimit : plan.lowerLimit;
 
     // Contracts gather their trade as they come closer to expiry.
     const double nearness = derived.kind == Kind::Etf ? 1 : 1 / (1 + 10 * YearsTo(derived.contract.expiry, date));

@@ -435,11 +435,12 @@ struct EtfRow {
     std::string_view englishName;
     std::string_view indexCode;
     double ratio;
+    double limitDays = 0;
 };
 
 constexpr EtfRow Etfs[] = {
     {Shanghai, "510050", "50ETF", "SSE 50 ETF", "999987", 0.001},
-    {Shanghai, "510180", "180ETF", "SSE 180 ETF", "999991", 0.0004},
+    {Shanghai, "510180", "180ETF", "SSE 180 ETF", "999991", 0.0004, 0.1},
     {Shanghai, "510300", "300ETF", "CSI 300 ETF", "000300", 0.001},
     {Shanghai, "510500", "500ETF", "CSI 500 ETF", "990905", 0.001},
     {Shanghai, "510880", "红利ETF", "SSE DIVIDEND ETF", "999986", 0.001},
@@ -457,6 +458,7 @@ void AddEtfs(const Dice& dice, std::vector<Security>& securities)
         SetDecimals(etf, 3);
         etf.underlying = FindCode(securities, row.exchange, row.indexCode);
         etf.ratio = row.ratio;
+        etf.limitDays = row.limitDays;
         etf.shares = 10'000'000'000;
         etf.volatility = 0.003;
         etf.turnover = 0.04;

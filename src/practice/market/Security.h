@@ -82,9 +82,10 @@ struct Security {
     std::int64_t shares = 0;    ///< at listing
     double floatPart = 1;       ///< the part of the shares that trades
 
-    int underlying = -1;  ///< the id of what an ETF, a future or an option follows
-    int writtenOn = -1;   ///< the id of the Hong Kong stock that a warrant or a contract is written on
-    double ratio = 1;     ///< an ETF's price per point of its index
+    int underlying = -1;   ///< the id of what an ETF, a future or an option follows
+    int writtenOn = -1;    ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    double ratio = 1;      ///< an ETF's price per point of its index
+    double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
     Contract contract;
 
     double anchor = 0;      ///< the price in yuan that it wanders around; an index's first level

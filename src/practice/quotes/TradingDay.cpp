@@ -85,7 +85,7 @@ void TradingDay::CatchUp(Quote& quote)
         periods.ago[back] = ToPeriodMark(quote.ticker);
     }
     quote.ticker.AdvanceTo(m_time);
-    if (quote.position == kNoPosition || quote.ticker.Last().slot < 0)
+    if (quote.position == kNoPosition || (quote.ticker.Last().slot < 0 && !quote.ticker.Plan().Suspended()))
         return;
     Publish(quote);
     const int market = MarketOf(quote.position), index = IndexOf(quote.position);
@@ -100,7 +100,11 @@ void TradingDay::AdvanceTo(int seconds)
         return;
     const bool newMinute = seconds / 60 != before / 60;
     for (Quote& quote : m_quotes | std::views::reverse) {
-        if (quote.watched) {
+        if (quote.ticker.Plan().Suspended()) {
+            // A halted security trades nothing, but its snapshot goes out with the market's time.
+            if (newMinute && quote.position != kNoPosition)
+                Publish(quote);
+        } else if (quote.watched) {
             while (quote.ticker.Step(seconds))
                 Publish(quote);
         } else if (quote.position != kNoPosition) {
@@ -144,7 +148,10 @@ void TradingDay::Publish(const Quote& quote)
     KrvDynamicData_Packet record = ToQuote(m_market, quote.ticker, m_engine.MarketSet(market).kind);
     if (!quote.members.empty())
         AddMembers(record.breadth, quote.members);
-    if (quote.watched)
+    const bool halted = quote.ticker.Plan().Suspended();
+    if (halted)
+        record.time = m_time;
+    if (quote.watched && !halted)
         RecordTick(m_engine, quote.position, quote.ticker, record);
     else
         m_engine.OnProcessorKrvDynamicData(quote.position, record);

@@ -219,6 +219,33 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
     EXPECT_FALSE(Headlines(TheMarket()).empty());
 }
 
+TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
+{
+    const Market& market = TheMarket();
+    const auto limitDays = [&](std::string_view code) {
+        std::vector<DayPlan> days;
+        for (const DayPlan& plan : market.Plans(Id(Exchange::Shanghai, code)))
+            if (plan.close == plan.upperLimit || plan.close == plan.lowerLimit)
+                days.push_back(plan);
+        return days;
+    };
+    EXPECT_TRUE(limitDays("510050").empty());
+    EXPECT_TRUE(limitDays("510300").empty());
+
+    const int etf = Id(Exchange::Shanghai, "510180");
+    const std::vector<DayPlan> days = limitDays("510180");
+    const std::size_t all = market.Plans(etf).size();
+    EXPECT_TRUE(days.size() * 20 > all && days.size() * 5 < all) << days.size() << " of " << all;
+    // Its ticks reach the limit and never pass it.
+    const DayPlan& day = days.back();
+    Price reached = 0;
+    for (Ticker ticker(market, etf, day); ticker.Step(At(15, 0));) {
+        ASSERT_EQ(day.Limited(ticker.Last().price), ticker.Last().price);
+        reached = ticker.Last().price == day.close ? day.close : reached;
+    }
+    EXPECT_EQ(reached, day.close);
+}
+
 TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
 {
     const int id = Id(Exchange::Shenzhen, "000001");

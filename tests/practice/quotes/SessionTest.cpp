@@ -27,8 +27,8 @@ constexpr int Today = 20261216;
 
 /// A server, and the least client that follows it in an engine of its own.
 struct Link {
-    explicit Link(int level, int time = At(10, 0), std::uint32_t served = MainlandMarkets)
-        : day({{3, 60}, level}, {Today, time}, DataPath("server")), folder(OfferFiles(day, DataPath("files"))),
+    explicit Link(int level, int time = At(10, 0), std::uint32_t served = MainlandMarkets, int date = Today)
+        : day({{3, 60}, level}, {date, time}, DataPath("server")), folder(OfferFiles(day, DataPath("files"))),
           session(day, folder, served)
     {
         EXPECT_TRUE(TextOf(Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{})).at(0)).starts_with("O;1;"));
@@ -163,6 +163,43 @@ TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
             }
             EXPECT_GT(checked, markets == MainlandMarkets ? 100 : 2);
         }
+    }
+}
+
+/// The latest day before the test's date on which a share of Shanghai or Shenzhen is suspended, and the share.
+std::pair<int, std::string> LatestSuspension()
+{
+    const Market market({3, 60}, Today);
+    std::pair<int, std::string> latest;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const Security& security = market.Securities()[id];
+        for (const DayPlan& plan : market.Plans(id))
+            if (security.IsAShare() && plan.Suspended())
+                latest = std::max(latest, {market.Dates()[plan.day], security.code});
+    }
+    return latest;
+}
+
+TEST(PracticeSession, AHaltedShareIsQuotedWithTheMarketsTimeAndNoTradeNorBook)
+{
+    const auto [date, code] = LatestSuspension();
+    ASSERT_NE(date, 0);
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(Format("%s on %d at level %d", code, date, level));
+        Link link(level, At(10, 0), MainlandMarkets, date);
+        int id = -1;
+        for (const Exchange exchange : {Exchange::Shanghai, Exchange::Shenzhen})
+            id = std::max(id, link.day.Generator().Find(exchange, code));
+        ASSERT_TRUE(link.day.TickerOf(id).Plan().Suspended());
+        link.RunTo(At(10, 3));
+        const auto got = link.client.GetDynRecord(link.day.PositionOf(id));
+        ASSERT_TRUE(got);
+        EXPECT_GE(got->time, At(10, 0));
+        EXPECT_EQ(got->previousClose, link.day.TickerOf(id).Plan().previousClose);
+        EXPECT_GT(got->upperLimit, got->previousClose);
+        EXPECT_GT(got->previousClose, got->lowerLimit);
+        EXPECT_EQ(std::tuple(got->last, got->volume, got->book.bid.prices[0], got->book.ask.prices[0]),
+                  std::tuple(0, 0, 0, 0));
     }
 }
 
