@@ -34,6 +34,12 @@ AllocParam SharesParam(std::string label, std::string unit = {})
     return {.label = std::move(label), .unit = std::move(unit), .step = 100, .maximum = kLargest};
 }
 
+/// What the account holds of the security short of a share of its assets (below 0 when it holds more).
+double GapToTargetShare(const CGroupOrder& order, double percent)
+{
+    return percent / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
+}
+
 AllocParam PercentParam(std::string label)
 {
     return {.label = std::move(label), .unit = "%", .decimals = 2, .step = 1, .maximum = 100};
@@ -351,13 +357,7 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanPrice(order))
             return;
-        const double need =
-            m_value / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
-        if (need <= 0)
-            return;
-        const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(need / order.dOrderPrice));
-        order.iTargetVolume = want;
-        order.iOrderVolumn = std::min(want, Affordable(order));
+        OrderWorth(order, GapToTargetShare(order, m_value), Affordable(order));
     }
 };
 
@@ -376,13 +376,7 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanPrice(order))
             return;
-        const double excess =
-            static_cast<double>(order.iHoldVolumn) * order.dLastPrice - m_value / 100 * order.dTotalAssets;
-        if (excess <= 0)
-            return;
-        const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(excess / order.dOrderPrice));
-        order.iTargetVolume = want;
-        order.iOrderVolumn = std::min(want, order.iAvailVolumn);
+        OrderWorth(order, -GapToTargetShare(order, m_value), order.iAvailVolumn);
     }
 };
 
@@ -483,6 +477,15 @@ std::int64_t COrderAllocator::Affordable(const CGroupOrder& order) const
         return 0;
     const double units = std::floor(order.dAvailFund / (order.dOrderPrice * kFeeAllowance) / m_unit);
     return std::max<std::int64_t>(0, static_cast<std::int64_t>(units) * m_unit);
+}
+
+void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const
+{
+    if (worth <= 0)
+        return;
+    const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(worth / order.dOrderPrice));
+    order.iTargetVolume = want;
+    order.iOrderVolumn = std::min(want, cap);
 }
 
 void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)

@@ -69,6 +69,9 @@ protected:
     /// Whole units that the available funds pay for, fees included.
     std::int64_t Affordable(const CGroupOrder& order) const;
     std::int64_t RoundToUnit(std::int64_t volume) const { return volume / m_unit * m_unit; }
+    /// Orders what `worth` buys or sells at the order's price in whole units, at most `cap`; nothing when it is 0 or
+    /// less.
+    void OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const;
     bool CanPrice(const CGroupOrder& order) const { return order.dOrderPrice > 0 && !order.chCode.empty(); }
 
     int m_unit = 100;

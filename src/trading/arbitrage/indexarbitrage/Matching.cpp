@@ -109,6 +109,28 @@ struct LegFill {
     double closeAmount = 0;
 };
 
+/// What a side of a row has done, and what it had done before today.
+struct SideDone {
+    int quantity;
+    int baseQuantity;
+    double amount;
+    double baseAmount;
+};
+
+/// Books what today's deals added to a side of the row above its base; nothing when they added nothing.
+void NoteTakenToday(ARBDETAIL& row, const SideDone& done, bool fromItems, int lastReport, double prefilledAmount)
+{
+    if (fromItems && Abs(done.quantity) - Abs(done.baseQuantity) > 0) {
+        row.takenQty = done.quantity - done.baseQuantity;
+        row.lastReportDate = lastReport;
+        row.prefilledAmount = prefilledAmount;
+        row.takenAmount = done.amount - done.baseAmount;
+    } else {
+        row.takenQty = 0;
+        row.takenAmount = 0;
+    }
+}
+
 }  // namespace
 
 void IArbInfo::RecountLeg(std::size_t index)
@@ -242,15 +264,9 @@ void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, doubl
         row.openedQty = opened + (withPrefilled ? leg.prefilledQty : 0);
         row.leftQty = row.openedQty;
         row.openAmount = (withPrefilled ? prefilledAmount : 0) + openAmount;
-        if (takesToday && Abs(opened) - Abs(row.baseOpenedQty) > 0 && fromItems) {
-            row.takenQty = opened - row.baseOpenedQty;
-            row.lastReportDate = lastReport;
-            row.prefilledAmount = prefilledAmount;
-            row.takenAmount = openAmount - row.baseOpenAmount;
-        } else if (takesToday) {
-            row.takenQty = 0;
-            row.takenAmount = 0;
-        }
+        if (takesToday)
+            NoteTakenToday(row, {opened, row.baseOpenedQty, openAmount, row.baseOpenAmount}, fromItems, lastReport,
+                           prefilledAmount);
         row.avgOpenPrice = row.openedQty == 0 ? 0 : row.openAmount / Abs(row.openedQty);
         if (Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_OPENED);
@@ -261,15 +277,9 @@ void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, doubl
         row.closedQty = closed;
         row.leftQty = row.openedQty - row.closedQty;
         row.closeAmount = closeAmount;
-        if (takesToday && Abs(closed) - Abs(row.baseClosedQty) > 0 && fromItems) {
-            row.takenQty = closed - row.baseClosedQty;
-            row.lastReportDate = lastReport;
-            row.prefilledAmount = 0;
-            row.takenAmount = closeAmount - row.baseCloseAmount;
-        } else if (takesToday) {
-            row.takenQty = 0;
-            row.takenAmount = 0;
-        }
+        if (takesToday)
+            NoteTakenToday(row, {closed, row.baseClosedQty, closeAmount, row.baseCloseAmount}, fromItems, lastReport,
+                           0);
         row.avgClosePrice = row.closedQty == 0 ? 0 : row.closeAmount / Abs(row.closedQty);
         if (Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_CLOSED);
