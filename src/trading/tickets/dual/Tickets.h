@@ -45,6 +45,9 @@ enum TicketCommand : UINT {
     IDC_PRICE_TYPE = 5644
 };
 
+/// The largest price or quantity that a ticket takes.
+inline constexpr double kLargestEntry = 2147483647.0;
+
 /// Whether a type's price follows the book (market types included).
 bool IsFollowPriceType(int type);
 bool IsMarketPriceType(int type);
