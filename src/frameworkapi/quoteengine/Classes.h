@@ -186,6 +186,13 @@ struct ListOrder {
     std::int32_t field = 0;     ///< the field id sorted by
     GUID fieldId;               ///< of a class, calculated or server field
     std::int8_t subIndex = 0;   ///< which value of a calculated or server field
+
+    /// Sorted by a class or remark column: the server does not know the user's classes, so the list keeps its own
+    /// order.
+    bool ByOwnClass() const
+    {
+        return mode != ByInstrument && field >= kFirstClassField && field < kFirstCalculatedField;
+    }
 };
 
 /// What a quote list shows. Its host owns it.

@@ -19,6 +19,8 @@ public:
     void SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks);
     /// Whether the list is one of securities given so, rather than a class's.
     bool HasOwnTable() const { return m_ownTable.has_value(); }
+    /// Whether the rows last read stand in the list's own order while the server's is still to come.
+    bool AwaitsServerOrder() const { return m_awaitsServer; }
     /// Replaces `quote` by that of the next or previous row, wrapping around, and returns the row; -1 without rows.
     /// A view that is locked to its security must not call it.
     int StepStock(stock_hq& quote, bool forward, quotes::RequestId request = quotes::kNoRequest);
@@ -28,6 +30,7 @@ private:
     std::vector<sort_Table> m_rows;
     std::optional<GUID> m_ownTable;
     int m_classVersion = -1;
+    bool m_awaitsServer = false;
 };
 
 }  // namespace tt::charts

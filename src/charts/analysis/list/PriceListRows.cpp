@@ -125,7 +125,8 @@ void CVQWndPriceList::ReadRows()
     const int firstLine = GetFirstLine();
     const bool cursorInSight = cursor >= firstLine && cursor < firstLine + GetLinesPerPage();
     SetLineCount(static_cast<int>(m_rows.size()));
-    const bool sortChanged = std::exchange(m_sortChanged, false);
+    // The user's own sort is followed until the server's order for it has come, which may put the rows elsewhere.
+    const bool sortChanged = std::exchange(m_sortChanged, m_sortChanged && m_link.AwaitsServerOrder());
     if ((sortChanged && m_cursorToFirst) || GetCursorLine() < 0) {
         SetCursorLine(0, false);
     } else if (IsNormal() && (sortChanged || (m_lockWhileSorting && !IsPastDay()))) {

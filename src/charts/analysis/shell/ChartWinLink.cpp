@@ -39,8 +39,9 @@ std::vector<sort_Table> FillAroundPage(std::vector<sort_Table> rows, std::span<c
 const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId request)
 {
     m_rows = m_list ? quotes::GetPriceTable(*m_list) : std::vector<sort_Table>();
+    m_awaitsServer = false;
     if (!m_list || m_list->listKind != ListKind::Today || request == quotes::kNoRequest ||
-        m_list->order().field >= kFirstReportItem)
+        m_list->order().field >= kFirstReportItem || m_list->order().ByOwnClass())
         return m_rows;
 
     VQTradeData_RecordTable& table = m_list->classTable;
@@ -50,6 +51,8 @@ const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId r
     }
     if (auto sorted = quotes::GetPriceTableRows(*m_list, request); sorted && !sorted->empty())
         m_rows = FillAroundPage(std::move(*sorted), m_rows);
+    else
+        m_awaitsServer = true;
     return m_rows;
 }
 

@@ -155,9 +155,7 @@ std::optional<std::vector<sort_Table>> Subscriptions::GetPriceTableRows(const wi
     RequestSlot* slot = m_client.Slots().Find(id);
     if (!slot || slot->head.type != TELEPACKET_PRICE_TABLE)
         return std::nullopt;
-    // The server does not know the user's classes: a list sorted by a class or remark column keeps its own order.
-    const ListOrder& order = list.orders[ListKind::Today];
-    if (order.mode != ListOrder::ByInstrument && order.field >= kFirstClassField && order.field < kFirstCalculatedField)
+    if (list.orders[ListKind::Today].ByOwnClass())
         return std::nullopt;
     const std::optional<PricePage>& page = slot->Kept<PriceTable>().page;
     const PriceTableRequest wanted = MakePriceTableRequest(list);
