@@ -96,8 +96,9 @@ protected:
                                                : text.substr(first, text.find_last_not_of(' ') - first + 1);
     }
 
-    /// Orders the basket in units and answers the question.
-    void BuyBasket(CVQView& view, std::string_view units)
+    /// Orders the basket in units: the order window shows its legs, sends them on "确认买入" and follows them; `then`
+    /// acts in the window once they went out.
+    void BuyBasket(CVQView& view, std::string_view units, std::function<void(CWnd&)> then = {})
     {
         ClickText(view, kBasket);
         ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
@@ -105,7 +106,16 @@ protected:
         DoubleClick(view, {size.right + 30, size.CenterPoint().y});
         Press('A', Modifier::Ctrl);
         Type(std::string(units) + "\t");
-        AnswerBox(IDYES);
+        AnswerModal([this, then](CWnd& window) {
+            EXPECT_EQ(window.GetWindowText(), "组合委托");
+            EXPECT_TRUE(Shows(window, "600000"));
+            EXPECT_TRUE(Shows(window, "50    金额：")) << "every member a ticked leg";
+            ClickText(window, "确认买入");
+            EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }, 20000))
+                << "the window follows the order";
+            if (then)
+                then(window);
+        });
         ClickText(view, "买入组合");
     }
 
@@ -143,8 +153,6 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     AwaitTrading();
     // More units than one; each member's 200 shares a unit, in lots.
     BuyBasket(view, "2");
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("共50条委托"), std::string::npos) << Boxes().back().text;
 
     // Every leg went out with the order's batch code, which begins with its group code.
     std::vector<tagAns_Fun1024> orders;
@@ -191,7 +199,17 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     AwaitTrading();
     // A hundred units cost more than the account holds: the legs that come last are refused for want of funds.
     const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
-    BuyBasket(view, "100");
+    // Some legs are refused, so the order is never complete: leaving the window asks first.
+    BuyBasket(view, "100", [this](CWnd& window) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(window, "错误"); }, 20000));
+        AnswerBox(IDCANCEL);
+        ClickExactly(window, "返回");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "组合单未完全成交，是否返回？");
+        EXPECT_TRUE(window.IsWindowVisible()) << "Cancel keeps the window";
+        AnswerBox(IDOK);
+        ClickExactly(window, "返回");
+    });
     std::string group;
     ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000)) << [&] {
         std::string told;
@@ -229,17 +247,26 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     // "补单" orders what the legs lack, in one more batch of the group.
     const std::vector<tagAns_Fun1024> before = GroupOrders(group);
     ClickText(view, "组合持仓");
-    AnswerModal([&](CWnd& dialog) {
-        EXPECT_TRUE(Shows(dialog, "未完成金额"));
-        ClickText(dialog, "确认补单");
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "未完成金额"));
+        EXPECT_TRUE(Shows(window, group));
+        EXPECT_TRUE(Shows(window, "正在执行")) << "the order's progress shows from the start";
+        ClickText(window, "确认补单");
+        EXPECT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > before.size(); }, 20000));
     });
     ClickExactly(view, "补单");
     std::vector<tagAns_Fun1024> after;
     ASSERT_TRUE(WaitUntil([&] { return (after = GroupOrders(group)).size() > before.size(); }, 20000));
-    const std::string_view batch = after.back().szOrderGroup.view();
-    EXPECT_EQ(batch.size(), 11u);
-    EXPECT_TRUE(std::ranges::none_of(before, [&](const auto& order) { return order.szOrderGroup.view() == batch; }))
-        << "a batch code of its own";
+    // The re-order goes out in a batch that no earlier order had.
+    const auto isNew = [&](const tagAns_Fun1024& order) {
+        return std::ranges::none_of(before, [&](const auto& old) { return old.szContractNo == order.szContractNo; });
+    };
+    const auto ownBatch = [&](const tagAns_Fun1024& order) {
+        const std::string_view batch = order.szOrderGroup.view();
+        return batch.size() == 11 &&
+               std::ranges::none_of(before, [&](const auto& old) { return old.szOrderGroup.view() == batch; });
+    };
+    EXPECT_TRUE(std::ranges::any_of(after | std::views::filter(isNew), ownBatch)) << "a batch code of its own";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -198,23 +200,6 @@ struct MemberLine {
     COMBLEG sell;
 };
 
-/// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
-std::string PriceChoiceText(int modeIndex, int offsetIndex)
-{
-    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
-    const int steps = PriceOffsetUnits(offsetIndex);
-    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
-}
-
-/// The direction that the rules give a side on the account's type.
-std::string SideDirectionText(bool buys, int direction, bool credit)
-{
-    static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};
-    static constexpr std::string_view kSells[] = {"卖出", "融券卖出", "卖券还款"};
-    const std::size_t index = credit && direction >= 0 && direction < 3 ? static_cast<std::size_t>(direction) : 0;
-    return std::string(buys ? kBuys[index] : kSells[index]);
-}
-
 /// The members of the chosen basket with the buy and the sell orders each would get.
 class CVQList_CombStockHQ : public CVQList_Base {
 public:
@@ -239,7 +224,11 @@ public:
                      cell.text += "%";
              }},
             {"样本数量", 64, [](const Line& line) { return std::int64_t{line.buy.target}; }},
-            {"涨幅", 56, [](const Line& line) { return line.buy.changeRatio * 100; }, {.decimals = 2}, &ChangeCell},
+            {"涨幅",
+             56,
+             [](const Line& line) { return line.buy.changeRatio * 100; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) { LegChangeCell(line.buy, cell); }},
             {"现价",
              56,
              [](const Line& line) { return line.buy.latest; },
@@ -338,29 +327,6 @@ private:
         return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
     }
 
-    /// A limit or a halt in place of the change, in its colour.
-    static void ChangeCell(const MemberLine& line, ListCell& cell)
-    {
-        switch (line.buy.limitState) {
-        case LIMIT_STATE_UP:
-            cell.text = "涨停";
-            cell.textColor = Red;
-            return;
-        case LIMIT_STATE_DOWN:
-            cell.text = "跌停";
-            cell.textColor = Green;
-            return;
-        case LIMIT_STATE_HALTED:
-            cell.text = "停牌";
-            cell.textColor = Blue;
-            return;
-        default: break;
-        }
-        cell.text += "%";
-        if (line.buy.changeRatio != 0)
-            cell.textColor = line.buy.changeRatio > 0 ? Red : Green;
-    }
-
     static constexpr int kSummaryHeight = 26;
     COMBTRADERULE m_rules{};
     bool m_credit = false;
@@ -420,17 +386,6 @@ public:
     /// Told of the order that the user chose.
     void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
 
-    /// "组合平仓" of an order, in the part that the fraction list shows, as from the member tab.
-    void CloseOrder(std::int64_t orderId)
-    {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto record = hub.orders.FindOrderInfo(orderId);
-        const auto order = hub.orders.FindOrder(orderId);
-        const ACCTINFO* account = hub.CurrentAccount();
-        if (record && order && account)
-            Close(*record, *order, *account);
-    }
-
 private:
     void CreateCtrl() override
     {
@@ -485,14 +440,7 @@ private:
         FollowUpRequest request{
             record.head.orderId, record.head.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY, settings,
             MakeCloseLegs(order.LegRows(), kCloseFractions[ClampedFraction()].factor, settings.close)};
-        for (COMBLEG& leg : request.legs) {
-            const bool buys = leg.side == SIDE_BUY;
-            const COMBTRADERULE& rules = settings.close;
-            leg.orderPrice = ReadMemberMarket(leg.code.view(), leg.market.view(), leg.side,
-                                              PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
-                                              PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset))
-                                 .price;
-        }
+        PriceLegs(request.legs, settings.close, ReadMemberMarket);
         if (!request.legs.empty() &&
             VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
                          "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -653,37 +601,28 @@ public:
     {
         CDataMgr& hub = CDataMgr::GetInstance();
         const ACCTINFO* account = hub.CurrentAccount();
-        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
-        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
-        if (!trade || !queries) {
+        if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
+            !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
             VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
             return;
         }
-        COMBTRADESET settings = Settings();
-        // The sale goes by the close rules: on a credit account they sell to repay.
-        settings.open = settings.close;
-        NewOrderRequest request;
-        request.name = basket.name.str();
-        request.side = SIDE_SELL;
-        request.account = *account;
-        request.settings = settings;
-        request.viewNumber = kViewId;
-        request.legs = HeldBasketLegs(baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket),
-                                      queries->Rows<tagAns_Fun1023_1>(), settings.close, ReadMemberMarket);
-        // Shares bought today cannot be sold before tomorrow.
-        if (std::ranges::all_of(request.legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; })) {
-            VQMessageBox(this, kNothingToClose, "提示", MB_ICONINFORMATION);
-            return;
-        }
-        for (const COMBLEG& leg : request.legs)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
-        const std::string question =
-            Format("平仓组合“%s”共%d条委托，是否发送？", basket.name.view(), static_cast<int>(request.legs.size()));
-        if (VQMessageBox(this, question, "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome)
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+        const ACCTINFO held = *account;
+        const std::vector<baskets::VQCOMBDETAIL> members =
+            baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket);
+        OrderWindowSubject subject{.kind = OrderWindowKind::CloseHeld, .basket = basket};
+        subject.makeLegs = [held, members](double part) {
+            CDataMgr& hub = CDataMgr::GetInstance();
+            const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
+            if (!queries)
+                return std::vector<COMBLEG>();
+            const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
+            std::vector<COMBLEG> legs =
+                HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
+            if (part < 1)
+                ResizeLegs(legs, part, rules, ReadMemberMarket);
+            return legs;
+        };
+        OpenOrderWindow(this, std::move(subject));
     }
 
 private:
@@ -786,12 +725,16 @@ private:
         }
     }
 
+    /// "买入组合" and "卖出组合" open the order window on the basket, sized as typed here.
     void Send(char side)
     {
+        if (m_members.empty()) {
+            VQMessageBox(this, "请先选择组合", "提示", MB_ICONINFORMATION);
+            return;
+        }
         CDataMgr& hub = CDataMgr::GetInstance();
         const ACCTINFO* account = hub.CurrentAccount();
-        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
-        if (!trade) {
+        if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
             VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
             return;
         }
@@ -800,32 +743,16 @@ private:
             VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
             return;
         }
-        LogUsage(side == SIDE_BUY ? kUsageBuy : kUsageSell);
+        OrderWindowSubject subject{
+            .kind = side == SIDE_BUY ? OrderWindowKind::Buy : OrderWindowKind::Sell, .basket = m_head, .size = m_size};
+        subject.makeLegs = [this, side](double size) {
+            m_size = size;
+            m_group.UpdateData(false);
+            Recalc();
+            return side == SIDE_BUY ? m_buys : m_sells;
+        };
+        OpenOrderWindow(this, std::move(subject));
         Recalc();
-        const std::vector<COMBLEG>& legs = side == SIDE_BUY ? m_buys : m_sells;
-        const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
-                                            m_head.name.view(), static_cast<int>(legs.size()));
-        if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
-            return;
-        NewOrderRequest request;
-        request.name = m_head.name.str();
-        request.side = side;
-        request.units = m_size;
-        request.account = *account;
-        request.settings = Settings();
-        request.legs = legs;
-        request.viewNumber = kViewId;
-        for (const COMBLEG& leg : legs)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
-        const COMBTRADERULE rules = request.settings.open;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome) {
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
-            return;
-        }
-        // A chase of this order goes by the rules it was sent with.
-        hub.settings.SetChaseRules(rules);
     }
 
     baskets::VQCOMBHEAD m_head{};
@@ -869,7 +796,10 @@ private:
         DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
-        m_details->onCloseOrder = [this](std::int64_t orderId) { m_orders->CloseOrder(orderId); };
+        m_details->onCloseOrder = [this](std::int64_t orderId) {
+            if (OpenCloseWindow(this, orderId))
+                ShowOrders();
+        };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
