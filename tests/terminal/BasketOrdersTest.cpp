@@ -56,14 +56,18 @@ protected:
 
     /// Clicks the shown text that is exactly `text` but for blanks around it, where others contain it ("撤单" beside
     /// "撤单补单").
-    void ClickExactly(const CWnd& window, std::string_view text)
+    /// The lowest one where the order list's heads show the same text as a tab's button.
+    static constexpr bool Lowest = true;
+    void ClickExactly(const CWnd& window, std::string_view text, bool lowest = false)
     {
+        std::optional<test::ShownText> found;
         for (const test::ShownText& shown : Texts(window))
-            if (Trimmed(shown.text) == text) {
-                Click(window, shown.rect.CenterPoint());
-                return;
-            }
-        ADD_FAILURE() << "not shown: " << text;
+            if (Trimmed(shown.text) == text && (!found || (lowest && shown.rect.top > found->rect.top)))
+                found = shown;
+        if (found)
+            Click(window, found->rect.CenterPoint());
+        else
+            ADD_FAILURE() << "not shown: " << text;
     }
 
     /// Clicks the lowest of the shown texts that contain `text`: the detail tabs lie under the order list.
@@ -227,11 +231,12 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     const std::size_t firstWave = GroupOrders(group).size();
     ASSERT_GT(firstWave, 0u);
 
-    // Large orders take the book in parts: "追单补单" cancels what works and orders it again at the chase prices.
+    // Large orders take the book in parts: "追补" cancels what works and orders it again at the chase prices.
     ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 20000));
     AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
     AnswerBox(IDOK);
-    ClickText(view, "追单补单");
+    ChooseMenu("追补");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > firstWave; }, 20000))
         << "the chase ordered again in a new batch of the group";
 
@@ -240,7 +245,7 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "已报") || Shows(view, "部成"); }, 20000));
     ClickText(view, "全选");
     AnswerBox(IDOK);
-    ClickExactly(view, "撤单");
+    ClickExactly(view, "撤单", Lowest);
     ASSERT_TRUE(WaitUntil([&] { return test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 30000))
         << "no order of the combination works any more";
 

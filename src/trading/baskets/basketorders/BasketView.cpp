@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
@@ -29,20 +30,13 @@ using namespace TradeColor;
 constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
-constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105, kSettingsButton = 0x1106, kReplaceButton = 0x1107, kNewViewButton = 0x1611;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kSettingsButton = 0x1106, kReplaceButton = 0x1107,
+               kNewViewButton = 0x1611;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
 void OpenFurtherView();
 
-/// The parts of each leg's holding that "组合平仓" closes.
-struct CloseFraction {
-    std::string_view text;
-    double factor;
-};
-constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
-                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 constexpr int kBarHeight = 32;
 constexpr int kTotalsHeight = 26;
 
@@ -67,11 +61,6 @@ std::string StateText(const COMBORDERINFO& record)
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     default: return Format("正在开仓(%d%%)", percent);
     }
-}
-
-void SideColor(char side, ListCell& cell)
-{
-    cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
 /// A system basket is built by the store, never edited by the user.
@@ -333,38 +322,156 @@ private:
     VQCtrlGroup_Item* m_summary = nullptr;
 };
 
-/// "已执行组合单": the combination orders of the current account.
+/// The columns of the order list that act when clicked.
+enum OrderColumn { kNoColumn = 0, kDeleteColumn, kChaseColumn, kCancelColumn };
+
+/// An order's money in ten-thousand yuan, blank when there is none.
+std::string TenThousands(double yuan)
+{
+    return std::abs(yuan) > 0.00005 ? Format("%0.2f", yuan / 10000) : " ";
+}
+
+/// The open direction of an order, with the credit directions on a credit account.
+std::string OpenDirectionText(const COMBORDERINFO& record)
+{
+    const char side = record.head.side;
+    if (record.head.account.nAcctType == ACCT_TYPE_CREDIT) {
+        switch (side) {
+        case '0': return "融资买入";
+        case '1': return "融券卖出";
+        case '2': return "买券还券";
+        case '3': return "卖券还款";
+        default: break;
+        }
+    }
+    return side == SIDE_BUY ? "买入" : "卖出";
+}
+
+bool OpensBuying(char side)
+{
+    return side == SIDE_BUY || side == '0' || side == '2';
+}
+
+bool IsFinished(const COMBORDERINFO& record)
+{
+    return record.head.state == COMB_STATE_OPENED || record.head.state == COMB_STATE_CLOSED;
+}
+
+/// A profit shown from the side of the opening: a basket sold short gains what its value loses.
+void ProfitCell(const COMBORDERINFO& record, double value, bool percent, ListCell& cell)
+{
+    if (std::abs(value) <= 0.00005) {
+        cell.text = " ";
+        return;
+    }
+    const double shown = (record.head.side == SIDE_SELL ? -value : value) * (percent ? 100 : 1.0 / 10000);
+    cell.text = Format(percent ? "%0.2f%%" : "%0.2f", shown);
+    if (shown != 0)
+        cell.textColor = shown > 0 ? Red : Green;
+}
+
+std::string DateTimeText(std::int32_t date, std::int32_t time)
+{
+    if (date <= 0)
+        return " ";
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
+/// "已执行组合单": the combination orders of the current account. The icon cells delete an order, chase it and cancel
+/// its working orders; the menu does these and re-orders, closes and copies the list.
 class CVQList_CombOrder : public CVQList_Base {
 public:
     CVQList_CombOrder()
     {
-        const auto side = [](const COMBORDERINFO& record, ListCell& cell) { SideColor(record.head.side, cell); };
-        SetHeadDef(std::vector<ListColumn<COMBORDERINFO>>{
-            {"组合名称", 100, [](const COMBORDERINFO& record) { return record.head.name.str(); }},
-            {"批号", 64, [](const COMBORDERINFO& record) { return record.head.orderGroup.str(); }},
-            {"方向",
-             40,
-             [](const COMBORDERINFO& record) { return std::string(record.head.side == SIDE_BUY ? "买入" : "卖出"); },
+        using Record = COMBORDERINFO;
+        const auto icon = [](const CBitmap& picture, bool onFinished) {
+            return [&picture, onFinished](const Record& record, ListCell& cell) {
+                if (onFinished || !IsFinished(record))
+                    cell.icon = &picture;
+            };
+        };
+        SetHeadDef(std::vector<ListColumn<Record>>{
+            {"", 20, [](const Record&) { return std::string(); }, {.id = kDeleteColumn}, icon(DeleteIcon(), true)},
+            {"操作", 40, [](const Record&) { return std::string(); }, {.id = kChaseColumn}, icon(ChaseIcon(), false)},
+            {"撤单", 40, [](const Record&) { return std::string(); }, {.id = kCancelColumn}, icon(CancelIcon(), false)},
+            {"状态", 100, &StateText, {.growsToText = true}},
+            {"组合名称", 120, [](const Record& record) { return record.head.name.str(); }},
+            {"初始规模",
+             56,
+             [](const Record& record) {
+                 return record.head.scale > 0 ? Format("%0.2f", record.head.scale) : std::string(" ");
+             },
+             {.align = ListAlign::Right}},
+            {"开仓方式",
+             56,
+             &OpenDirectionText,
              {},
-             side},
-            {"状态", 100, &StateText, {.growsToText = true}, side},
-            {"数量(份\\万元)", 84, [](const COMBORDERINFO& record) { return record.head.units; }, {.decimals = 1}},
-            {"完成", 48, [](const COMBORDERINFO& record) { return std::int64_t{record.head.completedLegs}; }},
-            {"成交数量", 72, [](const COMBORDERINFO& record) { return std::int64_t{record.totalFilled}; }},
-            {"买入金额", 84, [](const COMBORDERINFO& record) { return record.head.buyAmount; }, {.decimals = 2}},
-            {"卖出金额", 84, [](const COMBORDERINFO& record) { return record.head.sellAmount; }, {.decimals = 2}},
-            {"浮动盈亏", 84, [](const COMBORDERINFO& record) { return record.head.profit; }, {.decimals = 2}},
-            {"开仓时间",
-             72,
-             [](const COMBORDERINFO& record) { return std::int64_t{record.head.openTime}; },
-             {.format = ListFormat::Time}},
+             [](const Record& record, ListCell& cell) {
+                 cell.textColor = OpensBuying(record.head.side) ? Red : Green;
+             }},
+            {"买入成交",
+             56,
+             [](const Record& record) { return TenThousands(record.head.buyAmount); },
+             {.align = ListAlign::Right}},
+            {"持买市值",
+             64,
+             [](const Record& record) { return TenThousands(record.head.buyValue); },
+             {.align = ListAlign::Right}},
+            {"卖出成交",
+             64,
+             [](const Record& record) { return TenThousands(record.head.sellAmount); },
+             {.align = ListAlign::Right}},
+            {"卖空市值",
+             64,
+             [](const Record& record) { return TenThousands(record.head.sellValue); },
+             {.align = ListAlign::Right}},
+            {"浮动盈亏",
+             64,
+             [](const Record& record) { return record.head.profit; },
+             {},
+             [](const Record& record, ListCell& cell) { ProfitCell(record, record.head.profit, false, cell); }},
+            {"盈亏比",
+             48,
+             [](const Record& record) { return record.head.profitRatio; },
+             {},
+             [](const Record& record, ListCell& cell) { ProfitCell(record, record.head.profitRatio, true, cell); }},
+            {"资金账号", 72, [](const Record& record) { return record.head.account.szAcctNo.str(); }},
+            {"买入成交数量", 96, &Record::firstQty},
+            {"卖出成交数量", 96, &Record::secondQty},
+            {"批号", 64, [](const Record& record) { return record.head.orderGroup.str(); }},
+            {"开仓时间", 140,
+             [](const Record& record) { return DateTimeText(record.head.openDate, record.head.openTime); }},
+            {"平仓时间", 140,
+             [](const Record& record) { return DateTimeText(record.head.closeDate, record.head.closeTime); }},
+            {"索引号", 120, [](const Record& record) { return record.head.orderId; }},
         });
+        SetListItemOrder(true, 24);
+        EnableSort(true);
     }
 
     /// The order on the selected line, or 0.
     std::function<void(std::int64_t orderId)> onChosen;
+    /// What the order centre does for the chosen order.
+    std::function<void(const COMBORDERINFO&)> onChase, onCancel, onReorder, onClose;
 
 private:
+    static const CBitmap& DeleteIcon()
+    {
+        static const CBitmap icon(StockIcon::Delete);
+        return icon;
+    }
+    static const CBitmap& ChaseIcon()
+    {
+        static const CBitmap icon = CBitmap::Sketch("2,8 12,8; 9,4 13,8 9,12", Red);
+        return icon;
+    }
+    static const CBitmap& CancelIcon()
+    {
+        static const CBitmap icon = CBitmap::Sketch("4,4 12,12; 12,4 4,12", Blue);
+        return icon;
+    }
+
     void OnChangedSelectItem(int line) override
     {
         CVQList_Base::OnChangedSelectItem(line);
@@ -372,9 +479,93 @@ private:
         if (onChosen)
             onChosen(record ? record->head.orderId : 0);
     }
+
+    const COMBORDERINFO* Chosen() const { return GetSelectedData<COMBORDERINFO>(); }
+
+    OrderColumn ColumnAt(CPoint point) const
+    {
+        const int column = GetColumnFromPoint(point) - (GetListItemOrderWidth() > 0 ? 1 : 0);
+        const auto& order = GetHeadOrder();
+        if (column < 0 || column >= static_cast<int>(order.size()))
+            return kNoColumn;
+        return static_cast<OrderColumn>(
+            const_cast<CVQList_CombOrder*>(this)->GetHeads()[static_cast<std::size_t>(order[column])].id);
+    }
+
+    void OnLButtonDown(UINT flags, CPoint point) override
+    {
+        CVQList_Base::OnLButtonDown(flags, point);
+        if (GetRecordFromPoint(point) < 0)
+            return;
+        const COMBORDERINFO* chosen = Chosen();
+        if (!chosen)
+            return;
+        const COMBORDERINFO record = *chosen;
+        switch (ColumnAt(point)) {
+        case kDeleteColumn: DeleteOrder(record); break;
+        case kChaseColumn:
+            if (!IsFinished(record) && onChase)
+                onChase(record);
+            break;
+        case kCancelColumn:
+            if (!IsFinished(record) && onCancel)
+                onCancel(record);
+            break;
+        default: break;
+        }
+    }
+
+    void OnRButtonUp(UINT flags, CPoint point) override
+    {
+        if (!GetListRect().PtInRect(point)) {
+            CVQList_Base::OnRButtonUp(flags, point);
+            return;
+        }
+        CVQSelectList::OnLButtonDown(flags, point);
+        const COMBORDERINFO* chosen = Chosen();
+        if (!chosen)
+            return;
+        const COMBORDERINFO record = *chosen;
+        const auto act = [](const std::function<void(const COMBORDERINFO&)>& action, const COMBORDERINFO& on) {
+            return [action, on] {
+                if (action)
+                    action(on);
+            };
+        };
+        CMenu menu;
+        menu.Add("追补", act(onChase, record));
+        menu.Add("撤单", act(onCancel, record));
+        menu.Add("补单", act(onReorder, record)).Enable(!IsFinished(record));
+        menu.Add("组合平仓", act(onClose, record)).Enable(record.head.state != COMB_STATE_CLOSED);
+        menu.Add("删除", [this, record] { DeleteOrder(record); });
+        menu.Add("复制至剪贴板", [this] {
+            CopyDataToClipboard();
+            ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+            SetFocus();
+        });
+        menu.TrackPopupMenu(ClientToScreen(point), *this);
+    }
+
+    /// Asks, then deletes the order with its files; the cursor goes to the line above.
+    void DeleteOrder(const COMBORDERINFO& record)
+    {
+        const std::string question = Format("是否删除%s(%s)?", record.head.name.view(), record.head.orderGroup.view());
+        if (VQMessageBox(this, question, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+        const int line = GetCursorLine();
+        CDataMgr::GetInstance().orders.DeleteOrder(record.head.orderId);
+        std::vector<COMBORDERINFO> rows = Rows<COMBORDERINFO>();
+        std::erase_if(rows, [&](const COMBORDERINFO& row) { return row.head.orderId == record.head.orderId; });
+        SetListData(std::move(rows));
+        if (GetRecordCount() > 0)
+            SetCursorLine(std::max(line - 1, 0));
+        else if (onChosen)
+            onChosen(0);
+        Invalidate();
+    }
 };
 
-/// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
+/// "已执行组合单": the order list under its title.
 class CVQWnd_CombOrderMgr : public CVQWnd_Base {
 public:
     void Show(std::vector<COMBORDERINFO> records)
@@ -385,109 +576,78 @@ public:
 
     /// Told of the order that the user chose.
     void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
+    /// "补单" and "组合平仓" of an order, which the detail window's member tab does too.
+    void OnReorder(std::function<void(const COMBORDERINFO&)> reorder) { m_list.onReorder = std::move(reorder); }
+    void OnCloseOrder(std::function<void(const COMBORDERINFO&)> close) { m_list.onClose = std::move(close); }
 
 private:
     void CreateCtrl() override
     {
-        m_chase = &m_group.AddButton("追单补单", kChaseButton).SetTextColor(Blue);
-        m_cancel = &m_group.AddButton("撤单", kCancelButton).SetTextColor(Blue);
-        std::vector<std::string> fractions;
-        for (const CloseFraction& fraction : kCloseFractions)
-            fractions.emplace_back(fraction.text);
-        m_fractionItem = &m_group.AddCombo(fractions, &m_fraction);
-        m_close = &m_group.AddButton("组合平仓", kCloseButton).SetTextColor(Green);
+        m_title = &m_group.AddLabel("已执行组合单   (单位：万元)");
+        m_list.onChase = [this](const COMBORDERINFO& record) { Chase(record); };
+        m_list.onCancel = [this](const COMBORDERINFO& record) { Cancel(record); };
         m_list.Create({}, this, 0);
         m_list.Show();
     }
 
     void ResetCtrlPos(const CRect& area) override
     {
-        m_chase->Place({area.left + 5, area.top + 4, area.left + 81, area.top + 28});
-        m_cancel->Place({area.left + 89, area.top + 4, area.left + 165, area.top + 28});
-        m_fractionItem->Place({area.left + 185, area.top + 5, area.left + 255, area.top + 27});
-        m_close->Place({area.left + 261, area.top + 4, area.left + 337, area.top + 28});
-        m_list.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
+        m_title->Place({area.left + 10, area.top + 3, area.left + 310, area.top + 23});
+        m_list.MoveWindow({area.left, area.top + 26, area.right, area.bottom});
     }
 
-    void OnCtrlGroupCommand(UINT id) override
+    /// The order and its account, logged in; says so when either is missing.
+    std::pair<std::shared_ptr<CCombOrderData>, const ACCTINFO*> OrderAndAccount(const COMBORDERINFO& record)
     {
-        const COMBORDERINFO* chosen = m_list.GetSelectedData<COMBORDERINFO>();
         CDataMgr& hub = CDataMgr::GetInstance();
-        const auto order = chosen ? hub.orders.FindOrder(chosen->head.orderId) : nullptr;
+        auto order = hub.orders.FindOrder(record.head.orderId);
         const ACCTINFO* account = hub.CurrentAccount();
         if (!order || !account) {
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
-            return;
+            return {nullptr, nullptr};
         }
-        if (id == kCancelButton)
-            Cancel(*order, *account);
-        else if (id == kChaseButton)
-            Chase(*order, *chosen, *account);
-        else if (id == kCloseButton)
-            Close(*chosen, *order, *account);
+        return {std::move(order), account};
     }
 
-    /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
-    void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
+    void Cancel(const COMBORDERINFO& record)
     {
-        LogUsage(kUsageClose);
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
-        if (!trade)
+        const auto [order, account] = OrderAndAccount(record);
+        if (!order)
             return;
-        m_group.UpdateData(true);
-        const COMBTRADESET settings = hub.settings.Of(account.nAcctType);
-        FollowUpRequest request{
-            record.head.orderId, record.head.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY, settings,
-            MakeCloseLegs(order.LegRows(), kCloseFractions[ClampedFraction()].factor, settings.close)};
-        PriceLegs(request.legs, settings.close, ReadMemberMarket);
-        if (!request.legs.empty() &&
-            VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
-                         "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        const SendOutcome outcome = SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome)
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
-    }
-
-    std::size_t ClampedFraction() const
-    {
-        return static_cast<std::size_t>(std::clamp(m_fraction, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
-    }
-
-    void Cancel(CCombOrderData& order, const ACCTINFO& account)
-    {
-        const auto rows = order.GetCancellable();
+        const auto rows = order->GetCancellable();
         if (rows.empty()) {
             VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
             return;
         }
         if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
-        if (!ChaseLegs(CDataMgr::GetInstance().chase, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CANCEL))
+        if (!ChaseLegs(CDataMgr::GetInstance().chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL))
             VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     }
 
-    void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
+    /// "追补": the rules of the order's phase, confirmed for the side it orders, then a chase of what it lacks.
+    void Chase(const COMBORDERINFO& record)
     {
+        const auto [order, account] = OrderAndAccount(record);
+        if (!order)
+            return;
         LogUsage(kUsageChase);
         CDataMgr& hub = CDataMgr::GetInstance();
+        const bool opening = record.head.round == COMB_ROUND_OPEN;
+        const bool buysNow = OpensBuying(record.head.side) == opening;
         const auto rules =
-            ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account.nAcctType, ChaseRows::Both, false);
+            ConfirmChaseRules(this, hub.settings, opening ? record.head.settings.open : record.head.settings.close,
+                              account->nAcctType, buysNow ? ChaseRows::BuyOnly : ChaseRows::SellOnly, false);
         if (!rules)
             return;
         const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
-        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
-                                                     account, *rules, batch, Clock::Now());
+        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, *order, order->GetLegs(true), order->GetCancellable(),
+                                                     *account, *rules, batch, Clock::Now());
         if (!outcome.message.empty())
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
 
-    VQCtrlGroup_Item* m_chase = nullptr;
-    VQCtrlGroup_Item* m_cancel = nullptr;
-    VQCtrlGroup_Item* m_fractionItem = nullptr;
-    VQCtrlGroup_Item* m_close = nullptr;
-    int m_fraction = 0;
+    VQCtrlGroup_Item* m_title = nullptr;
     CVQList_CombOrder m_list;
 };
 
@@ -795,6 +955,17 @@ private:
         DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
         DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
+        m_orders->OnReorder([this](const COMBORDERINFO& record) {
+            const char state = record.head.state;
+            if (state != COMB_STATE_OPENING && state != COMB_STATE_ADJUSTING && state != COMB_STATE_CLOSING)
+                VQMessageBox(this, "组合已完成！", "提示", MB_ICONINFORMATION);
+            else if (OpenReorderWindow(this, record.head.orderId))
+                ShowOrders();
+        });
+        m_orders->OnCloseOrder([this](const COMBORDERINFO& record) {
+            if (OpenCloseWindow(this, record.head.orderId))
+                ShowOrders();
+        });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
         m_details->onCloseOrder = [this](std::int64_t orderId) {
             if (OpenCloseWindow(this, orderId))
