@@ -12,6 +12,8 @@
 #include "support/terminal/LiveTerminal.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
+#include <fstream>
+
 namespace tt::trading {
 namespace {
 
@@ -157,6 +159,19 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     AwaitTrading();
     // More units than one; each member's 200 shares a unit, in lots.
     BuyBasket(view, "2");
+
+    // The members, with their quantities for the size, go to a sheet file.
+    const Path sheet = DataRoot() / "members.xlsx";
+    AnswerModal([&](CWnd&) {
+        Press('A', Modifier::Ctrl);
+        Type(PathText(sheet));
+        Press(VK_RETURN);
+    });
+    ChooseMenu("导出为Excel组合文件");
+    RightClick(view, FindText(view, "600000")->rect.CenterPoint());
+    std::string head(2, '\0');
+    std::ifstream(sheet, std::ios::binary).read(head.data(), 2);
+    EXPECT_EQ(head, "PK") << "a spreadsheet file";
 
     // Every leg went out with the order's batch code, which begins with its group code.
     std::vector<tagAns_Fun1024> orders;

@@ -297,7 +297,32 @@ public:
         Invalidate();
     }
 
+    /// "导出为Excel组合文件" of the members shown.
+    std::function<void()> onExport;
+
 private:
+    void OnRButtonUp(UINT flags, CPoint point) override
+    {
+        if (!GetListRect().PtInRect(point)) {
+            CVQList_Base::OnRButtonUp(flags, point);
+            return;
+        }
+        CVQSelectList::OnLButtonDown(flags, point);
+        if (GetRecordCount() == 0)
+            return;
+        CMenu menu;
+        menu.Add("导出为Excel组合文件", [this] {
+            if (onExport)
+                onExport();
+        });
+        menu.Add("复制到剪贴板(&C)", [this] {
+            CopyDataToClipboard();
+            ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+            SetFocus();
+        });
+        menu.TrackPopupMenu(ClientToScreen(point), *this);
+    }
+
     int OnCreate() override
     {
         m_summary = &m_group.AddLabel("品种：0只  市值：0万  日升跌：0万（0.0%）");
@@ -677,6 +702,7 @@ private:
         m_newView = &m_group.AddButton("  +  ", kNewViewButton);
         m_list.Create({}, this, 0);
         m_list.Show();
+        m_list.onExport = [this] { ExportMembers(); };
         m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
         m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
         m_funds = &m_group.AddLabel("可用资金: --.--万");
@@ -871,6 +897,17 @@ private:
         const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
         m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
         Invalidate();
+    }
+
+    /// The members with their sample quantities for the size, one "code|name|quantity" line each, as a sheet.
+    void ExportMembers()
+    {
+        std::string text;
+        const double units = IsWeightBasket(m_head) ? 1 : m_size;
+        for (const COMBLEG& leg : m_buys)
+            text += Format("%s|%s|%d\n", leg.code.view(), leg.name.view(), static_cast<int>(leg.target * units));
+        if (!text.empty())
+            baskets::CVQBasketStore::GetInstance().SaveCurCombToExcelFile(text, m_head.name.view(), '|', '\n');
     }
 
     void Replace()
