@@ -125,6 +125,19 @@ public:
 
     std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
 
+    /// Puts the cursor on a basket, as when it was chosen elsewhere; tells no one.
+    void SelectBasket(std::int64_t id)
+    {
+        for (int line = 0; line < GetRecordCount(); ++line)
+            if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && head->id == id) {
+                const auto chosen = std::exchange(onChosen, {});
+                SetCursorLine(line);
+                onChosen = chosen;
+                Invalidate();
+                return;
+            }
+    }
+
 private:
     int OnCreate() override
     {
@@ -676,86 +689,11 @@ private:
     CVQList_CombOrder m_list;
 };
 
-/// "组合交易": the size of the order, its two buttons and the members as they would go out.
-class CVQWnd_CombTradeMgr : public CVQWnd_Base {
+/// The bar over the trade window: the basket and the account that the view trades, and a further view.
+class CVQWnd_AccountMgr : public CVQWnd_Base {
 public:
-    void Choose(const baskets::VQCOMBHEAD& head)
-    {
-        m_head = head;
-        m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
-        m_name->SetText(head.name.view());
-        Recalc();
-    }
+    static constexpr int kHeight = 28;
 
-private:
-    void CreateCtrl() override
-    {
-        m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
-        m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
-        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
-        m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
-        m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
-        m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
-        m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
-        m_accountCaption = &m_group.AddLabel("证券账号");
-        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
-        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
-        m_list.Create({}, this, 0);
-        m_list.Show();
-        m_list.onExport = [this] { ExportMembers(); };
-        m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
-        m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
-        m_funds = &m_group.AddLabel("可用资金: --.--万");
-        m_sellable = &m_group.AddLabel("组合可卖: --.--");
-    }
-
-    void ResetCtrlPos(const CRect& area) override
-    {
-        // The totals under the members.
-        int left = area.left + 10;
-        const int totalsTop = area.bottom - kTotalsHeight + 4;
-        for (VQCtrlGroup_Item* label : {m_buyTotals, m_sellTotals, m_funds, m_sellable}) {
-            label->Place({left, totalsTop, left + 220, totalsTop + 18});
-            left += 230;
-        }
-        int x = area.left + 5;
-        const int top = area.top;
-        m_name->Place({x, top + 8, x + 160, top + 26});
-        x += 165;
-        m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
-        x += 100;
-        m_sizeItem->Place({x, top + 5, x + 80, top + 27});
-        x += 90;
-        m_buy->Place({x, top + 4, x + 76, top + 28});
-        x += 84;
-        m_sell->Place({x, top + 4, x + 76, top + 28});
-        x += 84;
-        m_settings->Place({x, top + 4, x + 60, top + 28});
-        x += 68;
-        m_replace->Place({x, top + 4, x + 80, top + 28});
-        x += 100;
-        m_accountCaption->Place({x, top + 8, x + 60, top + 26});
-        x += 62;
-        m_accountItem->Place({x, top + 5, x + 120, top + 27});
-        x += 128;
-        m_newView->Place({x, top + 4, x + 36, top + 28});
-        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
-    }
-
-    void OnCtrlGroupCommand(UINT id) override
-    {
-        if (id == kBuyButton || id == kSellButton)
-            Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
-        else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
-            Recalc();
-        else if (id == kNewViewButton &&
-                 VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
-        else if (id == kReplaceButton)
-            Replace();
-    }
-
-public:
     /// The stock accounts, then the credit accounts, of the registry; the current one chosen.
     void ReloadAccounts()
     {
@@ -778,9 +716,215 @@ public:
         ShowAccountType();
     }
 
-    /// Told when the user chose another account.
-    std::function<void()> onAccountChosen;
+    /// The user's and the system's baskets, the shown one chosen.
+    void ReloadBaskets()
+    {
+        m_baskets = baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
+                                                                                   baskets::COMB_TYPE_SYSTEM);
+        std::vector<std::string> names;
+        for (const baskets::VQCOMBHEAD& head : m_baskets)
+            names.push_back(head.name.str());
+        m_basketItem->Control<CComboBox>().SetItems(names);
+        ShowBasket(m_shownBasket);
+    }
 
+    /// Chooses the line of a basket that was chosen elsewhere; tells no one.
+    void ShowBasket(std::int64_t id)
+    {
+        m_shownBasket = id;
+        const auto line = std::ranges::find(m_baskets, id, &baskets::VQCOMBHEAD::id);
+        m_basketLine = line == m_baskets.end() ? -1 : static_cast<int>(line - m_baskets.begin());
+        m_group.UpdateData(false);
+        Invalidate();
+    }
+
+    /// The type of the chosen account; stock without one.
+    static int AccountType()
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        return account ? account->nAcctType : ACCT_TYPE_STOCK;
+    }
+
+    /// Told when the user chose another account, or another basket.
+    std::function<void()> onAccountChosen;
+    std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
+
+private:
+    struct AccountLine {
+        int type;
+        int index;  ///< among the registry's accounts of the type
+    };
+
+    void CreateCtrl() override
+    {
+        m_caption = &m_group.AddLabel("新建组合单");
+        m_basketItem = &m_group.AddCombo({}, &m_basketLine).OnChange([this] { ChooseBasket(); });
+        // Kept, as the bar has always carried it, but shown to no one: nothing handles it.
+        m_analysis = &m_group.AddButton("组合分析", kAnalysisButton).Show(false).Enable(false);
+        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
+        m_accountCaption = &m_group.AddLabel("证券账号");
+        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
+    }
+
+    void ResetCtrlPos(const CRect& client) override
+    {
+        const CRect area(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);
+        m_caption->Place({area.left + 10, area.top + 5, area.left + 80, area.top + 25});
+        const int basketLeft = m_caption->GetRect().right + 10;
+        m_basketItem->Place({basketLeft, area.top + 2, basketLeft + 150, area.top + 23});
+        const int analysisLeft = m_basketItem->GetRect().right + 16;
+        m_analysis->Place({analysisLeft, area.top + 2, analysisLeft + 80, area.top + 23});
+        m_newView->Place({area.right - 260, area.top + 2, area.right - 200, area.top + 23});
+        m_accountCaption->Place({area.right - 174, area.top + 5, area.right - 119, area.top + 25});
+        const int accountLeft = m_accountCaption->GetRect().right + 8;
+        m_accountItem->Place({accountLeft, area.top + 2, accountLeft + 90, area.top + 23});
+    }
+
+    void OnDraw(CDC& dc) override
+    {
+        const CRect client = GetClientRect();
+        CVQDraw::draw_GradientFillNS(dc, client, 0xFF9E5C, Background);
+        dc.FillSolidRect({client.left + 1, client.top + 1, client.right - 1, client.bottom - 2}, Background);
+        DrawCtrls(dc);
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kNewViewButton &&
+            VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
+    }
+
+    void ChooseAccount()
+    {
+        m_group.UpdateData(true);
+        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
+            return;
+        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
+        LogUsage(kUsageSwitchAccount);
+        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
+        ShowAccountType();
+        if (onAccountChosen)
+            onAccountChosen();
+    }
+
+    void ChooseBasket()
+    {
+        m_group.UpdateData(true);
+        if (m_basketLine < 0 || m_basketLine >= static_cast<int>(m_baskets.size()))
+            return;
+        m_shownBasket = m_baskets[static_cast<std::size_t>(m_basketLine)].id;
+        if (onBasketChosen)
+            onBasketChosen(m_baskets[static_cast<std::size_t>(m_basketLine)]);
+    }
+
+    void ShowAccountType()
+    {
+        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
+        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
+        Invalidate();
+    }
+
+    static constexpr UINT kAnalysisButton = 0x1604;
+    VQCtrlGroup_Item *m_caption = nullptr, *m_basketItem = nullptr, *m_analysis = nullptr, *m_newView = nullptr,
+                     *m_accountCaption = nullptr, *m_accountItem = nullptr;
+    int m_accountLine = 0;
+    std::vector<AccountLine> m_accountLines;
+    int m_basketLine = -1;
+    std::int64_t m_shownBasket = 0;
+    std::vector<baskets::VQCOMBHEAD> m_baskets;
+};
+
+/// "组合交易": the size of the order, its two buttons and the members as they would go out.
+class CVQWnd_CombTradeMgr : public CVQWnd_Base {
+public:
+    void Choose(const baskets::VQCOMBHEAD& head)
+    {
+        m_head = head;
+        m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
+        m_name->SetText(head.name.view());
+        m_bar.ShowBasket(head.id);
+        Recalc();
+    }
+
+    /// The accounts and the baskets of the bar, read again.
+    void ReloadAccounts() { m_bar.ReloadAccounts(); }
+    void ReloadBaskets() { m_bar.ReloadBaskets(); }
+
+    /// Told when the user chose another account, or another basket in the bar.
+    std::function<void()> onAccountChosen;
+    std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
+
+private:
+    void CreateCtrl() override
+    {
+        m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
+        m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
+        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
+        m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
+        m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+        m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
+        m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
+        m_bar.Create({}, this, 1);
+        m_bar.Show();
+        m_bar.onAccountChosen = [this] {
+            Recalc();
+            if (onAccountChosen)
+                onAccountChosen();
+        };
+        m_bar.onBasketChosen = [this](const baskets::VQCOMBHEAD& head) {
+            Choose(head);
+            if (onBasketChosen)
+                onBasketChosen(head);
+        };
+        m_list.Create({}, this, 0);
+        m_list.Show();
+        m_list.onExport = [this] { ExportMembers(); };
+        m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
+        m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
+        m_funds = &m_group.AddLabel("可用资金: --.--万");
+        m_sellable = &m_group.AddLabel("组合可卖: --.--");
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        // The totals under the members.
+        int left = area.left + 10;
+        const int totalsTop = area.bottom - kTotalsHeight + 4;
+        for (VQCtrlGroup_Item* label : {m_buyTotals, m_sellTotals, m_funds, m_sellable}) {
+            label->Place({left, totalsTop, left + 220, totalsTop + 18});
+            left += 230;
+        }
+        m_bar.MoveWindow({area.left, area.top, area.right, area.top + CVQWnd_AccountMgr::kHeight});
+        int x = area.left + 5;
+        const int top = area.top + CVQWnd_AccountMgr::kHeight;
+        m_name->Place({x, top + 8, x + 160, top + 26});
+        x += 165;
+        m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
+        x += 100;
+        m_sizeItem->Place({x, top + 5, x + 80, top + 27});
+        x += 90;
+        m_buy->Place({x, top + 4, x + 76, top + 28});
+        x += 84;
+        m_sell->Place({x, top + 4, x + 76, top + 28});
+        x += 84;
+        m_settings->Place({x, top + 4, x + 60, top + 28});
+        x += 68;
+        m_replace->Place({x, top + 4, x + 80, top + 28});
+        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kBuyButton || id == kSellButton)
+            Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+        else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
+            Recalc();
+        else if (id == kReplaceButton)
+            Replace();
+    }
+
+public:
     /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
     /// combination order of its own.
     void SellHeld(const baskets::VQCOMBHEAD& basket)
@@ -812,37 +956,7 @@ public:
     }
 
 private:
-    struct AccountLine {
-        int type;
-        int index;  ///< among the registry's accounts of the type
-    };
-
-    void ChooseAccount()
-    {
-        m_group.UpdateData(true);
-        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
-            return;
-        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
-        LogUsage(kUsageSwitchAccount);
-        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
-        ShowAccountType();
-        Recalc();
-        if (onAccountChosen)
-            onAccountChosen();
-    }
-
-    void ShowAccountType()
-    {
-        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
-        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
-        Invalidate();
-    }
-
-    static int AccountType()
-    {
-        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        return account ? account->nAcctType : ACCT_TYPE_STOCK;
-    }
+    static int AccountType() { return CVQWnd_AccountMgr::AccountType(); }
 
     COMBTRADESET Settings() const { return CDataMgr::GetInstance().settings.Of(AccountType()); }
 
@@ -964,11 +1078,7 @@ private:
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_replace = nullptr;
     VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
-    VQCtrlGroup_Item* m_accountCaption = nullptr;
-    VQCtrlGroup_Item* m_accountItem = nullptr;
-    VQCtrlGroup_Item* m_newView = nullptr;
-    int m_accountLine = 0;
-    std::vector<AccountLine> m_accountLines;
+    CVQWnd_AccountMgr m_bar;
     CVQList_CombStockHQ m_list;
 };
 
@@ -1010,6 +1120,7 @@ private:
         };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->SelectBasket(head.id); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
     }
@@ -1031,6 +1142,7 @@ private:
             CDataMgr::GetInstance().AccountsChanged();
         }
         m_baskets->Reload();
+        m_trade->ReloadBaskets();
         m_trade->ReloadAccounts();
         ShowOrders();
     }
@@ -1054,8 +1166,10 @@ private:
             return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
         case WM_TRADE_NOTIFY:
-            if (wParam == baskets::COMB_NOTIFY)
+            if (wParam == baskets::COMB_NOTIFY) {
                 m_baskets->Reload();
+                m_trade->ReloadBaskets();
+            }
             return CVQView::OnMessage(message, wParam, lParam);
         default: return CVQView::OnMessage(message, wParam, lParam);
         }
