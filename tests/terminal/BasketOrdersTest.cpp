@@ -210,6 +210,23 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
 }
 
+TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)
+{
+    CVQView* view = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "<<"); }));
+    const CWnd* bar = view->GetVQWnd(1);
+    ASSERT_TRUE(bar);
+    const int open = bar->GetClientRect().Width();
+    ClickExactly(*view, "<<");
+    EXPECT_LE(bar->GetClientRect().Width(), 40);
+    EXPECT_FALSE(Shows(*view, "+ 新建组合")) << "the list is folded away";
+    ClickExactly(*view, ">>");
+    EXPECT_GT(bar->GetClientRect().Width(), 200);
+    EXPECT_GE(bar->GetClientRect().Width(), open * 9 / 10);
+    EXPECT_TRUE(Shows(*view, "+ 新建组合"));
+}
+
 TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRestReordered)
 {
     StoreBasket();

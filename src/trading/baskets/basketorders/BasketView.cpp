@@ -31,7 +31,8 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kSettingsButton = 0x1106, kReplaceButton = 0x1107,
-               kNewViewButton = 0x1611;
+               kRecalcButton = 0x1610, kNewViewButton = 0x1611;
+constexpr UINT kRecalcTimer = 0x1002;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
@@ -689,6 +690,90 @@ private:
     CVQList_CombOrder m_list;
 };
 
+/// The side bar: the basket list under a strip whose "<<" folds the bar to a 30-pixel column, and whose ">>" (or
+/// the column's title) opens it again.
+class CVQWnd_CombBuildAndDisplayMgr : public CVQWnd_Base {
+public:
+    static constexpr int kStripHeight = 30, kFoldedWidth = 30, kOpenWidth = 350;
+
+    CVQList_CombList& List() { return m_list; }
+    bool IsFolded() const { return m_folded; }
+    /// Told when the bar folds or opens, for the view to dock it at its new width.
+    std::function<void()> onFolded;
+
+private:
+    void CreateCtrl() override
+    {
+        m_fold = &m_group.AddButton("<<", kFoldButton);
+        m_open = &m_group.AddButton(">>", kOpenButton).Show(false);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        if (m_folded) {
+            m_open->Place({area.left, area.top, area.right, area.top + kStripHeight});
+            m_list.ShowWindow(false);
+            return;
+        }
+        m_fold->Place({area.right - 40, area.top + 4, area.right - 4, area.top + kStripHeight - 4});
+        m_list.MoveWindow({area.left, area.top + kStripHeight, area.right, area.bottom});
+        m_list.ShowWindow(true);
+    }
+
+    void OnDraw(CDC& dc) override
+    {
+        const CRect client = GetClientRect();
+        CVQDraw::draw_GradientFillNS(dc, client, 0xFF9E5C, Background);
+        dc.FillSolidRect({client.left + 1, client.top + 1, client.right, client.bottom - 3}, Background);
+        dc.SetTextColor(Color::Black);
+        if (m_folded) {
+            // The title stands in a column, a character a line.
+            int top = kStripHeight + 8;
+            for (const std::string_view character : {"组", "合", "列", "表"}) {
+                dc.DrawText(character, {client.left, top, client.right, top + 18}, DT_CENTER | DT_SINGLELINE);
+                top += 18;
+            }
+        } else {
+            dc.DrawText("组合列表", {client.left + 8, client.top, client.right - 48, client.top + kStripHeight},
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+        DrawCtrls(dc);
+    }
+
+    void OnLButtonDown(UINT flags, CPoint point) override
+    {
+        if (m_folded && point.y > kStripHeight) {
+            Fold(false);
+            return;
+        }
+        CVQWnd_Base::OnLButtonDown(flags, point);
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kFoldButton || id == kOpenButton)
+            Fold(id == kFoldButton);
+    }
+
+    void Fold(bool folded)
+    {
+        m_folded = folded;
+        m_fold->Show(!folded);
+        m_open->Show(folded);
+        RelayoutCtrls();
+        Invalidate();
+        if (onFolded)
+            onFolded();
+    }
+
+    static constexpr UINT kFoldButton = 0x2101, kOpenButton = 0x2102;
+    VQCtrlGroup_Item *m_fold = nullptr, *m_open = nullptr;
+    bool m_folded = false;
+    CVQList_CombList m_list;
+};
+
 /// The bar over the trade window: the basket and the account that the view trades, and a further view.
 class CVQWnd_AccountMgr : public CVQWnd_Base {
 public:
@@ -865,6 +950,7 @@ private:
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
         m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
         m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
+        m_recalc = &m_group.AddButton("重新计算样本数量", kRecalcButton).SetTextColor(Blue);
         m_bar.Create({}, this, 1);
         m_bar.Show();
         m_bar.onAccountChosen = [this] {
@@ -911,6 +997,8 @@ private:
         m_settings->Place({x, top + 4, x + 60, top + 28});
         x += 68;
         m_replace->Place({x, top + 4, x + 80, top + 28});
+        x += 88;
+        m_recalc->Place({x, top + 4, x + 120, top + 28});
         m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
     }
 
@@ -922,6 +1010,8 @@ private:
             Recalc();
         else if (id == kReplaceButton)
             Replace();
+        else if (id == kRecalcButton)
+            Recalc();
     }
 
 public:
@@ -1036,6 +1126,19 @@ private:
         }
     }
 
+    /// The legs follow the market: every 1.5 s while the window shows, every 6 s while it is hidden.
+    void OnShowWindow(bool shown) override
+    {
+        CVQWnd_Base::OnShowWindow(shown);
+        SetTimer(kRecalcTimer, shown ? 1500 : 6000);
+    }
+
+    void OnTimer(UINT id) override
+    {
+        if (id == kRecalcTimer && m_group.GetFocusItem() != m_sizeItem)
+            Recalc();
+    }
+
     /// "买入组合" and "卖出组合" open the order window on the basket, sized as typed here.
     void Send(char side)
     {
@@ -1078,6 +1181,7 @@ private:
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_replace = nullptr;
     VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
+    VQCtrlGroup_Item* m_recalc = nullptr;
     CVQWnd_AccountMgr m_bar;
     CVQList_CombStockHQ m_list;
 };
@@ -1098,9 +1202,13 @@ private:
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
         m_details->CreateDocked("组合明细", *this, 4);
-        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
-        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
-        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
+        DockPanes(0.18f);
+        m_baskets->onFolded = [this] {
+            const int width = std::max(GetClientRect().Width(), 1);
+            const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
+                                                   : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
+            DockPanes(std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f));
+        };
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_orders->OnReorder([this](const COMBORDERINFO& record) {
             const char state = record.head.state;
@@ -1119,10 +1227,18 @@ private:
                 ShowOrders();
         };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
-        m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
-        m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->SelectBasket(head.id); };
+        m_baskets->List().onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->List().SelectBasket(head.id); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
+    }
+
+    /// The side bar beside the trade window, the order centre under it and the details under that, in this order.
+    void DockPanes(float sideRatio)
+    {
+        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, sideRatio);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
+        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
     }
 
     void OnDestroy() override
@@ -1141,7 +1257,7 @@ private:
             CDataMgr::GetInstance().accounts.InitUserInfo();
             CDataMgr::GetInstance().AccountsChanged();
         }
-        m_baskets->Reload();
+        m_baskets->List().Reload();
         m_trade->ReloadBaskets();
         m_trade->ReloadAccounts();
         ShowOrders();
@@ -1167,7 +1283,7 @@ private:
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
         case WM_TRADE_NOTIFY:
             if (wParam == baskets::COMB_NOTIFY) {
-                m_baskets->Reload();
+                m_baskets->List().Reload();
                 m_trade->ReloadBaskets();
             }
             return CVQView::OnMessage(message, wParam, lParam);
@@ -1175,7 +1291,7 @@ private:
         }
     }
 
-    OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
+    OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>();
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
     OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
