@@ -5,6 +5,7 @@
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
@@ -208,6 +209,48 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     ClickExactly(*view, "+");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
+}
+
+/// The account list of a view: the drop-down that shows a fund account number.
+CComboBox* AccountList(const CWnd& window, std::string_view account)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CComboBox*>(child);
+            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == account)
+            return list;
+        if (auto* found = AccountList(*child, account))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)
+{
+    CVQView* first = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(WaitUntil([&] { return AccountList(*first, "88010001") != nullptr; }));
+    CComboBox* list = AccountList(*first, "88010001");
+    ASSERT_GE(list->GetCount(), 2);
+    ASSERT_EQ(list->GetLBText(1), "88010002");
+    list->SetFocus();
+    Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return AccountList(*first, "88010002") != nullptr; }));
+
+    // A further view starts on the account in use, and chooses another.
+    AnswerBox(IDOK);
+    ClickExactly(*first, "+");
+    ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
+    CVQView* second = FindVQView(basketorders::kFirstFurtherViewId);
+    ASSERT_TRUE(WaitUntil([&] { return AccountList(*second, "88010002") != nullptr; }));
+    AccountList(*second, "88010002")->SetFocus();
+    Press(VK_UP);
+    ASSERT_TRUE(WaitUntil([&] { return AccountList(*second, "88010001") != nullptr; }));
+
+    // Back in the first view, its own account is the one in use again.
+    ActiveVQView(basketorders::kViewId);
+    EXPECT_TRUE(WaitUntil([&] { return AccountList(*first, "88010002") != nullptr; }));
+    ActiveVQView(basketorders::kFirstFurtherViewId);
+    EXPECT_TRUE(WaitUntil([&] { return AccountList(*second, "88010001") != nullptr; }));
 }
 
 TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)

@@ -779,23 +779,32 @@ class CVQWnd_AccountMgr : public CVQWnd_Base {
 public:
     static constexpr int kHeight = 28;
 
-    /// The stock accounts, then the credit accounts, of the registry; the current one chosen.
+    /// The stock accounts, then the credit accounts, of the registry. The account that this view chose becomes the
+    /// current one again, for each view trades its own; before any choice the view takes the current one.
     void ReloadAccounts()
     {
         CDataMgr& hub = CDataMgr::GetInstance();
         m_accountLines.clear();
         std::vector<std::string> numbers;
         const ACCTINFO* current = hub.CurrentAccount();
+        const AccountKey wanted = m_chosen  ? *m_chosen
+                                  : current ? AccountKey{current->nAcctType, current->szAcctNo.str()}
+                                            : AccountKey{};
+        std::optional<AccountLine> found;
         m_accountLine = 0;
         for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}) {
             int index = 0;
             for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type)) {
-                if (current && current->nAcctType == type && current->szAcctNo == account.szAcctNo)
+                if (type == wanted.type && account.szAcctNo == wanted.number) {
                     m_accountLine = static_cast<int>(numbers.size());
+                    found = AccountLine{type, index};
+                }
                 numbers.push_back(account.szAcctNo.str());
                 m_accountLines.push_back({type, index++});
             }
         }
+        if (m_chosen && found && (!current || current->nAcctType != found->type || current->szAcctNo != wanted.number))
+            hub.ChooseAccount(found->type, found->index);
         m_accountItem->Control<CComboBox>().SetItems(numbers);
         m_group.UpdateData(false);
         ShowAccountType();
@@ -838,6 +847,10 @@ private:
     struct AccountLine {
         int type;
         int index;  ///< among the registry's accounts of the type
+    };
+    struct AccountKey {
+        int type = 0;
+        std::string number;
     };
 
     void CreateCtrl() override
@@ -887,7 +900,10 @@ private:
             return;
         const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
         LogUsage(kUsageSwitchAccount);
-        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.ChooseAccount(line.type, line.index);
+        if (const ACCTINFO* chosen = hub.CurrentAccount())
+            m_chosen = AccountKey{chosen->nAcctType, chosen->szAcctNo.str()};
         ShowAccountType();
         if (onAccountChosen)
             onAccountChosen();
@@ -915,6 +931,7 @@ private:
                      *m_accountCaption = nullptr, *m_accountItem = nullptr;
     int m_accountLine = 0;
     std::vector<AccountLine> m_accountLines;
+    std::optional<AccountKey> m_chosen;  ///< by the user in this view
     int m_basketLine = -1;
     std::int64_t m_shownBasket = 0;
     std::vector<baskets::VQCOMBHEAD> m_baskets;
