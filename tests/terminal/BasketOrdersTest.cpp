@@ -59,6 +59,8 @@ protected:
 
     /// Clicks the shown text that is exactly `text` but for blanks around it, where others contain it ("撤单" beside
     /// "撤单补单").
+    /// A basket that costs more than the account holds, which the order window asks about first.
+    static constexpr bool BeyondFunds = true;
     /// The lowest one where the order list's heads show the same text as a tab's button.
     static constexpr bool Lowest = true;
     void ClickExactly(const CWnd& window, std::string_view text, bool lowest = false)
@@ -105,7 +107,8 @@ protected:
 
     /// Orders the basket in units: the order window shows its legs, sends them on "确认买入" and follows them; `then`
     /// acts in the window once they went out.
-    void BuyBasket(CVQView& view, std::string_view units, std::function<void(CWnd&)> then = {})
+    void BuyBasket(CVQView& view, std::string_view units, std::function<void(CWnd&)> then = {},
+                   bool beyondFunds = false)
     {
         ClickText(view, kBasket);
         ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
@@ -113,11 +116,19 @@ protected:
         DoubleClick(view, {size.right + 30, size.CenterPoint().y});
         Press('A', Modifier::Ctrl);
         Type(std::string(units) + "\t");
-        AnswerModal([this, then](CWnd& window) {
+        AnswerModal([this, then, beyondFunds](CWnd& window) {
             EXPECT_EQ(window.GetWindowText(), "组合委托");
             EXPECT_TRUE(Shows(window, "600000"));
             EXPECT_TRUE(Shows(window, "50    金额：")) << "every member a ticked leg";
+            if (beyondFunds)
+                AnswerBox(IDOK);
+            const std::size_t boxes = Boxes().size();
             ClickText(window, "确认买入");
+            if (beyondFunds) {
+                ASSERT_GT(Boxes().size(), boxes);
+                EXPECT_EQ(Boxes()[boxes].text.substr(0, Boxes()[boxes].text.find('\n')),
+                          "可用资金不足, 是否继续下单？");
+            }
             EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }, 20000))
                 << "the window follows the order";
             if (then)
@@ -279,16 +290,19 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     // A hundred units cost more than the account holds: the legs that come last are refused for want of funds.
     const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
     // Some legs are refused, so the order is never complete: leaving the window asks first.
-    BuyBasket(view, "100", [this](CWnd& window) {
-        ASSERT_TRUE(WaitUntil([&] { return Shows(window, "错误"); }, 20000));
-        AnswerBox(IDCANCEL);
-        ClickExactly(window, "返回");
-        ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "组合单未完全成交，是否返回？");
-        EXPECT_TRUE(window.IsWindowVisible()) << "Cancel keeps the window";
-        AnswerBox(IDOK);
-        ClickExactly(window, "返回");
-    });
+    BuyBasket(
+        view, "100",
+        [this](CWnd& window) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(window, "错误"); }, 20000));
+            AnswerBox(IDCANCEL);
+            ClickExactly(window, "返回");
+            ASSERT_FALSE(Boxes().empty());
+            EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "组合单未完全成交，是否返回？");
+            EXPECT_TRUE(window.IsWindowVisible()) << "Cancel keeps the window";
+            AnswerBox(IDOK);
+            ClickExactly(window, "返回");
+        },
+        BeyondFunds);
     std::string group;
     ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000)) << [&] {
         std::string told;
@@ -331,7 +345,10 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
         EXPECT_TRUE(Shows(window, "未完成金额"));
         EXPECT_TRUE(Shows(window, group));
         EXPECT_TRUE(Shows(window, "正在执行")) << "the order's progress shows from the start";
+        // What the legs lack is more than the account still holds.
+        AnswerBox(IDOK);
         ClickText(window, "确认补单");
+        EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "可用资金不足, 是否继续下单？");
         EXPECT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > before.size(); }, 20000));
     });
     ClickExactly(view, "补单");
