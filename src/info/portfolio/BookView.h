@@ -28,6 +28,20 @@ enum BookCommand : UINT {
     kClipImportCommand = 17460,
 };
 
+/// The tool bar's buttons.
+enum BookToolButton : UINT {
+    kNewAccountButton = 32778,
+    kBuyButton = 32772,
+    kSellButton = 32774,
+    kDepositButton = 32795,
+    kWithdrawButton = 32793,
+    kOtherSubjectsButton = 32786,
+    kFeesButton = 32797,
+    kOlderBookButton = 32783,
+};
+/// The items of the subject menu: the first command and the subject's number.
+inline constexpr UINT kFirstSubjectCommand = 19200;
+
 /// The commands between the view and its windows.
 inline constexpr UINT BOOK_CMD_TAB_SELECTED = 18688, BOOK_CMD_REPORT_REFRESH = 18743,
                       BOOK_CMD_MARKET_VALUE_RECALC = 18744;
@@ -141,8 +155,13 @@ public:
     int OnCreate() override;
     void OnSize(CSize size) override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    /// "从“启衡”导入": the accounts, codes, entries and periods of an older book file, after its password.
+    void ImportOlderBook();
 
 private:
+    /// The tool bar, with the book's commands.
+    void CreateToolBar();
     void ShowFigures();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
