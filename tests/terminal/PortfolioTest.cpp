@@ -163,6 +163,15 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("老档案存款"));
     EXPECT_TRUE(Sees("老帐号"));
 
+    // The holdings' menu narrows the journal to the security under its cursor, and widens it again.
+    ChooseMenu("显示当前品种明细");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "银证转帐"); })) << "the deposit is not 600000's";
+    EXPECT_TRUE(Shows(terminal.Frame(), "卖一半"));
+    ChooseMenu("显示当前帐号资料");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(Sees("银证转帐"));
+
     // A period of the user's own, from the book's first record to its last, in the period tree's menu.
     AnswerModal([&](CWnd& dates) {
         EXPECT_EQ(dates.GetWindowText(), "增加时间段");
