@@ -185,6 +185,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
     ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
+    EXPECT_TRUE(Sees("投资报表（26.12.28至26.12.29）"));
     EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
     EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
     ClickText(terminal.Frame(), "资金变动表");

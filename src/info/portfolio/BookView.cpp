@@ -265,7 +265,7 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
         LoadToolBar().PopupVQToolBarMenu(*this, kOtherSubjectsButton, menu);
         return true;
     }
-    case kFeesButton: EditFees(kAllAccountsItem); return true;
+    case kFeesButton: OnFeesButton(); return true;
     case kOlderBookButton: ImportOlderBook(); return true;
     default: break;
     }
@@ -274,6 +274,22 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
         return true;
     }
     return CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvInvestView::OnFeesButton()
+{
+    const CPimInvest* book = Book();
+    // With one account and no fee table of its own there is only the table of every account to edit.
+    if (!book || (book->Data().accounts.size() <= 1 && book->Data().feeTables.empty())) {
+        EditFees(kAllAccountsItem);
+        return;
+    }
+    CMenu menu;
+    menu.Add("设置交易费率", [this] { EditFees(kAllAccountsItem); });
+    menu.AddSeparator();
+    for (const INVEST_ACCOUNT& account : book->Data().accounts)
+        menu.Add(Format("设置账号交易费率[%s]", account.name.view()), [this, id = account.id] { EditFees(id); });
+    LoadToolBar().PopupVQToolBarMenu(*this, kFeesButton, menu);
 }
 
 void CVQKrvInvestView::ImportOlderBook()
@@ -785,7 +801,7 @@ void CVQKrvInvestView::ShowFigures()
     totals.line.share = holdings.empty() ? 0 : 100;
     holdings.push_back(totals);
     m_holdings->SetListData(std::move(holdings));
-    SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
 }

@@ -178,6 +178,8 @@ public:
 private:
     /// The tool bar, with the book's commands.
     void CreateToolBar();
+    /// "设置交易费率": the table of every account, or once there are more accounts, a menu of them too.
+    void OnFeesButton();
     void ShowFigures();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
