@@ -6,6 +6,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpenPos.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+#include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
 #include "trading/core/api/QuoteHelpers.h"
@@ -164,6 +165,32 @@ TEST(StrategyEditor, ALegOfTheSameCodeAndSideTakesTheNewQuantity)
     for (int leg = 0; table.Legs().size() < kMostEditorLegs; ++leg)
         table.Add(Leg(std::to_string(600000 + leg), ACCT_TYPE_STOCK, 100));
     EXPECT_FALSE(table.Add(Leg("601988", ACCT_TYPE_STOCK, 100))) << "fifty legs at most";
+}
+
+std::string Repeat(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(StrategyDescription, ATextBeyondThreeLinesIsCutToTwoWholeLines)
+{
+    // At 200 px a line is 186 px: 15.5 Chinese characters of 12 px, so a line takes 16 and ends just past the box.
+    const CFont font;
+    const std::string forty = Repeat("策", 40), sixty = Repeat("策", 60);
+    EXPECT_EQ(ShortenDescription(forty, font, 200).shown, forty);
+    EXPECT_FALSE(ShortenDescription(forty, font, 200).shortened);
+
+    const DescriptionText cut = ShortenDescription(sixty, font, 200);
+    EXPECT_TRUE(cut.shortened);
+    EXPECT_EQ(cut.shown, Repeat("策", 32));
+
+    // One letter in front shifts every character by a byte: no character may be split.
+    const DescriptionText shifted = ShortenDescription("a" + sixty, font, 200);
+    EXPECT_EQ(shifted.shown, "a" + Repeat("策", 31));
+    EXPECT_EQ(ShortenDescription("", font, 200).shown, "");
 }
 
 TEST(PositionList, ProgressTextsAndColoursFollowTheState)
