@@ -359,9 +359,10 @@ void CList_ShowMsg::OnMouseMove(UINT flags, CPoint point)
     CVQList_Base::OnMouseMove(flags, point);
     const int line = GetRecordFromPoint(point);
     if (const STRATEGYHEAD* message = GetItemData<STRATEGYHEAD>(line))
-        SetToolTipInfo(GetItemRect(line),
-                       Format("#%s#%s", MessageCaption("%s %d %02d:%02d:%02d", *message), message->text.view()),
-                       kMessageTipDelay);
+        SetToolTipInfo(
+            GetItemRect(line),
+            Format("#Title#%s#Title#%s", MessageCaption("%s %d %02d:%02d:%02d", *message), message->text.view()),
+            kMessageTipDelay);
 }
 
 void CVQWnd_MessageInfo::CreateCtrl()
@@ -413,7 +414,7 @@ void CVQWnd_MessageInfo::OnMouseMove(UINT flags, CPoint point)
         return;
     const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
     const std::string where = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : "";
-    SetToolTipInfo(m_link->GetRect(), Format("#%s#%s", m_link->GetText(), where));
+    SetToolTipInfo(m_link->GetRect(), Format("#Title#%s#Title#%s", m_link->GetText(), where));
 }
 
 void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
