@@ -121,7 +121,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     // The account holds the option underlyings from before the day, so that the positions can close on the day
     // they open: shares bought today can be sold from the next trading day on.
     const auto held = std::make_shared<test::HeldShares>();
-    for (const std::string_view etf : {"510050", "510300"})
+    for (const std::string_view etf : {"510050", "510180", "510300"})
         ASSERT_TRUE(held->Add(etf, practice::InstrumentKind::Fund)) << etf;
     terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
