@@ -229,9 +229,14 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
 {
     ASSERT_NE(limitDay.first, 0) << "the 180 ETF reaches a limit now and then";
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
-    ASSERT_TRUE(WaitFor("180ETF"));
-    ClickText(View(), "180ETF");
-    ASSERT_TRUE(WaitFor("180ETF期权平价套利收益（元）"));
+    // The underlying list may be filled again under the first click while the quotes arrive: click until it holds.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Shows(View(), "180ETF"))
+                ClickText(View(), "180ETF");
+            return WaitFor("180ETF期权平价套利收益（元）", 2000);
+        },
+        kStepTimeout));
     ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values its chain";
     EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.second ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
         << "the ETF stands at its limit";

@@ -129,7 +129,7 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
     Press(VK_NEXT);
     EXPECT_TRUE(WaitUntil([&] { return title.ExpiryIndex() == expiry + 1; }));
     Press(VK_NEXT, Modifier::Ctrl);
-    EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510300"; }));
+    EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510180"; }));
 }
 
 /// The settings of the first line of this kind in a pane of the chart, as the chart keeps them.

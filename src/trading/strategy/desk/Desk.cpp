@@ -36,6 +36,13 @@ CRect Box(int x, int y, int width, int height)
     return {x, y, x + width, y + height};
 }
 
+/// A message's identity and time, as `format` ("%s %d %02d:%02d:%02d" and the like) arranges them.
+std::string MessageCaption(std::string_view format, const STRATEGYHEAD& message)
+{
+    const int time = message.updateTime;
+    return Format(format, message.id.view(), message.updateDate, time / 10000, time % 10000 / 100, time % 100);
+}
+
 void DrawCaptionBand(CDC& dc, const CRect& client)
 {
     CVQDraw::draw_GradientFillNS(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 21}, kCaptionTop,
@@ -313,16 +320,6 @@ void CList_ShowMsg::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& 
     }
     dc.FrameRect(card, kMessageCardFrame);
 }
-
-namespace {
-
-std::string MessageCaption(std::string_view format, const STRATEGYHEAD& message)
-{
-    const int time = message.updateTime;
-    return Format(format, message.id.view(), message.updateDate, time / 10000, time % 10000 / 100, time % 100);
-}
-
-}  // namespace
 
 void CList_ShowMsg::OnLButtonDblClkOnListRecord(int line)
 {
