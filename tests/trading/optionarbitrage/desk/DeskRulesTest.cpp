@@ -1,5 +1,5 @@
-// The rules of the desk's lists and panels that do not need a window: bars, month heads, the rows of the spread
-// lists, whole lots, price limits, the legs of a strategy for its sets, and the texts of a position's progress.
+// The rules of the desk's lists and panels: bars, month heads, the rows of the spread lists, whole lots, price limits,
+// the legs of a strategy for its sets, the texts of a position's progress, and the strategy description's tip.
 
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
+#include "support/ui/UiTest.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,29 @@ TEST(StrategyDescription, ATextBeyondThreeLinesIsCutToTwoWholeLines)
     const DescriptionText shifted = ShortenDescription("a" + sixty, font, 200);
     EXPECT_EQ(shifted.shown, "a" + Repeat("策", 31));
     EXPECT_EQ(ShortenDescription("", font, 200).shown, "");
+}
+
+class DescriptionBox : public test::UiTest {};
+
+TEST_F(DescriptionBox, OnlyAShortenedNoteShowsWholeAsATip)
+{
+    CVQMyWndDrawText box;
+    ASSERT_TRUE(box.Create(&Host(), {0, 0, 200, 57}));
+    const std::string note = Repeat("策", 60);
+    box.SetShowText(note);
+    Pump();
+    EXPECT_FALSE(Shows(box, note)) << "the box shows two lines' worth";
+    MoveMouse(box, {20, 20});
+    StepTimers(600);
+    ASSERT_TRUE(ToolTip());
+    EXPECT_TRUE(Shows(*ToolTip(), Repeat("策", 34))) << "the tip has it all, on lines of its own width";
+
+    box.SetShowText("平价套利");
+    MoveMouse(Host(), {400, 400});
+    MoveMouse(box, {120, 20});
+    StepTimers(600);
+    EXPECT_TRUE(Shows(box, "平价套利"));
+    EXPECT_FALSE(ToolTip()) << "a note that fits has no tip";
 }
 
 TEST(PositionList, ProgressTextsAndColoursFollowTheState)
