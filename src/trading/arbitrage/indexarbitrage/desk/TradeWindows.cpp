@@ -174,7 +174,7 @@ void CVQList_TradeBase::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
         cell.textColor = Blue;
     else if (head.id == 2)
         cell.textColor = (futures ? leg->side == 'S' : leg->side != 'B') ? kFuturesGreen : Red;
-    // A sent order whose report has not come, and one that was refused, are marked beside the check box.
+    // A sent order whose report has not come, and one that was refused, are marked before the code.
     if (head.id == 1 && leg->orderStep == STEP_SENT)
         cell.icon = &UnansweredOrderIcon();
     else if (head.id == 1 && leg->orderStep == STEP_REFUSED)
