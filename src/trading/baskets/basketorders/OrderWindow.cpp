@@ -23,7 +23,9 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
 {
     OrderProgress progress;
     for (const COMBLEG& leg : legs) {
-        if (leg.state == COMB_STATE_OPENED || leg.state == COMB_STATE_CLOSED)
+        // A leg closed in part stays closing, but what this close ordered of it has filled.
+        const bool partClosed = leg.state == COMB_STATE_CLOSING && leg.status.view() == kLegFilled;
+        if (leg.state == COMB_STATE_OPENED || leg.state == COMB_STATE_CLOSED || partClosed)
             ++progress.done;
         else if (leg.state == COMB_STATE_OPENING || leg.state == COMB_STATE_CLOSING)
             ++progress.open;
@@ -556,6 +558,8 @@ protected:
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
             return;
         }
+        if (!FundsCover(ticked))
+            return;
         EnableForSent(true);
         const std::int64_t sent = Send(ticked);
         if (sent <= 0) {
@@ -563,6 +567,28 @@ protected:
             return;
         }
         Follow(sent);
+    }
+
+    /// What the ticked legs would buy against the account's funds; beyond them the user decides.
+    bool FundsCover(const std::vector<COMBLEG>& ticked)
+    {
+        if (!ShowsBuyTotals(ticked))
+            return true;
+        double amount = 0;
+        for (const COMBLEG& leg : ticked)
+            if (IsBuySide(leg.side))
+                amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = Account();
+        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+        const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+        const double available = funds ? funds->dAvailable : 0;
+        if (available > 0 && amount <= available)
+            return true;
+        return VQMessageBox(this,
+                            Format("可用资金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用资金：%0.2f万元",
+                                   amount / 10000, available / 10000),
+                            "警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
     }
 
     /// After sending the window follows the order: its progress, chase and cancel.
