@@ -226,7 +226,6 @@ int CVQWndInvestHolding::OnCreate()
     return 0;
 }
 
-CVQKrvInvestView::CVQKrvInvestView() = default;
 CVQKrvInvestView::~CVQKrvInvestView() = default;
 
 CPimInvest* CVQKrvInvestView::Book()
@@ -247,6 +246,8 @@ void CVQKrvInvestView::CreateToolBar()
         {},
         {kFeesButton, StockIcon::Properties, {}, "设置交易费率"},
         {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
+        {},
+        {kPropertiesButton, StockIcon::Properties, {}, "属性"},
     });
 }
 
@@ -267,6 +268,7 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
     }
     case kFeesButton: OnFeesButton(); return true;
     case kOlderBookButton: ImportOlderBook(); return true;
+    case kPropertiesButton: ActivePropertyPage(); return true;
     default: break;
     }
     if (id >= kFirstSubjectCommand && id < kFirstSubjectCommand + kSubjects) {
@@ -332,6 +334,17 @@ void CVQKrvInvestView::ImportOlderBook()
     BookChanged();
 }
 
+CVQKrvInvestView::CVQKrvInvestView()
+{
+    RegisterSaveData(1, m_accountsLook.back, SaveClass::Color);
+    RegisterSaveData(2, m_accountsLook.text, SaveClass::Color);
+    RegisterSaveData(3, m_fixedTreeWidth, SaveClass::Setting);
+    RegisterSaveData(5, m_accountsLook.itemHeight, SaveClass::Setting);
+    RegisterSaveData(6, m_periodsLook.back, SaveClass::Color);
+    RegisterSaveData(7, m_periodsLook.text, SaveClass::Color);
+    RegisterSaveData(8, m_periodsLook.itemHeight, SaveClass::Setting);
+}
+
 int CVQKrvInvestView::OnCreate()
 {
     CreateToolBar();
@@ -370,7 +383,8 @@ int CVQKrvInvestView::OnCreate()
         if (book->Data().journal.size() + book->Data().accounts.size() != before)
             book->Changed();
     }
-    OnSize(GetClientRect().Size());
+    m_indexCode = m_chart->Look().indexCode.str();
+    ApplySettings();
     FillAccountTree();
     BookChanged();
     return 0;
@@ -739,13 +753,16 @@ void CVQKrvInvestView::Arrange(CSize)
     // Under the tool bar: the trees at the left, the item tabs at the bottom, and over them the lists, the chart or a
     // report.
     const CRect area = GetDockArea();
-    m_accounts.MoveWindow({area.left, area.top, area.left + kAccountTreeWidth, area.top + area.Height() / 2});
-    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + kAccountTreeWidth, area.bottom});
+    // A fixed split keeps the trees' width; otherwise they take a share of the view.
+    const int treeWidth =
+        m_fixedTreeWidth != 0 ? kAccountTreeWidth : std::max(kAccountTreeWidth * 2 / 3, area.Width() * 3 / 20);
+    m_accounts.MoveWindow({area.left, area.top, area.left + treeWidth, area.top + area.Height() / 2});
+    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + treeWidth, area.bottom});
     if (!m_details || !m_tabs)
         return;
     const int mainBottom = std::max(area.bottom - CVQWnd_ItemTab::kHeight, area.top);
-    m_tabs->MoveWindow({area.left + kAccountTreeWidth, mainBottom, area.right, area.bottom});
-    const CRect main(area.left + kAccountTreeWidth, area.top, area.right, mainBottom);
+    m_tabs->MoveWindow({area.left + treeWidth, mainBottom, area.right, area.bottom});
+    const CRect main(area.left + treeWidth, area.top, area.right, mainBottom);
     const bool lists = m_tab == kHoldingsTab;
     // Without the journal the holdings take the whole area.
     const int split = m_journalShown ? main.top + static_cast<int>(main.Height() * kJournalShare) : main.top;
@@ -938,6 +955,88 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
         return true;
     }
     return false;
+}
+
+bool CVQKrvInvestView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "投资管理";
+    PropertyPage& page = pages.AddPage("基本设置");
+    const VQPROPERTY_FORMAT rowHeight{8, 60, 0, 1};
+    PropertyGroup& trees = page.AddGroup("帐号时段");
+    trees.Split({0.2, 0.25, 0.25, 0.15, 0.15});
+    trees.Row({"帐号", prop::Color("背景", &m_accountsLook.back), prop::Color("文字", &m_accountsLook.text)});
+    trees.Row({prop::Number("帐号行距:", &m_accountsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"时段", prop::Color("背景", &m_periodsLook.back), prop::Color("文字", &m_periodsLook.text)});
+    trees.Row({prop::Number("时段行距:", &m_periodsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"分隔模式", prop::Option("不固定", &m_fixedTreeWidth, 0), prop::Option("固定", &m_fixedTreeWidth, 1)});
+
+    MarketValueLook& chart = m_chart->Look();
+    PropertyGroup& values = page.AddGroup("市值变化");
+    values.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+    values.Row({"视图", prop::Color("背景①", &chart.background), prop::Color("背景②", &chart.background2),
+                prop::Color("坐标", &chart.axis)});
+    values.Row({prop::Check("市值网格线", &chart.horizontalGrid), prop::Color("颜色", &chart.horizontalGridColour),
+                prop::PenStyle("线型", &chart.horizontalGridStyle)});
+    values.Row({prop::Check("日期网格线", &chart.verticalGrid), prop::Color("颜色", &chart.verticalGridColour),
+                prop::PenStyle("线型", &chart.verticalGridStyle)});
+    values.Row({"图例", prop::Color("总市值线", &chart.totalLine), prop::Color("持仓市值", &chart.holdingsLine),
+                prop::Color("对比代码", &chart.indexLine)});
+    values.Row({"背景渐变方式", prop::Option("上下式", &chart.horizontalGradient, 0),
+                prop::Option("左右式", &chart.horizontalGradient, 1)});
+    values.Row({"对比代码", prop::Edit("对比代码", &m_indexCode)});
+    values.Row({prop::Check("显示证券市值", &chart.showHoldings)});
+
+    if (CPimInvest* book = Book()) {
+        auto& colours = book->Look().colours;
+        PropertyGroup& reports = page.AddGroup("报表显示");
+        reports.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+        reports.Row({"表格", prop::Color("前景", &colours[0]), prop::Color("背景", &colours[1]),
+                     prop::Color("网格", &colours[2])});
+        reports.Row({"字段", prop::Color("表头", &colours[3]), prop::Color("字段①", &colours[4]),
+                     prop::Color("字段②", &colours[5])});
+        reports.Row({"  ", prop::Color("合计", &colours[6])});
+    }
+    return true;
+}
+
+void CVQKrvInvestView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    ApplySettings();
+    if (CPimInvest* book = Book())
+        book->Changed();
+}
+
+void CVQKrvInvestView::ApplySettings()
+{
+    m_accounts.SetColors(m_accountsLook.back, m_accountsLook.text);
+    m_accounts.SetItemHeight(std::clamp(m_accountsLook.itemHeight, 8, 60));
+    m_periods.SetColors(m_periodsLook.back, m_periodsLook.text);
+    m_periods.SetItemHeight(std::clamp(m_periodsLook.itemHeight, 8, 60));
+    Arrange(GetClientRect().Size());
+    // A new reference index, when the service knows the code, is computed at once; an unknown one is kept out.
+    MarketValueLook& chart = m_chart->Look();
+    bool newIndex = false;
+    if (m_indexCode != chart.indexCode.view()) {
+        if (const auto quote = QuotePrices().Quote({}, m_indexCode)) {
+            chart.indexCode = CutText(m_indexCode, 8);
+            chart.indexMarket = quote->market;
+            chart.indexName = CutText(quote->name, 24);
+            newIndex = true;
+        } else {
+            m_indexCode = chart.indexCode.str();
+        }
+    }
+    if (newIndex && m_tab == kMarketValueTab)
+        m_chart->PostMessage(WM_VQPROCESSOR, BOOK_CMD_MARKET_VALUE_RECALC, 0);
+    m_chart->Invalidate();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
+}
+
+void CVQKrvInvestView::OnAfterReadRegistSaveData(bool)
+{
+    if (m_chart && m_tabs)
+        ApplySettings();
 }
 
 void CVQKrvInvestView::CopyEntry(std::size_t index)

@@ -3,6 +3,7 @@
 // The view of a book: its journal and its holdings for the chosen account and period.
 
 #include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/TreeCtrl.h"
@@ -39,6 +40,7 @@ enum BookToolButton : UINT {
     kOtherSubjectsButton = 32786,
     kFeesButton = 32797,
     kOlderBookButton = 32783,
+    kPropertiesButton = 32802,
 };
 /// The items of the subject menu: the first command and the subject's number.
 inline constexpr UINT kFirstSubjectCommand = 19200;
@@ -207,6 +209,12 @@ private:
     void SelectCustomPeriod(int slot);
 
     bool PreTranslateMessage(MSG& message) override;
+    /// "基本设置": the trees' looks, the market value chart's and the reports' colours.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    /// Gives the windows the settings, after a change or once they were read back.
+    void ApplySettings();
+    void OnAfterReadRegistSaveData(bool partial) override;
     /// Lays the windows out for the tab shown.
     void Arrange(CSize size);
 
@@ -217,6 +225,14 @@ private:
     OwnedWnd<CVQWnd_InvestSZBH> m_chart;
     int m_tab = kHoldingsTab;
     bool m_journalShown = true;
+    /// How a tree looks, saved with the user's document.
+    struct TreeLook {
+        COLORREF back = 0xFFFFFF, text = 0;
+        std::int32_t itemHeight = 18;
+    };
+    TreeLook m_accountsLook, m_periodsLook;
+    std::int32_t m_fixedTreeWidth = 0;   ///< 1: the trees keep their width when the view grows
+    std::string m_indexCode = "999999";  ///< the chart's reference index as the user types it
     std::optional<std::pair<std::string, std::string>> m_narrowedTo;  ///< market and code
     CTreeCtrl m_accounts;
     CTreeCtrl m_periods;
