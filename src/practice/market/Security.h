@@ -17,8 +17,9 @@ using Price = std::int32_t;
 constexpr Price Yuan = 10000;
 
 /// The exchanges, by their market numbers.
-enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };
-constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::Futures};
+enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, HongKongFinance = 9, Futures = 10 };
+constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::HongKongFinance,
+                                  Exchange::Futures};
 
 /// What a security is, by the type numbers of the market tables.
 enum class Kind : std::uint8_t {
@@ -37,9 +38,20 @@ enum class Kind : std::uint8_t {
     PutWarrant = 98,
     BullContract = 102,
     BearContract = 103,
+    UsDepositary = 26,  ///< a Hong Kong company's shares traded in New York
+    UsStock = 27,
     Future = 112,
     Option = 144,
+    BaseRate = 128,  ///< a currency against the US dollar
+    CrossRate = 129,
+    HongKongRate = 209,  ///< the Hong Kong banks' interest rates
+    Metal = 224,
 };
+
+/// The groups of Hong Kong shares that the index companies publish; `Security::hongKongGroups` holds their bits.
+namespace HongKongGroup {
+enum : std::uint8_t { BlueChip = 1, RedChip = 2, HShare = 4, Conglomerate = 8 };
+}
 
 /// The names of the industries; `Security::industry` is a place in this list.
 TT_API std::span<const std::string_view> Industries();
@@ -84,6 +96,8 @@ struct Security {
 
     int underlying = -1;   ///< the id of what an ETF, a future or an option follows
     int writtenOn = -1;    ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    int pairedWith = -1;   ///< an H share: the id of the same company's A share
+    std::uint8_t hongKongGroups = 0;
     double ratio = 1;      ///< an ETF's price per point of its index
     double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
     Contract contract;
@@ -118,9 +132,12 @@ struct Security {
     /// When it trades.
     const TradingHours& Hours() const
     {
-        return exchange == Exchange::Futures    ? FuturesHours
-               : exchange == Exchange::HongKong ? HongKongHours
-                                                : StockHours;
+        switch (exchange) {
+        case Exchange::Futures: return FuturesHours;
+        case Exchange::HongKong: return HongKongHours;
+        case Exchange::HongKongFinance: return HongKongFinanceHours;
+        default: return StockHours;
+        }
     }
 
     /// The nearest price that can be quoted.
