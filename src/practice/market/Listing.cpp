@@ -594,8 +594,8 @@ void AddHongKongFinance(const Dice& dice, std::vector<Security>& securities)
         {Kind::UsStock, "JINF", "锦峰银行", "JINFENG BANK", 41, 2, 0.012},
     };
     for (const Row& row : Rows) {
-        Security security = NewSecurity(dice, HongKongFinance, row.kind, std::string(row.code),
-                                        std::string(row.name), std::string(row.englishName));
+        Security security = NewSecurity(dice, HongKongFinance, row.kind, std::string(row.code), std::string(row.name),
+                                        std::string(row.englishName));
         SetDecimals(security, row.decimals);
         security.lot = 1;
         security.limit = 0;
@@ -615,8 +615,8 @@ void AddHongKongFinance(const Dice& dice, std::vector<Security>& securities)
         const Security& share = securities[id];
         if (share.exchange != HongKong || !share.IsStock())
             continue;
-        Security depositary = NewSecurity(dice, HongKongFinance, Kind::UsDepositary, "ADR" + share.code.substr(2), share.name,
-                                          Format("%s ADR", StemOf(share)));
+        Security depositary = NewSecurity(dice, HongKongFinance, Kind::UsDepositary, "ADR" + share.code.substr(2),
+                                          share.name, Format("%s ADR", StemOf(share)));
         depositary.pairedWith = static_cast<int>(id);
         depositary.lot = 1;
         depositary.limit = 0;

@@ -94,9 +94,9 @@ struct Security {
     std::int64_t shares = 0;    ///< at listing
     double floatPart = 1;       ///< the part of the shares that trades
 
-    int underlying = -1;   ///< the id of what an ETF, a future or an option follows
-    int writtenOn = -1;    ///< the id of the Hong Kong stock that a warrant or a contract is written on
-    int pairedWith = -1;   ///< an H share: the id of the same company's A share
+    int underlying = -1;  ///< the id of what an ETF, a future or an option follows
+    int writtenOn = -1;   ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    int pairedWith = -1;  ///< an H share: the id of the same company's A share
     std::uint8_t hongKongGroups = 0;
     double ratio = 1;      ///< an ETF's price per point of its index
     double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
