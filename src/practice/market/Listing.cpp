@@ -331,9 +331,6 @@ void RankBySize(std::span<Security> securities)
     }
 }
 
-/// Yuan for a Hong Kong dollar, about.
-constexpr double YuanPerHongKongDollar = 0.92;
-
 /// An H share is the Hong Kong listing of a mainland company: the n-th of them is the same company as the n-th
 /// largest A share, under its name, and trades at a discount to it that differs from pair to pair.
 void PairHShares(std::span<Security> securities)
@@ -557,9 +554,10 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
-/// What the Hong Kong vendors quote beside the exchange: currencies, metals, the banks' rates, and the shares that
-/// trade in New York. Their prices wander by themselves; the depositary shares lean on their Hong Kong shares' market.
-void AddHongKongFinance(const Dice& dice, std::vector<Security>& securities)
+/// What the Hong Kong feed quotes beside the exchange's own securities, in the same market and hours: currencies,
+/// metals, the banks' rates, and shares that trade in New York. Their prices wander by themselves; the depositary
+/// shares lean on the market of their Hong Kong shares.
+void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
 {
     struct Row {
         Kind kind;
@@ -594,7 +592,7 @@ void AddHongKongFinance(const Dice& dice, std::vector<Security>& securities)
         {Kind::UsStock, "JINF", "锦峰银行", "JINFENG BANK", 41, 2, 0.012},
     };
     for (const Row& row : Rows) {
-        Security security = NewSecurity(dice, HongKongFinance, row.kind, std::string(row.code), std::string(row.name),
+        Security security = NewSecurity(dice, HongKong, row.kind, std::string(row.code), std::string(row.name),
                                         std::string(row.englishName));
         SetDecimals(security, row.decimals);
         security.lot = 1;
@@ -615,8 +613,8 @@ void AddHongKongFinance(const Dice& dice, std::vector<Security>& securities)
         const Security& share = securities[id];
         if (share.exchange != HongKong || !share.IsStock())
             continue;
-        Security depositary = NewSecurity(dice, HongKongFinance, Kind::UsDepositary, "ADR" + share.code.substr(2),
-                                          share.name, Format("%s ADR", StemOf(share)));
+        Security depositary = NewSecurity(dice, HongKong, Kind::UsDepositary, "ADR" + share.code.substr(2), share.name,
+                                          Format("%s ADR", StemOf(share)));
         depositary.pairedWith = static_cast<int>(id);
         depositary.lot = 1;
         depositary.limit = 0;
@@ -733,7 +731,7 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
     PairHShares(securities);
     AddEtfs(dice, securities);
     AddHongKongWarrants(dice, securities);
-    AddHongKongFinance(dice, securities);
+    AddQuotedBeside(dice, securities);
     return securities;
 }
 

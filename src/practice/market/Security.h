@@ -17,9 +17,11 @@ using Price = std::int32_t;
 constexpr Price Yuan = 10000;
 
 /// The exchanges, by their market numbers.
-enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, HongKongFinance = 9, Futures = 10 };
-constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::HongKongFinance,
-                                  Exchange::Futures};
+enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };
+constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::Futures};
+
+/// Yuan for a Hong Kong dollar, about: what an A share's premium over its H share is worked out at.
+constexpr double YuanPerHongKongDollar = 0.92;
 
 /// What a security is, by the type numbers of the market tables.
 enum class Kind : std::uint8_t {
@@ -109,6 +111,18 @@ struct Security {
     int longestPause = 1;   ///< most slots between two trades
     Dice dice{0};
 
+    /// Whether it is a rate, a metal or a share of New York, which the Hong Kong feed carries beside the exchange's
+    /// own.
+    bool IsQuotedBeside() const
+    {
+        return kind == Kind::UsDepositary || kind == Kind::UsStock || kind == Kind::BaseRate ||
+               kind == Kind::CrossRate || kind == Kind::HongKongRate || kind == Kind::Metal;
+    }
+    /// Whether it stands in the queues of the Hong Kong exchange's brokers.
+    bool HasBrokerQueues() const
+    {
+        return exchange == Exchange::HongKong && kind != Kind::Index && kind != Kind::Future && !IsQuotedBeside();
+    }
     /// Whether it is a company's share.
     bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
     /// Whether it is a mainland company's share that trades in yuan.
@@ -132,12 +146,9 @@ struct Security {
     /// When it trades.
     const TradingHours& Hours() const
     {
-        switch (exchange) {
-        case Exchange::Futures: return FuturesHours;
-        case Exchange::HongKong: return HongKongHours;
-        case Exchange::HongKongFinance: return HongKongFinanceHours;
-        default: return StockHours;
-        }
+        return exchange == Exchange::Futures    ? FuturesHours
+               : exchange == Exchange::HongKong ? HongKongHours
+                                                : StockHours;
     }
 
     /// The nearest price that can be quoted.

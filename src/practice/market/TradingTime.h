@@ -59,7 +59,5 @@ struct TradingHours {
 constexpr TradingHours StockHours{At(9, 30), At(11, 30), At(13, 0), At(15, 0)};
 constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)};
 constexpr TradingHours HongKongHours{At(9, 30), At(12, 0), At(13, 0), At(16, 0)};
-/// The money market, metals and the quotes from New York that the Hong Kong vendors pass on.
-constexpr TradingHours HongKongFinanceHours{At(10, 0), At(12, 30), At(14, 30), At(16, 0)};
 
 }  // namespace tt::practice

@@ -21,7 +21,6 @@ std::string_view FlagOf(const Security& security)
     case Exchange::Shenzhen: return "SZ";
     case Exchange::Shanghai: return "SH";
     case Exchange::HongKong: return "HK";
-    case Exchange::HongKongFinance: return "KF";
     case Exchange::Futures: return "CF";
     }
     return "SH";

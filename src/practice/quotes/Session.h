@@ -8,7 +8,7 @@ namespace tt::practice {
 /// The markets of the two kinds of connection. A client cannot have Hong Kong on the same link as the others.
 constexpr std::uint32_t MainlandMarkets =
     MarketBit(tt::Market::SZ) | MarketBit(tt::Market::SH) | MarketBit(tt::Market::CF);
-constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK) | MarketBit(tt::Market::KF);
+constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK);
 
 /// The practice server's side of one feed connection, apart from its socket. Any user may log in: the data are
 /// invented.
@@ -61,6 +61,10 @@ private:
     // HongKongAnswers.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
+    void AnswerPageIndex(const feed::Packet& request);
+    void AnswerPageText(const feed::Packet& request);
+    void AnswerMarketInfo(const feed::Packet& request);
+    void AnswerOptions(const feed::Packet& request);
 
     // TitleListAnswers.cpp
     /// The day's broadcasts that the market's time has reached, from the one that the client asks for on.

@@ -151,9 +151,11 @@ TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
                 SCOPED_TRACE(Format("%s at level %d", security.code, level));
                 const KrvDynamicData_Packet want =
                     ToQuote(link.day.Generator(), ticker, link.client.MarketSet(MarketNumber(security)).kind);
-                const auto figures = [](const auto& r) {
+                // A rate's quote of level 0 carries its selling prices alone.
+                const bool bids = level > 0 || ClassOf(TypeWord(security)) != SecurityClass::Forex;
+                const auto figures = [bids](const auto& r) {
                     return std::tuple(r.previousClose, r.last, r.high, r.upperLimit, r.volume, r.amount,
-                                      r.book.bid.prices[0], r.breadth.advancers);
+                                      bids ? r.book.bid.prices[0] : 0, r.breadth.advancers);
                 };
                 EXPECT_EQ(figures(*got), figures(want));
                 EXPECT_TRUE(level < 2 || got->book == want.book);
