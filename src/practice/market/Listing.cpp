@@ -160,14 +160,14 @@ Price HongKongTick(double price)
     return price < 10 ? 100 : price < 20 ? 200 : 500;
 }
 
-/// Every third Hong Kong share is a mainland company's H share and the next a red chip; every fourth is a
-/// conglomerate, and every other one from the first a blue chip, so that each group has members from two shares on.
+/// Every third Hong Kong share is a mainland company's H share and the next a red chip; every fourth from the second is
+/// a conglomerate, and every other one from the first a blue chip, so that each group has members from two shares on.
 std::uint8_t HongKongGroupsAt(int placeOnBoard)
 {
     using namespace HongKongGroup;
     const int third = placeOnBoard % 3;
     return static_cast<std::uint8_t>((placeOnBoard % 2 == 0 ? BlueChip : 0) | (third == 0 ? HShare : 0) |
-                                     (third == 1 ? RedChip : 0) | (placeOnBoard % 4 == 3 ? Conglomerate : 0));
+                                     (third == 1 ? RedChip : 0) | (placeOnBoard % 4 == 1 ? Conglomerate : 0));
 }
 
 /// A run of consecutive codes of one kind.
