@@ -164,18 +164,19 @@ void Session::AnswerOptions(const Packet& request)
         held[{item.option, 1}] = item.secondSide;
     }
     const auto options = found != classes.end() ? std::optional(*found) : std::nullopt;
-    Renew(request.head, OptionInterval, [this, options, held = std::move(held)]() mutable {
+    // What is renewed goes out only when it differs from the last answer, so an unchanged board repeats that one.
+    Renew(request.head, OptionInterval, [this, options, held = std::move(held), last = Bytes()]() mutable {
         OptionQuotes changed{options ? options->Key() : FixedText<6>()};
-        if (!options)
-            return WriteOptionQuotes(changed);
-        for (const OptionSide& side : PriceOptions(m_day, *options)) {
+        for (const OptionSide& side : options ? PriceOptions(m_day, *options) : std::vector<OptionSide>()) {
             const std::uint32_t mark = ReadRecord<std::uint32_t>(BytesOf(side.text));
             if (std::uint32_t& known = held[{side.option, side.side}]; known != mark) {
                 known = mark;
                 changed.sides.push_back(side);
             }
         }
-        return WriteOptionQuotes(changed);
+        if (last.empty() || !changed.sides.empty())
+            last = WriteOptionQuotes(changed);
+        return last;
     });
 }
 
