@@ -332,7 +332,8 @@ void RankBySize(std::span<Security> securities)
 }
 
 /// An H share is the Hong Kong listing of a mainland company: the n-th of them is the same company as the n-th
-/// largest A share, under its name, and trades at a discount to it that differs from pair to pair.
+/// largest A share, under its name. It is listed at a discount to it that differs from pair to pair, and since both
+/// follow the market and their industry alike and are drawn back to their listing prices, the premium drifts about it.
 void PairHShares(std::span<Security> securities)
 {
     std::vector<Security*> aShares(securities.size(), nullptr);
@@ -348,6 +349,7 @@ void PairHShares(std::span<Security> securities)
         share.englishName = Format("%s H", StemOf(aShare));
         share.industry = aShare.industry;
         share.region = aShare.region;
+        share.beta = aShare.beta;
         const double discount = share.dice.For("premium").Between(0.1, 0.45);
         share.anchor = aShare.anchor * (1 - discount) / YuanPerHongKongDollar;
         share.tick = HongKongTick(share.anchor);

@@ -84,8 +84,10 @@ TEST_F(HongKongFeed, APairsTableAndTheIndexGroupsComeAsFiles)
         ASSERT_TRUE(aShare && hShare) << pair.hShare.code.view();
         EXPECT_EQ(aShare->name.view(), hShare->name.view());
         EXPECT_EQ(TypeOf(hShare->type), SecurityType::HShare);
-        // The A share trades at a premium over the H share, which differs from pair to pair.
-        EXPECT_GT((*aShare)[Field::Last], (*hShare)[Field::Last] * table.exchangeRate);
+        // Priced as one company: the premium drifts about the discount at which the H share was listed.
+        const double premium = (*aShare)[Field::Last] / ((*hShare)[Field::Last] * table.exchangeRate);
+        EXPECT_GT(premium, 0.8);
+        EXPECT_LT(premium, 2.5);
     }
 
     // The document of the groups, by the id that the Hong Kong windows know it by.
