@@ -39,8 +39,9 @@ struct SideFigures {
 };
 static_assert(sizeof(SideFigures) + sizeof(std::uint32_t) == sizeof(OptionSide::text));
 
-/// The index option trades in whole points, a point apart.
-SideFigures FiguresOf(const OptionClass& options, Price strike, bool call, double level, MarketTime now)
+/// The index option trades in whole points, a point apart; its book is wider for the dearer ones.
+SideFigures FiguresOf(const Dice& market, const OptionClass& options, Price strike, bool call, double level,
+                      MarketTime now)
 {
     Security option;
     option.kind = Kind::Option;
@@ -48,14 +49,15 @@ SideFigures FiguresOf(const OptionClass& options, Price strike, bool call, doubl
     const double price = FairPrice(option, level * Yuan, now.date) / Yuan;
     const auto points = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(price)));
 
-    // The day's trade grows through the day, more of it near the money and in the first month.
-    Dice dice = Dice(static_cast<std::uint64_t>(strike)).For(options.code).For(options.month * 2 + call);
+    // The day's trade grows through the session, most of it near the money.
+    Dice dice = market.For(options.code).For(options.expiry).For(static_cast<std::uint64_t>(strike) * 2 + call);
     const double nearness = 1 / (1 + std::abs(std::log(level * Yuan / strike)) * 40);
-    const double hours = std::max(0, now.seconds - HongKongHours.open) / 3600.0;
-    const double perHour = dice.Between(20, 400) * nearness * (options.index >= 0 ? 1 : 0);
+    const double hoursTraded =
+        (HongKongHours.SlotAt(now.seconds) + 1) * TradingHours::SlotSeconds / 3600.0;  // 0 before the open
+    const double perHour = dice.Between(20, 400) * nearness;
     const int spread = 1 + static_cast<int>(points / 200);
     Dice book = dice.For(now.seconds / 30);
-    return {.volume = static_cast<std::int32_t>(perHour * hours),
+    return {.volume = static_cast<std::int32_t>(perHour * hoursTraded),
             .last = points,
             .lastVolume = 1 + book.Below(20),
             .ask = points + spread,
@@ -224,7 +226,9 @@ std::int16_t VersionOf(std::string_view line)
 
 FixedText<6> OptionClass::Key() const
 {
-    const std::array<char, 6> key{code[0], code[1], code[2], static_cast<char>(year), static_cast<char>(month), 0};
+    constexpr char WholePoints = 0;
+    const std::array<char, 6> key{code[0],    code[1], code[2], static_cast<char>(year), static_cast<char>(month),
+                                  WholePoints};
     return std::bit_cast<FixedText<6>>(key);
 }
 
@@ -249,8 +253,7 @@ std::vector<std::array<std::uint32_t, 2>> OptionClassTable(std::span<const Optio
     std::vector<std::array<std::uint32_t, 2>> table;
     for (const OptionClass& each : classes) {
         std::array<char, sizeof(std::array<std::uint32_t, 2>)> entry{};
-        std::ranges::copy(each.Key().view(), entry.begin());
-        entry[5] = 0;  // the prices are whole points
+        std::ranges::copy(std::bit_cast<std::array<char, 6>>(each.Key()), entry.begin());
         table.push_back(std::bit_cast<std::array<std::uint32_t, 2>>(entry));
     }
     return table;
@@ -258,13 +261,14 @@ std::vector<std::array<std::uint32_t, 2>> OptionClassTable(std::span<const Optio
 
 std::vector<OptionSide> PriceOptions(const TradingDay& day, const OptionClass& options)
 {
+    const Dice market = Dice(day.Settings().market.seed).For("index options");
     const double level = LevelOf(day, options.index);
     const Price middle = static_cast<Price>(std::lround(level * Yuan / options.strikeStep)) * options.strikeStep;
     std::vector<OptionSide> sides;
     for (int step = -StrikesEachSide; step <= StrikesEachSide; ++step) {
         const Price strike = middle + step * options.strikeStep;
         for (const bool call : {true, false}) {
-            const SideFigures figures = FiguresOf(options, strike, call, level, day.Now());
+            const SideFigures figures = FiguresOf(market, options, strike, call, level, day.Now());
             OptionSide side{.option = strike / Yuan, .side = static_cast<std::uint8_t>(call ? 0 : 1)};
             const std::uint32_t mark = 1 + Crc32(BytesOf(figures)) % 0x7FFFFFFF;
             std::ranges::copy(BytesOf(mark), side.text.begin());
