@@ -569,30 +569,31 @@ void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
         double volatility;
     };
     static constexpr Row Rows[] = {
-        {Kind::BaseRate, "USDHKD", "美元港元", "USD HKD", 7.8, 4, 0.0003},
-        {Kind::BaseRate, "USDCNY", "美元人民币", "USD CNY", 7.1, 4, 0.002},
-        {Kind::BaseRate, "EURUSD", "欧元美元", "EUR USD", 1.08, 4, 0.005},
-        {Kind::BaseRate, "GBPUSD", "英镑美元", "GBP USD", 1.26, 4, 0.005},
-        {Kind::BaseRate, "USDJPY", "美元日元", "USD JPY", 148, 2, 0.006},
-        {Kind::BaseRate, "AUDUSD", "澳元美元", "AUD USD", 0.66, 4, 0.006},
-        {Kind::CrossRate, "EURJPY", "欧元日元", "EUR JPY", 160, 2, 0.006},
-        {Kind::CrossRate, "EURGBP", "欧元英镑", "EUR GBP", 0.86, 4, 0.004},
-        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKD CNY", 0.91, 4, 0.002},
-        {Kind::Metal, "XAUUSD", "伦敦金", "LONDON GOLD", 2350, 2, 0.01},
-        {Kind::Metal, "XAGUSD", "伦敦银", "LONDON SILVER", 28, 3, 0.018},
-        {Kind::Metal, "XPTUSD", "伦敦铂金", "PLATINUM", 960, 2, 0.014},
-        {Kind::Metal, "HKGOLD", "香港金", "HK GOLD", 21000, 0, 0.01},
-        {Kind::HongKongRate, "HIBON", "港元隔夜", "HIBOR ON", 4.2, 4, 0.01},
-        {Kind::HongKongRate, "HIB1W", "港元一星期", "HIBOR 1W", 4.35, 4, 0.008},
-        {Kind::HongKongRate, "HIB1M", "港元一个月", "HIBOR 1M", 4.5, 4, 0.006},
-        {Kind::HongKongRate, "HIB3M", "港元三个月", "HIBOR 3M", 4.65, 4, 0.005},
-        {Kind::HongKongRate, "HIB6M", "港元六个月", "HIBOR 6M", 4.75, 4, 0.004},
-        {Kind::HongKongRate, "HIB1Y", "港元一年", "HIBOR 1Y", 4.85, 4, 0.004},
+        {Kind::BaseRate, "USDHKD", "美元港元", "USDHKD", 7.8, 4, 0.0003},
+        {Kind::BaseRate, "USDCNY", "美元人民币", "USDCNY", 7.1, 4, 0.002},
+        {Kind::BaseRate, "EURUSD", "欧元美元", "EURUSD", 1.08, 4, 0.005},
+        {Kind::BaseRate, "GBPUSD", "英镑美元", "GBPUSD", 1.26, 4, 0.005},
+        {Kind::BaseRate, "USDJPY", "美元日元", "USDJPY", 148, 2, 0.006},
+        {Kind::BaseRate, "AUDUSD", "澳元美元", "AUDUSD", 0.66, 4, 0.006},
+        {Kind::CrossRate, "EURJPY", "欧元日元", "EURJPY", 160, 2, 0.006},
+        {Kind::CrossRate, "EURGBP", "欧元英镑", "EURGBP", 0.86, 4, 0.004},
+        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKDCNY", 0.91, 4, 0.002},
+        {Kind::Metal, "XAUUSD", "伦敦金", "XAUUSD GOLD", 2350, 2, 0.01},
+        {Kind::Metal, "XAGUSD", "伦敦银", "XAGUSD SILVER", 28, 3, 0.018},
+        {Kind::Metal, "XPTUSD", "伦敦铂金", "XPTUSD PLATINUM", 960, 2, 0.014},
+        {Kind::Metal, "HKGOLD", "香港金", "HKGOLD TAEL", 21000, 0, 0.01},
+        {Kind::HongKongRate, "HIBON", "港元隔夜", "HIBON HIBOR ON", 4.2, 4, 0.01},
+        {Kind::HongKongRate, "HIB1W", "港元一星期", "HIB1W HIBOR 1W", 4.35, 4, 0.008},
+        {Kind::HongKongRate, "HIB1M", "港元一个月", "HIB1M HIBOR 1M", 4.5, 4, 0.006},
+        {Kind::HongKongRate, "HIB3M", "港元三个月", "HIB3M HIBOR 3M", 4.65, 4, 0.005},
+        {Kind::HongKongRate, "HIB6M", "港元六个月", "HIB6M HIBOR 6M", 4.75, 4, 0.004},
+        {Kind::HongKongRate, "HIB1Y", "港元一年", "HIB1Y HIBOR 1Y", 4.85, 4, 0.004},
         {Kind::UsStock, "LANR", "澜瑞科技", "LANRUI TECH", 182, 2, 0.018},
         {Kind::UsStock, "MUYU", "沐宇电商", "MUYU COMMERCE", 96, 2, 0.022},
         {Kind::UsStock, "HAOS", "昊晟能源", "HAOSHENG ENERGY", 64, 2, 0.016},
         {Kind::UsStock, "JINF", "锦峰银行", "JINFENG BANK", 41, 2, 0.012},
     };
+    // Their English names begin with their codes, by which the keyboard finds what has letters in Hong Kong.
     for (const Row& row : Rows) {
         Security security = NewSecurity(dice, HongKong, row.kind, std::string(row.code), std::string(row.name),
                                         std::string(row.englishName));
@@ -616,7 +617,7 @@ void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
         if (share.exchange != HongKong || !share.IsStock())
             continue;
         Security depositary = NewSecurity(dice, HongKong, Kind::UsDepositary, "ADR" + share.code.substr(2), share.name,
-                                          Format("%s ADR", StemOf(share)));
+                                          Format("ADR%s %s", share.code.substr(2), StemOf(share)));
         depositary.pairedWith = static_cast<int>(id);
         depositary.lot = 1;
         depositary.limit = 0;
