@@ -10,6 +10,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
@@ -19,6 +20,19 @@ namespace tt::trading {
 namespace {
 
 constexpr std::string_view kBasket = "五十只组合";
+
+/// The drop-down below `window` that shows this choice, such as an account list showing a fund account number.
+CComboBox* ListShowing(const CWnd& window, std::string_view account)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CComboBox*>(child);
+            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == account)
+            return list;
+        if (auto* found = ListShowing(*child, account))
+            return found;
+    }
+    return nullptr;
+}
 
 class BasketOrders : public test::UiTest {
 protected:
@@ -42,6 +56,8 @@ protected:
                 members.push_back(member);
         }
         ASSERT_EQ(members.size(), 50u);
+        for (const baskets::VQCOMBDETAIL& member : members)
+            m_memberCodes.push_back(member.code.str());
         head.memberCount = static_cast<std::int32_t>(members.size());
         SaveDataFile file{"设置文件", {}};
         file.blocks.Put(SaveDataBlock::FromValue(0, head));
@@ -84,6 +100,17 @@ protected:
                 lowest = shown;
         ASSERT_TRUE(lowest) << "not shown: " << text;
         Click(window, lowest->rect.CenterPoint());
+    }
+
+    /// Whether two texts show on one line of the window, as an order's batch number and its state.
+    bool OnOneLine(const CWnd& window, std::string_view one, std::string_view other)
+    {
+        const std::vector<test::ShownText> texts = Texts(window);
+        return std::ranges::any_of(texts, [&](const test::ShownText& first) {
+            return first.text == one && std::ranges::any_of(texts, [&](const test::ShownText& second) {
+                       return second.text == other && std::abs(second.rect.top - first.rect.top) <= 2;
+                   });
+        });
     }
 
     /// The group code of orders that the broker did not have before.
@@ -156,6 +183,7 @@ protected:
         return orders;
     }
 
+    std::vector<std::string> m_memberCodes;
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "BasketStore", "BasketOrders"},
@@ -204,6 +232,51 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
 }
 
+TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
+{
+    StoreBasket();
+    // The account holds the members from before the day, so that what is bought today can be closed today.
+    auto held = std::make_shared<test::HeldShares>();
+    for (const std::string& code : m_memberCodes)
+        ASSERT_TRUE(held->Add(code)) << code;
+    terminal.Restart([&] { held->DeliverTo("88010001", 10000); });
+    CVQView& view = OpenView();
+    AwaitTrading();
+    const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
+    BuyBasket(view, "2");
+    std::string group;
+    ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "开仓OK(100%)"); }, 30000)) << "every leg filled";
+
+    const std::size_t opening = GroupOrders(group).size();
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "确认平仓"));
+        CComboBox* part = ListShowing(window, "全部");
+        ASSERT_TRUE(part);
+        part->SetFocus();
+        Press(VK_DOWN);
+        ASSERT_EQ(part->GetLBText(part->GetCurSel()), "1/2");
+        ClickText(window, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "执行完成(100%)"); }, 30000));
+    });
+    ChooseMenu("组合平仓");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
+    std::vector<tagAns_Fun1024> orders = GroupOrders(group);
+    ASSERT_GT(orders.size(), opening);
+    for (const tagAns_Fun1024& sale : orders | std::views::drop(opening))
+        EXPECT_EQ(sale.nOrderQty, 200) << "half of the 400 each leg bought";
+    EXPECT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "正在平仓(50%)"); }, 20000));
+
+    // The rest closes the order.
+    AnswerModal([&](CWnd& window) {
+        ClickText(window, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "执行完成(100%)"); }, 30000));
+    });
+    ChooseMenu("组合平仓");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "平仓OK(100%)"); }, 20000));
+}
+
 TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
 {
     CVQView* view = ActiveVQView(basketorders::kViewId);
@@ -222,46 +295,33 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
 }
 
-/// The account list of a view: the drop-down that shows a fund account number.
-CComboBox* AccountList(const CWnd& window, std::string_view account)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* list = dynamic_cast<CComboBox*>(child);
-            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == account)
-            return list;
-        if (auto* found = AccountList(*child, account))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)
 {
     CVQView* first = ActiveVQView(basketorders::kViewId);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(WaitUntil([&] { return AccountList(*first, "88010001") != nullptr; }));
-    CComboBox* list = AccountList(*first, "88010001");
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010001") != nullptr; }));
+    CComboBox* list = ListShowing(*first, "88010001");
     ASSERT_GE(list->GetCount(), 2);
     ASSERT_EQ(list->GetLBText(1), "88010002");
     list->SetFocus();
     Press(VK_DOWN);
-    ASSERT_TRUE(WaitUntil([&] { return AccountList(*first, "88010002") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
 
     // A further view starts on the account in use, and chooses another.
     AnswerBox(IDOK);
     ClickExactly(*first, "+");
     ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
     CVQView* second = FindVQView(basketorders::kFirstFurtherViewId);
-    ASSERT_TRUE(WaitUntil([&] { return AccountList(*second, "88010002") != nullptr; }));
-    AccountList(*second, "88010002")->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010002") != nullptr; }));
+    ListShowing(*second, "88010002")->SetFocus();
     Press(VK_UP);
-    ASSERT_TRUE(WaitUntil([&] { return AccountList(*second, "88010001") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
 
     // Back in the first view, its own account is the one in use again.
     ActiveVQView(basketorders::kViewId);
-    EXPECT_TRUE(WaitUntil([&] { return AccountList(*first, "88010002") != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
     ActiveVQView(basketorders::kFirstFurtherViewId);
-    EXPECT_TRUE(WaitUntil([&] { return AccountList(*second, "88010001") != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
 }
 
 TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)

@@ -23,7 +23,9 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
 {
     OrderProgress progress;
     for (const COMBLEG& leg : legs) {
-        if (leg.state == COMB_STATE_OPENED || leg.state == COMB_STATE_CLOSED)
+        // A leg closed in part stays closing, but what this close ordered of it has filled.
+        const bool partClosed = leg.state == COMB_STATE_CLOSING && leg.status.view() == kLegFilled;
+        if (leg.state == COMB_STATE_OPENED || leg.state == COMB_STATE_CLOSED || partClosed)
             ++progress.done;
         else if (leg.state == COMB_STATE_OPENING || leg.state == COMB_STATE_CLOSING)
             ++progress.open;

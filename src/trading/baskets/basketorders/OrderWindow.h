@@ -44,7 +44,8 @@ bool OpenReorderWindow(CWnd* owner, std::int64_t orderId);
 /// "平仓" of an order, of all it holds or a part. False when the order is gone.
 bool OpenCloseWindow(CWnd* owner, std::int64_t orderId);
 
-/// How far the legs of a sent order have come: done legs are opened or closed, open ones still opening or closing.
+/// How far the legs of a sent order have come: done legs are opened or closed (or have filled the part of a close
+/// that was ordered), open ones still opening or closing.
 struct OrderProgress {
     int done = 0;
     int open = 0;

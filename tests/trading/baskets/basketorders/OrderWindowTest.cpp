@@ -30,6 +30,12 @@ TEST(OrderWindowTest, ProgressCountsDoneAndOpenLegsAndTheFilledShare)
                                          Leg(COMB_STATE_CLOSED, 100, 100, COMB_ROUND_CLOSE)};
     EXPECT_TRUE(MeasureProgress(closed).Complete(closed.size()));
     EXPECT_DOUBLE_EQ(MeasureProgress(closed).Percent(), 100);
+    // Half of a leg closed: it stays closing, but what the close ordered has filled.
+    COMBLEG half = Leg(COMB_STATE_CLOSING, 200, 200, COMB_ROUND_CLOSE);
+    half.status = kLegFilled;
+    EXPECT_TRUE(MeasureProgress(std::vector{half}).Complete(1));
+    half.status = kLegPartFilled;
+    EXPECT_FALSE(MeasureProgress(std::vector{half}).Complete(1));
     // Nothing ordered is 0 %, and no legs is never complete.
     EXPECT_DOUBLE_EQ(MeasureProgress(std::vector{Leg(COMB_STATE_OPENING, 0, 0)}).Percent(), 0);
     EXPECT_FALSE(MeasureProgress({}).Complete(0));
