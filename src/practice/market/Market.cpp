@@ -184,6 +184,9 @@ void Market::ListContracts(const Dice& dice)
     add(Find(Exchange::Shanghai, "000300"), ListFutures(dice, "IF", 300, Dates()));
     add(Find(Exchange::Shanghai, "999987"), ListFutures(dice, "IH", 300, Dates()));
     add(Find(Exchange::Shanghai, "990905"), ListFutures(dice, "IC", 200, Dates()));
+    add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "HSIF", "恒指", 50, Dates()));
+    add(Find(Exchange::HongKong, "299008"), ListHongKongFutures(dice, "HHIF", "国指", 50, Dates()));
+    add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "MHIF", "小恒指", 10, Dates()));
     // The 180 ETF's small chain lets the option modules meet an underlying at its price limit; the other two never
     // reach theirs.
     struct ListedChain {
