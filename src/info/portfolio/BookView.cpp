@@ -237,6 +237,7 @@ void CVQKrvInvestView::CreateToolBar()
 {
     LoadToolBar().AddButtons({
         {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {kPeriodsButton, StockIcon::Clock, {}, "时间段"},
         {},
         {kBuyButton, StockIcon::Up, {}, "证券买入"},
         {kSellButton, StockIcon::Down, {}, "证券卖出"},
@@ -255,6 +256,10 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
 {
     switch (id) {
     case kNewAccountButton: NewAccount(); return true;
+    case kPeriodsButton:
+        if (Book())
+            LoadToolBar().PopupVQToolBarMenu(*this, kPeriodsButton, PeriodMenu());
+        return true;
     case kBuyButton: NewEntry(Buy); return true;
     case kSellButton: NewEntry(Sell); return true;
     case kDepositButton: NewEntry(Deposit); return true;
@@ -436,10 +441,8 @@ void CVQKrvInvestView::FillPeriodTree(bool force)
         add(add, item, 0);
 }
 
-void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+CMenu CVQKrvInvestView::PeriodMenu()
 {
-    if (!Book())
-        return;
     const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
     const int slot = item ? item->customSlot : -1;
     const auto& used = Book()->Data().head.periodUsed;
@@ -448,7 +451,13 @@ void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
     menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
-    menu.TrackPopupMenu(screenPoint, *this);
+    return menu;
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (Book())
+        PeriodMenu().TrackPopupMenu(screenPoint, *this);
 }
 
 std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)

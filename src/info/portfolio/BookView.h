@@ -33,6 +33,7 @@ enum BookCommand : UINT {
 /// The tool bar's buttons.
 enum BookToolButton : UINT {
     kNewAccountButton = 32778,
+    kPeriodsButton = 32791,
     kBuyButton = 32772,
     kSellButton = 32774,
     kDepositButton = 32795,
@@ -200,6 +201,7 @@ private:
     void FillPeriodTree(bool force = false);
     /// "增加自设时间段", "修改时间段" and "删除时间段" of the period tree's menu.
     void OnPeriodMenu(CPoint screenPoint);
+    CMenu PeriodMenu();
     void AddCustomPeriod();
     void ModifyCustomPeriod(int slot);
     void DeleteCustomPeriod(int slot);
