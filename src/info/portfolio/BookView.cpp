@@ -32,7 +32,7 @@ constexpr int kAccountTreeWidth = 180;
 constexpr int kAllAccountsItem = -1;
 /// What the account's password field holds: 15 characters and the terminator.
 constexpr int kPasswordLength = 15;
-constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告：删除数据不可恢复。";
+constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
 
@@ -561,22 +561,44 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     if (!book)
         return;
     const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
-    const int accountId = code ? code->accountId : value;
+    const INVEST_ACCOUNT* account = code ? book->Data().FindAccount(code->accountId) : book->Data().FindAccount(value);
+    const int accountId = account ? account->id : kAllAccountsItem;
+    // A closed account offers only to be opened: its codes, name, password and fees wait until then.
+    const bool open = !account || account->open;
+    const std::string name = code ? code->code.str() : account ? account->name.str() : std::string();
     CMenu menu;
     menu.Add("新建资金帐号", [this] { NewAccount(); });
-    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
-    menu.AddSeparator();
-    if (const INVEST_ACCOUNT* account = book->Data().FindAccount(accountId)) {
-        menu.Add(account->open ? "关闭帐号" : "打开帐号", [this, accountId] { ToggleAccountOpen(accountId); });
-        menu.Add("修改密码", [this, accountId] { ChangePassword(accountId); });
+    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(account && open);
+    if (account || code) {
         menu.AddSeparator();
+        menu.Add(Format("删除[%s]", name), [this, value] { DeleteTreeItem(value); }).Enable(open);
+        menu.Add(Format("重命名[%s]", name), [this, value] { RenameTreeItem(value); }).Enable(open);
     }
-    menu.Add("设置交易费率", [this] { EditFees(-1); });
-    menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(accountId >= kFirstAccountId);
+    if (account && !code) {
+        menu.AddSeparator();
+        menu.Add(Format("修改[%s]密码", name), [this, accountId] { ChangePassword(accountId); }).Enable(open);
+        menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(open);
+        menu.AddSeparator();
+        menu.Add(Format(open ? "关闭[%s]" : "打开[%s]", name), [this, accountId] { ToggleAccountOpen(accountId); });
+    }
+    if (!account)
+        menu.AddSeparator();
+    menu.Add("关闭所有帐号", [this] { CloseAllAccounts(); });
     menu.AddSeparator();
-    menu.Add("修改名称", [this, value] { RenameTreeItem(value); }).Enable(value >= kFirstAccountId);
-    menu.Add("删除", [this, value] { DeleteTreeItem(value); }).Enable(value >= kFirstAccountId);
+    menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
     menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQKrvInvestView::CloseAllAccounts()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    for (INVEST_ACCOUNT& account : book->Data().accounts)
+        account.open = 0;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::NewAccount()
@@ -740,8 +762,12 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
     if (!account && !code)
         return;
     const std::string name = account ? account->name.str() : code->code.str();
-    if (!AskYesNo(this, Format(kDeleteWarning, name), "投资管理"))
+    if (!AskYesNo(this, Format(kDeleteWarning, account ? "资金帐号" : "股东代码", name), "确信"))
         return;
+    if (account && !account->open) {
+        VQMessageBox(this, "请先打开资金帐号，才允许删除!", "提示", MB_ICONQUESTION);
+        return;
+    }
     if (account)
         book->Data().DeleteAccount(value);
     else

@@ -195,6 +195,8 @@ private:
     /// Closes an open account, or opens a closed one after its operation password.
     void ToggleAccountOpen(int accountId);
     void ChangePassword(int accountId);
+    /// "关闭所有帐号": every account's entries leave the figures until it is opened again.
+    void CloseAllAccounts();
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
     /// The period tree, filled anew when the book's first record moves, or always when forced.
