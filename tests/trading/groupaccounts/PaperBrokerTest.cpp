@@ -7,6 +7,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
@@ -228,14 +229,21 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
     EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
 
-    AnswerBox(IDCUSTOM + 1);  // "返回"
+    // The order button opens the execute window; "返回" sends nothing, "确认买入" sends the batch.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:10000"));
+        ClickText(dialog, "返回");
+    });
     buy.PlaceBatchOrder();
     EXPECT_EQ(CTaskManager::Instance().Count(), 0u);
-    AnswerBox(IDCUSTOM);  // "确认买入"
+    AnswerModal([&](CWnd& dialog) {
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "execute-window.png");
+        ClickText(dialog, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在执行") || Shows(dialog, "已完成"); }, 10000));
+    });
     buy.PlaceBatchOrder();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("确认买入"), std::string::npos) << Boxes().back().text;
 
     // With nothing ticked there is no batch.
     buy.SetParam(0);
@@ -308,10 +316,15 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     CTradeAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(account);
     ASSERT_TRUE(WaitUntil([&] { return account->FindPosition("600000", "SH").has_value(); }, 20000));
-    AnswerBox(IDYES);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认平仓"));
+        EXPECT_TRUE(Shows(dialog, ":1  委托总量:1500"));
+        EXPECT_TRUE(Shows(dialog, account->DisplayName())) << "the account chosen";
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "close-out.png");
+        ClickText(dialog, "确认平仓");
+    });
     EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("共1笔卖出委托，合计1500股"), std::string::npos) << Boxes().back().text;
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     EXPECT_FALSE(LastOrder(ACCT_TYPE_STOCK).empty());
 

@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -109,7 +110,10 @@ int CVQWnd_Batches::OnCreate()
 {
     if (!m_list.Create(this, GetClientRect()))
         return -1;
-    m_list.onActivate = [this](int) { CancelCurrent(); };
+    m_list.onActivate = [this](int) {
+        if (const CTaskData* selected = m_list.GetSelectedData<CTaskData>())
+            View(CTaskData(*selected));
+    };
     m_list.onCancel = [this](const CTaskData& batch) { Cancel(batch); };
     m_list.onChase = [this](const CTaskData& batch) { Chase(batch); };
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
@@ -163,6 +167,13 @@ void CVQWnd_Batches::Cancel(const CTaskData& batch)
         return;
     if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
         CTaskManager::Instance().CancelBatch(*task);
+    Reload();
+}
+
+void CVQWnd_Batches::View(const CTaskData& batch)
+{
+    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
+        OpenExecuteTask(task, this);
     Reload();
 }
 

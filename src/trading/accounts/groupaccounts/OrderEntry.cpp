@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -16,6 +17,7 @@ namespace {
 enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
 enum AllocColumn : int { COLUMN_KIND = 1, COLUMN_VOLUME, COLUMN_PRICE, COLUMN_FUNDS, COLUMN_ASSETS };
 
+constexpr int kVolumeEditorId = 1000;
 constexpr COLORREF kVolumeBack = 0xCDF9F8, kHintColor = 0x767573, kGrey = 0x808080;
 constexpr double kLargestPrice = 999999;
 constexpr std::int64_t kBigOrder = 1'000'000;
@@ -96,6 +98,64 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
     Invalidate();
 }
 
+int CVQList_AllocOrder::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    m_volumeEditor.Create({}, this, kVolumeEditorId);
+    m_volumeEditor.SetLimits(30, 0);
+    m_volumeEditor.ShowWindow(false);
+    m_volumeEditor.onEntered = [this] { CommitQuantityEdit(); };
+    m_volumeEditor.onLeft = [this] { CommitQuantityEdit(); };
+    return 0;
+}
+
+bool CVQList_AllocOrder::BeginQuantityEdit(int line)
+{
+    const int record = GetDataBufferRecord(line);
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    const CRect cell = GetItemRect(line, m_volumeColumn);
+    if (!row || m_volumeColumn < 0 || cell.IsRectEmpty())
+        return false;
+    m_editedRecord = record;
+    m_volumeEditor.ShowAt(cell.Deflated(0, 1),
+                          row->iOrderVolumn > 0 ? Format("%lld", static_cast<long long>(row->iOrderVolumn)) : "");
+    return true;
+}
+
+void CVQList_AllocOrder::CommitQuantityEdit()
+{
+    const int record = std::exchange(m_editedRecord, -1);
+    m_volumeEditor.Hide();
+    auto rows = Rows<CGroupOrder>();
+    if (record < 0 || record >= std::ssize(rows))
+        return;
+    const std::string text = m_volumeEditor.GetText();
+    std::int64_t volume = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        volume = volume * 10 + (c - '0');
+    }
+    rows[record].iOrderVolumn = volume;
+    std::vector<bool> ticks;
+    for (int i = 0; i < std::ssize(rows); ++i)
+        ticks.push_back(GetCheck(i));
+    SetListData(std::move(rows));
+    for (int i = 0; i < std::ssize(ticks); ++i)
+        SetCheck(i, ticks[i]);
+    Invalidate();
+}
+
+void CVQList_AllocOrder::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    const int line = GetRecordFromPoint(point);
+    const int column = GetColumnFromPoint(point);
+    if (line >= 0 && column >= 0 && column == m_volumeColumn)
+        BeginQuantityEdit(line);
+}
+
 void CVQList_AllocOrder::CheckAll()
 {
     for (int i = 0; i < GetRecordCount(); ++i)
@@ -152,7 +212,11 @@ void CVQList_AllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
         return;
     switch (head.id) {
     case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
-    case COLUMN_VOLUME: cell.SetBack(kVolumeBack); break;
+    case COLUMN_VOLUME:
+        // Where the user may have moved it to: a click there opens the volume editor.
+        m_volumeColumn = cell.column;
+        cell.SetBack(kVolumeBack);
+        break;
     case COLUMN_PRICE:
         cell.text = row->dOrderPrice != 0 ? Format("%0.*f", m_priceDecimals, row->dOrderPrice) : std::string();
         break;
@@ -427,14 +491,8 @@ void CVQWnd_InputOrder::PlaceBatchOrder()
                             MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     LogUsagePoint(m_side == 'B' ? "多账户买入" : "多账户卖出", m_side == 'B' ? "922600620008" : "922600620009");
-    const std::string verb = m_side == 'B' ? "买入" : "卖出";
-    const std::string question =
-        Format("%s\r\n%s %s\r\n%s\r\n\r\n点击\"确认%s\"将直接发送以上委托单", task->chAccountName,
-               task->szCombinationName, task->chAllocName, m_allocation.SummaryText(), verb);
-    // The first of the two buttons sends.
-    if (VQMessageBox(this, question, "多账户委托", MB_ICONQUESTION, {"确认" + verb, "返回"}) != IDCUSTOM)
-        return;
-    CTaskManager::Instance().Execute(task);
+    // The execute window prices, checks and sends the batch; what the user ticks there goes out.
+    OpenExecuteTask(task, this);
 }
 
 void CVQWnd_InputOrder::SetOrderCode(std::string_view code)

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -36,10 +37,18 @@ public:
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
     /// "委托账户:.. 委托总量:.." over the ticked rows.
     std::string SummaryText() const;
+    /// Opens the volume editor over a line's "委托数量"; false when the line or the column is not shown.
+    bool BeginQuantityEdit(int line);
+    /// The edited volume goes into its row: digits up to the first other character, 0 for none. Nothing checks it
+    /// against the account; the next allocation replaces it.
+    void CommitQuantityEdit();
+    bool IsEditingQuantity() const { return m_editedRecord >= 0; }
 
 protected:
+    int OnCreate() override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
     static std::string Key(const CGroupOrder& order);
@@ -47,6 +56,9 @@ private:
     char m_side = 'B';
     int m_priceDecimals = 4;
     std::string m_hint = "策略提示";
+    CNumEdit m_volumeEditor;
+    int m_editedRecord = -1;
+    int m_volumeColumn = -1;  ///< as last drawn
 };
 
 /// The order window of one side.
@@ -64,7 +76,7 @@ public:
     void RecalcAllocation();
     /// The batch of the ticked rows, filled in as the order button sends it; null without a row.
     std::shared_ptr<CTask> BuildBatch() const;
-    /// The order button: asks, then executes the batch.
+    /// The order button: opens the batch in the execute window, which sends it.
     void PlaceBatchOrder();
 
     /// For the keys and the tests: the choices as the controls hold them.
