@@ -368,7 +368,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         m_list.CheckAll(m_selectAll != 0);
         UpdateTotals();
     });
-    m_sideLabel = &m_group.AddLabel(std::string(SideText(m_side)) + ":");
+    m_sideLabel = &m_group.AddLabel(SideText(m_side));
     m_totals = &m_group.AddLabel("委托总量：0 金额:0.00万");
     m_hint = &m_group.AddLabel(buy ? "点击\"确认买入\"将直接发送以上委托单" : "点击\"确认卖出\"将直接发送以上委托单")
                   .SetTextColor(kRed);
@@ -472,7 +472,7 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
         next(m_closeItem, 60, 46);
     }
     if (!m_noMarket && !InCloseMode()) {
-        next(m_priceCaption, 50);
+        next(m_priceCaption, 60);
         next(m_priceItem, 80);
         if (m_otherPriceItem->IsUsable() || (m_randomPrice && !m_editingLocked))
             next(m_otherPriceItem, 80);
@@ -496,8 +496,9 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
     const CRect hint{area.right - 373, area.bottom - 76, area.right - 15, area.bottom - 40};
     m_hint->Place(hint);
     const int lineTop = hint.bottom + 4, lineBottom = hint.bottom + 24;
-    m_sideLabel->Place({area.left + 15, lineTop, area.left + 43, lineBottom});
-    m_totals->Place({area.left + 43, lineTop, area.left + 453, lineBottom});
+    // The side and the totals read as one line: "买入:2  委托总量:..".
+    m_sideLabel->Place({area.left + 15, lineTop, area.left + 15 + m_sideLabel->TextWidth(), lineBottom});
+    m_totals->Place({m_sideLabel->GetRect().right, lineTop, area.left + 453, lineBottom});
     const int buttonTop = hint.bottom, buttonBottom = hint.bottom + 28;
     CRect place{area.right - 94, buttonTop, area.right - 15, buttonBottom};
     m_return->Place(place);
