@@ -1,6 +1,7 @@
 // Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
 // taken up again after a restart between the send and the fills.
 
+#include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
@@ -334,6 +335,103 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     EXPECT_EQ(OpenCloseOut(stranger, nullptr), 0);
     EXPECT_NE(Boxes().back().text.find("没有找到账户99999999"), std::string::npos) << Boxes().back().text;
     EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQuestion)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto orders = ReportedOrders(*task);
+    ASSERT_EQ(orders.size(), 4u);
+    broker->Fill(orders.front().first, orders.front().second);
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    EXPECT_TRUE(query.HandleKey(VK_F6));
+    CVQList_Order& today = query.Orders();
+    today.Choose(&desk.All());
+    ASSERT_TRUE(WaitUntil([&] { return today.GetRecordCount() == 4; }, 20000)) << "every account's order";
+    EXPECT_TRUE(Shows(today, "当日委托查询"));
+
+    EXPECT_TRUE(query.HandleKey(VK_F3));
+    CVQList_CanCancel& cancellable = query.Cancellable();
+    EXPECT_EQ(SharedQueryChoice(), &desk.All()) << "the choice goes from list to list";
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000)) << "the filled order is done";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "cancellable.png");
+
+    // One ticked order is asked about by its account and number; No cancels nothing.
+    cancellable.SetCheck(0, true);
+    AnswerBox(IDNO);
+    cancellable.CancelTicked();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().back().text.starts_with("资金账号:")) << Boxes().back().text;
+    EXPECT_EQ(Boxes().back().caption, "全部撤单");
+    cancellable.Reload();
+    EXPECT_TRUE(cancellable.GetCheck(0)) << "the tick survives a refresh";
+
+    AnswerBox(IDYES);
+    EXPECT_TRUE(query.HandleKey(VK_DIVIDE));
+    EXPECT_EQ(Boxes().back().text, "共3笔可撤单\r\n\r\n是否确认全部撤单？");
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(task->lock);
+            return task->nCanCancelOrderCount == 0 && task->iMadeVolumn == orders.front().second;
+        },
+        20000));
+
+    EXPECT_TRUE(query.HandleKey(VK_F6));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(today, "撤-买入"); }, 20000)) << "a cancelled order says so";
+    EXPECT_TRUE(query.HandleKey(VK_F4));
+    ASSERT_TRUE(WaitUntil([&] { return query.Deals().GetRecordCount() == 1; }, 20000));
+    const double bought = static_cast<double>(orders.front().second) * 10 / 10000;
+    EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
+}
+
+TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountThatHoldsIt)
+{
+    const auto stock = AccountsOf(ACCT_TYPE_STOCK);
+    const auto market = static_cast<std::uint8_t>(GetTradeMarketKind("600000").value().market);
+    ASSERT_TRUE(broker->TransferIn(stock[0]->szAcctNo, {market, "600000"}, 1000));
+    ASSERT_TRUE(broker->TransferIn(stock[1]->szAcctNo, {market, "600000"}, 600));
+    ASSERT_TRUE(WaitUntil([&] { return PositionLines(&desk.All(), false).size() == 2; }, 20000));
+
+    CVQList_Position positions;
+    ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    positions.Show();
+    positions.ShowAccount(&desk.All());
+    positions.SetSummed(true);
+    ASSERT_EQ(positions.GetRecordCount(), 1);
+    EXPECT_TRUE(Shows(positions, "品种:1只"));
+    EXPECT_TRUE(Shows(positions, "1600")) << "one line for the security";
+    positions.SetCursorLine(0);
+    const auto close = positions.BuildCloseSelected();
+    ASSERT_TRUE(close);
+    ASSERT_EQ(close->groupOrders.size(), 2u) << "one group order per account that holds it";
+    EXPECT_EQ(close->chAllocName.view(), "平仓");
+    std::int64_t volume = 0;
+    for (const CGroupOrder& order : close->groupOrders) {
+        EXPECT_EQ(order.chSide, 'S');
+        volume += order.iOrderVolumn;
+    }
+    EXPECT_EQ(volume, 1600);
+
+    // "全部平仓" goes through the execute window, which sends the batch.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认平仓"));
+        ClickText(dialog, "确认平仓");
+    });
+    positions.CloseAll();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
 }
 
 }  // namespace

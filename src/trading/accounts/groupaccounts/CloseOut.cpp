@@ -40,14 +40,14 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
     return orders;
 }
 
-void FillCloseOutBatch(CTask& task, CAccount& chosen)
+void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption)
 {
-    task.pAccount = &chosen;
-    task.chAccountID = chosen.GetAccountID();
-    task.chBrokerID = std::to_string(chosen.GetBrokerID());
-    task.chAccountName = chosen.DisplayName();
-    task.chPrimitiveAllocName = "全部平仓";
-    task.chAllocName = "全部平仓";
+    task.pAccount = &shown;
+    task.chAccountID = shown.GetAccountID();
+    task.chBrokerID = std::to_string(shown.GetBrokerID());
+    task.chAccountName = shown.DisplayName();
+    task.chPrimitiveAllocName = caption;
+    task.chAllocName = caption;
     task.chAllocParamterInfo.clear();
     task.dOrderPrice = 0;
     task.dOtherPrice = 0;
@@ -56,6 +56,11 @@ void FillCloseOutBatch(CTask& task, CAccount& chosen)
     task.chCode = "#";
     task.chObjectName = "#账户平仓";
     task.szCombinationName = "##账户平仓";
+}
+
+void FillCloseOutBatch(CTask& task, CAccount& chosen)
+{
+    NameCloseOutBatch(task, chosen, "全部平仓");
     task.groupOrders.clear();
     const std::vector<CAccount*> members = chosen.IsGroup() ? chosen.Members() : std::vector{&chosen};
     for (CAccount* member : members) {

@@ -21,6 +21,9 @@ struct PositionRow;
 /// The close orders of one account's positions: one per position, for the smaller of the position and what is
 /// available, priced by the book ("自动盘口"). Positions with nothing available are left out.
 std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions);
+/// Names a close batch after the account or group that it closes and the way it was asked for ("平仓",
+/// "全部平仓").
+void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption);
 /// The batch's group orders become the close orders of an account, or of every member of a group, which are asked
 /// for their positions again; the batch names the account or group.
 void FillCloseOutBatch(CTask& task, CAccount& chosen);

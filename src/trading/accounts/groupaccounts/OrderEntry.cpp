@@ -508,6 +508,13 @@ void CVQWnd_InputOrder::ChooseAccount(int index)
     OnAccountChanged();
 }
 
+void CVQWnd_InputOrder::SelectAccount(const CAccount* account)
+{
+    const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
+    if (account && found != m_accounts.end())
+        ChooseAccount(static_cast<int>(found - m_accounts.begin()));
+}
+
 void CVQWnd_InputOrder::ChooseStrategy(int index)
 {
     m_strategyIndex = index;

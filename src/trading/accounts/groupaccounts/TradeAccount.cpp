@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 
 #include "base/Format.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/FuturesOrders.h"
@@ -307,6 +308,38 @@ void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeD
             deals.push_back(deal);
     if (!deals.empty())
         observer.OnDeals(*this, deals);
+}
+
+std::vector<COrderItem> CTradeAccount::TodayOrders() const
+{
+    const auto queries = Queries();
+    if (!queries)
+        return {};
+    std::vector<COrderItem> orders = ReadOrders(*queries);
+    for (COrderItem& order : orders) {
+        order.pAccount = const_cast<CTradeAccount*>(this);
+        order.chBrokerID = std::to_string(GetBrokerID());
+        if (const auto quote = QuoteOf(order.chCode, order.chMarket))
+            order.nDec = quote->decimals;
+    }
+    return orders;
+}
+
+std::vector<COrderItem> CTradeAccount::CancellableOrders() const
+{
+    std::vector<COrderItem> orders = TodayOrders();
+    std::erase_if(orders, [](const COrderItem& order) { return !order.IsLive(); });
+    return orders;
+}
+
+std::vector<DealRow> CTradeAccount::Deals() const
+{
+    const auto queries = Queries();
+    if (!queries)
+        return {};
+    std::vector<DealRow> deals = ReadDeals(*queries);
+    std::erase_if(deals, [](const DealRow& deal) { return deal.chStatus != '0'; });
+    return deals;
 }
 
 std::vector<COrderItem> CStockAccount::ReadOrders(const IDataMgr& queries) const

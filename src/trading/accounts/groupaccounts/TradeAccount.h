@@ -38,6 +38,12 @@ public:
 
     /// Asks for the funds, positions, today's orders and deals.
     virtual void QueryAll() = 0;
+    /// Today's orders as the broker last listed them, each naming this account.
+    std::vector<COrderItem> TodayOrders() const;
+    /// Those of them that can still be cancelled.
+    std::vector<COrderItem> CancellableOrders() const;
+    /// Today's fills, without cancellations and rejections.
+    std::vector<DealRow> Deals() const;
     /// Hands what came since the last call to the observer, and the order reports to the store.
     void ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store);
 

@@ -1,0 +1,508 @@
+#include "trading/accounts/groupaccounts/QueryLists.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/QueryList.h"
+
+#include <algorithm>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+constexpr UINT kRefreshTimer = 1001;
+constexpr int kHeaderHeight = 28;
+constexpr COLORREF kHeaderBack = 0xF3EEDB;
+constexpr COLORREF kBuyColor = 0x0000FF, kSellColor = 0xFF0000, kCancelledColor = 0x808000, kRedeemColor = 0x404000;
+enum OrderColumn : int { COLUMN_TIME = 1, COLUMN_KIND, COLUMN_PRICE, COLUMN_STATUS, COLUMN_AVERAGE, COLUMN_MARKET };
+
+bool BuyLike(char side)
+{
+    return side == 'B' || side == 'o' || side == 'q';
+}
+
+bool SellLike(char side)
+{
+    return side == 'S' || side == 'p' || side == 't';
+}
+
+/// The colour of a line by its side; a cancelled order's is teal.
+COLORREF LineColor(char side, char status = 0)
+{
+    if (status == ORDER_CANCELLED)
+        return kCancelledColor;
+    if (BuyLike(side))
+        return kBuyColor;
+    if (SellLike(side))
+        return kSellColor;
+    if (side == 'G')
+        return kCancelledColor;
+    return side == 'H' ? kRedeemColor : 0;
+}
+
+std::string TimeText(int time)
+{
+    return time < 0 ? std::string() : Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+}
+
+/// "撤-" or "废单-" before the order's kind; a futures order opens or closes.
+std::string OrderKindText(const COrderItem& order)
+{
+    std::string text = order.chStatus == ORDER_CANCELLED ? "撤-" : order.chStatus == ORDER_FAILED ? "废单-" : "";
+    const CAccount* account = order.pAccount;
+    if (account && account->GetAccountType() == ACCOUNT_FUTURES) {
+        text += order.chSide == 'B' ? "买入" : "卖出";
+        text += order.chOCFlag == 'K' ? "开仓" : order.chOCFlag == 'p' ? "平今仓" : "平仓";
+    } else {
+        text += GetBusinessTypeText(order.chSide, order.chAdditionFlag);
+    }
+    return text;
+}
+
+std::string StatusText(char status)
+{
+    switch (status) {
+    case ORDER_REPORTED: return {};
+    case ORDER_CANCELLED: return "已撤";
+    case ORDER_FAILED: return "无效";
+    default: return std::string(1, status);
+    }
+}
+
+std::vector<ListColumn<COrderItem>> OrderColumns()
+{
+    return {
+        {"资金账号", 88, [](const COrderItem& row) { return row.chAccountID.view(); }},
+        {"委托时间", 72, &COrderItem::nOrderTimeInSeconds, {.id = COLUMN_TIME}},
+        {"代码", 56, [](const COrderItem& row) { return row.chCode.view(); }},
+        {"名称", 72, [](const COrderItem& row) { return row.chObjectName.view(); }},
+        {"类别", 72, [](const COrderItem& row) { return OrderKindText(row); }, {.id = COLUMN_KIND}},
+        {"委托数量", 72, &COrderItem::iOrderVolumn},
+        {"委托价格", 72, &COrderItem::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 4}},
+        {"状态说明", 72, [](const COrderItem& row) { return StatusText(row.chStatus); }, {.id = COLUMN_STATUS}},
+        {"成交数量", 72, &COrderItem::iMadeVolumn},
+        {"成交均价", 72, &COrderItem::dMadeAvgPrice, {.id = COLUMN_AVERAGE, .decimals = 4}},
+        {"委托编号", 72, [](const COrderItem& row) { return row.chOrderNumber.view(); }},
+        {"批号", 72, [](const COrderItem& row) { return row.chBatchNO.view(); }},
+        {"股东代码", 88, [](const COrderItem& row) { return row.chUserID.view(); }},
+        {"市场", 40, [](const COrderItem& row) { return GetMarketText(row.chMarketType); }, {.id = COLUMN_MARKET}},
+    };
+}
+
+const std::vector<ListColumn<DealLine>>& DealColumns()
+{
+    static const std::vector<ListColumn<DealLine>> columns = {
+        {"资金账号", 88, [](const DealLine& row) { return row.deal.chAccountID.view(); }},
+        {"成交时间", 72, [](const DealLine& row) { return TimeText(row.deal.nTime); }},
+        {"代码", 72, [](const DealLine& row) { return row.deal.chCode.view(); }},
+        {"名称", 72, [](const DealLine& row) { return std::string_view(row.name); }},
+        {"类别", 72, [](const DealLine& row) { return GetBusinessTypeText(row.deal.chSide); }},
+        {"成交数量", 72, [](const DealLine& row) { return row.deal.iVolumn; }},
+        {"成交价格", 72, [](const DealLine& row) { return Format("%0.*f", row.decimals + 1, row.deal.dPrice); }},
+        {"状态说明", 72, [](const DealLine&) { return "成交"; }},
+        {"成交编号", 72, [](const DealLine& row) { return row.deal.chDealNumber.view(); }},
+        {"委托编号", 72, [](const DealLine& row) { return row.deal.chOrderNumber.view(); }},
+        {"批号", 72, [](const DealLine& row) { return row.deal.chOrderGroup.view(); }},
+        {"账户名称", 88, [](const DealLine& row) { return std::string_view(row.accountName); }},
+        {"市场", 56, [](const DealLine& row) { return row.deal.chMarket.view(); }},
+    };
+    return columns;
+}
+
+/// The order windows and the other lists take a line's security.
+template <class Row, class Code>
+void PickCode(CVQList_AccountQuery& list, CPoint point, const Code& code,
+              const std::function<void(std::string_view)>& pick)
+{
+    const int line = list.GetRecordFromPoint(point);
+    if (const Row* row = line >= 0 ? list.GetItemData<Row>(line) : nullptr; row && pick)
+        pick(code(*row));
+}
+
+}  // namespace
+
+CAccount*& SharedQueryChoice()
+{
+    static CAccount* chosen = nullptr;
+    return chosen;
+}
+
+// --- The header ---
+
+CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
+    : m_titleText(std::move(title)), m_refreshMilliseconds(refreshMilliseconds)
+{
+    SetListItemOrder(true, 32);
+    EnableSort(true);
+    m_copyMenu = true;
+}
+
+int CVQList_AccountQuery::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    m_label = &m_group.AddLabel("查询帐户");
+    m_selector = &m_group.AddCombo({}, &m_choice).OnChange([this] {
+        LogUsagePoint("多账户切换查询账户", "922600620017");
+        SharedQueryChoice() = Chosen();
+        OnChosen();
+    });
+    m_title = &m_group.AddLabel(m_titleText);
+    ReloadChoices();
+    if (m_refreshMilliseconds > 0)
+        SetTimer(kRefreshTimer, m_refreshMilliseconds);
+    return 0;
+}
+
+void CVQList_AccountQuery::OnDestroy()
+{
+    KillTimer(kRefreshTimer);
+    CVQList_Base::OnDestroy();
+}
+
+void CVQList_AccountQuery::OnTimer(UINT id)
+{
+    if (id != kRefreshTimer)
+        return CVQList_Base::OnTimer(id);
+    if (IsWindowVisible())
+        Reload();
+}
+
+void CVQList_AccountQuery::OnShowWindow(bool shown)
+{
+    CVQList_Base::OnShowWindow(shown);
+    // The choice of the list shown last comes along.
+    if (shown && SharedQueryChoice() && SharedQueryChoice() != Chosen()) {
+        const auto found = std::ranges::find(m_choices, SharedQueryChoice(), &AccountChoice::account);
+        if (found != m_choices.end()) {
+            m_choice = static_cast<int>(found - m_choices.begin());
+            m_group.UpdateData(false);
+        }
+    }
+    if (shown)
+        Reload();
+}
+
+void CVQList_AccountQuery::ReloadChoices()
+{
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    const CAccount* chosen = Chosen();
+    m_choices = AccountChoices(desk.All(), desk.Groups());
+    std::vector<std::string> texts;
+    for (const AccountChoice& choice : m_choices)
+        texts.push_back(choice.text);
+    if (m_selector)
+        m_selector->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(m_choices, chosen, &AccountChoice::account);
+    m_choice = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
+    m_group.UpdateData(false);
+    Reload();
+}
+
+CAccount* CVQList_AccountQuery::Chosen() const
+{
+    return m_choice >= 0 && m_choice < std::ssize(m_choices) ? m_choices[m_choice].account : nullptr;
+}
+
+void CVQList_AccountQuery::Choose(CAccount* account)
+{
+    const auto found = std::ranges::find(m_choices, account, &AccountChoice::account);
+    if (found == m_choices.end())
+        return;
+    m_choice = static_cast<int>(found - m_choices.begin());
+    m_group.UpdateData(false);
+    SharedQueryChoice() = account;
+    OnChosen();
+}
+
+void CVQList_AccountQuery::OnChosen()
+{
+    Reload();
+    QueryChosen();
+}
+
+void CVQList_AccountQuery::QueryChosen()
+{
+    for (CAccount* account : AccountsOf(Chosen()))
+        if (auto* traded = dynamic_cast<CTradeAccount*>(account); traded && traded->GetLoginState() == kLoggedIn)
+            traded->QueryAll();
+}
+
+void CVQList_AccountQuery::PlaceHeaderItems(int x, int top, int bottom, int right)
+{
+    m_title->Place({x + 8, top, right, bottom});
+}
+
+void CVQList_AccountQuery::LayOutBands(CDC& dc, CRect& area)
+{
+    dc.FillSolidRect({area.left, area.top, area.right, area.top + kHeaderHeight}, kHeaderBack);
+    const int top = area.top + 4, bottom = top + 18;
+    int x = area.left + 2;
+    m_label->Place({x, top, x + 60, bottom});
+    x += 60;
+    m_selector->Place({x, top, x + 154, bottom});
+    m_title->Show(!m_titleText.empty());
+    PlaceHeaderItems(x + 154, top, bottom, area.right);
+    area.top += kHeaderHeight;
+    LayOutFooter(dc, area);
+    m_group.OnDraw(dc);
+}
+
+std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly)
+{
+    std::vector<COrderItem> orders;
+    for (CAccount* account : AccountsOf(chosen))
+        if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
+            for (COrderItem& order : cancellableOnly ? traded->CancellableOrders() : traded->TodayOrders())
+                orders.push_back(std::move(order));
+    std::ranges::stable_sort(orders, {}, &COrderItem::nOrderTimeInSeconds);
+    return orders;
+}
+
+// --- Cancellable orders ---
+
+CVQList_CanCancel::CVQList_CanCancel() : CVQList_AccountQuery("可撤单委托", 1000)
+{
+    SetHeadDef<COrderItem>(OrderColumns());
+    EnableCheck(true);
+}
+
+int CVQList_CanCancel::OnCreate()
+{
+    if (CVQList_AccountQuery::OnCreate() < 0)
+        return -1;
+    m_selectAllItem = &m_group.AddCheck("全选", &m_selectAll).OnChange([this] {
+        m_group.UpdateData(true);
+        CheckAll(m_selectAll != 0);
+    });
+    m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
+    m_cancelItem = &AddBarButton(m_group, "撤单", kBuyColor, [this] { CancelTicked(); });
+    m_cancelAllItem = &AddBarButton(m_group, "全部撤单 /", kBuyColor, [this] { CancelAll(); });
+    return 0;
+}
+
+std::string CVQList_CanCancel::Key(const COrderItem& order)
+{
+    return order.chOrderNumber.str() + order.chCode.str() + order.chMarket.str();
+}
+
+void CVQList_CanCancel::Reload()
+{
+    m_tickedKeys.clear();
+    const auto shown = Rows<COrderItem>();
+    for (int record = 0; record < std::ssize(shown); ++record)
+        if (GetCheck(record))
+            m_tickedKeys.insert(Key(shown[record]));
+    std::vector<COrderItem> orders = TodayOrdersOf(Chosen(), true);
+    std::vector<bool> ticks;
+    for (const COrderItem& order : orders)
+        ticks.push_back(m_tickedKeys.contains(Key(order)));
+    SetListData(std::move(orders));
+    for (int record = 0; record < std::ssize(ticks); ++record)
+        SetCheck(record, ticks[record]);
+    Invalidate();
+}
+
+void CVQList_CanCancel::SetNoConfirm(bool on)
+{
+    m_noConfirm = on;
+    m_group.UpdateData(false);
+}
+
+void CVQList_CanCancel::CheckAll(bool checked)
+{
+    for (int record = 0; record < GetRecordCount(); ++record)
+        SetCheck(record, checked);
+    Invalidate();
+}
+
+void CVQList_CanCancel::CancelTicked()
+{
+    LogUsagePoint("多账户撤单", "922600620019");
+    std::vector<COrderItem> ticked;
+    for (int line = 0; line < GetLineCount(); ++line)
+        if (const int record = GetDataBufferRecord(line); record >= 0 && GetCheck(record))
+            ticked.push_back(*GetRecordData<COrderItem>(record));
+    if (ticked.empty())
+        return;
+    const COrderItem& first = ticked.front();
+    const std::string question =
+        ticked.size() == 1 ? Format("资金账号:%s\r\n合同编号:%s\r\n证券品种:%s  %s\r\n委托方向:%s\r\n\r\n是否确定撤单?",
+                                    first.chAccountID, first.chOrderNumber, first.chCode, first.chObjectName,
+                                    first.chSide == 'B' ? "买入" : "卖出")
+                           : Format("共%d笔可撤单委托已选\r\n\r\n是否确认撤单？", static_cast<int>(ticked.size()));
+    Cancel(ticked, question);
+}
+
+void CVQList_CanCancel::CancelAll()
+{
+    LogUsagePoint("多账户全部撤单", "922600620020");
+    // Copied first: the list refreshes while the question is open.
+    const auto orders = Rows<COrderItem>();
+    if (orders.empty())
+        return;
+    Cancel(orders, Format("共%d笔可撤单\r\n\r\n是否确认全部撤单？", static_cast<int>(orders.size())));
+    SetFocus();
+}
+
+void CVQList_CanCancel::Cancel(const std::vector<COrderItem>& orders, const std::string& question)
+{
+    m_group.UpdateData(true);
+    if (!m_noConfirm && VQMessageBox(this, question, "全部撤单", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    for (COrderItem order : orders)
+        order.Cancel(CANCEL_BY_USER);
+    CheckAll(false);
+}
+
+void CVQList_CanCancel::OnLButtonDblClkOnListRecord(int line)
+{
+    const COrderItem* row = GetItemData<COrderItem>(line);
+    if (!row)
+        return;
+    const COrderItem order = *row;
+    Cancel({order}, Format("资金账号:%s\r\n合同编号:%s\r\n证券品种:%s  %s\r\n委托方向:%s\r\n\r\n是否确定撤单?",
+                           order.chAccountID, order.chOrderNumber, order.chCode, order.chObjectName,
+                           order.chSide == 'B' ? "买入" : "卖出"));
+}
+
+bool CVQList_CanCancel::PreTranslateMessage(MSG& message)
+{
+    if (message.IsKeyDown(VK_RETURN) && HasFocus()) {
+        CancelTicked();
+        return true;
+    }
+    return CVQList_AccountQuery::PreTranslateMessage(message);
+}
+
+void CVQList_CanCancel::LayOutFooter(CDC& dc, CRect& area)
+{
+    const CRect bar = BottomBar(dc, area, 28);
+    m_selectAllItem->Place({bar.left, bar.top, bar.left + 48, bar.bottom});
+    m_noConfirmItem->Place({bar.left + 58, bar.top, bar.left + 158, bar.bottom});
+    m_cancelItem->Place({bar.right - 230, bar.top, bar.right - 150, bar.bottom});
+    m_cancelAllItem->Place({bar.right - 130, bar.top, bar.right - 30, bar.bottom});
+}
+
+void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const COrderItem* row = GetRecordData<COrderItem>(record);
+    if (!row)
+        return;
+    cell.textColor = LineColor(row->chSide, row->chStatus);
+    switch (head.id) {
+    case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
+    case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
+    case COLUMN_AVERAGE:
+        cell.text = row->dMadeAvgPrice <= 0 ? " " : Format("%0.*f", row->nDec + 1, row->dMadeAvgPrice);
+        break;
+    default: break;
+    }
+}
+
+// --- Today's orders ---
+
+CVQList_Order::CVQList_Order() : CVQList_AccountQuery("当日委托查询", 1500)
+{
+    SetHeadDef<COrderItem>(OrderColumns());
+}
+
+void CVQList_Order::Reload()
+{
+    SetListData(TodayOrdersOf(Chosen(), false));
+    Invalidate();
+}
+
+void CVQList_Order::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const COrderItem* row = GetRecordData<COrderItem>(record);
+    if (!row)
+        return;
+    cell.textColor = LineColor(row->chSide, row->chStatus);
+    switch (head.id) {
+    case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
+    case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
+    // An unfilled order shows its average as 0, to the decimals of a filled one.
+    case COLUMN_AVERAGE:
+        cell.text = row->dMadeAvgPrice < 0 ? " " : Format("%0.*f", row->nDec + 1, row->dMadeAvgPrice);
+        break;
+    default: break;
+    }
+}
+
+void CVQList_Order::OnLButtonDown(UINT flags, CPoint point)
+{
+    PickCode<COrderItem>(
+        *this, point, [](const COrderItem& row) { return row.chCode.view(); }, onPickCode);
+    CVQList_AccountQuery::OnLButtonDown(flags, point);
+}
+
+// --- Deals ---
+
+DealTotals TotalDeals(std::span<const DealLine> deals)
+{
+    DealTotals totals;
+    for (const DealLine& line : deals) {
+        const double amount = static_cast<double>(line.deal.iVolumn) * line.deal.dPrice;
+        if (BuyLike(line.deal.chSide))
+            totals.bought += amount;
+        else if (SellLike(line.deal.chSide))
+            totals.sold += amount;
+    }
+    return totals;
+}
+
+CVQList_Transaction::CVQList_Transaction() : CVQList_AccountQuery("当日成交明细", 1000)
+{
+    SetHeadDef<DealLine>(DealColumns());
+}
+
+void CVQList_Transaction::OnChosen()
+{
+    // The deals are read as the accounts have them: choosing asks nobody.
+    Reload();
+}
+
+void CVQList_Transaction::Reload()
+{
+    std::vector<DealLine> lines;
+    for (CAccount* account : AccountsOf(Chosen()))
+        if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
+            for (const DealRow& deal : traded->Deals()) {
+                const auto quote = QuoteOf(deal.chCode, deal.chMarket);
+                lines.push_back({.deal = deal,
+                                 .name = quote ? quote->name : std::string(),
+                                 .accountName = account->GetAccountName(),
+                                 .decimals = quote ? quote->decimals : 4});
+            }
+    std::ranges::stable_sort(lines, {}, [](const DealLine& line) { return line.deal.nTime; });
+    m_totals = TotalDeals(lines);
+    SetListData(std::move(lines));
+    Invalidate();
+}
+
+void CVQList_Transaction::LayOutFooter(CDC& dc, CRect& area)
+{
+    const CRect bar = BottomBar(dc, area, 24);
+    dc.DrawText(Format("成交合计:买入%0.2f万,卖出%0.2f万", m_totals.bought / 10000, m_totals.sold / 10000), bar,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE, TradeColor::Blue);
+}
+
+void CVQList_Transaction::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
+{
+    if (const DealLine* row = GetRecordData<DealLine>(record))
+        cell.textColor = LineColor(row->deal.chSide);
+}
+
+void CVQList_Transaction::OnLButtonDown(UINT flags, CPoint point)
+{
+    PickCode<DealLine>(
+        *this, point, [](const DealLine& row) { return row.deal.chCode.view(); }, onPickCode);
+    CVQList_AccountQuery::OnLButtonDown(flags, point);
+}
+
+}  // namespace tt::trading::groupaccounts
