@@ -1,6 +1,7 @@
 // Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
 // taken up again after a restart between the send and the fills.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
@@ -432,6 +433,51 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     positions.CloseAll();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    for (const auto& [contract, volume] : ReportedOrders(*task))
+        broker->Fill(contract, volume);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+
+    CVQList_HisMade history;
+    ASSERT_TRUE(history.Create({}, &Host(), 1, {0, 0, 1000, 500}));
+    history.Show();
+    history.Choose(&desk.All());
+    history.SetRange(kToday, kToday);
+    TakeRequests();
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "历史成交查询的间隔不应超过30天"));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "查询完毕！"); }, 30000));
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "history-query.png");
+        ClickText(dialog, "关闭");
+    });
+    history.Query();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(std::ranges::count(requests, FUN_HISTORY_DEALS, &Request::function), 4)
+        << "each stock and credit account is asked in turn; the futures account is not";
+    EXPECT_EQ(history.GetRecordCount(), 4);
+    EXPECT_EQ(history.Pane().HeaderText(), " ▼  历史成交合计:买入1.00万,卖出0.00万");
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(history, std::filesystem::path(shots) / "history.png");
+
+    // Another account narrows the fills without asking again.
+    CTradeAccount* one = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(one);
+    history.Choose(one);
+    EXPECT_EQ(history.GetRecordCount(), 1);
+    history.SetRange(AddDays(kToday, -3), AddDays(kToday, -1));
+    EXPECT_EQ(history.GetRecordCount(), 0);
 }
 
 }  // namespace

@@ -39,16 +39,6 @@ constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
 
-bool BuyLike(char side)
-{
-    return side == 'B' || side == 'o' || side == 'q';
-}
-
-bool SellLike(char side)
-{
-    return side == 'S' || side == 'p' || side == 't';
-}
-
 /// The qualifier of an order's kind: futures and options open or close, stocks buy on credit or not.
 char KindFlag(const CGroupOrder& order)
 {
@@ -700,8 +690,8 @@ void CVQWnd_ExecuteTask::ApplyLimitGuards()
                     order.iOrderVolumn = std::exchange(order.iSavedVolumn, 0);
                 }
             };
-            guard(m_noBuyAtLimitDown != 0, order.bAtLimitDown, BuyLike(order.chSide));
-            guard(m_noSellAtLimitUp != 0, order.bAtLimitUp, SellLike(order.chSide));
+            guard(m_noBuyAtLimitDown != 0, order.bAtLimitDown, IsBuySide(order.chSide));
+            guard(m_noSellAtLimitUp != 0, order.bAtLimitUp, IsSellSide(order.chSide));
         }
     }
     UpdateTotals();

@@ -20,35 +20,6 @@ constexpr COLORREF kHeaderBack = 0xF3EEDB;
 constexpr COLORREF kBuyColor = 0x0000FF, kSellColor = 0xFF0000, kCancelledColor = 0x808000, kRedeemColor = 0x404000;
 enum OrderColumn : int { COLUMN_TIME = 1, COLUMN_KIND, COLUMN_PRICE, COLUMN_STATUS, COLUMN_AVERAGE, COLUMN_MARKET };
 
-bool BuyLike(char side)
-{
-    return side == 'B' || side == 'o' || side == 'q';
-}
-
-bool SellLike(char side)
-{
-    return side == 'S' || side == 'p' || side == 't';
-}
-
-/// The colour of a line by its side; a cancelled order's is teal.
-COLORREF LineColor(char side, char status = 0)
-{
-    if (status == ORDER_CANCELLED)
-        return kCancelledColor;
-    if (BuyLike(side))
-        return kBuyColor;
-    if (SellLike(side))
-        return kSellColor;
-    if (side == 'G')
-        return kCancelledColor;
-    return side == 'H' ? kRedeemColor : 0;
-}
-
-std::string TimeText(int time)
-{
-    return time < 0 ? std::string() : Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-}
-
 /// "撤-" or "废单-" before the order's kind; a futures order opens or closes.
 std::string OrderKindText(const COrderItem& order)
 {
@@ -93,37 +64,25 @@ std::vector<ListColumn<COrderItem>> OrderColumns()
     };
 }
 
-const std::vector<ListColumn<DealLine>>& DealColumns()
-{
-    static const std::vector<ListColumn<DealLine>> columns = {
-        {"资金账号", 88, [](const DealLine& row) { return row.deal.chAccountID.view(); }},
-        {"成交时间", 72, [](const DealLine& row) { return TimeText(row.deal.nTime); }},
-        {"代码", 72, [](const DealLine& row) { return row.deal.chCode.view(); }},
-        {"名称", 72, [](const DealLine& row) { return std::string_view(row.name); }},
-        {"类别", 72, [](const DealLine& row) { return GetBusinessTypeText(row.deal.chSide); }},
-        {"成交数量", 72, [](const DealLine& row) { return row.deal.iVolumn; }},
-        {"成交价格", 72, [](const DealLine& row) { return Format("%0.*f", row.decimals + 1, row.deal.dPrice); }},
-        {"状态说明", 72, [](const DealLine&) { return "成交"; }},
-        {"成交编号", 72, [](const DealLine& row) { return row.deal.chDealNumber.view(); }},
-        {"委托编号", 72, [](const DealLine& row) { return row.deal.chOrderNumber.view(); }},
-        {"批号", 72, [](const DealLine& row) { return row.deal.chOrderGroup.view(); }},
-        {"账户名称", 88, [](const DealLine& row) { return std::string_view(row.accountName); }},
-        {"市场", 56, [](const DealLine& row) { return row.deal.chMarket.view(); }},
-    };
-    return columns;
-}
-
-/// The order windows and the other lists take a line's security.
-template <class Row, class Code>
-void PickCode(CVQList_AccountQuery& list, CPoint point, const Code& code,
-              const std::function<void(std::string_view)>& pick)
-{
-    const int line = list.GetRecordFromPoint(point);
-    if (const Row* row = line >= 0 ? list.GetItemData<Row>(line) : nullptr; row && pick)
-        pick(code(*row));
-}
-
 }  // namespace
+
+COLORREF SideLineColor(char side, char status)
+{
+    if (status == ORDER_CANCELLED)
+        return kCancelledColor;
+    if (IsBuySide(side))
+        return kBuyColor;
+    if (IsSellSide(side))
+        return kSellColor;
+    if (side == 'G')
+        return kCancelledColor;
+    return side == 'H' ? kRedeemColor : 0;
+}
+
+std::string TimeText(int time)
+{
+    return time < 0 ? std::string() : Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+}
 
 CAccount*& SharedQueryChoice()
 {
@@ -393,7 +352,7 @@ void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     const COrderItem* row = GetRecordData<COrderItem>(record);
     if (!row)
         return;
-    cell.textColor = LineColor(row->chSide, row->chStatus);
+    cell.textColor = SideLineColor(row->chSide, row->chStatus);
     switch (head.id) {
     case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
     case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
@@ -422,7 +381,7 @@ void CVQList_Order::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record,
     const COrderItem* row = GetRecordData<COrderItem>(record);
     if (!row)
         return;
-    cell.textColor = LineColor(row->chSide, row->chStatus);
+    cell.textColor = SideLineColor(row->chSide, row->chStatus);
     switch (head.id) {
     case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
     case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
@@ -436,72 +395,7 @@ void CVQList_Order::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record,
 
 void CVQList_Order::OnLButtonDown(UINT flags, CPoint point)
 {
-    PickCode<COrderItem>(
-        *this, point, [](const COrderItem& row) { return row.chCode.view(); }, onPickCode);
-    CVQList_AccountQuery::OnLButtonDown(flags, point);
-}
-
-// --- Deals ---
-
-DealTotals TotalDeals(std::span<const DealLine> deals)
-{
-    DealTotals totals;
-    for (const DealLine& line : deals) {
-        const double amount = static_cast<double>(line.deal.iVolumn) * line.deal.dPrice;
-        if (BuyLike(line.deal.chSide))
-            totals.bought += amount;
-        else if (SellLike(line.deal.chSide))
-            totals.sold += amount;
-    }
-    return totals;
-}
-
-CVQList_Transaction::CVQList_Transaction() : CVQList_AccountQuery("当日成交明细", 1000)
-{
-    SetHeadDef<DealLine>(DealColumns());
-}
-
-void CVQList_Transaction::OnChosen()
-{
-    // The deals are read as the accounts have them: choosing asks nobody.
-    Reload();
-}
-
-void CVQList_Transaction::Reload()
-{
-    std::vector<DealLine> lines;
-    for (CAccount* account : AccountsOf(Chosen()))
-        if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
-            for (const DealRow& deal : traded->Deals()) {
-                const auto quote = QuoteOf(deal.chCode, deal.chMarket);
-                lines.push_back({.deal = deal,
-                                 .name = quote ? quote->name : std::string(),
-                                 .accountName = account->GetAccountName(),
-                                 .decimals = quote ? quote->decimals : 4});
-            }
-    std::ranges::stable_sort(lines, {}, [](const DealLine& line) { return line.deal.nTime; });
-    m_totals = TotalDeals(lines);
-    SetListData(std::move(lines));
-    Invalidate();
-}
-
-void CVQList_Transaction::LayOutFooter(CDC& dc, CRect& area)
-{
-    const CRect bar = BottomBar(dc, area, 24);
-    dc.DrawText(Format("成交合计:买入%0.2f万,卖出%0.2f万", m_totals.bought / 10000, m_totals.sold / 10000), bar,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE, TradeColor::Blue);
-}
-
-void CVQList_Transaction::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
-{
-    if (const DealLine* row = GetRecordData<DealLine>(record))
-        cell.textColor = LineColor(row->deal.chSide);
-}
-
-void CVQList_Transaction::OnLButtonDown(UINT flags, CPoint point)
-{
-    PickCode<DealLine>(
-        *this, point, [](const DealLine& row) { return row.deal.chCode.view(); }, onPickCode);
+    PickCode<COrderItem>(point, [](const COrderItem& row) { return row.chCode.view(); });
     CVQList_AccountQuery::OnLButtonDown(flags, point);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The query lists of the accounts: each shows what the account or group chosen in its header has, and a choice made
-// in one is shown by the others. Today's cancellable orders ("撤单(F3)"), orders ("委托(F6)") and deals
-// ("成交(F4)").
+// in one is shown by the others. Today's cancellable orders ("撤单(F3)") and orders ("委托(F6)"); the fills lists
+// are in Fills.h.
 
 #include "trading/accounts/groupaccounts/OrderEntry.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
@@ -10,6 +10,11 @@
 #include <set>
 
 namespace tt::trading::groupaccounts {
+
+/// The colour of a line of orders or fills by its side; a cancelled order's, or a cancellation's, is teal.
+TT_API COLORREF SideLineColor(char side, char status = 0);
+/// hh:mm:ss of an hhmmss time; none for -1.
+TT_API std::string TimeText(int time);
 
 /// The account or group that a query list chose last: the next list to be shown takes it.
 TT_API CAccount*& SharedQueryChoice();
@@ -30,6 +35,15 @@ public:
 
 protected:
     CVQList_AccountQuery(std::string title, int refreshMilliseconds);
+
+    /// Hands the security of the line under a click to the order window.
+    template <class Row, class Code>
+    void PickCode(CPoint point, const Code& code)
+    {
+        const int line = GetRecordFromPoint(point);
+        if (const Row* row = line >= 0 ? GetItemData<Row>(line) : nullptr; row && onPickCode)
+            onPickCode(code(*row));
+    }
 
     /// After the choice changed: by default shows it and asks its accounts again.
     virtual void OnChosen();
@@ -104,37 +118,6 @@ public:
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
-};
-
-/// One fill as the deal list shows it.
-struct DealLine {
-    DealRow deal;
-    std::string name;
-    std::string accountName;
-    int decimals = 2;
-};
-
-/// What was bought and sold over some fills, in yuan.
-struct DealTotals {
-    double bought = 0;
-    double sold = 0;
-};
-TT_API DealTotals TotalDeals(std::span<const DealLine> deals);
-
-/// "成交(F4)": today's fills, with what was bought and sold over them.
-class TT_API CVQList_Transaction : public CVQList_AccountQuery {
-public:
-    CVQList_Transaction();
-    void Reload() override;
-
-protected:
-    void OnChosen() override;
-    void LayOutFooter(CDC& dc, CRect& area) override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
-
-private:
-    DealTotals m_totals;
 };
 
 }  // namespace tt::trading::groupaccounts

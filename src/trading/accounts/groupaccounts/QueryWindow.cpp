@@ -12,15 +12,22 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum QueryTab : int { TAB_CANCEL = 4001, TAB_ORDERS = 4003, TAB_DEALS = 4004, TAB_FUNDS = 4005, TAB_BATCHES = 4012 };
+enum QueryTab : int {
+    TAB_CANCEL = 4001,
+    TAB_ORDERS = 4003,
+    TAB_DEALS = 4004,
+    TAB_FUNDS = 4005,
+    TAB_HISTORY = 4011,
+    TAB_BATCHES = 4012,
+};
 /// The tabs in their order, with the keys that choose them.
 constexpr struct {
     std::string_view text;
     int id;
     UINT key;
 } kQueryTabs[] = {
-    {"撤单(F3)", TAB_CANCEL, VK_F3}, {"资金持仓(F5)", TAB_FUNDS, VK_F5},   {"成交(F4)", TAB_DEALS, VK_F4},
-    {"委托(F6)", TAB_ORDERS, VK_F6}, {"批单操作(F9)", TAB_BATCHES, VK_F9},
+    {"撤单(F3)", TAB_CANCEL, VK_F3}, {"资金持仓(F5)", TAB_FUNDS, VK_F5}, {"成交(F4)", TAB_DEALS, VK_F4},
+    {"委托(F6)", TAB_ORDERS, VK_F6}, {"历史成交", TAB_HISTORY, 0},       {"批单操作(F9)", TAB_BATCHES, VK_F9},
 };
 enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO };
@@ -445,7 +452,8 @@ void CVQWnd_QueryInfo::CreateCtrl()
     m_positions.Create({}, this, 3);
     m_deals.Create({}, this, 4);
     m_orders.Create({}, this, 5);
-    m_batches->Create({}, this, 6);
+    m_history.Create({}, this, 6);
+    m_batches->Create({}, this, 7);
     ShowTab(TAB_FUNDS);
 }
 
@@ -457,7 +465,7 @@ void CVQWnd_QueryInfo::ResetCtrlPos(const CRect& area)
     const int split = body.top + body.Height() * 2 / 5;
     m_funds.MoveWindow({body.left, body.top, body.right, split});
     m_positions.MoveWindow({body.left, split + 2, body.right, body.bottom});
-    for (CWnd* page : std::initializer_list<CWnd*>{&m_cancellable, &m_deals, &m_orders, m_batches.get()})
+    for (CWnd* page : std::initializer_list<CWnd*>{&m_cancellable, &m_deals, &m_orders, &m_history, m_batches.get()})
         page->MoveWindow(body);
 }
 
@@ -470,6 +478,7 @@ void CVQWnd_QueryInfo::ShowTab(int tab)
     m_cancellable.Show(tab == TAB_CANCEL);
     m_deals.Show(tab == TAB_DEALS);
     m_orders.Show(tab == TAB_ORDERS);
+    m_history.Show(tab == TAB_HISTORY);
     m_batches->Show(tab == TAB_BATCHES);
     m_tabBar.SetCurSelTo(tab);
     if (funds)
@@ -488,7 +497,8 @@ void CVQWnd_QueryInfo::SetCodePicker(std::function<void(std::string_view code)> 
 {
     m_positions.onPickCode = pick;
     m_orders.onPickCode = pick;
-    m_deals.onPickCode = std::move(pick);
+    m_deals.onPickCode = pick;
+    m_history.onPickCode = std::move(pick);
 }
 
 void CVQWnd_QueryInfo::Refresh()
@@ -520,7 +530,8 @@ bool CVQWnd_QueryInfo::HandleKey(UINT key)
         m_cancellable.CancelAll();
         return true;
     }
-    const auto found = std::ranges::find(kQueryTabs, key, [](const auto& tab) { return tab.key; });
+    const auto found =
+        key == 0 ? std::end(kQueryTabs) : std::ranges::find(kQueryTabs, key, [](const auto& tab) { return tab.key; });
     if (found == std::end(kQueryTabs))
         return false;
     ShowTab(found->id);

@@ -1,10 +1,11 @@
 #pragma once
 
 // The query side of the view: the cancellable orders ("撤单(F3)"), the accounts' funds over the positions of the
-// chosen account ("资金持仓(F5)"), the deals ("成交(F4)"), the orders ("委托(F6)") and the batches ("批单操作(F9)");
-// F11 asks the accounts again.
+// chosen account ("资金持仓(F5)"), the deals ("成交(F4)"), the orders ("委托(F6)"), the deals of past days
+// ("历史成交") and the batches ("批单操作(F9)"); F11 asks the accounts again.
 
 #include "trading/accounts/groupaccounts/BatchList.h"
+#include "trading/accounts/groupaccounts/Fills.h"
 #include "trading/accounts/groupaccounts/OrderEntry.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
 
@@ -116,6 +117,7 @@ public:
     CVQList_Position& Positions() { return m_positions; }
     CVQList_Order& Orders() { return m_orders; }
     CVQList_Transaction& Deals() { return m_deals; }
+    CVQList_HisMade& History() { return m_history; }
     /// The tab of its id, as F3, F4, F5, F6 and F9 choose them.
     void ShowTab(int tab);
     /// A line's security was clicked in a list: the order window takes it.
@@ -137,6 +139,7 @@ private:
     CVQList_Account m_funds{m_positions};
     CVQList_Transaction m_deals;
     CVQList_Order m_orders;
+    CVQList_HisMade m_history;
     OwnedWnd<CVQWnd_Batches> m_batches;
     VQCtrlGroup_Item* m_refresh = nullptr;
     int m_tab = 0;

@@ -56,6 +56,16 @@ enum OrderSource : int { SOURCE_NONE = 0, SOURCE_FIRST_SEND = 1, SOURCE_CHASE = 
 /// Why a real order is cancelled: by the user, or to be ordered again at a fresh price.
 enum CancelKind : int { CANCEL_BY_USER = 0, CANCEL_FOR_CHASE = 1 };
 
+/// The sides that buy (a buy, and the buy-like kinds of repurchase) and those that sell.
+inline bool IsBuySide(char side)
+{
+    return side == 'B' || side == 'o' || side == 'q';
+}
+inline bool IsSellSide(char side)
+{
+    return side == 'S' || side == 'p' || side == 't';
+}
+
 /// A fixed price: the group order keeps the price it has.
 inline constexpr int kFixedPriceMode = -9999;
 

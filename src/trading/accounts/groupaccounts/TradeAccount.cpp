@@ -72,7 +72,7 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     return FromOrderRow(row, row.cBsType);
 }
 
-DealRow FromStockDealRow(const tagAns_Fun1027& row)
+DealRow FromStockDealRow(const StockDealRow& row)
 {
     return {.chOrderNumber = row.szContractNo.view(),
             .chDealNumber = row.szDealNo.view(),
@@ -339,6 +339,28 @@ std::vector<DealRow> CTradeAccount::Deals() const
         return {};
     std::vector<DealRow> deals = ReadDeals(*queries);
     std::erase_if(deals, [](const DealRow& deal) { return deal.chStatus != '0'; });
+    return deals;
+}
+
+bool CTradeAccount::QueryHistoryDeals(int from, int to, HWND replyTo)
+{
+    const auto queries = Queries();
+    if (!queries || GetAccountType() == ACCOUNT_FUTURES || GetLoginState() != kLoggedIn)
+        return false;
+    return queries->SendRequestEx(FUN_HISTORY_DEALS, 0,
+                                  HistoryDealsParam{.cQueryKind = QUERY_KIND_ALL, .nBeginDate = from, .nEndDate = to},
+                                  replyTo);
+}
+
+std::vector<DealRow> CTradeAccount::HistoryDeals() const
+{
+    const auto queries = Queries();
+    if (!queries || GetAccountType() == ACCOUNT_FUTURES)
+        return {};
+    std::vector<DealRow> deals;
+    for (const tagAns_Fun1031& row : queries->Rows<tagAns_Fun1031>())
+        if (DealRow deal = FromStockDealRow(row); deal.chStatus == '0')
+            deals.push_back(deal);
     return deals;
 }
 
