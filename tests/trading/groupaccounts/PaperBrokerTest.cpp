@@ -14,6 +14,7 @@
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/PriceModes.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -478,6 +479,61 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
     EXPECT_EQ(history.GetRecordCount(), 1);
     history.SetRange(AddDays(kToday, -3), AddDays(kToday, -1));
     EXPECT_EQ(history.GetRecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)
+{
+    quotes.Add("SH", "600036", "招商银行", SecurityType::AShare, 20.0);
+    const auto stock = AccountsOf(ACCT_TYPE_STOCK);
+    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    for (ACCTINFO* info : {stock[0], stock[1]})
+        pair.AddAccount(desk.FindAccount(*info));
+
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('C');
+    Pump();
+    EXPECT_TRUE(Shows(panel, "组合名称"));
+    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    BasketChoice basket{.name = "两只银行", .kind = BASKET_QUANTITY};
+    for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
+        BasketMember& member = basket.members.emplace_back();
+        member.code = code;
+        member.market = "SH";
+        member.quantity = quantity;
+    }
+    entry.SetBaskets({basket});
+    EXPECT_TRUE(Shows(panel, "等量买入"));
+    const auto choices = AccountChoices(desk.All(), desk.Groups());
+    const auto found = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+    ASSERT_NE(found, choices.end());
+    entry.ChooseAccount(static_cast<int>(found - choices.begin()));
+    entry.ChoosePrice(PRICE_MODE_LAST, 0);
+    entry.SetParam(3);
+    Pump();
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "basket-panel.png");
+
+    const auto batch = entry.BuildBatch();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->groupOrders.size(), 4u) << "two members in each of two accounts";
+    EXPECT_EQ(batch->szCombinationName.view(), "两只银行");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "统一取价")) << "a basket has no price of its own";
+        EXPECT_TRUE(Shows(dialog, "委托总量:1800")) << "3 units of 200 and 100 shares in each account";
+        ClickText(dialog, "确认买入");
+    });
+    entry.PlaceBasketOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+    desk.Groups().RemoveGroup(pair);
 }
 
 }  // namespace

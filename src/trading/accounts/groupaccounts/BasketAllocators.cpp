@@ -235,6 +235,12 @@ std::int64_t CCombinationOrderAllocator::MemberVolume(const CAccount& account, c
 void CCombinationOrderAllocator::PriceMembers(CAccount& target)
 {
     const std::vector<CAccount*> accounts = OrderedAccounts(target);
+    const auto totalOf = [&](const BasketMember& member) {
+        std::int64_t total = 0;
+        for (const CAccount* account : accounts)
+            total += MemberVolume(*account, member, Units(*account));
+        return total;
+    };
     for (BasketMember& member : m_members) {
         if (m_priceChoice != PRICE_MODE_AUTO) {
             PriceMember(member, m_side, m_priceChoice, m_offset, 0);
@@ -242,15 +248,15 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
         }
         // The automatic price goes as deep into the book as the volume of every account together needs.
         PriceMember(member, m_side, m_side == 'B' ? PRICE_MODE_AUTO + 1 : PRICE_MODE_AUTO - 1, m_offset, 0);
-        member.totalVolume = 0;
-        for (const CAccount* account : accounts)
-            member.totalVolume += MemberVolume(*account, member, Units(*account));
-        PriceMember(member, m_side, PRICE_MODE_AUTO, m_offset, member.totalVolume);
+        PriceMember(member, m_side, PRICE_MODE_AUTO, m_offset, totalOf(member));
     }
     m_unitValue = 0;
     if (m_kind != BASKET_WEIGHT)
         for (const BasketMember& member : m_members)
             m_unitValue += static_cast<double>(member.quantity) * member.price;
+    // What the members list shows of each member over the accounts, at the prices found.
+    for (BasketMember& member : m_members)
+        member.totalVolume = totalOf(member);
 }
 
 bool CCombinationOrderAllocator::Allocate(std::vector<AllocParam> params, CAccount* target,
