@@ -1,7 +1,7 @@
 // The multi-account trading in the whole program: a total buy over three stock accounts and a credit account runs to
 // its end and shows so in the view, a second batch is cancelled, and after a restart every batch, order and fill is
-// there once. A buy sent from the execute window is closed from the position list the next day, and both batches
-// come back after a restart.
+// there once. A buy sent from the execute window is closed from the position list the next day, a basket is bought in
+// the two accounts of a group, and all three batches come back after a restart.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 #include "frameworkapi/framework/View.h"
@@ -13,6 +13,8 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
+#include "trading/core/api/PriceModes.h"
 
 #include <sqlite3.h>
 
@@ -136,7 +138,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
 }
 
-TEST_F(GroupAccountsProgram, ABuyFromTheExecuteWindowIsClosedFromThePositionListAndBothComeBackAfterARestart)
+TEST_F(GroupAccountsProgram, ABuyFromTheExecuteWindowIsClosedFromThePositionListABasketIsBoughtAndAllComeBackAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
@@ -194,8 +196,39 @@ TEST_F(GroupAccountsProgram, ABuyFromTheExecuteWindowIsClosedFromThePositionList
     ASSERT_FALSE(close.empty());
     positions.DestroyWindow();
 
+    // A basket bought in the two accounts of a group, at the last price.
+    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    for (CTradeAccount* account : desk.Accounts())
+        if (account->GetAccountType() == ACCOUNT_STOCK && pair.GetAccountCount() < 2)
+            pair.AddAccount(account);
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.ShowSide('C');
+    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    BasketChoice basket{.name = "浦发两手", .kind = BASKET_QUANTITY};
+    BasketMember& member = basket.members.emplace_back();
+    member.code = kCode;
+    member.market = "SH";
+    member.quantity = 100;
+    entry.SetBaskets({basket});
+    const auto choices = AccountChoices(desk.All(), desk.Groups());
+    const auto chosen = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+    ASSERT_NE(chosen, choices.end());
+    entry.ChooseAccount(static_cast<int>(chosen - choices.begin()));
+    entry.ChoosePrice(PRICE_MODE_ASK1 + 4, 0);
+    entry.SetParam(2);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:400"));
+        ClickText(dialog, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        ClickText(dialog, "返回");
+    });
+    entry.PlaceBasketOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
+    panel.DestroyWindow();
+
     terminal.Restart();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
     auto closed = CTaskManager::Instance().Find(close);
     ASSERT_TRUE(closed);
     std::scoped_lock guard(closed->lock);
