@@ -138,7 +138,8 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
 }
 
-TEST_F(GroupAccountsProgram, ABuyFromTheExecuteWindowIsClosedFromThePositionListABasketIsBoughtAndAllComeBackAfterARestart)
+TEST_F(GroupAccountsProgram,
+       ABuyFromTheExecuteWindowIsClosedFromThePositionListABasketIsBoughtAndAllComeBackAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);

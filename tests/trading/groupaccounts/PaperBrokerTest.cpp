@@ -369,6 +369,24 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(query, std::filesystem::path(shots) / "cancellable.png");
 
+    // The pane of cancellable batches narrows the orders to the batch chosen in it while it is open.
+    auto other = TotalBuy(500);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(other));
+    ReportedOrders(*other);
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 7; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.Pane().HeaderText() == " ▼  可撤批单(2)"; }, 10000))
+        << cancellable.Pane().HeaderText();
+    cancellable.Pane().Toggle();
+    const int line =
+        cancellable.Batches().GetRecordData<CTaskData>(0)->chBatchNO.view() == other->chBatchNO.view() ? 0 : 1;
+    cancellable.Batches().SetCursorLine(line);
+    EXPECT_EQ(cancellable.BatchFilter(), other->chBatchNO.view());
+    EXPECT_EQ(cancellable.GetRecordCount(), 4);
+    cancellable.Pane().Toggle();
+    EXPECT_EQ(cancellable.GetRecordCount(), 7) << "a folded pane narrows nothing";
+    CTaskManager::Instance().CancelBatch(*other);
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000));
+
     // One ticked order is asked about by its account and number; No cancels nothing.
     cancellable.SetCheck(0, true);
     AnswerBox(IDNO);

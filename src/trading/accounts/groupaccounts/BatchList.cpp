@@ -159,14 +159,7 @@ void CVQWnd_Batches::CancelCurrent()
 
 void CVQWnd_Batches::Cancel(const CTaskData& batch)
 {
-    if (batch.nCanCancelOrderCount == 0) {
-        VQMessageBox(this, Format("批单%s没有可撤的委托", batch.chBatchNO), "撤单");
-        return;
-    }
-    if (VQMessageBox(this, CancelQuestion(batch), "确认撤单", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
-        CTaskManager::Instance().CancelBatch(*task);
+    CancelBatchAfterQuestion(this, batch);
     Reload();
 }
 
@@ -179,13 +172,30 @@ void CVQWnd_Batches::View(const CTaskData& batch)
 
 void CVQWnd_Batches::Chase(const CTaskData& batch)
 {
+    ChaseBatchInDialog(this, batch);
+    Reload();
+}
+
+void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)
+{
+    if (batch.nCanCancelOrderCount == 0) {
+        VQMessageBox(owner, Format("批单%s没有可撤的委托", batch.chBatchNO), "撤单");
+        return;
+    }
+    if (VQMessageBox(owner, CancelQuestion(batch), "确认撤单", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
+        CTaskManager::Instance().CancelBatch(*task);
+}
+
+void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch)
+{
     LogUsagePoint("多账户批单追单", "922600620208");
     const auto task = CTaskManager::Instance().Find(batch.chBatchNO);
     if (!task)
         return;
     CVQDialog_CancelAndReOrder dialog(task);
-    dialog.DoModal(this);
-    Reload();
+    dialog.DoModal(owner);
 }
 
 }  // namespace tt::trading::groupaccounts

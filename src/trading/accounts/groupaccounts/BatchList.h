@@ -50,6 +50,11 @@ private:
     CVQList_Batches m_list;
 };
 
+/// Asks, then cancels every live order of a batch; a batch without any gets a message.
+void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch);
+/// Opens "追单补单" for a batch.
+void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
+
 /// The question before a batch is cancelled.
 std::string CancelQuestion(const CTaskData& batch);
 

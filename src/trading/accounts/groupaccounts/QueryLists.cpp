@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/QueryList.h"
 
@@ -241,7 +242,53 @@ int CVQList_CanCancel::OnCreate()
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
     m_cancelItem = &AddBarButton(m_group, "撤单", kBuyColor, [this] { CancelTicked(); });
     m_cancelAllItem = &AddBarButton(m_group, "全部撤单 /", kBuyColor, [this] { CancelAll(); });
+    m_batchLabel = &m_group.AddLabel("全部");
+    m_pane.Create({}, this, 100);
+    m_batches.Create({}, &m_pane, 1);
+    m_pane.SetChild(&m_batches);
+    m_pane.SetObserver(this);
+    m_pane.ShowWindow(true);
+    m_batches.onCancel = [this](const CTaskData& batch) {
+        CancelBatchAfterQuestion(this, batch);
+        Reload();
+    };
+    m_batches.onChase = [this](const CTaskData& batch) {
+        ChaseBatchInDialog(this, batch);
+        Reload();
+    };
+    m_batches.onSelect = [this](int) {
+        FilterByChosenBatch();
+        Reload();
+    };
+    ReloadBatches();
     return 0;
+}
+
+void CVQList_CanCancel::ReloadBatches()
+{
+    std::vector<CTaskData> rows;
+    int total = 0;
+    if (!CTaskManager::Instance().GetTaskRows(rows, TASKS_CANCELLABLE, Chosen(), total, true))
+        return;
+    m_pane.SetScalableTitle(Format("可撤批单(%d)", static_cast<int>(rows.size())));
+    m_batches.SetListData(std::move(rows));
+}
+
+void CVQList_CanCancel::FilterByChosenBatch()
+{
+    const CTaskData* batch = m_pane.IsExpanded() ? m_batches.GetSelectedData<CTaskData>() : nullptr;
+    m_batchFilter = batch ? batch->chBatchNO.str() : std::string();
+    if (m_batchLabel)
+        m_batchLabel->SetText(batch ? batch->chObjectName.str() : "全部");
+}
+
+void CVQList_CanCancel::OnScalableChanged(bool expanded)
+{
+    if (expanded)
+        LogUsagePoint("多账户可撤批单", "922600620018");
+    FilterByChosenBatch();
+    Reload();
+    SetFocus();
 }
 
 std::string CVQList_CanCancel::Key(const COrderItem& order)
@@ -257,6 +304,10 @@ void CVQList_CanCancel::Reload()
         if (GetCheck(record))
             m_tickedKeys.insert(Key(shown[record]));
     std::vector<COrderItem> orders = TodayOrdersOf(Chosen(), true);
+    if (!m_batchFilter.empty())
+        std::erase_if(orders, [this](const COrderItem& order) { return order.chBatchNO.view() != m_batchFilter; });
+    if (m_pane.GetSafeHwnd())
+        ReloadBatches();
     std::vector<bool> ticks;
     for (const COrderItem& order : orders)
         ticks.push_back(m_tickedKeys.contains(Key(order)));
@@ -340,6 +391,13 @@ bool CVQList_CanCancel::PreTranslateMessage(MSG& message)
 
 void CVQList_CanCancel::LayOutFooter(CDC& dc, CRect& area)
 {
+    const int height = m_pane.IsExpanded()
+                           ? std::max(CVQWnd_Scalable::kFoldedHeight, (GetClientRect().Height() - 56) / 2 - 28)
+                           : CVQWnd_Scalable::kFoldedHeight;
+    m_pane.MoveWindow({area.left + 1, area.top, area.right - 1, area.top + height});
+    area.top += height;
+    m_batchLabel->Place({area.left + 4, area.top + 6, area.right, area.top + 24});
+    area.top += 30;
     const CRect bar = BottomBar(dc, area, 28);
     m_selectAllItem->Place({bar.left, bar.top, bar.left + 48, bar.bottom});
     m_noConfirmItem->Place({bar.left + 58, bar.top, bar.left + 158, bar.bottom});

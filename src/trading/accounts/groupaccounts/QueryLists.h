@@ -4,7 +4,9 @@
 // in one is shown by the others. Today's cancellable orders ("撤单(F3)") and orders ("委托(F6)"); the fills lists
 // are in Fills.h.
 
+#include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/OrderEntry.h"
+#include "trading/accounts/groupaccounts/ScalablePane.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 
 #include <set>
@@ -75,10 +77,16 @@ private:
 std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly);
 
 /// "撤单(F3)": today's orders that can still be cancelled. Ticked ones go with "撤单" or Enter, all with
-/// "全部撤单 /", one with a double click.
-class TT_API CVQList_CanCancel : public CVQList_AccountQuery {
+/// "全部撤单 /", one with a double click. Above them a folding pane lists the batches that can be cancelled; while it
+/// is open, the batch chosen there narrows the orders to its own.
+class TT_API CVQList_CanCancel : public CVQList_AccountQuery, public CVQWnd_Scalable_Observer {
 public:
     CVQList_CanCancel();
+
+    CVQWnd_Scalable& Pane() { return m_pane; }
+    CVQList_Batches& Batches() { return m_batches; }
+    /// The batch whose orders are listed; empty for all.
+    const std::string& BatchFilter() const { return m_batchFilter; }
 
     void Reload() override;
     /// Cancels the ticked orders, after the question unless "撤单不确认" is ticked.
@@ -94,9 +102,13 @@ protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     bool PreTranslateMessage(MSG& message) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnScalableChanged(bool expanded) override;
 
 private:
     static std::string Key(const COrderItem& order);
+    void ReloadBatches();
+    /// The batch chosen in the pane while it is open, else none.
+    void FilterByChosenBatch();
     /// Asks unless told not to, then cancels the copies and unticks every line.
     void Cancel(const std::vector<COrderItem>& orders, const std::string& question);
 
@@ -107,6 +119,10 @@ private:
     VQCtrlGroup_Item* m_noConfirmItem = nullptr;
     VQCtrlGroup_Item* m_cancelItem = nullptr;
     VQCtrlGroup_Item* m_cancelAllItem = nullptr;
+    VQCtrlGroup_Item* m_batchLabel = nullptr;
+    CVQWnd_Scalable m_pane;
+    CVQList_Batches m_batches;
+    std::string m_batchFilter;
 };
 
 /// "委托(F6)": today's orders.
