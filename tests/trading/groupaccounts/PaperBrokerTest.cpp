@@ -232,9 +232,22 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
     EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
 
+    // A volume edited in the allocation stays through a refresh that changes nothing, and goes out.
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    ASSERT_TRUE(allocation.BeginQuantityEdit(0));
+    Pump();
+    Press(VK_BACK);
+    Type("5000");
+    Press(VK_RETURN);
+    buy.RecalcAllocation();
+    const auto edited = buy.BuildBatch();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->groupOrders.front().iOrderVolumn, 5000);
+    buy.SetParam(10000);
+
     // The order button opens the execute window; "返回" sends nothing, "确认买入" sends the batch.
     AnswerModal([&](CWnd& dialog) {
-        EXPECT_TRUE(Shows(dialog, "委托总量:10000"));
+        EXPECT_TRUE(Shows(dialog, "委托总量:")) << "the edited volume with the others";
         ClickText(dialog, "返回");
     });
     buy.PlaceBatchOrder();

@@ -421,6 +421,13 @@ void CVQWnd_InputOrder::RecalcAllocation()
         return;
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    // A volume edited in the list stays until one of the choices that the allocation comes from changes.
+    const std::string inputs =
+        Format("%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+               account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategyIndex, m_params.front().value,
+               m_price, m_random, m_otherPrice, m_quote ? m_quote->code.view() : "");
+    if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
+        return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
     allocator->SetOrderParams(unit, m_side, m_quote ? static_cast<int>(m_quote->type) : 16,
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",

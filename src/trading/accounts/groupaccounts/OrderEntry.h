@@ -125,6 +125,7 @@ private:
     CodeBox m_code;
     std::optional<stock_hq> m_quote;
     std::string m_lastKey;
+    std::string m_lastInputs;  ///< of the allocation shown
 
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;

@@ -18,6 +18,7 @@ public:
     void ShowSide(char side);
     CVQWnd_InputCombinationOrder& Basket(char side) { return side == 'D' ? *m_basketSell : *m_basketBuy; }
     CVQWnd_InputOrder& Current() { return m_side == 'B' ? *m_buy : *m_sell; }
+    CVQList_AllocOrder& Allocation() { return m_side == 'B' ? m_buyAllocation : m_sellAllocation; }
     /// After the groups changed: every account choice lists them anew.
     void RefreshGroupChoosers();
     /// Opens "设置账户组".
