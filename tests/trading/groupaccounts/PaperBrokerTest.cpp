@@ -205,6 +205,12 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     panel.Show();
     Pump();
     CVQWnd_InputOrder& buy = panel.Current();
+    // Before a security is chosen, a volume typed into the allocation orders nothing.
+    ASSERT_TRUE(panel.Allocation().BeginQuantityEdit(0));
+    Pump();
+    Type("100");
+    Press(VK_RETURN);
+    EXPECT_FALSE(buy.BuildBatch());
     // Typed as the user does: the code, Enter, the total.
     Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
     Type("600000");

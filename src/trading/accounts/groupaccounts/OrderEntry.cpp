@@ -456,7 +456,8 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
     const COrderAllocator* allocator = Allocator();
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    if (!allocator || !account)
+    // Without a security there is nothing to order, whatever volume was typed into the allocation.
+    if (!allocator || !account || !m_quote)
         return nullptr;
     auto task = std::make_shared<CTask>();
     task->groupOrders = m_allocation.FillBatchOrders();
