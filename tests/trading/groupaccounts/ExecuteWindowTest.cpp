@@ -32,6 +32,8 @@ protected:
         m_quotes.quotes["600000"].lastPrice = 10.0;
         m_quotes.quotes["600001"] = {.tradingDate = 20260105, .name = "邯郸钢铁", .decimals = 2, .lotSize = 100};
     }
+    // The window sends through the plug-in's registry: what a test sent is not left to the next.
+    ~ExecuteTest() override { CTaskManager::Instance().Clear(); }
 
     std::shared_ptr<CTask> TwoAccountBuy()
     {
@@ -218,6 +220,29 @@ TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRow
     ASSERT_TRUE(cell);
     Click(list, cell->rect.CenterPoint());
     EXPECT_TRUE(list.IsEditingQuantity());
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogOpen)
+{
+    auto task = TwoAccountBuy();
+    bool openAfterwards = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "【回车】键将直接发送以上委托单"));
+        Press(VK_RETURN);
+        openAfterwards = dialog.IsWindowVisible();
+    });
+    CVQDialog_ExecuteTask dialog(task);
+    dialog.DoModal(&Host());
+    EXPECT_TRUE(openAfterwards);
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING) << Boxes().size();
+    EXPECT_EQ(one.sent.size(), 1u);
 }
 
 }  // namespace

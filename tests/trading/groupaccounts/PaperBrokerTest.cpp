@@ -261,7 +261,9 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     AnswerModal([&](CWnd& dialog) {
         if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
             SavePng(dialog, std::filesystem::path(shots) / "execute-window.png");
-        ClickText(dialog, "确认买入");
+        // The confirm button has the focus: Enter sends, and the dialog stays open.
+        EXPECT_TRUE(Shows(dialog, "【回车】键将直接发送以上委托单"));
+        Press(VK_RETURN);
         EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在执行") || Shows(dialog, "已完成"); }, 10000));
     });
     buy.PlaceBatchOrder();

@@ -520,6 +520,19 @@ void CVQWnd_ExecuteTask::OnTimer(UINT id)
     RefreshCycle();
 }
 
+void CVQWnd_ExecuteTask::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    // A new batch goes out with Enter as soon as it is shown; the dialog around it places its own focus first.
+    if (shown && IsNew())
+        Post([this] {
+            if (IsNew() && m_confirm->IsUsable()) {
+                m_group.SetFocusItem(m_confirm);
+                UpdateHint();
+            }
+        });
+}
+
 void CVQWnd_ExecuteTask::OnDestroy()
 {
     KillTimer(kRefreshTimer);

@@ -83,6 +83,7 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
     void OnTimer(UINT id) override;
     void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
 
 private:
