@@ -167,8 +167,9 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     m_paramUnit->Place({kFieldLeft + 117, paramTop, right, paramTop + 20});
     const int bottom = paramTop + 20;
     m_priceLabel->Place({3, bottom + 11, kLabelRight, bottom + 31});
-    m_priceItem->Place({kFieldLeft, bottom + 11, 135, bottom + 31});
-    m_offsetItem->Place({139, bottom + 11, std::min(215, right), bottom + 31});
+    // The price source takes the room that "自动盘口" needs; the offset, "不浮动" at first, the rest.
+    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 90, bottom + 31});
+    m_offsetItem->Place({kFieldLeft + 93, bottom + 11, right, bottom + 31});
     m_useHoldingsItem->Place({35, bottom + 42, 105, bottom + 62});
     m_noBuyItem->Place({109, bottom + 42, 185, bottom + 62});
     m_noSellItem->Place({35, bottom + 42, 105, bottom + 62});
