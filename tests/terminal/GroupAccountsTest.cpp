@@ -206,8 +206,8 @@ TEST_F(GroupAccountsProgram,
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.ShowSide('C');
     CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
-    BasketChoice basket{.name = "浦发两手", .kind = BASKET_QUANTITY};
-    BasketMember& member = basket.members.emplace_back();
+    BasketEntry basket{.name = "浦发两手", .kind = BASKET_QUANTITY};
+    ComponentEntry& member = basket.members.emplace_back();
     member.code = kCode;
     member.market = "SH";
     member.quantity = 100;

@@ -20,9 +20,9 @@ protected:
         two.funds = FundRow{.dAvailFund = 50000, .dTotalAssets = 50000};
     }
 
-    static BasketMember Member(std::int64_t quantity, double weight = 0)
+    static ComponentEntry Member(std::int64_t quantity, double weight = 0)
     {
-        BasketMember member;
+        ComponentEntry member;
         member.code = "600000";
         member.market = "SH";
         member.quantity = quantity;
@@ -30,14 +30,14 @@ protected:
         return member;
     }
 
-    std::vector<CGroupOrder> Run(std::string_view name, char side, int kind, std::vector<BasketMember> members,
+    std::vector<CGroupOrder> Run(std::string_view name, char side, int kind, std::vector<ComponentEntry> members,
                                  double value, CAccount& target)
     {
         for (auto& allocator : MakeBasketAllocators(side, kind))
             if (allocator->Name() == name) {
                 allocator->SetBasket(kind, std::move(members));
                 allocator->SetPrice(PRICE_MODE_LAST, 0);
-                auto params = allocator->GetParams();
+                auto params = allocator->GetParamDefs();
                 params.front().value = value;
                 std::vector<CGroupOrder> orders;
                 EXPECT_TRUE(allocator->Allocate(params, &target, orders));
@@ -126,7 +126,7 @@ TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndANumberIsNeed
     auto allocator = std::move(MakeBasketAllocators('B', BASKET_QUANTITY).front());
     std::vector<CGroupOrder> none;
     EXPECT_THROW(allocator->Allocate({}, &both, none), AllocationError);
-    EXPECT_FALSE(allocator->Allocate(allocator->GetParams(), nullptr, none));
+    EXPECT_FALSE(allocator->Allocate(allocator->GetParamDefs(), nullptr, none));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(FillsTest, ThePaneFoldsAndTellsItsObserverAndTheSumsNarrowTheFillsOnlyWhi
         std::vector<bool> told;
     } observer;
     CVQWnd_Scalable pane;
-    CVQList_DealSummary summary(pane, "成交合计:买入%0.2f万,卖出%0.2f万", false);
+    CVQList_SummarizingTransaction summary(pane, "成交合计:买入%0.2f万,卖出%0.2f万", false);
     ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 600, 200}));
     ASSERT_TRUE(summary.Create({}, &pane, 1));
     pane.SetChild(&summary);
@@ -77,7 +77,7 @@ TEST_F(FillsTest, ThePaneFoldsAndTellsItsObserverAndTheSumsNarrowTheFillsOnlyWhi
     };
     DealLine other = FillLine("1001", 'B', 100, 5.0);
     other.deal.chCode = "600001";
-    summary.SetDeals({FillLine("1001", 'B', 1000, 10.0), FillLine("1001", 'S', 500, 12.0), other});
+    summary.RebuildSummary({FillLine("1001", 'B', 1000, 10.0), FillLine("1001", 'S', 500, 12.0), other});
     EXPECT_EQ(pane.HeaderText(), " ▼  成交合计:买入1.05万,卖出0.60万");
     summary.SetCursorLine(0);
     EXPECT_EQ(shownTitle, "全部") << "a folded pane narrows nothing";
@@ -88,7 +88,7 @@ TEST_F(FillsTest, ThePaneFoldsAndTellsItsObserverAndTheSumsNarrowTheFillsOnlyWhi
     EXPECT_TRUE(pane.IsExpanded());
     EXPECT_TRUE(summary.IsWindowVisible());
     EXPECT_EQ(observer.told, std::vector<bool>{true});
-    summary.ShowChosen();
+    summary.ShowFillsOfSummaryRow();
     EXPECT_EQ(shownTitle.substr(0, 4), "买入") << shownTitle;
     EXPECT_EQ(shownCount, 1u);
     Click(pane, {20, 100});

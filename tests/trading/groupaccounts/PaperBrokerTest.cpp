@@ -541,9 +541,9 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     Pump();
     EXPECT_TRUE(Shows(panel, "组合名称"));
     CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
-    BasketChoice basket{.name = "两只银行", .kind = BASKET_QUANTITY};
+    BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
     for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
-        BasketMember& member = basket.members.emplace_back();
+        ComponentEntry& member = basket.members.emplace_back();
         member.code = code;
         member.market = "SH";
         member.quantity = quantity;

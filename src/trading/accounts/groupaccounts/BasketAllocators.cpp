@@ -77,7 +77,7 @@ double AvailableFunds(const CAccount& account)
     return funds ? funds->dAvailFund : 0;
 }
 
-std::int64_t Holding(const CAccount& account, const BasketMember& member)
+std::int64_t Holding(const CAccount& account, const ComponentEntry& member)
 {
     const auto position = account.FindPosition(member.code, member.market);
     return position ? position->iHoldVolumn : 0;
@@ -94,7 +94,7 @@ std::vector<CAccount*> OrderedAccounts(CAccount& target)
 }
 
 /// The member's state, decimals and lot size from its quote, and its price when the quote has one.
-void RefreshMember(BasketMember& member)
+void RefreshMember(ComponentEntry& member)
 {
     const auto quote = QuoteOf(member.code, member.market);
     if (!quote) {
@@ -118,7 +118,7 @@ void RefreshMember(BasketMember& member)
 
 }  // namespace
 
-void PriceMember(BasketMember& member, char side, int choice, int offset, std::int64_t volume)
+void PriceMember(ComponentEntry& member, char side, int choice, int offset, std::int64_t volume)
 {
     RefreshMember(member);
     const int price = ModePrice(member.code, member.market, side, choice, volume);
@@ -141,7 +141,7 @@ CCombinationOrderAllocator::CCombinationOrderAllocator(char side, const Definiti
 {
 }
 
-void CCombinationOrderAllocator::SetBasket(int kind, std::vector<BasketMember> members)
+void CCombinationOrderAllocator::SetBasket(int kind, std::vector<ComponentEntry> members)
 {
     m_kind = kind;
     m_members = std::move(members);
@@ -160,7 +160,7 @@ void CCombinationOrderAllocator::SetOptions(bool useHoldings, bool noBuyAtLimitD
     m_noSellAtLimitUp = noSellAtLimitUp;
 }
 
-double CCombinationOrderAllocator::AccountBase(const CAccount& account) const
+double CCombinationOrderAllocator::GetAccountBase(const CAccount& account) const
 {
     switch (m_rule) {
     case Rule::FundPercent: return AvailableFunds(account);
@@ -191,8 +191,8 @@ std::int64_t CCombinationOrderAllocator::Units(const CAccount& account) const
     }
 }
 
-std::int64_t CCombinationOrderAllocator::MemberVolume(const CAccount& account, const BasketMember& member,
-                                                      std::int64_t units) const
+std::int64_t CCombinationOrderAllocator::GetMemberVolume(const CAccount& account, const ComponentEntry& member,
+                                                         std::int64_t units) const
 {
     const bool weighted = m_kind == BASKET_WEIGHT;
     const auto found = m_bases.find(&account);
@@ -235,13 +235,13 @@ std::int64_t CCombinationOrderAllocator::MemberVolume(const CAccount& account, c
 void CCombinationOrderAllocator::PriceMembers(CAccount& target)
 {
     const std::vector<CAccount*> accounts = OrderedAccounts(target);
-    const auto totalOf = [&](const BasketMember& member) {
+    const auto totalOf = [&](const ComponentEntry& member) {
         std::int64_t total = 0;
         for (const CAccount* account : accounts)
-            total += MemberVolume(*account, member, Units(*account));
+            total += GetMemberVolume(*account, member, Units(*account));
         return total;
     };
-    for (BasketMember& member : m_members) {
+    for (ComponentEntry& member : m_members) {
         if (m_priceChoice != PRICE_MODE_AUTO) {
             PriceMember(member, m_side, m_priceChoice, m_offset, 0);
             continue;
@@ -252,10 +252,10 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
     }
     m_unitValue = 0;
     if (m_kind != BASKET_WEIGHT)
-        for (const BasketMember& member : m_members)
+        for (const ComponentEntry& member : m_members)
             m_unitValue += static_cast<double>(member.quantity) * member.price;
     // What the members list shows of each member over the accounts, at the prices found.
-    for (BasketMember& member : m_members)
+    for (ComponentEntry& member : m_members)
         member.totalVolume = totalOf(member);
 }
 
@@ -272,18 +272,18 @@ bool CCombinationOrderAllocator::Allocate(std::vector<AllocParam> params, CAccou
         m_value -= 0.0003;
     m_bases.clear();
     for (CAccount* account : target->IsGroup() ? target->Members() : std::vector{target})
-        m_bases[account] = AccountBase(*account);
+        m_bases[account] = GetAccountBase(*account);
     PriceMembers(*target);
     orders.clear();
     for (CAccount* account : OrderedAccounts(*target))
-        AllocateFor(*account, orders);
+        AllocateForAccount(*account, orders);
     return true;
 }
 
-void CCombinationOrderAllocator::AllocateFor(CAccount& account, std::vector<CGroupOrder>& orders) const
+void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vector<CGroupOrder>& orders) const
 {
     const std::int64_t units = Units(account);
-    for (const BasketMember& member : m_members) {
+    for (const ComponentEntry& member : m_members) {
         CGroupOrder& order = orders.emplace_back();
         order.pAccount = &account;
         order.chAccountID = account.GetAccountID();
@@ -298,7 +298,7 @@ void CCombinationOrderAllocator::AllocateFor(CAccount& account, std::vector<CGro
         order.RefreshAccountFigures();
         order.dOrderPrice = member.quoteState == MEMBER_HALTED ? 0 : member.price;
         const std::int64_t lot = std::max(1, order.nVolumnUnit);
-        std::int64_t volume = MemberVolume(account, member, units);
+        std::int64_t volume = GetMemberVolume(account, member, units);
         order.iTargetVolume = volume;
         if (m_side == 'B') {
             if (m_useHoldings)

@@ -16,7 +16,7 @@ enum BasketKind : int { BASKET_QUANTITY = 0, BASKET_WEIGHT = 1, BASKET_QUANTITY_
 enum MemberQuoteState : int { MEMBER_NORMAL = -1, MEMBER_LIMIT_UP = 0, MEMBER_LIMIT_DOWN = 1, MEMBER_HALTED = 2 };
 
 /// One member of a basket, with what its quote says.
-struct BasketMember {
+struct ComponentEntry {
     FixedText<32> code;
     FixedText<24> name;
     FixedText<4> market;
@@ -55,23 +55,23 @@ public:
 
     const std::string& Name() const { return m_name; }
     const std::string& Description() const { return m_description; }
-    std::vector<AllocParam> GetParams() const { return {m_param}; }
+    std::vector<AllocParam> GetParamDefs() const { return {m_param}; }
 
-    void SetBasket(int kind, std::vector<BasketMember> members);
+    void SetBasket(int kind, std::vector<ComponentEntry> members);
     void SetPrice(int choice, int offset);
     void SetOptions(bool useHoldings, bool noBuyAtLimitDown, bool noSellAtLimitUp);
     /// The group orders of the target, one per logged-in account and member; false without a target.
     /// AllocationError without a number.
     bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& orders);
     /// The members as the last run priced them.
-    const std::vector<BasketMember>& Members() const { return m_members; }
+    const std::vector<ComponentEntry>& Members() const { return m_members; }
 
 private:
-    double AccountBase(const CAccount& account) const;
+    double GetAccountBase(const CAccount& account) const;
     std::int64_t Units(const CAccount& account) const;
-    std::int64_t MemberVolume(const CAccount& account, const BasketMember& member, std::int64_t units) const;
+    std::int64_t GetMemberVolume(const CAccount& account, const ComponentEntry& member, std::int64_t units) const;
     void PriceMembers(CAccount& target);
-    void AllocateFor(CAccount& account, std::vector<CGroupOrder>& orders) const;
+    void AllocateForAccount(CAccount& account, std::vector<CGroupOrder>& orders) const;
 
     char m_side;
     std::string m_name;
@@ -80,7 +80,7 @@ private:
     AllocParam m_param;
     std::string m_prompt;
     int m_kind = BASKET_QUANTITY;
-    std::vector<BasketMember> m_members;
+    std::vector<ComponentEntry> m_members;
     int m_priceChoice = -3;
     int m_offset = 0;
     bool m_useHoldings = false;
@@ -96,6 +96,6 @@ TT_API std::vector<std::unique_ptr<CCombinationOrderAllocator>> MakeBasketAlloca
 
 /// A member's price for a choice of the price list and an offset in ticks, inside the limits; the previous close for
 /// a halted member. The member's state, decimals and lot size are taken from its quote.
-TT_API void PriceMember(BasketMember& member, char side, int choice, int offset, std::int64_t volume);
+TT_API void PriceMember(ComponentEntry& member, char side, int choice, int offset, std::int64_t volume);
 
 }  // namespace tt::trading::groupaccounts

@@ -28,28 +28,28 @@ constexpr int kRecalcMilliseconds = 1000;
 constexpr int kLabelRight = 55, kFieldLeft = 59, kRowStep = 31;
 constexpr std::int64_t kBigOrder = 1'000'000;
 
-const std::vector<ListColumn<BasketMember>>& MemberColumns()
+const std::vector<ListColumn<ComponentEntry>>& MemberColumns()
 {
-    static const std::vector<ListColumn<BasketMember>> columns = {
-        {"代码", 64, [](const BasketMember& row) { return row.code.view(); }},
-        {"名称", 72, [](const BasketMember& row) { return row.name.view(); }},
-        {"样本数量", 72, &BasketMember::quantity},
-        {"权重(%)", 64, [](const BasketMember& row) { return row.weight * 100; }, {.decimals = 2}},
-        {"委托价格", 64, &BasketMember::price, {.id = COLUMN_PRICE, .decimals = 3}},
-        {"涨幅(%)", 64, &BasketMember::change, {.id = COLUMN_CHANGE, .decimals = 2}},
-        {"委托总量", 72, &BasketMember::totalVolume},
+    static const std::vector<ListColumn<ComponentEntry>> columns = {
+        {"代码", 64, [](const ComponentEntry& row) { return row.code.view(); }},
+        {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
+        {"样本数量", 72, &ComponentEntry::quantity},
+        {"权重(%)", 64, [](const ComponentEntry& row) { return row.weight * 100; }, {.decimals = 2}},
+        {"委托价格", 64, &ComponentEntry::price, {.id = COLUMN_PRICE, .decimals = 3}},
+        {"涨幅(%)", 64, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
+        {"委托总量", 72, &ComponentEntry::totalVolume},
     };
     return columns;
 }
 
-std::vector<BasketMember> MembersOf(const baskets::CVQBasketStore& store, const baskets::VQCOMBHEAD& head)
+std::vector<ComponentEntry> MembersOf(const baskets::CVQBasketStore& store, const baskets::VQCOMBHEAD& head)
 {
-    std::vector<BasketMember> members;
+    std::vector<ComponentEntry> members;
     for (const baskets::VQCOMBDETAIL& row : store.GetVQCombDetailInfo(head)) {
         // The cash part of a basket is no security to trade.
         if (row.code.view() == baskets::kCashCode)
             continue;
-        BasketMember& member = members.emplace_back();
+        ComponentEntry& member = members.emplace_back();
         member.code = row.code.view();
         member.name = row.name.view();
         member.market = row.market.view();
@@ -61,9 +61,9 @@ std::vector<BasketMember> MembersOf(const baskets::CVQBasketStore& store, const 
 
 }  // namespace
 
-std::vector<BasketChoice> StoredBaskets()
+std::vector<BasketEntry> StoredBaskets()
 {
-    std::vector<BasketChoice> choices;
+    std::vector<BasketEntry> choices;
     baskets::CVQBasketStore* store = baskets::GetBasketStore();
     if (!store)
         return choices;
@@ -84,12 +84,12 @@ std::vector<BasketChoice> StoredBaskets()
 
 CVQList_Combination::CVQList_Combination()
 {
-    SetHeadDef<BasketMember>(MemberColumns());
+    SetHeadDef<ComponentEntry>(MemberColumns());
     SetListItemOrder(true, 32);
     EnableSort(true);
 }
 
-void CVQList_Combination::ShowMembers(const std::vector<BasketMember>& members)
+void CVQList_Combination::ShowMembers(const std::vector<ComponentEntry>& members)
 {
     SetListData(members);
     Invalidate();
@@ -97,7 +97,7 @@ void CVQList_Combination::ShowMembers(const std::vector<BasketMember>& members)
 
 void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    const BasketMember* row = GetRecordData<BasketMember>(record);
+    const ComponentEntry* row = GetRecordData<ComponentEntry>(record);
     if (!row)
         return;
     if (head.id == COLUMN_CHANGE)
@@ -196,22 +196,22 @@ void CVQWnd_InputCombinationOrder::ReloadBaskets()
     SetBaskets(StoredBaskets());
 }
 
-void CVQWnd_InputCombinationOrder::SetBaskets(std::vector<BasketChoice> baskets)
+void CVQWnd_InputCombinationOrder::SetBaskets(std::vector<BasketEntry> baskets)
 {
     const std::string chosen = Basket() ? Basket()->name : std::string();
     m_baskets = std::move(baskets);
     std::vector<std::string> names;
-    for (const BasketChoice& basket : m_baskets)
+    for (const BasketEntry& basket : m_baskets)
         names.push_back(basket.name);
     if (m_basketItem)
         m_basketItem->Control<CComboBox>().SetItems(names);
-    const auto found = std::ranges::find(m_baskets, chosen, &BasketChoice::name);
+    const auto found = std::ranges::find(m_baskets, chosen, &BasketEntry::name);
     m_basketIndex = found == m_baskets.end() ? 0 : static_cast<int>(found - m_baskets.begin());
     m_group.UpdateData(false);
     OnBasketChosen();
 }
 
-const BasketChoice* CVQWnd_InputCombinationOrder::Basket() const
+const BasketEntry* CVQWnd_InputCombinationOrder::Basket() const
 {
     return m_basketIndex >= 0 && m_basketIndex < std::ssize(m_baskets) ? &m_baskets[m_basketIndex] : nullptr;
 }
@@ -230,8 +230,8 @@ const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
 
 void CVQWnd_InputCombinationOrder::OnBasketChosen()
 {
-    const BasketChoice* basket = Basket();
-    m_membersList.ShowMembers(basket ? basket->members : std::vector<BasketMember>());
+    const BasketEntry* basket = Basket();
+    m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>());
     const int kind = basket ? basket->kind : -1;
     // Another kind of basket has other strategies; the same kind keeps the strategy and its number.
     if (kind != m_kind || m_strategies.empty()) {
@@ -253,7 +253,7 @@ void CVQWnd_InputCombinationOrder::OnBasketChosen()
 void CVQWnd_InputCombinationOrder::OnStrategyChosen()
 {
     const CCombinationOrderAllocator* strategy = Strategy();
-    const AllocParam param = strategy ? strategy->GetParams().front() : AllocParam{};
+    const AllocParam param = strategy ? strategy->GetParamDefs().front() : AllocParam{};
     m_params.front() = param;
     if (m_paramItem) {
         m_paramLabel->SetText(param.label);
@@ -273,7 +273,7 @@ void CVQWnd_InputCombinationOrder::Recalculate()
     auto* strategy = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
                          ? m_strategies[m_strategyIndex].get()
                          : nullptr;
-    const BasketChoice* basket = Basket();
+    const BasketEntry* basket = Basket();
     if (!strategy || !basket)
         return;
     const auto modes = GetPriceModes(PRICE_TABLE_PLAIN);
@@ -364,7 +364,7 @@ void CVQWnd_InputCombinationOrder::ChoosePrice(int choice, int offset)
 std::shared_ptr<CTask> CVQWnd_InputCombinationOrder::BuildBatch() const
 {
     const CCombinationOrderAllocator* strategy = Strategy();
-    const BasketChoice* basket = Basket();
+    const BasketEntry* basket = Basket();
     CAccount* target = Target();
     if (!strategy || !basket || !target)
         return nullptr;

@@ -10,21 +10,21 @@
 namespace tt::trading::groupaccounts {
 
 /// A basket that the panel offers, with its members.
-struct BasketChoice {
+struct BasketEntry {
     std::string name;
     int kind = BASKET_QUANTITY;
     bool system = false;
-    std::vector<BasketMember> members;
+    std::vector<ComponentEntry> members;
 };
 
 /// The system baskets, then the user's, as the basket store keeps them; none without the store.
-TT_API std::vector<BasketChoice> StoredBaskets();
+TT_API std::vector<BasketEntry> StoredBaskets();
 
 /// The members of the chosen basket with their quotes.
 class TT_API CVQList_Combination : public CVQList_Base {
 public:
     CVQList_Combination();
-    void ShowMembers(const std::vector<BasketMember>& members);
+    void ShowMembers(const std::vector<ComponentEntry>& members);
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
@@ -37,7 +37,7 @@ public:
     ~CVQWnd_InputCombinationOrder() override;
 
     /// Offers these baskets; the one chosen before stays chosen when it is among them.
-    void SetBaskets(std::vector<BasketChoice> baskets);
+    void SetBaskets(std::vector<BasketEntry> baskets);
     /// Offers the store's baskets again.
     void ReloadBaskets();
     void ChooseBasket(int index);
@@ -65,12 +65,12 @@ private:
     void OnBasketChosen();
     void OnStrategyChosen();
     CAccount* Target() const;
-    const BasketChoice* Basket() const;
+    const BasketEntry* Basket() const;
 
     char m_side;
     CVQList_Combination& m_membersList;
     CVQList_AllocOrder& m_orders;
-    std::vector<BasketChoice> m_baskets;
+    std::vector<BasketEntry> m_baskets;
     int m_basketIndex = 0;
     int m_kind = -1;  ///< of the strategies made
     std::vector<std::unique_ptr<CCombinationOrderAllocator>> m_strategies;

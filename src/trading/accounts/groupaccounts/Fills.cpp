@@ -178,7 +178,8 @@ std::vector<DealLine> FillsOf(const DealLine& summed, std::span<const DealLine> 
 
 // --- The sums ---
 
-CVQList_DealSummary::CVQList_DealSummary(CVQWnd_Scalable& pane, std::string totalsFormat, bool withDate)
+CVQList_SummarizingTransaction::CVQList_SummarizingTransaction(CVQWnd_Scalable& pane, std::string totalsFormat,
+                                                               bool withDate)
     : m_pane(pane), m_totalsFormat(std::move(totalsFormat))
 {
     SetHeadDef<DealLine>(SummaryColumns(withDate));
@@ -187,7 +188,7 @@ CVQList_DealSummary::CVQList_DealSummary(CVQWnd_Scalable& pane, std::string tota
     m_copyMenu = true;
 }
 
-void CVQList_DealSummary::SetDeals(std::vector<DealLine> deals)
+void CVQList_SummarizingTransaction::RebuildSummary(std::vector<DealLine> deals)
 {
     m_deals = std::move(deals);
     const DealTotals totals = TotalDeals(m_deals);
@@ -196,10 +197,10 @@ void CVQList_DealSummary::SetDeals(std::vector<DealLine> deals)
     if (m_chosen >= GetRecordCount())
         m_chosen = -1;
     Invalidate();
-    ShowChosen();
+    ShowFillsOfSummaryRow();
 }
 
-void CVQList_DealSummary::ShowChosen()
+void CVQList_SummarizingTransaction::ShowFillsOfSummaryRow()
 {
     if (!onShowDeals)
         return;
@@ -212,20 +213,20 @@ void CVQList_DealSummary::ShowChosen()
                 FillsOf(*sum, m_deals));
 }
 
-void CVQList_DealSummary::OnChangedSelectItem(int line)
+void CVQList_SummarizingTransaction::OnChangedSelectItem(int line)
 {
     CVQList_Base::OnChangedSelectItem(line);
     m_chosen = line;
-    ShowChosen();
+    ShowFillsOfSummaryRow();
 }
 
-void CVQList_DealSummary::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void CVQList_SummarizingTransaction::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
     if (const DealLine* line = GetRecordData<DealLine>(record))
         DecorateDeal(head, *line, cell);
 }
 
-void CVQList_DealSummary::OnLButtonDown(UINT flags, CPoint point)
+void CVQList_SummarizingTransaction::OnLButtonDown(UINT flags, CPoint point)
 {
     const int line = GetRecordFromPoint(point);
     if (const DealLine* sum = line >= 0 ? GetItemData<DealLine>(line) : nullptr; sum && onPickCode)
@@ -250,7 +251,7 @@ void CFillsPage::CreatePane(CVQCtrlGroup& group, CVQZRTCtrlGroup_Observer*)
     m_summary.onShowDeals = [this](std::string title, std::vector<DealLine> deals) {
         ShowFills(std::move(title), std::move(deals));
     };
-    m_summary.SetDeals({});
+    m_summary.RebuildSummary({});
 }
 
 void CFillsPage::PlacePane(CRect& area, int clientHeight)
@@ -311,7 +312,7 @@ void CVQList_Transaction::Reload()
     m_shownChoice = Chosen();
     m_shownCount = lines.size();
     std::ranges::stable_sort(lines, {}, [](const DealLine& line) { return line.deal.nTime; });
-    Summary().SetDeals(std::move(lines));
+    Summary().RebuildSummary(std::move(lines));
 }
 
 void CVQList_Transaction::LayOutFooter(CDC&, CRect& area)
@@ -335,7 +336,7 @@ void CVQList_Transaction::OnScalableChanged(bool expanded)
 {
     if (expanded)
         LogUsagePoint("成交汇总", "922600620021");
-    Summary().ShowChosen();
+    Summary().ShowFillsOfSummaryRow();
     Invalidate();
 }
 
@@ -390,7 +391,7 @@ void CVQList_HisMade::Reload()
         if (ofChoice && line.deal.nTradeDate >= low && line.deal.nTradeDate <= high)
             kept.push_back(line);
     }
-    Summary().SetDeals(std::move(kept));
+    Summary().RebuildSummary(std::move(kept));
 }
 
 void CVQList_HisMade::TakeQueried(std::vector<DealLine> deals)
@@ -446,7 +447,7 @@ void CVQList_HisMade::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQList_HisMade::OnScalableChanged(bool)
 {
-    Summary().ShowChosen();
+    Summary().ShowFillsOfSummaryRow();
     Invalidate();
 }
 

@@ -41,17 +41,17 @@ TT_API std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals);
 TT_API std::vector<DealLine> FillsOf(const DealLine& summed, std::span<const DealLine> deals);
 
 /// The sums of some fills, inside a pane whose header shows what was bought and sold.
-class TT_API CVQList_DealSummary : public CVQList_Base {
+class TT_API CVQList_SummarizingTransaction : public CVQList_Base {
 public:
     /// `totalsFormat` takes the bought and the sold amount in 万.
-    CVQList_DealSummary(CVQWnd_Scalable& pane, std::string totalsFormat, bool withDate);
+    CVQList_SummarizingTransaction(CVQWnd_Scalable& pane, std::string totalsFormat, bool withDate);
 
     /// The fills to sum; those shown below are narrowed again.
-    void SetDeals(std::vector<DealLine> deals);
+    void RebuildSummary(std::vector<DealLine> deals);
     const std::vector<DealLine>& Deals() const { return m_deals; }
     /// Tells the owner what to show below: all fills under "全部", or those of the chosen line while the pane is
     /// open.
-    void ShowChosen();
+    void ShowFillsOfSummaryRow();
 
     /// The owner's list takes a title and its fills.
     std::function<void(std::string title, std::vector<DealLine> deals)> onShowDeals;
@@ -76,7 +76,7 @@ public:
     virtual ~CFillsPage() = default;
 
     CVQWnd_Scalable& Pane() { return m_pane; }
-    CVQList_DealSummary& Summary() { return m_summary; }
+    CVQList_SummarizingTransaction& Summary() { return m_summary; }
 
 protected:
     /// Makes the pane and the title item; the list is created.
@@ -90,7 +90,7 @@ protected:
 private:
     CVQList_Base& m_list;
     CVQWnd_Scalable m_pane;
-    CVQList_DealSummary m_summary;
+    CVQList_SummarizingTransaction m_summary;
 };
 
 /// "成交(F4)": today's fills of the chosen accounts.

@@ -45,7 +45,7 @@ private:
         m_query->Positions().onSellFrom = [this](std::string_view code, CAccount* account) {
             m_trade->ShowSide('S');
             m_trade->Current().SetOrderCode(code);
-            m_trade->Current().SelectAccount(account);
+            m_trade->Current().SelectAccountGroupByKey(account);
         };
         return 0;
     }

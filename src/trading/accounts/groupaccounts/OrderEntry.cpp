@@ -516,7 +516,7 @@ void CVQWnd_InputOrder::ChooseAccount(int index)
     OnAccountChanged();
 }
 
-void CVQWnd_InputOrder::SelectAccount(const CAccount* account)
+void CVQWnd_InputOrder::SelectAccountGroupByKey(const CAccount* account)
 {
     const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
     if (account && found != m_accounts.end())

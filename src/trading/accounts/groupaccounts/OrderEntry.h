@@ -82,7 +82,7 @@ public:
     /// For the keys and the tests: the choices as the controls hold them.
     void ChooseAccount(int index);
     /// Chooses the entry of an account or group; nothing moves when none is its.
-    void SelectAccount(const CAccount* account);
+    void SelectAccountGroupByKey(const CAccount* account);
     void ChooseStrategy(int index);
     void SetParam(double value);
     void SetPrice(double price);

@@ -217,7 +217,7 @@ std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly)
     std::vector<COrderItem> orders;
     for (CAccount* account : AccountsOf(chosen))
         if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
-            for (COrderItem& order : cancellableOnly ? traded->CancellableOrders() : traded->TodayOrders())
+            for (COrderItem& order : cancellableOnly ? traded->GetCancellableOrders() : traded->TodayOrders())
                 orders.push_back(std::move(order));
     std::ranges::stable_sort(orders, {}, &COrderItem::nOrderTimeInSeconds);
     return orders;

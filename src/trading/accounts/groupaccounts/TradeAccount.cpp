@@ -325,7 +325,7 @@ std::vector<COrderItem> CTradeAccount::TodayOrders() const
     return orders;
 }
 
-std::vector<COrderItem> CTradeAccount::CancellableOrders() const
+std::vector<COrderItem> CTradeAccount::GetCancellableOrders() const
 {
     std::vector<COrderItem> orders = TodayOrders();
     std::erase_if(orders, [](const COrderItem& order) { return !order.IsLive(); });

@@ -41,7 +41,7 @@ public:
     /// Today's orders as the broker last listed them, each naming this account.
     std::vector<COrderItem> TodayOrders() const;
     /// Those of them that can still be cancelled.
-    std::vector<COrderItem> CancellableOrders() const;
+    std::vector<COrderItem> GetCancellableOrders() const;
     /// Today's fills, without cancellations and rejections.
     std::vector<DealRow> Deals() const;
     /// Asks the broker for the fills of a range of days; `replyTo` is told of the answer. False when the account
