@@ -26,7 +26,6 @@ enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE };
 constexpr UINT kRecalcTimer = 1106;
 constexpr int kRecalcMilliseconds = 1000;
 constexpr int kLabelRight = 55, kFieldLeft = 59, kRowStep = 31;
-constexpr std::int64_t kBigOrder = 1'000'000;
 
 const std::vector<ListColumn<ComponentEntry>>& MemberColumns()
 {
@@ -178,16 +177,7 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_InputCombinationOrder::ReloadAccounts()
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    const CAccount* chosen = Target();
-    m_accounts = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_accounts)
-        texts.push_back(choice.text);
-    if (m_accountItem)
-        m_accountItem->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(m_accounts, chosen, &AccountChoice::account);
-    m_accountIndex = found == m_accounts.end() ? 0 : static_cast<int>(found - m_accounts.begin());
+    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, Target());
     m_group.UpdateData(false);
 }
 
@@ -401,14 +391,7 @@ std::shared_ptr<CTask> CVQWnd_InputCombinationOrder::BuildBatch() const
 void CVQWnd_InputCombinationOrder::PlaceBasketOrder()
 {
     const auto task = BuildBatch();
-    if (!task) {
-        VQMessageBox(this, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const bool big =
-        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
-    if (big && VQMessageBox(this, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
-                            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!ConfirmBatch(this, task.get()))
         return;
     LogUsagePoint(m_side == 'B' ? "组合买入" : "组合卖出", m_side == 'B' ? "922600620010" : "922600620011");
     // The orders would follow the quotes under the window; they hold still while it is open.

@@ -17,16 +17,6 @@ enum BatchColumn : int { COLUMN_STATUS = 1, COLUMN_SIDE, COLUMN_CHASE, COLUMN_CA
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
 
-std::string_view SideText(char side)
-{
-    switch (side) {
-    case 'B': return "买入";
-    case 'S': return "卖出";
-    case 'A': return "买/卖";
-    default: return "未知";
-    }
-}
-
 bool CanChase(const CTaskData& row)
 {
     return row.nTaskStatus != TASK_FINISHED;
@@ -60,6 +50,16 @@ const std::vector<ListColumn<CTaskData>>& Columns()
 }
 
 }  // namespace
+
+std::string_view SideText(char side)
+{
+    switch (side) {
+    case 'B': return "买入";
+    case 'S': return "卖出";
+    case 'A': return "买/卖";
+    default: return "未知";
+    }
+}
 
 std::string CancelQuestion(const CTaskData& batch)
 {

@@ -55,6 +55,9 @@ void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch);
 /// Opens "追单补单" for a batch.
 void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
 
+/// "买入", "卖出", "买/卖" for a batch of both sides, else "未知".
+std::string_view SideText(char side);
+
 /// The question before a batch is cancelled.
 std::string CancelQuestion(const CTaskData& batch);
 

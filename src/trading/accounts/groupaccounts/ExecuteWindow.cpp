@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
@@ -55,16 +56,6 @@ std::string_view KindText(const CGroupOrder& order)
     if (found != kinds.end())
         return found->text;
     return order.chSide == 'S' ? "卖出" : "买入";
-}
-
-std::string_view SideText(char side)
-{
-    switch (side) {
-    case 'B': return "买入";
-    case 'S': return "卖出";
-    case 'A': return "买/卖";
-    default: return "未知";
-    }
 }
 
 const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()

@@ -66,6 +66,31 @@ std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupMana
     return choices;
 }
 
+int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep)
+{
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    choices = AccountChoices(desk.All(), desk.Groups());
+    std::vector<std::string> texts;
+    for (const AccountChoice& choice : choices)
+        texts.push_back(choice.text);
+    if (combo)
+        combo->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(choices, keep, &AccountChoice::account);
+    return found == choices.end() ? 0 : static_cast<int>(found - choices.begin());
+}
+
+bool ConfirmBatch(CWnd* owner, const CTask* task)
+{
+    if (!task) {
+        VQMessageBox(owner, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const bool big =
+        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
+    return !big || VQMessageBox(owner, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
+                                MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
     SetHeadDef<CGroupOrder>(Columns('B'));
@@ -307,17 +332,9 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_InputOrder::ReloadAccounts()
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     const CAccount* chosen =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    m_accounts = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_accounts)
-        texts.push_back(choice.text);
-    if (m_accountItem)
-        m_accountItem->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(m_accounts, chosen, &AccountChoice::account);
-    m_accountIndex = found == m_accounts.end() ? 0 : static_cast<int>(found - m_accounts.begin());
+    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, chosen);
     m_group.UpdateData(false);
     RecalcAllocation();
 }
@@ -489,14 +506,7 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 void CVQWnd_InputOrder::PlaceBatchOrder()
 {
     const auto task = BuildBatch();
-    if (!task) {
-        VQMessageBox(this, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const bool big =
-        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
-    if (big && VQMessageBox(this, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
-                            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!ConfirmBatch(this, task.get()))
         return;
     LogUsagePoint(m_side == 'B' ? "多账户买入" : "多账户卖出", m_side == 'B' ? "922600620008" : "922600620009");
     // The execute window prices, checks and sends the batch; what the user ticks there goes out.

@@ -22,6 +22,11 @@ struct AccountChoice {
 };
 /// "全部", then the user's groups, then every logged-in account as its id with its name.
 TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups);
+/// Lists the choices anew in a combo box (none yet: only the choices) and gives the index of `keep`, 0 when it is gone.
+TT_API int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep);
+/// The batch that an order window made, after "单笔委托数量超过100万股!" where a group order is that large; false when
+/// there is none ("没有生成订单") or the user does not go on.
+TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
 
 /// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
 class TT_API CVQList_AllocOrder : public CVQList_Base {

@@ -65,6 +65,22 @@ std::vector<ListColumn<COrderItem>> OrderColumns()
     };
 }
 
+/// The colour of an order's line and the texts of its time and prices; `zeroAverage` shows an average of 0.
+void DecorateOrder(const VQLISTCTRL_HEAD& head, const COrderItem& row, ListCell& cell, bool zeroAverage)
+{
+    cell.textColor = SideLineColor(row.chSide, row.chStatus);
+    switch (head.id) {
+    case COLUMN_TIME: cell.text = TimeText(row.nOrderTimeInSeconds); break;
+    case COLUMN_PRICE: cell.text = row.dOrderPrice < 0 ? " " : Format("%0.*f", row.nDec, row.dOrderPrice); break;
+    case COLUMN_AVERAGE:
+        cell.text = row.dMadeAvgPrice < 0 || (!zeroAverage && row.dMadeAvgPrice == 0)
+                        ? " "
+                        : Format("%0.*f", row.nDec + 1, row.dMadeAvgPrice);
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 COLORREF SideLineColor(char side, char status)
@@ -149,16 +165,7 @@ void CVQList_AccountQuery::OnShowWindow(bool shown)
 
 void CVQList_AccountQuery::ReloadChoices()
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    const CAccount* chosen = Chosen();
-    m_choices = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_choices)
-        texts.push_back(choice.text);
-    if (m_selector)
-        m_selector->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(m_choices, chosen, &AccountChoice::account);
-    m_choice = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
+    m_choice = ReloadAccountChoices(m_choices, m_selector, Chosen());
     m_group.UpdateData(false);
     Reload();
 }
@@ -407,18 +414,8 @@ void CVQList_CanCancel::LayOutFooter(CDC& dc, CRect& area)
 
 void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    const COrderItem* row = GetRecordData<COrderItem>(record);
-    if (!row)
-        return;
-    cell.textColor = SideLineColor(row->chSide, row->chStatus);
-    switch (head.id) {
-    case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
-    case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
-    case COLUMN_AVERAGE:
-        cell.text = row->dMadeAvgPrice <= 0 ? " " : Format("%0.*f", row->nDec + 1, row->dMadeAvgPrice);
-        break;
-    default: break;
-    }
+    if (const COrderItem* row = GetRecordData<COrderItem>(record))
+        DecorateOrder(head, *row, cell, false);
 }
 
 // --- Today's orders ---
@@ -436,19 +433,9 @@ void CVQList_Order::Reload()
 
 void CVQList_Order::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    const COrderItem* row = GetRecordData<COrderItem>(record);
-    if (!row)
-        return;
-    cell.textColor = SideLineColor(row->chSide, row->chStatus);
-    switch (head.id) {
-    case COLUMN_TIME: cell.text = TimeText(row->nOrderTimeInSeconds); break;
-    case COLUMN_PRICE: cell.text = row->dOrderPrice < 0 ? " " : Format("%0.*f", row->nDec, row->dOrderPrice); break;
     // An unfilled order shows its average as 0, to the decimals of a filled one.
-    case COLUMN_AVERAGE:
-        cell.text = row->dMadeAvgPrice < 0 ? " " : Format("%0.*f", row->nDec + 1, row->dMadeAvgPrice);
-        break;
-    default: break;
-    }
+    if (const COrderItem* row = GetRecordData<COrderItem>(record))
+        DecorateOrder(head, *row, cell, true);
 }
 
 void CVQList_Order::OnLButtonDown(UINT flags, CPoint point)
