@@ -1030,6 +1030,12 @@ bool CVQKrvInvestView::OnSetPropertyInfo(PropertyPages& pages)
         reports.Row({"字段", prop::Color("表头", &colours[3]), prop::Color("字段①", &colours[4]),
                      prop::Color("字段②", &colours[5])});
         reports.Row({"  ", prop::Color("合计", &colours[6])});
+
+        // The two lists share the book's fonts, colours and scroll bars.
+        BookLook& look = book->Look();
+        PropertyPage& others = pages.AddPage("其它设置");
+        others.AddGroup("列表").ListRows(&look.listFonts, &look.listColours, &look.displayOptions);
+        others.AddGroup("选项").ScrollBarRows(&look.scrollColours);
     }
     return true;
 }
@@ -1043,6 +1049,14 @@ void CVQKrvInvestView::OnChangePropertyItemInfo(const PropertyChange&)
 
 void CVQKrvInvestView::ApplySettings()
 {
+    if (const CPimInvest* book = Book()) {
+        const BookLook& look = book->Look();
+        for (CVQSelectList* list :
+             {static_cast<CVQSelectList*>(m_details.get()), static_cast<CVQSelectList*>(m_holdings.get())}) {
+            list->SetListSet(look.listFonts, look.listColours, look.displayOptions);
+            list->SetVQScrollColorSet(look.scrollColours);
+        }
+    }
     m_accounts.SetColors(m_accountsLook.back, m_accountsLook.text);
     m_accounts.SetItemHeight(std::clamp(m_accountsLook.itemHeight, 8, 60));
     m_periods.SetColors(m_periodsLook.back, m_periodsLook.text);
