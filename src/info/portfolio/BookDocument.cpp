@@ -139,7 +139,7 @@ void CZelKrvInvest::OnRegistFileType()
     RegistFileType({.documentClass = RuntimeClassOf<CPimInvest>(),
                     .extension = std::string(kBookExtension),
                     .name = std::string(kBookType),
-                    .description = "投资组的资金帐号、股东代码与账单",
+                    .description = "澄岚投资管理",
                     .kind = kResourceId,
                     .viewClass = RuntimeClassOf<CVQKrvInvestView>(),
                     .firstDocumentId = kFirstBookDocumentId});

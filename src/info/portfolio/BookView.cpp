@@ -36,7 +36,9 @@ constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警�
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
 
-constexpr std::array<KeyRow, 4> kJournalKeys{{
+constexpr std::array<KeyRow, 6> kJournalKeys{{
+    {VK_LEFT, Modifier::None, kPreviousTabCommand, "切换标签"},
+    {VK_RIGHT, Modifier::None, kNextTabCommand, "切换标签"},
     {VK_INSERT, Modifier::None, kAddEntryCommand, "手工增加新资料"},
     {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
     {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
@@ -44,7 +46,7 @@ constexpr std::array<KeyRow, 4> kJournalKeys{{
 }};
 
 /// The journal's menu.
-constexpr std::array<MenuRow, 10> kJournalMenu{{
+constexpr std::array<MenuRow, 11> kJournalMenu{{
     {kAddEntryCommand, "手工增加新资料"},
     {kDeleteEntryCommand, "删除资料项"},
     {kChangeEntryCommand, "修改资料项"},
@@ -55,6 +57,7 @@ constexpr std::array<MenuRow, 10> kJournalMenu{{
     {},
     {kShowAllEntriesCommand, "显示账号所有资料"},
     {kToggleJournalCommand, "关闭明细表"},
+    {kPropertiesCommand, "属性(&R)"},
 }};
 
 std::vector<ListColumn<JournalLine>> JournalColumns()
@@ -204,6 +207,8 @@ void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
         return;
     const HoldingListRow* row = GetSelectedData<HoldingListRow>();
     CMenu menu;
+    // The book's own list of investments is not offered yet, as its menu has always shown.
+    menu.Add("导出为投资品种行情", [] {}).Enable(false);
     quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
     menu.AddSeparator();
     menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
@@ -216,11 +221,13 @@ void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
              [this] { m_view.ShowJournal(!m_view.IsJournalShown()); });
+    menu.Add("属性(&R)", [this] { m_view.ActivePropertyPage(); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
 int CVQWndInvestHolding::OnCreate()
 {
+    RegisterKeyTable(*this, std::span(kJournalKeys).first(2));
     SetHeadDef(HoldingColumns());
     SetListStyle(ListStyle::Head | ListStyle::Title);
     return 0;
@@ -738,6 +745,10 @@ void CVQKrvInvestView::RenameTreeItem(int value)
         return;
     INVEST_ACCOUNT* account = value < kFirstHolderCodeId ? book->Data().FindAccount(value) : nullptr;
     INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
+    if (value == kAllAccountsItem) {
+        ShowSystemMessageInfo("投资组名不允许在此修改...");
+        return;
+    }
     if (!account && !code)
         return;
     const auto name = VQDialogSetName(this, "修改名称", account ? account->name.view() : code->code.view());
@@ -872,6 +883,10 @@ bool CVQKrvInvestView::NewEntry(int subject)
     if (!book)
         return false;
     BookData& data = book->Data();
+    if (const INVEST_ACCOUNT* account = data.FindAccount(m_selection.accountId); account && !account->open) {
+        VQMessageBox(this, "请先打开资金帐户", "提示", MB_ICONINFORMATION);
+        return false;
+    }
     INVEST_DETAIL entry{.subject = subject, .date = Clock::Today()};
     entry.accountId = m_selection.accountId >= 0 ? m_selection.accountId
                       : data.accounts.empty()    ? 0
@@ -901,12 +916,34 @@ bool CVQKrvInvestView::ChangeEntry(std::size_t index)
     return true;
 }
 
+namespace {
+
+/// What the question before a deletion names of the entry.
+std::string DeleteQuestion(const BookData& book, const INVEST_DETAIL& entry)
+{
+    const INVEST_HOLDERCODE* holder = book.FindHolderCode(entry.holderCodeId);
+    std::string text = Format(
+        "确定删除交易资料:\n\n发生科目: %s\n　流水号: %s\n股东代码: %s\n发生日期: %d.%02d.%02d　\n\n",
+        SubjectName(entry.subject), BoundedText(entry.serial.data(), entry.serial.size()),
+        holder ? holder->code.str() : std::string(" "), entry.date / 10000, entry.date / 100 % 100, entry.date % 100);
+    if (entry.subject >= Buy && entry.subject <= BonusShares) {
+        const std::int32_t quantity = entry.quantity, price = entry.price;
+        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %d.%04d\n发生金额: %4.2f", entry.code.view(),
+                       CutText(entry.name.view(), 8), quantity, price / 10000, price % 10000, entry.amount);
+    } else {
+        text += Format("发生金额: %4.2f", entry.amount);
+    }
+    return text;
+}
+
+}  // namespace
+
 void CVQKrvInvestView::DeleteEntry(std::size_t index)
 {
     CPimInvest* book = Book();
     if (!book || index >= book->Data().journal.size())
         return;
-    if (!AskYesNo(this, "确信删除这条记录吗？\n警告：删除数据不可恢复。", "投资管理"))
+    if (!AskYesNo(this, DeleteQuestion(book->Data(), book->Data().journal[index]), "确定吗?"))
         return;
     book->Data().journal.erase(book->Data().journal.begin() + static_cast<std::ptrdiff_t>(index));
     book->Changed();
@@ -924,7 +961,7 @@ std::optional<int> ChooseAccount(const BookData& book, CWnd* owner)
     if (names.empty())
         return std::nullopt;
     int chosen = 0;
-    CVQDialog dialog("选择资金帐号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
+    CVQDialog dialog("选择账号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
     return dialog.DoModal(owner) == IDOK ? std::optional(chosen) : std::nullopt;
 }
 
@@ -972,6 +1009,9 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
         return true;
     case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
     case kToggleJournalCommand: ShowJournal(!m_journalShown); return true;
+    case kPropertiesCommand: ActivePropertyPage(); return true;
+    case kPreviousTabCommand: m_tabs->Select((m_tabs->Current() + kItemTabs - 1) % kItemTabs); return true;
+    case kNextTabCommand: m_tabs->Select((m_tabs->Current() + 1) % kItemTabs); return true;
     case kChangeEntryCommand:
         if (const auto entry = CurrentEntry())
             ChangeEntry(*entry);

@@ -27,7 +27,10 @@ enum BookCommand : UINT {
     kShowSecurityEntriesCommand = 18749,
     kShowAllEntriesCommand = 18750,
     kToggleJournalCommand = 17440,
+    kPropertiesCommand = 17459,
     kClipImportCommand = 17460,
+    kPreviousTabCommand = 32116,
+    kNextTabCommand = 32124,
 };
 
 /// The tool bar's buttons.
