@@ -10,6 +10,19 @@ ServerSession::ServerSession(const CVQTradeData& engine, std::uint32_t markets, 
 {
 }
 
+ServerSession::~ServerSession()
+{
+    EndRequests();
+}
+
+// What the client holds does not matter any more.
+void ServerSession::EndRequests()
+{
+    m_pushMember.reset();
+    m_groupMarkets = 0;
+    m_open.clear();
+}
+
 void ServerSession::SetPositionForm(PositionForm form)
 {
     m_form = form;
@@ -124,6 +137,7 @@ std::uint32_t ServerSession::TypeWordOf(StockPosition position) const
 void ServerSession::OnResync(const Packet& request)
 {
     m_periods = ReadRecord<MinuteOptions>(request.body);
+    LeavePushGroup();
     m_cache->ResetSentMarkers(m_periods);
     ++m_restarts;
 }

@@ -294,6 +294,41 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
+TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
+{
+    std::array<SecondTerminal, 3> terminals;
+    for (SecondTerminal& terminal : terminals) {
+        ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+        ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+        terminal.Ask(TELEPACKET_MARKET_STATISTICS, Bytes{0}, 0, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    }
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const auto inStep = [&](SecondTerminal& terminal) {
+        terminal.Apply();
+        const auto lock = Engine().Lock();
+        for (int index = kFirstStockIndex; index < kFirstStockIndex + 20; ++index) {
+            const StockPosition position = MakePosition(Market::SZ, index);
+            const auto ours = *Engine().GetDynRecord(position), theirs = *terminal.engine.GetDynRecord(position);
+            if (theirs.volume != ours.volume || theirs.last != ours.last || !(theirs.book == ours.book))
+                return false;
+        }
+        return true;
+    };
+    const feed::SharedPushes& groups = *DataService().FindPart<RelayService>()->Shared().pushGroups;
+    const auto allInStep = [&] { return std::ranges::all_of(terminals, inStep); };
+    EXPECT_TRUE(WaitUntil([&] { return groups.Groups() == 1 && allInStep(); }, 30000));
+    // The market moves on, and every terminal with it, from the one encoding.
+    const int volume = Engine().GetDynRecord(m_stock.position)->volume;
+    EXPECT_TRUE(WaitUntil([&] { return Engine().GetDynRecord(m_stock.position)->volume != volume; }, 30000));
+    EXPECT_TRUE(WaitUntil(allInStep, 30000));
+
+    // One that starts again with periods of its own forms a group of its own.
+    MinuteOptions periods;
+    periods.minutes[1] = 3;
+    terminals[2].Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(periods));
+    EXPECT_TRUE(WaitUntil([&] { return groups.Groups() == 2 && allInStep(); }, 30000));
+}
+
 TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
 {
     Bytes large(100000);

@@ -74,6 +74,7 @@ bool RelayService::OnStartHQService()
     m_shared->updates = &DataService().Counters().updates;
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
+    m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {
@@ -91,6 +92,8 @@ bool RelayService::OnStartHQService()
                          MB_ICONERROR);
         }
     }
+    if (!IsRunning())
+        m_pusher.reset();
     m_file.settings.updateCheckSuspended = 0;
     if (IsRunning() && GetVQMainFrame())
         SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] {
@@ -107,6 +110,7 @@ void RelayService::Stop()
 {
     for (const int port : std::exchange(m_listening, {}))
         CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port));
+    m_pusher.reset();
 }
 
 bool RelayService::OnSetHQService()

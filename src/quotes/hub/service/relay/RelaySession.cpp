@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <random>
 
@@ -19,6 +20,10 @@ namespace {
 
 /// More messages than these waiting for the socket, and the client is left to catch up first.
 constexpr int kMostQueued = 8;
+/// A client behind by more pushes than these is given no more by its group, and catches up on its own.
+constexpr int kMostPushesBehind = 64;
+/// How often the pusher looks for received data.
+constexpr std::chrono::milliseconds kPusherRest{2};
 
 /// One generator for every session of the process: sessions told of the same reload then go at different times.
 int RandomStopPolls()
@@ -52,8 +57,51 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
 {
 }
 
+VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)
+{
+    const std::scoped_lock lock(m_sharedMutex);
+    if (m_lastAnswers != answers) {
+        m_lastShared.emplace(answers->data(), static_cast<int>(answers->size()));
+        m_lastAnswers = answers;
+    }
+    return *m_lastShared;
+}
+
+RelayPusher::RelayPusher(const CVQTradeData& engine, RelayShared& shared) : m_engine(engine), m_shared(shared)
+{
+    // Sessions of an earlier start may still hold their places in the groups.
+    if (!m_shared.pushGroups)
+        m_shared.pushGroups = std::make_unique<SharedPushes>(engine);
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+RelayPusher::~RelayPusher()
+{
+    m_thread.request_stop();
+    m_thread.join();
+}
+
+void RelayPusher::Run(std::stop_token stop)
+{
+    std::uint32_t seen = m_shared.updates->load();
+    std::mutex rest;
+    std::condition_variable_any woken;
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(rest);
+            woken.wait_for(lock, stop, kPusherRest, [] { return false; });
+        }
+        if (m_shared.updates->load() == seen)
+            continue;
+        const auto lock = m_engine.Lock();
+        seen = m_shared.updates->load();
+        m_shared.pushGroups->Publish(static_cast<int>(seen));
+    }
+}
+
 CVQNetFrameProcessor_HQServer::~CVQNetFrameProcessor_HQServer()
 {
+    EndRequests();
     for (auto& [watched, request] : m_watched)
         ReleaseRequest(request);
 }
@@ -62,17 +110,14 @@ void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
 {
     if (m_closing || m_closeRequested)
         return;
-    Bytes answers;
     {
         const auto lock = m_engine.Lock();
         if (!Receive({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)})) {
             Stop(0);
             return;
         }
-        answers = Poll();
+        SendAnswers();
     }
-    if (!answers.empty())
-        Send(answers.data(), static_cast<int>(answers.size()));
     RequestWatched();
 }
 
@@ -99,13 +144,11 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         CompleteVerification();
     if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
         return;
-    Bytes answers;
     {
         const auto lock = m_engine.Lock();
-        answers = SeesReload() ? Bytes{} : Poll();
+        if (!SeesReload())
+            SendAnswers();
     }
-    if (!answers.empty())
-        Send(answers.data(), static_cast<int>(answers.size()));
     RequestWatched();
 }
 
@@ -178,6 +221,17 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
         const RequestId request = RequestFor(kind)(HWND{}, kNoRequest, *code, false);
         m_watched.push_back({{position, kind}, request});
     }
+}
+
+void CVQNetFrameProcessor_HQServer::SendAnswers()
+{
+    if (const Bytes answers = Poll(); !answers.empty())
+        Send(answers.data(), static_cast<int>(answers.size()));
+}
+
+bool CVQNetFrameProcessor_HQServer::DeliverPush(const std::shared_ptr<const Bytes>& answers)
+{
+    return Send(m_shared->SharedForm(answers)) > 0 && GetBufferDataCount() <= kMostPushesBehind;
 }
 
 void CVQNetFrameProcessor_HQServer::SendNow(VQTELEPACKET_HEAD head, ByteView body)

@@ -8,6 +8,9 @@
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace tt::quotes {
@@ -34,6 +37,34 @@ struct RelayShared {
     RelayPacing pacing;
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
+    /// Sessions whose clients hold the same take their pushes from one encoding; null while nobody pushes them.
+    std::unique_ptr<feed::SharedPushes> pushGroups;
+
+    /// The answers that a group hands its members, as the links send them: made once for all of them.
+    VZSharedBytes SharedForm(const std::shared_ptr<const Bytes>& answers);
+
+private:
+    std::mutex m_sharedMutex;
+    std::shared_ptr<const Bytes> m_lastAnswers;  ///< kept, so that no other answers can have their address
+    std::optional<VZSharedBytes> m_lastShared;
+};
+
+/// Hands what the engine receives to the push groups as it comes, rather than at the sessions' next polls. It looks
+/// at the count of changes every few milliseconds, which costs nothing while it stands still.
+class RelayPusher {
+public:
+    /// The groups of `shared`, which it makes once, are fed from `engine` until this goes.
+    RelayPusher(const CVQTradeData& engine, RelayShared& shared);
+    ~RelayPusher();
+    RelayPusher(const RelayPusher&) = delete;
+    RelayPusher& operator=(const RelayPusher&) = delete;
+
+private:
+    void Run(std::stop_token stop);
+
+    const CVQTradeData& m_engine;
+    RelayShared& m_shared;
+    std::jthread m_thread;
 };
 
 /// One link of the relay service: a terminal, or another relay, that takes its quotes from this one. It answers from
@@ -75,6 +106,8 @@ private:
     const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
+    feed::SharedPushes* PushGroups() override { return m_shared->pushGroups.get(); }
+    bool DeliverPush(const std::shared_ptr<const Bytes>& answers) override;
 
     // RelayLogin.cpp
     void OnClassicLogin(const feed::Packet& request);
@@ -92,6 +125,8 @@ private:
 
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
+    /// Under the engine's lock: the answers of the open requests go out before any push that a group hands over.
+    void SendAnswers();
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
