@@ -109,6 +109,12 @@ protected:
     PositionForm Form() const { return m_form; }
     /// The form that the login has agreed on; what was sent so far is forgotten.
     void SetPositionForm(PositionForm form);
+    /// For a client that may see the Hong Kong market only with a delay: the copy to send it from, in place of the
+    /// live records; null for the live ones again.
+    void ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy);
+    bool ShowsDelayedHongKong() const { return m_delayed != nullptr; }
+    /// Price-table pages of exactly the rows asked for, without a page before and after them for scrolling.
+    void SetExactPages(bool exact) { m_exactPages = exact; }
     /// A security's row in today's tables, or null.
     const VQStockCode_Packet* CodeAt(StockPosition position) const;
     /// The type word of a security of today's tables.
@@ -168,6 +174,8 @@ private:
     void AnswerTitleFile(const Packet& request);
 
     // StockAnswers.cpp
+    /// A Hong Kong security's market record, delayed when the client sees it so.
+    VQHQHKData_Packet HongKongRecord(StockPosition position) const;
     void AnswerStockData(const Packet& request);
     void AnswerL2StockData(const Packet& request);
     void AnswerLevel2DynData(const Packet& request);
@@ -186,8 +194,10 @@ private:
     MinuteOptions m_periods;
     std::unique_ptr<CVQSendCache> m_cache;
     std::unordered_map<StockPosition, SentQuote> m_sentQuotes;  // data level 0
-    std::shared_ptr<SharedPushes::Member> m_pushMember;         // while a group sends the push
-    std::uint32_t m_groupMarkets = 0;                           // whose records only the group sends
+    std::shared_ptr<const DelayedMarket> m_delayed;             // Hong Kong as the client may see it
+    bool m_exactPages = false;
+    std::shared_ptr<SharedPushes::Member> m_pushMember;  // while a group sends the push
+    std::uint32_t m_groupMarkets = 0;                    // whose records only the group sends
     std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;
 };
 

@@ -25,7 +25,7 @@ MarketSetup SetupOf(const Level2CodeTable& table)
 
 /// The page that a list shows, with a page before and after it for scrolling.
 PricePage MakePage(const CVQTradeData& engine, const PriceTableRequest& request, const winInformation& list,
-                   std::size_t mostRows)
+                   std::size_t mostRows, bool exact)
 {
     std::vector<sort_Table> rows(mostRows);
     const bool known = engine.FindSystemClassTable(list.classType) || !list.classTable.members[ListKind::Today].empty();
@@ -40,7 +40,8 @@ PricePage MakePage(const CVQTradeData& engine, const PriceTableRequest& request,
             row < total && (row < start || row >= start + list.visibleLines))
             start = row;
     }
-    const int first = std::max(start - list.visibleLines, 0), end = std::min(start + 2 * list.visibleLines, total);
+    const int around = exact ? 0 : list.visibleLines;
+    const int first = std::max(start - around, 0), end = std::min(start + list.visibleLines + around, total);
 
     const auto small = [](int value) { return static_cast<std::int16_t>(value); };
     PricePage page{{request.classType, request.sortMode, request.minutePeriod, request.direction, request.showFocus,
@@ -136,7 +137,8 @@ std::size_t ServerSession::WriteRecordBlock(StockPosition position, ByteWriter& 
                    : m_cache->CompressStockData(position, RecordSections(market), false, out);
     if (IndexOf(position) == SummaryIndex)
         return CompressDynQuoteRecord(m_engine, market, m_sentSummaries[market], out);
-    return CompressDynQuoteRecord(m_engine, position, m_sentQuotes[position], {.statistics = HasStatistics()}, out);
+    return CompressDynQuoteRecord(m_engine, position, m_sentQuotes[position],
+                                  {.statistics = HasStatistics(), .delayedHongKong = m_delayed.get()}, out);
 }
 
 // Goes round the securities, a block for each that has one, until a whole round has found nothing.
@@ -263,7 +265,8 @@ void ServerSession::OnPriceTable(const Packet& request)
         const bool rested = sortedAt < 0 || Seconds() - sortedSecond >= SortSeconds() || Seconds() < sortedSecond;
         if (rested && std::exchange(sortedAt, Changes()) != Changes()) {
             sortedSecond = Seconds();
-            const Bytes page = WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine)), m_form);
+            const Bytes page =
+                WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine), m_exactPages), m_form);
             if (std::exchange(sent, page) != page)
                 Answer(head, page);
         }

@@ -27,7 +27,14 @@ void ServerSession::SetPositionForm(PositionForm form)
 {
     m_form = form;
     m_cache = std::make_unique<CVQSendCache>(m_engine, m_decoderVersion, form);
+    m_cache->SetDelayedHongKong(m_delayed);
     m_sentQuotes.clear();
+}
+
+void ServerSession::ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy)
+{
+    m_cache->SetDelayedHongKong(copy);
+    m_delayed = std::move(copy);
 }
 
 bool ServerSession::Receive(ByteView bytes)

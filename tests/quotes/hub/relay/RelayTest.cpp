@@ -16,6 +16,7 @@
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
@@ -489,6 +490,60 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
     EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
+}
+
+TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
+{
+    std::vector<UserCheckRequest> asked;
+    InstallUserCheck([&](const UserCheckRequest& request) {
+        asked.push_back(request);
+        if (request.user != "customer")
+            return UserCheckVerdict{.text = "账户已过期!"};
+        return UserCheckVerdict{.accepted = true, .entries = {{"SZ", 20991231}, {"HKDELAY", 20991231}}};
+    });
+    SecondTerminal stranger;
+    EXPECT_EQ(LogIn(stranger, "stranger").result, LoginAnswer::Result::IllegalUser);
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal customer;
+    ASSERT_NO_FATAL_FAILURE(Connect(customer));
+    TerminalLogin login{
+        .user = "customer", .nickname = "交易室", .documentName = "主机", .protocol = 8, .version = {6, 0, 0, 0}};
+    customer.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return customer.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+    const LoginAnswer answer = ReadLoginAnswer(customer.Take(TELEPACKET_LOGIN_RESULT).at(0));
+    EXPECT_EQ(answer.result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(answer.positions, PositionForm::Compact);
+    ASSERT_EQ(answer.services.size(), 2u);
+    EXPECT_EQ(answer.services[1].name.view(), "HKDELAY");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].clientName, "交易室");
+    EXPECT_EQ(asked[1].clientText, "主机");
+    EXPECT_EQ(asked[1].peerAddress, "127.0.0.1");
+    // Once logged in it is served.
+    customer.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    EXPECT_TRUE(WaitUntil([&] { return customer.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+
+    // Without the check the registry decides again.
+    InstallUserCheck(UserCheck());
+    SecondTerminal user;
+    EXPECT_EQ(LogIn(user, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST(HongKongData, TheEntriesNameWhatIsGranted)
+{
+    const auto of = [](std::vector<std::string_view> names) {
+        std::vector<ServiceItem> entries;
+        for (const std::string_view name : names)
+            entries.push_back({name, 20991231});
+        return HongKongDataOf(entries);
+    };
+    EXPECT_EQ(of({"SZ"}), 0u);
+    EXPECT_EQ(of({"HKSTOCK", "HKRPS"}), 3u);
+    EXPECT_EQ(of({"HKSYS", "HKFOREX"}), 13u);
+    EXPECT_EQ(of({"HKDELAY"}), 129u);
+    EXPECT_EQ(of({"HKRPS", "HKDELAY"}), 130u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
 
@@ -36,6 +37,12 @@ void RelayService::AddCommands(CommandTable& commands)
 {
     commands[DATA_SET_HQ_SERVICE] = [this](const ResourceCommand&) { return OnSetHQService(); };
     commands[DATA_START_HQ_SERVICE] = [this](const ResourceCommand&) { return OnStartHQService(); };
+    commands.insert(
+        InstallUserCheck.Serve([shared = m_shared](const UserCheck& check) { shared->SetUserCheck(check); }));
+    m_shared->delayedHongKong = [] {
+        const auto* delayed = DataService().FindPart<DelayedQuotes>();
+        return delayed ? delayed->GetDelayDynHqData(Market::HK) : nullptr;
+    };
     commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
     commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { OnStartHQService(); });
 }
@@ -75,6 +82,7 @@ bool RelayService::OnStartHQService()
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
+
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {

@@ -67,6 +67,18 @@ VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answer
     return *m_lastShared;
 }
 
+std::shared_ptr<const UserCheck> RelayShared::GetUserCheck() const
+{
+    const std::scoped_lock lock(m_checkMutex);
+    return m_userCheck;
+}
+
+void RelayShared::SetUserCheck(UserCheck check)
+{
+    const std::scoped_lock lock(m_checkMutex);
+    m_userCheck = check ? std::make_shared<const UserCheck>(std::move(check)) : nullptr;
+}
+
 RelayPusher::RelayPusher(const CVQTradeData& engine, RelayShared& shared) : m_engine(engine), m_shared(shared)
 {
     // Sessions of an earlier start may still hold their places in the groups.
@@ -144,6 +156,9 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         CompleteVerification();
     if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
         return;
+    // The delayed copy moves on by the minute.
+    if (m_delayedHongKong && m_shared->delayedHongKong)
+        ShowDelayedHongKong(m_shared->delayedHongKong());
     {
         const auto lock = m_engine.Lock();
         if (!SeesReload())

@@ -5,6 +5,7 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
 #include <atomic>
@@ -43,7 +44,15 @@ struct RelayShared {
     /// The answers that a group hands its members, as the links send them: made once for all of them.
     VZSharedBytes SharedForm(const std::shared_ptr<const Bytes>& answers);
 
+    /// The outside check of classic logins; null while none is installed.
+    std::shared_ptr<const UserCheck> GetUserCheck() const;
+    void SetUserCheck(UserCheck check);
+    /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
+    std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
+
 private:
+    mutable std::mutex m_checkMutex;
+    std::shared_ptr<const UserCheck> m_userCheck;
     std::mutex m_sharedMutex;
     std::shared_ptr<const Bytes> m_lastAnswers;  ///< kept, so that no other answers can have their address
     std::optional<VZSharedBytes> m_lastShared;
@@ -111,6 +120,8 @@ private:
 
     // RelayLogin.cpp
     void OnClassicLogin(const feed::Packet& request);
+    /// The outside check's verdict on a classic login.
+    void CheckOutside(const UserCheck& check, const feed::TerminalLogin& login);
     void OnLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
@@ -140,6 +151,8 @@ private:
     std::string m_user;
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
+    std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
+    bool m_delayedHongKong = false;
     feed::VQTELEPACKET_HEAD m_loginHead;
     int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
     bool m_closing = false;
