@@ -20,10 +20,15 @@
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
+#include "quotes/hub/service/relay/DialogSetHqReceive.h"
+#include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/RelayService.h"
 #include "quotes/hub/service/relay/UserList.h"
 
+#include "frameworkapi/net/Digests.h"
+
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -529,6 +534,104 @@ TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
     SecondTerminal user;
     EXPECT_EQ(LogIn(user, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
     EXPECT_EQ(asked.size(), 2u);
+}
+
+/// The password item of a connection as the settings file of the receive list keeps it.
+std::string StoredPasswordItem(std::size_t connection)
+{
+    constexpr std::uint32_t kConnections = 1, kPassword = 15;
+    const SaveDataFile file = *SaveDataFile::Load(DataPath(ReceiveList::FileName()));
+    const SaveDataBlock* item = file.blocks.Find(kConnections)->records.at(connection).Find(kPassword);
+    return item ? std::string(item->bytes.begin(), item->bytes.end()) : std::string();
+}
+
+TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
+{
+    ReceiveList list;
+    StoredConnection first{.name = "主站", .address = "127.0.0.1", .port = 7001, .user = "relay"};
+    first.SetPassword("秘密123");
+    StoredConnection older = first;
+    older.name = "备用";
+    // An older build kept the password as it was typed.
+    older.password = {};
+    std::ranges::copy(std::string_view("old-secret"), older.password.begin());
+    ASSERT_TRUE(list.Add(first) && list.Add(older));
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(StoredPasswordItem(0).find("秘密123"), std::string::npos);
+    EXPECT_EQ(StoredPasswordItem(0).find(GetMD5("秘密123")), std::string::npos);
+    EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), 0u);
+
+    ReceiveList read;
+    read.Read();
+    ASSERT_EQ(read.Connections().size(), 2u);
+    EXPECT_EQ(read.At(0)->stored.port, 7001);
+    EXPECT_EQ(read.At(0)->service->settings.PasswordDigest(), GetMD5("秘密123"));
+    EXPECT_EQ(read.At(1)->service->settings.PasswordDigest(), GetMD5("old-secret"));
+    // Saved again, the older one is no longer in clear either.
+    ASSERT_TRUE(read.Save());
+    EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), std::string::npos);
+    ReceiveList again;
+    again.Read();
+    EXPECT_EQ(again.At(1)->stored.PasswordDigest(), GetMD5("old-secret"));
+}
+
+TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
+{
+    ReceiveList list;
+    const auto dead = [](std::string_view name, LoginMode mode) {
+        StoredConnection connection{.loginMode = mode,
+                                    .startTime = 0,
+                                    .stopAtTime = 0,
+                                    .name = name,
+                                    .address = "127.0.0.1",
+                                    .port = FreePort(),
+                                    .user = "relay",
+                                    .retries = 1};
+        connection.SetPassword("p");
+        return connection;
+    };
+    ASSERT_TRUE(list.Add(dead("一", LoginMode::Automatic)));
+    ASSERT_TRUE(list.Add(dead("手动", LoginMode::Manual)));
+    ASSERT_TRUE(list.Add(dead("三", LoginMode::Automatic)));
+    std::set<std::size_t> served;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            list.Supervise();
+            served.insert(list.Current());
+            return served.contains(2) && list.Current() == 0;
+        },
+        30000));
+    EXPECT_FALSE(served.contains(1)) << "a connection started by hand is left alone";
+
+    // One that is stopped by the user is not started on its own again.
+    list.Stop(0);
+    list.Stop(2);
+    for (int tick = 0; tick < 5; ++tick)
+        list.Supervise();
+    EXPECT_FALSE(list.Running());
+}
+
+TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
+{
+    CDialog_SetHqReceive dialog;
+    dialog.SetNewRecord({.markets = 0xFFFFFFFF, .silenceLimit = 2});
+    std::string reason;
+    EXPECT_FALSE(dialog.Complete(&reason));
+    EXPECT_EQ(reason, "请输入用户名!");
+    StoredConnection named{.markets = 0xFFFFFFFF, .user = "relay", .resumeFromNow = 5, .silenceLimit = 2};
+    dialog.SetEditRecord(named);
+    EXPECT_FALSE(dialog.Complete(&reason));
+    EXPECT_EQ(reason, "请输入用户密码!");
+    dialog.typedPassword = "p";
+    ASSERT_TRUE(dialog.Complete());
+    EXPECT_EQ(dialog.Edited().markets, 0x00FFFCCFu);
+    EXPECT_EQ(dialog.Edited().silenceLimit, 10);
+    EXPECT_EQ(dialog.Edited().resumeFromNow, 0);
+    EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
+    // A stored password stays when none is typed.
+    dialog.SetEditRecord(dialog.Edited());
+    ASSERT_TRUE(dialog.Complete());
+    EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
 }
 
 TEST(HongKongData, TheEntriesNameWhatIsGranted)

@@ -10,6 +10,7 @@
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
+#include "quotes/hub/service/relay/ViewHqReceive.h"
 
 namespace tt::quotes {
 
@@ -58,8 +59,14 @@ void RelayService::OnOpenUserDocument()
             m_menuShown = true;
         }
     }
-    if (DataService().Setup().mode == DataMode::Relay)
+    if (DataService().Setup().mode == DataMode::Relay) {
         DataService().Counters().relayUpkeep = false;
+        LoadDockView({.id = CVQWndHqReceiveList::kViewId,
+                      .title = "动态行情接收",
+                      .viewClass = RuntimeClassOf<CVQViewHqReceive>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
+    }
     Publish();
 }
 
