@@ -634,6 +634,39 @@ TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
     EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
 }
 
+TEST_F(Relay, ATerminalsReportOfWhatItHoldsIsShownAndPassedOn)
+{
+    ASSERT_TRUE(
+        IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "UserDef", "SendHQ_OnlineInfo", "1"));
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    relay.Stop();
+    ASSERT_TRUE(relay.OnStartHQService());
+    SecondTerminal terminal;
+    const std::string user = PracticeSettings::Read().userName;
+    ASSERT_EQ(LogIn(terminal, user).result, LoginAnswer::Result::Accepted);
+
+    struct Item {
+        std::uint32_t lead, kind;
+        std::int32_t held, total;
+    };
+    // Level 2 and its ticks; an unknown kind; one beyond the body is not read.
+    std::vector<Item> items = {
+        {0, 2551256578u, 150, 200}, {0, 2551256580u, 7, 9}, {0, 12, 1, 1}, {0, 2551256577u, 5, 6}};
+    items[0].lead = 5 | sizeof(Item) << 16;
+    Bytes report = ToBytes(BytesOfAll(items));
+    report.resize(report.size() - 1);
+    terminal.Ask(TELEPACKET_STATUS_REPORT, report);
+    terminal.Ask(TELEPACKET_HOME_ANSWER, BytesOfAll(std::string_view("在线")));
+    EXPECT_TRUE(WaitUntil([&] { return practice::LastClientNote(user) == "在线"; }));
+    const registry::ClientCounters counters = practice::LastClientCounters(user);
+    EXPECT_EQ(std::vector(counters.counts.begin(), counters.counts.begin() + 8),
+              (std::vector<std::int32_t>{0, 0, 150, 200, 0, 0, 7, 9}));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [](const VZLinkInfo& link) {
+        return link.texts.contains(0x4020) && link.texts.at(0x4020).ends_with(" | L2:150/200;T2:7/9;");
+    }));
+}
+
 TEST(HongKongData, TheEntriesNameWhatIsGranted)
 {
     const auto of = [](std::vector<std::string_view> names) {

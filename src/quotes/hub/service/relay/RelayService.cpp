@@ -89,6 +89,8 @@ bool RelayService::OnStartHQService()
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
+    if (DataService().Setup().mode == DataMode::Relay)
+        m_shared->onlineInfo = GetPrivateProfileInt_UserDef("SendHQ_OnlineInfo") != 0;
 
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;

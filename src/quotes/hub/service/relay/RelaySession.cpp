@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/relay/UserList.h"
 
@@ -188,6 +189,14 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
+    case TELEPACKET_STATUS_REPORT:
+        if (m_shared->onlineInfo)
+            OnStatusReport(request.body);
+        return true;
+    case TELEPACKET_HOME_ANSWER:
+        if (m_shared->onlineInfo)
+            registry::TakeClientNote(m_user, static_cast<int>(GetId()), request.body);
+        return true;
     default: return false;
     }
 }
@@ -293,6 +302,47 @@ std::string CVQNetFrameProcessor_HQServer::PeerText() const
 {
     const auto bytes = PeerAddress();
     return Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+namespace {
+
+/// One count of a terminal's report. The first shares its first word with the report's count and item size.
+struct ReportItem {
+    std::uint32_t lead = 0;
+    std::uint32_t kind = 0;
+    std::int32_t held = 0;
+    std::int32_t total = 0;
+};
+
+constexpr std::array<std::string_view, registry::ClientCounters::kKinds> kCounterNames = {"L1", "L2", "T1", "T2"};
+
+}  // namespace
+
+void CVQNetFrameProcessor_HQServer::OnStatusReport(ByteView body)
+{
+    constexpr std::size_t kMostItems = 32;
+    ByteReader in(body);
+    const auto count = in.Read<std::uint16_t>();
+    const auto size = in.Read<std::uint16_t>();
+    if (!in.Ok() || size < sizeof(ReportItem))
+        return;
+    registry::ClientCounters counters{.user = m_user, .link = static_cast<std::int32_t>(GetId())};
+    std::string texts;
+    for (std::size_t n = 0; n < std::min<std::size_t>(count, kMostItems); ++n) {
+        const std::size_t offset = n * size;
+        if (offset + sizeof(ReportItem) >= body.size())
+            break;
+        const auto item = ReadRecord<ReportItem>(body.subspan(offset));
+        const std::uint32_t kind = item.kind - registry::ClientCounters::Level1;
+        if (kind >= kCounterNames.size())
+            continue;
+        counters.counts[2 * kind] = item.held;
+        counters.counts[2 * kind + 1] = item.total;
+        if (item.total > 0)
+            texts += Format("%s:%d/%d;", kCounterNames[kind], item.held, item.total);
+    }
+    SetLinkText(RelaySlot::Markets, m_marketText + " | " + texts);
+    registry::TakeClientCounters(counters);
 }
 
 }  // namespace tt::quotes

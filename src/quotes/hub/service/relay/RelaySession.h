@@ -38,6 +38,8 @@ struct RelayShared {
     RelayPacing pacing;
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
+    /// Whether the terminals' reports of what they hold are shown and passed to the registry.
+    std::atomic<bool> onlineInfo = true;
     /// Sessions whose clients hold the same take their pushes from one encoding; null while nobody pushes them.
     std::unique_ptr<feed::SharedPushes> pushGroups;
 
@@ -132,6 +134,8 @@ private:
 
     // RelayAnswers.cpp
     void AnswerKLineByDates(const feed::Packet& request);
+    /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
+    void OnStatusReport(ByteView body);
     void AnswerHistoryData(const feed::Packet& request);
 
     // RelaySession.cpp
