@@ -91,7 +91,7 @@ void CDialog_SetHqReceive::OnInitDialog(Form& form)
     for (std::size_t n = 0; n < choices.size(); n += 4) {
         FormRow& row = markets.Row();
         for (std::size_t m = n; m < std::min(n + 4, choices.size()); ++m)
-            row.Check(choices[m].title, &m_markets[m]).Width(110);
+            row.Check(choices[m].title, &m_markets[m]).Width(136);
     }
 }
 

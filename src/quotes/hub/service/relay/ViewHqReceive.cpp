@@ -281,6 +281,8 @@ int CVQViewHqReceive::OnCreate()
     m_list->DeleteOnDestroy();
     m_list->Create(this, GetClientRect());
     SetWindowText("动态行情接收服务");
+    // A view opened after the user's document has opened is supervised from now.
+    SetTimer(kSupervisionTimer, kSecond);
     return 0;
 }
 
