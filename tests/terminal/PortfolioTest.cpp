@@ -112,6 +112,23 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("银证转帐"));
     EXPECT_TRUE(Sees("8800123"));
 
+    // The reports of the tabs under the lists, and the market value against the index.
+    ClickText(terminal.Frame(), "交易盈亏表");
+    ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
+    EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
+    EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
+    ClickText(terminal.Frame(), "资金变动表");
+    EXPECT_TRUE(Sees("存入资金"));
+    EXPECT_TRUE(Sees("50000.00"));
+    ClickText(terminal.Frame(), "资产状况表");
+    EXPECT_TRUE(Sees("总资产"));
+    ClickText(terminal.Frame(), "市值变化");
+    EXPECT_TRUE(Sees("总市值"));
+    EXPECT_TRUE(Sees("证券市值"));
+    EXPECT_TRUE(Sees("上证指数"));
+    ClickText(terminal.Frame(), "持股状况");
+    EXPECT_TRUE(Sees("持股合计"));
+
     terminal.Restart();
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));

@@ -9,6 +9,7 @@
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/FeeDialog.h"
+#include "info/portfolio/MarketValue.h"
 #include "info/portfolio/Periods.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
@@ -200,6 +201,13 @@ int CVQKrvInvestView::OnCreate()
     m_details->Create(this, {});
     m_holdings = MakeWnd<CVQWndInvestHolding>();
     m_holdings->Create(this, {});
+    m_report = MakeWnd<CVQWnd_InvestReport>(*this);
+    m_report->Create(this, {});
+    m_chart = MakeWnd<CVQWnd_InvestSZBH>(*this);
+    m_chart->Create(this, {});
+    m_tabs = MakeWnd<CVQWnd_ItemTab>();
+    m_tabs->Create(this, {});
+    m_tabs->onSelect = [this](int tab) { ShowItemTab(tab); };
     m_accounts.Create(this);
     m_accounts.onChange = [this] {
         if (const int* value = m_accounts.GetSelectedData<int>())
@@ -485,13 +493,29 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
 
 void CVQKrvInvestView::OnSize(CSize size)
 {
-    const int split = static_cast<int>(size.cy * kJournalShare);
+    Arrange(size);
+}
+
+void CVQKrvInvestView::Arrange(CSize size)
+{
     m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy / 2});
     m_periods.MoveWindow({0, size.cy / 2, kAccountTreeWidth, size.cy});
-    if (m_details)
-        m_details->MoveWindow({kAccountTreeWidth, 0, size.cx, split});
-    if (m_holdings)
-        m_holdings->MoveWindow({kAccountTreeWidth, split, size.cx, size.cy});
+    if (!m_details || !m_tabs)
+        return;
+    // The item tabs under the main area, which shows the lists, the chart or a report.
+    const int mainBottom = std::max(size.cy - CVQWnd_ItemTab::kHeight, 0);
+    m_tabs->MoveWindow({kAccountTreeWidth, mainBottom, size.cx, size.cy});
+    const CRect main(kAccountTreeWidth, 0, size.cx, mainBottom);
+    const bool lists = m_tab == kHoldingsTab;
+    const int split = static_cast<int>(main.Height() * kJournalShare);
+    m_details->MoveWindow({main.left, main.top, main.right, split});
+    m_holdings->MoveWindow({main.left, split, main.right, main.bottom});
+    m_chart->MoveWindow(main);
+    m_report->MoveWindow(main);
+    m_details->ShowWindow(lists);
+    m_holdings->ShowWindow(lists);
+    m_chart->ShowWindow(m_tab == kMarketValueTab);
+    m_report->ShowWindow(m_tab >= kTradingReportTab);
 }
 
 void CVQKrvInvestView::AccountsChanged()
@@ -508,6 +532,8 @@ void CVQKrvInvestView::BookChanged()
     FillPeriodTree();
     m_figures = RecalculateBook(book->Data(), m_selection, m_period, Clock::Today(), QuotePrices());
     ShowFigures();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
 }
 
 void CVQKrvInvestView::ShowFigures()
@@ -635,7 +661,7 @@ void CVQKrvInvestView::ImportFromClipboard()
                      "投资管理", MB_ICONWARNING);
 }
 
-bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argument*/)
+bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     switch (command) {
     case kBuyCommand: NewEntry(Buy); return true;
@@ -653,6 +679,7 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argum
         return true;
     case kRecalculateCommand: BookChanged(); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
+    case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
     default: return false;
     }
 }
