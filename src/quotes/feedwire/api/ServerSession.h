@@ -172,6 +172,7 @@ private:
     // FileAnswers.cpp
     void AnswerFile(const Packet& request);
     void AnswerTitleFile(const Packet& request);
+    void AnswerLastRecords(const Packet& request);
 
     // StockAnswers.cpp
     /// A Hong Kong security's market record, delayed when the client sees it so.

@@ -79,6 +79,7 @@ void ServerSession::Dispatch(const Packet& request)
     case TELEPACKET_MARKET_FILE:
     case TELEPACKET_COMPANY_FILE: return AnswerFile(request);
     case TELEPACKET_TITLE_FILE: return AnswerTitleFile(request);
+    case TELEPACKET_LAST_RECORDS: return AnswerLastRecords(request);
     default: return;  // subscriptions among them: every quote is pushed anyway
     }
 }

@@ -667,6 +667,47 @@ TEST_F(Relay, ATerminalsReportOfWhatItHoldsIsShownAndPassedOn)
     }));
 }
 
+TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)
+{
+    constexpr int kRecords = 5;
+    ByteWriter file;
+    file.Write(RecordFileHead{.count = kRecords + 3});  // the head claims more than there are
+    for (int n = 0; n < kRecords; ++n) {
+        Bytes record(RecordFileHead::RecordSize, static_cast<std::uint8_t>('a' + n));
+        file.WriteBytes(record);
+    }
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\records.dat"), file.View()));
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto ask = [&](std::string_view path, int held, int wanted, std::uint32_t recordsAt = 280) {
+        Bytes request = WriteLastRecordsRequest(path, held, wanted);
+        std::memcpy(request.data(), &recordsAt, sizeof recordsAt);
+        terminal.Ask(TELEPACKET_LAST_RECORDS, request, 107);
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LAST_RECORDS) > 0; }));
+        return ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value();
+    };
+    const auto firstBytes = [](const LastRecords& answer) {
+        std::string bytes;
+        for (const ByteView record : answer.records)
+            bytes += static_cast<char>(record[0]);
+        return bytes;
+    };
+    struct Case {
+        int held, wanted;
+        std::uint32_t recordsAt;
+        std::string_view sent;
+    };
+    for (const auto& [held, wanted, recordsAt, sent] :
+         {Case{0, 2, 280, "ed"}, Case{1, 100, 280, "dcba"}, Case{-7, 60, 100000, "edcba"}, Case{9, 3, 280, ""},
+          Case{0, 0, 280, ""}}) {
+        const LastRecords answer = ask("..\\basedata\\records.dat", held, wanted, recordsAt);
+        EXPECT_EQ(answer.form.fileCount, wanted > 0 ? kRecords : 0);
+        EXPECT_EQ(answer.form.recordsAt, 280u);
+        EXPECT_EQ(firstBytes(answer), sent) << held << " " << wanted;
+    }
+    EXPECT_TRUE(ask("..\\..\\records.dat", 0, 5).records.empty());
+}
+
 TEST(HongKongData, TheEntriesNameWhatIsGranted)
 {
     const auto of = [](std::vector<std::string_view> names) {
