@@ -708,6 +708,27 @@ TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)
     EXPECT_TRUE(ask("..\\..\\records.dat", 0, 5).records.empty());
 }
 
+TEST_F(Relay, TheMembersOfAnIndexComeFromUpstreamAsTheServerHasThem)
+{
+    const auto codes = Engine().GetDynStockCode(Market::SH);
+    const auto index = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) { return IsIndex(code.type); });
+    ASSERT_NE(index, codes.end());
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const IndexComponentsRequest request{.code = index->code.view(), .market = "SH"};
+    terminal.Ask(TELEPACKET_INDEX_COMPONENTS, BytesOf(request), 108);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_INDEX_COMPONENTS) > 0; }, 20000));
+    const IndexComponents answer = ReadIndexComponents(terminal.Take(TELEPACKET_INDEX_COMPONENTS).at(0)).value();
+    const auto members = Engine().GetLevel2_CSIIndexComponent("SH" + index->code.str());
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(answer.components.size(), members.size());
+    EXPECT_EQ(answer.head.total, std::ssize(members));
+    for (std::size_t n = 0; n < members.size(); ++n) {
+        EXPECT_EQ(answer.components[n].stock.code.view(), members[n].code.view());
+        EXPECT_EQ(answer.components[n].firstValue, members[n].weight);
+    }
+}
+
 TEST(HongKongData, TheEntriesNameWhatIsGranted)
 {
     const auto of = [](std::vector<std::string_view> names) {

@@ -3,6 +3,8 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/relay/UserList.h"
@@ -189,6 +191,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
+    case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
     case TELEPACKET_STATUS_REPORT:
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);
@@ -238,6 +241,8 @@ void CVQNetFrameProcessor_HQServer::Watch(StockPosition position, StreamKind kin
 // The feed is asked without the engine's lock, which its own thread takes after the feed's.
 void CVQNetFrameProcessor_HQServer::RequestWatched()
 {
+    for (const SecurityKey& index : std::exchange(m_toAskMembers, {}))
+        RequestIndexComponents(HWND{}, kNoRequest, index);
     for (const auto& [position, kind] : std::exchange(m_toWatch, {})) {
         const VQStockCode_Packet* code = CodeAt(position);
         if (!code)
@@ -343,6 +348,28 @@ void CVQNetFrameProcessor_HQServer::OnStatusReport(ByteView body)
     }
     SetLinkText(RelaySlot::Markets, m_marketText + " | " + texts);
     registry::TakeClientCounters(counters);
+}
+
+// A relay that has not been asked for an index before has none of its members: it asks its server, and answers once
+// they have come, or with none after a while.
+void CVQNetFrameProcessor_HQServer::AnswerIndexComponents(const Packet& request)
+{
+    constexpr int kPollsForMembers = 250;
+    const auto asked = ReadRecord<IndexComponentsRequest>(request.body);
+    const std::string key = asked.market.str() + asked.code.str();
+    if (m_engine.GetLevel2_CSIIndexComponent(key).empty())
+        m_toAskMembers.push_back({asked.market.view(), asked.code.view()});
+    Open(request.head, [this, head = request.head, asked, key, polls = 0]() mutable {
+        const std::vector<KrvDynamicData_CSIIndexComponent_Stock> members = m_engine.GetLevel2_CSIIndexComponent(key);
+        if (members.empty() && ++polls < kPollsForMembers)
+            return true;
+        IndexComponents answer{
+            {.code = asked.code, .market = asked.market, .total = static_cast<std::int32_t>(members.size())}};
+        for (const KrvDynamicData_CSIIndexComponent_Stock& member : members)
+            answer.components.push_back({{member.market, member.code.view()}, member.weight, member.shares});
+        Answer(head, WriteIndexComponents(answer));
+        return false;
+    });
 }
 
 }  // namespace tt::quotes

@@ -136,6 +136,8 @@ private:
     void AnswerKLineByDates(const feed::Packet& request);
     /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
     void OnStatusReport(ByteView body);
+    /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
+    void AnswerIndexComponents(const feed::Packet& request);
     void AnswerHistoryData(const feed::Packet& request);
 
     // RelaySession.cpp
@@ -165,6 +167,7 @@ private:
     std::int64_t m_polls = 0;
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
+    std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
 };
 
