@@ -8,6 +8,7 @@
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
 #include "quotes/feedwire/api/FileMessages.h"
+#include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
@@ -727,6 +728,40 @@ TEST_F(Relay, TheMembersOfAnIndexComeFromUpstreamAsTheServerHasThem)
         EXPECT_EQ(answer.components[n].stock.code.view(), members[n].code.view());
         EXPECT_EQ(answer.components[n].firstValue, members[n].weight);
     }
+}
+
+TEST_F(Relay, TheHongKongBrokersAreShownAsTheRelayHasThem)
+{
+    const std::vector<VQHQHKBrokerDebug_Index> index = {
+        {.broker = 1234, .total = 3, .sellCount = 2, .buyCount = 1, .version = 7},
+        {.broker = 88, .total = 1, .sellCount = 0, .buyCount = 1}};
+    using Queue = VQHQHKBrokerDebug_Packet;
+    const std::vector<Queue> queues = {{.level = 1, .flags = 0, .stockNumber = 5, .price = 3000, .count = 2},
+                                       {.level = 2, .flags = Queue::kSellSide, .stockNumber = 700, .price = 3900},
+                                       {.level = 1, .flags = Queue::kSellSide, .stockNumber = 700, .price = 3800}};
+    Engine()._PutHKBrokerIndex(index);
+    Engine()._PutHKBrokerDebugInfo(1234, 7, queues);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+
+    terminal.Ask(TELEPACKET_HK_BROKER_INDEX, BytesOf(BrokerIndexRequest{.market = Market::HK}), 109);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_BROKER_INDEX) > 0; }));
+    const auto counts = ReadBrokerIndex(terminal.Take(TELEPACKET_HK_BROKER_INDEX).at(0));
+    EXPECT_EQ(counts, (std::vector<BrokerCounts>{{1234, 2, 1}, {88, 0, 1}}));
+
+    ByteWriter asked;
+    asked.Write(BrokerDetailRequest{.count = 2});
+    asked.Write(BrokerDetailRequest::Item{.broker = 1234});
+    asked.Write(BrokerDetailRequest::Item{.broker = 4321});  // no such broker
+    terminal.Ask(TELEPACKET_HK_BROKER_DATA, asked.View(), 110);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_BROKER_DATA) > 0; }));
+    const auto details = ReadBrokerDetails(terminal.Take(TELEPACKET_HK_BROKER_DATA).at(0));
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(std::tuple(details[0].id, details[0].firstCount, details[0].secondCount, details[0].changeValue),
+              std::tuple(std::int16_t{1234}, std::int16_t{2}, std::int16_t{1}, 7));
+    ASSERT_EQ(details[0].entries.size(), 3u);
+    EXPECT_EQ(std::tuple(details[0].entries[0].amount, details[0].entries[1].amount, details[0].entries[2].amount),
+              std::tuple(3800, 3900, 3000));
 }
 
 TEST(HongKongData, TheEntriesNameWhatIsGranted)

@@ -192,6 +192,8 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
+    case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); return true;
     case TELEPACKET_STATUS_REPORT:
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);

@@ -138,6 +138,10 @@ private:
     void OnStatusReport(ByteView body);
     /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
     void AnswerIndexComponents(const feed::Packet& request);
+
+    // RelayHongKong.cpp
+    void AnswerBrokerIndex(const feed::Packet& request);
+    void AnswerBrokerDetails(const feed::Packet& request);
     void AnswerHistoryData(const feed::Packet& request);
 
     // RelaySession.cpp
