@@ -206,6 +206,28 @@ std::vector<BrokerDetail> ReadBrokerDetails(ByteView body)
     });
 }
 
+Bytes WritePageIndex(std::span<const std::int16_t> pages)
+{
+    ByteWriter out;
+    WriteShortHead(out, static_cast<std::int16_t>(pages.size()), 0, 0);
+    out.WriteArray(pages);
+    return out.Take();
+}
+
+Bytes WritePageText(const PageText& text)
+{
+    ByteWriter out;
+    WriteShortHead(out, text.page, text.lines.size(), 0);
+    for (const PageText::Line& line : text.lines) {
+        const std::string_view shown = CutText(line.text, PageLineLength);
+        out.Write(static_cast<std::uint8_t>(line.number));
+        out.Write(static_cast<std::uint8_t>(shown.size()));
+        out.Write(line.version);
+        out.WriteBytes(BytesOfAll(shown));
+    }
+    return out.Take();
+}
+
 std::vector<std::int16_t> ReadPageIndex(ByteView body)
 {
     Answer answer(body);

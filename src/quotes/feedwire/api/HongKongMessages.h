@@ -121,6 +121,7 @@ TT_API Bytes WriteBrokerDetails(std::span<const BrokerDetail> brokers, bool vari
 TT_API std::vector<BrokerDetail> ReadBrokerDetails(ByteView body);
 
 /// The keys of the text pages.
+TT_API Bytes WritePageIndex(std::span<const std::int16_t> pages);
 TT_API std::vector<std::int16_t> ReadPageIndex(ByteView body);
 
 /// The changed lines of one page.
@@ -134,6 +135,7 @@ struct PageText {
     std::int16_t page = 0;
     std::vector<Line> lines;
 };
+TT_API Bytes WritePageText(const PageText& text);
 TT_API PageText ReadPageText(ByteView body);
 
 /// The option classes, two words each.

@@ -764,6 +764,39 @@ TEST_F(Relay, TheHongKongBrokersAreShownAsTheRelayHasThem)
               std::tuple(3800, 3900, 3000));
 }
 
+TEST_F(Relay, TheExchangesPagesGoLineByLineAsTheyChange)
+{
+    VQHQHKPageText_Packet page{.page = 301};
+    page.lineVersions[0] = 1;
+    page.lines[0] = "恒生指数";
+    page.lineVersions[5] = 2;
+    page.lines[5] = "HSI 17500";
+    Engine()._PutHKPageTextIndex(std::vector<std::int16_t>{301});
+    Engine()._PutHKPageText(page);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    terminal.Ask(TELEPACKET_HK_PAGE_TEXT_INDEX, BytesOf(PageIndexRequest{}), 111);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT_INDEX) > 0; }));
+    EXPECT_EQ(ReadPageIndex(terminal.Take(TELEPACKET_HK_PAGE_TEXT_INDEX).at(0)), std::vector<std::int16_t>{301});
+
+    PageTextRequest asked{.page = 301};
+    asked.lineVersions[5] = 2;  // held already
+    terminal.Ask(TELEPACKET_HK_PAGE_TEXT, BytesOf(asked), 112);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT) > 0; }));
+    PageText text = ReadPageText(terminal.Take(TELEPACKET_HK_PAGE_TEXT).at(0));
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(std::tuple(text.page, text.lines[0].number, text.lines[0].text), std::tuple(301, 0u, "恒生指数"));
+
+    page.lineVersions[5] = 3;
+    page.lines[5] = "HSI 17600";
+    Engine()._PutHKPageText(page);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT) > 0; }));
+    text = ReadPageText(terminal.Take(TELEPACKET_HK_PAGE_TEXT).at(0));
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(std::tuple(text.lines[0].number, text.lines[0].version, text.lines[0].text),
+              std::tuple(5u, std::int16_t{3}, "HSI 17600"));
+}
+
 TEST(HongKongData, TheEntriesNameWhatIsGranted)
 {
     const auto of = [](std::vector<std::string_view> names) {

@@ -1,5 +1,6 @@
-// What a relay passes on of the Hong Kong brokers: how many orders each has queued, and where it stands in which
-// queues. A user of delayed quotes is sent neither, as they would give the live market away.
+// What a relay passes on of the Hong Kong market's extras: how many orders each broker has queued and where it stands
+// in which queues, which a user of delayed quotes is not sent, as they would give the live market away; and the
+// exchange's text pages, which such a user sees as they were.
 
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/hub/service/relay/RelaySession.h"
@@ -10,7 +11,7 @@ using namespace feed;
 
 namespace {
 
-constexpr int kBrokerIndexSeconds = 2, kBrokerDetailSeconds = 1;
+constexpr int kBrokerIndexSeconds = 2, kBrokerDetailSeconds = 1, kPageIndexSeconds = 12;
 constexpr std::size_t kMostBrokers = 64;
 /// Brokers are added to an answer while it is below this.
 constexpr std::size_t kDetailBytes = 12288;
@@ -68,6 +69,44 @@ void CVQNetFrameProcessor_HQServer::AnswerBrokerDetails(const Packet& request)
         }
         return details.empty() ? Bytes{} : WriteBrokerDetails(details, variableValues);
     });
+}
+
+void CVQNetFrameProcessor_HQServer::AnswerPageIndex(const Packet& request)
+{
+    Renew(request.head, kPageIndexSeconds, [this] {
+        std::vector<std::int16_t> pages;
+        for (const VQHQHKPageText_Packet& page : m_engine.GetHKPageTextIndex())
+            pages.push_back(page.page);
+        return pages.empty() ? Bytes{} : WritePageIndex(pages);
+    });
+}
+
+// The lines of a page that the client does not hold in their present version, whenever some change.
+void CVQNetFrameProcessor_HQServer::AnswerPageText(const Packet& request)
+{
+    const auto asked = ReadRecord<PageTextRequest>(request.body);
+    Open(request.head, [this, head = request.head, page = asked.page, held = asked.lineVersions]() mutable {
+        const std::optional<VQHQHKPageText_Packet> shown = PageOf(page);
+        if (!shown)
+            return true;
+        PageText text{.page = page};
+        for (std::size_t line = 0; line < LinesPerPage; ++line) {
+            const auto version = static_cast<std::int16_t>(shown->lineVersions[line]);
+            if (std::exchange(held[line], version) != version)
+                text.lines.push_back({line, version, shown->lines[line].str()});
+        }
+        if (!text.lines.empty())
+            Answer(head, WritePageText(text));
+        return true;
+    });
+}
+
+std::optional<VQHQHKPageText_Packet> CVQNetFrameProcessor_HQServer::PageOf(int page) const
+{
+    if (!m_delayedPages)
+        return m_engine.GetHKPageText(page);
+    const auto found = std::ranges::find(m_delayedPages->pages, page, &VQHQHKPageText_Packet::page);
+    return found != m_delayedPages->pages.end() ? std::optional(*found) : std::nullopt;
 }
 
 }  // namespace tt::quotes

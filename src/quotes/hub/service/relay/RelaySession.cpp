@@ -160,8 +160,10 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
         return;
     // The delayed copy moves on by the minute.
-    if (m_delayedHongKong && m_shared->delayedHongKong)
-        ShowDelayedHongKong(m_shared->delayedHongKong());
+    if (m_delayedHongKong && m_shared->delayedHongKong) {
+        m_delayedPages = m_shared->delayedHongKong();
+        ShowDelayedHongKong(m_delayedPages);
+    }
     {
         const auto lock = m_engine.Lock();
         if (!SeesReload())
@@ -194,6 +196,8 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
     case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); return true;
+    case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); return true;
+    case TELEPACKET_HK_PAGE_TEXT: AnswerPageText(request); return true;
     case TELEPACKET_STATUS_REPORT:
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);

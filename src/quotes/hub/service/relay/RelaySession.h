@@ -142,6 +142,10 @@ private:
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
+    void AnswerPageIndex(const feed::Packet& request);
+    void AnswerPageText(const feed::Packet& request);
+    /// A text page as the client may see it.
+    std::optional<VQHQHKPageText_Packet> PageOf(int page) const;
     void AnswerHistoryData(const feed::Packet& request);
 
     // RelaySession.cpp
@@ -163,6 +167,7 @@ private:
     feed::PositionForm m_form = feed::PositionForm::Plain;
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
     bool m_delayedHongKong = false;
+    std::shared_ptr<const DelayedMarket> m_delayedPages;  ///< the copy whose pages a user of delayed quotes sees
     feed::VQTELEPACKET_HEAD m_loginHead;
     int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
     bool m_closing = false;
