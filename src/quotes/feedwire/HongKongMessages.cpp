@@ -253,6 +253,16 @@ std::vector<std::array<std::uint32_t, 2>> ReadMarketInfo(ByteView body)
     return answer.Items(answer.head.second, [&] { return answer.in.Read<std::array<std::uint32_t, 2>>(); });
 }
 
+Bytes WriteOptionQuotes(const OptionQuotes& quotes)
+{
+    ByteWriter out;
+    out.Write(ShortHead{.headLength = sizeof(ShortHead),
+                        .second = static_cast<std::int16_t>(quotes.sides.size()),
+                        .code = quotes.underlying});
+    out.WriteArray(quotes.sides);
+    return out.Take();
+}
+
 OptionQuotes ReadOptionQuotes(ByteView body)
 {
     Answer answer(body);

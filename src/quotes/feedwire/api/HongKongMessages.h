@@ -146,6 +146,7 @@ struct OptionQuotes {
     FixedText<6> underlying;
     std::vector<OptionSide> sides;
 };
+TT_API Bytes WriteOptionQuotes(const OptionQuotes& quotes);
 TT_API OptionQuotes ReadOptionQuotes(ByteView body);
 
 /// The part of a TickAnswer that only Hong Kong securities have.

@@ -797,6 +797,42 @@ TEST_F(Relay, TheExchangesPagesGoLineByLineAsTheyChange)
               std::tuple(5u, std::int16_t{3}, "HSI 17600"));
 }
 
+TEST_F(Relay, TheOptionsOfAnUnderlyingGoSideBySideAsTheyChange)
+{
+    const auto option = [](std::string_view series, std::int32_t strike, std::string_view call, std::string_view put) {
+        VQHQHKOptions_Packet packet{.strike = strike};
+        std::ranges::copy(series, packet.series.begin());
+        std::ranges::copy(call, packet.sides[0].begin());
+        std::ranges::copy(put, packet.sides[1].begin());
+        return packet;
+    };
+    for (const auto& packet : {option("HSI", 17000, "C1.25", "P0.75"), option("HSI", 17200, "C1.05", "P0.95"),
+                               option("HHI", 6000, "C0.50", "P0.50")})
+        for (int side = 0; side < 2; ++side)
+            Engine().SetHKOptionsData(packet, side);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ByteWriter asked;
+    asked.Write(OptionsRequest{.count = 1, .underlying = "HSI"});
+    // The call of 17200 is held as it is.
+    asked.Write(OptionsRequest::Item{.firstSide = ReadRecord<std::uint32_t>(BytesOfAll(std::string_view("C1.05"))),
+                                     .option = 17200});
+    terminal.Ask(TELEPACKET_HK_OPTIONS, asked.View(), 113);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_OPTIONS) > 0; }));
+    OptionQuotes quotes = ReadOptionQuotes(terminal.Take(TELEPACKET_HK_OPTIONS).at(0));
+    EXPECT_EQ(quotes.underlying.view(), "HSI");
+    std::vector<std::pair<std::int32_t, int>> sides;
+    for (const OptionSide& side : quotes.sides)
+        sides.push_back({side.option, side.side});
+    EXPECT_EQ(sides, (std::vector<std::pair<std::int32_t, int>>{{17000, 0}, {17000, 1}, {17200, 1}}));
+
+    Engine().SetHKOptionsData(option("HSI", 17000, "C1.30", "P0.75"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_OPTIONS) > 0; }));
+    quotes = ReadOptionQuotes(terminal.Take(TELEPACKET_HK_OPTIONS).at(0));
+    ASSERT_EQ(quotes.sides.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(quotes.sides[0].text.data()), "C1.30");
+}
+
 TEST(HongKongData, TheEntriesNameWhatIsGranted)
 {
     const auto of = [](std::vector<std::string_view> names) {

@@ -5,6 +5,8 @@
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/hub/service/relay/RelaySession.h"
 
+#include <map>
+
 namespace tt::quotes {
 
 using namespace feed;
@@ -16,6 +18,14 @@ constexpr std::size_t kMostBrokers = 64;
 /// Brokers are added to an answer while it is below this.
 constexpr std::size_t kDetailBytes = 12288;
 constexpr std::uint8_t kSideFlags = 0xC0;
+/// The most options that an answer holds, and the bytes that it may reach with them.
+constexpr std::size_t kMostOptions = 250, kOptionBytes = 15360;
+
+/// The first word of an option's side, by which the client tells what it holds.
+std::uint32_t FirstWordOf(const std::array<char, 32>& side)
+{
+    return ReadRecord<std::uint32_t>(ByteView(reinterpret_cast<const std::uint8_t*>(side.data()), side.size()));
+}
 
 /// The broker's queues, by price, those of the selling side first.
 BrokerDetail DetailOf(const VQHQHKBrokerDebug_Index& index, std::vector<VQHQHKBrokerDebug_Packet> queues)
@@ -107,6 +117,46 @@ std::optional<VQHQHKPageText_Packet> CVQNetFrameProcessor_HQServer::PageOf(int p
         return m_engine.GetHKPageText(page);
     const auto found = std::ranges::find(m_delayedPages->pages, page, &VQHQHKPageText_Packet::page);
     return found != m_delayedPages->pages.end() ? std::optional(*found) : std::nullopt;
+}
+
+// The options on one underlying: each side whose first word has changed since the client last had it, once a second.
+void CVQNetFrameProcessor_HQServer::AnswerOptions(const Packet& request)
+{
+    const auto asked = ReadHeaded<OptionsRequest>(request.body);
+    if (!asked)
+        return;
+    const std::string underlying(asked->head.underlying.view().substr(0, sizeof(OptionQuotes::underlying)));
+    std::map<std::int32_t, std::array<std::uint32_t, 2>> held;
+    ByteReader in(asked->data);
+    while (in.Remaining() >= sizeof(OptionsRequest::Item) && held.size() < kMostOptions) {
+        const auto item = in.Read<OptionsRequest::Item>();
+        held[item.option] = {item.firstSide, item.secondSide};
+    }
+    Open(request.head, [this, head = request.head, underlying, held, sentAt = -1]() mutable {
+        if (ShowsDelayedHongKong() || Seconds() == std::exchange(sentAt, Seconds()))
+            return true;
+        OptionQuotes quotes{.underlying = underlying};
+        for (const VQHQHKOptions_Packet& option : m_engine.GetHKOptionsData()) {
+            if (!(std::bit_cast<FixedText<6>>(option.series) == quotes.underlying) ||
+                quotes.sides.size() * sizeof(OptionSide) >= kOptionBytes)
+                continue;
+            const auto known = held.find(option.strike);
+            if (known == held.end() && held.size() >= kMostOptions)
+                continue;
+            std::array<std::uint32_t, 2>& words = held[option.strike];
+            for (std::uint8_t side = 0; side < option.sides.size(); ++side) {
+                const std::uint32_t word = FirstWordOf(option.sides[side]);
+                if (known != held.end() && std::exchange(words[side], word) == word)
+                    continue;
+                words[side] = word;
+                quotes.sides.push_back(
+                    {option.strike, side, std::bit_cast<std::array<std::uint8_t, 32>>(option.sides[side])});
+            }
+        }
+        if (!quotes.sides.empty())
+            Answer(head, WriteOptionQuotes(quotes));
+        return true;
+    });
 }
 
 }  // namespace tt::quotes
