@@ -87,13 +87,14 @@ std::string StoredConnection::PasswordDigest() const
     return digest;
 }
 
-ReceiveSettings StoredConnection::Settings() const
+ReceiveSettings StoredConnection::Settings(std::uint32_t etfMarkets) const
 {
     const int silence = silenceLimit < kFewestSilenceSeconds ? kUsualSilenceSeconds : silenceLimit;
     return {.server = {address.str(), port, name.str()},
             .user = user.str(),
             .passwordDigest = PasswordDigest(),
             .markets = markets,
+            .etfMarkets = etfMarkets,
             .snapshot = resumeFromNow == 1 ? feed::SaveState::WhenFarBehind : feed::SaveState::Never,
             .snapshotKilobytes = resumeKilobytes,
             .silenceSeconds = reconnectWhenSilent ? silence : 0,
@@ -131,6 +132,13 @@ bool ReceiveList::Save(std::string_view fileName) const
     CVQDataChannelCtrl file(fileName);
     file.RegisterSaveDataStruct(kConnectionsBlock, stored, kMostConnections, Describe);
     return file.SaveRegistSaveData();
+}
+
+void ReceiveList::SetEtfMarkets(std::uint32_t markets)
+{
+    m_etfMarkets = markets;
+    for (const auto& connection : m_connections)
+        connection->service->settings.etfMarkets = markets;
 }
 
 bool ReceiveList::StartsOnItsOwn(std::size_t index) const
@@ -174,7 +182,7 @@ void ReceiveList::Start(std::size_t index)
         return;
     m_current = index;
     ReceiveConnection& connection = *m_connections[index];
-    connection.service->settings = connection.stored.Settings();
+    connection.service->settings = connection.stored.Settings(m_etfMarkets);
     connection.service->Start();
 }
 
@@ -196,7 +204,7 @@ void ReceiveList::Change(std::size_t index, const StoredConnection& settings)
 {
     if (ReceiveConnection* connection = At(index)) {
         connection->stored = settings;
-        connection->service->settings = settings.Settings();
+        connection->service->settings = settings.Settings(m_etfMarkets);
     }
 }
 

@@ -39,8 +39,8 @@ struct StoredConnection {
     bool HasPassword() const;
     /// The digest that the login carries. A file of an older build may hold a password in clear: its digest.
     std::string PasswordDigest() const;
-    /// What the connection runs with.
-    ReceiveSettings Settings() const;
+    /// What the connection runs with; `etfMarkets` are those whose ETF lists it fetches besides its own markets'.
+    ReceiveSettings Settings(std::uint32_t etfMarkets = 0) const;
 
 private:
     void KeepDigest(std::string_view digest);
@@ -74,6 +74,8 @@ public:
         return index < m_connections.size() ? m_connections[index].get() : nullptr;
     }
     std::size_t Current() const { return m_current; }
+    /// The markets whose ETF lists every connection fetches, from its next start.
+    void SetEtfMarkets(std::uint32_t markets);
 
     /// One second of supervision: the current connection runs its check, and one that gives up hands over to the next
     /// that may start on its own. Whether the relay is connected upstream, when that has changed.
@@ -99,6 +101,7 @@ private:
 
     std::vector<std::unique_ptr<ReceiveConnection>> m_connections;
     std::size_t m_current = 0;
+    std::uint32_t m_etfMarkets = 0;
     bool m_reported = true;  ///< the upstream link as last told
 };
 

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/service/DataService.h"
@@ -93,6 +94,9 @@ int CVQWndHqReceiveList::OnCreate()
         {"用户账号", 80, &ReceiveLine::user},
     });
     m_list.Read();
+    // Some relays pass the ETF lists of a market on although they take none of its quotes.
+    m_list.SetEtfMarkets((GetPrivateProfileInt_UserDef("SZETF") ? MarketBit(Market::SZ) : 0) |
+                         (GetPrivateProfileInt_UserDef("SHETF") ? MarketBit(Market::SH) : 0));
     Show();
     return 0;
 }
