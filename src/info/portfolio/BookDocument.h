@@ -34,6 +34,7 @@ public:
     BookData& Data() { return m_data; }
     const BookData& Data() const { return m_data; }
     const BookLook& Look() const { return m_look; }
+    BookLook& Look() { return m_look; }
 
     /// Marks the book changed, so that the framework saves it.
     void Changed();

@@ -1,7 +1,12 @@
 #include "info/portfolio/BookView.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
@@ -10,7 +15,9 @@
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/FeeDialog.h"
 #include "info/portfolio/MarketValue.h"
+#include "info/portfolio/OlderBook.h"
 #include "info/portfolio/Periods.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
@@ -30,25 +37,24 @@ constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告�
 constexpr std::string_view kEmptiedMark = "===>◎";
 
 constexpr std::array<KeyRow, 4> kJournalKeys{{
-    {VK_INSERT, Modifier::None, kBuyCommand, "证券买入"},
+    {VK_INSERT, Modifier::None, kAddEntryCommand, "手工增加新资料"},
     {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
     {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
     {VK_F5, Modifier::None, kRecalculateCommand, "重新计算"},
 }};
 
-/// The entry menu: the common subjects first.
-constexpr std::array<MenuRow, 11> kJournalMenu{{
-    {kBuyCommand, "证券买入"},
-    {kSellCommand, "证券卖出"},
-    {kDepositCommand, "资金存款"},
-    {kWithdrawCommand, "资金取款"},
-    {kOtherEntryCommand, "其它科目..."},
+/// The journal's menu.
+constexpr std::array<MenuRow, 10> kJournalMenu{{
+    {kAddEntryCommand, "手工增加新资料"},
+    {kDeleteEntryCommand, "删除资料项"},
+    {kChangeEntryCommand, "修改资料项"},
+    {kCopyEntryCommand, "复制资料项"},
     {},
-    {kChangeEntryCommand, "修改记录"},
-    {kDeleteEntryCommand, "删除记录"},
-    {},
+    {kCopyJournalCommand, "将数据复制到剪贴板"},
     {kClipImportCommand, "从剪贴板中导入数据"},
-    {kRecalculateCommand, "重新计算"},
+    {},
+    {kShowAllEntriesCommand, "显示账号所有资料"},
+    {kToggleJournalCommand, "关闭明细表"},
 }};
 
 std::vector<ListColumn<JournalLine>> JournalColumns()
@@ -177,6 +183,39 @@ void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
     const bool onEntry = m_view.CurrentEntry().has_value();
     menu.EnableMenuItem(kChangeEntryCommand, onEntry);
     menu.EnableMenuItem(kDeleteEntryCommand, onEntry);
+    menu.EnableMenuItem(kCopyEntryCommand, onEntry);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWndInvestHolding::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (!quotes::IsClassMenuCommand(command))
+        return m_view.OnVQProcessor(command, argument);
+    // The shown holdings go to the chosen list of the user's own securities.
+    std::vector<quotes::VQLPARAM_STOCKCODE> codes;
+    for (const HoldLine& line : m_view.Figures().lines)
+        codes.push_back({.market = line.market, .code = line.code});
+    return quotes::RunClassMenuCommand(command, codes).handled;
+}
+
+void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
+{
+    if (!m_view.Book())
+        return;
+    const HoldingListRow* row = GetSelectedData<HoldingListRow>();
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
+    menu.AddSeparator();
+    menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
+    menu.AddSeparator();
+    menu.Add("显示当前品种明细",
+             [this, security = row && !row->totals ? std::optional(std::pair(row->line.market, row->line.code))
+                                                   : std::nullopt] { m_view.NarrowJournal(security); })
+        .Enable(row && !row->totals);
+    menu.Add("显示当前帐号资料", [this] { m_view.NarrowJournal(std::nullopt); });
+    menu.AddSeparator();
+    menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
+             [this] { m_view.ShowJournal(!m_view.IsJournalShown()); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -187,7 +226,6 @@ int CVQWndInvestHolding::OnCreate()
     return 0;
 }
 
-CVQKrvInvestView::CVQKrvInvestView() = default;
 CVQKrvInvestView::~CVQKrvInvestView() = default;
 
 CPimInvest* CVQKrvInvestView::Book()
@@ -195,11 +233,124 @@ CPimInvest* CVQKrvInvestView::Book()
     return dynamic_cast<CPimInvest*>(GetVQDocument());
 }
 
+void CVQKrvInvestView::CreateToolBar()
+{
+    LoadToolBar().AddButtons({
+        {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {},
+        {kBuyButton, StockIcon::Up, {}, "证券买入"},
+        {kSellButton, StockIcon::Down, {}, "证券卖出"},
+        {kDepositButton, StockIcon::Right, {}, "现金存入"},
+        {kWithdrawButton, StockIcon::Left, {}, "现金取出"},
+        {kOtherSubjectsButton, StockIcon::List, "其它", "其它业务"},
+        {},
+        {kFeesButton, StockIcon::Properties, {}, "设置交易费率"},
+        {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
+        {},
+        {kPropertiesButton, StockIcon::Properties, {}, "属性"},
+    });
+}
+
+bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
+{
+    switch (id) {
+    case kNewAccountButton: NewAccount(); return true;
+    case kBuyButton: NewEntry(Buy); return true;
+    case kSellButton: NewEntry(Sell); return true;
+    case kDepositButton: NewEntry(Deposit); return true;
+    case kWithdrawButton: NewEntry(Withdrawal); return true;
+    case kOtherSubjectsButton: {
+        CMenu menu;
+        for (int subject = 0; subject < kSubjects; ++subject)
+            menu.Add(kFirstSubjectCommand + static_cast<UINT>(subject), SubjectName(subject));
+        LoadToolBar().PopupVQToolBarMenu(*this, kOtherSubjectsButton, menu);
+        return true;
+    }
+    case kFeesButton: OnFeesButton(); return true;
+    case kOlderBookButton: ImportOlderBook(); return true;
+    case kPropertiesButton: ActivePropertyPage(); return true;
+    default: break;
+    }
+    if (id >= kFirstSubjectCommand && id < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(id - kFirstSubjectCommand));
+        return true;
+    }
+    return CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvInvestView::OnFeesButton()
+{
+    const CPimInvest* book = Book();
+    // With one account and no fee table of its own there is only the table of every account to edit.
+    if (!book || (book->Data().accounts.size() <= 1 && book->Data().feeTables.empty())) {
+        EditFees(kAllAccountsItem);
+        return;
+    }
+    CMenu menu;
+    menu.Add("设置交易费率", [this] { EditFees(kAllAccountsItem); });
+    menu.AddSeparator();
+    for (const INVEST_ACCOUNT& account : book->Data().accounts)
+        menu.Add(Format("设置账号交易费率[%s]", account.name.view()), [this, id = account.id] { EditFees(id); });
+    LoadToolBar().PopupVQToolBarMenu(*this, kFeesButton, menu);
+}
+
+void CVQKrvInvestView::ImportOlderBook()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const auto chosen =
+        ChooseFileToOpen(this, "INV Files (*.inv)|*.inv;*.Inv;*.INV|All Files(*.*)|*.*", DataPath("vqme\\用户档案"));
+    if (!chosen)
+        return;
+    const auto bytes = ReadFile(*chosen);
+    if (!bytes) {
+        VQMessageBox(this, "打开文件失败...      ", "提示", MB_ICONERROR);
+        return;
+    }
+    const auto older = ReadOlderBook(*bytes);
+    if (!older) {
+        VQMessageBox(this, older.Reason(), "提示", MB_ICONWARNING);
+        return;
+    }
+    std::string typed;
+    CVQDialog dialog("操作密码", [&](Form& form) {
+        form.Row(Format("\"启衡\"投资组名: %s", PathText(chosen->stem())));
+        form.Row("密码:").Password(&typed, kPasswordLength).Focus();
+    });
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    if (typed != older->password) {
+        VQMessageBox(this, "密码错误!", "错误", MB_ICONERROR);
+        return;
+    }
+    const OlderBookMerge merge = MergeOlderBook(book->Data(), *older, ReadMarketSlots());
+    if (merge.refused > 0)
+        VQMessageBox(this, RefusalMessage(AddRefusal::TooManyEntries), "投资管理", MB_ICONWARNING);
+    if (!merge.merged)
+        return;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
+}
+
+CVQKrvInvestView::CVQKrvInvestView()
+{
+    RegisterSaveData(1, m_accountsLook.back, SaveClass::Color);
+    RegisterSaveData(2, m_accountsLook.text, SaveClass::Color);
+    RegisterSaveData(3, m_fixedTreeWidth, SaveClass::Setting);
+    RegisterSaveData(5, m_accountsLook.itemHeight, SaveClass::Setting);
+    RegisterSaveData(6, m_periodsLook.back, SaveClass::Color);
+    RegisterSaveData(7, m_periodsLook.text, SaveClass::Color);
+    RegisterSaveData(8, m_periodsLook.itemHeight, SaveClass::Setting);
+}
+
 int CVQKrvInvestView::OnCreate()
 {
+    CreateToolBar();
     m_details = MakeWnd<CVQWndInvestDetail>(*this);
     m_details->Create(this, {});
-    m_holdings = MakeWnd<CVQWndInvestHolding>();
+    m_holdings = MakeWnd<CVQWndInvestHolding>(*this);
     m_holdings->Create(this, {});
     m_report = MakeWnd<CVQWnd_InvestReport>(*this);
     m_report->Create(this, {});
@@ -215,12 +366,13 @@ int CVQKrvInvestView::OnCreate()
     };
     m_periods.Create(this);
     m_periods.onChange = [this] {
-        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>()) {
+        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
             m_period = item->period;
             m_periodText = item->title;
             BookChanged();
         }
     };
+    m_periods.onContextMenu = [this](HTREEITEM, CPoint point) { OnPeriodMenu(point); };
     m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
         const int* value = m_accounts.GetItemData<int>(item);
         OnAccountMenu(value ? *value : kAllAccountsItem, point);
@@ -231,7 +383,8 @@ int CVQKrvInvestView::OnCreate()
         if (book->Data().journal.size() + book->Data().accounts.size() != before)
             book->Changed();
     }
-    OnSize(GetClientRect().Size());
+    m_indexCode = m_chart->Look().indexCode.str();
+    ApplySettings();
     FillAccountTree();
     BookChanged();
     return 0;
@@ -263,11 +416,11 @@ void CVQKrvInvestView::FillAccountTree()
     m_accounts.SelectItem(selected, false);
 }
 
-void CVQKrvInvestView::FillPeriodTree()
+void CVQKrvInvestView::FillPeriodTree(bool force)
 {
     const CPimInvest* book = Book();
     const std::int32_t first = book ? book->Data().DateSpan().first : 0;
-    if (first == m_periodsFrom)
+    if (first == m_periodsFrom && !force)
         return;
     m_periodsFrom = first;
     m_periods.DeleteAllItems();
@@ -275,9 +428,108 @@ void CVQKrvInvestView::FillPeriodTree()
         const HTREEITEM added = m_periods.InsertItem(item.text, parent, item);
         for (const PeriodItem& child : item.children)
             self(self, child, added);
+        // The user's own periods are in sight.
+        if (item.customFolder)
+            m_periods.Expand(added);
     };
-    for (const PeriodItem& item : PeriodTree(first, Clock::Today()))
+    for (const PeriodItem& item : PeriodTree(first, Clock::Today(), book ? book->Data().head : INVEST_BOOKHEAD{}))
         add(add, item, 0);
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (!Book())
+        return;
+    const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
+    const int slot = item ? item->customSlot : -1;
+    const auto& used = Book()->Data().head.periodUsed;
+    CMenu menu;
+    menu.Add("增加自设时间段", [this] { AddCustomPeriod(); }).Enable(std::ranges::count(used, 1) < kCustomPeriods);
+    menu.AddSeparator();
+    menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)
+{
+    std::int32_t start = preset.start, end = preset.end;
+    CVQDialog dialog(adding ? "增加时间段" : "修改时间段", [&](Form& form) {
+        form.Row("起始时间:").Date(&start);
+        form.Row("结束时间:").Date(&end);
+    });
+    dialog.onValidate = [&] {
+        if (const auto refused = CheckCustomPeriod(start, end)) {
+            VQMessageBox(&dialog, *refused, "错误", MB_ICONERROR);
+            return false;
+        }
+        return true;
+    };
+    if (dialog.DoModal(this) != IDOK)
+        return std::nullopt;
+    return Period{start, end};
+}
+
+void CVQKrvInvestView::AddCustomPeriod()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    auto& head = book->Data().head;
+    const auto free = std::ranges::find(head.periodUsed, 0);
+    if (free == head.periodUsed.end())
+        return;
+    const auto [first, last] = book->Data().DateSpan();
+    const auto period = AskCustomPeriod(true, {first > 0 ? first : Clock::Today(), last > 0 ? last : Clock::Today()});
+    if (!period)
+        return;
+    const auto slot = static_cast<std::size_t>(free - head.periodUsed.begin());
+    head.periodUsed[slot] = 1;
+    head.periodStart[slot] = period->start;
+    head.periodEnd[slot] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(static_cast<int>(slot));
+}
+
+void CVQKrvInvestView::ModifyCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    auto& head = book->Data().head;
+    const auto at = static_cast<std::size_t>(slot);
+    const auto period = AskCustomPeriod(false, {head.periodStart[at], head.periodEnd[at]});
+    if (!period)
+        return;
+    head.periodUsed[at] = 1;
+    head.periodStart[at] = period->start;
+    head.periodEnd[at] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(slot);
+}
+
+void CVQKrvInvestView::DeleteCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
+    book->Changed();
+    FillPeriodTree(true);
+}
+
+void CVQKrvInvestView::SelectCustomPeriod(int slot)
+{
+    const HTREEITEM item = m_periods.FindItem([&](HTREEITEM each) {
+        const PeriodItem* period = m_periods.GetItemData<PeriodItem>(each);
+        return period && period->customSlot == slot;
+    });
+    if (!item)
+        return;
+    m_periods.Expand(m_periods.GetParentItem(item));
+    m_periods.SelectItem(item);
 }
 
 void CVQKrvInvestView::SelectTreeItem(int value)
@@ -496,23 +748,29 @@ void CVQKrvInvestView::OnSize(CSize size)
     Arrange(size);
 }
 
-void CVQKrvInvestView::Arrange(CSize size)
+void CVQKrvInvestView::Arrange(CSize)
 {
-    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy / 2});
-    m_periods.MoveWindow({0, size.cy / 2, kAccountTreeWidth, size.cy});
+    // Under the tool bar: the trees at the left, the item tabs at the bottom, and over them the lists, the chart or a
+    // report.
+    const CRect area = GetDockArea();
+    // A fixed split keeps the trees' width; otherwise they take a share of the view.
+    const int treeWidth =
+        m_fixedTreeWidth != 0 ? kAccountTreeWidth : std::max(kAccountTreeWidth * 2 / 3, area.Width() * 3 / 20);
+    m_accounts.MoveWindow({area.left, area.top, area.left + treeWidth, area.top + area.Height() / 2});
+    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + treeWidth, area.bottom});
     if (!m_details || !m_tabs)
         return;
-    // The item tabs under the main area, which shows the lists, the chart or a report.
-    const int mainBottom = std::max(size.cy - CVQWnd_ItemTab::kHeight, 0);
-    m_tabs->MoveWindow({kAccountTreeWidth, mainBottom, size.cx, size.cy});
-    const CRect main(kAccountTreeWidth, 0, size.cx, mainBottom);
+    const int mainBottom = std::max(area.bottom - CVQWnd_ItemTab::kHeight, area.top);
+    m_tabs->MoveWindow({area.left + treeWidth, mainBottom, area.right, area.bottom});
+    const CRect main(area.left + treeWidth, area.top, area.right, mainBottom);
     const bool lists = m_tab == kHoldingsTab;
-    const int split = static_cast<int>(main.Height() * kJournalShare);
+    // Without the journal the holdings take the whole area.
+    const int split = m_journalShown ? main.top + static_cast<int>(main.Height() * kJournalShare) : main.top;
     m_details->MoveWindow({main.left, main.top, main.right, split});
     m_holdings->MoveWindow({main.left, split, main.right, main.bottom});
     m_chart->MoveWindow(main);
     m_report->MoveWindow(main);
-    m_details->ShowWindow(lists);
+    m_details->ShowWindow(lists && m_journalShown);
     m_holdings->ShowWindow(lists);
     m_chart->ShowWindow(m_tab == kMarketValueTab);
     m_report->ShowWindow(m_tab >= kTradingReportTab);
@@ -541,8 +799,11 @@ void CVQKrvInvestView::ShowFigures()
     const BookData& data = Book()->Data();
     std::vector<JournalLine> journal;
     journal.reserve(m_figures.details.size());
-    for (const DetailRow& row : m_figures.details)
-        journal.push_back(LineOf(data, row));
+    for (const DetailRow& row : m_figures.details) {
+        const INVEST_DETAIL& entry = data.journal[row.entry];
+        if (!m_narrowedTo || (entry.market == m_narrowedTo->first && entry.code == m_narrowedTo->second))
+            journal.push_back(LineOf(data, row));
+    }
     m_details->SetListData(std::move(journal));
 
     std::vector<HoldingListRow> holdings;
@@ -557,7 +818,7 @@ void CVQKrvInvestView::ShowFigures()
     totals.line.share = holdings.empty() ? 0 : 100;
     holdings.push_back(totals);
     m_holdings->SetListData(std::move(holdings));
-    SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
 }
@@ -664,11 +925,18 @@ void CVQKrvInvestView::ImportFromClipboard()
 bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     switch (command) {
-    case kBuyCommand: NewEntry(Buy); return true;
-    case kSellCommand: NewEntry(Sell); return true;
-    case kDepositCommand: NewEntry(Deposit); return true;
-    case kWithdrawCommand: NewEntry(Withdrawal); return true;
-    case kOtherEntryCommand: NewEntry(CashDividend); return true;
+    case kAddEntryCommand: NewEntry(Buy); return true;
+    case kCopyEntryCommand:
+        if (const auto entry = CurrentEntry())
+            CopyEntry(*entry);
+        return true;
+    case kCopyJournalCommand:
+        // The menu's own list: the one that is shown of the two.
+        (m_journalShown ? static_cast<CVQSelectList&>(*m_details) : *m_holdings).CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        return true;
+    case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
+    case kToggleJournalCommand: ShowJournal(!m_journalShown); return true;
     case kChangeEntryCommand:
         if (const auto entry = CurrentEntry())
             ChangeEntry(*entry);
@@ -680,8 +948,118 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
     case kRecalculateCommand: BookChanged(); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
     case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
-    default: return false;
+    default: break;
     }
+    if (command >= kFirstSubjectCommand && command < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(command - kFirstSubjectCommand));
+        return true;
+    }
+    return false;
+}
+
+bool CVQKrvInvestView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "投资管理";
+    PropertyPage& page = pages.AddPage("基本设置");
+    const VQPROPERTY_FORMAT rowHeight{8, 60, 0, 1};
+    PropertyGroup& trees = page.AddGroup("帐号时段");
+    trees.Split({0.2, 0.25, 0.25, 0.15, 0.15});
+    trees.Row({"帐号", prop::Color("背景", &m_accountsLook.back), prop::Color("文字", &m_accountsLook.text)});
+    trees.Row({prop::Number("帐号行距:", &m_accountsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"时段", prop::Color("背景", &m_periodsLook.back), prop::Color("文字", &m_periodsLook.text)});
+    trees.Row({prop::Number("时段行距:", &m_periodsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"分隔模式", prop::Option("不固定", &m_fixedTreeWidth, 0), prop::Option("固定", &m_fixedTreeWidth, 1)});
+
+    MarketValueLook& chart = m_chart->Look();
+    PropertyGroup& values = page.AddGroup("市值变化");
+    values.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+    values.Row({"视图", prop::Color("背景①", &chart.background), prop::Color("背景②", &chart.background2),
+                prop::Color("坐标", &chart.axis)});
+    values.Row({prop::Check("市值网格线", &chart.horizontalGrid), prop::Color("颜色", &chart.horizontalGridColour),
+                prop::PenStyle("线型", &chart.horizontalGridStyle)});
+    values.Row({prop::Check("日期网格线", &chart.verticalGrid), prop::Color("颜色", &chart.verticalGridColour),
+                prop::PenStyle("线型", &chart.verticalGridStyle)});
+    values.Row({"图例", prop::Color("总市值线", &chart.totalLine), prop::Color("持仓市值", &chart.holdingsLine),
+                prop::Color("对比代码", &chart.indexLine)});
+    values.Row({"背景渐变方式", prop::Option("上下式", &chart.horizontalGradient, 0),
+                prop::Option("左右式", &chart.horizontalGradient, 1)});
+    values.Row({"对比代码", prop::Edit("对比代码", &m_indexCode)});
+    values.Row({prop::Check("显示证券市值", &chart.showHoldings)});
+
+    if (CPimInvest* book = Book()) {
+        auto& colours = book->Look().colours;
+        PropertyGroup& reports = page.AddGroup("报表显示");
+        reports.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+        reports.Row({"表格", prop::Color("前景", &colours[0]), prop::Color("背景", &colours[1]),
+                     prop::Color("网格", &colours[2])});
+        reports.Row({"字段", prop::Color("表头", &colours[3]), prop::Color("字段①", &colours[4]),
+                     prop::Color("字段②", &colours[5])});
+        reports.Row({"  ", prop::Color("合计", &colours[6])});
+    }
+    return true;
+}
+
+void CVQKrvInvestView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    ApplySettings();
+    if (CPimInvest* book = Book())
+        book->Changed();
+}
+
+void CVQKrvInvestView::ApplySettings()
+{
+    m_accounts.SetColors(m_accountsLook.back, m_accountsLook.text);
+    m_accounts.SetItemHeight(std::clamp(m_accountsLook.itemHeight, 8, 60));
+    m_periods.SetColors(m_periodsLook.back, m_periodsLook.text);
+    m_periods.SetItemHeight(std::clamp(m_periodsLook.itemHeight, 8, 60));
+    Arrange(GetClientRect().Size());
+    // A new reference index, when the service knows the code, is computed at once; an unknown one is kept out.
+    MarketValueLook& chart = m_chart->Look();
+    bool newIndex = false;
+    if (m_indexCode != chart.indexCode.view()) {
+        if (const auto quote = QuotePrices().Quote({}, m_indexCode)) {
+            chart.indexCode = CutText(m_indexCode, 8);
+            chart.indexMarket = quote->market;
+            chart.indexName = CutText(quote->name, 24);
+            newIndex = true;
+        } else {
+            m_indexCode = chart.indexCode.str();
+        }
+    }
+    if (newIndex && m_tab == kMarketValueTab)
+        m_chart->PostMessage(WM_VQPROCESSOR, BOOK_CMD_MARKET_VALUE_RECALC, 0);
+    m_chart->Invalidate();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
+}
+
+void CVQKrvInvestView::OnAfterReadRegistSaveData(bool)
+{
+    if (m_chart && m_tabs)
+        ApplySettings();
+}
+
+void CVQKrvInvestView::CopyEntry(std::size_t index)
+{
+    CPimInvest* book = Book();
+    if (!book || index >= book->Data().journal.size())
+        return;
+    const INVEST_DETAIL entry = book->Data().journal[index];
+    if (book->AddEntry(entry, this))
+        BookChanged();
+}
+
+void CVQKrvInvestView::NarrowJournal(std::optional<std::pair<std::string, std::string>> security)
+{
+    m_narrowedTo = std::move(security);
+    if (Book())
+        ShowFigures();
+}
+
+void CVQKrvInvestView::ShowJournal(bool shown)
+{
+    m_journalShown = shown;
+    Arrange(GetClientRect().Size());
 }
 
 }  // namespace tt::portfolio

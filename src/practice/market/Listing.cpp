@@ -154,6 +154,22 @@ void SetDecimals(Security& security, int decimals)
     security.tick = static_cast<Price>(std::lround(std::pow(10, 4 - decimals)));
 }
 
+/// The spread table of the Hong Kong exchange, as far as the practice prices reach.
+Price HongKongTick(double price)
+{
+    return price < 10 ? 100 : price < 20 ? 200 : 500;
+}
+
+/// Every third Hong Kong share is a mainland company's H share and the next a red chip; every fourth from the second is
+/// a conglomerate, and every other one from the first a blue chip, so that each group has members from two shares on.
+std::uint8_t HongKongGroupsAt(int placeOnBoard)
+{
+    using namespace HongKongGroup;
+    const int third = placeOnBoard % 3;
+    return static_cast<std::uint8_t>((placeOnBoard % 2 == 0 ? BlueChip : 0) | (third == 0 ? HShare : 0) |
+                                     (third == 1 ? RedChip : 0) | (placeOnBoard % 4 == 1 ? Conglomerate : 0));
+}
+
 /// A run of consecutive codes of one kind.
 struct Board {
     Exchange exchange;
@@ -231,9 +247,10 @@ private:
                 SetDecimals(stock, 3);
         } else if (stock.exchange == HongKong) {
             SetDecimals(stock, 3);
-            stock.tick = stock.anchor < 10 ? 100 : stock.anchor < 20 ? 200 : 500;
+            stock.tick = HongKongTick(stock.anchor);
             stock.lot = 500;
             stock.limit = 0;
+            stock.hongKongGroups = HongKongGroupsAt(placeOnBoard);
         }
     }
 
@@ -314,6 +331,31 @@ void RankBySize(std::span<Security> securities)
     }
 }
 
+/// An H share is the Hong Kong listing of a mainland company: the n-th of them is the same company as the n-th
+/// largest A share, under its name. It is listed at a discount to it that differs from pair to pair, and since both
+/// follow the market and their industry alike and are drawn back to their listing prices, the premium drifts about it.
+void PairHShares(std::span<Security> securities)
+{
+    std::vector<Security*> aShares(securities.size(), nullptr);
+    for (Security& security : securities)
+        if (security.sizeRank >= 0)
+            aShares[security.sizeRank] = &security;
+    for (int pairs = 0; Security & share : securities) {
+        if (!(share.hongKongGroups & HongKongGroup::HShare) || !aShares[pairs])
+            continue;
+        const Security& aShare = *aShares[pairs++];
+        share.pairedWith = static_cast<int>(&aShare - securities.data());
+        share.name = aShare.name;
+        share.englishName = Format("%s H", StemOf(aShare));
+        share.industry = aShare.industry;
+        share.region = aShare.region;
+        share.beta = aShare.beta;
+        const double discount = share.dice.For("premium").Between(0.1, 0.45);
+        share.anchor = aShare.anchor * (1 - discount) / YuanPerHongKongDollar;
+        share.tick = HongKongTick(share.anchor);
+    }
+}
+
 using Membership = std::function<bool(const Security&)>;
 
 struct IndexRow {
@@ -348,6 +390,11 @@ Membership OfKinds(Exchange exchange, Kind first, Kind last)
 Membership OfKind(Exchange exchange, Kind kind)
 {
     return OfKinds(exchange, kind, kind);
+}
+
+Membership InHongKongGroup(std::uint8_t group)
+{
+    return [=](const Security& s) { return s.exchange == HongKong && s.IsStock() && s.hongKongGroups & group; };
 }
 
 Membership InIndustries(Exchange exchange, int first, int last)
@@ -392,6 +439,8 @@ std::vector<IndexRow> IndexRows(int stockCount)
         {Shenzhen, "399300", "沪深300", "CSI 300", 3800, Ranked(0, 300)},
         {Shenzhen, "399305", "基金指数", "SZSE FUND", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
         {HongKong, "299001", "恒生指数", "HANG SENG INDEX", 22000, AllStocks(HongKong)},
+        {HongKong, "299008", "恒生国企", "HS CHINA ENT", 8000, InHongKongGroup(HongKongGroup::HShare)},
+        {HongKong, "299009", "恒生中资", "HS CHINA AFFIL", 4000, InHongKongGroup(HongKongGroup::RedChip)},
     };
     for (int n = 0; const IndustryRow& industry : IndustryRows) {
         rows.push_back({Shenzhen, industry.indexCode, industry.indexName, industry.indexEnglishName, 1500,
@@ -507,6 +556,82 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
+/// What the Hong Kong feed quotes beside the exchange's own securities, in the same market and hours: currencies,
+/// metals, the banks' rates, and shares that trade in New York. Their prices wander by themselves; the depositary
+/// shares lean on the market of their Hong Kong shares.
+void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
+{
+    struct Row {
+        Kind kind;
+        std::string_view code, name, englishName;
+        double anchor;
+        int decimals;
+        double volatility;
+    };
+    static constexpr Row Rows[] = {
+        {Kind::BaseRate, "USDHKD", "美元港元", "USDHKD", 7.8, 4, 0.0003},
+        {Kind::BaseRate, "USDCNY", "美元人民币", "USDCNY", 7.1, 4, 0.002},
+        {Kind::BaseRate, "EURUSD", "欧元美元", "EURUSD", 1.08, 4, 0.005},
+        {Kind::BaseRate, "GBPUSD", "英镑美元", "GBPUSD", 1.26, 4, 0.005},
+        {Kind::BaseRate, "USDJPY", "美元日元", "USDJPY", 148, 2, 0.006},
+        {Kind::BaseRate, "AUDUSD", "澳元美元", "AUDUSD", 0.66, 4, 0.006},
+        {Kind::CrossRate, "EURJPY", "欧元日元", "EURJPY", 160, 2, 0.006},
+        {Kind::CrossRate, "EURGBP", "欧元英镑", "EURGBP", 0.86, 4, 0.004},
+        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKDCNY", 0.91, 4, 0.002},
+        {Kind::Metal, "XAUUSD", "伦敦金", "XAUUSD GOLD", 2350, 2, 0.01},
+        {Kind::Metal, "XAGUSD", "伦敦银", "XAGUSD SILVER", 28, 3, 0.018},
+        {Kind::Metal, "XPTUSD", "伦敦铂金", "XPTUSD PLATINUM", 960, 2, 0.014},
+        {Kind::Metal, "HKGOLD", "香港金", "HKGOLD TAEL", 21000, 0, 0.01},
+        {Kind::HongKongRate, "HIBON", "港元隔夜", "HIBON HIBOR ON", 4.2, 4, 0.01},
+        {Kind::HongKongRate, "HIB1W", "港元一星期", "HIB1W HIBOR 1W", 4.35, 4, 0.008},
+        {Kind::HongKongRate, "HIB1M", "港元一个月", "HIB1M HIBOR 1M", 4.5, 4, 0.006},
+        {Kind::HongKongRate, "HIB3M", "港元三个月", "HIB3M HIBOR 3M", 4.65, 4, 0.005},
+        {Kind::HongKongRate, "HIB6M", "港元六个月", "HIB6M HIBOR 6M", 4.75, 4, 0.004},
+        {Kind::HongKongRate, "HIB1Y", "港元一年", "HIB1Y HIBOR 1Y", 4.85, 4, 0.004},
+        {Kind::UsStock, "LANR", "澜瑞科技", "LANRUI TECH", 182, 2, 0.018},
+        {Kind::UsStock, "MUYU", "沐宇电商", "MUYU COMMERCE", 96, 2, 0.022},
+        {Kind::UsStock, "HAOS", "昊晟能源", "HAOSHENG ENERGY", 64, 2, 0.016},
+        {Kind::UsStock, "JINF", "锦峰银行", "JINFENG BANK", 41, 2, 0.012},
+    };
+    // Their English names begin with their codes, by which the keyboard finds what has letters in Hong Kong.
+    for (const Row& row : Rows) {
+        Security security = NewSecurity(dice, HongKong, row.kind, std::string(row.code), std::string(row.name),
+                                        std::string(row.englishName));
+        SetDecimals(security, row.decimals);
+        security.lot = 1;
+        security.limit = 0;
+        security.anchor = row.anchor;
+        security.beta = row.kind == Kind::UsStock ? 1 : 0;
+        security.volatility = row.volatility;
+        security.shares = row.kind == Kind::UsStock ? 800'000'000 : 1'000'000'000;
+        security.turnover = 0.004;
+        security.longestPause = 2;
+        securities.push_back(std::move(security));
+    }
+
+    // The first two Hong Kong shares are also traded in New York, five shares to a depositary share.
+    constexpr double SharesPerDepositary = 5, HongKongDollarsPerUsDollar = 7.8;
+    const std::size_t listed = securities.size();
+    for (std::size_t id = 0, count = 0; id < listed && count < 2; ++id) {
+        const Security& share = securities[id];
+        if (share.exchange != HongKong || !share.IsStock())
+            continue;
+        Security depositary = NewSecurity(dice, HongKong, Kind::UsDepositary, "ADR" + share.code.substr(2), share.name,
+                                          Format("ADR%s %s", share.code.substr(2), StemOf(share)));
+        depositary.pairedWith = static_cast<int>(id);
+        depositary.lot = 1;
+        depositary.limit = 0;
+        depositary.anchor = share.anchor * SharesPerDepositary / HongKongDollarsPerUsDollar;
+        depositary.beta = share.beta;
+        depositary.volatility = share.volatility;
+        depositary.shares = share.shares / 20;
+        depositary.turnover = 0.004;
+        depositary.longestPause = 4;
+        securities.push_back(std::move(depositary));
+        ++count;
+    }
+}
+
 constexpr int Wednesday = 3, Friday = 5;
 
 struct ContractMonth {
@@ -516,20 +641,48 @@ struct ContractMonth {
     int firstDay;
 };
 
+/// The day on which the contracts of a month expire, from any date of that month.
+using ExpiryRule = std::function<int(int)>;
+
+/// The third Friday, for instance, put off to a trading date.
+ExpiryRule OnWeekday(int ordinal, int dayOfWeek)
+{
+    return [=](int month) { return ExpiryDate(month, ordinal, dayOfWeek); };
+}
+
+/// Hong Kong's index futures expire on the business day before the last of their month.
+int BeforeLastBusinessDay(int month)
+{
+    const int lastDay = AddDays(AddMonths(YearOf(month) * 10000 + MonthOf(month) * 100 + 1, 1), -1);
+    return LatestTradingDate(AddDays(LatestTradingDate(lastDay), -1));
+}
+
 /// This month, the next, and the two quarter months after them.
-std::vector<ContractMonth> ContractMonths(std::span<const int> dates, int ordinal, int dayOfWeek)
+std::vector<ContractMonth> ContractMonths(std::span<const int> dates, const ExpiryRule& expiryOf)
 {
     std::vector<ContractMonth> listed;
     for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
-        const int expiry = ExpiryDate(month, ordinal, dayOfWeek);
+        const int expiry = expiryOf(month);
         const bool quarter = MonthOf(month) % 3 == 0;
         if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
             continue;
-        const int opened = ExpiryDate(AddMonths(month, quarter ? -8 : -2), ordinal, dayOfWeek);
+        const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
         const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
         listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
     }
     return listed;
+}
+
+/// What every index future has: its month, its size, and a close and busy following of its index.
+void SetIndexFutureTerms(Security& future, const ContractMonth& month, int multiplier, std::string_view venue)
+{
+    future.lot = 1;
+    future.firstDay = month.firstDay;
+    future.contract.expiry = month.expiry;
+    future.contract.multiplier = multiplier;
+    future.contract.venue = std::string(venue);
+    future.volatility = 0.003;
+    future.longestPause = 2;
 }
 
 /// The series that expires on the market's date, listed two months before.
@@ -606,29 +759,47 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
 
     std::vector<Security> securities = ListIndexes(dice, members, stockCount);
     std::ranges::move(members, std::back_inserter(securities));
+    PairHShares(securities);
     AddEtfs(dice, securities);
     AddHongKongWarrants(dice, securities);
+    AddQuotedBeside(dice, securities);
     return securities;
 }
 
 std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier, std::span<const int> dates)
 {
     std::vector<Security> futures;
-    for (const ContractMonth& month : ContractMonths(dates, 3, Friday)) {
+    for (const ContractMonth& month : ContractMonths(dates, OnWeekday(3, Friday))) {
         const std::string code = Format("%s%02d%02d", prefix, month.year, month.month);
         Security future = NewSecurity(dice, Futures, Kind::Future, code, code, code);
+        SetIndexFutureTerms(future, month, multiplier, "CFFEX");
         future.decimals = 1;
         future.tick = Yuan / 5;
-        future.lot = 1;
-        future.firstDay = month.firstDay;
-        future.contract.expiry = month.expiry;
-        future.contract.multiplier = multiplier;
-        future.contract.venue = "CFFEX";
         future.shares = 80'000;
-        future.volatility = 0.003;
         future.turnover = 0.7;
-        future.longestPause = 2;
         futures.push_back(std::move(future));
+    }
+    return futures;
+}
+
+std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view prefix, std::string_view name,
+                                          int multiplier, std::span<const int> dates)
+{
+    constexpr std::string_view MonthNames[] = {"当月", "下月", "季一", "季二"};
+    std::vector<Security> futures;
+    for (int place = 0; const ContractMonth& month : ContractMonths(dates, BeforeLastBusinessDay)) {
+        Security future = NewSecurity(dice, HongKong, Kind::Future, Format("%s%02d", prefix, place + 1),
+                                      Format("%s%s", name, MonthNames[place]),
+                                      Format("%s %02d%02d", prefix, month.year, month.month));
+        // The code names the place among the months, not the month, so the dice must not follow it.
+        future.dice = dice.For(static_cast<std::uint64_t>(HongKong)).For(prefix).For(month.year * 100 + month.month);
+        SetIndexFutureTerms(future, month, multiplier, "HKFE");
+        SetDecimals(future, 0);
+        future.limit = 0;
+        future.shares = 120'000;
+        future.turnover = 0.6;
+        futures.push_back(std::move(future));
+        ++place;
     }
     return futures;
 }
@@ -650,7 +821,7 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     constexpr int Months = 2;
     std::vector<Security> futures;
     for (const Product& product : Products) {
-        const auto months = ContractMonths(dates, 3, Friday);
+        const auto months = ContractMonths(dates, OnWeekday(3, Friday));
         for (int n = 0; n < Months; ++n) {
             const ContractMonth& month = months[n];
             const std::string code = product.venue == "CZCE"
@@ -677,17 +848,18 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     return futures;
 }
 
-std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,
+std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, const OptionChain& chain,
                                   std::span<const int> dates)
 {
     constexpr Price StrikeStep = Yuan / 10;
-    constexpr int StrikesEachSide = 4;
-    const int middle = std::max(price / StrikeStep, StrikesEachSide + 1);
+    const int middle = std::max(price / StrikeStep, chain.strikesEachSide + 1);
+    // Two series share a range of codes, month by month; later ones have ranges of their own.
+    const int codeBase = 10'000'000 + chain.series / 2 * 500'000;
 
     std::vector<Security> options;
     const auto list = [&](const ContractMonth& month, const OptionSeries& kind, int step, bool call) {
         // The code spells the terms, so a contract keeps it from day to day.
-        const int number = 10'000'000 + ((month.year % 4 * 12 + month.month) * 2 + series) * 1000 +
+        const int number = codeBase + ((month.year % 4 * 12 + month.month) * 2 + chain.series % 2) * 1000 +
                            (step + kind.codeOffset) * 2 + !call;
         const Price strike =
             kind.unit == StandardUnit ? step * StrikeStep : AdjustedStrike(step * StrikeStep, kind.unit);
@@ -714,16 +886,20 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
         options.push_back(std::move(option));
     };
 
-    const std::vector<ContractMonth> months = ContractMonths(dates, 4, Wednesday);
+    std::vector<ContractMonth> months = ContractMonths(dates, OnWeekday(4, Wednesday));
+    months.resize(std::min<std::size_t>(months.size(), static_cast<std::size_t>(chain.months)));
     for (const ContractMonth& month : months)
-        for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step)
+        for (int step = middle - chain.strikesEachSide; step <= middle + chain.strikesEachSide; ++step)
             for (const bool call : {true, false})
                 list(month, Standard, step, call);
 
-    // A few contracts adjusted after a distribution. Those of the first ETF belong to a series that expires on the
-    // market's date, so a European contract can be exercised today; those of the second may be exercised any day.
-    const OptionSeries& adjusted = series == 0 ? AdjustedExpiringToday : AdjustedAmerican;
-    const ContractMonth month = series == 0 ? ExpiringToday(dates) : months.front();
+    // A few contracts adjusted after a distribution. Those expiring today can be exercised today although they are
+    // European; the American ones may be exercised any day.
+    if (chain.adjusted == OptionChain::Adjusted::None)
+        return options;
+    const bool expiringToday = chain.adjusted == OptionChain::Adjusted::ExpiringToday;
+    const OptionSeries& adjusted = expiringToday ? AdjustedExpiringToday : AdjustedAmerican;
+    const ContractMonth month = expiringToday ? ExpiringToday(dates) : months.front();
     for (int step = middle - 1; step <= middle + 1; ++step)
         for (const bool call : {true, false})
             list(month, adjusted, step, call);

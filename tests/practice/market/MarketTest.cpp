@@ -2,6 +2,7 @@
 #include "practice/market/Company.h"
 #include "practice/market/Ticker.h"
 
+#include "base/Format.h"
 #include "base/Text.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,49 @@ TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
     EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
 }
 
+TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths)
+{
+    const auto& securities = TheMarket().Securities();
+    const Security& hShare = securities[Id(Exchange::HongKong, "00001")];
+    ASSERT_TRUE(hShare.hongKongGroups & HongKongGroup::HShare);
+    ASSERT_GE(hShare.pairedWith, 0);
+    const Security& aShare = securities[hShare.pairedWith];
+    EXPECT_TRUE(aShare.IsAShare());
+    EXPECT_EQ(aShare.name, hShare.name);
+    EXPECT_EQ(aShare.industry, hShare.industry);
+    for (const auto& [code, group] : {std::pair{"299008", HongKongGroup::HShare}, {"299009", HongKongGroup::RedChip}}) {
+        const std::vector<int> members = TheMarket().Members(Id(Exchange::HongKong, code));
+        ASSERT_FALSE(members.empty()) << code;
+        for (const int member : members)
+            EXPECT_TRUE(securities[member].hongKongGroups & group) << code;
+    }
+
+    // This month, the next and two quarter months, expiring on the business day before the month's last.
+    const std::tuple<std::string_view, std::string_view, int> products[] = {
+        {"HSIF", "299001", 50}, {"HHIF", "299008", 50}, {"MHIF", "299001", 10}};
+    for (const auto& [product, index, multiplier] : products) {
+        std::vector<int> months;
+        for (int place = 1; place <= 4; ++place) {
+            const int id = Id(Exchange::HongKong, Format("%s%02d", product, place));
+            ASSERT_GE(id, 0) << product << place;
+            const Contract& terms = securities[id].contract;
+            EXPECT_EQ(terms.multiplier, multiplier);
+            EXPECT_EQ(securities[securities[id].underlying].code, index);
+            EXPECT_TRUE(IsTradingDate(terms.expiry));
+            const int after = NextTradingDate(terms.expiry);
+            EXPECT_EQ(after / 100, terms.expiry / 100) << terms.expiry;
+            EXPECT_NE(NextTradingDate(after) / 100, terms.expiry / 100) << terms.expiry;
+            months.push_back(terms.expiry / 100);
+        }
+        EXPECT_EQ(months, (std::vector{202612, 202701, 202703, 202706})) << product;
+    }
+    // Their index's hours are Hong Kong's, through the longer morning and the later close.
+    for (const int time : {At(10, 47), At(11, 50), At(15, 50)}) {
+        const double level = PriceAt(Id(Exchange::HongKong, "299001"), time);
+        EXPECT_NEAR(PriceAt(Id(Exchange::HongKong, "HSIF01"), time) / level, 1, 0.005) << time;
+    }
+}
+
 TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
 {
     for (const std::string_view etf : {"510050", "510300"}) {
@@ -178,6 +222,26 @@ TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
             EXPECT_EQ(styles, (std::set<char>{'A', 'E'}));
         }
     }
+}
+
+TEST(PracticeMarket, The180EtfHasASmallChainOfItsOwn)
+{
+    const int underlying = Id(Exchange::Shanghai, "510180");
+    std::set<int> expiries, strikes;
+    std::set<std::string> codes;
+    for (const Security& option : TheMarket().Securities()) {
+        if (option.kind != Kind::Option)
+            continue;
+        EXPECT_TRUE(codes.insert(option.code).second) << "two chains share " << option.code;
+        if (option.underlying != underlying)
+            continue;
+        EXPECT_EQ(option.contract.tradingCode.substr(0, 7), option.contract.call ? "510180C" : "510180P");
+        EXPECT_EQ(option.contract.tradingCode[11], 'M') << "no adjusted contracts";
+        expiries.insert(option.contract.expiry);
+        strikes.insert(option.contract.strike);
+    }
+    EXPECT_EQ(expiries.size(), 2u);
+    EXPECT_EQ(strikes.size(), 7u);
 }
 
 TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
@@ -219,7 +283,7 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
     EXPECT_FALSE(Headlines(TheMarket()).empty());
 }
 
-TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
+TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheFirstOptionUnderlyingsNever)
 {
     const Market& market = TheMarket();
     const auto limitDays = [&](std::string_view code) {
@@ -244,6 +308,18 @@ TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
         reached = ticker.Last().price == day.close ? day.close : reached;
     }
     EXPECT_EQ(reached, day.close);
+
+    // On the market's own day the rush leaves the index's course behind, and the options stay listed.
+    const Market onTheDay(Small, market.Dates()[day.day]);
+    const int rushed = onTheDay.Find(Exchange::Shanghai, "510180");
+    ASSERT_EQ(onTheDay.Today(rushed).close, day.close);
+    Ticker ticker(onTheDay, rushed, onTheDay.Today(rushed));
+    while (ticker.Step(At(14, 30)))
+        ;
+    EXPECT_EQ(ticker.Last().price, day.close) << "it stands at its limit in the afternoon";
+    EXPECT_TRUE(std::ranges::any_of(onTheDay.Securities(), [&](const Security& option) {
+        return option.kind == Kind::Option && option.underlying == rushed;
+    }));
 }
 
 TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)

@@ -139,6 +139,7 @@ TT_API Bytes WritePageText(const PageText& text);
 TT_API PageText ReadPageText(ByteView body);
 
 /// The option classes, two words each.
+TT_API Bytes WriteMarketInfo(std::span<const std::array<std::uint32_t, 2>> classes);
 TT_API std::vector<std::array<std::uint32_t, 2>> ReadMarketInfo(ByteView body);
 
 /// The changed options of one underlying.
