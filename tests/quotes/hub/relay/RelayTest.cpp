@@ -830,6 +830,13 @@ TEST_F(Relay, TheOptionsOfAnUnderlyingGoSideBySideAsTheyChange)
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_OPTIONS) > 0; }));
     quotes = ReadOptionQuotes(terminal.Take(TELEPACKET_HK_OPTIONS).at(0));
     ASSERT_EQ(quotes.sides.size(), 1u);
+    // The classes, each once.
+    terminal.Ask(TELEPACKET_HK_MARKET_INFO, BytesOf(MarketInfoRequest{}), 114);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_MARKET_INFO) > 0; }));
+    const auto classes = ReadMarketInfo(terminal.Take(TELEPACKET_HK_MARKET_INFO).at(0));
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(TextOf(BytesOf(classes[0])).substr(0, 3), "HHI");
+    EXPECT_EQ(TextOf(BytesOf(classes[1])).substr(0, 3), "HSI");
     EXPECT_STREQ(reinterpret_cast<const char*>(quotes.sides[0].text.data()), "C1.30");
 }
 

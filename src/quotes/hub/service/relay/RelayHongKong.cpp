@@ -19,7 +19,15 @@ constexpr std::size_t kMostBrokers = 64;
 constexpr std::size_t kDetailBytes = 12288;
 constexpr std::uint8_t kSideFlags = 0xC0;
 /// The most options that an answer holds, and the bytes that it may reach with them.
-constexpr std::size_t kMostOptions = 250, kOptionBytes = 15360;
+constexpr std::size_t kMostOptions = 250, kOptionBytes = 15360, kClassLetters = 5;
+constexpr int kOptionClassSeconds = 4;
+
+/// The class of an option: the letters of its series before its kind.
+std::string_view ClassOf(const VQHQHKOptions_Packet& option)
+{
+    const std::string_view series(option.series.data(), kClassLetters);
+    return series.substr(0, series.find('\0'));
+}
 
 /// The first word of an option's side, by which the client tells what it holds.
 std::uint32_t FirstWordOf(const std::array<char, 32>& side)
@@ -125,7 +133,8 @@ void CVQNetFrameProcessor_HQServer::AnswerOptions(const Packet& request)
     const auto asked = ReadHeaded<OptionsRequest>(request.body);
     if (!asked)
         return;
-    const std::string underlying(asked->head.underlying.view().substr(0, sizeof(OptionQuotes::underlying)));
+    // A class is named by its first five letters; the sixth, its kind, is the board's.
+    const std::string underlying(asked->head.underlying.view().substr(0, kClassLetters));
     std::map<std::int32_t, std::array<std::uint32_t, 2>> held;
     ByteReader in(asked->data);
     while (in.Remaining() >= sizeof(OptionsRequest::Item) && held.size() < kMostOptions) {
@@ -135,11 +144,11 @@ void CVQNetFrameProcessor_HQServer::AnswerOptions(const Packet& request)
     Open(request.head, [this, head = request.head, underlying, held, sentAt = -1]() mutable {
         if (ShowsDelayedHongKong() || Seconds() == std::exchange(sentAt, Seconds()))
             return true;
-        OptionQuotes quotes{.underlying = underlying};
+        OptionQuotes quotes;
         for (const VQHQHKOptions_Packet& option : m_engine.GetHKOptionsData()) {
-            if (!(std::bit_cast<FixedText<6>>(option.series) == quotes.underlying) ||
-                quotes.sides.size() * sizeof(OptionSide) >= kOptionBytes)
+            if (ClassOf(option) != underlying || quotes.sides.size() * sizeof(OptionSide) >= kOptionBytes)
                 continue;
+            quotes.underlying = std::bit_cast<FixedText<6>>(option.series);
             const auto known = held.find(option.strike);
             if (known == held.end() && held.size() >= kMostOptions)
                 continue;
@@ -156,6 +165,22 @@ void CVQNetFrameProcessor_HQServer::AnswerOptions(const Packet& request)
         if (!quotes.sides.empty())
             Answer(head, WriteOptionQuotes(quotes));
         return true;
+    });
+}
+
+// The classes of the options that the relay knows, each by its name in the first of two words.
+void CVQNetFrameProcessor_HQServer::AnswerOptionClasses(const Packet& request)
+{
+    Renew(request.head, kOptionClassSeconds, [this] {
+        std::vector<std::array<std::uint32_t, 2>> classes;
+        for (const VQHQHKOptions_Packet& option : m_engine.GetHKOptionsData()) {
+            std::array<char, sizeof(std::array<std::uint32_t, 2>)> entry{};
+            std::ranges::copy(option.series, entry.begin());
+            if (const auto words = std::bit_cast<std::array<std::uint32_t, 2>>(entry);
+                words[0] != 0 && std::ranges::find(classes, words) == classes.end())
+                classes.push_back(words);
+        }
+        return classes.empty() ? Bytes{} : WriteMarketInfo(classes);
     });
 }
 

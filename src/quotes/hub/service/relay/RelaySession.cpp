@@ -199,6 +199,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); return true;
     case TELEPACKET_HK_PAGE_TEXT: AnswerPageText(request); return true;
     case TELEPACKET_HK_OPTIONS: AnswerOptions(request); return true;
+    case TELEPACKET_HK_MARKET_INFO: AnswerOptionClasses(request); return true;
     case TELEPACKET_STATUS_REPORT:
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);

@@ -145,6 +145,7 @@ private:
     void AnswerPageIndex(const feed::Packet& request);
     void AnswerPageText(const feed::Packet& request);
     void AnswerOptions(const feed::Packet& request);
+    void AnswerOptionClasses(const feed::Packet& request);
     /// A text page as the client may see it.
     std::optional<VQHQHKPageText_Packet> PageOf(int page) const;
     void AnswerHistoryData(const feed::Packet& request);
