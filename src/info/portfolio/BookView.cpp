@@ -32,7 +32,7 @@ constexpr int kAccountTreeWidth = 180;
 constexpr int kAllAccountsItem = -1;
 /// What the account's password field holds: 15 characters and the terminator.
 constexpr int kPasswordLength = 15;
-constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告：删除数据不可恢复。";
+constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
 
@@ -237,6 +237,7 @@ void CVQKrvInvestView::CreateToolBar()
 {
     LoadToolBar().AddButtons({
         {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {kPeriodsButton, StockIcon::Clock, {}, "时间段"},
         {},
         {kBuyButton, StockIcon::Up, {}, "证券买入"},
         {kSellButton, StockIcon::Down, {}, "证券卖出"},
@@ -255,6 +256,10 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
 {
     switch (id) {
     case kNewAccountButton: NewAccount(); return true;
+    case kPeriodsButton:
+        if (Book())
+            LoadToolBar().PopupVQToolBarMenu(*this, kPeriodsButton, PeriodMenu());
+        return true;
     case kBuyButton: NewEntry(Buy); return true;
     case kSellButton: NewEntry(Sell); return true;
     case kDepositButton: NewEntry(Deposit); return true;
@@ -436,10 +441,8 @@ void CVQKrvInvestView::FillPeriodTree(bool force)
         add(add, item, 0);
 }
 
-void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+CMenu CVQKrvInvestView::PeriodMenu()
 {
-    if (!Book())
-        return;
     const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
     const int slot = item ? item->customSlot : -1;
     const auto& used = Book()->Data().head.periodUsed;
@@ -448,7 +451,13 @@ void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
     menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
-    menu.TrackPopupMenu(screenPoint, *this);
+    return menu;
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (Book())
+        PeriodMenu().TrackPopupMenu(screenPoint, *this);
 }
 
 std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)
@@ -552,22 +561,44 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     if (!book)
         return;
     const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
-    const int accountId = code ? code->accountId : value;
+    const INVEST_ACCOUNT* account = code ? book->Data().FindAccount(code->accountId) : book->Data().FindAccount(value);
+    const int accountId = account ? account->id : kAllAccountsItem;
+    // A closed account offers only to be opened: its codes, name, password and fees wait until then.
+    const bool open = !account || account->open;
+    const std::string name = code ? code->code.str() : account ? account->name.str() : std::string();
     CMenu menu;
     menu.Add("新建资金帐号", [this] { NewAccount(); });
-    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
-    menu.AddSeparator();
-    if (const INVEST_ACCOUNT* account = book->Data().FindAccount(accountId)) {
-        menu.Add(account->open ? "关闭帐号" : "打开帐号", [this, accountId] { ToggleAccountOpen(accountId); });
-        menu.Add("修改密码", [this, accountId] { ChangePassword(accountId); });
+    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(account && open);
+    if (account || code) {
         menu.AddSeparator();
+        menu.Add(Format("删除[%s]", name), [this, value] { DeleteTreeItem(value); }).Enable(open);
+        menu.Add(Format("重命名[%s]", name), [this, value] { RenameTreeItem(value); }).Enable(open);
     }
-    menu.Add("设置交易费率", [this] { EditFees(-1); });
-    menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(accountId >= kFirstAccountId);
+    if (account && !code) {
+        menu.AddSeparator();
+        menu.Add(Format("修改[%s]密码", name), [this, accountId] { ChangePassword(accountId); }).Enable(open);
+        menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(open);
+        menu.AddSeparator();
+        menu.Add(Format(open ? "关闭[%s]" : "打开[%s]", name), [this, accountId] { ToggleAccountOpen(accountId); });
+    }
+    if (!account)
+        menu.AddSeparator();
+    menu.Add("关闭所有帐号", [this] { CloseAllAccounts(); });
     menu.AddSeparator();
-    menu.Add("修改名称", [this, value] { RenameTreeItem(value); }).Enable(value >= kFirstAccountId);
-    menu.Add("删除", [this, value] { DeleteTreeItem(value); }).Enable(value >= kFirstAccountId);
+    menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
     menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQKrvInvestView::CloseAllAccounts()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    for (INVEST_ACCOUNT& account : book->Data().accounts)
+        account.open = 0;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::NewAccount()
@@ -731,8 +762,12 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
     if (!account && !code)
         return;
     const std::string name = account ? account->name.str() : code->code.str();
-    if (!AskYesNo(this, Format(kDeleteWarning, name), "投资管理"))
+    if (!AskYesNo(this, Format(kDeleteWarning, account ? "资金帐号" : "股东代码", name), "确信"))
         return;
+    if (account && !account->open) {
+        VQMessageBox(this, "请先打开资金帐号，才允许删除!", "提示", MB_ICONQUESTION);
+        return;
+    }
     if (account)
         book->Data().DeleteAccount(value);
     else
@@ -995,6 +1030,12 @@ bool CVQKrvInvestView::OnSetPropertyInfo(PropertyPages& pages)
         reports.Row({"字段", prop::Color("表头", &colours[3]), prop::Color("字段①", &colours[4]),
                      prop::Color("字段②", &colours[5])});
         reports.Row({"  ", prop::Color("合计", &colours[6])});
+
+        // The two lists share the book's fonts, colours and scroll bars.
+        BookLook& look = book->Look();
+        PropertyPage& others = pages.AddPage("其它设置");
+        others.AddGroup("列表").ListRows(&look.listFonts, &look.listColours, &look.displayOptions);
+        others.AddGroup("选项").ScrollBarRows(&look.scrollColours);
     }
     return true;
 }
@@ -1008,6 +1049,14 @@ void CVQKrvInvestView::OnChangePropertyItemInfo(const PropertyChange&)
 
 void CVQKrvInvestView::ApplySettings()
 {
+    if (const CPimInvest* book = Book()) {
+        const BookLook& look = book->Look();
+        for (CVQSelectList* list :
+             {static_cast<CVQSelectList*>(m_details.get()), static_cast<CVQSelectList*>(m_holdings.get())}) {
+            list->SetListSet(look.listFonts, look.listColours, look.displayOptions);
+            list->SetVQScrollColorSet(look.scrollColours);
+        }
+    }
     m_accounts.SetColors(m_accountsLook.back, m_accountsLook.text);
     m_accounts.SetItemHeight(std::clamp(m_accountsLook.itemHeight, 8, 60));
     m_periods.SetColors(m_periodsLook.back, m_periodsLook.text);

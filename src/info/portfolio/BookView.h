@@ -33,6 +33,7 @@ enum BookCommand : UINT {
 /// The tool bar's buttons.
 enum BookToolButton : UINT {
     kNewAccountButton = 32778,
+    kPeriodsButton = 32791,
     kBuyButton = 32772,
     kSellButton = 32774,
     kDepositButton = 32795,
@@ -194,12 +195,15 @@ private:
     /// Closes an open account, or opens a closed one after its operation password.
     void ToggleAccountOpen(int accountId);
     void ChangePassword(int accountId);
+    /// "关闭所有帐号": every account's entries leave the figures until it is opened again.
+    void CloseAllAccounts();
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
     /// The period tree, filled anew when the book's first record moves, or always when forced.
     void FillPeriodTree(bool force = false);
     /// "增加自设时间段", "修改时间段" and "删除时间段" of the period tree's menu.
     void OnPeriodMenu(CPoint screenPoint);
+    CMenu PeriodMenu();
     void AddCustomPeriod();
     void ModifyCustomPeriod(int slot);
     void DeleteCustomPeriod(int slot);
