@@ -102,6 +102,14 @@ public:
     virtual std::optional<DeskExport> ExportRows(const DeskSettings&) { return std::nullopt; }
 };
 
+/// The main view's class box, which the board list keeps on the class of its tab.
+class DeskClassBox {
+public:
+    virtual ~DeskClassBox() = default;
+    /// Selects the box's entry of that class, if it has one.
+    virtual void ShowClassInBox(const VQTradeData_StockClassType& classType) = 0;
+};
+
 /// One window template of the main view.
 struct DeskWindowTemplate {
     int id = 0;
