@@ -53,6 +53,10 @@ enum : int {
 };
 }
 
+/// Posted to the main view (`WM_VQPROCESSOR`, the template id as the argument) by a window that opens another one, as
+/// after a double click on a row.
+inline constexpr UINT kOpenDeskWindow = 32187;
+
 /// The quote colours of the desk.
 struct QuoteColors {
     COLORREF rise = 0x0000FF;

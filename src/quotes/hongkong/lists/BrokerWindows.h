@@ -20,8 +20,8 @@ enum : UINT {
     PreviousList = 32207,  ///< Shift+Tab
     Close = 32212,         ///< Esc
     Properties = 32661,
-    OpenTarget = 32187,  ///< posted to the view when a row was double-clicked for a window of its own
-    TrackSeat = 1,       ///< to the broker tracking view, with the `HKBrokerRow` to follow
+    OpenTarget = kOpenDeskWindow,  ///< posted to the view when a row was double-clicked for a window of its own
+    TrackSeat = 1,                 ///< to the broker tracking view, with the `HKBrokerRow` to follow
 };
 }
 
