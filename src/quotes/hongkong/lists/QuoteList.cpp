@@ -17,7 +17,6 @@ constexpr int kTabHeight = 20;
 constexpr int kWidthsBlock = 1;
 // The classes of a user's lists hold securities of every market that they were given.
 constexpr std::uint32_t kUserListMarkets = kStockMarkets;
-constexpr int kReloadNow = 100;
 
 }  // namespace
 
