@@ -26,7 +26,7 @@ int CVQWndHKKDataList::OnCreate()
         return -1;
     SetListItemOrder(true, kRowNumberWidth);
     using Bar = analysisdata;
-    const auto price = [](double Bar::* field) { return [field](const Bar& bar) { return PriceText(bar.*field); }; };
+    const auto price = [](double Bar::*field) { return [field](const Bar& bar) { return PriceText(bar.*field); }; };
     const ListColumnOptions right{.align = ListAlign::Right};
     SetHeadDef<Bar>({
         {DeskText("日期"), 66, &Bar::date, {.format = ListFormat::Date}},
