@@ -86,10 +86,6 @@ struct DeskSettings {
     bool newestTradeFirst = false;
 };
 
-/// Sent to the main view as `WM_VQPROCESSOR` with a template id as the argument: the window asks the view to show that
-/// template, on the security that it wrote into the view's quote.
-inline constexpr UINT kShowDeskWindow = 32187;
-
 /// What a window puts into "将数据输出到Excel": the file name offered and the text of its rows, lines of fields
 /// separated by tabs.
 struct DeskExport {

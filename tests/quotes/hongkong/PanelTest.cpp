@@ -22,7 +22,7 @@ struct PanelHost : CVQView {
     }
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
-        if (command != kShowDeskWindow)
+        if (command != kOpenDeskWindow)
             return CVQView::OnVQProcessor(command, argument);
         asked.push_back(argument.As<int>());
         return true;

@@ -5,7 +5,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hongkong/panels/PanelTexts.h"
+#include "quotes/hongkong/Windows.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/HongKongTables.h"
 #include "quotes/hub/api/Quotes.h"
@@ -15,6 +15,8 @@
 namespace tt::quotes::hongkong {
 
 namespace {
+
+const DeskWindowRows kTemplates{{HKWnd::Options, "期权", RuntimeClassOf<CVQWndHKOptions>()}};
 
 using Side = VQHQHKOptions_Packet::Side;
 
@@ -86,10 +88,10 @@ OptionClassKey OptionClassKey::Of(const std::array<std::uint32_t, 2>& marketEntr
 
 std::string OptionClassText(const OptionClassKey& key, std::string_view underlyingName)
 {
-    const std::string option = PanelText("期权");
+    const std::string option = DeskText("期权");
     std::string text = underlyingName.empty() ? Format("%s %s", key.underlying(), option)
                                               : Format("%s %s%s", key.underlying(), underlyingName, option);
-    text += Format(PanelText("(%02d年%02d月)"), key.year(), key.month());
+    text += Format(DeskText("(%02d年%02d月)"), key.year(), key.month());
     return std::string(CutText(text, OptionClassRow::kTextBytes));
 }
 
@@ -269,7 +271,7 @@ bool CVQWndHKOptions::OnGetListHeadColumeInfo(int column, ListHead& head)
 {
     if (column < 0 || column >= static_cast<int>(kColumns.size()))
         return false;
-    head.caption = PanelText(kColumns[column].head);
+    head.caption = DeskText(kColumns[column].head);
     head.width = kColumns[column].width;
     head.align = ListAlign::Right;
     return true;
@@ -323,8 +325,8 @@ void CVQWndHKOptions::OnGetListRectPos(CDC& dc, CRect& rect)
     const CRect strip{rect.left, rect.top, rect.right, rect.top + height + 4};
     CVQDraw::draw_GradientFillNS(dc, strip, 0xFFFFFF, 0xF5F5F5);
     const int y = strip.top + 2;
-    local.TextOut(strip.left + 2, y, PanelText("认购"), 0);
-    const std::string puts = PanelText("认沽");
+    local.TextOut(strip.left + 2, y, DeskText("认购"), 0);
+    const std::string puts = DeskText("认沽");
     local.TextOut(strip.left + kHeadTextWidth - local.TextWidth(puts), y, puts, 0);
     local.TextOut((strip.left + kHeadTextWidth - local.TextWidth(m_title)) / 2, y, m_title, 0);
     rect.top = strip.bottom;
@@ -332,7 +334,7 @@ void CVQWndHKOptions::OnGetListRectPos(CDC& dc, CRect& rect)
 
 bool CVQWndHKOptions::OnSetPropertyInfo(PropertyPages& pages)
 {
-    pages.title = PanelText("期权");
+    pages.title = DeskText("期权");
     pages.AddPage("期权列表").AddGroup().ListRows(&m_listFont, &m_listColor, &m_listSet);
     PropertyGroup& colors = pages.AddPage("项目颜色").AddGroup();
     colors.Split({0.2, 0.2, 0.2, 0.2, 0.2});
@@ -357,7 +359,7 @@ int CVQWndHKOptionsIndex::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    SetHeadDef<OptionClassRow>({{PanelText("代码"), 176, [](const OptionClassRow& row) { return row.text.view(); }}});
+    SetHeadDef<OptionClassRow>({{DeskText("代码"), 176, [](const OptionClassRow& row) { return row.text.view(); }}});
     SetListItemOrder(true, 34);
     EnableSort(true);
     SetScroll(ScrollMode::Auto, ScrollMode::Never);

@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/panels/PanelTexts.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/HongKongTables.h"
@@ -15,6 +16,8 @@
 namespace tt::quotes::hongkong {
 
 namespace {
+
+const DeskWindowRows kTemplates{{HKWnd::PageText, "交易所页", RuntimeClassOf<CVQWndHKPageText>()}};
 
 /// Reload notices closer together than this are passed over.
 constexpr std::int64_t kReloadInterval = 1000;
@@ -57,7 +60,7 @@ int CVQWndHKPageTextList::OnCreate()
         return -1;
     RegisterAccelerator(VK_ESCAPE, 0, CVQWndHKPageText::kClose, "关闭");
     SetPageListDefaults(*this);
-    SetHeadDef<VQHQHKPageText_Packet>({{PanelText("编号"), 54, &VQHQHKPageText_Packet::page}});
+    SetHeadDef<VQHQHKPageText_Packet>({{DeskText("编号"), 54, &VQHQHKPageText_Packet::page}});
     EnableSort(true);
     SetScroll(ScrollMode::Auto, ScrollMode::Never);
     InitResoruce();
@@ -119,8 +122,8 @@ int CVQWndHKPageText::OnCreate()
     RegisterAccelerator(VK_ESCAPE, 0, kClose, "关闭");
     RegisterAccelerator(VK_SPACE, 0, kMenu, "菜单");
     SetHeadDef<PageLine>({
-        {PanelText("行"), 30, &PageLine::number},
-        {PanelText("文本"), 646, [](const PageLine& line) { return ExchangeText(line.text.view()); }},
+        {DeskText("行"), 30, &PageLine::number},
+        {DeskText("文本"), 646, [](const PageLine& line) { return ExchangeText(line.text.view()); }},
     });
     EnableSort(false);
     SetScroll(ScrollMode::Auto, ScrollMode::Auto);
@@ -295,7 +298,7 @@ void CVQWndHKPageText::OnGetListRectPos(CDC& dc, CRect& rect)
     CVQDraw::draw_GradientFillNS(dc, strip, frame.gradientBottom, frame.gradientTop);
     CDC label = dc;
     label.SelectObject(CFont(16, FontStyle::Regular, "Fixedsys"));
-    label.TextOut(strip.left + 8, strip.top + 4, PanelText("香港联合交易所网站: ") + LinkAddress(),
+    label.TextOut(strip.left + 8, strip.top + 4, DeskText("香港联合交易所网站: ") + LinkAddress(),
                   m_hover ? kLinkHoverColor : frame.text);
     if (IsVQPrinting())
         m_pages.Print(dc, {0, 0});
@@ -353,7 +356,7 @@ void CVQWndHKPageText::OnLButtonUp(UINT flags, CPoint point)
 
 bool CVQWndHKPageText::OnSetPropertyInfo(PropertyPages& pages)
 {
-    pages.title = PanelText("港股PageText");
+    pages.title = DeskText("港股PageText");
     PropertyGroup& lines = pages.AddPage("文本列表").AddGroup("Page Text View");
     lines.ListRows(&m_listFont, &m_listColor, &m_listSet);
     // A changed line is drawn in the colours of a selected row.

@@ -313,7 +313,7 @@ void CVQWndHKPans::OpenFromCell(const stock_hq& quote, int templateId)
     if (!m_desk.view || !m_desk.quote)
         return;
     *m_desk.quote = quote;
-    m_desk.view->PostMessage(WM_VQPROCESSOR, kShowDeskWindow, templateId);
+    m_desk.view->PostMessage(WM_VQPROCESSOR, kOpenDeskWindow, templateId);
 }
 
 void CVQWndHKPans::FollowBroker(std::string_view broker)
@@ -321,7 +321,7 @@ void CVQWndHKPans::FollowBroker(std::string_view broker)
     if (!m_desk.view || !m_desk.brokerText)
         return;
     *m_desk.brokerText = broker;
-    m_desk.view->PostMessage(WM_VQPROCESSOR, kShowDeskWindow, HKWnd::BrokerTracking);
+    m_desk.view->PostMessage(WM_VQPROCESSOR, kOpenDeskWindow, HKWnd::BrokerTracking);
 }
 
 void CVQWndHKPans::ApplySettingsToCells(bool allSlots)

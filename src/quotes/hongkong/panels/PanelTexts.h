@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts of the module's windows, through the interface language.
+// The exchange's own texts as the user reads them.
 
 #include "base/Text.h"
 #include "frameworkapi/framework/Language.h"
@@ -9,15 +9,7 @@
 
 namespace tt::quotes::hongkong {
 
-/// The group of language texts that the module's captions belong to.
-inline constexpr int kPanelLanguageGroup = 1051;
-
-inline std::string PanelText(std::string_view text)
-{
-    return GetVFCLanguageString(kPanelLanguageGroup, text);
-}
-
-/// Big5 text from the exchange as the user reads it: as it is under the traditional interface, else converted.
+/// Big5 text from the exchange: as it is under the traditional interface, else converted.
 inline std::string ExchangeText(std::string_view big5)
 {
     return GetVFCLanguageCode() == kTraditionalChinese ? std::string(big5) : FromBig5(big5);
