@@ -63,7 +63,7 @@ int CVQWndHKPan::OnCreate()
 
 void CVQWndHKPan::OnDestroy()
 {
-    m_stream.Close();
+    m_trades.Close();
     m_codeBoxWindow.reset();
     m_codeBox = nullptr;
 }
@@ -75,7 +75,7 @@ void CVQWndHKPan::BindPainters()
         if (m_look)
             board->SetSetInfo(m_look);
     }
-    m_ticks->SetStockHQ(&m_quote, m_stream.Ticks());
+    m_ticks->SetStockHQ(&m_quote, m_trades.Trades());
     if (m_look)
         m_ticks->SetSetInfo(m_look);
 }
@@ -117,7 +117,7 @@ void CVQWndHKPan::ShowCode(CodeGroupEntry& entry)
     m_entry = &entry;
     if (FillQuoteByCode(entry.code.view(), "HK", &m_quote) == kNoPosition)
         m_quote = stock_hq{.code = entry.code, .market = "HK"};
-    m_stream.Close();
+    m_trades.Close();
     FollowTicks();
     BindPainters();
     RestoreCodeBox();
@@ -132,7 +132,7 @@ bool CVQWndHKPan::TakeCode(std::string_view code)
     m_quote = found;
     if (m_entry)
         m_entry->code = m_quote.code.view();
-    m_stream.Close();
+    m_trades.Close();
     FollowTicks();
     BindPainters();
     TimerReflash();
@@ -151,11 +151,8 @@ void CVQWndHKPan::RestoreCodeBox()
 
 void CVQWndHKPan::FollowTicks()
 {
-    if (m_quote.position == kNoPosition || !GetSafeHwnd() || !IsWindowVisible())
-        return;
-    // A security with trade-by-trade records shows those; any other its ticks.
-    const auto kind = m_quote.matchCount > 0 ? charts::TickStream::Kind::Matches : charts::TickStream::Kind::Ticks;
-    m_stream.Follow(GetSafeHwnd(), m_quote, kind);
+    if (GetSafeHwnd() && IsWindowVisible())
+        m_trades.Follow(GetSafeHwnd(), m_quote);
 }
 
 void CVQWndHKPan::TimerReflash()
@@ -164,7 +161,7 @@ void CVQWndHKPan::TimerReflash()
         return;
     FillQuoteByCode(m_quote.code.view(), m_quote.market.view(), &m_quote);
     FollowTicks();
-    m_ticks->SetStockHQ(&m_quote, m_stream.Ticks());
+    m_ticks->SetStockHQ(&m_quote, m_trades.Trades());
     Invalidate();
 }
 
@@ -172,9 +169,9 @@ void CVQWndHKPan::OnShowWindow(bool shown)
 {
     if (shown) {
         FollowTicks();
-        m_ticks->SetStockHQ(&m_quote, m_stream.Ticks());
+        m_ticks->SetStockHQ(&m_quote, m_trades.Trades());
     } else {
-        m_stream.Close();
+        m_trades.Close();
     }
 }
 
@@ -283,11 +280,11 @@ bool CVQWndHKPan::OnVQProcessor(UINT command, CommandValue)
             m_codeBoxWindow->SetFocus();
         return true;
     case DATA_NOTIFY_RELOAD:
-        m_stream.Close();
+        m_trades.Close();
         TimerReflash();
         return true;
     default:
-        if (m_stream.OnNotice(command)) {
+        if (m_trades.OnNotice(command)) {
             TimerReflash();
             return true;
         }

@@ -6,8 +6,8 @@
 #include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/DrawPricePan.h"
 #include "charts/analysis/api/DrawPriceTick.h"
-#include "charts/analysis/api/TickStream.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "quotes/hongkong/panels/DayTrades.h"
 
 #include <functional>
 #include <optional>
@@ -59,7 +59,7 @@ public:
     /// Shows the group entry's security; a code typed later is written into the entry.
     void ShowCode(CodeGroupEntry& entry);
     const stock_hq& Quote() const { return m_quote; }
-    std::span<const VQTickData_Packet> Ticks() const { return m_stream.Ticks(); }
+    std::span<const VQTickData_Packet> Ticks() const { return m_trades.Trades(); }
     charts::CVQWndHKSecDetailQueue& Queue() { return m_queue; }
     CWnd* CodeBox() const { return m_codeBoxWindow.get(); }
     /// Where the trades were last drawn.
@@ -94,7 +94,7 @@ private:
     std::optional<charts::CVQDrawPricePan> m_board;
     std::optional<charts::CVQDrawPricePan> m_book;
     std::optional<charts::CVQDrawPriceTick> m_ticks;
-    charts::TickStream m_stream;
+    DayTrades m_trades;
     charts::CVQWndHKSecDetailQueue m_queue;
     OwnedWnd<CWnd> m_codeBoxWindow;
     charts::StockCodeEdit* m_codeBox = nullptr;
