@@ -55,6 +55,10 @@ enum : int {
 };
 }
 
+/// Posted to the main view (`WM_VQPROCESSOR`, the template id as the argument) by a window that opens another one, as
+/// after a double click on a row.
+inline constexpr UINT kOpenDeskWindow = 32187;
+
 /// The quote colours of the desk.
 struct QuoteColors {
     COLORREF rise = 0x0000FF;
@@ -153,6 +157,14 @@ public:
     virtual CSize BoardGrid() const { return {}; }
     /// A choice in one of the tool bar's selectors; false when it is not for this window.
     virtual bool TakeSelection(const DeskSelection&) { return false; }
+};
+
+/// The main view's class box, which the board list keeps on the class of its tab.
+class DeskClassBox {
+public:
+    virtual ~DeskClassBox() = default;
+    /// Selects the box's entry of that class, if it has one.
+    virtual void ShowClassInBox(const VQTradeData_StockClassType& classType) = 0;
 };
 
 /// One window template of the main view.
