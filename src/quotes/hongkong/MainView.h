@@ -96,6 +96,11 @@ public:
     /// The seat that the broker windows follow next.
     void FollowBroker(std::string_view seat) { m_brokerText = seat; }
 
+    /// The quote board page, for the desk's boards: of the given records, or of the view's own board.
+    void AddBoardPage(PropertyPages& pages, std::string_view title, charts::VQPRICE_PANFONT* fonts = nullptr,
+                      charts::VQPRICE_PANCOLOR* colors = nullptr, charts::VQPRICE_PANSET* set = nullptr);
+    void AddListPages(PropertyPages& pages, const charts::VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnDynVQWndCreateAfter() override;
     void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
