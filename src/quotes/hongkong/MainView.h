@@ -102,6 +102,7 @@ public:
     void AddListPages(PropertyPages& pages, const charts::VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnActivateVQView(bool active) override;
     void OnDynVQWndCreateAfter() override;
     void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
 
@@ -117,6 +118,8 @@ private:
     static constexpr UINT kClockTimer = 1000;
 
     CHKChartFrame* Frame() const;
+    /// The rows as the main window gives them.
+    std::optional<DeskExport> WindowRows();
     void RegisterDeskSettings();
     void CreateToolBar();
     void BuildLayoutMenu();
