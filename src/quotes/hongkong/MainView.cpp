@@ -13,6 +13,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
+#include "quotes/hongkong/panels/Panel.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 
@@ -240,11 +241,11 @@ void CHKChartView::BuildLayoutMenu()
 
 void CHKChartView::PopupLayoutMenu()
 {
-    auto* boards = dynamic_cast<DeskWindow*>(GetMainVQWnd());
-    if (!boards || ShownMode() != HKWnd::MultiBoard || !m_toolBar)
+    const auto* boards = MainWindow<CVQWndHKPans>();
+    if (!boards || !m_toolBar)
         return;
-    // The window says its rows and columns; the menu checks the items that describe them.
-    const CSize grid = boards->BoardGrid();
+    // The items that describe the panel's grid are checked.
+    const CSize grid{boards->Columns(), boards->Rows()};
     for (const UINT item : {DeskCmd::FourBoards, DeskCmd::NineBoards, DeskCmd::TwoColumns, DeskCmd::ThreeColumns,
                             DeskCmd::TwoRows, DeskCmd::ThreeRows})
         m_layoutMenu.CheckMenuItem(item, false);
