@@ -92,7 +92,7 @@ constexpr ButtonRow kButtons[] = {
     {DeskCmd::AddStock, "增加", ""},
     {DeskCmd::DeleteStock, "删除", ""},
     {DeskCmd::EditStock, "修改", ""},
-    {DeskCmd::UpdateTime, "", "最后更新时间"},
+    {DeskCmd::UpdateTime, "更新时间", "最后更新时间"},
 };
 
 constexpr std::string_view kResolutionTexts[] = {"800x600", "1024x768", "1280x1024"};
@@ -374,8 +374,9 @@ void CHKChartView::ShowUpdateTime()
 {
     if (!Desk().quoteData || !m_toolBar)
         return;
+    // Before the market's first update there is no time to show.
     const int seconds = GetLastUpdateTime(Market::HK);
-    if (seconds == m_lastUpdate)
+    if (seconds <= 0 || seconds == m_lastUpdate)
         return;
     m_lastUpdate = seconds;
     m_toolBar->SetButtonText(DeskCmd::UpdateTime, Format("%s:%02d:%02d:%02d", DeskText("更新时间"), seconds / 3600,
