@@ -8,7 +8,9 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/quoteengine/Classes.h"
+#include "frameworkapi/quoteengine/HongKong.h"
 #include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 
 #include <initializer_list>
@@ -86,6 +88,53 @@ struct DeskSettings {
     bool newestTradeFirst = false;
 };
 
+/// The selectors of the main view's tool bar, by control id.
+namespace Selector {
+enum : UINT {
+    Stock = 32786,       ///< "股票"
+    Futures = 32787,     ///< "期货": a futures group
+    Option = 32788,      ///< "期权": an option series
+    Index = 32789,       ///< indexes and futures
+    SortKind = 32790,    ///< "类型": the ranking of the active stocks
+    Underlying = 32793,  ///< "正股": of the warrant guide
+    Category = 32813,    ///< "分类": of the quick quote list
+};
+}
+
+/// A ranking of the active-stock list: a quote field and its direction.
+struct SortKind {
+    std::string_view name;
+    int field = 0;
+    int direction = 1;  ///< +1 highest first, -1 lowest first
+};
+
+/// A category of the quick quote list: its name and the class that it lists.
+struct QuickCategory {
+    std::string name;
+    VQTradeData_StockClassType classType;
+};
+
+/// An option series: the class ("HSI"), the year (two digits) and the month of expiry.
+struct OptionSeries {
+    std::string classCode;
+    int year = 0;
+    int month = 0;
+
+    int Key() const { return year * 100 + month; }
+    bool operator==(const OptionSeries&) const = default;
+};
+
+/// A choice in a selector, handed to the window shown. Only the field of its selector is set.
+struct DeskSelection {
+    UINT selector = 0;
+    std::string text;
+    const VQStockCode_Packet* code = nullptr;  ///< Futures: the first contract of the group
+    const SortKind* sortKind = nullptr;        ///< SortKind
+    int underlying = 0;                        ///< Underlying: the code as a number
+    const QuickCategory* category = nullptr;   ///< Category
+    std::optional<OptionSeries> series;        ///< Option: none when the series is unknown
+};
+
 /// What a window puts into "将数据输出到Excel": the file name offered and the text of its rows, lines of fields
 /// separated by tabs.
 struct DeskExport {
@@ -104,6 +153,10 @@ public:
     virtual bool RefreshFromDesk(const DeskSettings&) { return false; }
     /// The window's rows for the export, or nothing when it has none to give.
     virtual std::optional<DeskExport> ExportRows(const DeskSettings&) { return std::nullopt; }
+    /// The columns and rows of a window of several boards; empty for any other.
+    virtual CSize BoardGrid() const { return {}; }
+    /// A choice in one of the tool bar's selectors; false when it is not for this window.
+    virtual bool TakeSelection(const DeskSelection&) { return false; }
 };
 
 /// The main view's class box, which the board list keeps on the class of its tab.
@@ -147,6 +200,10 @@ struct DeskModule {
     /// "MS Sans Serif" and "Tahome", the fixed 宋体 advances for "Fixedsys".
     std::string dialogFace;
     std::string fixedFace;
+    /// The floating monitor: its class, which its window file sets while the library loads, and the one window,
+    /// which outlives the frame's views.
+    CRuntimeClass<CVQWnd> floatingMonitorClass;
+    OwnedWnd<CVQWnd> floatingMonitor;
     /// The background of the frame's panes.
     COLORREF paneColor = 0xF0F0F0;
     COLORREF bandColor = 0xE6E6E6;

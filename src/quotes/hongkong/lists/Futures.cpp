@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/lists/ClassTabs.h"
+#include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -220,6 +221,19 @@ bool CVQWndHKFutures::RefreshFromDesk(const DeskSettings&)
 {
     TimerReflash();
     return false;
+}
+
+std::optional<DeskExport> CVQWndHKFutures::ExportRows(const DeskSettings&)
+{
+    return m_contractList ? ExportListRows(*m_contractList, "HK" + m_quote.code.str()) : std::nullopt;
+}
+
+bool CVQWndHKFutures::TakeSelection(const DeskSelection& selection)
+{
+    if (!selection.code)
+        return false;
+    SelectContract(static_cast<std::size_t>(std::max(0, tt::RowOf(selection.code->position))));
+    return true;
 }
 
 void CVQWndHKFutures::TimerReflash()

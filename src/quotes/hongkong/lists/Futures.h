@@ -41,6 +41,9 @@ public:
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     bool RefreshFromDesk(const DeskSettings&) override;
+    std::optional<DeskExport> ExportRows(const DeskSettings&) override;
+    /// The contract box shows another product.
+    bool TakeSelection(const DeskSelection& selection) override;
 
     int OnCreate() override;
     void OnDestroy() override;

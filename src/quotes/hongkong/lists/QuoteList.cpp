@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 #include "quotes/hub/api/ClassLists.h"
@@ -218,6 +219,12 @@ void CVQWndHKQuoteList::TakeDeskSettings(const DeskSettings& settings)
     if (settings.listFonts && settings.listColors && settings.listSet)
         SetListSet(*settings.listFonts, *settings.listColors, *settings.listSet);
     SetStockHQ(settings.quote);
+}
+
+std::optional<DeskExport> CVQWndHKQuoteList::ExportRows(const DeskSettings&)
+{
+    const std::string tab = CurrentTab() >= 0 ? m_tabs[CurrentTab()].name.str() : std::string();
+    return m_list ? ExportListRows(*m_list, "HK_" + (tab.empty() ? GetWindowText() : tab)) : std::nullopt;
 }
 
 void CVQWndHKQuoteList::SaveColumnWidths()

@@ -75,6 +75,7 @@ public:
     const winInformation& ListInformation() const { return m_information; }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
+    std::optional<DeskExport> ExportRows(const DeskSettings& settings) override;
 
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;

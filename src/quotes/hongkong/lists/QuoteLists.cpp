@@ -226,6 +226,17 @@ void CVQWndHKAList::OnSelectClassTab(int index)
         box->ShowClassInBox(ClassTabs()[index].classType);
 }
 
+bool CVQWndHKAList::TakeSelection(const DeskSelection& selection)
+{
+    if (!selection.category)
+        return false;
+    HKQuoteTab tab;
+    tab.name = selection.category->name;
+    tab.classType = selection.category->classType;
+    SelectTabByClass(tab);
+    return true;
+}
+
 CVQWndHKStat::CVQWndHKStat() : CVQWndHKFamilyList(kStatisticList) {}
 
 CVQWndHKStockHot::CVQWndHKStockHot() : CVQWndHKFamilyList(kHotList) {}
@@ -235,11 +246,26 @@ int CVQWndHKStockHot::OnCreate()
     if (CVQWndHKFamilyList::OnCreate() < 0)
         return -1;
     // Ranked by the change in percent, the biggest first; the first column counts the places.
-    ListOrder& order = const_cast<winInformation&>(ListInformation()).order();
-    order.mode = ListOrder::ByHeader;
-    order.direction = 1;
-    order.field = F::ChangePercent;
+    RankBy(F::ChangePercent, 1);
     return 0;
+}
+
+void CVQWndHKStockHot::RankBy(int field, int direction)
+{
+    ListOrder order;
+    order.mode = ListOrder::ByHeader;
+    order.direction = static_cast<std::int8_t>(direction);
+    order.field = field;
+    List().SetRanking(order);
+    List().Reload();
+}
+
+bool CVQWndHKStockHot::TakeSelection(const DeskSelection& selection)
+{
+    if (!selection.sortKind)
+        return false;
+    RankBy(selection.sortKind->field, selection.sortKind->direction);
+    return true;
 }
 
 CVQWndHKInvest::CVQWndHKInvest() : CVQWndHKFamilyList(kInvestList) {}

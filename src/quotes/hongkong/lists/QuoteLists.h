@@ -41,6 +41,8 @@ private:
 class CVQWndHKAList : public CVQWndHKFamilyList {
 public:
     CVQWndHKAList();
+    /// The class box shows the class of a category.
+    bool TakeSelection(const DeskSelection& selection) override;
 
 protected:
     void OnSelectClassTab(int index) override;
@@ -56,9 +58,14 @@ public:
 class CVQWndHKStockHot : public CVQWndHKFamilyList {
 public:
     CVQWndHKStockHot();
+    /// The sort box ranks by another field.
+    bool TakeSelection(const DeskSelection& selection) override;
 
 protected:
     int OnCreate() override;
+
+private:
+    void RankBy(int field, int direction);
 };
 
 /// "我的股票": the user's three investment lists, with their holdings.

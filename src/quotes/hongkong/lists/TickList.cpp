@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/DC.h"
+#include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 #include "quotes/hub/api/History.h"
@@ -241,6 +242,11 @@ void CVQWndHKTickList::OnLButtonDown(UINT flags, CPoint point)
     m_tabs.OnLButtonDown(point);
     SetFocus();
     CVQWnd::OnLButtonDown(flags, point);
+}
+
+std::optional<DeskExport> CVQWndHKTickList::ExportRows(const DeskSettings&)
+{
+    return ExportListRows(m_list, Format("HK%s_Trades", m_quote.code.str()));
 }
 
 bool CVQWndHKTickList::OnSetPropertyInfo(PropertyPages& pages)

@@ -45,6 +45,7 @@ public:
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     bool RefreshFromDesk(const DeskSettings&) override;
+    std::optional<DeskExport> ExportRows(const DeskSettings&) override;
 
     int OnCreate() override;
     void OnDestroy() override;

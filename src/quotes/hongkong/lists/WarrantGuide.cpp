@@ -7,9 +7,11 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/lists/ClassTabs.h"
+#include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -289,6 +291,23 @@ bool CVQWndHKWarrant::RefreshFromDesk(const DeskSettings&)
 {
     TimerReflash();
     return false;
+}
+
+std::optional<DeskExport> CVQWndHKWarrant::ExportRows(const DeskSettings&)
+{
+    return m_lower ? ExportListRows(*m_lower, Format("HK%s_Warrants", m_quote.code.str())) : std::nullopt;
+}
+
+bool CVQWndHKWarrant::TakeSelection(const DeskSelection& selection)
+{
+    if (selection.underlying <= 0)
+        return false;
+    const std::string code = Format("%05d", selection.underlying);
+    if (const auto quote = GetQuoteByCode(code, kHK))
+        SetStockHQ(*quote);
+    SearchStock(code);
+    TimerReflash();
+    return true;
 }
 
 void CVQWndHKWarrant::Filter()

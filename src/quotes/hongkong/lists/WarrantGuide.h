@@ -52,6 +52,9 @@ public:
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     bool RefreshFromDesk(const DeskSettings&) override;
+    std::optional<DeskExport> ExportRows(const DeskSettings&) override;
+    /// The underlying box shows another stock's warrants.
+    bool TakeSelection(const DeskSelection& selection) override;
 
     int OnCreate() override;
     void OnDestroy() override;
