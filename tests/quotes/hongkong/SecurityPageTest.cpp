@@ -98,6 +98,10 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     EXPECT_FALSE(page.Chart()->IsWindowVisible());
     EXPECT_TRUE(Shows(page, "RSI(14)"));
 
+    ClickText(page, "历史数据");
+    EXPECT_TRUE(page.History().IsWindowVisible());
+    EXPECT_FALSE(page.Chart()->IsWindowVisible());
+
     DoubleClick(page, page.TickRect().CenterPoint());
     Pump();
     EXPECT_EQ(host->asked, std::vector<int>{HKWnd::TickList});

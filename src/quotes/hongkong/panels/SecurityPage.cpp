@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hongkong/lists/BoardFields.h"
 #include "quotes/hongkong/panels/BoardDefinitions.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -34,13 +35,21 @@ constexpr std::array<TabRow, 5> kTabs{{
 /// The user's setting that holds the information provider's stock page.
 constexpr std::string_view kNewsSetting = "HKNewsPageBase";
 constexpr int kBoardColumns = 2, kIndicatorColumns = 3;
-/// The related board shows the first cells of the main board's definition.
-constexpr std::size_t kRelatedCells = 20;
 constexpr int kPriceScale = 10'000;
+constexpr COLORREF kNewsLinkColor = 0xFF0000, kUnsetNewsColor = 0x808080;
 /// Posted to itself: the children move after the paint that placed them.
 constexpr UINT kPlaceChildren = 1000;
 
-constexpr std::array kBoardSlots{BoardSlot::Stock, BoardSlot::Warrant, BoardSlot::BullBear};
+/// The boards by security class, and the module's field set that the related board takes of each.
+struct BoardKind {
+    int slot;
+    int (*relatedFields)(BoardCells cells);
+};
+constexpr std::array<BoardKind, 3> kBoardKinds{{
+    {BoardSlot::Stock, FillStockBoardFields},
+    {BoardSlot::Warrant, FillWarrantBoardFields},
+    {BoardSlot::BullBear, FillCbbcBoardFields},
+}};
 
 /// An index or a future is shown by other windows of the desk, not here.
 bool ShownElsewhere(const stock_hq& quote)
@@ -98,10 +107,11 @@ int CVQWndHKHLS::OnCreate()
     m_ticks.emplace(*this, charts::CVQDrawPriceTick::Style::Plain);
     m_relatedBoard.emplace(*this);
     m_indicators.emplace(*this);
-    for (const int slot : kBoardSlots) {
-        const std::vector cells = PageBoard(slot);
-        m_board->SetPanDef(cells, slot, kBoardColumns);
-        m_relatedBoard->SetPanDef(std::span(cells).first(std::min(cells.size(), kRelatedCells)), slot, kBoardColumns);
+    for (const BoardKind& kind : kBoardKinds) {
+        std::vector cells = PageBoard(kind.slot);
+        m_board->SetPanDef(cells, kind.slot, kBoardColumns);
+        kind.relatedFields(BoardCells(cells.data(), kBoardCells));
+        m_relatedBoard->SetPanDef(std::span(cells).first(kBoardCells), kind.slot, kBoardColumns);
     }
     m_book->SetToMMPPan(5);
     m_indicators->SetPanDef(IndicatorBoard(), BoardSlot::Stock, kIndicatorColumns);
@@ -129,6 +139,7 @@ int CVQWndHKHLS::OnCreate()
     }
     m_relatedList.Create(DeskText("关联品种"), this, 4);
     m_relatedList.InitilizeSet();
+    m_history.Create(DeskText("历史数据"), this, 5);
 
     for (const TabRow& row : kTabs)
         m_tabs.AddTabItem({.text = DeskText(row.caption), .id = row.tab});
@@ -206,7 +217,7 @@ void CVQWndHKHLS::FollowSecurity()
     m_relatedList.SetStockHQ(m_quote);
     if (m_chart && moved)
         m_chart->SetStockHQ(m_quote);
-    if (moved && SelectedTab() == NewsTab)
+    if (moved && (SelectedTab() == NewsTab || SelectedTab() == HistoryTab))
         ApplyTab();
 }
 
@@ -240,6 +251,7 @@ void CVQWndHKHLS::OnShowWindow(bool shown)
     if (m_chart)
         m_chart->ShowWindow(false);
     m_relatedList.ShowWindow(false);
+    m_history.ShowWindow(false);
 }
 
 CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
@@ -293,7 +305,7 @@ void CVQWndHKHLS::OnDraw(CDC& dc)
     if (SelectedTab() == IndicatorTab) {
         m_indicators->SetDrawRect(m_areas.tabPage);
         m_indicators->OnDraw(dc);
-    } else if (SelectedTab() == HistoryTab || SelectedTab() == NewsTab) {
+    } else if (SelectedTab() == NewsTab) {
         dc.FillSolidRect(m_areas.tabPage, look.color->captionBack1);
         DrawNewsLink(dc, m_areas.tabPage);
     }
@@ -350,7 +362,8 @@ void CVQWndHKHLS::DrawNewsLink(CDC& dc, const CRect& area) const
     if (SelectedTab() != NewsTab)
         return;
     const std::string text = m_newsShown.empty() ? DeskText("未设置个股新闻的地址") : m_newsShown;
-    dc.DrawText(text, area.Deflated(8, 8), DT_LEFT | DT_TOP | DT_WORDBREAK, m_newsShown.empty() ? 0x808080 : 0xFF0000);
+    dc.DrawText(text, area.Deflated(8, 8), DT_LEFT | DT_TOP | DT_WORDBREAK,
+                m_newsShown.empty() ? kUnsetNewsColor : kNewsLinkColor);
 }
 
 void CVQWndHKHLS::DrawSeparators(CDC& dc, const CRect& client, const Areas& areas) const
@@ -376,7 +389,7 @@ void CVQWndHKHLS::PlaceChildren()
         return window && window->GetRectInParent() != rect;
     };
     const bool any = moved(&m_queue, m_areas.queue) || moved(&m_relatedList, m_areas.relatedList) ||
-                     moved(m_chart.get(), m_areas.tabPage);
+                     moved(m_chart.get(), m_areas.tabPage) || moved(&m_history, m_areas.tabPage);
     if (any && !std::exchange(m_placing, true))
         PostMessage(WM_VQPROCESSOR, kPlaceChildren);
 }
@@ -401,6 +414,9 @@ void CVQWndHKHLS::ApplyTab()
             m_chart->SetMode(tab == TickChartTab ? charts::IntradayMode::Ticks : charts::IntradayMode::Minutes);
         m_chart->ShowWindow(chart && m_areas.tabPage.Width() > 0 && m_areas.tabPage.Height() >= 0);
     }
+    m_history.ShowWindow(tab == HistoryTab && m_areas.tabPage.Width() > 0);
+    if (tab == HistoryTab)
+        m_history.LoadBars(m_quote);
     if (tab == NewsTab && m_quote) {
         const std::string address = NewsAddress(GetPrivateProfileString_UserDef(kNewsSetting), m_quote->code.view());
         if (address != m_newsShown) {
@@ -421,6 +437,7 @@ bool CVQWndHKHLS::OnVQProcessor(UINT command, CommandValue argument)
         m_relatedList.ShowWindow(m_areas.relatedList.Width() > 0 && m_areas.relatedList.Height() > 0);
         if (m_chart)
             m_chart->MoveWindow(m_areas.tabPage);
+        m_history.MoveWindow(m_areas.tabPage);
         ApplyTab();
         return true;
     case charts::CVQWndHKLinkSecurity::kSelectionChanged:

@@ -12,6 +12,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hongkong/Windows.h"
+#include "quotes/hongkong/lists/DayBars.h"
 #include "quotes/hongkong/panels/DayTrades.h"
 
 #include <optional>
@@ -53,6 +54,7 @@ public:
     const std::string& NewsShown() const { return m_newsShown; }
     charts::CVQWndHKSecDetailQueue& Queue() { return m_queue; }
     charts::CVQWndRealChart* Chart() const { return m_chart.get(); }
+    CVQWndHKKDataList& History() { return m_history; }
 
     int OnCreate() override;
     void OnDestroy() override;
@@ -101,6 +103,7 @@ private:
     CDockViewTabCtrl m_tabs{this};
     charts::CVQWndHKSecDetailQueue m_queue;
     charts::CVQWndHKLinkSecurity m_relatedList;
+    CVQWndHKKDataList m_history;
     OwnedWnd<charts::CVQWndRealChart> m_chart;
     charts::VQPRICE_RCHARTFONT m_chartFonts;
     charts::VQPRICE_RCHARTCOLOR m_chartColors;
