@@ -326,13 +326,13 @@ void CVQWndHKHLS::DrawFreeText(CDC& dc, const CRect& area)
         return;
     const charts::BoardLook look = Look();
     dc.FillSolidRect(area, look.color->captionBack1);
-    const CRect inner = area.Deflated(1, 1);
-    dc.FillSolidRect(inner, look.color->valueBack1);
-    CDC text = dc.Clipped(inner);
+    CDC text = dc.Clipped(area);
     text.SelectObject(look.font->caption.Font());
     const int lineHeight = text.TextHeight();
-    text.TextOut(inner.left + 2, inner.top + 1, m_quote->secondName.view(), look.color->noteText);
-    text.TextOut(inner.left + 2, inner.top + lineHeight + 2, m_quote->statusText.view(), look.color->noteText);
+    const CRect band{area.left + 1, area.top + 1, area.right - 1, area.top + 2 * lineHeight + 4};
+    text.FillSolidRect(band, look.color->valueBack1);
+    text.TextOut(band.left + 2, band.top + 1, m_quote->secondName.view(), look.color->noteText);
+    text.TextOut(band.left + 2, band.top + lineHeight + 2, m_quote->statusText.view(), look.color->noteText);
 }
 
 void CVQWndHKHLS::DrawRelatedBoard(CDC& dc, const CRect& area)
