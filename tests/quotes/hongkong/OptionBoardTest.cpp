@@ -1,7 +1,10 @@
 // The options board: its price texts, its class rows and its change highlights.
 
 #include "quotes/hongkong/panels/OptionBoard.h"
-#include "support/ui/UiTest.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/Windows.h"
+#include "quotes/hub/api/HongKongTables.h"
+#include "support/terminal/LiveTerminal.h"
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -113,6 +116,55 @@ TEST_F(OptionBoardTest, ShowsTheClassAndHighlightsOnlyWhatChanged)
     Pump();
     EXPECT_EQ(board.Rows().size(), 1u);
     EXPECT_EQ(CountPixels(board, lastChanged), 0);
+}
+
+constexpr int kHostViewId = 7314;
+
+/// A view with the class list beside the board, as the desk's options view has them.
+struct OptionsHost : CVQView {
+    int OnCreate() override
+    {
+        board->CreateDocked("期权", *this, HKWnd::Options);
+        classes->CreateDocked("期权类别", *this, 2);
+        DockVQWnd(*classes, board.get(), DockSide::Left, 0.25F);
+        classes->SetBoard(board.get());
+        return 0;
+    }
+    OwnedWnd<CVQWndHKOptions> board = MakeWnd<CVQWndHKOptions>();
+    OwnedWnd<CVQWndHKOptionsIndex> classes = MakeWnd<CVQWndHKOptionsIndex>();
+};
+
+class LiveOptionsTest : public test::UiTest {};
+
+TEST_F(LiveOptionsTest, TheClassListChoosesTheHangSengBoard)
+{
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+    LoadDockView({kHostViewId, "期权", RuntimeClassOf<OptionsHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<OptionsHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            host->classes->RefreshClasses();
+            return host->classes->GetLineCount() > 0;
+        },
+        20000))
+        << "the classes arrive";
+    const OptionClassRow* row = host->classes->GetSelectedData<OptionClassRow>();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->text.view().starts_with("HSI")) << ToUtf8(row->text.view());
+    EXPECT_LE(row->text.view().size(), OptionClassRow::kTextBytes);
+    EXPECT_EQ(host->board->OptionClass(), row->key) << "the list's cursor chose the board's class";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            host->board->TimerReflash();
+            return !host->board->Rows().empty();
+        },
+        20000))
+        << "the board of the class fills";
+    EXPECT_TRUE(Shows(*host->board, "认购"));
+    EXPECT_TRUE(Shows(*host->board, "认沽"));
+    const VQHQHKOptions_Packet& middle = host->board->Rows()[host->board->Rows().size() / 2];
+    EXPECT_TRUE(Shows(*host->board, FormatScaledPrice(middle.strike, middle.decimals())));
 }
 
 }  // namespace
