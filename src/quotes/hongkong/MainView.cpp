@@ -350,6 +350,17 @@ void CHKChartView::SetCurrentSecurity(std::string_view code, std::string_view ma
     ReflashView(0);
 }
 
+void CHKChartView::OnActivateVQView(bool active)
+{
+    // The analysis view takes over the security that another view showed last; the desk keeps to Hong Kong's.
+    const stock_hq kept = m_StockHQ;
+    CVQPLXChartView::OnActivateVQView(active);
+    if (m_StockHQ.market.view() != "HK" && kept.market.view() == "HK") {
+        m_StockHQ = kept;
+        ReflashView();
+    }
+}
+
 void CHKChartView::OnTimer(UINT id)
 {
     if (id != kClockTimer) {
