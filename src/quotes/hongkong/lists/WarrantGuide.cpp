@@ -26,9 +26,9 @@ constexpr std::pair<WarrantTab, std::string_view> kTabs[] = {
 constexpr std::uint32_t kCall = 97, kPut = 98, kBull = 102, kBear = 103;
 constexpr std::uint32_t kWarrantKinds = 0x60;
 
-// The warrant and contract fields are the chart module's.
-constexpr int kStrike = 401, kRatio = 402, kKind = 400, kDelta = 418, kGearing = 419, kVolatility = 420;
-constexpr int kMoneyness = 415, kCallPrice = 422, kOutstanding = 423, kIntrinsic = 424;
+constexpr int kStrike = F::Strike, kRatio = F::ExerciseRatio, kKind = F::OptionKind, kDelta = F::Delta;
+constexpr int kGearing = F::EffectiveLeverage, kVolatility = F::ImpliedVolatility, kMoneyness = F::Moneyness;
+constexpr int kCallPrice = F::CallLevel, kOutstanding = F::StreetVolume, kIntrinsic = F::IntrinsicValue;
 
 constexpr QuoteListColumn kUpperColumns[] = {
     {0, 0},
