@@ -91,21 +91,6 @@ CVQSelectList* CVQWndHKCompanyData::GetKDataList() const
     return list && list->GetSafeHwnd() ? dynamic_cast<CVQSelectList*>(list) : nullptr;
 }
 
-CRect CVQWndHKTodayNewsMonitor::HostedRect() const
-{
-    CRect rest = GetClientRect();
-    rest.CutTop(kBandHeight);
-    return rest;
-}
-
-void CVQWndHKTodayNewsMonitor::OnDraw(CDC& dc)
-{
-    const FrameColors frame = GetFrameColor();
-    CRect band = GetClientRect();
-    CVQDraw::draw_GradientFillNS(dc, band.CutTop(kBandHeight), frame.gradientTop, frame.face);
-    CVQWndHKHost::OnDraw(dc);
-}
-
 const DeskWindowRows kHostRows{
     {HKWnd::CompanyData, "公司资料", RuntimeClassOf<CVQWndHKCompanyData>(), "CVQView_HKBase"},
     {HKWnd::TodayNews, "最新消息", RuntimeClassOf<CVQWndHKTodayNews>(), "CVFNewsView"},

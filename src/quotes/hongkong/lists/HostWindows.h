@@ -1,7 +1,7 @@
 #pragma once
 
-// The windows of the desk that show a view of another module: the A+H list, the company data, the latest news and the
-// news monitor's band. Each creates the view that its template names, when that module is there.
+// The windows of the desk that show a view of another module: the A+H list, the company data and the latest news. Each
+// creates the view that its template names, when that module is there.
 
 #include "base/FixedText.h"
 #include "quotes/hongkong/Windows.h"
@@ -83,18 +83,6 @@ private:
     const stock_hq* m_quote = nullptr;
     StockPosition m_sentPosition = kNoPosition;
     int m_sent = 0;
-};
-
-/// The news monitor's window: a band in the frame's colours over its hosted news view.
-class CVQWndHKTodayNewsMonitor : public CVQWndHKHost {
-public:
-    static constexpr int kBandHeight = 4;
-
-    CVQWndHKTodayNewsMonitor() : CVQWndHKHost(HKWnd::TodayNews) {}
-    void OnDraw(CDC& dc) override;
-
-protected:
-    CRect HostedRect() const override;
 };
 
 }  // namespace tt::quotes::hongkong
