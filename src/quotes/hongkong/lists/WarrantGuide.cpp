@@ -312,6 +312,8 @@ bool CVQWndHKWarrant::TakeSelection(const DeskSelection& selection)
 
 void CVQWndHKWarrant::Filter()
 {
+    // The linked codes arrive with the security's data, which the tick request below asks for.
+    FillQuoteByCode(m_quote.code, m_quote.market, &m_quote);
     const std::string key =
         Format("%s%s:%d:%d", m_quote.market.str(), m_quote.code.str(), m_quote.linkedCount, static_cast<int>(m_tab));
     if (key == m_filteredKey)
@@ -354,6 +356,11 @@ void CVQWndHKWarrant::TimerReflash()
 
 bool CVQWndHKWarrant::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == FEED_NOTICE_PARTIAL || command == FEED_NOTICE_DONE) {
+        if (IsWindowVisible())
+            TimerReflash();
+        return true;
+    }
     if (command == kRefreshWindow) {
         if (argument.As<HWND>() != m_lower->GetSafeHwnd())
             TimerReflash();
