@@ -109,8 +109,17 @@ TEST_F(OptionBoardTest, ShowsTheClassAndHighlightsOnlyWhatChanged)
     EXPECT_GT(CountPixels(board, lastChanged), 0);
     EXPECT_EQ(CountPixels(board, board.m_changeColors[4]), 0) << "the bid did not change";
 
-    // Another class starts without highlights.
-    board.SetOptionClass(OptionClassKey::Of(table[1]), "HSI 期权(24年07月)");
+    const auto exported = board.ExportRows({});
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->text.substr(0, exported->text.find("\r\n")),
+              "成交量\t现价(量)\t买价(量)\t卖价(量)\t行使价\t买价(量)\t卖价(量)\t现价(量)\t成交量\t");
+    EXPECT_NE(exported->text.find("\r\n120\t360.00(   5)\t348.00(  20)\t355.00(  10)\t20000.00\t"), std::string::npos);
+
+    // Another class, chosen in the main view's selector, starts without highlights.
+    EXPECT_FALSE(board.TakeSelection({.selector = Selector::Stock, .text = "00700"}));
+    ASSERT_TRUE(board.TakeSelection(
+        {.selector = Selector::Option, .text = "HSI 期权(24年07月)", .series = OptionSeries{"HSI", 24, 7}}));
+    EXPECT_EQ(board.OptionClass(), OptionClassKey::Of(table[1]));
     board.ShowTable(table);
     board.RedrawWindow();
     Pump();
