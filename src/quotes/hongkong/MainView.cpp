@@ -204,6 +204,8 @@ int CHKChartView::OnCreate()
     m_screenWidth = screen.cx;
     m_screenHeight = screen.cy;
     m_created = true;
+    // The first mode's window was made before the view was whole: it gets its settings now.
+    LinkDeskWindows();
     SetDocumentModify();
     if (m_floatingMonitorShown && Desk().floatingMonitorClass)
         PostMessage(WM_VQPROCESSOR, DeskCmd::FloatingMonitor);

@@ -1,7 +1,10 @@
 // The options board: its price texts, its class rows and its change highlights.
 
 #include "quotes/hongkong/panels/OptionBoard.h"
-#include "support/ui/UiTest.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/Windows.h"
+#include "quotes/hub/api/HongKongTables.h"
+#include "support/terminal/LiveTerminal.h"
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -106,13 +109,71 @@ TEST_F(OptionBoardTest, ShowsTheClassAndHighlightsOnlyWhatChanged)
     EXPECT_GT(CountPixels(board, lastChanged), 0);
     EXPECT_EQ(CountPixels(board, board.m_changeColors[4]), 0) << "the bid did not change";
 
-    // Another class starts without highlights.
-    board.SetOptionClass(OptionClassKey::Of(table[1]), "HSI 期权(24年07月)");
+    const auto exported = board.ExportRows({});
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->text.substr(0, exported->text.find("\r\n")),
+              "成交量\t现价(量)\t买价(量)\t卖价(量)\t行使价\t买价(量)\t卖价(量)\t现价(量)\t成交量\t");
+    EXPECT_NE(exported->text.find("\r\n120\t360.00(   5)\t348.00(  20)\t355.00(  10)\t20000.00\t"), std::string::npos);
+
+    // Another class, chosen in the main view's selector, starts without highlights.
+    EXPECT_FALSE(board.TakeSelection({.selector = Selector::Stock, .text = "00700"}));
+    ASSERT_TRUE(board.TakeSelection(
+        {.selector = Selector::Option, .text = "HSI 期权(24年07月)", .series = OptionSeries{"HSI", 24, 7}}));
+    EXPECT_EQ(board.OptionClass(), OptionClassKey::Of(table[1]));
     board.ShowTable(table);
     board.RedrawWindow();
     Pump();
     EXPECT_EQ(board.Rows().size(), 1u);
     EXPECT_EQ(CountPixels(board, lastChanged), 0);
+}
+
+constexpr int kHostViewId = 7314;
+
+/// A view with the class list beside the board, as the desk's options view has them.
+struct OptionsHost : CVQView {
+    int OnCreate() override
+    {
+        board->CreateDocked("期权", *this, HKWnd::Options);
+        classes->CreateDocked("期权类别", *this, 2);
+        DockVQWnd(*classes, board.get(), DockSide::Left, 0.25F);
+        classes->SetBoard(board.get());
+        return 0;
+    }
+    OwnedWnd<CVQWndHKOptions> board = MakeWnd<CVQWndHKOptions>();
+    OwnedWnd<CVQWndHKOptionsIndex> classes = MakeWnd<CVQWndHKOptionsIndex>();
+};
+
+class LiveOptionsTest : public test::UiTest {};
+
+TEST_F(LiveOptionsTest, TheClassListChoosesTheHangSengBoard)
+{
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+    LoadDockView({kHostViewId, "期权", RuntimeClassOf<OptionsHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<OptionsHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            host->classes->RefreshClasses();
+            return host->classes->GetLineCount() > 0;
+        },
+        20000))
+        << "the classes arrive";
+    const OptionClassRow* row = host->classes->GetSelectedData<OptionClassRow>();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->text.view().starts_with("HSI")) << ToUtf8(row->text.view());
+    EXPECT_LE(row->text.view().size(), OptionClassRow::kTextBytes);
+    EXPECT_EQ(host->board->OptionClass(), row->key) << "the list's cursor chose the board's class";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            host->board->TimerReflash();
+            return !host->board->Rows().empty();
+        },
+        20000))
+        << "the board of the class fills";
+    EXPECT_TRUE(Shows(*host->board, "认购"));
+    EXPECT_TRUE(Shows(*host->board, "认沽"));
+    const VQHQHKOptions_Packet& middle = host->board->Rows()[host->board->Rows().size() / 2];
+    EXPECT_TRUE(Shows(*host->board, FormatScaledPrice(middle.strike, middle.decimals())));
 }
 
 }  // namespace

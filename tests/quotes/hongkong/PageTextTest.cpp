@@ -2,7 +2,10 @@
 
 #include "quotes/hongkong/panels/PageText.h"
 #include "base/Text.h"
-#include "support/ui/UiTest.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/Windows.h"
+#include "quotes/hub/api/HongKongTables.h"
+#include "support/terminal/LiveTerminal.h"
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -78,6 +81,47 @@ TEST_F(PageTextTest, TheSplitterMovesThePageNumbers)
     Drag(window, {window.SplitterPosition() + 1, y}, {300, y});
     EXPECT_EQ(window.SplitterPosition(), 300);
     EXPECT_EQ(window.PageList().GetRectInParent().Width(), 300);
+}
+
+constexpr int kHostViewId = 7313;
+
+/// A view that holds the page window, as the desk's page-text view does.
+struct PageHost : CVQView {
+    int OnCreate() override
+    {
+        window->CreateDocked("交易所页", *this, HKWnd::PageText);
+        return 0;
+    }
+    OwnedWnd<CVQWndHKPageText> window = MakeWnd<CVQWndHKPageText>();
+};
+
+class LivePageTextTest : public test::UiTest {};
+
+TEST_F(LivePageTextTest, ThePracticeExchangesPagesAreListedAndShown)
+{
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+    LoadDockView({kHostViewId, "交易所页", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    CVQWndHKPageText& pages = *host->window;
+    ASSERT_TRUE(WaitUntil([&] { return pages.PageList().GetLineCount() > 0; }, 20000)) << "the index arrives";
+    pages.PageList().SetCursorLine(0);
+    const VQHQHKPageText_Packet* first = pages.PageList().SelectedPage();
+    ASSERT_TRUE(first);
+    const int number = first->page;
+    // The page's lines come with the answer to its own request, and are read anew from the service.
+    ASSERT_TRUE(WaitUntil([&] { return !Trim(pages.GetListTitle()).empty(); }, 20000));
+    EXPECT_EQ(pages.GetListTitle(), PageTitle(*GetHKPageText(number)));
+
+    // Digits typed into the page numbers move to the first page that begins with them.
+    pages.PageList().SetFocus();
+    const std::string digit = std::to_string(number).substr(0, 1);
+    Type(digit);
+    ASSERT_TRUE(pages.PageList().SelectedPage());
+    EXPECT_TRUE(std::to_string(pages.PageList().SelectedPage()->page).starts_with(digit));
+    const int before = pages.PageList().GetCursorLine();
+    Type("9999");
+    EXPECT_EQ(pages.PageList().GetCursorLine(), before) << "no page begins with that";
 }
 
 }  // namespace

@@ -20,11 +20,14 @@ struct BoardCell {
     CellLook look = CellLook::Tight;
 };
 
-// Fields of the chart module's catalogue that the quote has no name for.
-constexpr int kWeeks52High = 276, kWeeks52Low = 286, kDays30High = 273, kDays30Low = 283;
-constexpr int kShareCapital = 328, kMarketValue = 329, kEarnings = 338, kDividend = 339;
-constexpr int kStrike = 401, kRatio = 402, kDelta = 418, kGearing = 419, kVolatility = 420, kCallPrice = 422;
-constexpr int kOutstanding = 423;
+// The highs and lows of the N-day periods 3 (30 days) and 6 (52 weeks).
+constexpr int kDays30 = 3, kWeeks52 = 6;
+constexpr int kWeeks52High = F::PastHigh + kWeeks52, kWeeks52Low = F::PastLow + kWeeks52;
+constexpr int kDays30High = F::PastHigh + kDays30, kDays30Low = F::PastLow + kDays30;
+constexpr int kShareCapital = F::HkIssuedShares, kMarketValue = F::HkIssuedValue;
+constexpr int kEarnings = F::HkEarnings, kDividend = F::HkDividend;
+constexpr int kStrike = F::Strike, kRatio = F::ExerciseRatio, kDelta = F::Delta, kGearing = F::EffectiveLeverage;
+constexpr int kVolatility = F::ImpliedVolatility, kCallPrice = F::CallLevel, kOutstanding = F::StreetVolume;
 // A tight row is three pixels lower than the board's own.
 constexpr std::int8_t kTightRow = -3;
 

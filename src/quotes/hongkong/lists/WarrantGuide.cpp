@@ -26,9 +26,9 @@ constexpr std::pair<WarrantTab, std::string_view> kTabs[] = {
 constexpr std::uint32_t kCall = 97, kPut = 98, kBull = 102, kBear = 103;
 constexpr std::uint32_t kWarrantKinds = 0x60;
 
-// The warrant and contract fields are the chart module's.
-constexpr int kStrike = 401, kRatio = 402, kKind = 400, kDelta = 418, kGearing = 419, kVolatility = 420;
-constexpr int kMoneyness = 415, kCallPrice = 422, kOutstanding = 423, kIntrinsic = 424;
+constexpr int kStrike = F::Strike, kRatio = F::ExerciseRatio, kKind = F::OptionKind, kDelta = F::Delta;
+constexpr int kGearing = F::EffectiveLeverage, kVolatility = F::ImpliedVolatility, kMoneyness = F::Moneyness;
+constexpr int kCallPrice = F::CallLevel, kOutstanding = F::StreetVolume, kIntrinsic = F::IntrinsicValue;
 
 constexpr QuoteListColumn kUpperColumns[] = {
     {0, 0},
@@ -312,6 +312,8 @@ bool CVQWndHKWarrant::TakeSelection(const DeskSelection& selection)
 
 void CVQWndHKWarrant::Filter()
 {
+    // The linked codes arrive with the security's data, which the tick request below asks for.
+    FillQuoteByCode(m_quote.code, m_quote.market, &m_quote);
     const std::string key =
         Format("%s%s:%d:%d", m_quote.market.str(), m_quote.code.str(), m_quote.linkedCount, static_cast<int>(m_tab));
     if (key == m_filteredKey)
@@ -354,6 +356,11 @@ void CVQWndHKWarrant::TimerReflash()
 
 bool CVQWndHKWarrant::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == FEED_NOTICE_PARTIAL || command == FEED_NOTICE_DONE) {
+        if (IsWindowVisible())
+            TimerReflash();
+        return true;
+    }
     if (command == kRefreshWindow) {
         if (argument.As<HWND>() != m_lower->GetSafeHwnd())
             TimerReflash();

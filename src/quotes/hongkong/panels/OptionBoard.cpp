@@ -86,6 +86,15 @@ OptionClassKey OptionClassKey::Of(const std::array<std::uint32_t, 2>& marketEntr
     return key;
 }
 
+OptionClassKey OptionClassKey::Of(const OptionSeries& series)
+{
+    OptionClassKey key;
+    std::ranges::copy(CutText(series.classCode, 3), key.bytes.begin());
+    key.bytes[3] = static_cast<char>(series.year);
+    key.bytes[4] = static_cast<char>(series.month);
+    return key;
+}
+
 std::string OptionClassText(const OptionClassKey& key, std::string_view underlyingName)
 {
     const std::string option = DeskText("期权");
@@ -265,6 +274,30 @@ void CVQWndHKOptions::ShowTable(std::span<const VQHQHKOptions_Packet> table)
         Invalidate();
     else
         DrawChangedItems();
+}
+
+bool CVQWndHKOptions::TakeSelection(const DeskSelection& selection)
+{
+    if (selection.selector != Selector::Option)
+        return false;
+    SetOptionClass(selection.series ? OptionClassKey::Of(*selection.series) : OptionClassKey{}, selection.text);
+    return true;
+}
+
+std::optional<DeskExport> CVQWndHKOptions::ExportRows(const DeskSettings&)
+{
+    if (m_rows.empty())
+        return std::nullopt;
+    std::string text;
+    for (const BoardColumn& column : kColumns)
+        text += DeskText(column.head) + '\t';
+    text += "\r\n";
+    for (const VQHQHKOptions_Packet& option : m_rows) {
+        for (const BoardColumn& column : kColumns)
+            text += std::string(Trim(CellText(column, option))) + '\t';
+        text += "\r\n";
+    }
+    return DeskExport{.fileName = "HK Options", .text = std::move(text)};
 }
 
 bool CVQWndHKOptions::OnGetListHeadColumeInfo(int column, ListHead& head)

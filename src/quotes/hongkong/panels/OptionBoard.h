@@ -5,6 +5,7 @@
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/HongKong.h"
+#include "quotes/hongkong/Windows.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <array>
@@ -27,6 +28,7 @@ struct OptionClassKey {
 
     static OptionClassKey Of(const VQHQHKOptions_Packet& option);
     static OptionClassKey Of(const std::array<std::uint32_t, 2>& marketEntry);
+    static OptionClassKey Of(const OptionSeries& series);
     std::string_view underlying() const { return BoundedText(bytes.data(), 3); }
     int year() const { return static_cast<std::uint8_t>(bytes[3]); }
     int month() const { return static_cast<std::uint8_t>(bytes[4]); }
@@ -64,9 +66,16 @@ enum class OptionItem { Volume, Last, Bid, Ask, Strike };
 inline constexpr int kOptionItems = 5;
 
 /// The options board of one class.
-class CVQWndHKOptions : public CVQListCtrl {
+class CVQWndHKOptions : public CVQListCtrl, public DeskWindow {
 public:
     CVQWndHKOptions();
+
+    /// The board keeps fonts and colours of its own.
+    void TakeDeskSettings(const DeskSettings&) override {}
+    /// The main view's option selector chooses the class.
+    bool TakeSelection(const DeskSelection& selection) override;
+    /// The board's columns and rows as they are shown.
+    std::optional<DeskExport> ExportRows(const DeskSettings&) override;
 
     /// Shows another class; an empty key shows none. The title heads the board.
     void SetOptionClass(const OptionClassKey& key, std::string_view title);

@@ -139,7 +139,6 @@ int CVQWndHKPageText::OnCreate()
     RegisterSaveData(13, m_pages.m_listSet, SaveClass::Setting);
     ReadRegistSaveDataFromFrame();
     ApplyLook();
-    SetListDataPointer(m_lines);
     ReloadIndex();
     return 0;
 }

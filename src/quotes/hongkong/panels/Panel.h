@@ -43,6 +43,7 @@ public:
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     bool RefreshFromDesk(const DeskSettings&) override;
+    CSize BoardGrid() const override { return {m_columns, m_rows}; }
 
     int Rows() const { return m_rows; }
     int Columns() const { return m_columns; }
