@@ -99,6 +99,12 @@ int CVQHKIndexMonitorView::OnCreate()
     return 0;
 }
 
+void CVQHKIndexMonitorView::OnDestroy()
+{
+    CVQView::OnDestroy();
+    Desk().floatingMonitor.reset();
+}
+
 void CVQHKIndexMonitorView::ResetCodes()
 {
     m_codes.clear();

@@ -53,6 +53,8 @@ public:
 
 protected:
     int OnCreate() override;
+    /// The floating monitor goes with the frame.
+    void OnDestroy() override;
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
     void OnLButtonUp(UINT flags, CPoint point) override;

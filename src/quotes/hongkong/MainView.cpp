@@ -13,7 +13,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
-#include "quotes/hongkong/panels/Panel.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 
@@ -243,11 +242,11 @@ void CHKChartView::BuildLayoutMenu()
 
 void CHKChartView::PopupLayoutMenu()
 {
-    const auto* boards = MainWindow<CVQWndHKPans>();
-    if (!boards || !m_toolBar)
+    const auto* boards = dynamic_cast<const DeskWindow*>(GetMainVQWnd());
+    if (!boards || ShownMode() != HKWnd::MultiBoard || !m_toolBar)
         return;
     // The items that describe the panel's grid are checked.
-    const CSize grid{boards->Columns(), boards->Rows()};
+    const CSize grid = boards->BoardGrid();
     for (const UINT item : {DeskCmd::FourBoards, DeskCmd::NineBoards, DeskCmd::TwoColumns, DeskCmd::ThreeColumns,
                             DeskCmd::TwoRows, DeskCmd::ThreeRows})
         m_layoutMenu.CheckMenuItem(item, false);

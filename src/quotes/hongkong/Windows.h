@@ -153,6 +153,8 @@ public:
     virtual bool RefreshFromDesk(const DeskSettings&) { return false; }
     /// The window's rows for the export, or nothing when it has none to give.
     virtual std::optional<DeskExport> ExportRows(const DeskSettings&) { return std::nullopt; }
+    /// The columns and rows of a window of several boards; empty for any other.
+    virtual CSize BoardGrid() const { return {}; }
     /// A choice in one of the tool bar's selectors; false when it is not for this window.
     virtual bool TakeSelection(const DeskSelection&) { return false; }
 };
