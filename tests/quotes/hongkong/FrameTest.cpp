@@ -106,6 +106,37 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
     EXPECT_TRUE(shown(DeskCmd::Back));
 }
 
+TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const int wide = frame->Navigation()->GetClientRect().Width();
+    EXPECT_GE(wide, 84);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_TRUE(frame->IsNavigationNarrow());
+    EXPECT_LT(frame->Navigation()->GetClientRect().Width(), 8);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_FALSE(frame->IsNavigationNarrow());
+    EXPECT_NEAR(frame->Navigation()->GetClientRect().Width(), wide, 3);
+}
+
+TEST_F(FrameTest, TheSingleSecurityExportsItsTicks)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    view->SetCurrentSecurity("00001", "HK");
+    ClickButton(HKWnd::SingleSecurity);
+    ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    ASSERT_TRUE(WaitUntil([&] { return view->MainWindowRows().has_value(); }));
+    const auto rows = view->MainWindowRows();
+    EXPECT_EQ(rows->fileName, "HK00001_Tick");
+    EXPECT_TRUE(rows->text.starts_with("Order\tTime\tPrice\tVolume\tFlag"));
+}
+
 TEST_F(FrameTest, AWindowWithoutRowsExportsNothing)
 {
     test::LiveTerminal terminal(*this,
