@@ -69,17 +69,23 @@ TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
     test::LiveTerminal terminal(*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
-    view->GetMainVQWnd() ? view->GetMainVQWnd()->SetFocus() : view->SetFocus();
-    Press(VK_F4);
-    ASSERT_EQ(view->ShownMode(), HKWnd::TickList);
-    view->GetMainVQWnd()->SetFocus();
-    Press(VK_RETURN);
-    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
-    view->GetMainVQWnd()->SetFocus();
-    Press(VK_ESCAPE);
-    EXPECT_EQ(view->ShownMode(), HKWnd::TickList);
+    const auto press = [&](UINT key) {
+        view->GetMainVQWnd()->SetFocus();
+        Press(key);
+        Pump();
+        return view->ShownMode();
+    };
+    EXPECT_EQ(press(VK_F4), HKWnd::TickList);
+    EXPECT_EQ(press(VK_F2), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::TickList);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::KLine);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_F6), HKWnd::KLine);
+    // Esc and "后退" walk back through what was shown, "前进" forward again.
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::KLine);
     view->OnVQProcessor(DeskCmd::Forward, 0);
-    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
+    EXPECT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
     // Enter in a mode that is not in the cycle is left to the window.
     ClickButton(HKWnd::BrokerTracking);
     EXPECT_FALSE(view->OnVQProcessor(DeskCmd::CycleMain, 0));
