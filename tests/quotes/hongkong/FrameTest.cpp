@@ -62,6 +62,19 @@ TEST_F(FrameTest, TheFrameHasItsPanesAndTheNavigationOpensTheModes)
     ClickButton(HKWnd::KLine);
     EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
     EXPECT_EQ(navigation->Highlighted(), HKWnd::KLine);
+
+    // The frame's entry commands count the table's rows, separators included.
+    constexpr int kPageTextEntry = 15;
+    EXPECT_TRUE(frame->OnVQProcessor(FrameCmd::FirstNavigationEntry + kPageTextEntry, 0));
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
+    EXPECT_FALSE(navigation->OpenEntry(5));
+    EXPECT_FALSE(navigation->OpenEntry(40));
+    // The feed's notice for the Hong Kong market reaches the frame, which stays on its mode.
+    EXPECT_EQ(GetResourceData(kResourceName, kFeedNotice, MarketBit(Market::HK)).As<int>(), 1);
+    Pump();
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
 }
 
 TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
