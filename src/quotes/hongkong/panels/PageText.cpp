@@ -126,6 +126,8 @@ int CVQWndHKPageText::OnCreate()
         {DeskText("文本"), 646, [](const PageLine& line) { return ExchangeText(line.text.view()); }},
     });
     EnableSort(false);
+    // The page's first line heads it.
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     SetScroll(ScrollMode::Auto, ScrollMode::Auto);
     m_pages.Create("页码", this);
     m_pages.ShowWindow();
@@ -209,6 +211,11 @@ void CVQWndHKPageText::ReloadIndex()
     const VQHQHKPageText_Packet* selected = m_pages.SelectedPage();
     const int cursorPage = selected ? selected->page : -1;
     m_pages.SetListData(std::move(pages));
+    // The page under the cursor stays there; the first index shows its first page.
+    if (cursorPage < 0) {
+        m_pages.SetCursorLine(0);
+        return;
+    }
     for (int line = 0; line < m_pages.GetLineCount(); ++line)
         if (const auto* page = m_pages.GetItemData<VQHQHKPageText_Packet>(line); page && page->page == cursorPage)
             m_pages.SetCursorLine(line, false);

@@ -264,7 +264,9 @@ CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
     areas.book = CRect::At({areas.board.right + 2, client.top}, {boardSize.cx, bookSize.cy});
     areas.ticks = {areas.book.left, areas.book.bottom, areas.book.right, client.bottom};
 
-    const CSize queueSize = m_queue.CalcSDQSize();
+    // The queue and the related board share a band; its height shows all of both.
+    CSize queueSize = m_queue.CalcSDQSize();
+    queueSize.cy = std::max(queueSize.cy, m_relatedBoard->CalcPanSize().cy + 1);
     const int queueLeft = areas.book.right + 3 + 2;
     // The related board keeps the top right corner, unless the queue needs its room.
     int relatedLeft = std::max(client.right - boardSize.cx, queueLeft + queueSize.cx);
