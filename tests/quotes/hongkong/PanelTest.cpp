@@ -2,6 +2,7 @@
 
 #include "quotes/hongkong/panels/Panel.h"
 #include "charts/analysis/api/StockCodeEdit.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hongkong/DeskHost.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -44,6 +45,15 @@ TEST_F(PanelTest, TheGridFollowsItsCommandsAndTheGroups)
     EXPECT_EQ(panel.Columns(), 3);
     EXPECT_EQ(panel.CellCount(), 3) << "the cells outside the grid are gone";
     EXPECT_FALSE(panel.Cell(1, 0));
+
+    // The settings are the panel's, shared by its cells; the buy queue's cursor follows the sell queue's.
+    PropertyPages pages;
+    ASSERT_TRUE(panel.OnSetPropertyInfo(pages));
+    EXPECT_TRUE(std::ranges::any_of(pages.pages, [](const PropertyPage& page) { return page.caption == "经纪队列"; }));
+    panel.m_sellColors.cursor.back1 = 0x123456;
+    panel.OnChangePropertyItemInfo({});
+    EXPECT_EQ(panel.m_buyColors.cursor.back1, 0x123456u);
+    EXPECT_EQ(panel.Cell(0, 2)->Queue().BuyList().m_listColor.cursor.back1, 0x123456u);
 
     // Each group's codes are its own: a code typed in group 1 is not in group 3.
     ASSERT_TRUE(panel.Cell(0, 1)->TakeCode("00002"));

@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/MainView.h"
 
 namespace tt::quotes::hongkong {
 
@@ -339,6 +340,9 @@ void CVQWndHKPans::ApplySettingsToCells(bool allSlots)
 bool CVQWndHKPans::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("多盈穗市");
+    // The main view's quote board page edits the panel's own board records.
+    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view))
+        view->AddBoardPage(pages, "大盈穗市", &m_boardFonts, &m_boardColors, &m_boardSet);
     PropertyGroup& rows = pages.AddPage("经纪队列").AddGroup();
     rows.Options({}, &m_queueShowMode, {{"只显示经纪代码", 0}, {"只显示经纪名称", 1}, {"显示经纪代码和名称", 2}});
     rows.Row({"经纪代码显示宽度:", prop::Number("", &m_queueWidths[0], {.minimum = 24, .maximum = 192})});

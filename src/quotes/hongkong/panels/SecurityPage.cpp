@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/lists/BoardFields.h"
 #include "quotes/hongkong/panels/BoardDefinitions.h"
 #include "quotes/hub/api/Quotes.h"
@@ -512,12 +513,18 @@ void CVQWndHKHLS::CopyTicksToClipboard() const
 bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("盈穗市");
+    // The boards are the main view's: its page edits them.
+    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view))
+        view->AddBoardPage(pages, "盈穗市");
     m_queue.SetHKSDQListProperty(pages.AddPage("经纪队列").AddGroup());
     pages.AddPage("相关品种")
         .AddGroup()
         .ListRows(&m_relatedList.m_listFont, &m_relatedList.m_listColor, &m_relatedList.m_listSet);
-    if (m_chart)
+    if (m_chart) {
         m_chart->SetRChartProp_General(pages.AddPage("走势图选项").AddGroup());
+        m_chart->OnSetRDataPropertyInfo(pages.AddPage("走势图").AddGroup());
+        m_chart->SetRChartProp_RChartList(pages.AddPage("Tick图").AddGroup(), false);
+    }
     return true;
 }
 
