@@ -253,7 +253,8 @@ bool CVQWndHKPageText::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case DATA_NOTIFY_RELOAD:
-        if (const std::int64_t now = Clock::Ticks(); now - m_lastReload > kReloadInterval && IsWindowVisible()) {
+        if (const std::int64_t now = Clock::Ticks();
+            (!m_lastReload || now - *m_lastReload > kReloadInterval) && IsWindowVisible()) {
             m_lastReload = now;
             if (m_indexRequest == kNoRequest)
                 m_indexRequest = RequestHKPageTextIndex(GetSafeHwnd(), m_indexRequest);

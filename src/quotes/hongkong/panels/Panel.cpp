@@ -144,7 +144,7 @@ void CVQWndHKPans::TakeDeskSettings(const DeskSettings& settings)
     if (settings.fieldColors)
         m_fieldColors = *settings.fieldColors;
     m_boardSet.ticksUpward = settings.newestTradeFirst ? 1 : 0;
-    ApplySettingsToCells(true);
+    ApplySettingsToCells();
     TimerReflash();
 }
 
@@ -325,11 +325,10 @@ void CVQWndHKPans::FollowBroker(std::string_view broker)
     m_desk.view->PostMessage(WM_VQPROCESSOR, kOpenDeskWindow, HKWnd::BrokerTracking);
 }
 
-void CVQWndHKPans::ApplySettingsToCells(bool allSlots)
+void CVQWndHKPans::ApplySettingsToCells()
 {
-    for (int slot = 0; slot < static_cast<int>(m_cells.size()); ++slot) {
-        CVQWndHKPan* cell = m_cells[slot].get();
-        if (!cell || (!allSlots && (slot / kSlotsPerSide >= m_rows || slot % kSlotsPerSide >= m_columns)))
+    for (OwnedWnd<CVQWndHKPan>& cell : m_cells) {
+        if (!cell)
             continue;
         cell->ApplyPanSettings(Look());
         cell->ApplyQueueSettings(QueueSettings());
@@ -386,13 +385,8 @@ void CVQWndHKPans::OnChangePropertyItemInfo(const PropertyChange&)
     m_buyColors.lockLine = m_sellColors.lockLine;
     m_buyColors.cursor = m_sellColors.cursor;
     Invalidate();
-    ApplySettingsToCells(true);
+    ApplySettingsToCells();
     SetDocumentModify();
-}
-
-void CVQWndHKPans::OnChangeFrameScheme()
-{
-    ApplySettingsToCells(false);
 }
 
 }  // namespace tt::quotes::hongkong

@@ -505,11 +505,6 @@ std::optional<DeskExport> CVQWndHKHLS::ExportRows(const DeskSettings&)
     return DeskExport{TickExportFileName(*m_quote), TickExportText(m_trades.Trades())};
 }
 
-void CVQWndHKHLS::CopyTicksToClipboard() const
-{
-    CopyTextToSysClipboard(TickExportText(m_trades.Trades()));
-}
-
 bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("盈穗市");
