@@ -641,20 +641,48 @@ struct ContractMonth {
     int firstDay;
 };
 
+/// The day on which the contracts of a month expire, from any date of that month.
+using ExpiryRule = std::function<int(int)>;
+
+/// The third Friday, for instance, put off to a trading date.
+ExpiryRule OnWeekday(int ordinal, int dayOfWeek)
+{
+    return [=](int month) { return ExpiryDate(month, ordinal, dayOfWeek); };
+}
+
+/// Hong Kong's index futures expire on the business day before the last of their month.
+int BeforeLastBusinessDay(int month)
+{
+    const int lastDay = AddDays(AddMonths(YearOf(month) * 10000 + MonthOf(month) * 100 + 1, 1), -1);
+    return LatestTradingDate(AddDays(LatestTradingDate(lastDay), -1));
+}
+
 /// This month, the next, and the two quarter months after them.
-std::vector<ContractMonth> ContractMonths(std::span<const int> dates, int ordinal, int dayOfWeek)
+std::vector<ContractMonth> ContractMonths(std::span<const int> dates, const ExpiryRule& expiryOf)
 {
     std::vector<ContractMonth> listed;
     for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
-        const int expiry = ExpiryDate(month, ordinal, dayOfWeek);
+        const int expiry = expiryOf(month);
         const bool quarter = MonthOf(month) % 3 == 0;
         if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
             continue;
-        const int opened = ExpiryDate(AddMonths(month, quarter ? -8 : -2), ordinal, dayOfWeek);
+        const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
         const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
         listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
     }
     return listed;
+}
+
+/// What every index future has: its month, its size, and a close and busy following of its index.
+void SetIndexFutureTerms(Security& future, const ContractMonth& month, int multiplier, std::string_view venue)
+{
+    future.lot = 1;
+    future.firstDay = month.firstDay;
+    future.contract.expiry = month.expiry;
+    future.contract.multiplier = multiplier;
+    future.contract.venue = std::string(venue);
+    future.volatility = 0.003;
+    future.longestPause = 2;
 }
 
 /// The series that expires on the market's date, listed two months before.
@@ -741,43 +769,17 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
 std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier, std::span<const int> dates)
 {
     std::vector<Security> futures;
-    for (const ContractMonth& month : ContractMonths(dates, 3, Friday)) {
+    for (const ContractMonth& month : ContractMonths(dates, OnWeekday(3, Friday))) {
         const std::string code = Format("%s%02d%02d", prefix, month.year, month.month);
         Security future = NewSecurity(dice, Futures, Kind::Future, code, code, code);
+        SetIndexFutureTerms(future, month, multiplier, "CFFEX");
         future.decimals = 1;
         future.tick = Yuan / 5;
-        future.lot = 1;
-        future.firstDay = month.firstDay;
-        future.contract.expiry = month.expiry;
-        future.contract.multiplier = multiplier;
-        future.contract.venue = "CFFEX";
         future.shares = 80'000;
-        future.volatility = 0.003;
         future.turnover = 0.7;
-        future.longestPause = 2;
         futures.push_back(std::move(future));
     }
     return futures;
-}
-
-std::vector<ContractMonth> HongKongContractMonths(std::span<const int> dates)
-{
-    // Hong Kong's index futures expire on the business day before the last of their month.
-    const auto expiryOf = [](int month) {
-        const int lastDay = AddDays(AddMonths(YearOf(month) * 10000 + MonthOf(month) * 100 + 1, 1), -1);
-        return LatestTradingDate(AddDays(LatestTradingDate(lastDay), -1));
-    };
-    std::vector<ContractMonth> listed;
-    for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
-        const int expiry = expiryOf(month);
-        const bool quarter = MonthOf(month) % 3 == 0;
-        if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
-            continue;
-        const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
-        const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
-        listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
-    }
-    return listed;
 }
 
 std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view prefix, std::string_view name,
@@ -785,23 +787,17 @@ std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view pre
 {
     constexpr std::string_view MonthNames[] = {"当月", "下月", "季一", "季二"};
     std::vector<Security> futures;
-    for (int place = 0; const ContractMonth& month : HongKongContractMonths(dates)) {
+    for (int place = 0; const ContractMonth& month : ContractMonths(dates, BeforeLastBusinessDay)) {
         Security future = NewSecurity(dice, HongKong, Kind::Future, Format("%s%02d", prefix, place + 1),
                                       Format("%s%s", name, MonthNames[place]),
                                       Format("%s %02d%02d", prefix, month.year, month.month));
         // The code names the place among the months, not the month, so the dice must not follow it.
         future.dice = dice.For(static_cast<std::uint64_t>(HongKong)).For(prefix).For(month.year * 100 + month.month);
+        SetIndexFutureTerms(future, month, multiplier, "HKFE");
         SetDecimals(future, 0);
-        future.lot = 1;
         future.limit = 0;
-        future.firstDay = month.firstDay;
-        future.contract.expiry = month.expiry;
-        future.contract.multiplier = multiplier;
-        future.contract.venue = "HKFE";
         future.shares = 120'000;
-        future.volatility = 0.003;
         future.turnover = 0.6;
-        future.longestPause = 2;
         futures.push_back(std::move(future));
         ++place;
     }
@@ -825,7 +821,7 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     constexpr int Months = 2;
     std::vector<Security> futures;
     for (const Product& product : Products) {
-        const auto months = ContractMonths(dates, 3, Friday);
+        const auto months = ContractMonths(dates, OnWeekday(3, Friday));
         for (int n = 0; n < Months; ++n) {
             const ContractMonth& month = months[n];
             const std::string code = product.venue == "CZCE"
@@ -889,7 +885,7 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
         options.push_back(std::move(option));
     };
 
-    const std::vector<ContractMonth> months = ContractMonths(dates, 4, Wednesday);
+    const std::vector<ContractMonth> months = ContractMonths(dates, OnWeekday(4, Wednesday));
     for (const ContractMonth& month : months)
         for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step)
             for (const bool call : {true, false})

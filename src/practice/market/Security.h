@@ -30,6 +30,8 @@ enum class Kind : std::uint8_t {
     SmallBoard = 17,
     GrowthBoard = 18,
     BShare = 22,
+    UsDepositary = 26,  ///< a Hong Kong company's shares traded in New York
+    UsStock = 27,
     ClosedFund = 32,
     ListedFund = 34,
     Etf = 35,
@@ -40,12 +42,10 @@ enum class Kind : std::uint8_t {
     PutWarrant = 98,
     BullContract = 102,
     BearContract = 103,
-    UsDepositary = 26,  ///< a Hong Kong company's shares traded in New York
-    UsStock = 27,
     Future = 112,
-    Option = 144,
     BaseRate = 128,  ///< a currency against the US dollar
     CrossRate = 129,
+    Option = 144,
     HongKongRate = 209,  ///< the Hong Kong banks' interest rates
     Metal = 224,
 };
@@ -96,11 +96,11 @@ struct Security {
     std::int64_t shares = 0;    ///< at listing
     double floatPart = 1;       ///< the part of the shares that trades
 
-    int underlying = -1;  ///< the id of what an ETF, a future or an option follows
-    int writtenOn = -1;   ///< the id of the Hong Kong stock that a warrant or a contract is written on
-    int pairedWith = -1;  ///< an H share: the id of the same company's A share
-    std::uint8_t hongKongGroups = 0;
-    double ratio = 1;      ///< an ETF's price per point of its index
+    int underlying = -1;              ///< the id of what an ETF, a future or an option follows
+    int writtenOn = -1;               ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    int pairedWith = -1;              ///< an H share: the id of the same company's A share
+    std::uint8_t hongKongGroups = 0;  ///< a Hong Kong share: its `HongKongGroup` bits
+    double ratio = 1;                 ///< an ETF's price per point of its index
     double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
     Contract contract;
 

@@ -14,7 +14,7 @@ Session::Session(TradingDay& day, PracticeFolder& folder, std::uint32_t markets)
 bool Session::DispatchOwn(const Packet& request)
 {
     switch (request.head.type) {
-    case TELEPACKET_LOGIN_RESULT: Answer(request.head, LoginAnswerBody()); break;
+    case TELEPACKET_LOGIN_RESULT: Answer(request.head, LoginAnswerBody(ServedMarkets())); break;
     case TELEPACKET_INDEX_COMPONENTS: OnIndexComponents(request); break;
     case TELEPACKET_LEVEL2_STATISTICS: AnswerRanking(request); break;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); break;
@@ -38,9 +38,15 @@ Session::Stock Session::FindStock(std::string_view code, std::string_view market
     return position != kNoPosition ? Stock{m_day.IdAt(position), position} : Stock{};
 }
 
-Bytes Session::LoginAnswerBody()
+/// A Hong Kong server names the services that the user has in place of an upgrade: the practice user has them all.
+Bytes Session::LoginAnswerBody(std::uint32_t markets)
 {
-    return WriteLoginAnswer({LoginAnswer::Result::Accepted, PositionForm::Compact, DecoderVersion});
+    LoginAnswer answer{LoginAnswer::Result::Accepted, PositionForm::Compact, DecoderVersion};
+    if (markets & MarketBit(tt::Market::HK)) {
+        for (const std::string_view service : {"HKVER1", "HKSTOCK", "HKRPS", "HKFOREX", "HKSYS"})
+            answer.services.push_back({service, 1});
+    }
+    return WriteLoginAnswer(answer);
 }
 
 }  // namespace tt::practice

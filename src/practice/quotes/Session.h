@@ -16,8 +16,12 @@ class TT_API Session final : public feed::ServerSession {
 public:
     Session(TradingDay& day, PracticeFolder& folder, std::uint32_t markets);
 
-    /// The answer to a login. It needs no day, so it can be given while one is being made.
-    static Bytes AnswerLogin(const feed::VQTELEPACKET_HEAD& request) { return MakePacket(request, LoginAnswerBody()); }
+    /// The answer to a login on a connection of these markets. It needs no day, so it can be given while one is being
+    /// made.
+    static Bytes AnswerLogin(const feed::VQTELEPACKET_HEAD& request, std::uint32_t markets)
+    {
+        return MakePacket(request, LoginAnswerBody(markets));
+    }
 
 private:
     /// A security that a request names.
@@ -30,7 +34,7 @@ private:
 
     static constexpr int DecoderVersion = 1;
 
-    static Bytes LoginAnswerBody();
+    static Bytes LoginAnswerBody(std::uint32_t markets);
 
     int Level(int) const override { return m_day.Settings().level; }
     bool HasStatistics() const override { return m_day.IsWarm(); }

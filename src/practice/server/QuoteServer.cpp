@@ -27,14 +27,14 @@ void Write(QTcpSocket& socket, ByteView bytes)
 }
 
 /// A client gives up on a login after three seconds, but waits for whatever it asks next.
-void AnswerWaitingLogin(QTcpSocket& socket)
+void AnswerWaitingLogin(QTcpSocket& socket, std::uint32_t markets)
 {
     const auto head = feed::ReadRecord<feed::VQTELEPACKET_HEAD>(
         BytesOfAll(socket.peek(sizeof(feed::VQTELEPACKET_HEAD)).toStdString()));
     if (head.type == feed::TELEPACKET_LOGIN_RESULT && head.totalLength >= sizeof head &&
         socket.bytesAvailable() >= head.totalLength) {
         socket.skip(head.totalLength);
-        Write(socket, Session::AnswerLogin(head));
+        Write(socket, Session::AnswerLogin(head, markets));
     }
 }
 
@@ -156,7 +156,7 @@ void QuoteServer::Work()
 bool QuoteServer::Serve(Link& link)
 {
     if (!IsDayOpen()) {
-        AnswerWaitingLogin(*link.socket);
+        AnswerWaitingLogin(*link.socket, link.markets);
         return false;
     }
     if (!link.session)

@@ -31,7 +31,11 @@ struct Link {
         : day({{3, 60}, level}, {date, time}, DataPath("server")), folder(OfferFiles(day, DataPath("files"))),
           session(day, folder, served)
     {
-        EXPECT_TRUE(TextOf(Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{})).at(0)).starts_with("O;1;"));
+        // A Hong Kong server names its services.
+        const LoginAnswer login = ReadLoginAnswer(Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{})).at(0));
+        EXPECT_EQ(login.result, LoginAnswer::Result::Accepted);
+        EXPECT_EQ(login.positions, PositionForm::Compact);
+        EXPECT_EQ(login.services.size(), served & MarketBit(tt::Market::HK) ? 5u : 0u);
         Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(MinuteOptions{}));
         SystemSettings settings = ReadSystemSettings(Ask(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
         EXPECT_EQ(settings.Mask(), served | MarketBit(SystemSettings::ClassMarket));

@@ -48,6 +48,8 @@ protected:
 TEST_F(HongKongFeed, FuturesFollowTheirIndexesAndTheFeedQuotesRatesMetalsAndNewYork)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
+    for (const std::string_view service : {"HKSTOCK", "HKRPS", "HKFOREX"})
+        EXPECT_EQ(FindServerEntry(service, "HK"), 1u) << service;
     for (const std::string_view index : {"299001", "299008", "299009"})
         EXPECT_EQ(Code(index).value().type, SecurityType::Index) << index;
     const std::pair<std::string_view, std::string_view> futures[] = {
