@@ -50,7 +50,7 @@ int CVQWndHKBrokerDebugList::OnCreate()
     SetHeadDef<HKQueueRow>({
         {DeskText("档"), 20, [](const HKQueueRow& row) { return std::string(1, row.level); }},
         {DeskText("代码"), 42, [](const HKQueueRow& row) { return row.code.view(); }},
-        {DeskText("名称"), 60, [](const HKQueueRow& row) { return row.name.view(); }},
+        {DeskText("名称"), 60, [](const HKQueueRow& row) { return row.name.view(); }, {.growsToText = true}},
         {DeskText("价格"),
          48,
          [](const HKQueueRow& row) { return QueuePriceText(row.price); },
@@ -328,7 +328,7 @@ CVQWndHKBrokerDebug::Layout CVQWndHKBrokerDebug::Arrange() const
 void CVQWndHKBrokerDebug::PlaceLists()
 {
     const Layout layout = Arrange();
-    const bool shown = IsWindowVisible();
+    const bool shown = IsShownItself(*this);
     for (auto [list, rect] :
          {std::pair<CWnd*, CRect>{&m_table, layout.table}, {&m_buys, layout.buys}, {&m_sells, layout.sells}}) {
         if (!list->GetSafeHwnd())

@@ -288,7 +288,7 @@ void CVQWndHKFutures::PlaceWindows()
     const CRect contracts = rest.CutTop(std::min(m_listHeight, rest.Height()));
     rest.CutTop(kSplitter);
     m_tabs.SetTabPos(rest.CutTop(m_tabs.GetTabHeight()));
-    const bool shown = IsWindowVisible();
+    const bool shown = IsShownItself(*this);
     if (m_contractList->GetRectInParent() != contracts)
         m_contractList->MoveWindow(contracts);
     m_contractList->ShowWindow(shown);

@@ -51,6 +51,26 @@ ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns)
     return widths;
 }
 
+void OwnCaptions::Take(const charts::VQPRICELIST_FIELDDEF& definition)
+{
+    m_captions.clear();
+    for (const auto& column : definition.Columns()) {
+        if (!column.caption.empty())
+            m_captions.emplace_back(column.id, column.caption);
+    }
+}
+
+void OwnCaptions::Apply(charts::CVQWndPriceList& list) const
+{
+    for (auto& column : list.Header().Columns()) {
+        const auto own = std::ranges::find(m_captions, column.id, &std::pair<int, FixedText<30>>::first);
+        if (own != m_captions.end() && column.caption != own->second) {
+            column.caption = own->second;
+            list.Invalidate();
+        }
+    }
+}
+
 CVQWndHKQuoteList::CVQWndHKQuoteList() = default;
 CVQWndHKQuoteList::~CVQWndHKQuoteList() = default;
 
@@ -112,10 +132,8 @@ void CVQWndHKQuoteList::SetColumnDefine(const charts::VQPRICELIST_FIELDDEF& defi
     if (!m_list)
         return;
     m_list->SetHeadDefine(definition);
-    for (const auto& column : definition.Columns()) {
-        if (!column.caption.empty())
-            m_list->SetHeadDefine_Name(column.id, column.caption.view());
-    }
+    m_captions.Take(definition);
+    m_captions.Apply(*m_list);
 }
 
 void CVQWndHKQuoteList::SelectClassTab(int index)
@@ -255,8 +273,10 @@ void CVQWndHKQuoteList::OnAfterReadRegistSaveData(bool partial)
 
 void CVQWndHKQuoteList::TimerReflash()
 {
-    if (m_list)
-        m_list->TimerReflash();
+    if (!m_list)
+        return;
+    m_list->TimerReflash();
+    m_captions.Apply(*m_list);
 }
 
 bool CVQWndHKQuoteList::OnVQProcessor(UINT command, CommandValue argument)
@@ -332,7 +352,7 @@ void CVQWndHKQuoteList::OnDraw(CDC& dc)
     m_tabStrip.OnDraw(dc);
     if (m_list && !m_pageMode && m_list->GetRectInParent() != rect) {
         m_list->MoveWindow(rect);
-        m_list->ShowWindow(IsWindowVisible());
+        m_list->ShowWindow(IsShownItself(*this));
     }
     if (m_list && IsVQPrinting())
         m_list->Print(dc, rect.TopLeft());

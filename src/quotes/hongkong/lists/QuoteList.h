@@ -34,6 +34,18 @@ charts::VQPRICELIST_FIELDDEF BuildColumnDefine(std::span<const QuoteListColumn> 
 /// The default widths of such a table.
 ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns);
 
+/// The captions that a list's own columns carry in place of the catalogue's, which the list writes again whenever the
+/// catalogue or the language changes.
+class OwnCaptions {
+public:
+    void Take(const charts::VQPRICELIST_FIELDDEF& definition);
+    /// Writes them back where the list has replaced them.
+    void Apply(charts::CVQWndPriceList& list) const;
+
+private:
+    std::vector<std::pair<int, FixedText<30>>> m_captions;
+};
+
 /// The base of the module's tabbed quote lists.
 class CVQWndHKQuoteList : public CVQWnd, public DeskWindow {
 public:
@@ -112,6 +124,7 @@ private:
     void DrawInfoStrip(CDC& dc, const CRect& strip);
 
     std::vector<HKQuoteTab> m_tabs;
+    OwnCaptions m_captions;
     ColumnWidths m_widths{};
     winInformation m_information;
     charts::FieldColors* m_colors = nullptr;

@@ -363,7 +363,7 @@ void CVQWndHKIndex::ShowWorldIndexPage(bool show)
             m_page->MoveWindow(PageRect());
         m_page->ShowWindow(show);
     }
-    List().ShowWindow(!show && IsWindowVisible());
+    List().ShowWindow(!show && IsShownItself(*this));
     Invalidate();
 }
 

@@ -168,9 +168,11 @@ int CVQWndHKWarrant::OnCreate()
     m_upper->SetListStyle(ListStyle::Head | ListStyle::Title);
     m_upper->ShowClass(m_upperInfo.classType);
     m_upper->SetStockHQ(&m_quote);
-    m_lower->SetListStyle(ListStyle::Head | ListStyle::Title);
+    // The tabs say what is listed; a title would name no class.
+    m_lower->SetListStyle(ListStyle::Head);
     InstallLowerColumns();
     m_lower->SetStockTable({});
+    PlaceLists();
     return 0;
 }
 
@@ -192,9 +194,8 @@ void CVQWndHKWarrant::InstallLowerColumns()
                                    : std::span<const QuoteListColumn>(kWarrantColumns);
     const auto definition = BuildColumnDefine(columns, StoreOf(m_tab), RankingPlace::Fourth);
     m_lower->SetHeadDefine(definition);
-    for (const auto& column : definition.Columns())
-        if (!column.caption.empty())
-            m_lower->SetHeadDefine_Name(column.id, column.caption.view());
+    m_lowerCaptions.Take(definition);
+    m_lowerCaptions.Apply(*m_lower);
 }
 
 void CVQWndHKWarrant::KeepLowerWidths()
@@ -347,11 +348,14 @@ void CVQWndHKWarrant::Filter()
 
 void CVQWndHKWarrant::TimerReflash()
 {
-    if (!m_upper || !m_hasQuote)
+    if (!m_upper)
         return;
-    Filter();
+    // The upper list writes the quote of its cursor row into the record.
+    if (m_hasQuote || !m_quote.code.empty())
+        Filter();
     m_upper->TimerReflash();
     m_lower->TimerReflash();
+    m_lowerCaptions.Apply(*m_lower);
 }
 
 bool CVQWndHKWarrant::OnVQProcessor(UINT command, CommandValue argument)
@@ -387,7 +391,7 @@ void CVQWndHKWarrant::PlaceLists()
     for (auto [list, rect] : {std::pair{m_upper.get(), upper}, std::pair{m_lower.get(), rest}}) {
         if (list->GetRectInParent() != rect)
             list->MoveWindow(rect);
-        list->ShowWindow(IsWindowVisible());
+        list->ShowWindow(IsShownItself(*this));
     }
 }
 

@@ -83,6 +83,7 @@ private:
     StockPosition m_tickedPosition = kNoPosition;
     int m_linkedReads = 0;
     std::vector<VQLPARAM_STOCKCODE> m_listed;
+    OwnCaptions m_lowerCaptions;
     winInformation m_upperInfo, m_lowerInfo;
     charts::FieldColors m_colors;
     WarrantTab m_tab = WarrantTab::AllWarrants;
