@@ -1,5 +1,6 @@
 // The broker table: every seat, with the queues that it stands in.
 
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hongkong/Resource.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/ListTexts.h"
@@ -17,6 +18,21 @@ constexpr KeyRow kListKeys[] = {
 constexpr int kRowNumberWidth = 34;
 
 }  // namespace
+
+VQFC_VQSCROLLCOLORSET BrokerScrollColors()
+{
+    // The framework's colours, on bars a little thicker than its own.
+    VQFC_VQSCROLLCOLORSET colors;
+    colors.thickness = 17;
+    return colors;
+}
+
+void KeepListLook(CVQDataChannelCtrl& owner, CVQListCtrl& list, int first)
+{
+    owner.RegisterSaveData(first, list.m_listFont, SaveClass::Font);
+    owner.RegisterSaveData(first + 1, list.m_listColor, SaveClass::Color);
+    owner.RegisterSaveData(first + 2, list.m_listSet, SaveClass::Setting);
+}
 
 void CloseBrokerWindow(CWnd& window)
 {

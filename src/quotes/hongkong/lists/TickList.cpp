@@ -29,6 +29,14 @@ constexpr std::pair<std::string_view, std::uint32_t> kColumnSwitches[] = {
     {"BS标志", charts::TradeListItem::SideMark},
 };
 
+// The list scrolls sideways too.
+constexpr KeyRow kSidewaysKeys[] = {
+    {VK_LEFT, Modifier::None, ListCommand::ColumnLeft, "向左滚动一列"},
+    {VK_LEFT, Modifier::Ctrl, ListCommand::PageLeft, "向左滚动一页"},
+    {VK_RIGHT, Modifier::None, ListCommand::ColumnRight, "向右滚动一列"},
+    {VK_RIGHT, Modifier::Ctrl, ListCommand::PageRight, "向右滚动一页"},
+};
+
 // How many trades one refresh reads at most; the rest follow on the next.
 constexpr int kTradesPerRead = 20000;
 constexpr std::uint8_t kStepBuy = 1, kStepSell = 2;
@@ -82,6 +90,7 @@ int CVQWndHKTickList::OnCreate()
     if (CVQWnd::OnCreate() < 0)
         return -1;
     RegisterQuoteListKeys(*this, false);
+    RegisterKeyTable(*this, kSidewaysKeys, [](std::string_view text) { return DeskText(text); });
     for (const auto& [tab, text] : kTabs)
         m_tabs.AddTabItem({.text = DeskText(text), .id = tab});
     m_tabs.SetCurSel(AllTrades);
