@@ -69,7 +69,7 @@ struct FrontMarket::State {
             market = std::make_unique<Market>(settings, now.date);
             const auto securities = market->Securities();
             for (int id = 0; id < std::ssize(securities); ++id)
-                if (securities[id].kind == Kind::Future)
+                if (securities[id].kind == Kind::Future && securities[id].exchange == Exchange::Futures)
                     tickers.emplace_back(Ticker(*market, id, market->Today(id)), kIndexFuturesMarket);
             for (int n = 0; n < std::ssize(market->Commodities()); ++n)
                 tickers.emplace_back(Ticker(*market, n), kCommodityMarket);

@@ -71,7 +71,7 @@ private:
 };
 
 /// The price of an ETF, future or option when its underlying stands at a price on a date.
-double FairPrice(const Security& derived, double underlying, int date);
+TT_API double FairPrice(const Security& derived, double underlying, int date);
 
 /// The day of an ETF, future or option, from its underlying's day and its own last close (0 for none).
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date);

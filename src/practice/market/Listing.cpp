@@ -154,6 +154,22 @@ void SetDecimals(Security& security, int decimals)
     security.tick = static_cast<Price>(std::lround(std::pow(10, 4 - decimals)));
 }
 
+/// The spread table of the Hong Kong exchange, as far as the practice prices reach.
+Price HongKongTick(double price)
+{
+    return price < 10 ? 100 : price < 20 ? 200 : 500;
+}
+
+/// Every third Hong Kong share is a mainland company's H share and the next a red chip; every fourth from the second is
+/// a conglomerate, and every other one from the first a blue chip, so that each group has members from two shares on.
+std::uint8_t HongKongGroupsAt(int placeOnBoard)
+{
+    using namespace HongKongGroup;
+    const int third = placeOnBoard % 3;
+    return static_cast<std::uint8_t>((placeOnBoard % 2 == 0 ? BlueChip : 0) | (third == 0 ? HShare : 0) |
+                                     (third == 1 ? RedChip : 0) | (placeOnBoard % 4 == 1 ? Conglomerate : 0));
+}
+
 /// A run of consecutive codes of one kind.
 struct Board {
     Exchange exchange;
@@ -231,9 +247,10 @@ private:
                 SetDecimals(stock, 3);
         } else if (stock.exchange == HongKong) {
             SetDecimals(stock, 3);
-            stock.tick = stock.anchor < 10 ? 100 : stock.anchor < 20 ? 200 : 500;
+            stock.tick = HongKongTick(stock.anchor);
             stock.lot = 500;
             stock.limit = 0;
+            stock.hongKongGroups = HongKongGroupsAt(placeOnBoard);
         }
     }
 
@@ -314,6 +331,31 @@ void RankBySize(std::span<Security> securities)
     }
 }
 
+/// An H share is the Hong Kong listing of a mainland company: the n-th of them is the same company as the n-th
+/// largest A share, under its name. It is listed at a discount to it that differs from pair to pair, and since both
+/// follow the market and their industry alike and are drawn back to their listing prices, the premium drifts about it.
+void PairHShares(std::span<Security> securities)
+{
+    std::vector<Security*> aShares(securities.size(), nullptr);
+    for (Security& security : securities)
+        if (security.sizeRank >= 0)
+            aShares[security.sizeRank] = &security;
+    for (int pairs = 0; Security & share : securities) {
+        if (!(share.hongKongGroups & HongKongGroup::HShare) || !aShares[pairs])
+            continue;
+        const Security& aShare = *aShares[pairs++];
+        share.pairedWith = static_cast<int>(&aShare - securities.data());
+        share.name = aShare.name;
+        share.englishName = Format("%s H", StemOf(aShare));
+        share.industry = aShare.industry;
+        share.region = aShare.region;
+        share.beta = aShare.beta;
+        const double discount = share.dice.For("premium").Between(0.1, 0.45);
+        share.anchor = aShare.anchor * (1 - discount) / YuanPerHongKongDollar;
+        share.tick = HongKongTick(share.anchor);
+    }
+}
+
 using Membership = std::function<bool(const Security&)>;
 
 struct IndexRow {
@@ -348,6 +390,11 @@ Membership OfKinds(Exchange exchange, Kind first, Kind last)
 Membership OfKind(Exchange exchange, Kind kind)
 {
     return OfKinds(exchange, kind, kind);
+}
+
+Membership InHongKongGroup(std::uint8_t group)
+{
+    return [=](const Security& s) { return s.exchange == HongKong && s.IsStock() && s.hongKongGroups & group; };
 }
 
 Membership InIndustries(Exchange exchange, int first, int last)
@@ -392,6 +439,8 @@ std::vector<IndexRow> IndexRows(int stockCount)
         {Shenzhen, "399300", "沪深300", "CSI 300", 3800, Ranked(0, 300)},
         {Shenzhen, "399305", "基金指数", "SZSE FUND", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
         {HongKong, "299001", "恒生指数", "HANG SENG INDEX", 22000, AllStocks(HongKong)},
+        {HongKong, "299008", "恒生国企", "HS CHINA ENT", 8000, InHongKongGroup(HongKongGroup::HShare)},
+        {HongKong, "299009", "恒生中资", "HS CHINA AFFIL", 4000, InHongKongGroup(HongKongGroup::RedChip)},
     };
     for (int n = 0; const IndustryRow& industry : IndustryRows) {
         rows.push_back({Shenzhen, industry.indexCode, industry.indexName, industry.indexEnglishName, 1500,
@@ -507,6 +556,82 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
+/// What the Hong Kong feed quotes beside the exchange's own securities, in the same market and hours: currencies,
+/// metals, the banks' rates, and shares that trade in New York. Their prices wander by themselves; the depositary
+/// shares lean on the market of their Hong Kong shares.
+void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
+{
+    struct Row {
+        Kind kind;
+        std::string_view code, name, englishName;
+        double anchor;
+        int decimals;
+        double volatility;
+    };
+    static constexpr Row Rows[] = {
+        {Kind::BaseRate, "USDHKD", "美元港元", "USDHKD", 7.8, 4, 0.0003},
+        {Kind::BaseRate, "USDCNY", "美元人民币", "USDCNY", 7.1, 4, 0.002},
+        {Kind::BaseRate, "EURUSD", "欧元美元", "EURUSD", 1.08, 4, 0.005},
+        {Kind::BaseRate, "GBPUSD", "英镑美元", "GBPUSD", 1.26, 4, 0.005},
+        {Kind::BaseRate, "USDJPY", "美元日元", "USDJPY", 148, 2, 0.006},
+        {Kind::BaseRate, "AUDUSD", "澳元美元", "AUDUSD", 0.66, 4, 0.006},
+        {Kind::CrossRate, "EURJPY", "欧元日元", "EURJPY", 160, 2, 0.006},
+        {Kind::CrossRate, "EURGBP", "欧元英镑", "EURGBP", 0.86, 4, 0.004},
+        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKDCNY", 0.91, 4, 0.002},
+        {Kind::Metal, "XAUUSD", "伦敦金", "XAUUSD GOLD", 2350, 2, 0.01},
+        {Kind::Metal, "XAGUSD", "伦敦银", "XAGUSD SILVER", 28, 3, 0.018},
+        {Kind::Metal, "XPTUSD", "伦敦铂金", "XPTUSD PLATINUM", 960, 2, 0.014},
+        {Kind::Metal, "HKGOLD", "香港金", "HKGOLD TAEL", 21000, 0, 0.01},
+        {Kind::HongKongRate, "HIBON", "港元隔夜", "HIBON HIBOR ON", 4.2, 4, 0.01},
+        {Kind::HongKongRate, "HIB1W", "港元一星期", "HIB1W HIBOR 1W", 4.35, 4, 0.008},
+        {Kind::HongKongRate, "HIB1M", "港元一个月", "HIB1M HIBOR 1M", 4.5, 4, 0.006},
+        {Kind::HongKongRate, "HIB3M", "港元三个月", "HIB3M HIBOR 3M", 4.65, 4, 0.005},
+        {Kind::HongKongRate, "HIB6M", "港元六个月", "HIB6M HIBOR 6M", 4.75, 4, 0.004},
+        {Kind::HongKongRate, "HIB1Y", "港元一年", "HIB1Y HIBOR 1Y", 4.85, 4, 0.004},
+        {Kind::UsStock, "LANR", "澜瑞科技", "LANRUI TECH", 182, 2, 0.018},
+        {Kind::UsStock, "MUYU", "沐宇电商", "MUYU COMMERCE", 96, 2, 0.022},
+        {Kind::UsStock, "HAOS", "昊晟能源", "HAOSHENG ENERGY", 64, 2, 0.016},
+        {Kind::UsStock, "JINF", "锦峰银行", "JINFENG BANK", 41, 2, 0.012},
+    };
+    // Their English names begin with their codes, by which the keyboard finds what has letters in Hong Kong.
+    for (const Row& row : Rows) {
+        Security security = NewSecurity(dice, HongKong, row.kind, std::string(row.code), std::string(row.name),
+                                        std::string(row.englishName));
+        SetDecimals(security, row.decimals);
+        security.lot = 1;
+        security.limit = 0;
+        security.anchor = row.anchor;
+        security.beta = row.kind == Kind::UsStock ? 1 : 0;
+        security.volatility = row.volatility;
+        security.shares = row.kind == Kind::UsStock ? 800'000'000 : 1'000'000'000;
+        security.turnover = 0.004;
+        security.longestPause = 2;
+        securities.push_back(std::move(security));
+    }
+
+    // The first two Hong Kong shares are also traded in New York, five shares to a depositary share.
+    constexpr double SharesPerDepositary = 5, HongKongDollarsPerUsDollar = 7.8;
+    const std::size_t listed = securities.size();
+    for (std::size_t id = 0, count = 0; id < listed && count < 2; ++id) {
+        const Security& share = securities[id];
+        if (share.exchange != HongKong || !share.IsStock())
+            continue;
+        Security depositary = NewSecurity(dice, HongKong, Kind::UsDepositary, "ADR" + share.code.substr(2), share.name,
+                                          Format("ADR%s %s", share.code.substr(2), StemOf(share)));
+        depositary.pairedWith = static_cast<int>(id);
+        depositary.lot = 1;
+        depositary.limit = 0;
+        depositary.anchor = share.anchor * SharesPerDepositary / HongKongDollarsPerUsDollar;
+        depositary.beta = share.beta;
+        depositary.volatility = share.volatility;
+        depositary.shares = share.shares / 20;
+        depositary.turnover = 0.004;
+        depositary.longestPause = 4;
+        securities.push_back(std::move(depositary));
+        ++count;
+    }
+}
+
 constexpr int Wednesday = 3, Friday = 5;
 
 struct ContractMonth {
@@ -606,8 +731,10 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
 
     std::vector<Security> securities = ListIndexes(dice, members, stockCount);
     std::ranges::move(members, std::back_inserter(securities));
+    PairHShares(securities);
     AddEtfs(dice, securities);
     AddHongKongWarrants(dice, securities);
+    AddQuotedBeside(dice, securities);
     return securities;
 }
 
@@ -629,6 +756,54 @@ std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int
         future.turnover = 0.7;
         future.longestPause = 2;
         futures.push_back(std::move(future));
+    }
+    return futures;
+}
+
+std::vector<ContractMonth> HongKongContractMonths(std::span<const int> dates)
+{
+    // Hong Kong's index futures expire on the business day before the last of their month.
+    const auto expiryOf = [](int month) {
+        const int lastDay = AddDays(AddMonths(YearOf(month) * 10000 + MonthOf(month) * 100 + 1, 1), -1);
+        return LatestTradingDate(AddDays(LatestTradingDate(lastDay), -1));
+    };
+    std::vector<ContractMonth> listed;
+    for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
+        const int expiry = expiryOf(month);
+        const bool quarter = MonthOf(month) % 3 == 0;
+        if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
+            continue;
+        const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
+        const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
+        listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
+    }
+    return listed;
+}
+
+std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view prefix, std::string_view name,
+                                          int multiplier, std::span<const int> dates)
+{
+    constexpr std::string_view MonthNames[] = {"当月", "下月", "季一", "季二"};
+    std::vector<Security> futures;
+    for (int place = 0; const ContractMonth& month : HongKongContractMonths(dates)) {
+        Security future = NewSecurity(dice, HongKong, Kind::Future, Format("%s%02d", prefix, place + 1),
+                                      Format("%s%s", name, MonthNames[place]),
+                                      Format("%s %02d%02d", prefix, month.year, month.month));
+        // The code names the place among the months, not the month, so the dice must not follow it.
+        future.dice = dice.For(static_cast<std::uint64_t>(HongKong)).For(prefix).For(month.year * 100 + month.month);
+        SetDecimals(future, 0);
+        future.lot = 1;
+        future.limit = 0;
+        future.firstDay = month.firstDay;
+        future.contract.expiry = month.expiry;
+        future.contract.multiplier = multiplier;
+        future.contract.venue = "HKFE";
+        future.shares = 120'000;
+        future.volatility = 0.003;
+        future.turnover = 0.6;
+        future.longestPause = 2;
+        futures.push_back(std::move(future));
+        ++place;
     }
     return futures;
 }

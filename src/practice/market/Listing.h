@@ -13,6 +13,11 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount);
 std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier,
                                   std::span<const int> dates);
 
+/// The index futures of Hong Kong on a date: "HSIF01" is the first of this month, the next and the two quarter
+/// months after them, which are named by their place ("恒指当月").
+std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view prefix, std::string_view name,
+                                          int multiplier, std::span<const int> dates);
+
 /// The commodity futures of the three commodity exchanges that trade on a date: two months of each product. They
 /// follow no index.
 std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates);

@@ -184,6 +184,9 @@ void Market::ListContracts(const Dice& dice)
     add(Find(Exchange::Shanghai, "000300"), ListFutures(dice, "IF", 300, Dates()));
     add(Find(Exchange::Shanghai, "999987"), ListFutures(dice, "IH", 300, Dates()));
     add(Find(Exchange::Shanghai, "990905"), ListFutures(dice, "IC", 200, Dates()));
+    add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "HSIF", "恒指", 50, Dates()));
+    add(Find(Exchange::HongKong, "299008"), ListHongKongFutures(dice, "HHIF", "国指", 50, Dates()));
+    add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "MHIF", "小恒指", 10, Dates()));
     for (int series = 0; const std::string_view code : {"510050", "510300"}) {
         const int etf = Find(Exchange::Shanghai, code);
         add(etf, ListOptions(dice, m_securities[etf], Plans(etf).back().previousClose, series++, Dates()));

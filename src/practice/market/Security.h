@@ -20,6 +20,9 @@ constexpr Price Yuan = 10000;
 enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };
 constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::Futures};
 
+/// Yuan for a Hong Kong dollar, about: what an A share's premium over its H share is worked out at.
+constexpr double YuanPerHongKongDollar = 0.92;
+
 /// What a security is, by the type numbers of the market tables.
 enum class Kind : std::uint8_t {
     Index = 0,
@@ -37,9 +40,20 @@ enum class Kind : std::uint8_t {
     PutWarrant = 98,
     BullContract = 102,
     BearContract = 103,
+    UsDepositary = 26,  ///< a Hong Kong company's shares traded in New York
+    UsStock = 27,
     Future = 112,
     Option = 144,
+    BaseRate = 128,  ///< a currency against the US dollar
+    CrossRate = 129,
+    HongKongRate = 209,  ///< the Hong Kong banks' interest rates
+    Metal = 224,
 };
+
+/// The groups of Hong Kong shares that the index companies publish; `Security::hongKongGroups` holds their bits.
+namespace HongKongGroup {
+enum : std::uint8_t { BlueChip = 1, RedChip = 2, HShare = 4, Conglomerate = 8 };
+}
 
 /// The names of the industries; `Security::industry` is a place in this list.
 TT_API std::span<const std::string_view> Industries();
@@ -82,8 +96,10 @@ struct Security {
     std::int64_t shares = 0;    ///< at listing
     double floatPart = 1;       ///< the part of the shares that trades
 
-    int underlying = -1;   ///< the id of what an ETF, a future or an option follows
-    int writtenOn = -1;    ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    int underlying = -1;  ///< the id of what an ETF, a future or an option follows
+    int writtenOn = -1;   ///< the id of the Hong Kong stock that a warrant or a contract is written on
+    int pairedWith = -1;  ///< an H share: the id of the same company's A share
+    std::uint8_t hongKongGroups = 0;
     double ratio = 1;      ///< an ETF's price per point of its index
     double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
     Contract contract;
@@ -95,6 +111,18 @@ struct Security {
     int longestPause = 1;   ///< most slots between two trades
     Dice dice{0};
 
+    /// Whether it is a rate, a metal or a share of New York, which the Hong Kong feed carries beside the exchange's
+    /// own.
+    bool IsQuotedBeside() const
+    {
+        return kind == Kind::UsDepositary || kind == Kind::UsStock || kind == Kind::BaseRate ||
+               kind == Kind::CrossRate || kind == Kind::HongKongRate || kind == Kind::Metal;
+    }
+    /// Whether it stands in the queues of the Hong Kong exchange's brokers.
+    bool HasBrokerQueues() const
+    {
+        return exchange == Exchange::HongKong && kind != Kind::Index && kind != Kind::Future && !IsQuotedBeside();
+    }
     /// Whether it is a company's share.
     bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
     /// Whether it is a mainland company's share that trades in yuan.

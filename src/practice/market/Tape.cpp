@@ -77,7 +77,9 @@ Price Tape::GuidedPrice(int slot)
     // The premium drifts far enough from the fair price to open an arbitrage now and then.
     m_move -= m_move * std::max(0.005, 1.0 / (m_lastSlot - slot));
     m_move += 0.03 * m_security->volatility * m_dice.Bell();
-    const int guideSlot = std::max(0, StockHours.SlotAt(m_security->Hours().TimeOf(slot)));
+    // The guide is an index's course, slot by slot of its own exchange's hours.
+    const TradingHours& guideHours = m_security->exchange == Exchange::HongKong ? HongKongHours : StockHours;
+    const int guideSlot = std::max(0, guideHours.SlotAt(m_security->Hours().TimeOf(slot)));
     return m_security->OnTick(FairPrice(*m_security, m_guide[guideSlot].level * m_etfRatio, m_date) * (1 + m_move));
 }
 

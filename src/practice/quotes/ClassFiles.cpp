@@ -32,6 +32,23 @@ constexpr std::pair<Exchange, std::string_view> IndexCodes[] = {
     {Exchange::Shenzhen, "399004"}, {Exchange::Shanghai, "990905"}, {Exchange::Shanghai, "999987"},
     {Exchange::Shanghai, "999986"}};
 
+/// The Hong Kong indexes whose members are a class.
+constexpr std::string_view HongKongIndexCodes[] = {"299001", "299008", "299009"};
+
+/// The groups of Hong Kong shares that the index companies follow, by the numbers that the Hong Kong windows name.
+struct HongKongGroupRow {
+    std::uint8_t group;
+    std::int32_t position;
+    std::string_view name;
+};
+constexpr HongKongGroupRow HongKongGroupRows[] = {{HongKongGroup::Conglomerate, 1, "综合企业"},
+                                                  {HongKongGroup::RedChip, 10, "红筹"},
+                                                  {HongKongGroup::HShare, 11, "H股"},
+                                                  {HongKongGroup::BlueChip, 15, "蓝筹"}};
+/// The id by which the Hong Kong windows know the document of those groups.
+constexpr GUID HongKongGroupsId = DeliveredClassId({0x5DA1A77E, 0x7EBC, 0x4E83, {0, 0, 0, 0, 0, 0, 0, 0xC7}});
+constexpr GUID HongKongIndexMembersId = DeliveredClassId({0x7E2A0003});
+
 /// The groups of the block indexes, by the positions that the keyboard's block keys name.
 enum BlockGroup : std::int32_t { IndustryGroup = 2, RegionGroup = 3, IndexGroup = 5 };
 
@@ -80,11 +97,10 @@ ClassFile ByTrait(TradingDay& day, ClassFile file, std::span<const std::string_v
     return file;
 }
 
-ClassFile IndexMembers(TradingDay& day)
+ClassFile IndexMembers(TradingDay& day, ClassFile file, std::span<const std::pair<Exchange, std::string_view>> codes)
 {
     const Market& market = day.Generator();
-    ClassFile file{"indexes", kIndexMembersId, ClassKind::Block, "指数成份", ""};
-    for (int position = 0; const auto& [exchange, code] : IndexCodes) {
+    for (int position = 0; const auto& [exchange, code] : codes) {
         ++position;
         const int id = market.Find(exchange, code);
         if (id < 0)
@@ -93,6 +109,19 @@ ClassFile IndexMembers(TradingDay& day)
         StockClass members{position, Member(day, index).stock.market.str() + index.code, index.name};
         for (const int member : market.Members(id))
             members.stocks.push_back(Member(day, market.Securities()[member]));
+        file.classes.push_back(std::move(members));
+    }
+    return file;
+}
+
+ClassFile HongKongGroups(TradingDay& day)
+{
+    ClassFile file{"Hkflzs", HongKongGroupsId, ClassKind::Block, "港股分类指数", ""};
+    for (const HongKongGroupRow& row : HongKongGroupRows) {
+        StockClass members{row.position, Format("%02d", row.position), std::string(row.name)};
+        for (const Security& stock : day.Generator().Securities())
+            if (stock.exchange == Exchange::HongKong && stock.IsStock() && stock.hongKongGroups & row.group)
+                members.stocks.push_back(Member(day, stock));
         file.classes.push_back(std::move(members));
     }
     return file;
@@ -117,7 +146,13 @@ void OfferClassFiles(PracticeFolder& folder, TradingDay& day)
     const ClassFile regions =
         ByTrait(day, {"region", DeliveredClassId({0x7E2A0002}), ClassKind::Region, "地区板块", "地区"}, Regions(),
                 &Security::region);
-    const ClassFile members = IndexMembers(day);
+    const ClassFile members =
+        IndexMembers(day, {"indexes", kIndexMembersId, ClassKind::Block, "指数成份", ""}, IndexCodes);
+    std::vector<std::pair<Exchange, std::string_view>> hongKongIndexes;
+    for (const std::string_view code : HongKongIndexCodes)
+        hongKongIndexes.emplace_back(Exchange::HongKong, code);
+    const ClassFile hongKongMembers =
+        IndexMembers(day, {"Hkcfzs", HongKongIndexMembersId, ClassKind::Block, "港股成份指数", ""}, hongKongIndexes);
     const ClassFile blocks{"blocks",
                            kBlockIndexesId,
                            ClassKind::BlockIndex,
@@ -128,6 +163,9 @@ void OfferClassFiles(PracticeFolder& folder, TradingDay& day)
                             IndexesOver(members, IndexGroup, "成份指数", "")}};
     for (const ClassFile* file : {&industries, &regions, &members, &blocks})
         folder.Offer(Format("basedata\\%s.syc", file->fileName), [image = Encode(*file)] { return image; });
+    // The Hong Kong connection asks for its own two by name.
+    for (const ClassFile& file : {HongKongGroups(day), hongKongMembers})
+        folder.Offer(Format("basedata\\%s.syh", file.fileName), [image = Encode(file)] { return image; });
 }
 
 }  // namespace tt::practice

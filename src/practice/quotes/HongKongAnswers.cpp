@@ -1,5 +1,7 @@
-// A session's answers about the Hong Kong brokers: in how many queues each stands, and where.
+// A session's answers about the Hong Kong brokers (in how many queues each stands, and where), the exchange's text
+// pages and the index option boards.
 
+#include "practice/quotes/HongKongBoards.h"
 #include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 
@@ -9,8 +11,8 @@ using namespace feed;
 
 namespace {
 
-/// How often the answers are renewed, in market seconds.
-constexpr int Interval = 5;
+/// How often the broker answers are renewed, in market seconds; the option boards move faster.
+constexpr int Interval = 5, OptionInterval = 2;
 constexpr std::uint8_t AskSide = 0x80, HighNumber = 0x01;
 
 /// The seats of one broker at one level of one side of a security's queue.
@@ -48,7 +50,7 @@ std::vector<Seats> SeatsOf(TradingDay& day)
     std::vector<Seats> seats;
     const auto& securities = day.Generator().Securities();
     for (int id = 0; id < std::ssize(securities); ++id) {
-        if (securities[id].exchange != Exchange::HongKong || securities[id].kind == Kind::Index)
+        if (!securities[id].HasBrokerQueues())
             continue;
         const StockPosition position = day.PositionOf(id);
         const HKSecDetailQueue_Information queue = day.Engine().GetHKDataPacket(position).brokerQueue;
@@ -114,6 +116,67 @@ void Session::AnswerBrokerDetails(const Packet& request)
         for (const int broker : brokers)
             details.push_back(DetailOf(m_day, broker, seats));
         return WriteBrokerDetails(details, variable);
+    });
+}
+
+void Session::AnswerPageIndex(const Packet& request)
+{
+    if (Serves(tt::Market::HK))
+        Answer(request.head, WritePageIndex(PageNumbers()));
+}
+
+/// Only the lines whose version differs from the client's are sent.
+void Session::AnswerPageText(const Packet& request)
+{
+    const auto asked = ReadRecord<PageTextRequest>(request.body);
+    const auto page = Serves(tt::Market::HK) ? PageNow(m_day, asked.page) : std::nullopt;
+    if (!page)
+        return;
+    PageText changed{page->page};
+    for (const PageText::Line& line : page->lines)
+        if (line.version != asked.lineVersions[line.number])
+            changed.lines.push_back(line);
+    Answer(request.head, WritePageText(changed));
+}
+
+void Session::AnswerMarketInfo(const Packet& request)
+{
+    if (Serves(tt::Market::HK))
+        Answer(request.head, WriteMarketInfo(OptionClassTable(ListOptionClasses(m_day.Generator()))));
+}
+
+/// A class's board at once and then as it changes: each time only the sides that the client does not hold as they are.
+void Session::AnswerOptions(const Packet& request)
+{
+    const auto asked = ReadHeaded<OptionsRequest>(request.body);
+    if (!asked || !Serves(tt::Market::HK))
+        return;
+    const std::string_view key = asked->head.underlying.view().substr(0, 5);
+    const std::vector<OptionClass> classes = ListOptionClasses(m_day.Generator());
+    const auto found =
+        std::ranges::find_if(classes, [&](const OptionClass& each) { return each.Key().view().substr(0, 5) == key; });
+
+    std::map<std::pair<std::int32_t, int>, std::uint32_t> held;
+    ByteReader in(asked->data);
+    for (int n = 0; n < asked->head.count && in.Remaining() >= sizeof(OptionsRequest::Item); ++n) {
+        const auto item = in.Read<OptionsRequest::Item>();
+        held[{item.option, 0}] = item.firstSide;
+        held[{item.option, 1}] = item.secondSide;
+    }
+    const auto options = found != classes.end() ? std::optional(*found) : std::nullopt;
+    // What is renewed goes out only when it differs from the last answer, so an unchanged board repeats that one.
+    Renew(request.head, OptionInterval, [this, options, held = std::move(held), last = Bytes()]() mutable {
+        OptionQuotes changed{options ? options->Key() : FixedText<6>()};
+        for (const OptionSide& side : options ? PriceOptions(m_day, *options) : std::vector<OptionSide>()) {
+            const std::uint32_t mark = ReadRecord<std::uint32_t>(BytesOf(side.text));
+            if (std::uint32_t& known = held[{side.option, side.side}]; known != mark) {
+                known = mark;
+                changed.sides.push_back(side);
+            }
+        }
+        if (last.empty() || !changed.sides.empty())
+            last = WriteOptionQuotes(changed);
+        return last;
     });
 }
 

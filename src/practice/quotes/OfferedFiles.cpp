@@ -169,6 +169,20 @@ Bytes MakeBrokerTable()
     return MakeTableFile(fields, rows);
 }
 
+/// The companies that are listed in Shanghai or Shenzhen and in Hong Kong, each as its A share and its H share, and the
+/// rate at which their prices are compared.
+Bytes MakeAHList(const Market& market)
+{
+    std::string list = Format("[Set]\r\nRate=%.2f\r\n[AH]\r\n", YuanPerHongKongDollar);
+    for (const Security& share : market.Securities()) {
+        if (share.exchange != Exchange::HongKong || !share.IsStock() || share.pairedWith < 0)
+            continue;
+        const Security& aShare = market.Securities()[share.pairedWith];
+        list += Format("%s%s=HK%s\r\n", aShare.exchange == Exchange::Shanghai ? "SH" : "SZ", aShare.code, share.code);
+    }
+    return ToBytes(BytesOfAll(list));
+}
+
 /// News column 0: an index, and a text file for each of the headlines.
 void OfferNewsColumn(PracticeFolder& folder, const std::vector<Headline>& headlines)
 {
@@ -219,8 +233,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
         if (day.Generator().Securities()[id].IsStock())
             OfferCompany(folder, day, id);
     folder.Offer("basedata\\HKBroker.dbf", MakeBrokerTable);
-    folder.Offer("basedata\\AHList.ini",
-                 [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
+    folder.Offer("basedata\\AHList.ini", [&market = day.Generator()] { return MakeAHList(market); });
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));

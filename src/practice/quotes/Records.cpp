@@ -165,6 +165,8 @@ std::uint32_t TypeWord(const Security& security)
         return SecurityType::Index;
     if (security.kind == Kind::Option)
         return security.contract.call ? SecurityType::StockCall : SecurityType::StockPut;
+    if (security.hongKongGroups & HongKongGroup::HShare)
+        return SecurityType::HShare;
     return static_cast<std::uint32_t>(security.kind);
 }
 

@@ -19,6 +19,10 @@ bool Session::DispatchOwn(const Packet& request)
     case TELEPACKET_LEVEL2_STATISTICS: AnswerRanking(request); break;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); break;
     case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); break;
+    case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); break;
+    case TELEPACKET_HK_PAGE_TEXT: AnswerPageText(request); break;
+    case TELEPACKET_HK_MARKET_INFO: AnswerMarketInfo(request); break;
+    case TELEPACKET_HK_OPTIONS: AnswerOptions(request); break;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); break;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); break;

@@ -61,6 +61,10 @@ private:
     // HongKongAnswers.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
+    void AnswerPageIndex(const feed::Packet& request);
+    void AnswerPageText(const feed::Packet& request);
+    void AnswerMarketInfo(const feed::Packet& request);
+    void AnswerOptions(const feed::Packet& request);
 
     // TitleListAnswers.cpp
     /// The day's broadcasts that the market's time has reached, from the one that the client asks for on.

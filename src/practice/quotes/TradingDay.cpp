@@ -155,7 +155,7 @@ void TradingDay::Publish(const Quote& quote)
         RecordTick(m_engine, quote.position, quote.ticker, record);
     else
         m_engine.OnProcessorKrvDynamicData(quote.position, record);
-    if (market == tt::Market::HK && quote.members.empty())
+    if (quote.ticker.Listed().HasBrokerQueues())
         m_engine._PutDynHKData(quote.position, {ToBrokerQueue(quote.ticker)});
 }
 

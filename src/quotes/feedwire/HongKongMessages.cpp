@@ -16,7 +16,7 @@ struct ShortHead {
     FixedText<6> code;
 };
 
-/// The eight bytes of such a head that the broker answers have.
+/// The eight bytes of such a head that the broker and page answers have.
 void WriteShortHead(ByteWriter& out, std::int16_t second, std::size_t count, std::uint8_t flags)
 {
     constexpr std::uint16_t Length = offsetof(ShortHead, code);
@@ -25,6 +25,12 @@ void WriteShortHead(ByteWriter& out, std::int16_t second, std::size_t count, std
     out.Write(static_cast<std::int16_t>(count));
     out.Write(flags);
     out.Write(std::uint8_t{0});
+}
+
+/// The whole head, with the code that the option answers name.
+void WriteCodedHead(ByteWriter& out, std::int16_t second, const FixedText<6>& code)
+{
+    out.Write(ShortHead{.headLength = sizeof(ShortHead), .second = second, .code = code});
 }
 
 struct BrokerHead {
@@ -212,6 +218,28 @@ std::vector<std::int16_t> ReadPageIndex(ByteView body)
     return answer.Items(answer.head.second, [&] { return answer.in.Read<std::int16_t>(); });
 }
 
+Bytes WritePageIndex(std::span<const std::int16_t> pages)
+{
+    ByteWriter out;
+    WriteShortHead(out, static_cast<std::int16_t>(pages.size()), 0, 0);
+    out.WriteArray(pages);
+    return out.Take();
+}
+
+Bytes WritePageText(const PageText& text)
+{
+    ByteWriter out;
+    WriteShortHead(out, text.page, text.lines.size(), 0);
+    for (const PageText::Line& line : text.lines) {
+        const std::string_view shown = CutText(line.text, PageLineLength);
+        out.Write(static_cast<std::uint8_t>(line.number));
+        out.Write(static_cast<std::uint8_t>(shown.size()));
+        out.Write(line.version);
+        out.WriteArray(shown);
+    }
+    return out.Take();
+}
+
 PageText ReadPageText(ByteView body)
 {
     Answer answer(body);
@@ -225,10 +253,26 @@ PageText ReadPageText(ByteView body)
             })};
 }
 
+Bytes WriteMarketInfo(std::span<const std::array<std::uint32_t, 2>> classes)
+{
+    ByteWriter out;
+    WriteShortHead(out, static_cast<std::int16_t>(classes.size()), 0, 0);
+    out.WriteArray(classes);
+    return out.Take();
+}
+
 std::vector<std::array<std::uint32_t, 2>> ReadMarketInfo(ByteView body)
 {
     Answer answer(body);
     return answer.Items(answer.head.second, [&] { return answer.in.Read<std::array<std::uint32_t, 2>>(); });
+}
+
+Bytes WriteOptionQuotes(const OptionQuotes& quotes)
+{
+    ByteWriter out;
+    WriteCodedHead(out, static_cast<std::int16_t>(quotes.sides.size()), quotes.underlying);
+    out.WriteArray(std::span(quotes.sides));
+    return out.Take();
 }
 
 OptionQuotes ReadOptionQuotes(ByteView body)

@@ -24,9 +24,33 @@ std::string CopiedText(Copy copy)
     return GetTextFromSysClipboard();
 }
 
+/// The file names that the desk offers for a mode, whatever its window proposes; the code of the security is put
+/// after "HK" where the name has a suffix.
+struct ExportName {
+    int mode;
+    std::string_view suffix;
+    bool withCode = true;
+};
+constexpr ExportName kExportNames[] = {
+    {HKWnd::SingleSecurity, "_Tick"}, {HKWnd::TickList, "_Tick"},          {HKWnd::WarrantGuide, "_Warrants"},
+    {HKWnd::CompanyData, "_Day"},     {HKWnd::Futures, " Futures", false}, {HKWnd::Options, " Options", false},
+};
+
 }  // namespace
 
 std::optional<DeskExport> CHKChartView::MainWindowRows()
+{
+    auto rows = WindowRows();
+    if (!rows)
+        return rows;
+    const auto named = std::ranges::find(kExportNames, ShownMode(), &ExportName::mode);
+    if (named != std::end(kExportNames))
+        rows->fileName =
+            "HK" + (named->withCode ? std::string(m_StockHQ.code.view()) : "") + std::string(named->suffix);
+    return rows;
+}
+
+std::optional<DeskExport> CHKChartView::WindowRows()
 {
     CVQWnd* main = GetMainVQWnd();
     if (!main)

@@ -39,7 +39,7 @@ struct Widths {
 
 Widths Measure(CDC& dc)
 {
-    return {dc.TextWidth(DeskText("恒指期货")),  dc.TextWidth("999999.99"),  dc.TextWidth("+9999"),
+    return {dc.TextWidth(DeskText("恒指期货")),  dc.TextWidth("999999.99"),  dc.TextWidth("+9999.99"),
             dc.TextWidth(DeskText("高水+9999")), dc.TextWidth("9999.99 亿"), dc.TextWidth(DeskText("高99999+9999"))};
 }
 

@@ -203,6 +203,8 @@ int CHKChartView::OnCreate()
     m_screenWidth = screen.cx;
     m_screenHeight = screen.cy;
     m_created = true;
+    // The first mode's window was made before the view was whole: it gets its settings now.
+    LinkDeskWindows();
     SetDocumentModify();
     if (m_floatingMonitorShown && Desk().floatingMonitorClass)
         PostMessage(WM_VQPROCESSOR, DeskCmd::FloatingMonitor);
@@ -346,6 +348,17 @@ void CHKChartView::SetCurrentSecurity(std::string_view code, std::string_view ma
     m_nLastPosition = -1;
     LinkDeskWindows();
     ReflashView(0);
+}
+
+void CHKChartView::OnActivateVQView(bool active)
+{
+    // The analysis view takes over the security that another view showed last; the desk keeps to Hong Kong's.
+    const stock_hq kept = m_StockHQ;
+    CVQPLXChartView::OnActivateVQView(active);
+    if (m_StockHQ.market.view() != "HK" && kept.market.view() == "HK") {
+        m_StockHQ = kept;
+        ReflashView();
+    }
 }
 
 void CHKChartView::OnTimer(UINT id)

@@ -96,7 +96,13 @@ public:
     /// The seat that the broker windows follow next.
     void FollowBroker(std::string_view seat) { m_brokerText = seat; }
 
+    /// The quote board page, for the desk's boards: of the given records, or of the view's own board.
+    void AddBoardPage(PropertyPages& pages, std::string_view title, charts::VQPRICE_PANFONT* fonts = nullptr,
+                      charts::VQPRICE_PANCOLOR* colors = nullptr, charts::VQPRICE_PANSET* set = nullptr);
+    void AddListPages(PropertyPages& pages, const charts::VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnActivateVQView(bool active) override;
     void OnDynVQWndCreateAfter() override;
     void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
 
@@ -112,6 +118,8 @@ private:
     static constexpr UINT kClockTimer = 1000;
 
     CHKChartFrame* Frame() const;
+    /// The rows as the main window gives them.
+    std::optional<DeskExport> WindowRows();
     void RegisterDeskSettings();
     void CreateToolBar();
     void BuildLayoutMenu();

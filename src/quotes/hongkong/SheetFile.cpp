@@ -10,7 +10,7 @@ namespace tt::quotes::hongkong {
 bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner)
 {
     std::vector<std::string_view> rows = Split(text, "\n", EmptyPieces::Keep);
-    if (!rows.empty() && Trim(rows.back()).empty())
+    while (!rows.empty() && Trim(rows.back()).empty())
         rows.pop_back();
     std::string lines;
     lines.reserve(text.size() + rows.size());

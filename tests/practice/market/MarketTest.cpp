@@ -2,6 +2,7 @@
 #include "practice/market/Company.h"
 #include "practice/market/Ticker.h"
 
+#include "base/Format.h"
 #include "base/Text.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,49 @@ TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
     EXPECT_NEAR(level, TheMarket().Today(index).previousClose * now / before, 100);
     EXPECT_NEAR(PriceAt(Id(Exchange::Shanghai, "510050"), time) * 1000 / level, 1, 0.005);
     EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
+}
+
+TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths)
+{
+    const auto& securities = TheMarket().Securities();
+    const Security& hShare = securities[Id(Exchange::HongKong, "00001")];
+    ASSERT_TRUE(hShare.hongKongGroups & HongKongGroup::HShare);
+    ASSERT_GE(hShare.pairedWith, 0);
+    const Security& aShare = securities[hShare.pairedWith];
+    EXPECT_TRUE(aShare.IsAShare());
+    EXPECT_EQ(aShare.name, hShare.name);
+    EXPECT_EQ(aShare.industry, hShare.industry);
+    for (const auto& [code, group] : {std::pair{"299008", HongKongGroup::HShare}, {"299009", HongKongGroup::RedChip}}) {
+        const std::vector<int> members = TheMarket().Members(Id(Exchange::HongKong, code));
+        ASSERT_FALSE(members.empty()) << code;
+        for (const int member : members)
+            EXPECT_TRUE(securities[member].hongKongGroups & group) << code;
+    }
+
+    // This month, the next and two quarter months, expiring on the business day before the month's last.
+    const std::tuple<std::string_view, std::string_view, int> products[] = {
+        {"HSIF", "299001", 50}, {"HHIF", "299008", 50}, {"MHIF", "299001", 10}};
+    for (const auto& [product, index, multiplier] : products) {
+        std::vector<int> months;
+        for (int place = 1; place <= 4; ++place) {
+            const int id = Id(Exchange::HongKong, Format("%s%02d", product, place));
+            ASSERT_GE(id, 0) << product << place;
+            const Contract& terms = securities[id].contract;
+            EXPECT_EQ(terms.multiplier, multiplier);
+            EXPECT_EQ(securities[securities[id].underlying].code, index);
+            EXPECT_TRUE(IsTradingDate(terms.expiry));
+            const int after = NextTradingDate(terms.expiry);
+            EXPECT_EQ(after / 100, terms.expiry / 100) << terms.expiry;
+            EXPECT_NE(NextTradingDate(after) / 100, terms.expiry / 100) << terms.expiry;
+            months.push_back(terms.expiry / 100);
+        }
+        EXPECT_EQ(months, (std::vector{202612, 202701, 202703, 202706})) << product;
+    }
+    // Their index's hours are Hong Kong's, through the longer morning and the later close.
+    for (const int time : {At(10, 47), At(11, 50), At(15, 50)}) {
+        const double level = PriceAt(Id(Exchange::HongKong, "299001"), time);
+        EXPECT_NEAR(PriceAt(Id(Exchange::HongKong, "HSIF01"), time) / level, 1, 0.005) << time;
+    }
 }
 
 TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)

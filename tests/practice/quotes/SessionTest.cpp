@@ -151,9 +151,11 @@ TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
                 SCOPED_TRACE(Format("%s at level %d", security.code, level));
                 const KrvDynamicData_Packet want =
                     ToQuote(link.day.Generator(), ticker, link.client.MarketSet(MarketNumber(security)).kind);
-                const auto figures = [](const auto& r) {
+                // A rate's quote of level 0 carries its selling prices alone.
+                const bool bids = level > 0 || ClassOf(TypeWord(security)) != SecurityClass::Forex;
+                const auto figures = [bids](const auto& r) {
                     return std::tuple(r.previousClose, r.last, r.high, r.upperLimit, r.volume, r.amount,
-                                      r.book.bid.prices[0], r.breadth.advancers);
+                                      bids ? r.book.bid.prices[0] : 0, r.breadth.advancers);
                 };
                 EXPECT_EQ(figures(*got), figures(want));
                 EXPECT_TRUE(level < 2 || got->book == want.book);
@@ -458,6 +460,51 @@ TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
     }
     EXPECT_EQ(asks, busiest.first);
     EXPECT_EQ(bids, busiest.second);
+}
+
+TEST(PracticeSession, PagesAndOptionBoardsSendWhatTheClientDoesNotHold)
+{
+    Link link(2, At(10, 30), HongKongMarkets);
+    const auto pages = ReadPageIndex(link.Ask(TELEPACKET_HK_PAGE_TEXT_INDEX, BytesOf(PageIndexRequest{})).at(0));
+    ASSERT_EQ(pages.size(), 20u);
+    EXPECT_TRUE(link.Ask(TELEPACKET_HK_PAGE_TEXT, BytesOf(PageTextRequest{.page = 21})).empty());
+
+    const auto read = [&](const PageTextRequest& request) {
+        return ReadPageText(link.Ask(TELEPACKET_HK_PAGE_TEXT, BytesOf(request)).at(0));
+    };
+    const PageText whole = read({.page = 1});
+    ASSERT_EQ(whole.lines.size(), LinesPerPage);
+    PageTextRequest held{.page = 1};
+    for (const PageText::Line& line : whole.lines) {
+        EXPECT_EQ(line.text.size(), PageLineLength);
+        held.lineVersions[line.number] = line.version;
+    }
+    EXPECT_TRUE(FromBig5(whole.lines[0].text).starts_with("第01頁"));
+    EXPECT_TRUE(read(held).lines.empty());
+    // The title carries the time, and the indexes move: some lines change, the blank ones stay.
+    link.RunTo(At(10, 35));
+    const PageText later = read(held);
+    EXPECT_GT(later.lines.size(), 1u);
+    EXPECT_LT(later.lines.size(), LinesPerPage);
+
+    const auto classes = ReadMarketInfo(link.Ask(TELEPACKET_HK_MARKET_INFO, BytesOf(MarketInfoRequest{})).at(0));
+    ASSERT_EQ(classes.size(), 8u) << "the Hang Seng and the China enterprises index, in four months each";
+    const auto key = std::bit_cast<FixedText<8>>(classes[0]);
+    const auto board =
+        ReadOptionQuotes(link.Ask(TELEPACKET_HK_OPTIONS, MakeBody(OptionsRequest{.underlying = key}, {}), 103).at(0));
+    EXPECT_EQ(board.underlying.view().substr(0, 5), key.view().substr(0, 5));
+    ASSERT_EQ(board.sides.size(), 38u);
+    // Renewed as the index moves, each time with only the sides that changed.
+    std::vector<std::size_t> renewals;
+    while (link.day.Now().seconds < At(10, 40)) {
+        link.day.AdvanceTo(link.day.Now().seconds + 3);
+        auto answers = link.Drain();
+        for (const Bytes& body : answers[TELEPACKET_HK_OPTIONS])
+            renewals.push_back(ReadOptionQuotes(body).sides.size());
+    }
+    ASSERT_FALSE(renewals.empty());
+    EXPECT_TRUE(std::ranges::all_of(renewals, [](std::size_t sides) { return sides > 0 && sides <= 38; }));
+    EXPECT_TRUE(std::ranges::any_of(renewals, [](std::size_t sides) { return sides < 38; }));
 }
 
 TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)

@@ -121,6 +121,7 @@ TT_API Bytes WriteBrokerDetails(std::span<const BrokerDetail> brokers, bool vari
 TT_API std::vector<BrokerDetail> ReadBrokerDetails(ByteView body);
 
 /// The keys of the text pages.
+TT_API Bytes WritePageIndex(std::span<const std::int16_t> pages);
 TT_API std::vector<std::int16_t> ReadPageIndex(ByteView body);
 
 /// The changed lines of one page.
@@ -134,9 +135,11 @@ struct PageText {
     std::int16_t page = 0;
     std::vector<Line> lines;
 };
+TT_API Bytes WritePageText(const PageText& text);
 TT_API PageText ReadPageText(ByteView body);
 
 /// The option classes, two words each.
+TT_API Bytes WriteMarketInfo(std::span<const std::array<std::uint32_t, 2>> classes);
 TT_API std::vector<std::array<std::uint32_t, 2>> ReadMarketInfo(ByteView body);
 
 /// The changed options of one underlying.
@@ -144,6 +147,7 @@ struct OptionQuotes {
     FixedText<6> underlying;
     std::vector<OptionSide> sides;
 };
+TT_API Bytes WriteOptionQuotes(const OptionQuotes& quotes);
 TT_API OptionQuotes ReadOptionQuotes(ByteView body);
 
 /// The part of a TickAnswer that only Hong Kong securities have.
