@@ -27,6 +27,13 @@ VQFC_VQSCROLLCOLORSET BrokerScrollColors()
     return colors;
 }
 
+void AddScrollRows(PropertyGroup& rows, VQFC_VQSCROLLCOLORSET& colors)
+{
+    rows.Row({prop::Color(DeskText("边框"), &colors.border), prop::Color(DeskText("箭头"), &colors.arrow)});
+    rows.Row({prop::Color(DeskText("按钮"), &colors.button1), prop::Color(DeskText("滑块"), &colors.thumb1)});
+    rows.Row({prop::Color(DeskText("滑道"), &colors.track1), prop::Color(DeskText("按下"), &colors.pressed1)});
+}
+
 void KeepListLook(CVQDataChannelCtrl& owner, CVQListCtrl& list, int first)
 {
     owner.RegisterSaveData(first, list.m_listFont, SaveClass::Font);

@@ -329,11 +329,7 @@ bool CVQWndHKBrokerDebug::OnSetPropertyInfo(PropertyPages& pages)
     pages.AddPage(DeskText("卖出跟踪"))
         .AddGroup()
         .ListRows(&m_sells.m_listFont, &m_sells.m_listColor, &m_sells.m_listSet);
-    PropertyGroup& scroll = pages.AddPage(DeskText("滚动条")).AddGroup();
-    scroll.Row(
-        {prop::Color(DeskText("边框"), &m_scrollColors.border), prop::Color(DeskText("箭头"), &m_scrollColors.arrow)});
-    scroll.Row({prop::Color(DeskText("按钮"), &m_scrollColors.button1),
-                prop::Color(DeskText("滑块"), &m_scrollColors.thumb1)});
+    AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
     return true;
 }
 

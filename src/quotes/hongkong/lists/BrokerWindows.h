@@ -11,6 +11,10 @@
 
 #include <array>
 
+namespace tt {
+class PropertyGroup;
+}
+
 namespace tt::quotes::hongkong {
 
 /// The commands of the broker windows' keys.
@@ -27,6 +31,9 @@ enum : UINT {
 
 /// The colours of the broker lists' scroll bars, as the broker windows start with them.
 VQFC_VQSCROLLCOLORSET BrokerScrollColors();
+
+/// The rows of a scroll-bar colour page.
+void AddScrollRows(PropertyGroup& rows, VQFC_VQSCROLLCOLORSET& colors);
 
 /// Keeps a list's fonts, colours and layout as save data `first`, `first + 1` and `first + 2` of `owner`.
 void KeepListLook(CVQDataChannelCtrl& owner, CVQListCtrl& list, int first);
