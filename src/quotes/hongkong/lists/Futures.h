@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
+#include "quotes/hongkong/lists/RowSplitter.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::hongkong {
@@ -74,10 +75,10 @@ private:
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_contractList, m_relatedList;
     OwnedWnd<charts::CVQWndRealChart> m_chart;
-    bool m_dragging = false;
 
     // Saved
     std::int32_t m_listHeight = 160;
+    RowSplitter m_splitter{m_listHeight};
     ColumnWidths m_contractWidths{}, m_relatedWidths{};
 };
 

@@ -51,6 +51,36 @@ ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns)
     return widths;
 }
 
+void SetDeskListFonts(CVQListCtrl& list)
+{
+    // The face that the windows were drawn for, or what this system has in its place.
+    const std::string face = Desk().dialogFace.empty() ? std::string("MS Sans Serif") : Desk().dialogFace;
+    for (FontSetting* font :
+         {&list.m_listFont.title, &list.m_listFont.head, &list.m_listFont.text, &list.m_listFont.digits})
+        *font = {.size = 12, .face = face};
+}
+
+void SetDeskListLook(charts::CVQWndPriceList& list)
+{
+    SetDeskListFonts(list);
+    list.SetListColor(0xFFFFFF, 0xFFE6E6);
+    list.InitResoruce();
+}
+
+void KeepColumnWidths(const charts::VQPRICELIST_FIELDDEF& header, ColumnWidths& widths)
+{
+    const auto columns = header.Columns();
+    for (std::size_t entry = 0; entry < std::min(columns.size(), widths.size()); ++entry)
+        widths[entry] = columns[entry].pixelWidth;
+}
+
+void PutColumnWidths(charts::VQPRICELIST_FIELDDEF& header, const ColumnWidths& widths)
+{
+    auto columns = header.Columns();
+    for (std::size_t entry = 0; entry < std::min(columns.size(), widths.size()); ++entry)
+        columns[entry].pixelWidth = static_cast<std::int16_t>(widths[entry]);
+}
+
 void OwnCaptions::Take(const charts::VQPRICELIST_FIELDDEF& definition)
 {
     m_captions.clear();
@@ -85,11 +115,7 @@ int CVQWndHKQuoteList::OnCreate()
     m_list->SetPriceListSet(&m_information, m_colors);
     if (!m_list->CVQWnd::Create("报价快", this, 0))
         return -1;
-    for (FontSetting* font :
-         {&m_list->m_listFont.title, &m_list->m_listFont.head, &m_list->m_listFont.text, &m_list->m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
-    m_list->SetListColor(0xFFFFFF, 0xFFE6E6);
-    m_list->InitResoruce();
+    SetDeskListLook(*m_list);
     m_list->SetListStyle(ListStyle::Head | ListStyle::Title);
     return 0;
 }
@@ -247,20 +273,15 @@ std::optional<DeskExport> CVQWndHKQuoteList::ExportRows(const DeskSettings&)
 
 void CVQWndHKQuoteList::SaveColumnWidths()
 {
-    if (!m_list)
-        return;
-    const auto columns = m_list->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_widths.size()); ++entry)
-        m_widths[entry] = columns[entry].pixelWidth;
+    if (m_list)
+        KeepColumnWidths(m_list->Header(), m_widths);
 }
 
 void CVQWndHKQuoteList::ApplyColumnWidths()
 {
     if (!m_list)
         return;
-    auto columns = m_list->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_widths.size()); ++entry)
-        columns[entry].pixelWidth = static_cast<std::int16_t>(m_widths[entry]);
+    PutColumnWidths(m_list->Header(), m_widths);
     m_list->Invalidate();
 }
 

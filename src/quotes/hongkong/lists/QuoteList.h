@@ -34,6 +34,14 @@ charts::VQPRICELIST_FIELDDEF BuildColumnDefine(std::span<const QuoteListColumn> 
 /// The default widths of such a table.
 ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns);
 
+/// The desk's list fonts: four of height 12 in the dialog face.
+void SetDeskListFonts(CVQListCtrl& list);
+/// Those fonts, with white and pale blue rows.
+void SetDeskListLook(charts::CVQWndPriceList& list);
+/// Copies the widths of the header's columns into `widths`, or `widths` into the header.
+void KeepColumnWidths(const charts::VQPRICELIST_FIELDDEF& header, ColumnWidths& widths);
+void PutColumnWidths(charts::VQPRICELIST_FIELDDEF& header, const ColumnWidths& widths);
+
 /// The captions that a list's own columns carry in place of the catalogue's, which the list writes again whenever the
 /// catalogue or the language changes.
 class OwnCaptions {

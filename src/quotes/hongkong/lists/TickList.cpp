@@ -7,6 +7,7 @@
 #include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
+#include "quotes/hongkong/lists/QuoteList.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -97,9 +98,7 @@ int CVQWndHKTickList::OnCreate()
     m_tabs.onSelect = [this](int index) { SelectTab(static_cast<Tab>(m_tabs.GetTabItemID(index))); };
     if (!m_list.CVQWnd::Create(DeskText("列表"), this, kListId))
         return -1;
-    for (FontSetting* font :
-         {&m_list.m_listFont.title, &m_list.m_listFont.head, &m_list.m_listFont.text, &m_list.m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
+    SetDeskListFonts(m_list);
     RegisterSaveData(11, m_list.m_listFont, SaveClass::Font);
     RegisterSaveData(12, m_list.m_listColor, SaveClass::Color);
     RegisterSaveData(13, m_list.m_listSet, SaveClass::Setting);

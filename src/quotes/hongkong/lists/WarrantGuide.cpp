@@ -90,20 +90,11 @@ constexpr QuoteListColumn kContractColumns[] = {
     {F::Amount, 70},
 };
 
-constexpr int kSplitter = 3;
+constexpr int kSplitter = RowSplitter::kThickness;
 constexpr int kLeastWidth = 1, kMostWidth = 300, kRepairedWidth = 80;
 constexpr int kUnderlyingsClass = 32;
 // Sent by the lists when their rows have moved.
 constexpr UINT kRefreshWindow = 1001;
-
-void SetListDefaults(charts::CVQWndPriceList& list)
-{
-    for (FontSetting* font :
-         {&list.m_listFont.title, &list.m_listFont.head, &list.m_listFont.text, &list.m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
-    list.SetListColor(0xFFFFFF, 0xFFE6E6);
-    list.InitResoruce();
-}
 
 }  // namespace
 
@@ -146,8 +137,8 @@ int CVQWndHKWarrant::OnCreate()
     m_lower->SetPriceListSet(&m_lowerInfo, &m_colors);
     if (!m_upper->CVQWnd::Create(DeskText("正股"), this, 0) || !m_lower->CVQWnd::Create(DeskText("认股证"), this, 1))
         return -1;
-    SetListDefaults(*m_upper);
-    SetListDefaults(*m_lower);
+    SetDeskListLook(*m_upper);
+    SetDeskListLook(*m_lower);
     for (const auto& [tab, text] : kTabs)
         m_tabs.AddTabItem({.text = DeskText(text), .id = static_cast<int>(tab)});
     m_tabs.SetCurSel(0);
@@ -200,19 +191,14 @@ void CVQWndHKWarrant::InstallLowerColumns()
 
 void CVQWndHKWarrant::KeepLowerWidths()
 {
-    ColumnWidths& store = StoreOf(m_tab);
-    const auto columns = m_lower->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), store.size()); ++entry)
-        store[entry] = columns[entry].pixelWidth;
+    KeepColumnWidths(m_lower->Header(), StoreOf(m_tab));
 }
 
 void CVQWndHKWarrant::OnBeforeSaveRegistSaveData()
 {
     if (!m_upper)
         return;
-    const auto columns = m_upper->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_upperWidths.size()); ++entry)
-        m_upperWidths[entry] = columns[entry].pixelWidth;
+    KeepColumnWidths(m_upper->Header(), m_upperWidths);
     KeepLowerWidths();
 }
 
@@ -427,23 +413,15 @@ void CVQWndHKWarrant::OnDraw(CDC& dc)
 
 void CVQWndHKWarrant::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_tabs.OnLButtonDown(point))
+    if (m_tabs.OnLButtonDown(point) || m_splitter.Press(*this, point))
         return;
-    if (point.y >= m_upperHeight && point.y < m_upperHeight + kSplitter) {
-        m_dragging = true;
-        SetCapture();
-        return;
-    }
     CVQWnd::OnLButtonDown(flags, point);
 }
 
 void CVQWndHKWarrant::OnMouseMove(UINT flags, CPoint point)
 {
     m_tabs.OnMouseMove(flags, point);
-    if (m_dragging || (point.y >= m_upperHeight && point.y < m_upperHeight + kSplitter))
-        SetVQCursor(Cursor::SplitRows);
-    if (m_dragging) {
-        m_upperHeight = std::clamp(point.y, 0, std::max(0, GetClientRect().Height() - kSplitter));
+    if (m_splitter.Move(*this, point)) {
         PlaceLists();
         Invalidate();
         SetDocumentModify();
@@ -453,10 +431,7 @@ void CVQWndHKWarrant::OnMouseMove(UINT flags, CPoint point)
 
 void CVQWndHKWarrant::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        ReleaseCapture();
-    }
+    m_splitter.Release();
     CVQWnd::OnLButtonUp(flags, point);
 }
 

@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
+#include "quotes/hongkong/lists/RowSplitter.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -90,10 +91,10 @@ private:
     RequestId m_tickRequest = kNoRequest;
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_upper, m_lower;
-    bool m_dragging = false;
 
     // Saved
     std::int32_t m_upperHeight = 100;
+    RowSplitter m_splitter{m_upperHeight};
     ColumnWidths m_upperWidths{}, m_warrantWidths{}, m_contractWidths{};
 };
 
