@@ -13,9 +13,10 @@ namespace tt::quotes::hongkong {
 namespace {
 
 constexpr MonitorColumn kColumns[] = {
-    {"299001", "恒生指数", {"HSIF01", "HSIF02"}, {"恒期当月", "恒期下月"}, 1e8},
-    {"299008", "恒生国企", {"HHIF01", "HHIF02"}, {"Ｈ股当月", "Ｈ股下月"}, 1e8},
-    {"299009", "恒生中资", {"MHIF01", "MHIF02"}, {"小恒当月", "小恒下月"}, 1e8},
+    {"299001", "恒生指数", {"HSIF01", "HSIF02"}, {"恒期当月", "恒期下月"}, 1e8, "299001"},
+    {"299008", "恒生国企", {"HHIF01", "HHIF02"}, {"Ｈ股当月", "Ｈ股下月"}, 1e8, "299008"},
+    // The mini contracts are on the Hang Seng Index, whatever index stands beside them.
+    {"299009", "恒生中资", {"MHIF01", "MHIF02"}, {"小恒当月", "小恒下月"}, 1e8, "299001"},
 };
 
 constexpr COLORREF kBand = 0xE6E6E6, kLine = 0xC0C0C0, kText = 0x000000;
@@ -97,6 +98,12 @@ int CVQHKIndexMonitorView::OnCreate()
     ResetCodes();
     SetTimer(kRepaintTimer, 1000);
     return 0;
+}
+
+void CVQHKIndexMonitorView::OnDestroy()
+{
+    CVQView::OnDestroy();
+    Desk().floatingMonitor.reset();
 }
 
 void CVQHKIndexMonitorView::ResetCodes()
@@ -221,7 +228,9 @@ void CVQHKIndexMonitorView::OnDraw(CDC& dc)
         const int top = client.top;
         drawRow(IndexRow(index, column.indexName, column.amountUnit), index, left, top + 0, width, highLow);
         dc.FillSolidRect({left, top + h + 4, left + width, top + h + 5}, kLine);
-        drawRow(FuturesRow(futures, column.futuresNames[month], index), futures, left, top + h + 5, width, highLow);
+        const stock_hq underlying = column.underlying == column.index ? index : Lookup(column.underlying);
+        drawRow(FuturesRow(futures, column.futuresNames[month], underlying), futures, left, top + h + 5, width,
+                highLow);
         dc.FrameRect({left, top, left + width, std::min(client.bottom, top + 2 * h + 10)}, kLine);
         left += width + kColumnGap;
     }

@@ -16,7 +16,8 @@ struct MonitorColumn {
     std::string_view indexName;
     std::array<std::string_view, 2> futures;  ///< this month, next month
     std::array<std::string_view, 2> futuresNames;
-    double amountUnit;  ///< of the amount shown in 亿
+    double amountUnit;            ///< of the amount shown in 亿
+    std::string_view underlying;  ///< the index over which the futures' premium is counted
 };
 std::span<const MonitorColumn> MonitorColumns();
 
@@ -31,7 +32,7 @@ struct MonitorRow {
     int premiumDirection = 0;
     char trend = ' ';
 };
-/// The row of an index, or of a futures contract beside its index.
+/// The row of an index, or of a futures contract with its premium over the index that it is on.
 MonitorRow IndexRow(const stock_hq& quote, std::string_view name, double amountUnit);
 MonitorRow FuturesRow(const stock_hq& quote, std::string_view name, const stock_hq& index);
 /// A futures volume with its thousands marked: "1000 张", "1,001 张".
@@ -53,6 +54,8 @@ public:
 
 protected:
     int OnCreate() override;
+    /// The floating monitor goes with the frame.
+    void OnDestroy() override;
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
     void OnLButtonUp(UINT flags, CPoint point) override;

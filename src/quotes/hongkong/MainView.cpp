@@ -91,7 +91,7 @@ constexpr ButtonRow kButtons[] = {
     {DeskCmd::AddStock, "增加", ""},
     {DeskCmd::DeleteStock, "删除", ""},
     {DeskCmd::EditStock, "修改", ""},
-    {DeskCmd::UpdateTime, "", "最后更新时间"},
+    {DeskCmd::UpdateTime, "更新时间", "最后更新时间"},
 };
 
 constexpr std::string_view kResolutionTexts[] = {"800x600", "1024x768", "1280x1024"};
@@ -242,10 +242,10 @@ void CHKChartView::BuildLayoutMenu()
 
 void CHKChartView::PopupLayoutMenu()
 {
-    auto* boards = dynamic_cast<DeskWindow*>(GetMainVQWnd());
+    const auto* boards = dynamic_cast<const DeskWindow*>(GetMainVQWnd());
     if (!boards || ShownMode() != HKWnd::MultiBoard || !m_toolBar)
         return;
-    // The window says its rows and columns; the menu checks the items that describe them.
+    // The items that describe the panel's grid are checked.
     const CSize grid = boards->BoardGrid();
     for (const UINT item : {DeskCmd::FourBoards, DeskCmd::NineBoards, DeskCmd::TwoColumns, DeskCmd::ThreeColumns,
                             DeskCmd::TwoRows, DeskCmd::ThreeRows})
@@ -375,8 +375,9 @@ void CHKChartView::ShowUpdateTime()
 {
     if (!Desk().quoteData || !m_toolBar)
         return;
+    // Before the market's first update there is no time to show.
     const int seconds = GetLastUpdateTime(Market::HK);
-    if (seconds == m_lastUpdate)
+    if (seconds <= 0 || seconds == m_lastUpdate)
         return;
     m_lastUpdate = seconds;
     m_toolBar->SetButtonText(DeskCmd::UpdateTime, Format("%s:%02d:%02d:%02d", DeskText("更新时间"), seconds / 3600,

@@ -166,17 +166,28 @@ void CVQWndHKNavigation::OnDraw(CDC& dc)
         dc.DrawText(DeskText("盈穗市"), picture, DT_CELL_LEFT, kPictureText);
 }
 
-void CVQWndHKNavigation::OnLButtonDown(UINT, CPoint point)
+int CVQWndHKNavigation::ButtonAt(CPoint point) const
 {
     const auto button = std::ranges::find_if(m_buttons, [&](const Button& one) { return one.rect.PtInRect(point); });
-    if (button != m_buttons.end())
-        Press(button->id);
+    return button == m_buttons.end() ? 0 : button->id;
+}
+
+void CVQWndHKNavigation::OnLButtonDown(UINT, CPoint point)
+{
+    m_pressed = ButtonAt(point);
+}
+
+void CVQWndHKNavigation::OnLButtonUp(UINT, CPoint point)
+{
+    // A button acts on release, so that the window it opens keeps the keyboard that the press gave to the column.
+    const int pressed = std::exchange(m_pressed, 0);
+    if (pressed && pressed == ButtonAt(point))
+        Press(pressed);
 }
 
 void CVQWndHKNavigation::OnMouseMove(UINT, CPoint point)
 {
-    const auto button = std::ranges::find_if(m_buttons, [&](const Button& one) { return one.rect.PtInRect(point); });
-    const int hot = button == m_buttons.end() ? 0 : button->id;
+    const int hot = ButtonAt(point);
     if (std::exchange(m_hot, hot) != hot)
         Invalidate();
 }

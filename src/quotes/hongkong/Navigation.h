@@ -48,6 +48,7 @@ protected:
     int OnCreate() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnMouseOut() override;
 
@@ -60,10 +61,12 @@ private:
 
     /// Carries out a button: a mode, the user settings, or the exchange's site. True when a window was opened.
     bool Press(int id);
+    int ButtonAt(CPoint point) const;
 
     std::vector<Button> m_buttons;
     int m_current = 0;
     int m_hot = 0;
+    int m_pressed = 0;
     int m_contentHeight = 0;
 };
 

@@ -44,10 +44,9 @@ void CDialog_HKUserSet::OnInitDialog(Form& form)
     look.Row().Radio(DeskText("蓝色(缺省颜色)"), &m_choices.scheme, DeskChoices::Blue).OnChange(pick);
     look.Row().Radio(DeskText("银色"), &m_choices.scheme, DeskChoices::Silver).OnChange(pick);
     look.Row().Radio(DeskText("橄榄色"), &m_choices.scheme, DeskChoices::Olive).OnChange(pick);
-    look.Row().Canvas(kPreviewSize, [this](CDC& dc, const CRect& rect) {
-        if (m_preview.Size().cx > 0)
-            dc.DrawBitmap(rect, m_preview);
-    });
+    look.Row()
+        .Canvas(kPreviewSize, [this](CDC& dc, const CRect& rect) { dc.DrawBitmap(rect, m_preview); })
+        .VisibleIf([this] { return m_preview.Size().cx > 0; });
     Form& colors = form.Group(DeskText("报价颜色"));
     colors.Row(DeskText("上涨色")).Color(&m_choices.colors.rise);
     colors.Row(DeskText("下跌色")).Color(&m_choices.colors.fall);

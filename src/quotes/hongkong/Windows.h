@@ -64,6 +64,8 @@ struct QuoteColors {
     COLORREF rise = 0x0000FF;
     COLORREF fall = 0x008000;
     COLORREF flat = 0xFF0000;
+
+    bool operator==(const QuoteColors&) const = default;
 };
 
 /// What the main view shares with the windows that it shows. The pointers lead into the main view and stay valid while

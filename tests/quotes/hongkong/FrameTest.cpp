@@ -164,5 +164,33 @@ TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)
     EXPECT_TRUE(monitor.ShowsCurrentMonth());
 }
 
+TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const DeskChoices before = view->Choices();
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "银色");
+        ClickText(dialog, "显示经纪的中文名称");
+        ClickText(dialog, "取消");
+    });
+    ClickButton(NavigationId::UserSettings);
+    EXPECT_EQ(view->Choices(), before);
+
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "橄榄色");
+        ClickText(dialog, "显示成交记录由新至旧");
+        ClickText(dialog, "1024 x 768");
+        ClickText(dialog, "确定");
+    });
+    ClickButton(NavigationId::UserSettings);
+    const DeskChoices after = view->Choices();
+    EXPECT_EQ(after.scheme, DeskChoices::Olive);
+    EXPECT_EQ(after.resolution, DeskChoices::Medium);
+    EXPECT_NE(after.newestTradeFirst, before.newestTradeFirst);
+    EXPECT_EQ(after.brokerNames, before.brokerNames);
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong
