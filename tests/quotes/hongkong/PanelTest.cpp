@@ -2,7 +2,7 @@
 
 #include "quotes/hongkong/panels/Panel.h"
 #include "charts/analysis/api/StockCodeEdit.h"
-#include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/DeskHost.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -11,30 +11,7 @@ namespace {
 
 constexpr int kHostViewId = 7311;
 
-/// Stands for the desk's main view: it shows the panel and hands it its settings.
-struct PanelHost : CVQView {
-    int OnCreate() override
-    {
-        panel->CreateDocked("多盈穗市", *this, HKWnd::MultiBoard);
-        settings = {.view = this, .quote = &quote, .fieldColors = &fieldColors, .brokerText = &broker};
-        panel->TakeDeskSettings(settings);
-        return 0;
-    }
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command != kOpenDeskWindow)
-            return CVQView::OnVQProcessor(command, argument);
-        asked.push_back(argument.As<int>());
-        return true;
-    }
-
-    OwnedWnd<CVQWndHKPans> panel = MakeWnd<CVQWndHKPans>();
-    stock_hq quote = *GetQuoteByCode("00001", "HK");
-    charts::FieldColors fieldColors = charts::CopyDataItemTable();
-    std::string broker;
-    DeskSettings settings;
-    std::vector<int> asked;
-};
+using PanelHost = DeskHost<CVQWndHKPans, HKWnd::MultiBoard>;
 
 class PanelTest : public test::UiTest {
 protected:
@@ -45,7 +22,7 @@ protected:
         host = dynamic_cast<PanelHost*>(ActiveVQView(kHostViewId));
         EXPECT_TRUE(host);
         Pump();
-        return *host->panel;
+        return *host->window;
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};

@@ -189,6 +189,8 @@ void CVQWndHKPageText::LoadPage(bool mark)
     const int page = selected->page;
     if (m_pageRequest == kNoRequest || page != m_requestedPage) {
         m_requestedPage = page;
+        m_pageAnswered = false;
+        m_lastPageAsk = Clock::Ticks();
         m_pageRequest = RequestHKPageText(GetSafeHwnd(), m_pageRequest, page);
     }
     // The list holds the page as the index brought it; the service has its latest lines.
@@ -229,6 +231,13 @@ void CVQWndHKPageText::ReleaseRequests()
 
 void CVQWndHKPageText::TimerReflash()
 {
+    // An answer brings the lines changed since the last one: the page shown is asked again once a second.
+    if (const std::int64_t now = Clock::Ticks();
+        m_pageAnswered && now - m_lastPageAsk >= kReloadInterval && IsWindowVisible()) {
+        m_pageAnswered = false;
+        m_lastPageAsk = now;
+        m_pageRequest = RequestHKPageText(GetSafeHwnd(), m_pageRequest, m_requestedPage);
+    }
     bool aged = false;
     for (PageLine& line : m_lines) {
         if (line.changes > 0) {
@@ -253,10 +262,13 @@ bool CVQWndHKPageText::OnVQProcessor(UINT command, CommandValue argument)
     case FEED_NOTICE_PARTIAL:
     case FEED_NOTICE_DONE: {
         const AnswerNotice* notice = AnswerNotice::From(argument);
-        if (notice && notice->request == m_indexRequest)
+        if (notice && notice->request == m_indexRequest) {
             ReloadIndex();
-        else
+        } else {
             LoadPage(true);
+            if (command == FEED_NOTICE_DONE)
+                m_pageAnswered = true;
+        }
         return true;
     }
     case FEED_NOTICE_CLOSED: ReleaseRequests(); return true;

@@ -116,6 +116,8 @@ private:
     RequestId m_indexRequest = kNoRequest;
     RequestId m_pageRequest = kNoRequest;
     std::int64_t m_lastReload = 0;
+    std::int64_t m_lastPageAsk = 0;
+    bool m_pageAnswered = false;
 };
 
 }  // namespace tt::quotes::hongkong
