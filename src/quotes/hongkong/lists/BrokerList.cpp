@@ -113,6 +113,14 @@ void CVQWndHKBrokerList::SetTarget(int windowId, std::string* buffer)
     m_targetBuffer = buffer;
 }
 
+void CVQWndHKBrokerList::OnChar(UINT character)
+{
+    if ((character >= '0' && character <= '9') || character == VK_BACK)
+        KeyInputProc(character);
+    else
+        CVQSelectList::OnChar(character);
+}
+
 void CVQWndHKBrokerList::OnChangeInput(const std::string& text)
 {
     if (const auto found = FindSeatByPrefix(m_rows, text))

@@ -67,6 +67,8 @@ public:
     void OnChangeLanguage() override { SetColumns(); }
 
 protected:
+    /// Digits find a seat by its code.
+    void OnChar(UINT character) override;
     void OnChangeInput(const std::string& text) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
