@@ -102,6 +102,8 @@ int CVQWndHKFutures::OnCreate()
         list->SetListStyle(ListStyle::Head | ListStyle::Title);
     }
     m_contractList->SetStockHQ(&m_quote);
+    m_contractList->SetGotoVQWndID(kOpenDeskWindow);
+    m_relatedList->SetGotoVQWndID(kOpenDeskWindow);
 
     m_contractWidths = DefaultWidths(kContractColumns);
     m_relatedWidths = DefaultWidths(kRelatedColumns);
@@ -199,6 +201,7 @@ void CVQWndHKFutures::FillRelated()
 
 void CVQWndHKFutures::TakeDeskSettings(const DeskSettings& settings)
 {
+    m_deskQuote = settings.quote;
     if (settings.fieldColors)
         m_colors = *settings.fieldColors;
     if (settings.listFonts && settings.listColors && settings.listSet)
@@ -241,6 +244,11 @@ void CVQWndHKFutures::TimerReflash()
 
 bool CVQWndHKFutures::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0 && m_contractList) {
+        charts::CVQWndPriceList& list = m_relatedList->HasFocus() ? *m_relatedList : *m_contractList;
+        OpenSingleSecurity(*this, m_deskQuote, list.CursorQuote());
+        return true;
+    }
     if (command == kRefreshWindow) {
         if (!m_relatedList || argument.As<HWND>() != m_relatedList->GetSafeHwnd()) {
             m_relatedOf = kNoPosition;

@@ -65,6 +65,7 @@ private:
     bool ShowsRelated() const { return m_tabs.GetTabItemID(m_tabs.GetCurSel()) == kRelatedTab; }
 
     stock_hq m_quote;
+    stock_hq* m_deskQuote = nullptr;
     StockPosition m_relatedOf = kNoPosition;
     std::vector<VQLPARAM_STOCKCODE> m_contracts, m_related;
     winInformation m_contractInfo, m_relatedInfo;

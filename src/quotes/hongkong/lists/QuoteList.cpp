@@ -117,6 +117,8 @@ int CVQWndHKQuoteList::OnCreate()
         return -1;
     SetDeskListLook(*m_list);
     m_list->SetListStyle(ListStyle::Head | ListStyle::Title);
+    // A row that is opened shows its security's page; the list has made it the desk's security.
+    m_list->SetGotoVQWndID(kOpenDeskWindow);
     return 0;
 }
 
@@ -302,6 +304,10 @@ void CVQWndHKQuoteList::TimerReflash()
 
 bool CVQWndHKQuoteList::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0) {
+        OpenSingleSecurity(*this, nullptr, nullptr);
+        return true;
+    }
     if (command == DATA_NOTIFY_RELOAD) {
         const std::uint64_t now = static_cast<std::uint64_t>(Clock::Ticks());
         if (!m_lastReload || now - *m_lastReload > kReloadPause) {

@@ -159,6 +159,8 @@ int CVQWndHKWarrant::OnCreate()
     m_upper->SetListStyle(ListStyle::Head | ListStyle::Title);
     m_upper->ShowClass(m_upperInfo.classType);
     m_upper->SetStockHQ(&m_quote);
+    for (auto* list : {m_upper.get(), m_lower.get()})
+        list->SetGotoVQWndID(kOpenDeskWindow);
     // The tabs say what is listed; a title would name no class.
     m_lower->SetListStyle(ListStyle::Head);
     InstallLowerColumns();
@@ -269,6 +271,7 @@ void CVQWndHKWarrant::SetTabColor(const VQTABLELABEL_COLOR* colors)
 
 void CVQWndHKWarrant::TakeDeskSettings(const DeskSettings& settings)
 {
+    m_deskQuote = settings.quote;
     SetPriceListSet(settings.fieldColors);
     if (settings.quote && settings.quote->market.view() == kHK)
         SetStockHQ(*settings.quote);
@@ -346,6 +349,14 @@ void CVQWndHKWarrant::TimerReflash()
 
 bool CVQWndHKWarrant::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0 && m_upper) {
+        // Outside the desk's main view the view that holds the guide shows the row itself.
+        if (!m_deskQuote)
+            return false;
+        charts::CVQWndPriceList& list = m_lower->HasFocus() ? *m_lower : *m_upper;
+        OpenSingleSecurity(*this, m_deskQuote, list.CursorQuote());
+        return true;
+    }
     if (command == FEED_NOTICE_PARTIAL || command == FEED_NOTICE_DONE) {
         if (IsWindowVisible())
             TimerReflash();

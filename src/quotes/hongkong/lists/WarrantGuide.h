@@ -79,6 +79,7 @@ private:
     CRect TabRect() const;
 
     stock_hq m_quote;
+    stock_hq* m_deskQuote = nullptr;
     bool m_hasQuote = false;
     std::string m_filteredKey;
     StockPosition m_tickedPosition = kNoPosition;
