@@ -363,12 +363,19 @@ void CVQWndHKQuoteList::DrawInfoStrip(CDC& dc, const CRect& strip)
     dc.TextOut(strip.left + 4, strip.top + lineHeight + 6, m_infoLines[1], colors.title.text);
 }
 
+void CVQWndHKQuoteList::PlaceList(const CRect& rect)
+{
+    if (!m_list || m_pageMode)
+        return;
+    if (m_list->GetRectInParent() != rect)
+        m_list->MoveWindow(rect);
+    m_list->ShowWindow(IsShownItself(*this));
+}
+
 void CVQWndHKQuoteList::OnSize(CSize size)
 {
     CVQWnd::OnSize(size);
-    const CRect rect = ListRect(nullptr);
-    if (m_list && !m_pageMode && m_list->GetRectInParent() != rect)
-        m_list->MoveWindow(rect);
+    PlaceList(ListRect(nullptr));
 }
 
 void CVQWndHKQuoteList::OnDraw(CDC& dc)
@@ -377,10 +384,8 @@ void CVQWndHKQuoteList::OnDraw(CDC& dc)
     dc.FillSolidRect(GetClientRect(), frame.face);
     const CRect rect = ListRect(&dc);
     m_tabStrip.OnDraw(dc);
-    if (m_list && !m_pageMode && m_list->GetRectInParent() != rect) {
-        m_list->MoveWindow(rect);
-        m_list->ShowWindow(IsShownItself(*this));
-    }
+    // The strip below may have come or gone.
+    PlaceList(rect);
     if (m_list && IsVQPrinting())
         m_list->Print(dc, rect.TopLeft());
 }

@@ -129,6 +129,7 @@ private:
     void ReloadList();
     void PopupTabMenu(CPoint screenPoint);
     CRect ListRect(CDC* dc);
+    void PlaceList(const CRect& rect);
     void DrawInfoStrip(CDC& dc, const CRect& strip);
 
     std::vector<HKQuoteTab> m_tabs;
