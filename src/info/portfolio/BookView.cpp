@@ -1,7 +1,12 @@
 #include "info/portfolio/BookView.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
@@ -9,6 +14,8 @@
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/FeeDialog.h"
+#include "info/portfolio/MarketValue.h"
+#include "info/portfolio/OlderBook.h"
 #include "info/portfolio/Periods.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
@@ -194,12 +201,102 @@ CPimInvest* CVQKrvInvestView::Book()
     return dynamic_cast<CPimInvest*>(GetVQDocument());
 }
 
+void CVQKrvInvestView::CreateToolBar()
+{
+    LoadToolBar().AddButtons({
+        {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {},
+        {kBuyButton, StockIcon::Up, {}, "证券买入"},
+        {kSellButton, StockIcon::Down, {}, "证券卖出"},
+        {kDepositButton, StockIcon::Right, {}, "现金存入"},
+        {kWithdrawButton, StockIcon::Left, {}, "现金取出"},
+        {kOtherSubjectsButton, StockIcon::List, "其它", "其它业务"},
+        {},
+        {kFeesButton, StockIcon::Properties, {}, "设置交易费率"},
+        {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
+    });
+}
+
+bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
+{
+    switch (id) {
+    case kNewAccountButton: NewAccount(); return true;
+    case kBuyButton: NewEntry(Buy); return true;
+    case kSellButton: NewEntry(Sell); return true;
+    case kDepositButton: NewEntry(Deposit); return true;
+    case kWithdrawButton: NewEntry(Withdrawal); return true;
+    case kOtherSubjectsButton: {
+        CMenu menu;
+        for (int subject = 0; subject < kSubjects; ++subject)
+            menu.Add(kFirstSubjectCommand + static_cast<UINT>(subject), SubjectName(subject));
+        LoadToolBar().PopupVQToolBarMenu(*this, kOtherSubjectsButton, menu);
+        return true;
+    }
+    case kFeesButton: EditFees(kAllAccountsItem); return true;
+    case kOlderBookButton: ImportOlderBook(); return true;
+    default: break;
+    }
+    if (id >= kFirstSubjectCommand && id < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(id - kFirstSubjectCommand));
+        return true;
+    }
+    return CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvInvestView::ImportOlderBook()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const auto chosen =
+        ChooseFileToOpen(this, "INV Files (*.inv)|*.inv;*.Inv;*.INV|All Files(*.*)|*.*", DataPath("vqme\\用户档案"));
+    if (!chosen)
+        return;
+    const auto bytes = ReadFile(*chosen);
+    if (!bytes) {
+        VQMessageBox(this, "打开文件失败...      ", "提示", MB_ICONERROR);
+        return;
+    }
+    const auto older = ReadOlderBook(*bytes);
+    if (!older) {
+        VQMessageBox(this, older.Reason(), "提示", MB_ICONWARNING);
+        return;
+    }
+    std::string typed;
+    CVQDialog dialog("操作密码", [&](Form& form) {
+        form.Row(Format("\"启衡\"投资组名: %s", PathText(chosen->stem())));
+        form.Row("密码:").Password(&typed, kPasswordLength).Focus();
+    });
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    if (typed != older->password) {
+        VQMessageBox(this, "密码错误!", "错误", MB_ICONERROR);
+        return;
+    }
+    const OlderBookMerge merge = MergeOlderBook(book->Data(), *older, ReadMarketSlots());
+    if (merge.refused > 0)
+        VQMessageBox(this, RefusalMessage(AddRefusal::TooManyEntries), "投资管理", MB_ICONWARNING);
+    if (!merge.merged)
+        return;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
+}
+
 int CVQKrvInvestView::OnCreate()
 {
+    CreateToolBar();
     m_details = MakeWnd<CVQWndInvestDetail>(*this);
     m_details->Create(this, {});
     m_holdings = MakeWnd<CVQWndInvestHolding>();
     m_holdings->Create(this, {});
+    m_report = MakeWnd<CVQWnd_InvestReport>(*this);
+    m_report->Create(this, {});
+    m_chart = MakeWnd<CVQWnd_InvestSZBH>(*this);
+    m_chart->Create(this, {});
+    m_tabs = MakeWnd<CVQWnd_ItemTab>();
+    m_tabs->Create(this, {});
+    m_tabs->onSelect = [this](int tab) { ShowItemTab(tab); };
     m_accounts.Create(this);
     m_accounts.onChange = [this] {
         if (const int* value = m_accounts.GetSelectedData<int>())
@@ -485,13 +582,31 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
 
 void CVQKrvInvestView::OnSize(CSize size)
 {
-    const int split = static_cast<int>(size.cy * kJournalShare);
-    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy / 2});
-    m_periods.MoveWindow({0, size.cy / 2, kAccountTreeWidth, size.cy});
-    if (m_details)
-        m_details->MoveWindow({kAccountTreeWidth, 0, size.cx, split});
-    if (m_holdings)
-        m_holdings->MoveWindow({kAccountTreeWidth, split, size.cx, size.cy});
+    Arrange(size);
+}
+
+void CVQKrvInvestView::Arrange(CSize)
+{
+    // Under the tool bar: the trees at the left, the item tabs at the bottom, and over them the lists, the chart or a
+    // report.
+    const CRect area = GetDockArea();
+    m_accounts.MoveWindow({area.left, area.top, area.left + kAccountTreeWidth, area.top + area.Height() / 2});
+    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + kAccountTreeWidth, area.bottom});
+    if (!m_details || !m_tabs)
+        return;
+    const int mainBottom = std::max(area.bottom - CVQWnd_ItemTab::kHeight, area.top);
+    m_tabs->MoveWindow({area.left + kAccountTreeWidth, mainBottom, area.right, area.bottom});
+    const CRect main(area.left + kAccountTreeWidth, area.top, area.right, mainBottom);
+    const bool lists = m_tab == kHoldingsTab;
+    const int split = static_cast<int>(main.Height() * kJournalShare);
+    m_details->MoveWindow({main.left, main.top, main.right, split});
+    m_holdings->MoveWindow({main.left, split, main.right, main.bottom});
+    m_chart->MoveWindow(main);
+    m_report->MoveWindow(main);
+    m_details->ShowWindow(lists);
+    m_holdings->ShowWindow(lists);
+    m_chart->ShowWindow(m_tab == kMarketValueTab);
+    m_report->ShowWindow(m_tab >= kTradingReportTab);
 }
 
 void CVQKrvInvestView::AccountsChanged()
@@ -508,6 +623,8 @@ void CVQKrvInvestView::BookChanged()
     FillPeriodTree();
     m_figures = RecalculateBook(book->Data(), m_selection, m_period, Clock::Today(), QuotePrices());
     ShowFigures();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
 }
 
 void CVQKrvInvestView::ShowFigures()
@@ -635,7 +752,7 @@ void CVQKrvInvestView::ImportFromClipboard()
                      "投资管理", MB_ICONWARNING);
 }
 
-bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argument*/)
+bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     switch (command) {
     case kBuyCommand: NewEntry(Buy); return true;
@@ -653,6 +770,7 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argum
         return true;
     case kRecalculateCommand: BookChanged(); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
+    case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
     default: return false;
     }
 }

@@ -2,10 +2,13 @@
 
 // The view of a book: its journal and its holdings for the chosen account and period.
 
+#include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/portfolio/Holdings.h"
+#include "info/portfolio/Reports.h"
 
 namespace tt::portfolio {
 
@@ -24,6 +27,27 @@ enum BookCommand : UINT {
     kRecalculateCommand,
     kClipImportCommand = 17460,
 };
+
+/// The tool bar's buttons.
+enum BookToolButton : UINT {
+    kNewAccountButton = 32778,
+    kBuyButton = 32772,
+    kSellButton = 32774,
+    kDepositButton = 32795,
+    kWithdrawButton = 32793,
+    kOtherSubjectsButton = 32786,
+    kFeesButton = 32797,
+    kOlderBookButton = 32783,
+};
+/// The items of the subject menu: the first command and the subject's number.
+inline constexpr UINT kFirstSubjectCommand = 19200;
+
+/// The commands between the view and its windows.
+inline constexpr UINT BOOK_CMD_TAB_SELECTED = 18688, BOOK_CMD_REPORT_REFRESH = 18743,
+                      BOOK_CMD_MARKET_VALUE_RECALC = 18744;
+/// The item tabs' ids: 18944 and the tab's place.
+inline constexpr int kFirstItemTab = 18944;
+enum ItemTab { kHoldingsTab = 0, kMarketValueTab, kTradingReportTab, kFundsReportTab, kAssetsReportTab, kItemTabs };
 
 /// A line of the journal list.
 struct JournalLine {
@@ -58,6 +82,44 @@ public:
     int OnCreate() override;
 };
 
+/// The strip under the lists that chooses what the view's main area shows.
+class CVQWnd_ItemTab : public CVQWnd {
+public:
+    static constexpr int kHeight = 26;
+    int OnCreate() override;
+    void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    /// Makes a tab current, as the view's keys do; tells the view.
+    void Select(int tab);
+    int Current() const { return m_strip.GetCurSel(); }
+    /// Told of the tab that became current.
+    std::function<void(int tab)> onSelect;
+
+private:
+    CDockViewTabCtrl m_strip{this};
+};
+
+/// "投资报表": the chosen report as a page.
+class CVQWnd_InvestReport : public CVQWnd {
+public:
+    explicit CVQWnd_InvestReport(CVQKrvInvestView& view) : m_view(view) {}
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+    /// Builds the page of a report kind (2 to 4) and keeps the kind for later refreshes.
+    void ShowReport(int kind);
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    std::string ShownText() const { return m_page.GetShownText(); }
+
+private:
+    CVQKrvInvestView& m_view;
+    CHtmlView m_page;
+    int m_kind = 1;
+};
+
+class CVQWnd_InvestSZBH;
+
 /// The book view.
 class CVQKrvInvestView : public CVQView {
 public:
@@ -70,6 +132,16 @@ public:
     /// Accounts or shareholder codes came or went as well.
     void AccountsChanged();
     const BookFigures& Figures() const { return m_figures; }
+    /// What stood after each entry of the selection up to the period's end, for the market value chart.
+    BookFigures EntryResults();
+    /// The item tab shown, and its window: the lists, the chart or the report.
+    void ShowItemTab(int tab);
+    int ItemTab() const { return m_tab; }
+    CVQWnd_InvestSZBH& Chart() { return *m_chart; }
+    CVQWnd_InvestReport& Report() { return *m_report; }
+    CVQWnd_ItemTab& Tabs() { return *m_tabs; }
+    /// The book's report colours, as its placeholders name them.
+    ReportColours Colours();
 
     /// Opens the entry dialog for a new entry of the subject; true when one was added.
     bool NewEntry(int subject);
@@ -83,8 +155,13 @@ public:
     int OnCreate() override;
     void OnSize(CSize size) override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    /// "从“启衡”导入": the accounts, codes, entries and periods of an older book file, after its password.
+    void ImportOlderBook();
 
 private:
+    /// The tool bar, with the book's commands.
+    void CreateToolBar();
     void ShowFigures();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
@@ -102,8 +179,16 @@ private:
     /// The period tree, filled anew when the book's first record moves.
     void FillPeriodTree();
 
+    bool PreTranslateMessage(MSG& message) override;
+    /// Lays the windows out for the tab shown.
+    void Arrange(CSize size);
+
     OwnedWnd<CVQWndInvestDetail> m_details;
     OwnedWnd<CVQWndInvestHolding> m_holdings;
+    OwnedWnd<CVQWnd_ItemTab> m_tabs;
+    OwnedWnd<CVQWnd_InvestReport> m_report;
+    OwnedWnd<CVQWnd_InvestSZBH> m_chart;
+    int m_tab = kHoldingsTab;
     CTreeCtrl m_accounts;
     CTreeCtrl m_periods;
     std::int32_t m_periodsFrom = -1;  ///< the first record date that the period tree was filled for
