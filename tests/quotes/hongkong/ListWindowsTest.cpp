@@ -3,6 +3,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
+#include "quotes/hongkong/lists/HostWindows.h"
 #include "quotes/hongkong/lists/QuoteLists.h"
 #include "quotes/hongkong/lists/TickList.h"
 #include "quotes/hongkong/lists/WarrantGuide.h"
@@ -112,6 +113,36 @@ TEST_F(ListWindowsTest, TheQueueListsShowTheStocksOfTheSeat)
     EXPECT_FALSE(row->name.empty());
 }
 
+TEST_F(ListWindowsTest, NewActivityKeepsTheCursorOnItsSeat)
+{
+    CVQWndHKBrokerList table;
+    Open(table, "经纪列表");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            table.LoadTable();
+            return table.Seats().size() > 2;
+        },
+        20000));
+    const std::string first = table.Seats()[0].code.str();
+    table.SetCursorLine(table.GetListRecord(0));
+    // The seat under the cursor becomes the least busy: its row moves to the end.
+    std::vector<VQHQHKBrokerDebug_Index> activity;
+    for (const HKBrokerRow& seat : table.Seats()) {
+        const bool cursor = seat.code.view() == first;
+        activity.push_back({.broker = static_cast<std::int16_t>(std::stoi(seat.code.str())),
+                            .sellCount = static_cast<std::int16_t>(cursor ? 0 : 50)});
+    }
+    table.SetBrokerActivity(BrokerOrder::BySells, activity);
+    EXPECT_EQ(table.Seats().back().code.view(), first);
+    ASSERT_TRUE(table.GetSelectedData<HKBrokerRow>());
+    EXPECT_EQ(table.GetSelectedData<HKBrokerRow>()->code.view(), first);
+    // Typed digits find a seat.
+    table.SetFocus();
+    Type(std::string(table.Seats()[1].code.view()));
+    ASSERT_TRUE(table.GetSelectedData<HKBrokerRow>());
+    EXPECT_EQ(table.GetSelectedData<HKBrokerRow>()->code.view(), table.Seats()[1].code.view());
+}
+
 TEST_F(ListWindowsTest, TheRankingsOrderTheSeatsBySide)
 {
     CVQWndHKBrokerHot ranking;
@@ -195,6 +226,68 @@ TEST_F(ListWindowsTest, TheWarrantGuideFiltersTheLinkedCodesOncePerChange)
             EXPECT_TRUE(IsOnWarrantTab(tab, typeOf(code))) << code.code.view();
     }
     EXPECT_EQ(guide.LinkedReads(), reads + 3);
+}
+
+TEST_F(ListWindowsTest, WarrantsAndContractsKeepTheirOwnWidths)
+{
+    CVQWndHKWarrant guide;
+    Open(guide, "涡轮指南针");
+    guide.SelectTab(WarrantTab::Puts);
+    auto& warrants = guide.Warrants().Header();
+    const int strike = std::ranges::find(warrants.Columns(), Field::Strike, &charts::VQPRICELIST_FIELDSET::id) -
+                       warrants.Columns().begin();
+    warrants.columns[strike].pixelWidth = 111;
+    guide.SelectTab(WarrantTab::Contracts);
+    const auto contracts = guide.Warrants().Header().Columns();
+    EXPECT_NE(std::ranges::find(contracts, Field::CallLevel, &charts::VQPRICELIST_FIELDSET::id), contracts.end());
+    EXPECT_EQ(contracts[strike + 2].id, Field::Strike);
+    EXPECT_EQ(contracts[strike + 2].pixelWidth, 70);
+    guide.SelectTab(WarrantTab::Calls);
+    EXPECT_EQ(guide.Warrants().Header().columns[strike].pixelWidth, 111);
+}
+
+TEST_F(ListWindowsTest, DeletingWithoutARowAsksNothing)
+{
+    CVQWndHKInvest holdings;
+    Open(holdings, "我的股票");
+    ASSERT_EQ(holdings.ClassTabs().size(), 3U);
+    ASSERT_EQ(holdings.List().GetCursorLine(), -1);
+    EXPECT_TRUE(holdings.OnVQProcessor(CVQWndHKInvest::kDeleteHolding, {}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+/// A view of the information module, as the company data window hosts it.
+class CompanyView : public CVQWnd {
+public:
+    CommandValue SetVQData(int kind, CommandValue request, CommandValue) override
+    {
+        if (kind == CompanyDataRequest::kShowCompany)
+            shown.push_back(*request.As<const CompanyDataRequest*>());
+        return 1;
+    }
+    using CVQWnd::SetVQData;
+
+    static inline std::vector<CompanyDataRequest> shown;
+};
+
+TEST_F(ListWindowsTest, TheCompanyViewIsToldOfEachSecurityOnce)
+{
+    RegistVQWndTemplate("CVQView_HKBase", RuntimeClassOf<CompanyView>());
+    CompanyView::shown.clear();
+    CVQWndHKCompanyData company;
+    Open(company, "公司资料");
+    ASSERT_TRUE(company.Hosted());
+    stock_hq quote = *GetQuoteByCode("00001", "HK");
+    company.SetQuote(&quote);
+    company.TimerReflash();
+    ASSERT_EQ(CompanyView::shown.size(), 1U);
+    EXPECT_EQ(CompanyView::shown[0].code.view(), "00001");
+    EXPECT_EQ(CompanyView::shown[0].market.view(), "HK");
+    EXPECT_EQ(CompanyView::shown[0].command, CompanyDataRequest::kShowCompany);
+    quote = *GetQuoteByCode("00002", "HK");
+    company.TimerReflash();
+    EXPECT_EQ(CompanyView::shown.size(), 2U);
+    RegistVQWndTemplate("CVQView_HKBase", {});
 }
 
 TEST_F(ListWindowsTest, TheTradeListReadsOnlyWhatIsNew)

@@ -108,6 +108,9 @@ TEST_F(OptionBoardTest, ShowsTheClassAndHighlightsOnlyWhatChanged)
     ASSERT_TRUE(cell);
     EXPECT_GT(CountPixels(board, lastChanged), 0);
     EXPECT_EQ(CountPixels(board, board.m_changeColors[4]), 0) << "the bid did not change";
+    board.ShowTable(table);
+    Pump();
+    EXPECT_EQ(CountPixels(board, lastChanged), 0) << "the highlight lasts until the next reload";
 
     const auto exported = board.ExportRows({});
     ASSERT_TRUE(exported);

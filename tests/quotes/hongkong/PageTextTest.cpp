@@ -112,6 +112,10 @@ TEST_F(LivePageTextTest, ThePracticeExchangesPagesAreListedAndShown)
     // The page's lines come with the answer to its own request, and are read anew from the service.
     ASSERT_TRUE(WaitUntil([&] { return !Trim(pages.GetListTitle()).empty(); }, 20000));
     EXPECT_EQ(pages.GetListTitle(), PageTitle(*GetHKPageText(number)));
+    // The page is asked again while it is shown, and the lines that changed stand out.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return std::ranges::any_of(pages.Lines(), [](const PageLine& line) { return line.changes > 0; }); },
+        20000));
 
     // Digits typed into the page numbers move to the first page that begins with them.
     pages.PageList().SetFocus();

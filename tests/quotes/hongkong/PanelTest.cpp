@@ -2,7 +2,8 @@
 
 #include "quotes/hongkong/panels/Panel.h"
 #include "charts/analysis/api/StockCodeEdit.h"
-#include "frameworkapi/framework/View.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "quotes/hongkong/DeskHost.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -11,30 +12,7 @@ namespace {
 
 constexpr int kHostViewId = 7311;
 
-/// Stands for the desk's main view: it shows the panel and hands it its settings.
-struct PanelHost : CVQView {
-    int OnCreate() override
-    {
-        panel->CreateDocked("多盈穗市", *this, HKWnd::MultiBoard);
-        settings = {.view = this, .quote = &quote, .fieldColors = &fieldColors, .brokerText = &broker};
-        panel->TakeDeskSettings(settings);
-        return 0;
-    }
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command != kOpenDeskWindow)
-            return CVQView::OnVQProcessor(command, argument);
-        asked.push_back(argument.As<int>());
-        return true;
-    }
-
-    OwnedWnd<CVQWndHKPans> panel = MakeWnd<CVQWndHKPans>();
-    stock_hq quote = *GetQuoteByCode("00001", "HK");
-    charts::FieldColors fieldColors = charts::CopyDataItemTable();
-    std::string broker;
-    DeskSettings settings;
-    std::vector<int> asked;
-};
+using PanelHost = DeskHost<CVQWndHKPans, HKWnd::MultiBoard>;
 
 class PanelTest : public test::UiTest {
 protected:
@@ -45,7 +23,7 @@ protected:
         host = dynamic_cast<PanelHost*>(ActiveVQView(kHostViewId));
         EXPECT_TRUE(host);
         Pump();
-        return *host->panel;
+        return *host->window;
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
@@ -67,6 +45,15 @@ TEST_F(PanelTest, TheGridFollowsItsCommandsAndTheGroups)
     EXPECT_EQ(panel.Columns(), 3);
     EXPECT_EQ(panel.CellCount(), 3) << "the cells outside the grid are gone";
     EXPECT_FALSE(panel.Cell(1, 0));
+
+    // The settings are the panel's, shared by its cells; the buy queue's cursor follows the sell queue's.
+    PropertyPages pages;
+    ASSERT_TRUE(panel.OnSetPropertyInfo(pages));
+    EXPECT_TRUE(std::ranges::any_of(pages.pages, [](const PropertyPage& page) { return page.caption == "经纪队列"; }));
+    panel.m_sellColors.cursor.back1 = 0x123456;
+    panel.OnChangePropertyItemInfo({});
+    EXPECT_EQ(panel.m_buyColors.cursor.back1, 0x123456u);
+    EXPECT_EQ(panel.Cell(0, 2)->Queue().BuyList().m_listColor.cursor.back1, 0x123456u);
 
     // Each group's codes are its own: a code typed in group 1 is not in group 3.
     ASSERT_TRUE(panel.Cell(0, 1)->TakeCode("00002"));

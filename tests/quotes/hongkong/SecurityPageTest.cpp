@@ -1,7 +1,7 @@
 // The single-security page: its export of the day's trades, and the page itself in the running terminal.
 
 #include "quotes/hongkong/panels/SecurityPage.h"
-#include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/DeskHost.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -41,30 +41,7 @@ TEST(NewsAddress, NamesTheCodeAsANumber)
 
 constexpr int kHostViewId = 7312;
 
-/// Stands for the desk's main view.
-struct PageHost : CVQView {
-    int OnCreate() override
-    {
-        page->CreateDocked("盈穗市", *this, HKWnd::SingleSecurity);
-        settings = {.view = this, .quote = &quote, .fieldColors = &fieldColors, .brokerText = &broker};
-        page->TakeDeskSettings(settings);
-        return 0;
-    }
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command != kOpenDeskWindow)
-            return CVQView::OnVQProcessor(command, argument);
-        asked.push_back(argument.As<int>());
-        return true;
-    }
-
-    OwnedWnd<CVQWndHKHLS> page = MakeWnd<CVQWndHKHLS>();
-    stock_hq quote = *GetQuoteByCode("00002", "HK");
-    charts::FieldColors fieldColors = charts::CopyDataItemTable();
-    std::string broker;
-    DeskSettings settings;
-    std::vector<int> asked;
-};
+using PageHost = DeskHost<CVQWndHKHLS, HKWnd::SingleSecurity>;
 
 class SecurityPageTest : public test::UiTest {
 protected:
@@ -77,7 +54,7 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
     auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
     ASSERT_TRUE(host);
-    CVQWndHKHLS& page = *host->page;
+    CVQWndHKHLS& page = *host->window;
     Pump();
     for (const std::string_view tab : {"分时图", "Tick图", "技术指标", "历史数据", "个股新闻"})
         EXPECT_TRUE(Shows(page, tab)) << tab;
@@ -89,7 +66,7 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
 
     const auto exported = page.ExportRows(host->settings);
     ASSERT_TRUE(exported);
-    EXPECT_EQ(exported->fileName, "HK00002_Tick.csv");
+    EXPECT_EQ(exported->fileName, "HK00001_Tick.csv");
     EXPECT_TRUE(exported->text.starts_with("Order\tTime\tPrice\tVolume\tFlag\t\r\n1\t"));
 
     // The indicators replace the chart under their tab.
@@ -109,8 +86,8 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     // An index is shown elsewhere: the page keeps its security and puts it back into the view's quote.
     host->quote = *GetQuoteByCode("299001", "HK");
     page.SetStockHQ(&host->quote);
-    EXPECT_EQ(host->quote.code.view(), "00002");
-    EXPECT_EQ(page.Shown().code.view(), "00002");
+    EXPECT_EQ(host->quote.code.view(), "00001");
+    EXPECT_EQ(page.Shown().code.view(), "00001");
 }
 
 }  // namespace

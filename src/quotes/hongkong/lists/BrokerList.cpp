@@ -1,5 +1,6 @@
 // The broker table: every seat, with the queues that it stands in.
 
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hongkong/Resource.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/ListTexts.h"
@@ -17,6 +18,28 @@ constexpr KeyRow kListKeys[] = {
 constexpr int kRowNumberWidth = 34;
 
 }  // namespace
+
+VQFC_VQSCROLLCOLORSET BrokerScrollColors()
+{
+    // The framework's colours, on bars a little thicker than its own.
+    VQFC_VQSCROLLCOLORSET colors;
+    colors.thickness = 17;
+    return colors;
+}
+
+void AddScrollRows(PropertyGroup& rows, VQFC_VQSCROLLCOLORSET& colors)
+{
+    rows.Row({prop::Color(DeskText("边框"), &colors.border), prop::Color(DeskText("箭头"), &colors.arrow)});
+    rows.Row({prop::Color(DeskText("按钮"), &colors.button1), prop::Color(DeskText("滑块"), &colors.thumb1)});
+    rows.Row({prop::Color(DeskText("滑道"), &colors.track1), prop::Color(DeskText("按下"), &colors.pressed1)});
+}
+
+void KeepListLook(CVQDataChannelCtrl& owner, CVQListCtrl& list, int first)
+{
+    owner.RegisterSaveData(first, list.m_listFont, SaveClass::Font);
+    owner.RegisterSaveData(first + 1, list.m_listColor, SaveClass::Color);
+    owner.RegisterSaveData(first + 2, list.m_listSet, SaveClass::Setting);
+}
 
 void CloseBrokerWindow(CWnd& window)
 {
@@ -88,6 +111,14 @@ void CVQWndHKBrokerList::SetTarget(int windowId, std::string* buffer)
 {
     m_targetId = windowId;
     m_targetBuffer = buffer;
+}
+
+void CVQWndHKBrokerList::OnChar(UINT character)
+{
+    if ((character >= '0' && character <= '9') || character == VK_BACK)
+        KeyInputProc(character);
+    else
+        CVQSelectList::OnChar(character);
 }
 
 void CVQWndHKBrokerList::OnChangeInput(const std::string& text)

@@ -1,6 +1,7 @@
 // "活跃经纪": the seats that stand in the most queues, by side.
 
 #include "base/Clock.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/ListTexts.h"
@@ -37,9 +38,13 @@ int CVQWndHKBrokerHot::OnCreate()
     for (CVQWndHKBrokerList* list : {&m_buys, &m_sells})
         list->SetListStyle(kRankingListStyle);
     OnChangeLanguage();
+    KeepListLook(*this, m_sells, 21);
+    KeepListLook(*this, m_buys, 31);
     RegisterSaveData(24, m_sells.widths, SaveClass::Setting);
     RegisterSaveData(34, m_buys.widths, SaveClass::Setting);
+    RegisterSaveData(60, m_scrollColors, SaveClass::Color);
     ReadRegistSaveData();
+    ApplyLook();
     return 0;
 }
 
@@ -58,6 +63,31 @@ void CVQWndHKBrokerHot::OnChangeLanguage()
     m_sells.SetListTitle(DeskText("卖出排行"));
     m_buys.SetColumns();
     m_sells.SetColumns();
+}
+
+bool CVQWndHKBrokerHot::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = DeskText("经纪活跃排行");
+    pages.AddPage(DeskText("买入排行")).AddGroup().ListRows(&m_buys.m_listFont, &m_buys.m_listColor, &m_buys.m_listSet);
+    pages.AddPage(DeskText("卖出排行"))
+        .AddGroup()
+        .ListRows(&m_sells.m_listFont, &m_sells.m_listColor, &m_sells.m_listSet);
+    AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
+    return true;
+}
+
+void CVQWndHKBrokerHot::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    ApplyLook();
+    SetDocumentModify();
+}
+
+void CVQWndHKBrokerHot::ApplyLook()
+{
+    for (CVQWndHKBrokerList* list : {&m_buys, &m_sells}) {
+        list->SetVQScrollColorSet(m_scrollColors);
+        list->InitResoruce();
+    }
 }
 
 void CVQWndHKBrokerHot::OnShowWindow(bool shown)

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -50,7 +51,7 @@ int CVQWndHKBrokerDebugList::OnCreate()
     SetHeadDef<HKQueueRow>({
         {DeskText("档"), 20, [](const HKQueueRow& row) { return std::string(1, row.level); }},
         {DeskText("代码"), 42, [](const HKQueueRow& row) { return row.code.view(); }},
-        {DeskText("名称"), 60, [](const HKQueueRow& row) { return row.name.view(); }},
+        {DeskText("名称"), 60, [](const HKQueueRow& row) { return row.name.view(); }, {.growsToText = true}},
         {DeskText("价格"),
          48,
          [](const HKQueueRow& row) { return QueuePriceText(row.price); },
@@ -144,6 +145,11 @@ int CVQWndHKBrokerDebug::OnCreate()
     m_buys.SetListTitle(DeskText("买入跟踪"));
     SetListTitle(DeskText("经纪跟踪"));
 
+    KeepListLook(*this, *this, 1);
+    KeepListLook(*this, m_table, 11);
+    KeepListLook(*this, m_sells, 21);
+    KeepListLook(*this, m_buys, 31);
+    RegisterSaveData(60, m_scrollColors, SaveClass::Color);
     RegisterSaveData(100, m_tableWidth, SaveClass::Setting);
     RegisterSaveData(101, m_trackedHeight, SaveClass::Setting);
     RegisterSaveData(4, m_trackedWidths, SaveClass::Setting);
@@ -152,6 +158,7 @@ int CVQWndHKBrokerDebug::OnCreate()
     RegisterSaveData(34, m_buys.widths, SaveClass::Setting);
     ReadRegistSaveData();
     m_tableWidth = std::max(m_tableWidth, kMinimumTableWidth);
+    OnChangePropertyItemInfo({});
     RequestIndex();
     return 0;
 }
@@ -311,6 +318,30 @@ void CVQWndHKBrokerDebug::OnShowWindow(bool shown)
     RefreshDetail();
 }
 
+bool CVQWndHKBrokerDebug::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = DeskText("港股经纪跟踪");
+    pages.AddPage(DeskText("经纪表"))
+        .AddGroup()
+        .ListRows(&m_table.m_listFont, &m_table.m_listColor, &m_table.m_listSet);
+    pages.AddPage(DeskText("跟踪经纪列表")).AddGroup().ListRows(&m_listFont, &m_listColor, &m_listSet);
+    pages.AddPage(DeskText("买入跟踪")).AddGroup().ListRows(&m_buys.m_listFont, &m_buys.m_listColor, &m_buys.m_listSet);
+    pages.AddPage(DeskText("卖出跟踪"))
+        .AddGroup()
+        .ListRows(&m_sells.m_listFont, &m_sells.m_listColor, &m_sells.m_listSet);
+    AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
+    return true;
+}
+
+void CVQWndHKBrokerDebug::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    for (CVQListCtrl* list : std::initializer_list<CVQListCtrl*>{this, &m_table, &m_buys, &m_sells}) {
+        list->SetVQScrollColorSet(m_scrollColors);
+        list->InitResoruce();
+    }
+    SetDocumentModify();
+}
+
 CVQWndHKBrokerDebug::Layout CVQWndHKBrokerDebug::Arrange() const
 {
     CRect rest = GetClientRect();
@@ -328,7 +359,7 @@ CVQWndHKBrokerDebug::Layout CVQWndHKBrokerDebug::Arrange() const
 void CVQWndHKBrokerDebug::PlaceLists()
 {
     const Layout layout = Arrange();
-    const bool shown = IsWindowVisible();
+    const bool shown = IsShownItself(*this);
     for (auto [list, rect] :
          {std::pair<CWnd*, CRect>{&m_table, layout.table}, {&m_buys, layout.buys}, {&m_sells, layout.sells}}) {
         if (!list->GetSafeHwnd())

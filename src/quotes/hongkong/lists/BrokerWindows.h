@@ -11,6 +11,10 @@
 
 #include <array>
 
+namespace tt {
+class PropertyGroup;
+}
+
 namespace tt::quotes::hongkong {
 
 /// The commands of the broker windows' keys.
@@ -24,6 +28,15 @@ enum : UINT {
     TrackSeat = 1,                 ///< to the broker tracking view, with the `HKBrokerRow` to follow
 };
 }
+
+/// The colours of the broker lists' scroll bars, as the broker windows start with them.
+VQFC_VQSCROLLCOLORSET BrokerScrollColors();
+
+/// The rows of a scroll-bar colour page.
+void AddScrollRows(PropertyGroup& rows, VQFC_VQSCROLLCOLORSET& colors);
+
+/// Keeps a list's fonts, colours and layout as save data `first`, `first + 1` and `first + 2` of `owner`.
+void KeepListLook(CVQDataChannelCtrl& owner, CVQListCtrl& list, int first);
 
 /// The module's market number for broker requests.
 inline constexpr int kBrokerMarket = 6;
@@ -54,6 +67,8 @@ public:
     void OnChangeLanguage() override { SetColumns(); }
 
 protected:
+    /// Digits find a seat by its code.
+    void OnChar(UINT character) override;
     void OnChangeInput(const std::string& text) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
@@ -122,6 +137,8 @@ public:
     void OnShowWindow(bool shown) override;
     void OnSize(CSize size) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
@@ -159,6 +176,7 @@ private:
     std::string* m_deskBroker = nullptr;
 
     // Saved
+    VQFC_VQSCROLLCOLORSET m_scrollColors = BrokerScrollColors();
     std::int32_t m_tableWidth = 200;
     std::int32_t m_trackedHeight = 160;
     std::array<std::int32_t, 4> m_trackedWidths{42, 30, 30, 0};
@@ -186,11 +204,15 @@ public:
     void OnTimer(UINT id) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnChangeLanguage() override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 private:
     /// Reads the index when it is due; true when the rankings changed.
     bool RefreshIndex();
+    void ApplyLook();
 
+    VQFC_VQSCROLLCOLORSET m_scrollColors = BrokerScrollColors();
     CVQWndHKBrokerList m_sells{false};
     CVQWndHKBrokerList m_buys{true};
     quotes::RequestId m_request = quotes::kNoRequest;

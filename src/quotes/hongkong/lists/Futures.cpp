@@ -31,7 +31,7 @@ constexpr QuoteListColumn kRelatedColumns[] = {
 constexpr std::pair<int, std::string_view> kTabs[] = {
     {CVQWndHKFutures::Minutes, "分时图"}, {CVQWndHKFutures::Ticks, "Tick图"}, {CVQWndHKFutures::Trades, "成交明细"}};
 
-constexpr int kSplitter = 3;
+constexpr int kSplitter = RowSplitter::kThickness;
 constexpr int kProductLetters = 3;
 constexpr std::size_t kFallbackStart = 8;
 constexpr int kFuturesClass = 16;
@@ -55,16 +55,6 @@ VQLPARAM_STOCKCODE StockRowOf(const VQStockCode_Packet& record)
     row.code = record.code.view();
     row.name = record.name.view();
     return row;
-}
-
-void SetListDefaults(charts::CVQWndPriceList& list)
-{
-    for (FontSetting* font :
-         {&list.m_listFont.title, &list.m_listFont.head, &list.m_listFont.text, &list.m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
-    list.SetListColor(0xFFFFFF, 0xFFE6E6);
-    list.SetListStyle(ListStyle::Head | ListStyle::Title);
-    list.InitResoruce();
 }
 
 }  // namespace
@@ -107,9 +97,13 @@ int CVQWndHKFutures::OnCreate()
     if (!m_relatedList->CVQWnd::Create(DeskText("报价快"), this, 1) ||
         !m_contractList->CVQWnd::Create(DeskText("报价快"), this, 0))
         return -1;
-    SetListDefaults(*m_contractList);
-    SetListDefaults(*m_relatedList);
+    for (auto* list : {m_contractList.get(), m_relatedList.get()}) {
+        SetDeskListLook(*list);
+        list->SetListStyle(ListStyle::Head | ListStyle::Title);
+    }
     m_contractList->SetStockHQ(&m_quote);
+    m_contractList->SetGotoVQWndID(kOpenDeskWindow);
+    m_relatedList->SetGotoVQWndID(kOpenDeskWindow);
 
     m_contractWidths = DefaultWidths(kContractColumns);
     m_relatedWidths = DefaultWidths(kRelatedColumns);
@@ -207,6 +201,7 @@ void CVQWndHKFutures::FillRelated()
 
 void CVQWndHKFutures::TakeDeskSettings(const DeskSettings& settings)
 {
+    m_deskQuote = settings.quote;
     if (settings.fieldColors)
         m_colors = *settings.fieldColors;
     if (settings.listFonts && settings.listColors && settings.listSet)
@@ -249,6 +244,11 @@ void CVQWndHKFutures::TimerReflash()
 
 bool CVQWndHKFutures::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0 && m_contractList) {
+        charts::CVQWndPriceList& list = m_relatedList->HasFocus() ? *m_relatedList : *m_contractList;
+        OpenSingleSecurity(*this, m_deskQuote, list.CursorQuote());
+        return true;
+    }
     if (command == kRefreshWindow) {
         if (!m_relatedList || argument.As<HWND>() != m_relatedList->GetSafeHwnd()) {
             m_relatedOf = kNoPosition;
@@ -262,14 +262,10 @@ bool CVQWndHKFutures::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQWndHKFutures::OnBeforeSaveRegistSaveData()
 {
-    for (auto [list, store] :
-         {std::pair{m_contractList.get(), &m_contractWidths}, std::pair{m_relatedList.get(), &m_relatedWidths}}) {
-        if (!list)
-            continue;
-        const auto columns = list->Header().Columns();
-        for (std::size_t entry = 0; entry < std::min(columns.size(), store->size()); ++entry)
-            (*store)[entry] = columns[entry].pixelWidth;
-    }
+    if (!m_contractList)
+        return;
+    KeepColumnWidths(m_contractList->Header(), m_contractWidths);
+    KeepColumnWidths(m_relatedList->Header(), m_relatedWidths);
 }
 
 void CVQWndHKFutures::ShowTab(int id)
@@ -288,7 +284,7 @@ void CVQWndHKFutures::PlaceWindows()
     const CRect contracts = rest.CutTop(std::min(m_listHeight, rest.Height()));
     rest.CutTop(kSplitter);
     m_tabs.SetTabPos(rest.CutTop(m_tabs.GetTabHeight()));
-    const bool shown = IsWindowVisible();
+    const bool shown = IsShownItself(*this);
     if (m_contractList->GetRectInParent() != contracts)
         m_contractList->MoveWindow(contracts);
     m_contractList->ShowWindow(shown);
@@ -335,23 +331,15 @@ void CVQWndHKFutures::OnDraw(CDC& dc)
 
 void CVQWndHKFutures::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_tabs.OnLButtonDown(point))
+    if (m_tabs.OnLButtonDown(point) || m_splitter.Press(*this, point))
         return;
-    if (point.y >= m_listHeight && point.y < m_listHeight + kSplitter) {
-        m_dragging = true;
-        SetCapture();
-        return;
-    }
     CVQWnd::OnLButtonDown(flags, point);
 }
 
 void CVQWndHKFutures::OnMouseMove(UINT flags, CPoint point)
 {
     m_tabs.OnMouseMove(flags, point);
-    if (m_dragging || (point.y >= m_listHeight && point.y < m_listHeight + kSplitter))
-        SetVQCursor(Cursor::SplitRows);
-    if (m_dragging) {
-        m_listHeight = std::clamp(point.y, 0, std::max(0, GetClientRect().Height() - kSplitter));
+    if (m_splitter.Move(*this, point)) {
         PlaceWindows();
         Invalidate();
         SetDocumentModify();
@@ -361,10 +349,7 @@ void CVQWndHKFutures::OnMouseMove(UINT flags, CPoint point)
 
 void CVQWndHKFutures::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        ReleaseCapture();
-    }
+    m_splitter.Release();
     CVQWnd::OnLButtonUp(flags, point);
 }
 

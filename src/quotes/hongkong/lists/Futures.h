@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
+#include "quotes/hongkong/lists/RowSplitter.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::hongkong {
@@ -64,6 +65,7 @@ private:
     bool ShowsRelated() const { return m_tabs.GetTabItemID(m_tabs.GetCurSel()) == kRelatedTab; }
 
     stock_hq m_quote;
+    stock_hq* m_deskQuote = nullptr;
     StockPosition m_relatedOf = kNoPosition;
     std::vector<VQLPARAM_STOCKCODE> m_contracts, m_related;
     winInformation m_contractInfo, m_relatedInfo;
@@ -74,10 +76,10 @@ private:
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_contractList, m_relatedList;
     OwnedWnd<charts::CVQWndRealChart> m_chart;
-    bool m_dragging = false;
 
     // Saved
     std::int32_t m_listHeight = 160;
+    RowSplitter m_splitter{m_listHeight};
     ColumnWidths m_contractWidths{}, m_relatedWidths{};
 };
 

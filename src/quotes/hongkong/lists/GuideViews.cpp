@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hongkong/Resource.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 
 #include <unordered_map>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kMostFieldColors = 512;
 constexpr int kRefreshPeriod = 500;
+// The class list takes a fifth of the options view.
+constexpr float kClassListShare = 0.2f;
 
 // The view's own look, before its settings file is read.
 void SetDefaultLook(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set, VQTABLELABEL_COLOR& tabs)
@@ -127,11 +130,7 @@ bool CVQHKWarrantView::OnSetPropertyInfo(PropertyPages& pages)
     pages.pages.clear();
     pages.title = DeskText("涡轮指南");
     pages.AddPage(DeskText("报价列表")).AddGroup().ListRows(&m_fonts, &m_colors, &m_set);
-    PropertyGroup& scroll = pages.AddPage(DeskText("滚动条")).AddGroup();
-    scroll.Row(
-        {prop::Color(DeskText("边框"), &m_scrollColors.border), prop::Color(DeskText("箭头"), &m_scrollColors.arrow)});
-    scroll.Row({prop::Color(DeskText("按钮"), &m_scrollColors.button1),
-                prop::Color(DeskText("滑块"), &m_scrollColors.thumb1)});
+    AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
     PropertyGroup& tabs = pages.AddPage(DeskText("标签")).AddGroup();
     tabs.ColorRow(DeskText("标签"), &m_tabColors.tab);
     tabs.ColorRow(DeskText("当前标签"), &m_tabColors.current);
@@ -144,6 +143,72 @@ void CVQHKWarrantView::OnChangePropertyItemInfo(const PropertyChange&)
     SetDocumentModify();
 }
 
-const DeskDockViewRows kWarrantViewRows{{DeskView::WarrantGuide, "港股涡轮指南", RuntimeClassOf<CVQHKWarrantView>()}};
+CVQHKOptionsView::CVQHKOptionsView() = default;
+CVQHKOptionsView::~CVQHKOptionsView() = default;
+
+int CVQHKOptionsView::OnCreate()
+{
+    if (CVQView::OnCreate() < 0)
+        return -1;
+    SetSaveDataFileName(GetUserDocumentPath() + std::string(kSettingsFile));
+    RegisterSaveData(1, m_classes.m_listFont, SaveClass::Font);
+    RegisterSaveData(2, m_classes.m_listColor, SaveClass::Color);
+    RegisterSaveData(3, m_classes.m_listSet, SaveClass::Setting);
+    RegisterSaveData(10, m_scrollColors);
+    ReadRegistSaveData();
+    if (!m_board.CreateDocked({}, *this, 1) || !m_classes.CreateDocked({}, *this, 2))
+        return -1;
+    m_classes.SetBoard(&m_board);
+    ApplyScrollColors();
+    DockVQWnd(m_classes, &m_board, DockSide::Right, kClassListShare);
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+    return 0;
+}
+
+void CVQHKOptionsView::OnDestroy()
+{
+    KillTimer(kRefreshTimer);
+    CVQView::OnDestroy();
+}
+
+void CVQHKOptionsView::ApplyScrollColors()
+{
+    for (CVQListCtrl* list : std::initializer_list<CVQListCtrl*>{&m_board, &m_classes}) {
+        list->SetVQScrollColorSet(m_scrollColors);
+        list->InitResoruce();
+    }
+}
+
+void CVQHKOptionsView::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer && IsWindowVisible()) {
+        m_classes.TimerReflash();
+        m_board.TimerReflash();
+    }
+    CVQView::OnTimer(id);
+}
+
+bool CVQHKOptionsView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    m_board.OnSetPropertyInfo(pages);
+    pages.AddPage(DeskText("期权索引"))
+        .AddGroup()
+        .ListRows(&m_classes.m_listFont, &m_classes.m_listColor, &m_classes.m_listSet);
+    AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
+    return true;
+}
+
+void CVQHKOptionsView::OnChangePropertyItemInfo(const PropertyChange& change)
+{
+    m_board.OnChangePropertyItemInfo(change);
+    ApplyScrollColors();
+    m_classes.Invalidate();
+    SetDocumentModify();
+}
+
+const DeskDockViewRows kGuideViewRows{
+    {DeskView::WarrantGuide, "港股涡轮指南", RuntimeClassOf<CVQHKWarrantView>()},
+    {DeskView::Options, "港股期权", RuntimeClassOf<CVQHKOptionsView>()},
+};
 
 }  // namespace tt::quotes::hongkong

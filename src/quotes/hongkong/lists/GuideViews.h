@@ -1,9 +1,11 @@
 #pragma once
 
-// The dock view "港股涡轮指南": the warrant guide on its own, with its list settings in a file of its own.
+// The dock views "港股涡轮指南" and "港股期权": the warrant guide, and the options board beside its classes, each
+// with its list settings in a file of its own.
 
 #include "frameworkapi/framework/View.h"
 #include "quotes/hongkong/lists/WarrantGuide.h"
+#include "quotes/hongkong/panels/OptionBoard.h"
 
 namespace tt::quotes::hongkong {
 
@@ -45,6 +47,35 @@ private:
     VQFC_VQSCROLLCOLORSET m_scrollColors;
     std::vector<charts::VQPRICE_FIELDCOLOR> m_fieldColors;
     charts::FieldColors m_listColors;
+};
+
+/// The options view: the board of one option class, and the list of classes docked on its right.
+class CVQHKOptionsView : public CVQView {
+public:
+    static constexpr std::string_view kSettingsFile = "\\HKOptionsView.set";
+
+    CVQHKOptionsView();
+    ~CVQHKOptionsView() override;
+
+    CVQWndHKOptions& Board() { return m_board; }
+    CVQWndHKOptionsIndex& Classes() { return m_classes; }
+
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnTimer(UINT id) override;
+
+private:
+    static constexpr UINT kRefreshTimer = 1000;
+
+    void ApplyScrollColors();
+
+    CVQWndHKOptions m_board;
+    CVQWndHKOptionsIndex m_classes;
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
 };
 
 }  // namespace tt::quotes::hongkong

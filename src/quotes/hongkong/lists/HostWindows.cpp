@@ -1,4 +1,5 @@
 #include "quotes/hongkong/lists/HostWindows.h"
+#include "quotes/hongkong/lists/ListTexts.h"
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -22,7 +23,7 @@ int CVQWndHKHost::OnCreate()
     if (const auto viewClass = HostedViewClass(m_templateId))
         m_hosted = CreateCVQWndObject(viewClass, *this, 0, HostedRect());
     if (m_hosted)
-        m_hosted->ShowWindow(IsWindowVisible());
+        m_hosted->ShowWindow(IsShownItself(*this));
     return 0;
 }
 

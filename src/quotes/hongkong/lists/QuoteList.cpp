@@ -51,6 +51,56 @@ ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns)
     return widths;
 }
 
+void SetDeskListFonts(CVQListCtrl& list)
+{
+    // The face that the windows were drawn for, or what this system has in its place.
+    const std::string face = Desk().dialogFace.empty() ? std::string("MS Sans Serif") : Desk().dialogFace;
+    for (FontSetting* font :
+         {&list.m_listFont.title, &list.m_listFont.head, &list.m_listFont.text, &list.m_listFont.digits})
+        *font = {.size = 12, .face = face};
+}
+
+void SetDeskListLook(charts::CVQWndPriceList& list)
+{
+    SetDeskListFonts(list);
+    list.SetListColor(0xFFFFFF, 0xFFE6E6);
+    list.InitResoruce();
+}
+
+void KeepColumnWidths(const charts::VQPRICELIST_FIELDDEF& header, ColumnWidths& widths)
+{
+    const auto columns = header.Columns();
+    for (std::size_t entry = 0; entry < std::min(columns.size(), widths.size()); ++entry)
+        widths[entry] = columns[entry].pixelWidth;
+}
+
+void PutColumnWidths(charts::VQPRICELIST_FIELDDEF& header, const ColumnWidths& widths)
+{
+    auto columns = header.Columns();
+    for (std::size_t entry = 0; entry < std::min(columns.size(), widths.size()); ++entry)
+        columns[entry].pixelWidth = static_cast<std::int16_t>(widths[entry]);
+}
+
+void OwnCaptions::Take(const charts::VQPRICELIST_FIELDDEF& definition)
+{
+    m_captions.clear();
+    for (const auto& column : definition.Columns()) {
+        if (!column.caption.empty())
+            m_captions.emplace_back(column.id, column.caption);
+    }
+}
+
+void OwnCaptions::Apply(charts::CVQWndPriceList& list) const
+{
+    for (auto& column : list.Header().Columns()) {
+        const auto own = std::ranges::find(m_captions, column.id, &std::pair<int, FixedText<30>>::first);
+        if (own != m_captions.end() && column.caption != own->second) {
+            column.caption = own->second;
+            list.Invalidate();
+        }
+    }
+}
+
 CVQWndHKQuoteList::CVQWndHKQuoteList() = default;
 CVQWndHKQuoteList::~CVQWndHKQuoteList() = default;
 
@@ -65,12 +115,10 @@ int CVQWndHKQuoteList::OnCreate()
     m_list->SetPriceListSet(&m_information, m_colors);
     if (!m_list->CVQWnd::Create("报价快", this, 0))
         return -1;
-    for (FontSetting* font :
-         {&m_list->m_listFont.title, &m_list->m_listFont.head, &m_list->m_listFont.text, &m_list->m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
-    m_list->SetListColor(0xFFFFFF, 0xFFE6E6);
-    m_list->InitResoruce();
+    SetDeskListLook(*m_list);
     m_list->SetListStyle(ListStyle::Head | ListStyle::Title);
+    // A row that is opened shows its security's page; the list has made it the desk's security.
+    m_list->SetGotoVQWndID(kOpenDeskWindow);
     return 0;
 }
 
@@ -112,10 +160,8 @@ void CVQWndHKQuoteList::SetColumnDefine(const charts::VQPRICELIST_FIELDDEF& defi
     if (!m_list)
         return;
     m_list->SetHeadDefine(definition);
-    for (const auto& column : definition.Columns()) {
-        if (!column.caption.empty())
-            m_list->SetHeadDefine_Name(column.id, column.caption.view());
-    }
+    m_captions.Take(definition);
+    m_captions.Apply(*m_list);
 }
 
 void CVQWndHKQuoteList::SelectClassTab(int index)
@@ -229,20 +275,15 @@ std::optional<DeskExport> CVQWndHKQuoteList::ExportRows(const DeskSettings&)
 
 void CVQWndHKQuoteList::SaveColumnWidths()
 {
-    if (!m_list)
-        return;
-    const auto columns = m_list->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_widths.size()); ++entry)
-        m_widths[entry] = columns[entry].pixelWidth;
+    if (m_list)
+        KeepColumnWidths(m_list->Header(), m_widths);
 }
 
 void CVQWndHKQuoteList::ApplyColumnWidths()
 {
     if (!m_list)
         return;
-    auto columns = m_list->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_widths.size()); ++entry)
-        columns[entry].pixelWidth = static_cast<std::int16_t>(m_widths[entry]);
+    PutColumnWidths(m_list->Header(), m_widths);
     m_list->Invalidate();
 }
 
@@ -255,12 +296,18 @@ void CVQWndHKQuoteList::OnAfterReadRegistSaveData(bool partial)
 
 void CVQWndHKQuoteList::TimerReflash()
 {
-    if (m_list)
-        m_list->TimerReflash();
+    if (!m_list)
+        return;
+    m_list->TimerReflash();
+    m_captions.Apply(*m_list);
 }
 
 bool CVQWndHKQuoteList::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0) {
+        OpenSingleSecurity(*this, nullptr, nullptr);
+        return true;
+    }
     if (command == DATA_NOTIFY_RELOAD) {
         const std::uint64_t now = static_cast<std::uint64_t>(Clock::Ticks());
         if (!m_lastReload || now - *m_lastReload > kReloadPause) {
@@ -316,12 +363,19 @@ void CVQWndHKQuoteList::DrawInfoStrip(CDC& dc, const CRect& strip)
     dc.TextOut(strip.left + 4, strip.top + lineHeight + 6, m_infoLines[1], colors.title.text);
 }
 
+void CVQWndHKQuoteList::PlaceList(const CRect& rect)
+{
+    if (!m_list || m_pageMode)
+        return;
+    if (m_list->GetRectInParent() != rect)
+        m_list->MoveWindow(rect);
+    m_list->ShowWindow(IsShownItself(*this));
+}
+
 void CVQWndHKQuoteList::OnSize(CSize size)
 {
     CVQWnd::OnSize(size);
-    const CRect rect = ListRect(nullptr);
-    if (m_list && !m_pageMode && m_list->GetRectInParent() != rect)
-        m_list->MoveWindow(rect);
+    PlaceList(ListRect(nullptr));
 }
 
 void CVQWndHKQuoteList::OnDraw(CDC& dc)
@@ -330,10 +384,8 @@ void CVQWndHKQuoteList::OnDraw(CDC& dc)
     dc.FillSolidRect(GetClientRect(), frame.face);
     const CRect rect = ListRect(&dc);
     m_tabStrip.OnDraw(dc);
-    if (m_list && !m_pageMode && m_list->GetRectInParent() != rect) {
-        m_list->MoveWindow(rect);
-        m_list->ShowWindow(IsWindowVisible());
-    }
+    // The strip below may have come or gone.
+    PlaceList(rect);
     if (m_list && IsVQPrinting())
         m_list->Print(dc, rect.TopLeft());
 }

@@ -34,6 +34,26 @@ charts::VQPRICELIST_FIELDDEF BuildColumnDefine(std::span<const QuoteListColumn> 
 /// The default widths of such a table.
 ColumnWidths DefaultWidths(std::span<const QuoteListColumn> columns);
 
+/// The desk's list fonts: four of height 12 in the dialog face.
+void SetDeskListFonts(CVQListCtrl& list);
+/// Those fonts, with white and pale blue rows.
+void SetDeskListLook(charts::CVQWndPriceList& list);
+/// Copies the widths of the header's columns into `widths`, or `widths` into the header.
+void KeepColumnWidths(const charts::VQPRICELIST_FIELDDEF& header, ColumnWidths& widths);
+void PutColumnWidths(charts::VQPRICELIST_FIELDDEF& header, const ColumnWidths& widths);
+
+/// The captions that a list's own columns carry in place of the catalogue's, which the list writes again whenever the
+/// catalogue or the language changes.
+class OwnCaptions {
+public:
+    void Take(const charts::VQPRICELIST_FIELDDEF& definition);
+    /// Writes them back where the list has replaced them.
+    void Apply(charts::CVQWndPriceList& list) const;
+
+private:
+    std::vector<std::pair<int, FixedText<30>>> m_captions;
+};
+
 /// The base of the module's tabbed quote lists.
 class CVQWndHKQuoteList : public CVQWnd, public DeskWindow {
 public:
@@ -109,9 +129,11 @@ private:
     void ReloadList();
     void PopupTabMenu(CPoint screenPoint);
     CRect ListRect(CDC* dc);
+    void PlaceList(const CRect& rect);
     void DrawInfoStrip(CDC& dc, const CRect& strip);
 
     std::vector<HKQuoteTab> m_tabs;
+    OwnCaptions m_captions;
     ColumnWidths m_widths{};
     winInformation m_information;
     charts::FieldColors* m_colors = nullptr;

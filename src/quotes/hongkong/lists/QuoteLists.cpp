@@ -23,10 +23,13 @@ constexpr TabRow kBoardTabs[] = {
     {"股票", 2},    {"主板", 3},        {"创业板", 4},      {"正股", 32},      {"认购证", 10},
     {"认沽证", 11}, {"蓝筹", 15, true}, {"红筹", 10, true}, {"H股", 11, true}, {"综合企业", 1, true},
 };
-constexpr TabRow kHotTabs[] = {
-    {"股票", 2},    {"主板", 3},        {"创业板", 4},      {"正股", 32},      {"认购证", 10},
-    {"认沽证", 11}, {"蓝筹", 15, true}, {"红筹", 10, true}, {"H股", 11, true}, {"相关品种", 3, true},
-};
+// As the board list's, but the last tab lists the related instruments.
+constexpr auto kHotTabs = [] {
+    std::array<TabRow, std::size(kBoardTabs)> tabs{};
+    std::ranges::copy(kBoardTabs, tabs.begin());
+    tabs.back() = {"相关品种", 0x3000000, true};
+    return tabs;
+}();
 constexpr TabRow kStatisticTabs[] = {
     {"创250日新高", 64}, {"创250日新低", 65}, {"创历史新高", 23},
     {"创历史新低", 32},  {"近期强势", 50},    {"近期弱势", 51},
@@ -363,7 +366,7 @@ void CVQWndHKIndex::ShowWorldIndexPage(bool show)
             m_page->MoveWindow(PageRect());
         m_page->ShowWindow(show);
     }
-    List().ShowWindow(!show && IsWindowVisible());
+    List().ShowWindow(!show && IsShownItself(*this));
     Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
 #include "quotes/hongkong/lists/ListTexts.h"
+#include "quotes/hongkong/lists/QuoteList.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -27,6 +28,14 @@ constexpr std::pair<std::string_view, std::uint32_t> kColumnSwitches[] = {
     {"时间秒", charts::TradeListItem::Seconds},
     {"笔数", charts::TradeListItem::Count},
     {"BS标志", charts::TradeListItem::SideMark},
+};
+
+// The list scrolls sideways too.
+constexpr KeyRow kSidewaysKeys[] = {
+    {VK_LEFT, Modifier::None, ListCommand::ColumnLeft, "向左滚动一列"},
+    {VK_LEFT, Modifier::Ctrl, ListCommand::PageLeft, "向左滚动一页"},
+    {VK_RIGHT, Modifier::None, ListCommand::ColumnRight, "向右滚动一列"},
+    {VK_RIGHT, Modifier::Ctrl, ListCommand::PageRight, "向右滚动一页"},
 };
 
 // How many trades one refresh reads at most; the rest follow on the next.
@@ -82,15 +91,14 @@ int CVQWndHKTickList::OnCreate()
     if (CVQWnd::OnCreate() < 0)
         return -1;
     RegisterQuoteListKeys(*this, false);
+    RegisterKeyTable(*this, kSidewaysKeys, [](std::string_view text) { return DeskText(text); });
     for (const auto& [tab, text] : kTabs)
         m_tabs.AddTabItem({.text = DeskText(text), .id = tab});
     m_tabs.SetCurSel(AllTrades);
     m_tabs.onSelect = [this](int index) { SelectTab(static_cast<Tab>(m_tabs.GetTabItemID(index))); };
     if (!m_list.CVQWnd::Create(DeskText("列表"), this, kListId))
         return -1;
-    for (FontSetting* font :
-         {&m_list.m_listFont.title, &m_list.m_listFont.head, &m_list.m_listFont.text, &m_list.m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
+    SetDeskListFonts(m_list);
     RegisterSaveData(11, m_list.m_listFont, SaveClass::Font);
     RegisterSaveData(12, m_list.m_listColor, SaveClass::Color);
     RegisterSaveData(13, m_list.m_listSet, SaveClass::Setting);

@@ -90,20 +90,11 @@ constexpr QuoteListColumn kContractColumns[] = {
     {F::Amount, 70},
 };
 
-constexpr int kSplitter = 3;
+constexpr int kSplitter = RowSplitter::kThickness;
 constexpr int kLeastWidth = 1, kMostWidth = 300, kRepairedWidth = 80;
 constexpr int kUnderlyingsClass = 32;
 // Sent by the lists when their rows have moved.
 constexpr UINT kRefreshWindow = 1001;
-
-void SetListDefaults(charts::CVQWndPriceList& list)
-{
-    for (FontSetting* font :
-         {&list.m_listFont.title, &list.m_listFont.head, &list.m_listFont.text, &list.m_listFont.digits})
-        *font = {.size = 12, .face = "MS Sans Serif"};
-    list.SetListColor(0xFFFFFF, 0xFFE6E6);
-    list.InitResoruce();
-}
 
 }  // namespace
 
@@ -146,8 +137,8 @@ int CVQWndHKWarrant::OnCreate()
     m_lower->SetPriceListSet(&m_lowerInfo, &m_colors);
     if (!m_upper->CVQWnd::Create(DeskText("正股"), this, 0) || !m_lower->CVQWnd::Create(DeskText("认股证"), this, 1))
         return -1;
-    SetListDefaults(*m_upper);
-    SetListDefaults(*m_lower);
+    SetDeskListLook(*m_upper);
+    SetDeskListLook(*m_lower);
     for (const auto& [tab, text] : kTabs)
         m_tabs.AddTabItem({.text = DeskText(text), .id = static_cast<int>(tab)});
     m_tabs.SetCurSel(0);
@@ -168,9 +159,13 @@ int CVQWndHKWarrant::OnCreate()
     m_upper->SetListStyle(ListStyle::Head | ListStyle::Title);
     m_upper->ShowClass(m_upperInfo.classType);
     m_upper->SetStockHQ(&m_quote);
-    m_lower->SetListStyle(ListStyle::Head | ListStyle::Title);
+    for (auto* list : {m_upper.get(), m_lower.get()})
+        list->SetGotoVQWndID(kOpenDeskWindow);
+    // The tabs say what is listed; a title would name no class.
+    m_lower->SetListStyle(ListStyle::Head);
     InstallLowerColumns();
     m_lower->SetStockTable({});
+    PlaceLists();
     return 0;
 }
 
@@ -192,26 +187,20 @@ void CVQWndHKWarrant::InstallLowerColumns()
                                    : std::span<const QuoteListColumn>(kWarrantColumns);
     const auto definition = BuildColumnDefine(columns, StoreOf(m_tab), RankingPlace::Fourth);
     m_lower->SetHeadDefine(definition);
-    for (const auto& column : definition.Columns())
-        if (!column.caption.empty())
-            m_lower->SetHeadDefine_Name(column.id, column.caption.view());
+    m_lowerCaptions.Take(definition);
+    m_lowerCaptions.Apply(*m_lower);
 }
 
 void CVQWndHKWarrant::KeepLowerWidths()
 {
-    ColumnWidths& store = StoreOf(m_tab);
-    const auto columns = m_lower->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), store.size()); ++entry)
-        store[entry] = columns[entry].pixelWidth;
+    KeepColumnWidths(m_lower->Header(), StoreOf(m_tab));
 }
 
 void CVQWndHKWarrant::OnBeforeSaveRegistSaveData()
 {
     if (!m_upper)
         return;
-    const auto columns = m_upper->Header().Columns();
-    for (std::size_t entry = 0; entry < std::min(columns.size(), m_upperWidths.size()); ++entry)
-        m_upperWidths[entry] = columns[entry].pixelWidth;
+    KeepColumnWidths(m_upper->Header(), m_upperWidths);
     KeepLowerWidths();
 }
 
@@ -282,6 +271,7 @@ void CVQWndHKWarrant::SetTabColor(const VQTABLELABEL_COLOR* colors)
 
 void CVQWndHKWarrant::TakeDeskSettings(const DeskSettings& settings)
 {
+    m_deskQuote = settings.quote;
     SetPriceListSet(settings.fieldColors);
     if (settings.quote && settings.quote->market.view() == kHK)
         SetStockHQ(*settings.quote);
@@ -347,15 +337,26 @@ void CVQWndHKWarrant::Filter()
 
 void CVQWndHKWarrant::TimerReflash()
 {
-    if (!m_upper || !m_hasQuote)
+    if (!m_upper)
         return;
-    Filter();
+    // The upper list writes the quote of its cursor row into the record.
+    if (m_hasQuote || !m_quote.code.empty())
+        Filter();
     m_upper->TimerReflash();
     m_lower->TimerReflash();
+    m_lowerCaptions.Apply(*m_lower);
 }
 
 bool CVQWndHKWarrant::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kOpenDeskWindow && argument.As<std::intptr_t>() == 0 && m_upper) {
+        // Outside the desk's main view the view that holds the guide shows the row itself.
+        if (!m_deskQuote)
+            return false;
+        charts::CVQWndPriceList& list = m_lower->HasFocus() ? *m_lower : *m_upper;
+        OpenSingleSecurity(*this, m_deskQuote, list.CursorQuote());
+        return true;
+    }
     if (command == FEED_NOTICE_PARTIAL || command == FEED_NOTICE_DONE) {
         if (IsWindowVisible())
             TimerReflash();
@@ -387,7 +388,7 @@ void CVQWndHKWarrant::PlaceLists()
     for (auto [list, rect] : {std::pair{m_upper.get(), upper}, std::pair{m_lower.get(), rest}}) {
         if (list->GetRectInParent() != rect)
             list->MoveWindow(rect);
-        list->ShowWindow(IsWindowVisible());
+        list->ShowWindow(IsShownItself(*this));
     }
 }
 
@@ -423,23 +424,15 @@ void CVQWndHKWarrant::OnDraw(CDC& dc)
 
 void CVQWndHKWarrant::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_tabs.OnLButtonDown(point))
+    if (m_tabs.OnLButtonDown(point) || m_splitter.Press(*this, point))
         return;
-    if (point.y >= m_upperHeight && point.y < m_upperHeight + kSplitter) {
-        m_dragging = true;
-        SetCapture();
-        return;
-    }
     CVQWnd::OnLButtonDown(flags, point);
 }
 
 void CVQWndHKWarrant::OnMouseMove(UINT flags, CPoint point)
 {
     m_tabs.OnMouseMove(flags, point);
-    if (m_dragging || (point.y >= m_upperHeight && point.y < m_upperHeight + kSplitter))
-        SetVQCursor(Cursor::SplitRows);
-    if (m_dragging) {
-        m_upperHeight = std::clamp(point.y, 0, std::max(0, GetClientRect().Height() - kSplitter));
+    if (m_splitter.Move(*this, point)) {
         PlaceLists();
         Invalidate();
         SetDocumentModify();
@@ -449,10 +442,7 @@ void CVQWndHKWarrant::OnMouseMove(UINT flags, CPoint point)
 
 void CVQWndHKWarrant::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        ReleaseCapture();
-    }
+    m_splitter.Release();
     CVQWnd::OnLButtonUp(flags, point);
 }
 

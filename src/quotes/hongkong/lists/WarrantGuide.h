@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
+#include "quotes/hongkong/lists/RowSplitter.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -78,21 +79,23 @@ private:
     CRect TabRect() const;
 
     stock_hq m_quote;
+    stock_hq* m_deskQuote = nullptr;
     bool m_hasQuote = false;
     std::string m_filteredKey;
     StockPosition m_tickedPosition = kNoPosition;
     int m_linkedReads = 0;
     std::vector<VQLPARAM_STOCKCODE> m_listed;
+    OwnCaptions m_lowerCaptions;
     winInformation m_upperInfo, m_lowerInfo;
     charts::FieldColors m_colors;
     WarrantTab m_tab = WarrantTab::AllWarrants;
     RequestId m_tickRequest = kNoRequest;
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_upper, m_lower;
-    bool m_dragging = false;
 
     // Saved
     std::int32_t m_upperHeight = 100;
+    RowSplitter m_splitter{m_upperHeight};
     ColumnWidths m_upperWidths{}, m_warrantWidths{}, m_contractWidths{};
 };
 

@@ -29,7 +29,6 @@ public:
     bool OnNotice(UINT notice);
 
     std::span<const VQTickData_Packet> Trades() const { return m_trades; }
-    TradeStream Stream() const { return m_stream; }
 
 private:
     void Restart(const stock_hq& quote);

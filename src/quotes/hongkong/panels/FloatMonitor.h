@@ -30,9 +30,6 @@ public:
     /// Adds a security unless it is listed already.
     void AddCode(std::string_view code, std::string_view market);
     std::span<const VQSTOCKCODETABLE_SAVE> Codes() const { return m_codes; }
-    const CRect& SavedRect() const { return m_rect; }
-    int AdvertHeight() const { return m_advertHeight; }
-    charts::CVQMonitorInRebar& Strip() { return m_strip; }
 
     int OnCreate() override;
     void OnDestroy() override;

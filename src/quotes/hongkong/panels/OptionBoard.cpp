@@ -315,8 +315,10 @@ void CVQWndHKOptions::OnGetListItemInfo(ListCell& cell)
     if (cell.line < 0 || cell.line >= static_cast<int>(m_rows.size()) || cell.column < 0 ||
         cell.column >= static_cast<int>(kColumns.size()))
         return;
-    if (m_drawn.size() != m_rows.size())
+    if (m_drawn.size() != m_rows.size()) {
         m_drawn = m_rows;
+        m_highlighted.assign(m_rows.size(), 0);
+    }
     const BoardColumn& column = kColumns[cell.column];
     const VQHQHKOptions_Packet& option = m_rows[cell.line];
     VQHQHKOptions_Packet& drawn = m_drawn[cell.line];
@@ -328,7 +330,11 @@ void CVQWndHKOptions::OnGetListItemInfo(ListCell& cell)
             side.*column.quantity = option.side(column.side).*column.quantity;
         drawn.sides[column.side] = std::bit_cast<std::array<char, 32>>(side);
     }
-    if (cell.changedOnly && !changed) {
+    // A cell that was highlighted is drawn once more, plainly, when it has not changed again.
+    const auto bit = static_cast<std::uint16_t>(1u << cell.column);
+    const bool wasHighlighted = (m_highlighted[cell.line] & bit) != 0;
+    m_highlighted[cell.line] = changed ? m_highlighted[cell.line] | bit : m_highlighted[cell.line] & ~bit;
+    if (cell.changedOnly && !changed && !wasHighlighted) {
         cell.draw = CellDraw::Unchanged;
         return;
     }

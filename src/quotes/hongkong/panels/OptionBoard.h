@@ -110,6 +110,8 @@ private:
     std::vector<VQHQHKOptions_Packet> m_rows;
     /// The values last drawn, so that a cell that changed is highlighted once.
     std::vector<VQHQHKOptions_Packet> m_drawn;
+    /// By row, a bit for each column whose cell is drawn highlighted.
+    std::vector<std::uint16_t> m_highlighted;
     int m_refreshes = 0;
     RequestId m_request = kNoRequest;
 };

@@ -126,6 +126,8 @@ int CVQWndHKPageText::OnCreate()
         {DeskText("文本"), 646, [](const PageLine& line) { return ExchangeText(line.text.view()); }},
     });
     EnableSort(false);
+    // The page's first line heads it.
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     SetScroll(ScrollMode::Auto, ScrollMode::Auto);
     m_pages.Create("页码", this);
     m_pages.ShowWindow();
@@ -187,6 +189,8 @@ void CVQWndHKPageText::LoadPage(bool mark)
     const int page = selected->page;
     if (m_pageRequest == kNoRequest || page != m_requestedPage) {
         m_requestedPage = page;
+        m_pageAnswered = false;
+        m_lastPageAsk = Clock::Ticks();
         m_pageRequest = RequestHKPageText(GetSafeHwnd(), m_pageRequest, page);
     }
     // The list holds the page as the index brought it; the service has its latest lines.
@@ -209,6 +213,11 @@ void CVQWndHKPageText::ReloadIndex()
     const VQHQHKPageText_Packet* selected = m_pages.SelectedPage();
     const int cursorPage = selected ? selected->page : -1;
     m_pages.SetListData(std::move(pages));
+    // The page under the cursor stays there; the first index shows its first page.
+    if (cursorPage < 0) {
+        m_pages.SetCursorLine(0);
+        return;
+    }
     for (int line = 0; line < m_pages.GetLineCount(); ++line)
         if (const auto* page = m_pages.GetItemData<VQHQHKPageText_Packet>(line); page && page->page == cursorPage)
             m_pages.SetCursorLine(line, false);
@@ -222,6 +231,13 @@ void CVQWndHKPageText::ReleaseRequests()
 
 void CVQWndHKPageText::TimerReflash()
 {
+    // An answer brings the lines changed since the last one: the page shown is asked again once a second.
+    if (const std::int64_t now = Clock::Ticks();
+        m_pageAnswered && now - m_lastPageAsk >= kReloadInterval && IsWindowVisible()) {
+        m_pageAnswered = false;
+        m_lastPageAsk = now;
+        m_pageRequest = RequestHKPageText(GetSafeHwnd(), m_pageRequest, m_requestedPage);
+    }
     bool aged = false;
     for (PageLine& line : m_lines) {
         if (line.changes > 0) {
@@ -237,7 +253,8 @@ bool CVQWndHKPageText::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case DATA_NOTIFY_RELOAD:
-        if (const std::int64_t now = Clock::Ticks(); now - m_lastReload > kReloadInterval && IsWindowVisible()) {
+        if (const std::int64_t now = Clock::Ticks();
+            (!m_lastReload || now - *m_lastReload > kReloadInterval) && IsWindowVisible()) {
             m_lastReload = now;
             if (m_indexRequest == kNoRequest)
                 m_indexRequest = RequestHKPageTextIndex(GetSafeHwnd(), m_indexRequest);
@@ -246,10 +263,13 @@ bool CVQWndHKPageText::OnVQProcessor(UINT command, CommandValue argument)
     case FEED_NOTICE_PARTIAL:
     case FEED_NOTICE_DONE: {
         const AnswerNotice* notice = AnswerNotice::From(argument);
-        if (notice && notice->request == m_indexRequest)
+        if (notice && notice->request == m_indexRequest) {
             ReloadIndex();
-        else
+        } else {
             LoadPage(true);
+            if (command == FEED_NOTICE_DONE)
+                m_pageAnswered = true;
+        }
         return true;
     }
     case FEED_NOTICE_CLOSED: ReleaseRequests(); return true;

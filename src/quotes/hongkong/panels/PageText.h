@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Requests.h"
 
 #include <array>
+#include <optional>
 
 namespace tt::quotes::hongkong {
 
@@ -88,7 +89,7 @@ public:
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
-    /// The property rows of both lists, and of their scroll bars.
+    /// The colours of both lists' scroll bars, saved with the lists' settings.
     VQFC_VQSCROLLCOLORSET m_scrollColors;
 
 protected:
@@ -115,7 +116,9 @@ private:
     int m_requestedPage = 0;
     RequestId m_indexRequest = kNoRequest;
     RequestId m_pageRequest = kNoRequest;
-    std::int64_t m_lastReload = 0;
+    std::optional<std::int64_t> m_lastReload;
+    std::int64_t m_lastPageAsk = 0;
+    bool m_pageAnswered = false;
 };
 
 }  // namespace tt::quotes::hongkong

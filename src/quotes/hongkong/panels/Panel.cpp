@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/MainView.h"
 
 namespace tt::quotes::hongkong {
 
@@ -143,7 +144,7 @@ void CVQWndHKPans::TakeDeskSettings(const DeskSettings& settings)
     if (settings.fieldColors)
         m_fieldColors = *settings.fieldColors;
     m_boardSet.ticksUpward = settings.newestTradeFirst ? 1 : 0;
-    ApplySettingsToCells(true);
+    ApplySettingsToCells();
     TimerReflash();
 }
 
@@ -324,11 +325,10 @@ void CVQWndHKPans::FollowBroker(std::string_view broker)
     m_desk.view->PostMessage(WM_VQPROCESSOR, kOpenDeskWindow, HKWnd::BrokerTracking);
 }
 
-void CVQWndHKPans::ApplySettingsToCells(bool allSlots)
+void CVQWndHKPans::ApplySettingsToCells()
 {
-    for (int slot = 0; slot < static_cast<int>(m_cells.size()); ++slot) {
-        CVQWndHKPan* cell = m_cells[slot].get();
-        if (!cell || (!allSlots && (slot / kSlotsPerSide >= m_rows || slot % kSlotsPerSide >= m_columns)))
+    for (OwnedWnd<CVQWndHKPan>& cell : m_cells) {
+        if (!cell)
             continue;
         cell->ApplyPanSettings(Look());
         cell->ApplyQueueSettings(QueueSettings());
@@ -339,6 +339,9 @@ void CVQWndHKPans::ApplySettingsToCells(bool allSlots)
 bool CVQWndHKPans::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("多盈穗市");
+    // The main view's quote board page edits the panel's own board records.
+    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view))
+        view->AddBoardPage(pages, "大盈穗市", &m_boardFonts, &m_boardColors, &m_boardSet);
     PropertyGroup& rows = pages.AddPage("经纪队列").AddGroup();
     rows.Options({}, &m_queueShowMode, {{"只显示经纪代码", 0}, {"只显示经纪名称", 1}, {"显示经纪代码和名称", 2}});
     rows.Row({"经纪代码显示宽度:", prop::Number("", &m_queueWidths[0], {.minimum = 24, .maximum = 192})});
@@ -382,13 +385,8 @@ void CVQWndHKPans::OnChangePropertyItemInfo(const PropertyChange&)
     m_buyColors.lockLine = m_sellColors.lockLine;
     m_buyColors.cursor = m_sellColors.cursor;
     Invalidate();
-    ApplySettingsToCells(true);
+    ApplySettingsToCells();
     SetDocumentModify();
-}
-
-void CVQWndHKPans::OnChangeFrameScheme()
-{
-    ApplySettingsToCells(false);
 }
 
 }  // namespace tt::quotes::hongkong

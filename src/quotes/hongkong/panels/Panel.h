@@ -65,7 +65,6 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
-    void OnChangeFrameScheme();
 
     // The settings that the cells share, registered as saved blocks.
     VQLISTSET_FONT m_queueFonts;
@@ -84,7 +83,7 @@ private:
     charts::BoardLook Look();
     void SetDefaults();
     void CreateCell(int row, int column);
-    void ApplySettingsToCells(bool allSlots);
+    void ApplySettingsToCells();
     void Relayout();
     void OpenFromCell(const stock_hq& quote, int templateId);
     void FollowBroker(std::string_view broker);

@@ -1,5 +1,6 @@
 #include "quotes/hongkong/panels/PanelCell.h"
 
+#include "base/Clock.h"
 #include "base/Text.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/StockCodeEdit.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr std::string_view kCodeWidthSample = "8888888";
 constexpr int kBoardColumns = 2;
 /// Posted to itself: the children move after the paint that placed them.
+constexpr std::int64_t kReloadInterval = 1000;
 /// A Hong Kong code with a few more characters that people type.
 constexpr std::size_t kMostTypedBytes = 7;
 
@@ -280,8 +282,12 @@ bool CVQWndHKPan::OnVQProcessor(UINT command, CommandValue)
             m_codeBoxWindow->SetFocus();
         return true;
     case DATA_NOTIFY_RELOAD:
-        m_trades.Close();
-        TimerReflash();
+        // Nine cells hear every notice: each reloads at most once a second.
+        if (const std::int64_t now = Clock::Ticks(); !m_lastReload || now - *m_lastReload > kReloadInterval) {
+            m_lastReload = now;
+            m_trades.OnNotice(command);
+            TimerReflash();
+        }
         return true;
     default:
         if (m_trades.OnNotice(command)) {

@@ -99,6 +99,7 @@ private:
     OwnedWnd<CWnd> m_codeBoxWindow;
     charts::StockCodeEdit* m_codeBox = nullptr;
     CRect m_tickRect;
+    std::optional<std::int64_t> m_lastReload;  ///< ticks of the last reload notice taken
     bool m_placing = false;
 };
 

@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/lists/BoardFields.h"
 #include "quotes/hongkong/panels/BoardDefinitions.h"
 #include "quotes/hub/api/Quotes.h"
@@ -264,7 +265,9 @@ CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
     areas.book = CRect::At({areas.board.right + 2, client.top}, {boardSize.cx, bookSize.cy});
     areas.ticks = {areas.book.left, areas.book.bottom, areas.book.right, client.bottom};
 
-    const CSize queueSize = m_queue.CalcSDQSize();
+    // The queue and the related board share a band; its height shows all of both.
+    CSize queueSize = m_queue.CalcSDQSize();
+    queueSize.cy = std::max(queueSize.cy, m_relatedBoard->CalcPanSize().cy + 1);
     const int queueLeft = areas.book.right + 3 + 2;
     // The related board keeps the top right corner, unless the queue needs its room.
     int relatedLeft = std::max(client.right - boardSize.cx, queueLeft + queueSize.cx);
@@ -502,20 +505,21 @@ std::optional<DeskExport> CVQWndHKHLS::ExportRows(const DeskSettings&)
     return DeskExport{TickExportFileName(*m_quote), TickExportText(m_trades.Trades())};
 }
 
-void CVQWndHKHLS::CopyTicksToClipboard() const
-{
-    CopyTextToSysClipboard(TickExportText(m_trades.Trades()));
-}
-
 bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("盈穗市");
+    // The boards are the main view's: its page edits them.
+    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view))
+        view->AddBoardPage(pages, "盈穗市");
     m_queue.SetHKSDQListProperty(pages.AddPage("经纪队列").AddGroup());
     pages.AddPage("相关品种")
         .AddGroup()
         .ListRows(&m_relatedList.m_listFont, &m_relatedList.m_listColor, &m_relatedList.m_listSet);
-    if (m_chart)
+    if (m_chart) {
         m_chart->SetRChartProp_General(pages.AddPage("走势图选项").AddGroup());
+        m_chart->OnSetRDataPropertyInfo(pages.AddPage("走势图").AddGroup());
+        m_chart->SetRChartProp_RChartList(pages.AddPage("Tick图").AddGroup(), false);
+    }
     return true;
 }
 

@@ -42,16 +42,12 @@ public:
 
     /// Shows the caller's quote, unless it is an index or a future: then the last other security shown is put into it.
     void SetStockHQ(stock_hq* quote);
-    /// Copies the day's trades to the clipboard.
-    void CopyTicksToClipboard() const;
     void SelectTab(int tab);
 
     const stock_hq& Shown() const { return m_kept; }
-    const stock_hq& Related() const { return m_related; }
     std::span<const VQTickData_Packet> Ticks() const { return m_trades.Trades(); }
     int SelectedTab() const { return m_tabs.GetCurSel(); }
     const CRect& TickRect() const { return m_areas.ticks; }
-    const std::string& NewsShown() const { return m_newsShown; }
     charts::CVQWndHKSecDetailQueue& Queue() { return m_queue; }
     charts::CVQWndRealChart* Chart() const { return m_chart.get(); }
     CVQWndHKKDataList& History() { return m_history; }
