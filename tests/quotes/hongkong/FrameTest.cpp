@@ -125,6 +125,18 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
     EXPECT_TRUE(shown(DeskCmd::Back));
 }
 
+TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::ExchangeNews);
+    ASSERT_EQ(view->ShownMode(), HKWnd::ExchangeNews);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::ExchangeNews);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shows(*view->GetMainVQWnd(), "此窗口的内容由资讯模块提供，该模块尚未安装。"); }));
+}
+
 TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
 {
     test::LiveTerminal terminal(*this,
