@@ -4,6 +4,7 @@
 #include "frameworkapi/quoteengine/Book.h"
 #include "frameworkapi/quoteengine/Security.h"
 
+#include <bit>
 #include <vector>
 
 namespace tt {
@@ -42,12 +43,36 @@ struct VQHQHKPageText_Packet {
 };
 static_assert(sizeof(VQHQHKPageText_Packet) == 1888);
 
+/// The quote of one side of an option, as the feed sends it. Prices are scaled by the series' decimals.
+struct HKOptionSide {
+    std::int32_t stamp = 0;  ///< moves with the side's quote
+    std::int32_t volume = 0;
+    std::int32_t last = 0;
+    std::int32_t lastQuantity = 0;
+    std::int32_t ask = 0;
+    std::int32_t bid = 0;
+    std::int32_t askQuantity = 0;
+    std::int32_t bidQuantity = 0;
+};
+static_assert(sizeof(HKOptionSide) == 32);
+
 /// The call and the put of one strike.
 struct VQHQHKOptions_Packet {
-    std::array<char, 6> series{};  ///< three letters of class code, year, month, kind
+    enum Side { Call, Put };
+    /// The bytes that name a class: the underlying's three letters, the expiry year and month.
+    static constexpr std::size_t kClassKeyLength = 5;
+
+    std::array<char, 6> series{};  ///< three letters of class code, year, month, the decimals of the prices
     std::uint8_t reserved[2] = {};
     std::int32_t strike = 0;
     std::array<std::array<char, 32>, 2> sides{};
+
+    std::string_view underlying() const { return BoundedText(series.data(), 3); }
+    std::string_view classKey() const { return {series.data(), kClassKeyLength}; }
+    int year() const { return static_cast<std::uint8_t>(series[3]); }
+    int month() const { return static_cast<std::uint8_t>(series[4]); }
+    int decimals() const { return static_cast<std::uint8_t>(series[5]); }
+    HKOptionSide side(Side which) const { return std::bit_cast<HKOptionSide>(sides[which]); }
 };
 static_assert(sizeof(VQHQHKOptions_Packet) == 76);
 

@@ -99,6 +99,9 @@ public:
     void OnChangePropertyItemInfo(const PropertyChange&) override;
     /// Adds the rows of its settings, which take effect as they are edited.
     void SetHKSDQListProperty(PropertyGroup& rows);
+    /// After its settings members were written from outside: the column heads and the two lists' places anew.
+    void SetListHeads();
+    void SetListPos();
 
     std::uint8_t showMode = CodesOnly;
     std::uint8_t listFlow = 0;  ///< 0 the cells run across, 1 down
@@ -108,9 +111,6 @@ public:
 
 private:
     friend class CVQWndHKSecDetailQueueList;
-
-    void SetListPos();
-    void SetListHeads();
 
     stock_hq* m_quote = nullptr;
     CVQWndHKSecDetailQueueList m_sell;

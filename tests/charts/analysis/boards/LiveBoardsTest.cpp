@@ -1,6 +1,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
-#include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/api/MonitorStrip.h"
+#include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Menu.h"

@@ -1,9 +1,10 @@
-#include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/api/MonitorStrip.h"
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/boards/monitor/MonitorColumns.h"
+#include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
@@ -131,6 +132,11 @@ void CVQMonitorInRebar::SetMonitorFontSize(int height)
 {
     m_fontHeight = height;
     Invalidate();
+}
+
+const VQSTOCKMONITOR_SET& CVQMonitorInRebar::Set() const
+{
+    return m_document ? m_document->GetContent().settings : m_ownSet;
 }
 
 std::span<const VQSTOCKCODETABLE_SAVE> CVQMonitorInRebar::Codes() const

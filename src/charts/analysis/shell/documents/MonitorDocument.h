@@ -1,43 +1,12 @@
 #pragma once
 
+#include "charts/analysis/api/MonitorStrip.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/ClassFile.h"
 
 namespace tt::charts {
-
-/// The look of a quote monitor's strip, as its file stores it.
-struct VQSTOCKMONITOR_SET {
-    enum Mode : std::int32_t { SingleRow, Roll, TwoRows, Marquee, Compact };
-    /// The kinds of security that have their own `items`.
-    enum Kind { Indexes, Securities, Futures, KindCount };
-    /// For an index the last three are the numbers of its members that rose, fell and stayed.
-    enum Item { Name, Price, Arrow, Change, ChangePercent, Amount, Volume, LastVolume, Side, ItemCount };
-
-    std::int32_t barId = 0;
-    FixedText<60> name;
-    std::uint8_t fixedNameLength = 0;
-    std::uint8_t nameLength = 8;
-    std::uint8_t reserved[2] = {};
-    std::int32_t mode = TwoRows;
-    std::int32_t dwellSeconds = 2;
-    std::int32_t marqueeStep = 2;
-    std::int32_t marqueeMilliseconds = 100;
-    std::int32_t border = 0;
-    COLORREF back = 0x101010;
-    COLORREF nameColor = 0xC0C000;
-    COLORREF separator = 0xC0C0C0;
-    COLORREF rise = 0x0000FF;
-    COLORREF fall = 0x00C000;
-    COLORREF level = 0xFF0000;
-    COLORREF volume = 0x008080;
-    COLORREF amount = 0x008080;
-    std::array<COLORREF, 3> counts{0x0000FF, 0x00C000, 0xFF0000};
-    std::array<std::array<std::uint8_t, 16>, KindCount> items{};
-    std::uint8_t reserved2[16] = {};
-};
-static_assert(sizeof(VQSTOCKMONITOR_SET) == 196 && offsetof(VQSTOCKMONITOR_SET, items) == 132);
 
 /// A quote monitor: some securities, shown by a strip in a band of the main frame.
 class CPimDataMonitorStatus : public CVQDocument {

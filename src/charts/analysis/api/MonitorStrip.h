@@ -1,12 +1,48 @@
 #pragma once
 
-#include "charts/analysis/shell/documents/MonitorDocument.h"
+// "动态行情监视": the strip of live quotes that the main frame's bands and other plug-ins' windows show.
+
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/DC.h"
+#include "quotes/hub/api/ClassFile.h"
 
 #include <span>
 
 namespace tt::charts {
+
+class CPimDataMonitorStatus;
+
+/// The look of a quote monitor's strip, as its file stores it.
+struct VQSTOCKMONITOR_SET {
+    enum Mode : std::int32_t { SingleRow, Roll, TwoRows, Marquee, Compact };
+    /// The kinds of security that have their own `items`.
+    enum Kind { Indexes, Securities, Futures, KindCount };
+    /// For an index the last three are the numbers of its members that rose, fell and stayed.
+    enum Item { Name, Price, Arrow, Change, ChangePercent, Amount, Volume, LastVolume, Side, ItemCount };
+
+    std::int32_t barId = 0;
+    FixedText<60> name;
+    std::uint8_t fixedNameLength = 0;
+    std::uint8_t nameLength = 8;
+    std::uint8_t reserved[2] = {};
+    std::int32_t mode = TwoRows;
+    std::int32_t dwellSeconds = 2;
+    std::int32_t marqueeStep = 2;
+    std::int32_t marqueeMilliseconds = 100;
+    std::int32_t border = 0;
+    COLORREF back = 0x101010;
+    COLORREF nameColor = 0xC0C000;
+    COLORREF separator = 0xC0C0C0;
+    COLORREF rise = 0x0000FF;
+    COLORREF fall = 0x00C000;
+    COLORREF level = 0xFF0000;
+    COLORREF volume = 0x008080;
+    COLORREF amount = 0x008080;
+    std::array<COLORREF, 3> counts{0x0000FF, 0x00C000, 0xFF0000};
+    std::array<std::array<std::uint8_t, 16>, KindCount> items{};
+    std::uint8_t reserved2[16] = {};
+};
+static_assert(sizeof(VQSTOCKMONITOR_SET) == 196 && offsetof(VQSTOCKMONITOR_SET, items) == 132);
 
 /// "动态行情监视": live quotes in a band of the main frame, standing, rolling or running.
 class TT_API CVQMonitorInRebar : public CVQBarStatic {
@@ -21,6 +57,8 @@ public:
                         bool closable = false);
     /// A height above 9 replaces that of the mode.
     void SetMonitorFontSize(int height);
+    /// The settings shown, with the mode that the user chose in the menu.
+    const VQSTOCKMONITOR_SET& Set() const;
 
     void TimerReflash() override;
     void OnTimer(UINT id) override;
@@ -43,7 +81,6 @@ private:
         std::string name;
     };
 
-    const VQSTOCKMONITOR_SET& Set() const { return m_document ? m_document->GetContent().settings : m_ownSet; }
     std::span<const quotes::VQSTOCKCODETABLE_SAVE> Codes() const;
     VQSTOCKMONITOR_SET::Mode Mode() const;
     void SetMonitorMode();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/Paths.h"
+
+#include <string>
+#include <string_view>
+
+namespace tt {
+class CWnd;
+}
+
+namespace tt::quotes::hongkong {
+
+/// Writes the text that a window copied, lines of cells separated by tabs, into a file that a spreadsheet opens: the
+/// lines as they are, each ending in a line break. False, after telling the user why, when the file cannot be written.
+bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner = nullptr);
+
+/// Stores what the clipboard holds as such a file.
+class CClip2Excel {
+public:
+    static bool PasteClipboardData(const Path& file, const CWnd* owner = nullptr);
+};
+
+}  // namespace tt::quotes::hongkong

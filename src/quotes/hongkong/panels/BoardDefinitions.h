@@ -1,0 +1,23 @@
+#pragma once
+
+// The fields that the desk's quote boards show, by the kind of security.
+
+#include "charts/analysis/api/FieldSet.h"
+
+#include <vector>
+
+namespace tt::quotes::hongkong {
+
+/// The board slots of the securities whose boards differ (see GetSecurityClassOfType).
+namespace BoardSlot {
+inline constexpr int Stock = 0, Warrant = 5, BullBear = 9;
+}
+
+/// A panel cell's board: 18 lines of two fields, the caption on the first.
+std::vector<charts::VQPRICELIST_FIELDSET> CellBoard(int slot);
+/// The single-security page's main board: the last price and change, then caption and value pairs.
+std::vector<charts::VQPRICELIST_FIELDSET> PageBoard(int slot);
+/// The single-security page's indicators: relative strengths, averages and changes over seven periods.
+std::vector<charts::VQPRICELIST_FIELDSET> IndicatorBoard();
+
+}  // namespace tt::quotes::hongkong

@@ -1,0 +1,55 @@
+// The floating monitor: its securities, its size and its settings file.
+
+#include "quotes/hongkong/panels/FloatMonitor.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::quotes::hongkong {
+namespace {
+
+class FloatMonitorTest : public test::UiTest {
+protected:
+    OwnedWnd<CWndHKFloatMonitor> Open()
+    {
+        auto monitor = MakeWnd<CWndHKFloatMonitor>();
+        EXPECT_TRUE(monitor->Create("浮动视窗", &Host()));
+        monitor->ShowWindow();
+        Pump();
+        return monitor;
+    }
+};
+
+TEST_F(FloatMonitorTest, StartsWithTheIndexAndAddsEachSecurityOnce)
+{
+    auto monitor = Open();
+    ASSERT_EQ(monitor->Codes().size(), 1u);
+    EXPECT_EQ(monitor->Codes()[0].code.view(), "299001");
+    EXPECT_EQ(monitor->GetRectInParent().Height(), CWndHKFloatMonitor::kStripHeight);
+    monitor->AddCode("00700", "HK");
+    monitor->AddCode("00700", "HK");
+    monitor->AddCode("299001", "HK");
+    EXPECT_EQ(monitor->Codes().size(), 2u);
+
+    // The list and the place come back with the next monitor.
+    monitor->MoveWindow(CRect::At({40, 60}, {300, CWndHKFloatMonitor::kStripHeight}));
+    monitor.reset();
+    auto again = Open();
+    ASSERT_EQ(again->Codes().size(), 2u);
+    EXPECT_EQ(again->Codes()[1].code.view(), "00700");
+    EXPECT_EQ(again->GetRectInParent().TopLeft(), (CPoint{40, 60}));
+    EXPECT_EQ(again->GetRectInParent().Width(), 300);
+}
+
+TEST_F(FloatMonitorTest, ItsEdgesResizeItButNotBelowTheNarrowest)
+{
+    auto monitor = Open();
+    monitor->MoveWindow(CRect::At({100, 100}, {240, CWndHKFloatMonitor::kStripHeight}));
+    Drag(*monitor, {239, 10}, {299, 10});
+    EXPECT_EQ(monitor->GetRectInParent().Width(), 300);
+    Drag(*monitor, {1, 10}, {250, 10});
+    EXPECT_GE(monitor->GetRectInParent().Width(), CWndHKFloatMonitor::kNarrowest) << "too narrow a drag is passed over";
+    Drag(*monitor, {15, 10}, {35, 30});
+    EXPECT_EQ(monitor->GetRectInParent().top, 120) << "dragged by its mark";
+}
+
+}  // namespace
+}  // namespace tt::quotes::hongkong

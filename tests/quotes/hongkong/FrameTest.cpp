@@ -1,0 +1,258 @@
+// The desk's frame in the terminal, on the practice market: its panes, the navigation, the keys of the main view, the
+// history and the export.
+
+#include "quotes/hongkong/Frame.h"
+#include "base/Files.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "quotes/hongkong/IndexMonitor.h"
+#include "quotes/hongkong/MainView.h"
+#include "quotes/hongkong/Navigation.h"
+#include "quotes/hongkong/Resource.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::quotes::hongkong {
+namespace {
+
+class FrameTest : public test::UiTest {
+protected:
+    void Open()
+    {
+        ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }));
+        frame = dynamic_cast<CHKChartFrame*>(ActiveVQView(DeskView::Frame));
+        ASSERT_TRUE(frame);
+        Pump();
+        view = frame->MainView();
+        ASSERT_TRUE(view && frame->Navigation() && frame->IndexMonitor() && frame->NewsMonitor());
+        navigation = &frame->Navigation()->Window();
+    }
+
+    void ClickButton(int id)
+    {
+        const CRect button = navigation->ButtonRect(id);
+        ASSERT_FALSE(button.IsRectEmpty()) << id;
+        Click(*navigation, button.CenterPoint());
+        Pump();
+    }
+
+    CHKChartFrame* frame = nullptr;
+    CHKChartView* view = nullptr;
+    CVQWndHKNavigation* navigation = nullptr;
+};
+
+TEST_F(FrameTest, TheFrameHasItsPanesAndTheNavigationOpensTheModes)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    EXPECT_TRUE(frame->IndexMonitor()->IsWindowVisible());
+    EXPECT_TRUE(navigation->IsWindowVisible());
+    EXPECT_TRUE(Shows(*frame->IndexMonitor(), "恒生指数"));
+    EXPECT_TRUE(Shows(*navigation, "经纪跟踪"));
+    // The half buttons share their rows.
+    EXPECT_EQ(navigation->ButtonRect(HKWnd::Forex).top, navigation->ButtonRect(HKWnd::Metals).top);
+    EXPECT_EQ(navigation->ButtonRect(HKWnd::Forex).Width(), 40);
+    EXPECT_EQ(navigation->ButtonRect(HKWnd::AShareH).Width(), 82);
+    EXPECT_LT(navigation->ButtonRect(HKWnd::Forex).top, navigation->ButtonRect(HKWnd::BankRates).top);
+
+    ClickButton(HKWnd::BrokerTracking);
+    EXPECT_EQ(view->ShownMode(), HKWnd::BrokerTracking);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::BrokerTracking);
+    ClickButton(HKWnd::KLine);
+    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::KLine);
+
+    // The frame's entry commands count the table's rows, separators included.
+    constexpr int kPageTextEntry = 15;
+    EXPECT_TRUE(frame->OnVQProcessor(FrameCmd::FirstNavigationEntry + kPageTextEntry, 0));
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
+    EXPECT_FALSE(navigation->OpenEntry(5));
+    EXPECT_FALSE(navigation->OpenEntry(40));
+    // The feed's notice for the Hong Kong market reaches the frame, which stays on its mode.
+    EXPECT_EQ(GetResourceData(kResourceName, kFeedNotice, MarketBit(Market::HK)).As<int>(), 1);
+    Pump();
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
+}
+
+TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const auto press = [&](UINT key) {
+        view->GetMainVQWnd()->SetFocus();
+        Press(key);
+        Pump();
+        return view->ShownMode();
+    };
+    EXPECT_EQ(press(VK_F4), HKWnd::TickList);
+    EXPECT_EQ(press(VK_F2), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::TickList);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::KLine);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_F6), HKWnd::KLine);
+    // Esc and "后退" walk back through what was shown, "前进" forward again.
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::KLine);
+    view->OnVQProcessor(DeskCmd::Forward, 0);
+    EXPECT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    // Enter in a mode that is not in the cycle is left to the window.
+    ClickButton(HKWnd::BrokerTracking);
+    EXPECT_FALSE(view->OnVQProcessor(DeskCmd::CycleMain, 0));
+    EXPECT_EQ(view->ShownMode(), HKWnd::BrokerTracking);
+}
+
+TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    CVQToolBar& bar = *view->ToolBar();
+    const auto shown = [&](UINT id) { return !bar.GetButtonRect(id).IsRectEmpty(); };
+    ClickButton(HKWnd::KLine);
+    EXPECT_TRUE(shown(Selector::Stock));
+    EXPECT_TRUE(shown(Selector::Index));
+    EXPECT_TRUE(shown(DeskCmd::Export));
+    ClickButton(HKWnd::MultiBoard);
+    EXPECT_TRUE(shown(DeskCmd::LayoutMenu));
+    EXPECT_FALSE(shown(DeskCmd::Export));
+    EXPECT_FALSE(shown(Selector::Stock));
+    ClickButton(HKWnd::Futures);
+    EXPECT_TRUE(shown(Selector::Futures));
+    EXPECT_TRUE(shown(DeskCmd::Back));
+}
+
+TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::ExchangeNews);
+    ASSERT_EQ(view->ShownMode(), HKWnd::ExchangeNews);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::ExchangeNews);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shows(*view->GetMainVQWnd(), "此窗口的内容由资讯模块提供，该模块尚未安装。"); }));
+}
+
+TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const int wide = frame->Navigation()->GetClientRect().Width();
+    EXPECT_GE(wide, 84);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_TRUE(frame->IsNavigationNarrow());
+    EXPECT_LT(frame->Navigation()->GetClientRect().Width(), 8);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_FALSE(frame->IsNavigationNarrow());
+    EXPECT_NEAR(frame->Navigation()->GetClientRect().Width(), wide, 3);
+}
+
+TEST_F(FrameTest, TheSingleSecurityExportsItsTicks)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    view->SetCurrentSecurity("00001", "HK");
+    ClickButton(HKWnd::SingleSecurity);
+    ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    ASSERT_TRUE(WaitUntil([&] { return view->MainWindowRows().has_value(); }));
+    const auto rows = view->MainWindowRows();
+    EXPECT_EQ(rows->fileName, "HK00001_Tick");
+    EXPECT_TRUE(rows->text.starts_with("Order\tTime\tPrice\tVolume\tFlag"));
+}
+
+TEST_F(FrameTest, AWindowWithoutRowsExportsNothing)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::MultiBoard);
+    CopyTextToSysClipboard("what the user copied before");
+    EXPECT_FALSE(view->MainWindowRows());
+    AnswerBox(IDOK);
+    view->OnVQProcessor(DeskCmd::Export, 0);
+    // No file was offered, and the clipboard keeps what the user had.
+    EXPECT_EQ(GetTextFromSysClipboard(), "what the user copied before");
+}
+
+TEST_F(FrameTest, TheTickListExportsItsRowsUnderTheDesksName)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    view->SetCurrentSecurity("00001", "HK");
+    EXPECT_EQ(view->CurrentQuote().code.view(), "00001");
+    ClickButton(HKWnd::TickList);
+    EXPECT_EQ(view->CurrentQuote().code.view(), "00001");
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto rows = view->MainWindowRows();
+        return rows && Split(rows->text, "\n").size() > 2;
+    }));
+    const auto rows = view->MainWindowRows();
+    EXPECT_EQ(rows->fileName, "HK00001_Tick");
+    AnswerModal([&](CWnd&) {
+        Type("ticks");
+        Press(VK_RETURN);
+    });
+    view->OnVQProcessor(DeskCmd::Export, 0);
+    const auto files = ListFiles(DataPath(GetUserDocumentPath()), ".csv");
+    ASSERT_EQ(files.size(), 1u);
+    const auto bytes = ReadFile(files[0]);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(TextOf(*bytes).starts_with(Split(rows->text, "\r\n")[0]));
+    EXPECT_NE(TextOf(*bytes).find('\t'), std::string_view::npos);
+}
+
+TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    CVQHKIndexMonitorView& monitor = *frame->IndexMonitor();
+    EXPECT_EQ(monitor.ShownCodes(),
+              (std::vector<std::string>{"299001", "HSIF01", "299008", "HHIF01", "299009", "MHIF01"}));
+    Click(monitor, {5, 10});
+    EXPECT_EQ(monitor.ShownCodes(),
+              (std::vector<std::string>{"299001", "HSIF02", "299008", "HHIF02", "299009", "MHIF02"}));
+    EXPECT_TRUE(Shows(monitor, "恒期下月"));
+    Click(monitor, {5, 10});
+    EXPECT_TRUE(monitor.ShowsCurrentMonth());
+}
+
+TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const DeskChoices before = view->Choices();
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "银色");
+        ClickText(dialog, "显示经纪的中文名称");
+        ClickText(dialog, "取消");
+    });
+    ClickButton(NavigationId::UserSettings);
+    EXPECT_EQ(view->Choices(), before);
+
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "橄榄色");
+        ClickText(dialog, "显示成交记录由新至旧");
+        ClickText(dialog, "1024 x 768");
+        ClickText(dialog, "确定");
+    });
+    ClickButton(NavigationId::UserSettings);
+    const DeskChoices after = view->Choices();
+    EXPECT_EQ(after.scheme, DeskChoices::Olive);
+    EXPECT_EQ(after.resolution, DeskChoices::Medium);
+    EXPECT_NE(after.newestTradeFirst, before.newestTradeFirst);
+    EXPECT_EQ(after.brokerNames, before.brokerNames);
+}
+
+}  // namespace
+}  // namespace tt::quotes::hongkong

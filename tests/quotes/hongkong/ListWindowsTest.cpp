@@ -1,0 +1,341 @@
+// The Hong Kong list windows in the terminal, on the practice market.
+
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
+#include "quotes/hongkong/lists/DayBars.h"
+#include "quotes/hongkong/lists/HostWindows.h"
+#include "quotes/hongkong/lists/QuoteLists.h"
+#include "quotes/hongkong/lists/TickList.h"
+#include "quotes/hongkong/lists/WarrantGuide.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/HongKongTables.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <map>
+
+namespace tt::quotes::hongkong {
+namespace {
+
+class ListWindowsTest : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    }
+
+    template <class Window>
+    void Open(Window& window, std::string_view title)
+    {
+        ASSERT_TRUE(window.Create(title, &Host(), 1, {0, 0, 1000, 600}));
+        window.ShowWindow();
+        Pump();
+    }
+
+    test::LiveTerminal terminal{
+        *this, {.plugins = {"QuoteHub", "AnalysisCharts"}, .markets = "SZ2;SH2;HK2;", .marketOptions = "--stocks 200"}};
+};
+
+std::vector<int> ShownFields(charts::CVQWndPriceList& list)
+{
+    std::vector<int> fields;
+    const auto& header = list.Header();
+    for (int shown = 0; shown < header.count; ++shown) {
+        const auto& column = header.columns[header.GetPriceListHeadOrder(shown)];
+        if (!column.hidden)
+            fields.push_back(column.id);
+    }
+    return fields;
+}
+
+TEST_F(ListWindowsTest, BrokerTrackingFollowsEverySeatOfTheBrokerAndLetsGoWhenHidden)
+{
+    CVQWndHKBrokerDebug tracking;
+    Open(tracking, "经纪跟踪");
+    EXPECT_GE(tracking.IndexRequest(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !tracking.BrokerTable().Seats().empty(); }, 20000));
+
+    // The broker with the most seats.
+    std::map<std::string, int> seatsOf;
+    for (const HKBrokerRow& seat : tracking.BrokerTable().Seats())
+        if (!seat.name.empty())
+            ++seatsOf[seat.name];
+    const auto busiest = std::ranges::max_element(seatsOf, {}, [](const auto& entry) { return entry.second; });
+    ASSERT_NE(busiest, seatsOf.end());
+    const auto seats = tracking.BrokerTable().Seats();
+    const auto last =
+        std::find_if(seats.rbegin(), seats.rend(), [&](const HKBrokerRow& s) { return s.name == busiest->first; });
+    const std::string picked = last->code.str();
+    tracking.BrokerTable().SetCursorLine(
+        tracking.BrokerTable().GetListRecord(static_cast<int>(seats.rend() - last - 1)));
+    Pump();
+    ASSERT_EQ(static_cast<int>(tracking.TrackedSeats().size()), std::min(busiest->second, 128));
+    ASSERT_TRUE(tracking.GetSelectedData<HKBrokerRow>());
+    EXPECT_EQ(tracking.GetSelectedData<HKBrokerRow>()->code.view(), picked);
+    EXPECT_TRUE(Shows(tracking.BuyList(), "买入跟踪"));
+    EXPECT_TRUE(Shows(tracking.SellList(), "卖出跟踪"));
+    EXPECT_GE(tracking.DetailRequest(), 0);
+
+    // Tab runs through the four lists.
+    tracking.SetFocus();
+    tracking.OnVQProcessor(BrokerCmd::NextList, {});
+    EXPECT_TRUE(tracking.BuyList().HasFocus());
+    tracking.OnVQProcessor(BrokerCmd::NextList, {});
+    EXPECT_TRUE(tracking.SellList().HasFocus());
+    tracking.OnVQProcessor(BrokerCmd::NextList, {});
+    EXPECT_TRUE(tracking.BrokerTable().HasFocus());
+
+    tracking.ShowWindow(false);
+    Pump();
+    EXPECT_EQ(tracking.IndexRequest(), kNoRequest);
+    EXPECT_EQ(tracking.DetailRequest(), kNoRequest);
+    // A reload while hidden asks for nothing.
+    tracking.OnVQProcessor(DATA_NOTIFY_RELOAD, {});
+    EXPECT_EQ(tracking.IndexRequest(), kNoRequest);
+}
+
+TEST_F(ListWindowsTest, TheQueueListsShowTheStocksOfTheSeat)
+{
+    CVQWndHKBrokerDebug tracking;
+    Open(tracking, "经纪跟踪");
+    int stamp = 0;
+    ASSERT_TRUE(WaitUntil([&] { return !GetHKBrokerHot(&stamp).empty(); }, 20000));
+    const auto hot = GetHKBrokerHot(&stamp);
+    const auto busiest = std::ranges::max_element(hot, {}, &VQHQHKBrokerDebug_Index::total);
+    tracking.TrackSeat(SeatCode(busiest->broker));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tracking.BuyList().GetRecordCount() + tracking.SellList().GetRecordCount() > 0; }, 20000));
+    CVQWndHKBrokerDebugList& list = tracking.BuyList().GetRecordCount() > 0 ? tracking.BuyList() : tracking.SellList();
+    const auto* row = list.GetRecordData<HKQueueRow>(0);
+    ASSERT_TRUE(row);
+    // The entry names a stock of today's table by its index there.
+    EXPECT_TRUE(SearchCode(row->code.view(), "HK").has_value()) << row->code.view();
+    EXPECT_FALSE(row->name.empty());
+}
+
+TEST_F(ListWindowsTest, NewActivityKeepsTheCursorOnItsSeat)
+{
+    CVQWndHKBrokerList table;
+    Open(table, "经纪列表");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            table.LoadTable();
+            return table.Seats().size() > 2;
+        },
+        20000));
+    const std::string first = table.Seats()[0].code.str();
+    table.SetCursorLine(table.GetListRecord(0));
+    // The seat under the cursor becomes the least busy: its row moves to the end.
+    std::vector<VQHQHKBrokerDebug_Index> activity;
+    for (const HKBrokerRow& seat : table.Seats()) {
+        const bool cursor = seat.code.view() == first;
+        activity.push_back({.broker = static_cast<std::int16_t>(std::stoi(seat.code.str())),
+                            .sellCount = static_cast<std::int16_t>(cursor ? 0 : 50)});
+    }
+    table.SetBrokerActivity(BrokerOrder::BySells, activity);
+    EXPECT_EQ(table.Seats().back().code.view(), first);
+    ASSERT_TRUE(table.GetSelectedData<HKBrokerRow>());
+    EXPECT_EQ(table.GetSelectedData<HKBrokerRow>()->code.view(), first);
+    // Typed digits find a seat.
+    table.SetFocus();
+    Type(std::string(table.Seats()[1].code.view()));
+    ASSERT_TRUE(table.GetSelectedData<HKBrokerRow>());
+    EXPECT_EQ(table.GetSelectedData<HKBrokerRow>()->code.view(), table.Seats()[1].code.view());
+}
+
+TEST_F(ListWindowsTest, TheRankingsOrderTheSeatsBySide)
+{
+    CVQWndHKBrokerHot ranking;
+    Open(ranking, "活跃经纪");
+    EXPECT_GE(ranking.IndexRequest(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ranking.SellRanking().Seats().size() > 1; }, 20000));
+    const auto sells = ranking.SellRanking().Seats();
+    const auto buys = ranking.BuyRanking().Seats();
+    EXPECT_TRUE(std::ranges::is_sorted(sells, std::greater{}, &HKBrokerRow::sellCount));
+    EXPECT_TRUE(std::ranges::is_sorted(buys, std::greater{}, &HKBrokerRow::buyCount));
+    EXPECT_TRUE(Shows(ranking.SellRanking(), "卖出排行"));
+    ranking.ShowWindow(false);
+    Pump();
+    EXPECT_EQ(ranking.IndexRequest(), kNoRequest);
+}
+
+TEST_F(ListWindowsTest, ListsChangeTheirColumnsWithTheTabAndKeepTheUsersWidths)
+{
+    CVQWndHKForex forex;
+    Open(forex, "外汇");
+    ASSERT_EQ(forex.ClassTabs().size(), 3U);
+    EXPECT_EQ(ShownFields(forex.List()),
+              (std::vector<int>{Field::Code, Field::Name, Field::BidPrice1, Field::AskPrice1}));
+    forex.SelectClassTab(2);
+    EXPECT_EQ(ShownFields(forex.List()).size(), 5U);
+    forex.List().Header().columns[1].pixelWidth = 133;
+    forex.SelectClassTab(0);
+    forex.SelectClassTab(2);
+    EXPECT_EQ(forex.List().Header().columns[1].pixelWidth, 133);
+
+    CVQWndHKUSStocks american;
+    Open(american, "美国股市");
+    american.SelectClassTab(1);
+    EXPECT_EQ(ShownFields(american.List()),
+              (std::vector<int>{Field::Code, Field::Name, Field::Last, Field::High, Field::Low, Field::PremiumRate}));
+    american.SelectClassTab(0);
+    EXPECT_EQ(ShownFields(american.List()),
+              (std::vector<int>{Field::Name, Field::Last, Field::Change, Field::ChangePercent}));
+
+    CVQWndHKIndex indexes;
+    Open(indexes, "市场指数");
+    EXPECT_FALSE(indexes.ShowsInfoStrip());
+    indexes.SelectClassTab(1);
+    EXPECT_TRUE(indexes.ShowsInfoStrip());
+    EXPECT_FALSE(indexes.List().IsWindowVisible());
+}
+
+TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
+{
+    CVQWndHKStockHot hot;
+    Open(hot, "活跃股票");
+    const auto& header = hot.List().Header();
+    EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(0)].pixelWidth, 36);
+    EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(1)].id, Field::Code);
+    EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(3)].pixelWidth, 60);
+    ASSERT_TRUE(WaitUntil([&] { return hot.List().GetLineCount() > 0; }, 20000));
+}
+
+TEST_F(ListWindowsTest, TheWarrantGuideFiltersTheLinkedCodesOncePerChange)
+{
+    CVQWndHKWarrant guide;
+    Open(guide, "涡轮指南针");
+    // A stock without its data yet: asking for its trades brings its warrants.
+    guide.SetStockHQ(*GetQuoteByCode("00001", "HK"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            guide.TimerReflash();
+            return !guide.Listed().empty();
+        },
+        20000));
+    const int reads = guide.LinkedReads();
+    guide.TimerReflash();
+    guide.TimerReflash();
+    EXPECT_EQ(guide.LinkedReads(), reads);
+    const auto typeOf = [](const VQLPARAM_STOCKCODE& code) { return SearchCode(code.code.view(), "HK")->type & 0xFF; };
+    for (const auto& code : guide.Listed())
+        EXPECT_EQ(typeOf(code) & 0xF0, 0x60U);
+    for (const WarrantTab tab : {WarrantTab::Calls, WarrantTab::Contracts, WarrantTab::Bulls}) {
+        guide.SelectTab(tab);
+        for (const auto& code : guide.Listed())
+            EXPECT_TRUE(IsOnWarrantTab(tab, typeOf(code))) << code.code.view();
+    }
+    EXPECT_EQ(guide.LinkedReads(), reads + 3);
+}
+
+TEST_F(ListWindowsTest, WarrantsAndContractsKeepTheirOwnWidths)
+{
+    CVQWndHKWarrant guide;
+    Open(guide, "涡轮指南针");
+    guide.SelectTab(WarrantTab::Puts);
+    auto& warrants = guide.Warrants().Header();
+    const int strike = std::ranges::find(warrants.Columns(), Field::Strike, &charts::VQPRICELIST_FIELDSET::id) -
+                       warrants.Columns().begin();
+    warrants.columns[strike].pixelWidth = 111;
+    guide.SelectTab(WarrantTab::Contracts);
+    const auto contracts = guide.Warrants().Header().Columns();
+    EXPECT_NE(std::ranges::find(contracts, Field::CallLevel, &charts::VQPRICELIST_FIELDSET::id), contracts.end());
+    EXPECT_EQ(contracts[strike + 2].id, Field::Strike);
+    EXPECT_EQ(contracts[strike + 2].pixelWidth, 70);
+    guide.SelectTab(WarrantTab::Calls);
+    EXPECT_EQ(guide.Warrants().Header().columns[strike].pixelWidth, 111);
+}
+
+TEST_F(ListWindowsTest, DeletingWithoutARowAsksNothing)
+{
+    CVQWndHKInvest holdings;
+    Open(holdings, "我的股票");
+    ASSERT_EQ(holdings.ClassTabs().size(), 3U);
+    ASSERT_EQ(holdings.List().GetCursorLine(), -1);
+    EXPECT_TRUE(holdings.OnVQProcessor(CVQWndHKInvest::kDeleteHolding, {}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+/// A view of the information module, as the company data window hosts it.
+class CompanyView : public CVQWnd {
+public:
+    CommandValue SetVQData(int kind, CommandValue request, CommandValue) override
+    {
+        if (kind == CompanyDataRequest::kShowCompany)
+            shown.push_back(*request.As<const CompanyDataRequest*>());
+        return 1;
+    }
+    using CVQWnd::SetVQData;
+
+    static inline std::vector<CompanyDataRequest> shown;
+};
+
+TEST_F(ListWindowsTest, TheCompanyViewIsToldOfEachSecurityOnce)
+{
+    RegistVQWndTemplate("CVQView_HKBase", RuntimeClassOf<CompanyView>());
+    CompanyView::shown.clear();
+    CVQWndHKCompanyData company;
+    Open(company, "公司资料");
+    ASSERT_TRUE(company.Hosted());
+    stock_hq quote = *GetQuoteByCode("00001", "HK");
+    company.SetQuote(&quote);
+    company.TimerReflash();
+    ASSERT_EQ(CompanyView::shown.size(), 1U);
+    EXPECT_EQ(CompanyView::shown[0].code.view(), "00001");
+    EXPECT_EQ(CompanyView::shown[0].market.view(), "HK");
+    EXPECT_EQ(CompanyView::shown[0].command, CompanyDataRequest::kShowCompany);
+    quote = *GetQuoteByCode("00002", "HK");
+    company.TimerReflash();
+    EXPECT_EQ(CompanyView::shown.size(), 2U);
+    RegistVQWndTemplate("CVQView_HKBase", {});
+}
+
+TEST_F(ListWindowsTest, TheTradeListReadsOnlyWhatIsNew)
+{
+    CVQWndHKTickList ticks;
+    Open(ticks, "成交明细");
+    stock_hq quote = *GetQuoteByCode("00001", "HK");
+    ticks.SetTickSource(&quote, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            FillQuoteByCode("00001", "HK", &quote);
+            ticks.TimerReflash();
+            return ticks.TradesRead() > 0;
+        },
+        20000));
+    const int read = ticks.TradesRead();
+    ticks.TimerReflash();
+    EXPECT_EQ(ticks.TradesRead(), read);
+    // Another tab starts from the first trade.
+    ticks.SelectTab(CVQWndHKTickList::BigTrades);
+    EXPECT_EQ(ticks.CurrentTab(), CVQWndHKTickList::BigTrades);
+    EXPECT_GE(ticks.TradesRead(), read);
+}
+
+TEST_F(ListWindowsTest, TheDayBarsAskForHistoryOnlyWhenTheDayChanged)
+{
+    CVQWndHKKDataList bars;
+    Open(bars, "历史数据");
+    stock_hq quote = *GetQuoteByCode("00001", "HK");
+    bars.LoadBars(&quote);
+    bars.LoadBars(&quote);
+    EXPECT_EQ(bars.Reads(), 1);
+    EXPECT_EQ(bars.Requests(), 1);
+    // An answer while hidden is taken up by the next load, without asking again.
+    bars.ShowWindow(false);
+    bars.OnVQProcessor(FEED_NOTICE_DONE, {});
+    EXPECT_EQ(bars.Reads(), 1);
+    bars.LoadBars(&quote);
+    EXPECT_EQ(bars.Reads(), 2);
+    EXPECT_EQ(bars.Requests(), 1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            bars.OnVQProcessor(FEED_NOTICE_DONE, {});
+            bars.LoadBars(&quote);
+            return !bars.Bars().empty();
+        },
+        20000));
+}
+
+}  // namespace
+}  // namespace tt::quotes::hongkong

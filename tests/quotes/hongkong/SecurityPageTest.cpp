@@ -1,0 +1,94 @@
+// The single-security page: its export of the day's trades, and the page itself in the running terminal.
+
+#include "quotes/hongkong/panels/SecurityPage.h"
+#include "quotes/hongkong/DeskHost.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::quotes::hongkong {
+namespace {
+
+VQTickData_Packet Tick(int seconds, std::int32_t price, double volume, char kind = 0)
+{
+    return {.timeWord = static_cast<std::uint32_t>(seconds) | TimeWord::Buy,
+            .price = price,
+            .volume = volume,
+            .kind = kind};
+}
+
+TEST(TickExport, ListsTheTradesThatMovedTheVolume)
+{
+    const std::vector ticks{
+        Tick(9 * 3600 + 30 * 60, 3805000, 0),  // the opening book, no trade yet
+        Tick(9 * 3600 + 30 * 60 + 5, 3806000, 2000, 'B'),
+        Tick(9 * 3600 + 30 * 60 + 6, 3806000, 2000),  // the book moved, nothing traded
+        Tick(10 * 3600 + 1, 3804000, 2500, 'S'),
+        Tick(13 * 3600, 3804000, 3500),
+    };
+    EXPECT_EQ(TickExportText(ticks), "Order\tTime\tPrice\tVolume\tFlag\t\r\n"
+                                     "1\t 9:30:05\t380.6000\t2000\tB\t\r\n"
+                                     "2\t10:00:01\t380.4000\t500\tS\t\r\n"
+                                     "3\t13:00:00\t380.4000\t1000\t \t\r\n");
+    EXPECT_EQ(TickExportText({}), "Order\tTime\tPrice\tVolume\tFlag\t\r\n");
+    EXPECT_EQ(TickExportFileName(stock_hq{.code = "00700", .market = "HK"}), "HK00700_Tick.csv");
+}
+
+TEST(NewsAddress, NamesTheCodeAsANumber)
+{
+    EXPECT_EQ(NewsAddress("http://news.example/index.asp", "00700"), "http://news.example/index.asp?scode=700");
+    EXPECT_EQ(NewsAddress("", "00700"), "");
+}
+
+constexpr int kHostViewId = 7312;
+
+using PageHost = DeskHost<CVQWndHKHLS, HKWnd::SingleSecurity>;
+
+class SecurityPageTest : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+};
+
+TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
+{
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00002", "HK").has_value(); }));
+    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    CVQWndHKHLS& page = *host->window;
+    Pump();
+    for (const std::string_view tab : {"分时图", "Tick图", "技术指标", "历史数据", "个股新闻"})
+        EXPECT_TRUE(Shows(page, tab)) << tab;
+    EXPECT_TRUE(Shows(page, "52周高低"));
+    ASSERT_TRUE(page.Chart());
+    EXPECT_TRUE(page.Chart()->IsWindowVisible());
+    EXPECT_TRUE(page.Queue().IsWindowVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !page.Ticks().empty(); }, 20000)) << "the day's trades arrive";
+
+    const auto exported = page.ExportRows(host->settings);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->fileName, "HK00001_Tick.csv");
+    EXPECT_TRUE(exported->text.starts_with("Order\tTime\tPrice\tVolume\tFlag\t\r\n1\t"));
+
+    // The indicators replace the chart under their tab.
+    ClickText(page, "技术指标");
+    EXPECT_EQ(page.SelectedTab(), CVQWndHKHLS::IndicatorTab);
+    EXPECT_FALSE(page.Chart()->IsWindowVisible());
+    EXPECT_TRUE(Shows(page, "RSI(14)"));
+
+    ClickText(page, "历史数据");
+    EXPECT_TRUE(page.History().IsWindowVisible());
+    EXPECT_FALSE(page.Chart()->IsWindowVisible());
+
+    DoubleClick(page, page.TickRect().CenterPoint());
+    Pump();
+    EXPECT_EQ(host->asked, std::vector<int>{HKWnd::TickList});
+
+    // An index is shown elsewhere: the page keeps its security and puts it back into the view's quote.
+    host->quote = *GetQuoteByCode("299001", "HK");
+    page.SetStockHQ(&host->quote);
+    EXPECT_EQ(host->quote.code.view(), "00001");
+    EXPECT_EQ(page.Shown().code.view(), "00001");
+}
+
+}  // namespace
+}  // namespace tt::quotes::hongkong

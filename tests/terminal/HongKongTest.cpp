@@ -1,0 +1,98 @@
+// The Hong Kong desk in the terminal: the frame's modes by keys and buttons, a broker seat followed, the ticks
+// exported.
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/HongKongTables.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+constexpr int kDeskFrame = 1060;
+
+class HongKong : public test::UiTest {
+protected:
+    [[nodiscard]] bool Sees(std::string_view text)
+    {
+        return WaitUntil([&] { return Shows(*frame, text); });
+    }
+    [[nodiscard]] bool Loses(std::string_view text)
+    {
+        return WaitUntil([&] { return !Shows(*frame, text); });
+    }
+    /// The K-line chart names its first pane in full-width letters in some interface languages.
+    [[nodiscard]] bool SeesChart()
+    {
+        return WaitUntil([&] { return Shows(*frame, "K线图") || Shows(*frame, "Ｋ线图"); });
+    }
+    int Count(std::string_view text)
+    {
+        const auto texts = Texts(*frame);
+        return static_cast<int>(
+            std::ranges::count_if(texts, [&](const test::ShownText& shown) { return Trim(shown.text) == text; }));
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "HongKongDesk"}}};
+    CVQView* frame = nullptr;
+};
+
+TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
+{
+    frame = ActiveVQView(kDeskFrame);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(Sees("恒生指数"));
+    ASSERT_TRUE(Sees("经纪跟踪"));
+
+    // Enter goes from the ticks to the chart, Esc back.
+    ClickText(*frame, "成交记录");
+    ASSERT_TRUE(Sees("大单成交"));
+    Press(VK_RETURN);
+    ASSERT_TRUE(SeesChart());
+    ASSERT_TRUE(Loses("大单成交"));
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(Sees("大单成交"));
+    Press(VK_F6);
+    ASSERT_TRUE(SeesChart());
+    Press(VK_F4);
+    ASSERT_TRUE(Sees("大单成交"));
+
+    // A seat picked in the broker table is tracked: its broker's seats are listed beside the table.
+    ClickText(*frame, "经纪跟踪");
+    ASSERT_TRUE(Sees("买入跟踪"));
+    ASSERT_TRUE(WaitUntil([] { return !quotes::GetHKBrokerTable().empty(); }));
+    const std::string seat(quotes::GetHKBrokerTable().front().code.view());
+    ASSERT_TRUE(Sees(seat));
+    ClickText(*frame, seat);
+    EXPECT_TRUE(WaitUntil([&] { return Count(seat) >= 2; }));
+
+    // The tick list goes to a file of tab-separated lines, once the day's trades have come.
+    ClickText(*frame, "成交记录");
+    ASSERT_TRUE(Sees("大单成交"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto texts = Texts(*frame);
+            return std::ranges::any_of(texts, [](const test::ShownText& shown) {
+                return shown.text.size() == 8 && shown.text[2] == ':' && shown.text[5] == ':';
+            });
+        },
+        30000));
+    AnswerModal([&](CWnd&) {
+        Type("ticks");
+        Press(VK_RETURN);
+    });
+    ClickText(*frame, "输出");
+    const Path file = DataPath(GetUserDocumentPath()) / "ticks.csv";
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(file); }));
+    const auto bytes = ReadFile(file);
+    ASSERT_TRUE(bytes);
+    const auto lines = Split(TextOf(*bytes), "\r\n");
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_NE(lines[0].find('\t'), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace tt
