@@ -1,16 +1,19 @@
 // The data maintenance through the real plug-ins against the practice market: the sheet's tabs and lock, a
 // download, an export, a delete and the import of the export, and an edited bar.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
+#include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/JobPages.h"
 #include "quotes/datakeeper/Pages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 #include "support/terminal/LiveTerminal.h"
@@ -49,10 +52,10 @@ protected:
     /// Fetches the day bars of 000001 through the download page.
     [[nodiscard]] bool Download(CPropPage_AddData& page)
     {
-        page.mode = 1;
+        page.mode = CPropPage_AddData::BySecurity;
         page.entry = "sz000001";
         page.kinds = {1, 0, 1, 0};
-        return page.StartSecurity() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
+        return page.StartDownload() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
     }
 
     test::LiveTerminal terminal{*this,
@@ -132,6 +135,62 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t n = 0; n < before.size(); ++n)
         EXPECT_EQ(after[n].close, before[n].close) << after[n].date;
+}
+
+TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedIntoTheHistory)
+{
+    // The last weekday before today, which the market traded, and the calendar days before it.
+    const int last = PreviousWeekday(Clock::Today()), first = AddDays(last, -3);
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& page = *sheet.FindPage<CPropPage_AddData>();
+    page.mode = CPropPage_AddData::ByPeriod;
+    page.from = first;
+    page.to = last;
+    page.kinds = {1, 0, 1, 0};
+    for (MarketChoice& choice : page.markets)
+        choice.checked = choice.flag == "SZ" || choice.flag == "SH";
+    ASSERT_TRUE(page.StartDownload());
+    EXPECT_TRUE(sheet.IsLocked());
+    const std::vector<int> days = PeriodDates(first, last);
+    ASSERT_EQ(page.Plan().Size(), 2 * days.size()) << "a file a calendar day and market";
+    EXPECT_EQ(page.Plan().Items().front().date, last) << "from the last day back";
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }, 120000));
+    EXPECT_EQ(page.status, "下载并转换完成！");
+    EXPECT_FALSE(sheet.IsLocked());
+
+    // Days without trading had no file, and the others went in whole.
+    const auto dayBars = DayBars();
+    EXPECT_NE(std::ranges::find(dayBars, last, &analysisdata::date), dayBars.end());
+    const std::vector<std::int32_t> minuteDays = quotes::ReadSaveIndex120(kCode, kMarket, first);
+    EXPECT_THAT(minuteDays, testing::Contains(last));
+    for (const int date : minuteDays)
+        EXPECT_NE(std::ranges::find(dayBars, date, &analysisdata::date), dayBars.end()) << date;
+    EXPECT_THAT(quotes::ReadSaveIndex120("600000", "SH", first), testing::Contains(last)) << "both markets";
+}
+
+TEST(DownloadPlan, CountsAnItemOnceAndListsTheFinishedOfAKindAndMarket)
+{
+    DownloadPlan plan;
+    plan.Add({.code = "000001", .market = "SZ"});
+    plan.Add({.code = "600000", .market = "SH"});
+    plan.Add({.code = "000001", .market = "SZ"});    // listed twice
+    plan.Add({.code = "00000101", .market = "SZ"});  // alike in its first six characters
+    plan.MarkDone(2, Days);
+    plan.MarkDone(1, Days);
+    plan.MarkDone(3, Minutes);
+    EXPECT_TRUE(plan.IsDone(0, Days)) << "the same security";
+    EXPECT_FALSE(plan.IsDone(3, Days));
+    EXPECT_FALSE(plan.IsDone(0, Minutes));
+    const auto finished = plan.FinishedOf(Days, "SZ");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].item->code, "000001");
+
+    EXPECT_THAT(PeriodDates(20240228, 20240301), ElementsAre(20240301, 20240229, 20240228));
+    EXPECT_THAT(PeriodDates(20231231, 20240101), ElementsAre(20240101, 20231231));
+    EXPECT_TRUE(PeriodDates(20240102, 20240101).empty());
+    EXPECT_EQ(PastDayFileRequest(Minutes, "SZ", 20261225, 0), "..\\data\\teledata\\sz\\sz2026\\sz261225.tl1");
+    EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2), "..\\data2\\viewdata\\sh\\sh2026\\sh260105.ddv");
 }
 
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
