@@ -23,13 +23,18 @@ void DownloadPlan::AddSecurities(std::span<const VQStockCode_Packet> records)
 std::string DownloadPlan::KeyOf(const DownloadItem& item)
 {
     // A code and a date never look alike: a market's day has no code.
-    return item.code.empty() ? Format("%d|%s", item.date, item.market) : Format("%s|%s", item.code, item.market);
+    std::string key = item.code.empty() ? std::to_string(item.date) : item.code;
+    key += '|';
+    key += item.market;
+    return key;
 }
 
 void DownloadPlan::MarkDone(std::size_t item, DownloadKind kind, Path file)
 {
     if (item >= m_items.size())
         return;
+    if (m_index.empty())
+        m_index.reserve(m_items.size());
     const auto [place, added] = m_index.try_emplace(KeyOf(m_items[item]), m_done.size());
     if (added)
         m_done.push_back({.item = item});
