@@ -155,7 +155,7 @@ void CPropPage_DataBackup::OnInitDialog(Form& form)
     for (int n = 0; n < kExportedKinds; ++n)
         kinds.emplace_back(kKinds[n].text);
     for (const MarketChoice& choice : markets)
-        names.push_back(Format("%s(%s)", choice.name, choice.flag));
+        names.push_back(choice.name);
     Form& choices = form.Group("导出设置");
     FormRow& kindRow = choices.Row("数据类型：");
     for (int n = 0; n < kExportedKinds; ++n)

@@ -6,6 +6,12 @@
 #include "quotes/hub/api/Markets.h"
 
 namespace tt::datakeeper {
+namespace {
+
+/// The row of the market table that stands for no market.
+constexpr int kPlaceholderMarket = 9;
+
+}  // namespace
 
 std::vector<MarketChoice> MarketsInUse()
 {
@@ -14,8 +20,13 @@ std::vector<MarketChoice> MarketsInUse()
         if (market == Market::SL || market == Market::MI || quotes::GetMarketStatus(market) == 0)
             continue;
         std::string flag = quotes::GetMarketFlag(market);
-        if (!flag.empty())
-            markets.push_back({market, quotes::GetMarketName(market, quotes::MarketNameKind::Full), std::move(flag)});
+        if (flag.empty() || market == kPlaceholderMarket)
+            continue;
+        // The markets of the table by their own names, the further ones by the service's.
+        std::string name = market < std::ssize(kMarketNames)
+                               ? std::string(kMarketNames[market])
+                               : Format("%s(%s)", quotes::GetMarketName(market, quotes::MarketNameKind::Full), flag);
+        markets.push_back({market, std::move(name), std::move(flag)});
     }
     return markets;
 }
@@ -27,7 +38,7 @@ void AddMarketChecks(Form& form, std::vector<MarketChoice>& markets)
     for (std::size_t n = 0; n < markets.size(); ++n) {
         if (n % kPerRow == 0)
             row = &form.Row();
-        row->Check(Format("%s(%s)", markets[n].name, markets[n].flag), &markets[n].checked);
+        row->Check(markets[n].name, &markets[n].checked);
     }
 }
 

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::string_view kCaption = "提示";
 
+/// The class of a type, without its flags; empty for a type that the table lacks.
+std::string ClassName(std::uint32_t type)
+{
+    const auto found = std::ranges::find(kSecurityClasses, type & 0xFF, &SecurityClass::type);
+    return found == std::end(kSecurityClasses) ? std::string() : std::string(found->name);
+}
+
 }  // namespace
 
 // ---- 代码维护 ----
@@ -31,11 +38,14 @@ void CPropPage_Code::OnInitDialog(Form& form)
 {
     std::vector<std::string> names;
     for (const MarketChoice& choice : markets)
-        names.push_back(Format("%s(%s)", choice.name, choice.flag));
+        names.push_back(choice.name);
     form.Row("市场：").Combo(names, &market).OnChange([this] { LoadTable(); });
-    m_list.SetHeadDef<Row>({{"代码", 100, &Row::code}, {"名称", 160, &Row::name}});
-    form.Row().Window(m_list, {300, 180});
-    form.Row("代码：").Edit(&code, 16).Label("名称：").Edit(&name, 24);
+    m_list.SetHeadDef<Row>({{"代码", 100, &Row::code}, {"名称", 160, &Row::name}, {"类别", 140, &Row::kind}});
+    form.Row().Window(m_list, {440, 180});
+    std::vector<std::string> classes;
+    for (const SecurityClass& row : kSecurityClasses)
+        classes.emplace_back(row.name);
+    form.Row("代码：").Edit(&code, 16).Label("名称：").Edit(&name, 24).Label("类别：").Combo(classes, &securityClass);
     form.Row()
         .Button("增加代码", [this] { AddCode(); })
         .Button("删除代码", [this] { RemoveCode(); })
@@ -52,7 +62,7 @@ void CPropPage_Code::LoadTable()
     if (market >= 0 && market < std::ssize(markets)) {
         for (const VQStockCode_Packet& record : quotes::GetHistoryCodes(markets[market].market)) {
             m_records.push_back(record);
-            m_rows.push_back({record.code.str(), record.name.str()});
+            m_rows.push_back({record.code.str(), record.name.str(), ClassName(record.type)});
         }
     }
     m_modified = false;
@@ -73,8 +83,10 @@ bool CPropPage_Code::AddCode()
     record.code = wanted;
     record.name = std::string(Trim(name));
     record.market = markets[market].flag;
+    record.type =
+        kSecurityClasses[std::clamp(securityClass, 0, static_cast<int>(std::size(kSecurityClasses)) - 1)].type;
     m_records.push_back(record);
-    m_rows.push_back({wanted, record.name.str()});
+    m_rows.push_back({wanted, record.name.str(), ClassName(record.type)});
     m_modified = true;
     m_list.SetListData(m_rows);
     code.clear();

@@ -22,6 +22,7 @@ public:
     struct Row {
         std::string code;
         std::string name;
+        std::string kind;  ///< the class name of its type
     };
     /// Shows the stored table of the chosen market.
     void LoadTable();
@@ -36,6 +37,7 @@ public:
 
     int market = 0;  ///< index into `markets`
     std::string code, name;
+    int securityClass = 3;  ///< index into `kSecurityClasses` of a code to add, "A股" at first
     std::vector<MarketChoice> markets;
 
 protected:

@@ -286,13 +286,25 @@ TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
     EXPECT_EQ(Boxes().back().text, "已有此品种代码！请重新输入");
     page.code = "009999";
     page.name = "新品种";
+    page.securityClass =
+        static_cast<int>(std::ranges::find(kSecurityClasses, std::string_view("ETF"), &SecurityClass::name) -
+                         std::begin(kSecurityClasses));
     ASSERT_TRUE(page.AddCode());
     AnswerBox(IDOK);
     ASSERT_TRUE(page.SaveTable());
     EXPECT_FALSE(page.IsModified());
     const auto codes = page.Codes();
     EXPECT_TRUE(std::ranges::is_sorted(codes, {}, &CPropPage_Code::Row::code));
-    EXPECT_TRUE(quotes::SearchHistoryCode("009999", kMarket));
+    const auto added = quotes::SearchHistoryCode("009999", kMarket);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->type & 0xFF, SecurityType::Etf);
+
+    // Index futures are market 10 by their own name; no page offers the placeholder row.
+    const auto cf = std::ranges::find(page.markets, "CF", &MarketChoice::flag);
+    ASSERT_NE(cf, page.markets.end());
+    EXPECT_EQ(cf->market, Market::CF);
+    EXPECT_EQ(cf->name, "指数期货(CF)");
+    EXPECT_EQ(std::ranges::find(page.markets, "XX", &MarketChoice::name), page.markets.end());
 }
 
 }  // namespace
