@@ -20,8 +20,11 @@
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
+#include "info/infocenter/api/HongKongViews.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/hongkong/AHTable.h"
+#include "info/infocenter/hongkong/HongKongBase.h"
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -285,8 +288,13 @@ void CVQInfoCenterResource::OnInitResource()
         LoadDockView(view);
     RegisterDiary();
     RegisterChartOverlays();
-    // A page of the user's own may hold the headline ticker.
+    // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
+    RegistVQWndTemplate(kHongKongBaseTemplate, RuntimeClassOf<CVQView_HKBase>());
+    RegistVQWndTemplate(kHongKongNewsTemplate, RuntimeClassOf<CVQView_HKNews>());
+    RegistVQWndTemplate(kLatestNewsTemplate, RuntimeClassOf<CVQView_LatestNews>());
+    RegistVQWndTemplate(kAHTableTemplate, RuntimeClassOf<CVQList_AHTable>());
+    RegistVQWndTemplate(kNewsMarqueeTemplate, RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
     // The strip can be hidden from its own menu: here it comes back.

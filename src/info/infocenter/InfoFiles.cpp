@@ -380,6 +380,15 @@ std::optional<Path> LocalFile(std::string_view serverPath)
     return ResolvePath(serverPath.substr(kServerPrefix.size()));
 }
 
+std::optional<std::string> ReadServerFile(std::string_view serverPath)
+{
+    const auto local = LocalFile(serverPath);
+    const Result<Bytes> bytes = local ? ReadFile(*local) : Result<Bytes>(Bytes());
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return std::string(TextOf(*bytes));
+}
+
 namespace {
 
 /// Texts shorter than this hold no tag.

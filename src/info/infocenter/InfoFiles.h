@@ -63,6 +63,9 @@ std::optional<Path> ResolveNewsPath(std::string_view path);
 /// data root.
 std::optional<Path> LocalFile(std::string_view serverPath);
 
+/// The text of a file that the server names, when it is here and not empty.
+std::optional<std::string> ReadServerFile(std::string_view serverPath);
+
 /// Tagged texts: items "tag:value" separated by "|", such as the codes of a diary entry with their titles. The value
 /// of the first item with the tag, trimmed; nothing when the text (of at least five characters) lacks the tag. A tag
 /// without ":" gives an empty value.
