@@ -10,7 +10,6 @@
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
-#include "info/infocenter/MineStatus.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -86,16 +85,17 @@ int CVQView_SeeMine::OnCreate()
     if (!m_list.CreateDocked(kListTitles[static_cast<int>(mode)], *this, 1) ||
         !m_content.CreateDocked("正文", *this, 2))
         return -1;
-    DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     if (mode == Mode::HongKongNews) {
         if (!m_categories.CreateDocked("标签", *this, 3))
             return -1;
+        // Across the top of the view, above the list and the text.
         DockVQWnd(m_categories, &m_list, DockSide::Top, 0.2f);
         std::vector<std::string> titles;
         for (const HongKongNewsCategory& category : kHongKongNewsCategories)
             titles.emplace_back(category.title);
         m_categories.SetTabs(titles, CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory);
     }
+    DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
     // The chart's information keys close the view that they opened.
     RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
@@ -142,9 +142,8 @@ void CVQView_SeeMine::LoadHongKongNews(bool refresh)
         (void)RemoveFile(*local);
     m_items = local && !refresh ? LoadNewsIndex(*local, kTextDocument) : std::vector<InfoItem>{};
     m_title = std::string(kHongKongNewsCategories[category].title);
-    if (CVQInfoCenterResource::Instance().Status())
-        m_newsRequest = CVQInfoCenterResource::Instance().Status()->Request(GetSafeHwnd(), m_newsRequest,
-                                                                            Format("HK:%s", index), false);
+    if (!CVQInfoCenterResource::Instance().IsSharedDataMode())
+        m_newsRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_newsRequest, Format("HK:%s", index));
 }
 
 void CVQView_SeeMine::ShowCategory(int category)

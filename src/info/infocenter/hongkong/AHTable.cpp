@@ -240,7 +240,8 @@ bool CVQList_AHTable::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == quotes::FEED_NOTICE_DONE) {
         const auto* notice = quotes::AnswerNotice::From(argument);
-        if (notice && ToUpper(notice->text).find("\\BASEDATA\\AHTABLE.DBF") != std::string::npos) {
+        // The notice names the file by its stored path, with or without the folder above it.
+        if (notice && ToUpper(notice->text).ends_with("BASEDATA\\AHTABLE.DBF")) {
             LoadTable(false);
             quotes::ReleaseRequest(m_request);
         }

@@ -61,7 +61,7 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     using CVQSelectList::GetVQData;
-    CommandValue GetVQData(std::string_view name, CommandValue, CommandValue) override;
+    CommandValue GetVQData(std::string_view name, CommandValue = {}, CommandValue = {}) override;
 
 protected:
     int OnCreate() override;

@@ -11,8 +11,8 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
-#include "info/infocenter/MineStatus.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -26,12 +26,12 @@ constexpr int kFirstShowDelay = 200, kActivationDelay = 300;
 constexpr int kMostDays = 6144;
 constexpr std::string_view kHongKong = "HK";
 
-enum WindowId : int { HtmlWindow = 1, TabWindow = 2, DayWindow = 3 };
+enum WindowId : int { PagesWindow = 1, TabWindow = 2, HtmlWindow = 1, DayWindow = 3 };
 
 const ToolButton kToolButtons[] = {
-    {.id = SimplifiedButton, .caption = "简体", .tip = "以简体中文显示内容"},
-    {.id = SimplifiedButton + 1, .caption = "繁体", .tip = "以繁体字显示内容"},
-    {.id = SimplifiedButton + 2, .caption = "English", .tip = "Use English Code Display"},
+    {.id = SimplifiedButton, .caption = "简体", .tip = "以简体中文显示内容", .checkable = true},
+    {.id = SimplifiedButton + 1, .caption = "繁体", .tip = "以繁体字显示内容", .checkable = true},
+    {.id = SimplifiedButton + 2, .caption = "English", .tip = "Use English Code Display", .checkable = true},
     {},
     {.id = RefreshPages, .caption = "刷新(&F)", .tip = "刷新内容"},
 };
@@ -110,11 +110,34 @@ void CVQList_HKBase::SetDayColumns(int decimals)
 void CVQList_HKBase::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQView* view = GetParentView();
-    if (!view || point.y < 0)
+    if (!view || GetHeadRect().PtInRect(point))
         return CVQSelectList::OnRButtonUp(flags, point);
     CMenu menu;
     menu.Add(RefreshDays, "刷新数据(&F)");
     menu.TrackPopupMenu(ClientToScreen(point), *view);
+}
+
+// The room below the tabs
+
+int CVQWnd_HKBasePages::OnCreate()
+{
+    if (!m_html.Create("IE方式浏览", this, HtmlWindow) || !m_days.Create("Day List", this, DayWindow))
+        return -1;
+    ShowHistory(false);
+    return CVQWnd::OnCreate();
+}
+
+void CVQWnd_HKBasePages::OnSize(CSize size)
+{
+    m_html.MoveWindow({0, 0, size.cx, size.cy});
+    m_days.MoveWindow({0, 0, size.cx, size.cy});
+}
+
+void CVQWnd_HKBasePages::ShowHistory(bool history)
+{
+    m_history = history;
+    m_html.ShowWindow(!history);
+    m_days.ShowWindow(history);
 }
 
 // The view
@@ -124,12 +147,10 @@ int CVQView_HKBase::OnCreate()
     if (CVQView::OnCreate() != 0)
         return -1;
     LoadToolBar().AddButtons({std::begin(kToolButtons), std::end(kToolButtons)});
-    if (!m_html.CreateDocked("IE方式浏览", *this, HtmlWindow) || !m_tabs.CreateDocked("Tab", *this, TabWindow) ||
-        !m_days.CreateDocked("Day List", *this, DayWindow))
+    if (!m_pagesArea.CreateDocked("Pages", *this, PagesWindow) || !m_tabs.CreateDocked("Tab", *this, TabWindow))
         return -1;
-    DockVQWnd(m_tabs, &m_html, DockSide::Top, 0.2f);
-    DockVQWnd(m_days, &m_html, DockSide::Bottom, 0.5f);
-    m_days.SetDayColumns(m_decimals);
+    DockVQWnd(m_tabs, &m_pagesArea, DockSide::Top, 0.2f);
+    DayList().SetDayColumns(m_decimals);
     m_tabs.onMenu = [this](CPoint screenPoint) { OnTabMenu(screenPoint); };
     Browser().onNavigate = [this](std::string_view address) { OnLocalPage(address); };
     SetTimer(kFirstShowTimer, kFirstShowDelay);
@@ -148,7 +169,6 @@ void CVQView_HKBase::OnTimer(UINT id)
     if (id != kFirstShowTimer)
         return CVQView::OnTimer(id);
     KillTimer(kFirstShowTimer);
-    m_days.Show(false);
     if (std::exchange(m_pagesPending, false))
         BuildPages();
 }
@@ -182,6 +202,12 @@ void CVQView_HKBase::SetLanguage(int language)
     BuildPages();
 }
 
+void CVQView_HKBase::CheckLanguageButton()
+{
+    for (int language = 0; language < 3; ++language)
+        LoadToolBar().SetButtonCheck(SimplifiedButton + language, language == static_cast<int>(Language()));
+}
+
 void CVQView_HKBase::BuildPages()
 {
     const int current = m_tabs.Current();
@@ -193,6 +219,7 @@ void CVQView_HKBase::BuildPages()
         titles.push_back(page.title);
     m_tabs.SetTabs(titles, shown);
     SetVQViewTitle(Format("%s %s", m_code, m_name));
+    CheckLanguageButton();
     if (!m_pages.empty())
         ShowPage(shown);
 }
@@ -212,8 +239,7 @@ void CVQView_HKBase::ShowPage(int tab)
 
 void CVQView_HKBase::ShowWebPage(const CompanyPage& page)
 {
-    m_days.Show(false);
-    m_html.Show(true);
+    m_pagesArea.ShowHistory(false);
     m_shownPage = page.localCopy;
     if (const std::optional<std::string> copy = ReadServerFile(page.localCopy)) {
         Browser().SetPage(*copy);
@@ -221,16 +247,14 @@ void CVQView_HKBase::ShowWebPage(const CompanyPage& page)
     }
     Browser().SetPage(OutsidePage(page));
     m_shownPage.clear();
-    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
-    if (!page.localCopy.empty() && resource.Status())
-        m_pageRequest = resource.Status()->Request(GetSafeHwnd(), m_pageRequest, "HK:" + page.localCopy, false);
+    if (!page.localCopy.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode())
+        m_pageRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_pageRequest, "HK:" + page.localCopy);
 }
 
 void CVQView_HKBase::ShowHistory()
 {
-    m_html.Show(false);
-    m_days.Show(true);
-    m_days.SetDayColumns(m_decimals);
+    m_pagesArea.ShowHistory(true);
+    DayList().SetDayColumns(m_decimals);
     ReadDays();
     if (CVQInfoCenterResource::Instance().IsSharedDataMode())
         return;
@@ -247,7 +271,7 @@ void CVQView_HKBase::ReadDays()
 {
     m_dayRows = quotes::ReadDayBars(m_code, m_market, kMostDays);
     std::ranges::reverse(m_dayRows);
-    m_days.SetListData(m_dayRows);
+    DayList().SetListData(m_dayRows);
 }
 
 bool CVQView_HKBase::ChangeSecurity(std::string_view market, std::string_view code, std::string_view name)
@@ -327,7 +351,7 @@ bool CVQView_HKBase::OnVQProcessor(UINT command, CommandValue argument)
 CommandValue CVQView_HKBase::GetVQData(std::string_view name, CommandValue first, CommandValue second)
 {
     if (name == "KDataList")
-        return static_cast<CVQSelectList*>(&m_days);
+        return static_cast<CVQSelectList*>(&DayList());
     return CVQView::GetVQData(name, first, second);
 }
 

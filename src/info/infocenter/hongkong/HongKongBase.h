@@ -44,6 +44,24 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
 };
 
+/// Below the tabs: the page view or the day list, one at a time, filling the room.
+class CVQWnd_HKBasePages : public CVQWnd {
+public:
+    void ShowHistory(bool history);
+    bool ShowsHistory() const { return m_history; }
+    CVQHtmView_HKBase& Html() { return m_html; }
+    CVQList_HKBase& Days() { return m_days; }
+
+protected:
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+
+private:
+    CVQHtmView_HKBase m_html;
+    CVQList_HKBase m_days;
+    bool m_history = false;
+};
+
 class CVQView_HKBase : public CVQView {
 public:
     static constexpr std::string_view kHistoryFile = "..\\data\\day\\hk\\hk%s.day";
@@ -58,14 +76,14 @@ public:
     const std::vector<CompanyPage>& Pages() const { return m_pages; }
     int CurrentTab() const { return m_tabs.Current(); }
     std::string_view Code() const { return m_code; }
-    CHtmlView& Browser() { return m_html.Browser(); }
-    CVQList_HKBase& DayList() { return m_days; }
+    CHtmlView& Browser() { return m_pagesArea.Html().Browser(); }
+    CVQList_HKBase& DayList() { return m_pagesArea.Days(); }
     const std::vector<analysisdata>& Days() const { return m_dayRows; }
-    bool ShowsHistory() const { return m_days.IsWindowVisible(); }
+    bool ShowsHistory() const { return m_pagesArea.ShowsHistory(); }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     using CVQView::GetVQData;
-    CommandValue GetVQData(std::string_view name, CommandValue, CommandValue) override;
+    CommandValue GetVQData(std::string_view name, CommandValue = {}, CommandValue = {}) override;
     bool PreTranslateMessage(MSG& message) override;
     void OnActivateVQView(bool active) override;
 
@@ -82,10 +100,10 @@ private:
     PageLanguage Language() const;
     void SetLanguage(int language);
     void OnTabMenu(CPoint screenPoint);
+    void CheckLanguageButton();
 
     CVQWnd_SeeMineTab m_tabs{ShowPageTab};
-    CVQHtmView_HKBase m_html;
-    CVQList_HKBase m_days;
+    CVQWnd_HKBasePages m_pagesArea;
     std::vector<CompanyPage> m_pages;
     std::string m_shownPage;  ///< the stored path of the kept page on show
     std::vector<analysisdata> m_dayRows;
