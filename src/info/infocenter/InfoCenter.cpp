@@ -159,17 +159,31 @@ CVQInfoCenterResource::~CVQInfoCenterResource()
 std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
                                                                bool marked, HWND window, quotes::RequestId* request)
 {
-    // The information sources of the module's own file are not kept: the links are the one local position.
     const int position = m_settings.currentKind;
-    if (position != kLinkPosition || position == m_settings.overlayKind + 1)
+    const bool known = position == kLinkPosition || (position > 0 && position <= std::ssize(m_infoSources));
+    if (!known || position == m_settings.overlayKind + 1)
         return {};
-    const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
-    return LoadLinkItems(security, filter, marked, marks, [&](std::string_view path, bool titleFile) {
+    const auto ask = [&](std::string_view path, bool titleFile) {
         if (!window || !request || IsSharedDataMode() || !Status())
             return;
         const std::string asked = security.market == "HK" ? "HK:" + std::string(path) : std::string(path);
         *request = Status()->Request(window, *request, asked, titleFile);
-    });
+    };
+    if (position == kLinkPosition) {
+        const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
+        return LoadLinkItems(security, filter, marked, marks, ask);
+    }
+    return LoadSourceItems(m_infoSources[position - 1], security, filter, marked ? SourceFile::B : SourceFile::A, ask);
+}
+
+void CVQInfoCenterResource::LoadInfoSourceFile(bool request)
+{
+    const auto local = LocalFile(kInfoSourceFile);
+    const Result<Bytes> image = local ? ReadFile(*local) : Result<Bytes>(Bytes());
+    m_infoSources = image ? ParseInfoSources(*image) : std::vector<InfoSourceRecord>{};
+    if (request && !IsSharedDataMode())
+        if (CVQWnd_MineStatus* status = Status())
+            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoSourceFile, false);
 }
 
 std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
@@ -358,6 +372,7 @@ void CVQInfoCenterResource::OnCloseUserDocument()
 
 void CVQInfoCenterResource::GetNewsFM()
 {
+    LoadInfoSourceFile(true);
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
     // The categories that broadcasts pass by default come with the kind table.
     SetUserMemInfoDefaultKind();
@@ -394,7 +409,7 @@ void CVQInfoCenterResource::ReloadInformation()
 
 void CVQInfoCenterResource::OnFileArrived(std::string_view)
 {
-    // The status window asks only for the files of the menu.
+    // The status window asks only for the files of the menu and the sources'.
     GetNewsFM();
     if (CVQView* news = FindVQView(kNewsViewId))
         news->PostMessage(WM_VQPROCESSOR, kReloadInformation);

@@ -11,8 +11,11 @@
 #include "info/infocenter/MineStatus.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/diary/DiaryIndex.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::info {
 
@@ -23,6 +26,8 @@ constexpr int kTimeWidth = 42, kTitleWidth = 500;
 constexpr int kTitleMargin = 2, kFrameWidth = 2;
 /// The list keeps clear of the chart's point by this much when it opens above it.
 constexpr int kPointGap = 20;
+/// How far back the diary entries of the list go.
+constexpr int kDiaryDays = 21;
 
 /// An item of today shows its time, a later one its day.
 std::string WhenText(const InfoItem& item, int today)
@@ -82,6 +87,11 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
     m_security.market = market;
     m_security.name = known.code.empty() ? std::string_view{} : known.name.view();
     m_items = known.code.empty() ? std::vector<InfoItem>{} : LoadSecurityLinkItems(m_security, false);
+    // The user's diary entries on the security join them while the intraday charts mark the diary.
+    if (!known.code.empty() && CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
+        std::ranges::move(LoadDiaryItems(DiaryIndex::Shared(), market, quotes::GetMarketByFlag(market), code,
+                                         m_startDate, kDiaryDays),
+                          std::back_inserter(m_items));
     SortInfoItemsByTime(m_items, true);
     if (!known.code.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, SecurityLinks(m_security));
@@ -121,6 +131,12 @@ void CVQKrvPrice_MineList::Place()
 
 void CVQKrvPrice_MineList::OpenInLinkView(const InfoItem& item)
 {
+    // A diary entry is read in the diary.
+    if (item.typeCode == kDiaryItemType) {
+        if (auto* diary = dynamic_cast<CVQSupWnd_HisLog*>(ActiveVQView(kDiaryViewId)))
+            diary->ShowEntry(item.filePath.view());
+        return;
+    }
     if (auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
         view->OpenItem(m_security.market.view(), m_security.code.view(), m_security.name.view(), item);
 }

@@ -4,6 +4,7 @@
 #include "BroadcastPackets.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
@@ -334,6 +335,47 @@ TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
 
 namespace tt::info {
 namespace {
+
+Bytes SourcesFile(std::size_t count)
+{
+    std::vector<InfoSourceRecord> sources(count, InfoSourceRecord{.kind = 'H', .name = "个股资讯"});
+    sources[0].markets[0].folderA = {"..\\news\\nidx_sz", "hti"};
+    sources[0].markets[0].folderB = {"..\\news\\b\\", "hlk"};
+    sources[0].markets[0].fileA = {"..\\news\\lastnews", "hti"};
+    SaveDataFile file{.title = "设置文件"};
+    file.blocks.Put(SaveDataBlock::FromArray(1, sources, 10));
+    return file.Encode();
+}
+
+TEST(InfoSources, TheFileNamesOneToNineSourcesAndTheirFilesByMarket)
+{
+    const std::vector<InfoSourceRecord> sources = ParseInfoSources(SourcesFile(2));
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].name, "个股资讯");
+    EXPECT_TRUE(ParseInfoSources(SourcesFile(10)).empty());
+    Bytes cut = SourcesFile(1);
+    cut.resize(cut.size() / 2);
+    EXPECT_TRUE(ParseInfoSources(cut).empty());
+
+    const InfoSourceRecord& source = sources[0];
+    const struct {
+        int market;
+        SourceFile which;
+        bool perSecurity;
+        std::string_view path;
+    } cases[] = {
+        {0, SourceFile::A, true, "..\\news\\nidx_sz\\000001.hti"},
+        {0, SourceFile::B, true, "..\\news\\b\\000001.hlk"},
+        {0, SourceFile::A, false, "..\\news\\lastnews.hti"},
+        {0, SourceFile::B, false, ""},
+        {1, SourceFile::A, true, ""},
+        {24, SourceFile::A, true, ""},
+        {-1, SourceFile::A, true, ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(SourceFilePath(source, each.market, each.which, each.perSecurity, "000001"), each.path)
+            << each.market << " " << each.perSecurity;
+}
 
 TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)
 {

@@ -180,8 +180,38 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
     EXPECT_TRUE(
         std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
-    resource.Settings().currentKind = 1;
+    // Beyond the installation's information sources no position gives items.
+    resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
     EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+}
+
+TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] {
+        resource.LoadInfoSourceFile(false);
+        return !resource.InfoSourceTable().empty();
+    }));
+    EXPECT_EQ(resource.InfoSourceTable()[0].name, "个股资讯");
+    resource.Settings().currentKind = 1;
+    resource.Settings().overlayKind = kOverlayKind;
+    // The source keeps the companies' news by code: a followed company has some.
+    const NewsSecurity security{"SZ", "000001"};
+    quotes::RequestId request = quotes::kNoRequest;
+    std::vector<InfoItem> items;
+    ASSERT_TRUE(WaitUntil([&] {
+        items = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        return !items.empty();
+    }));
+    for (const InfoItem& item : items) {
+        EXPECT_EQ(item.typeCode, kLinkItemType);
+        EXPECT_EQ(item.Category(), "个股资讯");
+    }
+    // The overlay that shows the source already gets nothing more.
+    resource.Settings().overlayKind = 0;
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    resource.Settings().overlayKind = kOverlayKind;
 }
 
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
