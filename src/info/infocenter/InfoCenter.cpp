@@ -339,6 +339,7 @@ void CVQInfoCenterResource::OnOpenUserDocument()
     }
     // The branch's information service, once a run: the information kinds come with it.
     m_sources.InitInfoSettings();
+    m_branchLinks = m_sources.ReadBranchLinkIndex();
     GetNewsFM();
 }
 
@@ -374,6 +375,8 @@ void CVQInfoCenterResource::GetNewsFM()
 {
     LoadInfoSourceFile(true);
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
+    if (!m_branchLinks.empty())
+        m_menu.links = m_branchLinks;
     // The categories that broadcasts pass by default come with the kind table.
     SetUserMemInfoDefaultKind();
     RebuildTrees();

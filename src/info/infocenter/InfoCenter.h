@@ -103,6 +103,7 @@ private:
     InfoSources m_sources;
     std::vector<InfoItem> m_emergencies;
     std::vector<InfoSourceRecord> m_infoSources;
+    std::vector<LinkRecord> m_branchLinks;
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;
     int m_packets = 0;

@@ -48,6 +48,9 @@ public:
     bool IsServerMode() const { return m_serverMode; }
     InfoServerClient& Client() { return m_client; }
 
+    /// The branch's own web links, which stand in for the installation's; none without a service or a list.
+    std::vector<LinkRecord> ReadBranchLinkIndex() const;
+
     /// The kinds that have sub-kinds, each keeping only those whose id ends in 997 to 999, the highest first.
     const std::vector<InfoKindRow>& Kinds() const { return m_kinds; }
     static std::vector<InfoKindRow> BuildKindList(const std::vector<InfoKindRow>& kinds);

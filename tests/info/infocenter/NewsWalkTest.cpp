@@ -117,6 +117,11 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
     EXPECT_TRUE(FileExists(picture));
     EXPECT_NE(news.Content().Text().find(PathText(picture)), std::string::npos) << news.Content().Text();
     EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
+
+    // The branch's web links stand in for the installation's.
+    const std::vector<LinkRecord> links = GetDefaultLinks();
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links.front().name, "上海证券交易所");
 }
 
 TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexSlots)
