@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
@@ -41,6 +42,9 @@ constexpr std::string_view kTodayInfo = "当日信息", kImportantInfo = "重要
 constexpr std::string_view kMessageSound = "vqconfig\\sound\\硬币落地.wav";
 constexpr int kCutOffMinutes = 15;
 constexpr int kNavigationPageId = 4068;
+/// The menu of the information commands, which the information service's kinds join.
+constexpr std::string_view kInformationMenu = "资讯";
+constexpr std::uint32_t kFirstServiceKindCommand = 0x480000;
 
 std::string SettingsFile()
 {
@@ -311,8 +315,29 @@ void CVQInfoCenterResource::OnInitResource()
     RegistVQWndTemplate(kNewsMarqueeTemplate, RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
+    AddResourceAppStudioMenu(kResourceName, kInformationMenu);
     // The strip can be hidden from its own menu: here it comes back.
     SetMainFramePopupMenu("查看", "资讯监视", [] { ToggleMonitor(); });
+}
+
+void CVQInfoCenterResource::GetResourceAppStudioMenu(std::string_view name, CMenu& menu)
+{
+    const std::vector<InfoKindRow>& kinds = m_sources.Kinds();
+    if (name != kInformationMenu || kinds.empty())
+        return;
+    menu.AddSeparator();
+    CMenu& service = menu.AddPopup("资讯服务");
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+        service.Add(kFirstServiceKindCommand + static_cast<std::uint32_t>(kind), kinds[kind].name);
+}
+
+void CVQInfoCenterResource::DoResourceAppStudioMenu(std::uint32_t command)
+{
+    const std::uint32_t kind = command - kFirstServiceKindCommand;
+    if (command < kFirstServiceKindCommand || kind >= m_sources.Kinds().size())
+        return;
+    if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(ActiveVQView(kNewsViewId)))
+        view->ShowServiceKind(static_cast<int>(kind));
 }
 
 bool CVQInfoCenterResource::SetRegisttSaveData(bool save)

@@ -85,6 +85,9 @@ public:
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
     void OnProcessSystemMessage(const SystemMessage& message) override;
+    /// The information menu's list of the information service's kinds.
+    void GetResourceAppStudioMenu(std::string_view name, CMenu& menu) override;
+    void DoResourceAppStudioMenu(std::uint32_t command) override;
 
     /// The cut-off of today's broadcasts: 15 minutes before the user's document opened (hhmmss; negative just after
     /// midnight).

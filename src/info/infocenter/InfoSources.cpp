@@ -101,7 +101,8 @@ std::vector<LinkRecord> InfoSources::ReadBranchLinkIndex() const
     constexpr int kMostBranchLinks = 99;
     const std::string branch = m_client.BranchCode();
     std::string content;
-    if (!m_serverMode || !IsServerFileName(branch) || !m_read(Format("krv:%s\\%s000000\\VQIELINK.IDX", branch, branch), content))
+    if (!m_serverMode || !IsServerFileName(branch) ||
+        !m_read(Format("krv:%s\\%s000000\\VQIELINK.IDX", branch, branch), content))
         return {};
     return ParseCountedRecords<LinkRecord>(BytesOfAll(content), kMostBranchLinks);
 }

@@ -3,11 +3,13 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -19,6 +21,8 @@ namespace {
 
 enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
+/// The caption of a level of the information service's items.
+constexpr std::string_view kServiceTitle = "资讯服务";
 
 const std::vector<ListColumn<InfoItem>>& NewsColumns()
 {
@@ -31,9 +35,27 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
 }
 
 /// An item whose text is shown, where other items are entered.
+/// The items of a kind of the information service, of every security, newest first, to be shown by the service.
+std::vector<InfoItem> LoadServiceKindItems(int kind)
+{
+    InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
+    const InfoKindRow& row = sources.Kinds()[kind];
+    Result<std::vector<InfoItem>> items = sources.Client().QueryInfoIndexList(
+        {.kindId = row.id, .type = row.subKinds.empty() ? row.id : row.subKinds.front().id.str()});
+    if (!items) {
+        LogError("%s", items.Reason());
+        return {};
+    }
+    for (InfoItem& item : *items)
+        item.kind = kServerItem;
+    SortInfoItemsByTime(*items, false);
+    return std::move(*items);
+}
+
 bool IsDocument(const InfoItem& item)
 {
-    return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry;
+    return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
+           item.kind == kServerItem;
 }
 
 /// The keys that start the keyboard wizard in the news view.
@@ -224,6 +246,10 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
 {
     for (int deeper = m_level; deeper < kLevels; ++deeper)
         m_levels[deeper] = {};
+    if (m_level == 1 && m_serviceKind >= 0) {
+        m_levels[1].items = LoadServiceKindItems(m_serviceKind);
+        return;
+    }
     const LevelSlot& above = m_levels[m_level - 1];
     if (above.selection < 0 || above.selection >= std::ssize(above.items))
         return;
@@ -243,8 +269,24 @@ void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
     ShowCursorItem(m_list.GetCursorLine());
 }
 
+void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
+{
+    const std::vector<InfoKindRow>& kinds = CVQInfoCenterResource::Instance().Sources().Kinds();
+    if (kind < 0 || kind >= std::ssize(kinds))
+        return;
+    m_serviceKind = kind;
+    m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+    m_levels[0].selection = -1;
+    m_level = 1;
+    LoadLevel(false);
+    m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
+    m_tabs.SetTabs(m_levels[0].items, -1);
+    ShowLevel(0);
+}
+
 void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
 {
+    m_serviceKind = -1;
     auto& top = m_levels[0];
     top.items = CVQInfoCenterResource::Instance().Menu().entries;
     if (entry < 0 || entry >= std::ssize(top.items))

@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
@@ -117,6 +118,24 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
     EXPECT_TRUE(FileExists(picture));
     EXPECT_NE(news.Content().Text().find(PathText(picture)), std::string::npos) << news.Content().Text();
     EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
+
+    // The information menu lists the service's kinds; one of them lists its items at level 1, newest first.
+    CMenu menu;
+    CVQInfoCenterResource::Instance().GetResourceAppStudioMenu("资讯", menu);
+    const auto popup = std::ranges::find(menu.items, std::string("资讯服务"), &MenuItem::text);
+    ASSERT_NE(popup, menu.items.end());
+    ASSERT_EQ(popup->popup.items.size(), sources.Kinds().size());
+    const MenuItem& kindItem = *std::next(popup->popup.items.begin(), reports - sources.Kinds().begin());
+    EXPECT_EQ(kindItem.text, "定期报告");
+    CVQInfoCenterResource::Instance().DoResourceAppStudioMenu(kindItem.id);
+    EXPECT_EQ(news.ListTitle(), "资讯服务-定期报告");
+    ASSERT_FALSE(news.LevelItems().empty());
+    EXPECT_GE(news.LevelItems().front().date, news.LevelItems().back().date);
+    news.List().SetFocus();
+    news.List().SetCursorLine(0);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Text().find("季度报告") != std::string::npos; }))
+        << news.Content().Text();
 
     // The branch's web links stand in for the installation's.
     const std::vector<LinkRecord> links = GetDefaultLinks();
