@@ -362,9 +362,20 @@ void CVQInfoCenterResource::OnOpenUserDocument()
         for (const std::string_view folder : kInformationFolders)
             (void)CreateFolder(DataPath(folder));
     }
-    // The branch's information service, once a run: the information kinds come with it.
+    // The branch's information service, once a run: its queries go through the status window, so that the document
+    // opens without waiting for them, and the kinds and the branch's links come with the answers.
+    const auto post = [this](StatusCommand command, LPARAM value) {
+        CVQWnd_MineStatus* status = Status();
+        return status && status->PostMessage(WM_VQPROCESSOR, command, value);
+    };
+    m_sources.SetDeferrer(
+        {.start = [post](DeferredStep step) { return post(kQueryInfoService, static_cast<LPARAM>(step)); },
+         .fetch = [post](int kind, int market) { return post(kFetchInfoIndex, kind * kFetchKindFactor + market); }},
+        [this] {
+            m_branchLinks = m_sources.ReadBranchLinkIndex();
+            GetNewsFM();
+        });
     m_sources.InitInfoSettings();
-    m_branchLinks = m_sources.ReadBranchLinkIndex();
     GetNewsFM();
 }
 

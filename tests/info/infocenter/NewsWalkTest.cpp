@@ -103,7 +103,8 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
 
     const int position = InfoSources::kFirstServerPosition + static_cast<int>(reports - sources.Kinds().begin());
     SecurityInfoList holder{.code = code, .market = market};
-    ASSERT_GT(sources.LoadHmiInfoItems(position, holder), 0);
+    // The first load asks the status window for the kind's index, which comes a moment later.
+    ASSERT_TRUE(WaitUntil([&] { return sources.LoadHmiInfoItems(position, holder) > 0; }));
     const auto cache = sources.CacheFile(ServerList::Undated, *reports, market, code);
     EXPECT_TRUE(FileExists(*cache));
     const InfoItem report = holder.items.back();
@@ -160,12 +161,13 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
     EXPECT_TRUE(QueryInfo(notices->id, "I0").empty());
 
-    // The first request asks for the index, and from then on it is there.
+    // The first request asks the status window for the index, which then fetches it.
     const int position = static_cast<int>(notices - kinds.begin());
     EXPECT_FALSE(RequestIndex(position, 0));
-    const std::vector<std::uint8_t> states = GetIndexStates();
-    ASSERT_EQ(states.size(), 100u);
-    EXPECT_EQ(states[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Present);
+    ASSERT_EQ(GetIndexStates().size(), 100u);
+    EXPECT_EQ(GetIndexStates()[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Asked);
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetIndexStates()[InfoSources::SlotOf(position, 0)] == InfoIndexSlot::Present; }));
     EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
 
     // Deleted from the index, an item is no longer listed; deleted itself, its text is gone too.
