@@ -9,6 +9,9 @@
 
 namespace tt::info {
 
+/// Opens a window's settings pages.
+inline constexpr UINT kSettingsCommand = 17459;
+
 /// Whether automatic mode shows a text as a page: it carries the markup of one.
 bool LooksLikeHtml(std::string_view text);
 
@@ -18,6 +21,8 @@ public:
     void ShowItem(const InfoItem* item);
     /// Shows the item again in another mode.
     void ApplyDisplayMode(ContentMode mode);
+    /// Marks a text wherever a plain text shows it (the searched text); empty marks nothing.
+    void SetMark(std::string mark);
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }
@@ -31,6 +36,11 @@ public:
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// "新闻资讯": the text panes' fonts, colours and line spacing.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    void OnSetVirtualFocus() override;
+    void OnKillVirtualFocus() override;
 
 protected:
     int OnCreate() override;
@@ -47,6 +57,8 @@ private:
     std::optional<InfoItem> m_item;
     std::string m_text;
     bool m_page = false;
+    bool m_active = false;
+    std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;
 };

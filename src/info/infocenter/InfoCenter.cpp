@@ -136,6 +136,27 @@ CVQInfoCenterResource::CVQInfoCenterResource()
                   view->OnNewsFunction(request);
           }),
           ShowTodayInfo.Serve([this](const TodayInfoRequest& request) { ShowTodayList(request); }),
+          GetTreeSelection.Serve([this] {
+              std::erase(m_trees, nullptr);
+              return m_trees.empty() ? NavigationNodes()
+                                     : NavigationNodes{&m_trees.front()->Tree(), m_trees.front()->NewsChannelNodes()};
+          }),
+          ShowInfoLink.Serve([](InfoViewFunction function) {
+              auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
+              if (links && function == InfoViewFunction::LinkSettings)
+                  links->List().PostMessage(WM_VQPROCESSOR, kSettingsCommand);
+          }),
+          DiaryViewCommand.Serve([](InfoViewFunction function) {
+              // The diary's own commands: a new entry, and editing the current one.
+              constexpr std::pair<InfoViewFunction, UINT> kDiaryCommands[] = {
+                  {InfoViewFunction::NewDiary, CVQSupWnd_HisLog::NewEntry},
+                  {InfoViewFunction::EditDiary, CVQSupWnd_HisLog::EditEntry},
+              };
+              CVQView* diary = FindVQView(kDiaryViewId);
+              const auto found = std::ranges::find(kDiaryCommands, function, &std::pair<InfoViewFunction, UINT>::first);
+              if (diary && found != std::end(kDiaryCommands))
+                  diary->PostMessage(WM_VQPROCESSOR, found->second);
+          }),
           {MINE_PUSH_MEMINFO,
            [this](const ResourceCommand& command) {
                if (command.buffer && command.length > 0)

@@ -304,6 +304,8 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
 void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
 {
     const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+    // A result of the search shows the searched text marked.
+    m_content.SetMark(m_searchShown ? m_searchText : std::string());
     m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
 }
 
@@ -522,6 +524,11 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
     modes.Add(NewsCmd::TextContent, "文本方式").Check(mode == ContentMode::Text);
     menu.Add(NewsCmd::Refresh, "刷新");
     menu.Add(NewsCmd::Back, "上一步");
+    menu.AddSeparator();
+    menu.Add("属性(&R)", [pane = WndRef<ContentPane>(&m_content)] {
+        if (pane)
+            pane->ActivePropertyPage();
+    });
     menu.TrackPopupMenu(point, *this);
 }
 

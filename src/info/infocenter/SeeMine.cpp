@@ -263,6 +263,7 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case Refresh: RefreshItems(); return true;
     case CVQWnd_SeeMineTab::kShowCategory: ShowCategory(argument.Int()); return true;
+    case kSettingsCommand: m_content.ActivePropertyPage(); return true;
     case BroadcastSettings: {
         CVQDialog_UserSetMemInfo dialog;
         dialog.DoModal(this);
@@ -289,6 +290,8 @@ void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
         menu.Add(BroadcastSettings, "信息播报设置");
         menu.AddSeparator();
     }
+    menu.Add(kSettingsCommand, "属性(&R)");
+    menu.AddSeparator();
     menu.Add(Refresh, "刷新(&F)");
     menu.TrackPopupMenu(screenPoint, *this);
 }

@@ -8,6 +8,7 @@
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
+#include "info/infocenter/TextPage.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -375,6 +376,27 @@ TEST(InfoSources, TheFileNamesOneToNineSourcesAndTheirFilesByMarket)
     for (const auto& each : cases)
         EXPECT_EQ(SourceFilePath(source, each.market, each.which, each.perSecurity, "000001"), each.path)
             << each.market << " " << each.perSecurity;
+}
+
+TEST(TextPage, APlainTextShowsItsMarkupAsTextItsTitleAndItsMarksInTheUsersColours)
+{
+    TextPaneLook look;
+    look.spacing = 30;
+    look.marks[0] = RGB(1, 2, 3);
+    look.marks[2] = RGB(4, 5, 6);
+    const std::string page = PlainTextPage("甲<b>乙&丙\r\n乙乙", look, {.title = "标题<1>", .mark = "乙"});
+    EXPECT_NE(page.find("甲&lt;b&gt;"), std::string::npos);
+    EXPECT_NE(page.find("&amp;丙"), std::string::npos);
+    EXPECT_NE(page.find("标题&lt;1&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    // The first occurrence is the current mark; the spacing is kept to 20.
+    const std::size_t current = page.find("color:#040506"), other = page.find("color:#010203");
+    ASSERT_NE(current, std::string::npos);
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_LT(current, other);
+    EXPECT_EQ(std::ranges::distance(std::views::split(std::string_view(page), std::string_view("color:#010203"))), 3);
+    EXPECT_NE(page.find("margin:0 0 20px 0"), std::string::npos);
+    EXPECT_EQ(HtmlColor(RGB(0x12, 0x34, 0x56)), "#123456");
 }
 
 TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)

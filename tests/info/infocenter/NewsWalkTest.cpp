@@ -603,6 +603,15 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     news.ShowInfoPage(morning);
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+
+    // The navigation holds the broker with its lists, and hands out the broker's node; its list opens the list.
+    ASSERT_TRUE(WaitUntil([] { return GetTreeSelection().newsChannels.size() == 1; }));
+    const NavigationNodes nodes = GetTreeSelection();
+    EXPECT_EQ(nodes.tree->GetItemText(nodes.newsChannels[0]), "0000101");
+    news.Navigation().Open(NodeId::FirstChannelItem + 1);
+    EXPECT_EQ(news.ListTitle(), "公司研究");
+    news.Navigation().Open(NodeId::FirstNewsChannel);
+    EXPECT_EQ(news.ListTitle(), "晨会纪要");
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
