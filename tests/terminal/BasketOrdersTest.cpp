@@ -5,17 +5,34 @@
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
+
+#include <fstream>
 
 namespace tt::trading {
 namespace {
 
 constexpr std::string_view kBasket = "五十只组合";
+
+/// The drop-down below `window` that shows this choice, such as an account list showing a fund account number.
+CComboBox* ListShowing(const CWnd& window, std::string_view account)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CComboBox*>(child);
+            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == account)
+            return list;
+        if (auto* found = ListShowing(*child, account))
+            return found;
+    }
+    return nullptr;
+}
 
 class BasketOrders : public test::UiTest {
 protected:
@@ -39,6 +56,8 @@ protected:
                 members.push_back(member);
         }
         ASSERT_EQ(members.size(), 50u);
+        for (const baskets::VQCOMBDETAIL& member : members)
+            m_memberCodes.push_back(member.code.str());
         head.memberCount = static_cast<std::int32_t>(members.size());
         SaveDataFile file{"设置文件", {}};
         file.blocks.Put(SaveDataBlock::FromValue(0, head));
@@ -56,14 +75,20 @@ protected:
 
     /// Clicks the shown text that is exactly `text` but for blanks around it, where others contain it ("撤单" beside
     /// "撤单补单").
-    void ClickExactly(const CWnd& window, std::string_view text)
+    /// A basket that costs more than the account holds, which the order window asks about first.
+    static constexpr bool BeyondFunds = true;
+    /// The lowest one where the order list's heads show the same text as a tab's button.
+    static constexpr bool Lowest = true;
+    void ClickExactly(const CWnd& window, std::string_view text, bool lowest = false)
     {
+        std::optional<test::ShownText> found;
         for (const test::ShownText& shown : Texts(window))
-            if (Trimmed(shown.text) == text) {
-                Click(window, shown.rect.CenterPoint());
-                return;
-            }
-        ADD_FAILURE() << "not shown: " << text;
+            if (Trimmed(shown.text) == text && (!found || (lowest && shown.rect.top > found->rect.top)))
+                found = shown;
+        if (found)
+            Click(window, found->rect.CenterPoint());
+        else
+            ADD_FAILURE() << "not shown: " << text;
     }
 
     /// Clicks the lowest of the shown texts that contain `text`: the detail tabs lie under the order list.
@@ -75,6 +100,17 @@ protected:
                 lowest = shown;
         ASSERT_TRUE(lowest) << "not shown: " << text;
         Click(window, lowest->rect.CenterPoint());
+    }
+
+    /// Whether two texts show on one line of the window, as an order's batch number and its state.
+    bool OnOneLine(const CWnd& window, std::string_view one, std::string_view other)
+    {
+        const std::vector<test::ShownText> texts = Texts(window);
+        return std::ranges::any_of(texts, [&](const test::ShownText& first) {
+            return first.text == one && std::ranges::any_of(texts, [&](const test::ShownText& second) {
+                       return second.text == other && std::abs(second.rect.top - first.rect.top) <= 2;
+                   });
+        });
     }
 
     /// The group code of orders that the broker did not have before.
@@ -96,8 +132,10 @@ protected:
                                                : text.substr(first, text.find_last_not_of(' ') - first + 1);
     }
 
-    /// Orders the basket in units and answers the question.
-    void BuyBasket(CVQView& view, std::string_view units)
+    /// Orders the basket in units: the order window shows its legs, sends them on "确认买入" and follows them; `then`
+    /// acts in the window once they went out.
+    void BuyBasket(CVQView& view, std::string_view units, std::function<void(CWnd&)> then = {},
+                   bool beyondFunds = false)
     {
         ClickText(view, kBasket);
         ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
@@ -105,7 +143,24 @@ protected:
         DoubleClick(view, {size.right + 30, size.CenterPoint().y});
         Press('A', Modifier::Ctrl);
         Type(std::string(units) + "\t");
-        AnswerBox(IDYES);
+        AnswerModal([this, then, beyondFunds](CWnd& window) {
+            EXPECT_EQ(window.GetWindowText(), "组合委托");
+            EXPECT_TRUE(Shows(window, "600000"));
+            EXPECT_TRUE(Shows(window, "50    金额：")) << "every member a ticked leg";
+            if (beyondFunds)
+                AnswerBox(IDOK);
+            const std::size_t boxes = Boxes().size();
+            ClickText(window, "确认买入");
+            if (beyondFunds) {
+                ASSERT_GT(Boxes().size(), boxes);
+                EXPECT_EQ(Boxes()[boxes].text.substr(0, Boxes()[boxes].text.find('\n')),
+                          "可用资金不足, 是否继续下单？");
+            }
+            EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }, 20000))
+                << "the window follows the order";
+            if (then)
+                then(window);
+        });
         ClickText(view, "买入组合");
     }
 
@@ -128,6 +183,7 @@ protected:
         return orders;
     }
 
+    std::vector<std::string> m_memberCodes;
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "BasketStore", "BasketOrders"},
@@ -143,8 +199,19 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     AwaitTrading();
     // More units than one; each member's 200 shares a unit, in lots.
     BuyBasket(view, "2");
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("共50条委托"), std::string::npos) << Boxes().back().text;
+
+    // The members, with their quantities for the size, go to a sheet file.
+    const Path sheet = DataRoot() / "members.xlsx";
+    AnswerModal([&](CWnd&) {
+        Press('A', Modifier::Ctrl);
+        Type(PathText(sheet));
+        Press(VK_RETURN);
+    });
+    ChooseMenu("导出为Excel组合文件");
+    RightClick(view, FindText(view, "600000")->rect.CenterPoint());
+    std::string head(2, '\0');
+    std::ifstream(sheet, std::ios::binary).read(head.data(), 2);
+    EXPECT_EQ(head, "PK") << "a spreadsheet file";
 
     // Every leg went out with the order's batch code, which begins with its group code.
     std::vector<tagAns_Fun1024> orders;
@@ -165,6 +232,51 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
 }
 
+TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
+{
+    StoreBasket();
+    // The account holds the members from before the day, so that what is bought today can be closed today.
+    auto held = std::make_shared<test::HeldShares>();
+    for (const std::string& code : m_memberCodes)
+        ASSERT_TRUE(held->Add(code)) << code;
+    terminal.Restart([&] { held->DeliverTo("88010001", 10000); });
+    CVQView& view = OpenView();
+    AwaitTrading();
+    const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
+    BuyBasket(view, "2");
+    std::string group;
+    ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "开仓OK(100%)"); }, 30000)) << "every leg filled";
+
+    const std::size_t opening = GroupOrders(group).size();
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "确认平仓"));
+        CComboBox* part = ListShowing(window, "全部");
+        ASSERT_TRUE(part);
+        part->SetFocus();
+        Press(VK_DOWN);
+        ASSERT_EQ(part->GetLBText(part->GetCurSel()), "1/2");
+        ClickText(window, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "执行完成(100%)"); }, 30000));
+    });
+    ChooseMenu("组合平仓");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
+    std::vector<tagAns_Fun1024> orders = GroupOrders(group);
+    ASSERT_GT(orders.size(), opening);
+    for (const tagAns_Fun1024& sale : orders | std::views::drop(opening))
+        EXPECT_EQ(sale.nOrderQty, 200) << "half of the 400 each leg bought";
+    EXPECT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "正在平仓(50%)"); }, 20000));
+
+    // The rest closes the order.
+    AnswerModal([&](CWnd& window) {
+        ClickText(window, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "执行完成(100%)"); }, 30000));
+    });
+    ChooseMenu("组合平仓");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "平仓OK(100%)"); }, 20000));
+}
+
 TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
 {
     CVQView* view = ActiveVQView(basketorders::kViewId);
@@ -183,6 +295,52 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
 }
 
+TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)
+{
+    CVQView* first = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010001") != nullptr; }));
+    CComboBox* list = ListShowing(*first, "88010001");
+    ASSERT_GE(list->GetCount(), 2);
+    ASSERT_EQ(list->GetLBText(1), "88010002");
+    list->SetFocus();
+    Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
+
+    // A further view starts on the account in use, and chooses another.
+    AnswerBox(IDOK);
+    ClickExactly(*first, "+");
+    ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
+    CVQView* second = FindVQView(basketorders::kFirstFurtherViewId);
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010002") != nullptr; }));
+    ListShowing(*second, "88010002")->SetFocus();
+    Press(VK_UP);
+    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
+
+    // Back in the first view, its own account is the one in use again.
+    ActiveVQView(basketorders::kViewId);
+    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
+    ActiveVQView(basketorders::kFirstFurtherViewId);
+    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
+}
+
+TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)
+{
+    CVQView* view = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "<<"); }));
+    const CWnd* bar = view->GetVQWnd(1);
+    ASSERT_TRUE(bar);
+    const int open = bar->GetClientRect().Width();
+    ClickExactly(*view, "<<");
+    EXPECT_LE(bar->GetClientRect().Width(), 40);
+    EXPECT_FALSE(Shows(*view, "+ 新建组合")) << "the list is folded away";
+    ClickExactly(*view, ">>");
+    EXPECT_GT(bar->GetClientRect().Width(), 200);
+    EXPECT_GE(bar->GetClientRect().Width(), open * 9 / 10);
+    EXPECT_TRUE(Shows(*view, "+ 新建组合"));
+}
+
 TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRestReordered)
 {
     StoreBasket();
@@ -191,7 +349,20 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     AwaitTrading();
     // A hundred units cost more than the account holds: the legs that come last are refused for want of funds.
     const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
-    BuyBasket(view, "100");
+    // Some legs are refused, so the order is never complete: leaving the window asks first.
+    BuyBasket(
+        view, "100",
+        [this](CWnd& window) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(window, "错误"); }, 20000));
+            AnswerBox(IDCANCEL);
+            ClickExactly(window, "返回");
+            ASSERT_FALSE(Boxes().empty());
+            EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "组合单未完全成交，是否返回？");
+            EXPECT_TRUE(window.IsWindowVisible()) << "Cancel keeps the window";
+            AnswerBox(IDOK);
+            ClickExactly(window, "返回");
+        },
+        BeyondFunds);
     std::string group;
     ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000)) << [&] {
         std::string told;
@@ -209,11 +380,12 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     const std::size_t firstWave = GroupOrders(group).size();
     ASSERT_GT(firstWave, 0u);
 
-    // Large orders take the book in parts: "追单补单" cancels what works and orders it again at the chase prices.
+    // Large orders take the book in parts: "追补" cancels what works and orders it again at the chase prices.
     ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 20000));
     AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
     AnswerBox(IDOK);
-    ClickText(view, "追单补单");
+    ChooseMenu("追补");
+    RightClick(view, FindText(view, group)->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > firstWave; }, 20000))
         << "the chase ordered again in a new batch of the group";
 
@@ -222,24 +394,36 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "已报") || Shows(view, "部成"); }, 20000));
     ClickText(view, "全选");
     AnswerBox(IDOK);
-    ClickExactly(view, "撤单");
+    ClickExactly(view, "撤单", Lowest);
     ASSERT_TRUE(WaitUntil([&] { return test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 30000))
         << "no order of the combination works any more";
 
     // "补单" orders what the legs lack, in one more batch of the group.
     const std::vector<tagAns_Fun1024> before = GroupOrders(group);
     ClickText(view, "组合持仓");
-    AnswerModal([&](CWnd& dialog) {
-        EXPECT_TRUE(Shows(dialog, "未完成金额"));
-        ClickText(dialog, "确认补单");
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "未完成金额"));
+        EXPECT_TRUE(Shows(window, group));
+        EXPECT_TRUE(Shows(window, "正在执行")) << "the order's progress shows from the start";
+        // What the legs lack is more than the account still holds.
+        AnswerBox(IDOK);
+        ClickText(window, "确认补单");
+        EXPECT_EQ(Boxes().back().text.substr(0, Boxes().back().text.find('\n')), "可用资金不足, 是否继续下单？");
+        EXPECT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > before.size(); }, 20000));
     });
     ClickExactly(view, "补单");
     std::vector<tagAns_Fun1024> after;
     ASSERT_TRUE(WaitUntil([&] { return (after = GroupOrders(group)).size() > before.size(); }, 20000));
-    const std::string_view batch = after.back().szOrderGroup.view();
-    EXPECT_EQ(batch.size(), 11u);
-    EXPECT_TRUE(std::ranges::none_of(before, [&](const auto& order) { return order.szOrderGroup.view() == batch; }))
-        << "a batch code of its own";
+    // The re-order goes out in a batch that no earlier order had.
+    const auto isNew = [&](const tagAns_Fun1024& order) {
+        return std::ranges::none_of(before, [&](const auto& old) { return old.szContractNo == order.szContractNo; });
+    };
+    const auto ownBatch = [&](const tagAns_Fun1024& order) {
+        const std::string_view batch = order.szOrderGroup.view();
+        return batch.size() == 11 &&
+               std::ranges::none_of(before, [&](const auto& old) { return old.szOrderGroup.view() == batch; });
+    };
+    EXPECT_TRUE(std::ranges::any_of(after | std::views::filter(isNew), ownBatch)) << "a batch code of its own";
 }
 
 }  // namespace

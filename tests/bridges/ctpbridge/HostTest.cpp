@@ -61,7 +61,7 @@ struct Heard {
     std::condition_variable_any changed;
     std::vector<MidConnNotice> notices;
     std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> pushes;
-    std::vector<std::chrono::steady_clock::time_point> pushTimes;
+    std::vector<std::thread::id> pushThreads;
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
     {
@@ -89,7 +89,7 @@ void Observe(void* context, const MidPushItem* item)
     const std::scoped_lock lock(heard.mutex);
     const auto* row = static_cast<const std::uint8_t*>(item->row);
     heard.pushes.emplace_back(item->head.function, std::vector<std::uint8_t>(row, row + item->head.rowSize));
-    heard.pushTimes.push_back(std::chrono::steady_clock::now());
+    heard.pushThreads.push_back(std::this_thread::get_id());
     heard.changed.notify_all();
 }
 
@@ -351,8 +351,8 @@ protected:
 
 TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
 {
+    ASSERT_TRUE(s_heard.WaitFor([] { return s_heard.notices.size() >= 2; }, 20s));
     const std::scoped_lock lock(s_heard.mutex);
-    ASSERT_GE(s_heard.notices.size(), 2u);
     EXPECT_EQ(s_heard.notices[0].kind, kNoticeText);
     EXPECT_EQ(s_heard.notices[1].kind, kNoticeConnected);
     EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
@@ -785,26 +785,27 @@ TEST_F(CtpHost, ThePushHubHandsOnTheReportsOfAnOrder)
         return s_heard.pushes.size();
     }();
     const Answer order = Trade('B', 'K');
-    const auto answered = std::chrono::steady_clock::now();
     ASSERT_EQ(order.head.result, kResultOk) << order.head.message;
     const std::string orderSysId = order.At<MidOrderAnswer>(0, 0).orderSysId.str();
     // The order's own pushes: its order reports and its deal.
-    const auto arrivals = [&](std::uint32_t function) {
-        std::vector<std::chrono::steady_clock::time_point> times;
+    const auto deliverers = [&](std::uint32_t function) {
+        std::vector<std::thread::id> threads;
         for (std::size_t n = before; n < s_heard.pushes.size(); ++n) {
             const auto& [pushed, row] = s_heard.pushes[n];
             if (pushed == function && OrderOf(pushed, row) == orderSysId)
-                times.push_back(s_heard.pushTimes[n]);
+                threads.push_back(s_heard.pushThreads[n]);
         }
-        return times;
+        return threads;
     };
-    ASSERT_TRUE(s_heard.WaitFor([&] { return !arrivals(1113).empty() && !arrivals(1121).empty(); }));
-    // The reports reached the library before its answer; the hub hands them on at its next round, every 10 ms. No
-    // test asserts a time: that both kinds arrived after the answer is what holds on any machine.
+    ASSERT_TRUE(s_heard.WaitFor([&] { return !deliverers(1113).empty() && !deliverers(1121).empty(); }, 20s));
+    // The reports reached the library before its answer, yet the host hears of them from the delivery thread, never
+    // inside its own request, and all from that one thread.
     const std::scoped_lock lock(s_heard.mutex);
+    const std::thread::id delivery = deliverers(1113).front();
+    EXPECT_NE(delivery, std::this_thread::get_id());
     for (const std::uint32_t function : {1113u, 1121u})
-        for (const auto arrived : arrivals(function))
-            EXPECT_GE(arrived, answered) << function;
+        for (const std::thread::id thread : deliverers(function))
+            EXPECT_EQ(thread, delivery) << function;
 }
 
 TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)

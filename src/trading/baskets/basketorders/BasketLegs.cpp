@@ -96,6 +96,18 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
     return legs;
 }
 
+void PriceLegs(std::span<COMBLEG> legs, const COMBTRADERULE& rules, const MemberMarketReader& market)
+{
+    for (COMBLEG& leg : legs) {
+        const bool buys = leg.side == SIDE_BUY;
+        const MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side,
+                                        PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
+                                        PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset));
+        leg.latest = now.latest;
+        leg.orderPrice = now.price;
+    }
+}
+
 MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset)
 {
     MemberMarket now;

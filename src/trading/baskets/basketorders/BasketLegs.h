@@ -80,6 +80,9 @@ struct BasketHolding {
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);
 
+/// Prices each leg, and takes its latest price, by the price mode and offset that the rules give its side.
+void PriceLegs(std::span<COMBLEG> legs, const COMBTRADERULE& rules, const MemberMarketReader& market);
+
 /// The live market: quotes, limits and the shared pricing of the trading core.
 MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);
 

@@ -8,11 +8,14 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -27,20 +30,14 @@ using namespace TradeColor;
 constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
-constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105, kSettingsButton = 0x1106, kReplaceButton = 0x1107, kNewViewButton = 0x1611;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kSettingsButton = 0x1106, kReplaceButton = 0x1107,
+               kRecalcButton = 0x1610, kNewViewButton = 0x1611;
+constexpr UINT kRecalcTimer = 0x1002;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
 void OpenFurtherView();
 
-/// The parts of each leg's holding that "组合平仓" closes.
-struct CloseFraction {
-    std::string_view text;
-    double factor;
-};
-constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
-                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 constexpr int kBarHeight = 32;
 constexpr int kTotalsHeight = 26;
 
@@ -65,11 +62,6 @@ std::string StateText(const COMBORDERINFO& record)
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     default: return Format("正在开仓(%d%%)", percent);
     }
-}
-
-void SideColor(char side, ListCell& cell)
-{
-    cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
 /// A system basket is built by the store, never edited by the user.
@@ -133,6 +125,19 @@ public:
     }
 
     std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
+
+    /// Puts the cursor on a basket, as when it was chosen elsewhere; tells no one.
+    void SelectBasket(std::int64_t id)
+    {
+        for (int line = 0; line < GetRecordCount(); ++line)
+            if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && head->id == id) {
+                const auto chosen = std::exchange(onChosen, {});
+                SetCursorLine(line);
+                onChosen = chosen;
+                Invalidate();
+                return;
+            }
+    }
 
 private:
     int OnCreate() override
@@ -198,23 +203,6 @@ struct MemberLine {
     COMBLEG sell;
 };
 
-/// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
-std::string PriceChoiceText(int modeIndex, int offsetIndex)
-{
-    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
-    const int steps = PriceOffsetUnits(offsetIndex);
-    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
-}
-
-/// The direction that the rules give a side on the account's type.
-std::string SideDirectionText(bool buys, int direction, bool credit)
-{
-    static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};
-    static constexpr std::string_view kSells[] = {"卖出", "融券卖出", "卖券还款"};
-    const std::size_t index = credit && direction >= 0 && direction < 3 ? static_cast<std::size_t>(direction) : 0;
-    return std::string(buys ? kBuys[index] : kSells[index]);
-}
-
 /// The members of the chosen basket with the buy and the sell orders each would get.
 class CVQList_CombStockHQ : public CVQList_Base {
 public:
@@ -239,7 +227,11 @@ public:
                      cell.text += "%";
              }},
             {"样本数量", 64, [](const Line& line) { return std::int64_t{line.buy.target}; }},
-            {"涨幅", 56, [](const Line& line) { return line.buy.changeRatio * 100; }, {.decimals = 2}, &ChangeCell},
+            {"涨幅",
+             56,
+             [](const Line& line) { return line.buy.changeRatio * 100; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) { LegChangeCell(line.buy, cell); }},
             {"现价",
              56,
              [](const Line& line) { return line.buy.latest; },
@@ -319,7 +311,32 @@ public:
         Invalidate();
     }
 
+    /// "导出为Excel组合文件" of the members shown.
+    std::function<void()> onExport;
+
 private:
+    void OnRButtonUp(UINT flags, CPoint point) override
+    {
+        if (!GetListRect().PtInRect(point)) {
+            CVQList_Base::OnRButtonUp(flags, point);
+            return;
+        }
+        CVQSelectList::OnLButtonDown(flags, point);
+        if (GetRecordCount() == 0)
+            return;
+        CMenu menu;
+        menu.Add("导出为Excel组合文件", [this] {
+            if (onExport)
+                onExport();
+        });
+        menu.Add("复制到剪贴板(&C)", [this] {
+            CopyDataToClipboard();
+            ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+            SetFocus();
+        });
+        menu.TrackPopupMenu(ClientToScreen(point), *this);
+    }
+
     int OnCreate() override
     {
         m_summary = &m_group.AddLabel("品种：0只  市值：0万  日升跌：0万（0.0%）");
@@ -338,67 +355,162 @@ private:
         return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
     }
 
-    /// A limit or a halt in place of the change, in its colour.
-    static void ChangeCell(const MemberLine& line, ListCell& cell)
-    {
-        switch (line.buy.limitState) {
-        case LIMIT_STATE_UP:
-            cell.text = "涨停";
-            cell.textColor = Red;
-            return;
-        case LIMIT_STATE_DOWN:
-            cell.text = "跌停";
-            cell.textColor = Green;
-            return;
-        case LIMIT_STATE_HALTED:
-            cell.text = "停牌";
-            cell.textColor = Blue;
-            return;
-        default: break;
-        }
-        cell.text += "%";
-        if (line.buy.changeRatio != 0)
-            cell.textColor = line.buy.changeRatio > 0 ? Red : Green;
-    }
-
     static constexpr int kSummaryHeight = 26;
     COMBTRADERULE m_rules{};
     bool m_credit = false;
     VQCtrlGroup_Item* m_summary = nullptr;
 };
 
-/// "已执行组合单": the combination orders of the current account.
+/// The columns of the order list that act when clicked.
+enum OrderColumn { kNoColumn = 0, kDeleteColumn, kChaseColumn, kCancelColumn };
+
+/// An order's money in ten-thousand yuan, blank when there is none.
+std::string TenThousands(double yuan)
+{
+    return std::abs(yuan) > 0.00005 ? Format("%0.2f", yuan / 10000) : " ";
+}
+
+/// The open direction of an order, with the credit directions on a credit account.
+std::string OpenDirectionText(const COMBORDERINFO& record)
+{
+    const char side = record.head.side;
+    if (record.head.account.nAcctType == ACCT_TYPE_CREDIT) {
+        switch (side) {
+        case '0': return "融资买入";
+        case '1': return "融券卖出";
+        case '2': return "买券还券";
+        case '3': return "卖券还款";
+        default: break;
+        }
+    }
+    return side == SIDE_BUY ? "买入" : "卖出";
+}
+
+bool OpensBuying(char side)
+{
+    return side == SIDE_BUY || side == '0' || side == '2';
+}
+
+bool IsFinished(const COMBORDERINFO& record)
+{
+    return record.head.state == COMB_STATE_OPENED || record.head.state == COMB_STATE_CLOSED;
+}
+
+/// A profit shown from the side of the opening: a basket sold short gains what its value loses.
+void ProfitCell(const COMBORDERINFO& record, double value, bool percent, ListCell& cell)
+{
+    if (std::abs(value) <= 0.00005) {
+        cell.text = " ";
+        return;
+    }
+    const double shown = (record.head.side == SIDE_SELL ? -value : value) * (percent ? 100 : 1.0 / 10000);
+    cell.text = Format(percent ? "%0.2f%%" : "%0.2f", shown);
+    if (shown != 0)
+        cell.textColor = shown > 0 ? Red : Green;
+}
+
+std::string DateTimeText(std::int32_t date, std::int32_t time)
+{
+    if (date <= 0)
+        return " ";
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
+/// "已执行组合单": the combination orders of the current account. The icon cells delete an order, chase it and cancel
+/// its working orders; the menu does these and re-orders, closes and copies the list.
 class CVQList_CombOrder : public CVQList_Base {
 public:
     CVQList_CombOrder()
     {
-        const auto side = [](const COMBORDERINFO& record, ListCell& cell) { SideColor(record.head.side, cell); };
-        SetHeadDef(std::vector<ListColumn<COMBORDERINFO>>{
-            {"组合名称", 100, [](const COMBORDERINFO& record) { return record.head.name.str(); }},
-            {"批号", 64, [](const COMBORDERINFO& record) { return record.head.orderGroup.str(); }},
-            {"方向",
-             40,
-             [](const COMBORDERINFO& record) { return std::string(record.head.side == SIDE_BUY ? "买入" : "卖出"); },
+        using Record = COMBORDERINFO;
+        const auto icon = [](const CBitmap& picture, bool onFinished) {
+            return [&picture, onFinished](const Record& record, ListCell& cell) {
+                if (onFinished || !IsFinished(record))
+                    cell.icon = &picture;
+            };
+        };
+        SetHeadDef(std::vector<ListColumn<Record>>{
+            {"", 20, [](const Record&) { return std::string(); }, {.id = kDeleteColumn}, icon(DeleteIcon(), true)},
+            {"操作", 40, [](const Record&) { return std::string(); }, {.id = kChaseColumn}, icon(ChaseIcon(), false)},
+            {"撤单", 40, [](const Record&) { return std::string(); }, {.id = kCancelColumn}, icon(CancelIcon(), false)},
+            {"状态", 100, &StateText, {.growsToText = true}},
+            {"组合名称", 120, [](const Record& record) { return record.head.name.str(); }},
+            {"初始规模",
+             56,
+             [](const Record& record) {
+                 return record.head.scale > 0 ? Format("%0.2f", record.head.scale) : std::string(" ");
+             },
+             {.align = ListAlign::Right}},
+            {"开仓方式",
+             56,
+             &OpenDirectionText,
              {},
-             side},
-            {"状态", 100, &StateText, {.growsToText = true}, side},
-            {"数量(份\\万元)", 84, [](const COMBORDERINFO& record) { return record.head.units; }, {.decimals = 1}},
-            {"完成", 48, [](const COMBORDERINFO& record) { return std::int64_t{record.head.completedLegs}; }},
-            {"成交数量", 72, [](const COMBORDERINFO& record) { return std::int64_t{record.totalFilled}; }},
-            {"买入金额", 84, [](const COMBORDERINFO& record) { return record.head.buyAmount; }, {.decimals = 2}},
-            {"卖出金额", 84, [](const COMBORDERINFO& record) { return record.head.sellAmount; }, {.decimals = 2}},
-            {"浮动盈亏", 84, [](const COMBORDERINFO& record) { return record.head.profit; }, {.decimals = 2}},
-            {"开仓时间",
-             72,
-             [](const COMBORDERINFO& record) { return std::int64_t{record.head.openTime}; },
-             {.format = ListFormat::Time}},
+             [](const Record& record, ListCell& cell) {
+                 cell.textColor = OpensBuying(record.head.side) ? Red : Green;
+             }},
+            {"买入成交",
+             56,
+             [](const Record& record) { return TenThousands(record.head.buyAmount); },
+             {.align = ListAlign::Right}},
+            {"持买市值",
+             64,
+             [](const Record& record) { return TenThousands(record.head.buyValue); },
+             {.align = ListAlign::Right}},
+            {"卖出成交",
+             64,
+             [](const Record& record) { return TenThousands(record.head.sellAmount); },
+             {.align = ListAlign::Right}},
+            {"卖空市值",
+             64,
+             [](const Record& record) { return TenThousands(record.head.sellValue); },
+             {.align = ListAlign::Right}},
+            {"浮动盈亏",
+             64,
+             [](const Record& record) { return record.head.profit; },
+             {},
+             [](const Record& record, ListCell& cell) { ProfitCell(record, record.head.profit, false, cell); }},
+            {"盈亏比",
+             48,
+             [](const Record& record) { return record.head.profitRatio; },
+             {},
+             [](const Record& record, ListCell& cell) { ProfitCell(record, record.head.profitRatio, true, cell); }},
+            {"资金账号", 72, [](const Record& record) { return record.head.account.szAcctNo.str(); }},
+            {"买入成交数量", 96, &Record::firstQty},
+            {"卖出成交数量", 96, &Record::secondQty},
+            {"批号", 64, [](const Record& record) { return record.head.orderGroup.str(); }},
+            {"开仓时间", 140,
+             [](const Record& record) { return DateTimeText(record.head.openDate, record.head.openTime); }},
+            {"平仓时间", 140,
+             [](const Record& record) { return DateTimeText(record.head.closeDate, record.head.closeTime); }},
+            {"索引号", 120, [](const Record& record) { return record.head.orderId; }},
         });
+        SetListItemOrder(true, 24);
+        EnableSort(true);
     }
 
     /// The order on the selected line, or 0.
     std::function<void(std::int64_t orderId)> onChosen;
+    /// What the order centre does for the chosen order.
+    std::function<void(const COMBORDERINFO&)> onChase, onCancel, onReorder, onClose;
 
 private:
+    static const CBitmap& DeleteIcon()
+    {
+        static const CBitmap icon(StockIcon::Delete);
+        return icon;
+    }
+    static const CBitmap& ChaseIcon()
+    {
+        static const CBitmap icon = CBitmap::Sketch("2,8 12,8; 9,4 13,8 9,12", Red);
+        return icon;
+    }
+    static const CBitmap& CancelIcon()
+    {
+        static const CBitmap icon = CBitmap::Sketch("4,4 12,12; 12,4 4,12", Blue);
+        return icon;
+    }
+
     void OnChangedSelectItem(int line) override
     {
         CVQList_Base::OnChangedSelectItem(line);
@@ -406,9 +518,93 @@ private:
         if (onChosen)
             onChosen(record ? record->head.orderId : 0);
     }
+
+    const COMBORDERINFO* Chosen() const { return GetSelectedData<COMBORDERINFO>(); }
+
+    OrderColumn ColumnAt(CPoint point) const
+    {
+        const int column = GetColumnFromPoint(point) - (GetListItemOrderWidth() > 0 ? 1 : 0);
+        const auto& order = GetHeadOrder();
+        if (column < 0 || column >= static_cast<int>(order.size()))
+            return kNoColumn;
+        return static_cast<OrderColumn>(
+            const_cast<CVQList_CombOrder*>(this)->GetHeads()[static_cast<std::size_t>(order[column])].id);
+    }
+
+    void OnLButtonDown(UINT flags, CPoint point) override
+    {
+        CVQList_Base::OnLButtonDown(flags, point);
+        if (GetRecordFromPoint(point) < 0)
+            return;
+        const COMBORDERINFO* chosen = Chosen();
+        if (!chosen)
+            return;
+        const COMBORDERINFO record = *chosen;
+        switch (ColumnAt(point)) {
+        case kDeleteColumn: DeleteOrder(record); break;
+        case kChaseColumn:
+            if (!IsFinished(record) && onChase)
+                onChase(record);
+            break;
+        case kCancelColumn:
+            if (!IsFinished(record) && onCancel)
+                onCancel(record);
+            break;
+        default: break;
+        }
+    }
+
+    void OnRButtonUp(UINT flags, CPoint point) override
+    {
+        if (!GetListRect().PtInRect(point)) {
+            CVQList_Base::OnRButtonUp(flags, point);
+            return;
+        }
+        CVQSelectList::OnLButtonDown(flags, point);
+        const COMBORDERINFO* chosen = Chosen();
+        if (!chosen)
+            return;
+        const COMBORDERINFO record = *chosen;
+        const auto act = [](const std::function<void(const COMBORDERINFO&)>& action, const COMBORDERINFO& on) {
+            return [action, on] {
+                if (action)
+                    action(on);
+            };
+        };
+        CMenu menu;
+        menu.Add("追补", act(onChase, record));
+        menu.Add("撤单", act(onCancel, record));
+        menu.Add("补单", act(onReorder, record)).Enable(!IsFinished(record));
+        menu.Add("组合平仓", act(onClose, record)).Enable(record.head.state != COMB_STATE_CLOSED);
+        menu.Add("删除", [this, record] { DeleteOrder(record); });
+        menu.Add("复制至剪贴板", [this] {
+            CopyDataToClipboard();
+            ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+            SetFocus();
+        });
+        menu.TrackPopupMenu(ClientToScreen(point), *this);
+    }
+
+    /// Asks, then deletes the order with its files; the cursor goes to the line above.
+    void DeleteOrder(const COMBORDERINFO& record)
+    {
+        const std::string question = Format("是否删除%s(%s)?", record.head.name.view(), record.head.orderGroup.view());
+        if (VQMessageBox(this, question, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+        const int line = GetCursorLine();
+        CDataMgr::GetInstance().orders.DeleteOrder(record.head.orderId);
+        std::vector<COMBORDERINFO> rows = Rows<COMBORDERINFO>();
+        std::erase_if(rows, [&](const COMBORDERINFO& row) { return row.head.orderId == record.head.orderId; });
+        SetListData(std::move(rows));
+        if (GetRecordCount() > 0)
+            SetCursorLine(std::max(line - 1, 0));
+        else if (onChosen)
+            onChosen(0);
+        Invalidate();
+    }
 };
 
-/// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
+/// "已执行组合单": the order list under its title.
 class CVQWnd_CombOrderMgr : public CVQWnd_Base {
 public:
     void Show(std::vector<COMBORDERINFO> records)
@@ -419,128 +615,326 @@ public:
 
     /// Told of the order that the user chose.
     void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
-
-    /// "组合平仓" of an order, in the part that the fraction list shows, as from the member tab.
-    void CloseOrder(std::int64_t orderId)
-    {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto record = hub.orders.FindOrderInfo(orderId);
-        const auto order = hub.orders.FindOrder(orderId);
-        const ACCTINFO* account = hub.CurrentAccount();
-        if (record && order && account)
-            Close(*record, *order, *account);
-    }
+    /// "补单" and "组合平仓" of an order, which the detail window's member tab does too.
+    void OnReorder(std::function<void(const COMBORDERINFO&)> reorder) { m_list.onReorder = std::move(reorder); }
+    void OnCloseOrder(std::function<void(const COMBORDERINFO&)> close) { m_list.onClose = std::move(close); }
 
 private:
     void CreateCtrl() override
     {
-        m_chase = &m_group.AddButton("追单补单", kChaseButton).SetTextColor(Blue);
-        m_cancel = &m_group.AddButton("撤单", kCancelButton).SetTextColor(Blue);
-        std::vector<std::string> fractions;
-        for (const CloseFraction& fraction : kCloseFractions)
-            fractions.emplace_back(fraction.text);
-        m_fractionItem = &m_group.AddCombo(fractions, &m_fraction);
-        m_close = &m_group.AddButton("组合平仓", kCloseButton).SetTextColor(Green);
+        m_title = &m_group.AddLabel("已执行组合单   (单位：万元)");
+        m_list.onChase = [this](const COMBORDERINFO& record) { Chase(record); };
+        m_list.onCancel = [this](const COMBORDERINFO& record) { Cancel(record); };
         m_list.Create({}, this, 0);
         m_list.Show();
     }
 
     void ResetCtrlPos(const CRect& area) override
     {
-        m_chase->Place({area.left + 5, area.top + 4, area.left + 81, area.top + 28});
-        m_cancel->Place({area.left + 89, area.top + 4, area.left + 165, area.top + 28});
-        m_fractionItem->Place({area.left + 185, area.top + 5, area.left + 255, area.top + 27});
-        m_close->Place({area.left + 261, area.top + 4, area.left + 337, area.top + 28});
-        m_list.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
+        m_title->Place({area.left + 10, area.top + 3, area.left + 310, area.top + 23});
+        m_list.MoveWindow({area.left, area.top + 26, area.right, area.bottom});
     }
 
-    void OnCtrlGroupCommand(UINT id) override
+    /// The order and its account, logged in; says so when either is missing.
+    std::pair<std::shared_ptr<CCombOrderData>, const ACCTINFO*> OrderAndAccount(const COMBORDERINFO& record)
     {
-        const COMBORDERINFO* chosen = m_list.GetSelectedData<COMBORDERINFO>();
         CDataMgr& hub = CDataMgr::GetInstance();
-        const auto order = chosen ? hub.orders.FindOrder(chosen->head.orderId) : nullptr;
+        auto order = hub.orders.FindOrder(record.head.orderId);
         const ACCTINFO* account = hub.CurrentAccount();
         if (!order || !account) {
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
-            return;
+            return {nullptr, nullptr};
         }
-        if (id == kCancelButton)
-            Cancel(*order, *account);
-        else if (id == kChaseButton)
-            Chase(*order, *chosen, *account);
-        else if (id == kCloseButton)
-            Close(*chosen, *order, *account);
+        return {std::move(order), account};
     }
 
-    /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
-    void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
+    void Cancel(const COMBORDERINFO& record)
     {
-        LogUsage(kUsageClose);
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
-        if (!trade)
+        const auto [order, account] = OrderAndAccount(record);
+        if (!order)
             return;
-        m_group.UpdateData(true);
-        const COMBTRADESET settings = hub.settings.Of(account.nAcctType);
-        FollowUpRequest request{
-            record.head.orderId, record.head.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY, settings,
-            MakeCloseLegs(order.LegRows(), kCloseFractions[ClampedFraction()].factor, settings.close)};
-        for (COMBLEG& leg : request.legs) {
-            const bool buys = leg.side == SIDE_BUY;
-            const COMBTRADERULE& rules = settings.close;
-            leg.orderPrice = ReadMemberMarket(leg.code.view(), leg.market.view(), leg.side,
-                                              PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
-                                              PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset))
-                                 .price;
-        }
-        if (!request.legs.empty() &&
-            VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
-                         "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        const SendOutcome outcome = SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome)
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
-    }
-
-    std::size_t ClampedFraction() const
-    {
-        return static_cast<std::size_t>(std::clamp(m_fraction, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
-    }
-
-    void Cancel(CCombOrderData& order, const ACCTINFO& account)
-    {
-        const auto rows = order.GetCancellable();
+        const auto rows = order->GetCancellable();
         if (rows.empty()) {
             VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
             return;
         }
         if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
-        if (!ChaseLegs(CDataMgr::GetInstance().chase, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CANCEL))
+        if (!ChaseLegs(CDataMgr::GetInstance().chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL))
             VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     }
 
-    void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
+    /// "追补": the rules of the order's phase, confirmed for the side it orders, then a chase of what it lacks.
+    void Chase(const COMBORDERINFO& record)
     {
+        const auto [order, account] = OrderAndAccount(record);
+        if (!order)
+            return;
         LogUsage(kUsageChase);
         CDataMgr& hub = CDataMgr::GetInstance();
+        const bool opening = record.head.round == COMB_ROUND_OPEN;
+        const bool buysNow = OpensBuying(record.head.side) == opening;
         const auto rules =
-            ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account.nAcctType, ChaseRows::Both, false);
+            ConfirmChaseRules(this, hub.settings, opening ? record.head.settings.open : record.head.settings.close,
+                              account->nAcctType, buysNow ? ChaseRows::BuyOnly : ChaseRows::SellOnly, false);
         if (!rules)
             return;
         const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
-        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
-                                                     account, *rules, batch, Clock::Now());
+        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, *order, order->GetLegs(true), order->GetCancellable(),
+                                                     *account, *rules, batch, Clock::Now());
         if (!outcome.message.empty())
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
 
-    VQCtrlGroup_Item* m_chase = nullptr;
-    VQCtrlGroup_Item* m_cancel = nullptr;
-    VQCtrlGroup_Item* m_fractionItem = nullptr;
-    VQCtrlGroup_Item* m_close = nullptr;
-    int m_fraction = 0;
+    VQCtrlGroup_Item* m_title = nullptr;
     CVQList_CombOrder m_list;
+};
+
+/// The side bar: the basket list under a strip whose "<<" folds the bar to a 30-pixel column, and whose ">>" (or
+/// the column's title) opens it again.
+class CVQWnd_CombBuildAndDisplayMgr : public CVQWnd_Base {
+public:
+    static constexpr int kStripHeight = 30, kFoldedWidth = 30, kOpenWidth = 350;
+
+    CVQList_CombList& List() { return m_list; }
+    bool IsFolded() const { return m_folded; }
+    /// Told when the bar folds or opens, for the view to dock it at its new width.
+    std::function<void()> onFolded;
+
+private:
+    void CreateCtrl() override
+    {
+        m_fold = &m_group.AddButton("<<", kFoldButton);
+        m_open = &m_group.AddButton(">>", kOpenButton).Show(false);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        if (m_folded) {
+            m_open->Place({area.left, area.top, area.right, area.top + kStripHeight});
+            m_list.ShowWindow(false);
+            return;
+        }
+        m_fold->Place({area.right - 40, area.top + 4, area.right - 4, area.top + kStripHeight - 4});
+        m_list.MoveWindow({area.left, area.top + kStripHeight, area.right, area.bottom});
+        m_list.ShowWindow(true);
+    }
+
+    void OnDraw(CDC& dc) override
+    {
+        const CRect client = GetClientRect();
+        CVQDraw::draw_GradientFillNS(dc, client, 0xFF9E5C, Background);
+        dc.FillSolidRect({client.left + 1, client.top + 1, client.right, client.bottom - 3}, Background);
+        dc.SetTextColor(Color::Black);
+        if (m_folded) {
+            // The title stands in a column, a character a line.
+            int top = kStripHeight + 8;
+            for (const std::string_view character : {"组", "合", "列", "表"}) {
+                dc.DrawText(character, {client.left, top, client.right, top + 18}, DT_CENTER | DT_SINGLELINE);
+                top += 18;
+            }
+        } else {
+            dc.DrawText("组合列表", {client.left + 8, client.top, client.right - 48, client.top + kStripHeight},
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+        DrawCtrls(dc);
+    }
+
+    void OnLButtonDown(UINT flags, CPoint point) override
+    {
+        if (m_folded && point.y > kStripHeight) {
+            Fold(false);
+            return;
+        }
+        CVQWnd_Base::OnLButtonDown(flags, point);
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kFoldButton || id == kOpenButton)
+            Fold(id == kFoldButton);
+    }
+
+    void Fold(bool folded)
+    {
+        m_folded = folded;
+        m_fold->Show(!folded);
+        m_open->Show(folded);
+        RelayoutCtrls();
+        Invalidate();
+        if (onFolded)
+            onFolded();
+    }
+
+    static constexpr UINT kFoldButton = 0x2101, kOpenButton = 0x2102;
+    VQCtrlGroup_Item *m_fold = nullptr, *m_open = nullptr;
+    bool m_folded = false;
+    CVQList_CombList m_list;
+};
+
+/// The bar over the trade window: the basket and the account that the view trades, and a further view.
+class CVQWnd_AccountMgr : public CVQWnd_Base {
+public:
+    static constexpr int kHeight = 28;
+
+    /// The stock accounts, then the credit accounts, of the registry. The account that this view chose becomes the
+    /// current one again, for each view trades its own; before any choice the view takes the current one.
+    void ReloadAccounts()
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        m_accountLines.clear();
+        std::vector<std::string> numbers;
+        const ACCTINFO* current = hub.CurrentAccount();
+        const AccountKey wanted = m_chosen  ? *m_chosen
+                                  : current ? AccountKey{current->nAcctType, current->szAcctNo.str()}
+                                            : AccountKey{};
+        std::optional<AccountLine> found;
+        m_accountLine = 0;
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}) {
+            int index = 0;
+            for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type)) {
+                if (type == wanted.type && account.szAcctNo == wanted.number) {
+                    m_accountLine = static_cast<int>(numbers.size());
+                    found = AccountLine{type, index};
+                }
+                numbers.push_back(account.szAcctNo.str());
+                m_accountLines.push_back({type, index++});
+            }
+        }
+        if (m_chosen && found && (!current || current->nAcctType != found->type || current->szAcctNo != wanted.number))
+            hub.ChooseAccount(found->type, found->index);
+        m_accountItem->Control<CComboBox>().SetItems(numbers);
+        m_group.UpdateData(false);
+        ShowAccountType();
+    }
+
+    /// The user's and the system's baskets, the shown one chosen.
+    void ReloadBaskets()
+    {
+        m_baskets = baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
+                                                                                   baskets::COMB_TYPE_SYSTEM);
+        std::vector<std::string> names;
+        for (const baskets::VQCOMBHEAD& head : m_baskets)
+            names.push_back(head.name.str());
+        m_basketItem->Control<CComboBox>().SetItems(names);
+        ShowBasket(m_shownBasket);
+    }
+
+    /// Chooses the line of a basket that was chosen elsewhere; tells no one.
+    void ShowBasket(std::int64_t id)
+    {
+        m_shownBasket = id;
+        const auto line = std::ranges::find(m_baskets, id, &baskets::VQCOMBHEAD::id);
+        m_basketLine = line == m_baskets.end() ? -1 : static_cast<int>(line - m_baskets.begin());
+        m_group.UpdateData(false);
+        Invalidate();
+    }
+
+    /// The type of the chosen account; stock without one.
+    static int AccountType()
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        return account ? account->nAcctType : ACCT_TYPE_STOCK;
+    }
+
+    /// Told when the user chose another account, or another basket.
+    std::function<void()> onAccountChosen;
+    std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
+
+private:
+    struct AccountLine {
+        int type;
+        int index;  ///< among the registry's accounts of the type
+    };
+    struct AccountKey {
+        int type = 0;
+        std::string number;
+    };
+
+    void CreateCtrl() override
+    {
+        m_caption = &m_group.AddLabel("新建组合单");
+        m_basketItem = &m_group.AddCombo({}, &m_basketLine).OnChange([this] { ChooseBasket(); });
+        // Kept, as the bar has always carried it, but shown to no one: nothing handles it.
+        m_analysis = &m_group.AddButton("组合分析", kAnalysisButton).Show(false).Enable(false);
+        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
+        m_accountCaption = &m_group.AddLabel("证券账号");
+        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
+    }
+
+    void ResetCtrlPos(const CRect& client) override
+    {
+        const CRect area(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);
+        m_caption->Place({area.left + 10, area.top + 5, area.left + 80, area.top + 25});
+        const int basketLeft = m_caption->GetRect().right + 10;
+        m_basketItem->Place({basketLeft, area.top + 2, basketLeft + 150, area.top + 23});
+        const int analysisLeft = m_basketItem->GetRect().right + 16;
+        m_analysis->Place({analysisLeft, area.top + 2, analysisLeft + 80, area.top + 23});
+        m_newView->Place({area.right - 260, area.top + 2, area.right - 200, area.top + 23});
+        m_accountCaption->Place({area.right - 174, area.top + 5, area.right - 119, area.top + 25});
+        const int accountLeft = m_accountCaption->GetRect().right + 8;
+        m_accountItem->Place({accountLeft, area.top + 2, accountLeft + 90, area.top + 23});
+    }
+
+    void OnDraw(CDC& dc) override
+    {
+        const CRect client = GetClientRect();
+        CVQDraw::draw_GradientFillNS(dc, client, 0xFF9E5C, Background);
+        dc.FillSolidRect({client.left + 1, client.top + 1, client.right - 1, client.bottom - 2}, Background);
+        DrawCtrls(dc);
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kNewViewButton &&
+            VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
+    }
+
+    void ChooseAccount()
+    {
+        m_group.UpdateData(true);
+        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
+            return;
+        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
+        LogUsage(kUsageSwitchAccount);
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.ChooseAccount(line.type, line.index);
+        if (const ACCTINFO* chosen = hub.CurrentAccount())
+            m_chosen = AccountKey{chosen->nAcctType, chosen->szAcctNo.str()};
+        ShowAccountType();
+        if (onAccountChosen)
+            onAccountChosen();
+    }
+
+    void ChooseBasket()
+    {
+        m_group.UpdateData(true);
+        if (m_basketLine < 0 || m_basketLine >= static_cast<int>(m_baskets.size()))
+            return;
+        m_shownBasket = m_baskets[static_cast<std::size_t>(m_basketLine)].id;
+        if (onBasketChosen)
+            onBasketChosen(m_baskets[static_cast<std::size_t>(m_basketLine)]);
+    }
+
+    void ShowAccountType()
+    {
+        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
+        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
+        Invalidate();
+    }
+
+    static constexpr UINT kAnalysisButton = 0x1604;
+    VQCtrlGroup_Item *m_caption = nullptr, *m_basketItem = nullptr, *m_analysis = nullptr, *m_newView = nullptr,
+                     *m_accountCaption = nullptr, *m_accountItem = nullptr;
+    int m_accountLine = 0;
+    std::vector<AccountLine> m_accountLines;
+    std::optional<AccountKey> m_chosen;  ///< by the user in this view
+    int m_basketLine = -1;
+    std::int64_t m_shownBasket = 0;
+    std::vector<baskets::VQCOMBHEAD> m_baskets;
 };
 
 /// "组合交易": the size of the order, its two buttons and the members as they would go out.
@@ -551,8 +945,17 @@ public:
         m_head = head;
         m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
         m_name->SetText(head.name.view());
+        m_bar.ShowBasket(head.id);
         Recalc();
     }
+
+    /// The accounts and the baskets of the bar, read again.
+    void ReloadAccounts() { m_bar.ReloadAccounts(); }
+    void ReloadBaskets() { m_bar.ReloadBaskets(); }
+
+    /// Told when the user chose another account, or another basket in the bar.
+    std::function<void()> onAccountChosen;
+    std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
 
 private:
     void CreateCtrl() override
@@ -564,11 +967,22 @@ private:
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
         m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
         m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
-        m_accountCaption = &m_group.AddLabel("证券账号");
-        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
-        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
+        m_recalc = &m_group.AddButton("重新计算样本数量", kRecalcButton).SetTextColor(Blue);
+        m_bar.Create({}, this, 1);
+        m_bar.Show();
+        m_bar.onAccountChosen = [this] {
+            Recalc();
+            if (onAccountChosen)
+                onAccountChosen();
+        };
+        m_bar.onBasketChosen = [this](const baskets::VQCOMBHEAD& head) {
+            Choose(head);
+            if (onBasketChosen)
+                onBasketChosen(head);
+        };
         m_list.Create({}, this, 0);
         m_list.Show();
+        m_list.onExport = [this] { ExportMembers(); };
         m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
         m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
         m_funds = &m_group.AddLabel("可用资金: --.--万");
@@ -584,8 +998,9 @@ private:
             label->Place({left, totalsTop, left + 220, totalsTop + 18});
             left += 230;
         }
+        m_bar.MoveWindow({area.left, area.top, area.right, area.top + CVQWnd_AccountMgr::kHeight});
         int x = area.left + 5;
-        const int top = area.top;
+        const int top = area.top + CVQWnd_AccountMgr::kHeight;
         m_name->Place({x, top + 8, x + 160, top + 26});
         x += 165;
         m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
@@ -599,12 +1014,8 @@ private:
         m_settings->Place({x, top + 4, x + 60, top + 28});
         x += 68;
         m_replace->Place({x, top + 4, x + 80, top + 28});
-        x += 100;
-        m_accountCaption->Place({x, top + 8, x + 60, top + 26});
-        x += 62;
-        m_accountItem->Place({x, top + 5, x + 120, top + 27});
-        x += 128;
-        m_newView->Place({x, top + 4, x + 36, top + 28});
+        x += 88;
+        m_recalc->Place({x, top + 4, x + 120, top + 28});
         m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
     }
 
@@ -614,110 +1025,45 @@ private:
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
         else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
             Recalc();
-        else if (id == kNewViewButton &&
-                 VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
         else if (id == kReplaceButton)
             Replace();
+        else if (id == kRecalcButton)
+            Recalc();
     }
 
 public:
-    /// The stock accounts, then the credit accounts, of the registry; the current one chosen.
-    void ReloadAccounts()
-    {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        m_accountLines.clear();
-        std::vector<std::string> numbers;
-        const ACCTINFO* current = hub.CurrentAccount();
-        m_accountLine = 0;
-        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}) {
-            int index = 0;
-            for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type)) {
-                if (current && current->nAcctType == type && current->szAcctNo == account.szAcctNo)
-                    m_accountLine = static_cast<int>(numbers.size());
-                numbers.push_back(account.szAcctNo.str());
-                m_accountLines.push_back({type, index++});
-            }
-        }
-        m_accountItem->Control<CComboBox>().SetItems(numbers);
-        m_group.UpdateData(false);
-        ShowAccountType();
-    }
-
-    /// Told when the user chose another account.
-    std::function<void()> onAccountChosen;
-
     /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
     /// combination order of its own.
     void SellHeld(const baskets::VQCOMBHEAD& basket)
     {
         CDataMgr& hub = CDataMgr::GetInstance();
         const ACCTINFO* account = hub.CurrentAccount();
-        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
-        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
-        if (!trade || !queries) {
+        if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
+            !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
             VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
             return;
         }
-        COMBTRADESET settings = Settings();
-        // The sale goes by the close rules: on a credit account they sell to repay.
-        settings.open = settings.close;
-        NewOrderRequest request;
-        request.name = basket.name.str();
-        request.side = SIDE_SELL;
-        request.account = *account;
-        request.settings = settings;
-        request.viewNumber = kViewId;
-        request.legs = HeldBasketLegs(baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket),
-                                      queries->Rows<tagAns_Fun1023_1>(), settings.close, ReadMemberMarket);
-        // Shares bought today cannot be sold before tomorrow.
-        if (std::ranges::all_of(request.legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; })) {
-            VQMessageBox(this, kNothingToClose, "提示", MB_ICONINFORMATION);
-            return;
-        }
-        for (const COMBLEG& leg : request.legs)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
-        const std::string question =
-            Format("平仓组合“%s”共%d条委托，是否发送？", basket.name.view(), static_cast<int>(request.legs.size()));
-        if (VQMessageBox(this, question, "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome)
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+        const ACCTINFO held = *account;
+        const std::vector<baskets::VQCOMBDETAIL> members =
+            baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket);
+        OrderWindowSubject subject{.kind = OrderWindowKind::CloseHeld, .basket = basket};
+        subject.makeLegs = [held, members](double part) {
+            CDataMgr& hub = CDataMgr::GetInstance();
+            const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
+            if (!queries)
+                return std::vector<COMBLEG>();
+            const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
+            std::vector<COMBLEG> legs =
+                HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
+            if (part < 1)
+                ResizeLegs(legs, part, rules, ReadMemberMarket);
+            return legs;
+        };
+        OpenOrderWindow(this, std::move(subject));
     }
 
 private:
-    struct AccountLine {
-        int type;
-        int index;  ///< among the registry's accounts of the type
-    };
-
-    void ChooseAccount()
-    {
-        m_group.UpdateData(true);
-        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
-            return;
-        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
-        LogUsage(kUsageSwitchAccount);
-        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
-        ShowAccountType();
-        Recalc();
-        if (onAccountChosen)
-            onAccountChosen();
-    }
-
-    void ShowAccountType()
-    {
-        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
-        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
-        Invalidate();
-    }
-
-    static int AccountType()
-    {
-        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        return account ? account->nAcctType : ACCT_TYPE_STOCK;
-    }
+    static int AccountType() { return CVQWnd_AccountMgr::AccountType(); }
 
     COMBTRADESET Settings() const { return CDataMgr::GetInstance().settings.Of(AccountType()); }
 
@@ -774,6 +1120,17 @@ private:
         Invalidate();
     }
 
+    /// The members with their sample quantities for the size, one "code|name|quantity" line each, as a sheet.
+    void ExportMembers()
+    {
+        std::string text;
+        const double units = IsWeightBasket(m_head) ? 1 : m_size;
+        for (const COMBLEG& leg : m_buys)
+            text += Format("%s|%s|%d\n", leg.code.view(), leg.name.view(), static_cast<int>(leg.target * units));
+        if (!text.empty())
+            baskets::CVQBasketStore::GetInstance().SaveCurCombToExcelFile(text, m_head.name.view(), '|', '\n');
+    }
+
     void Replace()
     {
         if (m_buys.empty()) {
@@ -786,12 +1143,29 @@ private:
         }
     }
 
+    /// The legs follow the market: every 1.5 s while the window shows, every 6 s while it is hidden.
+    void OnShowWindow(bool shown) override
+    {
+        CVQWnd_Base::OnShowWindow(shown);
+        SetTimer(kRecalcTimer, shown ? 1500 : 6000);
+    }
+
+    void OnTimer(UINT id) override
+    {
+        if (id == kRecalcTimer && m_group.GetFocusItem() != m_sizeItem)
+            Recalc();
+    }
+
+    /// "买入组合" and "卖出组合" open the order window on the basket, sized as typed here.
     void Send(char side)
     {
+        if (m_members.empty()) {
+            VQMessageBox(this, "请先选择组合", "提示", MB_ICONINFORMATION);
+            return;
+        }
         CDataMgr& hub = CDataMgr::GetInstance();
         const ACCTINFO* account = hub.CurrentAccount();
-        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
-        if (!trade) {
+        if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
             VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
             return;
         }
@@ -800,32 +1174,16 @@ private:
             VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
             return;
         }
-        LogUsage(side == SIDE_BUY ? kUsageBuy : kUsageSell);
+        OrderWindowSubject subject{
+            .kind = side == SIDE_BUY ? OrderWindowKind::Buy : OrderWindowKind::Sell, .basket = m_head, .size = m_size};
+        subject.makeLegs = [this, side](double size) {
+            m_size = size;
+            m_group.UpdateData(false);
+            Recalc();
+            return side == SIDE_BUY ? m_buys : m_sells;
+        };
+        OpenOrderWindow(this, std::move(subject));
         Recalc();
-        const std::vector<COMBLEG>& legs = side == SIDE_BUY ? m_buys : m_sells;
-        const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
-                                            m_head.name.view(), static_cast<int>(legs.size()));
-        if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
-            return;
-        NewOrderRequest request;
-        request.name = m_head.name.str();
-        request.side = side;
-        request.units = m_size;
-        request.account = *account;
-        request.settings = Settings();
-        request.legs = legs;
-        request.viewNumber = kViewId;
-        for (const COMBLEG& leg : legs)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
-        const COMBTRADERULE rules = request.settings.open;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome) {
-            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
-            return;
-        }
-        // A chase of this order goes by the rules it was sent with.
-        hub.settings.SetChaseRules(rules);
     }
 
     baskets::VQCOMBHEAD m_head{};
@@ -840,11 +1198,8 @@ private:
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_replace = nullptr;
     VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
-    VQCtrlGroup_Item* m_accountCaption = nullptr;
-    VQCtrlGroup_Item* m_accountItem = nullptr;
-    VQCtrlGroup_Item* m_newView = nullptr;
-    int m_accountLine = 0;
-    std::vector<AccountLine> m_accountLines;
+    VQCtrlGroup_Item* m_recalc = nullptr;
+    CVQWnd_AccountMgr m_bar;
     CVQList_CombStockHQ m_list;
 };
 
@@ -864,16 +1219,43 @@ private:
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
         m_details->CreateDocked("组合明细", *this, 4);
-        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
-        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
-        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
+        DockPanes(0.18f);
+        m_baskets->onFolded = [this] {
+            const int width = std::max(GetClientRect().Width(), 1);
+            const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
+                                                   : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
+            DockPanes(std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f));
+        };
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
+        m_orders->OnReorder([this](const COMBORDERINFO& record) {
+            const char state = record.head.state;
+            if (state != COMB_STATE_OPENING && state != COMB_STATE_ADJUSTING && state != COMB_STATE_CLOSING)
+                VQMessageBox(this, "组合已完成！", "提示", MB_ICONINFORMATION);
+            else if (OpenReorderWindow(this, record.head.orderId))
+                ShowOrders();
+        });
+        m_orders->OnCloseOrder([this](const COMBORDERINFO& record) {
+            if (OpenCloseWindow(this, record.head.orderId))
+                ShowOrders();
+        });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
-        m_details->onCloseOrder = [this](std::int64_t orderId) { m_orders->CloseOrder(orderId); };
+        m_details->onCloseOrder = [this](std::int64_t orderId) {
+            if (OpenCloseWindow(this, orderId))
+                ShowOrders();
+        };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
-        m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        m_baskets->List().onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->List().SelectBasket(head.id); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
+    }
+
+    /// The side bar beside the trade window, the order centre under it and the details under that, in this order.
+    void DockPanes(float sideRatio)
+    {
+        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, sideRatio);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
+        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
     }
 
     void OnDestroy() override
@@ -892,7 +1274,8 @@ private:
             CDataMgr::GetInstance().accounts.InitUserInfo();
             CDataMgr::GetInstance().AccountsChanged();
         }
-        m_baskets->Reload();
+        m_baskets->List().Reload();
+        m_trade->ReloadBaskets();
         m_trade->ReloadAccounts();
         ShowOrders();
     }
@@ -916,14 +1299,16 @@ private:
             return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
         case WM_TRADE_NOTIFY:
-            if (wParam == baskets::COMB_NOTIFY)
-                m_baskets->Reload();
+            if (wParam == baskets::COMB_NOTIFY) {
+                m_baskets->List().Reload();
+                m_trade->ReloadBaskets();
+            }
             return CVQView::OnMessage(message, wParam, lParam);
         default: return CVQView::OnMessage(message, wParam, lParam);
         }
     }
 
-    OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
+    OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>();
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
     OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);

@@ -202,6 +202,13 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
 bool CCombOrderData::UpdateFills(const AccountAnswers& answers)
 {
     bool added = false;
+    if (answers.deals.size() > m_dealRowsSeen && !m_legs.empty()) {
+        LogBasket(Format("FUNID_ZLCJCX(新增成交：%d, 总数：%d, 组合委托数：%d)",
+                         static_cast<int>(answers.deals.size() - m_dealRowsSeen),
+                         static_cast<int>(answers.deals.size()), m_reportsAdded),
+                  m_legs.front().row.orderGroup.view());
+        m_dealRowsSeen = answers.deals.size();
+    }
     for (CombLeg& leg : m_legs) {
         ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
             for (const int index : answers.DealsOf(contract, orderDate)) {

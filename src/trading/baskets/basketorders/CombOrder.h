@@ -109,6 +109,7 @@ private:
     std::vector<tagAns_Fun1025> m_cancellable;
     std::vector<tagAns_Fun1024> m_orders;
     int m_reportsAdded = 0;
+    std::size_t m_dealRowsSeen = 0;  ///< of the account's deals, at the last pass
 };
 
 /// Reads the head file of an order folder.

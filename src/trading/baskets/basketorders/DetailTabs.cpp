@@ -7,7 +7,7 @@
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/Log.h"
-#include "trading/baskets/basketorders/ReorderDialog.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
@@ -480,7 +480,7 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
         LogUsage(kUsageReorder);
         if (m_orderId == 0)
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
-        else if (OpenReorder(this, m_orderId))
+        else if (OpenReorderWindow(this, m_orderId))
             Refresh();
     };
     m_deals.SetSource([this] {

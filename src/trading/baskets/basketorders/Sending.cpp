@@ -218,8 +218,9 @@ std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fractio
     for (COMBLEG leg : legs) {
         if (leg.pendingCloseQty <= 0)
             continue;
-        // A bought leg is sold, a sold one bought back.
-        leg.side = leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        // A bought leg is sold, a sold one bought back; a leg closed in part already has its closing side.
+        if (leg.round != COMB_ROUND_CLOSE)
+            leg.side = leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
         leg.creditDirection = 0;
         leg.target = static_cast<std::int32_t>(leg.pendingCloseQty);
         leg.inventoryUsed = 0;
@@ -268,12 +269,16 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
             if (leg == legs.end())
                 continue;
             COMBLEG& own = leg->row;
-            if (own.round != COMB_ROUND_CLOSE)
+            // In the closing round a leg's order quantity is all that its closes ordered, which its closed quantity
+            // is measured against.
+            const bool closedBefore = own.round == COMB_ROUND_CLOSE;
+            if (!closedBefore)
                 own.outstandingQty = 0;
+            own.orderQty = closedBefore ? own.orderQty + sent.orderQty : sent.orderQty;
+            own.status = kLegSent;
             own.side = sent.side;
             own.round = COMB_ROUND_CLOSE;
             own.creditDirection = sent.creditDirection;
-            own.orderQty = sent.orderQty;
             own.closeDate = now.date;
             own.closeTime = now.time;
             own.state = COMB_STATE_CLOSING;

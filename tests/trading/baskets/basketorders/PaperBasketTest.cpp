@@ -140,8 +140,24 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(legs[2].pendingCloseQty, 400);
     EXPECT_EQ(legs[2].status.view(), kLegFilled);
     EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSING);
+    EXPECT_DOUBLE_EQ(manager.FindOrderInfo(sent.orderId)->head.progress, 0.5) << "closed of what was opened";
     close.legs = MakeCloseLegs({}, 0.5, {});
     EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kNothingToClose);
+
+    // The rest sells too: a leg closed in part keeps its closing side, and is filled only once all its closes are.
+    close.legs = MakeCloseLegs(legs, 1, {});
+    ASSERT_EQ(close.legs.size(), 1u);
+    EXPECT_EQ(close.legs[0].side, SIDE_SELL);
+    EXPECT_EQ(close.legs[0].orderQty, 400);
+    close.legs[0].orderPrice = PriceToInt(2.5);
+    ASSERT_TRUE(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close));
+    Pump();
+    Pass();
+    EXPECT_EQ(order->LegRows()[2].status.view(), kLegPartFilled) << "half of what its closes ordered";
+    EXPECT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+    Pass();
+    EXPECT_EQ(order->LegRows()[2].status.view(), kLegFilled);
+    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSED);
 }
 
 TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)

@@ -210,7 +210,7 @@ void CVQBasketStore::UnRegObserver(HWND window)
 bool CVQBasketStore::SaveCurCombToExcelFile(std::string_view rows, std::string_view name, char columnSeparator,
                                             char rowSeparator)
 {
-    const auto path = ChooseFileToSave(nullptr, "Excel文件 (*.xlsx)|*.xlsx", std::string(name) + ".xlsx");
+    const auto path = ChooseFileToSave(nullptr, "Excel文件 (*.xlsx)|*.xlsx", PathFromText(std::string(name) + ".xlsx"));
     if (!path)
         return false;
     const Status written = WriteSheetFile(SpreadsheetPath(*path), SplitCells(rows, columnSeparator, rowSeparator));

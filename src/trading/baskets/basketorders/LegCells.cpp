@@ -1,0 +1,50 @@
+#include "trading/baskets/basketorders/LegCells.h"
+
+#include "base/Format.h"
+#include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::basketorders {
+
+using namespace TradeColor;
+
+void LegChangeCell(const COMBLEG& leg, ListCell& cell)
+{
+    switch (leg.limitState) {
+    case LIMIT_STATE_UP:
+        cell.text = "涨停";
+        cell.textColor = Red;
+        return;
+    case LIMIT_STATE_DOWN:
+        cell.text = "跌停";
+        cell.textColor = Green;
+        return;
+    case LIMIT_STATE_HALTED:
+        cell.text = "停牌";
+        cell.textColor = Blue;
+        return;
+    default: break;
+    }
+    cell.text += "%";
+    if (leg.changeRatio != 0)
+        cell.textColor = leg.changeRatio > 0 ? Red : Green;
+}
+
+std::string PriceChoiceText(int modeIndex, int offsetIndex)
+{
+    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
+    const int steps = PriceOffsetUnits(offsetIndex);
+    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+std::string SideDirectionText(bool buys, int direction, bool credit)
+{
+    static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};
+    static constexpr std::string_view kSells[] = {"卖出", "融券卖出", "卖券还款"};
+    const std::size_t index = credit && direction >= 0 && direction < 3 ? static_cast<std::size_t>(direction) : 0;
+    return std::string(buys ? kBuys[index] : kSells[index]);
+}
+
+}  // namespace tt::trading::basketorders

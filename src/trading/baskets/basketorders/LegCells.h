@@ -1,0 +1,21 @@
+#pragma once
+
+// How the basket lists show a leg: its change or limit state, its direction and how it takes its price.
+
+#include "frameworkapi/controls/ListCtrl.h"
+#include "trading/baskets/basketorders/api/CombRecords.h"
+
+#include <string>
+
+namespace tt::trading::basketorders {
+
+/// The change in per cent after the list's number, in red or green; a limit or a halt in its place, in its colour.
+void LegChangeCell(const COMBLEG& leg, ListCell& cell);
+
+/// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
+std::string PriceChoiceText(int modeIndex, int offsetIndex);
+
+/// The direction that the rules give a side on the account's type.
+std::string SideDirectionText(bool buys, int direction, bool credit);
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,82 @@
+#include "trading/baskets/basketorders/OrderWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+COMBLEG Leg(char state, std::int64_t ordered, std::int64_t filled, char round = COMB_ROUND_OPEN)
+{
+    COMBLEG leg;
+    leg.state = state;
+    leg.round = round;
+    leg.orderQty = ordered;
+    (round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty) = filled;
+    return leg;
+}
+
+TEST(OrderWindowTest, ProgressCountsDoneAndOpenLegsAndTheFilledShare)
+{
+    const std::vector<COMBLEG> legs = {Leg(COMB_STATE_OPENED, 200, 200), Leg(COMB_STATE_OPENING, 300, 100),
+                                       Leg(COMB_STATE_REFUSED, 500, 0)};
+    const OrderProgress progress = MeasureProgress(legs);
+    EXPECT_EQ(progress.done, 1);
+    EXPECT_EQ(progress.open, 1);
+    EXPECT_DOUBLE_EQ(progress.Percent(), 30);
+    EXPECT_FALSE(progress.Complete(legs.size()));
+
+    // A closing order measures what its legs closed; every leg closed completes it.
+    const std::vector<COMBLEG> closed = {Leg(COMB_STATE_CLOSED, 200, 200, COMB_ROUND_CLOSE),
+                                         Leg(COMB_STATE_CLOSED, 100, 100, COMB_ROUND_CLOSE)};
+    EXPECT_TRUE(MeasureProgress(closed).Complete(closed.size()));
+    EXPECT_DOUBLE_EQ(MeasureProgress(closed).Percent(), 100);
+    // Half of a leg closed: it stays closing, but what the close ordered has filled.
+    COMBLEG half = Leg(COMB_STATE_CLOSING, 200, 200, COMB_ROUND_CLOSE);
+    half.status = kLegFilled;
+    EXPECT_TRUE(MeasureProgress(std::vector{half}).Complete(1));
+    half.status = kLegPartFilled;
+    EXPECT_FALSE(MeasureProgress(std::vector{half}).Complete(1));
+    // Nothing ordered is 0 %, and no legs is never complete.
+    EXPECT_DOUBLE_EQ(MeasureProgress(std::vector{Leg(COMB_STATE_OPENING, 0, 0)}).Percent(), 0);
+    EXPECT_FALSE(MeasureProgress({}).Complete(0));
+}
+
+TEST(OrderWindowTest, AfterSendingOnlyLegsWithSomethingLeftToFillAreShown)
+{
+    const std::vector<COMBLEG> shown =
+        UnfinishedLegs({Leg(COMB_STATE_OPENED, 200, 200), Leg(COMB_STATE_OPENING, 300, 100),
+                        Leg(COMB_STATE_OPENING, 0, 0), Leg(COMB_STATE_CLOSING, 400, 100, COMB_ROUND_CLOSE)});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].orderQty, 300);
+    EXPECT_EQ(shown[1].orderQty, 400);
+}
+
+TEST(OrderWindowTest, TheSizeIsSetBackToTheLimitOfItsBasket)
+{
+    struct Case {
+        double size;
+        bool weight;
+        double taken;
+        bool refused;
+    };
+    for (const Case& each : {Case{10000, true, 10000, false}, Case{10000.01, true, 10000, true},
+                             Case{100, false, 100, false}, Case{100.5, false, 100, true}}) {
+        const SizeCheck checked = CheckWindowSize(each.size, each.weight);
+        EXPECT_DOUBLE_EQ(checked.size, each.taken) << each.size;
+        EXPECT_EQ(!checked.refusal.empty(), each.refused) << each.size;
+        if (each.refused) {
+            EXPECT_EQ(checked.refusal, each.weight ? kAmountLimit : kUnitsLimit);
+        }
+    }
+}
+
+TEST(OrderWindowTest, PlusRaisesThePriceAStepAndMinusLowersItWithinTheTable)
+{
+    EXPECT_EQ(SteppedOffset(7, true), 6);
+    EXPECT_EQ(SteppedOffset(7, false), 8);
+    EXPECT_EQ(SteppedOffset(0, true), 0);
+    EXPECT_EQ(SteppedOffset(14, false), 14);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
