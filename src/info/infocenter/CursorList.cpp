@@ -78,7 +78,8 @@ void CVQKrvNowCursor_MineList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int r
     const InfoItem* item = GetRecordData<InfoItem>(record);
     if (!item)
         return;
-    if (cell.isCursor) {
+    // The cursor line reads white on blue, whatever its item.
+    if (cell.isCursor || cell.line == GetCursorLine()) {
         cell.textColor = kCursorText;
         cell.back1 = kCursorBack1;
         cell.back2 = kCursorBack2;

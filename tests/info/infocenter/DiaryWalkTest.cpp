@@ -180,6 +180,8 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     EXPECT_EQ(list->Shown()[0].typeCode, kExRightsItemType);
     EXPECT_EQ(list->Shown()[1].typeCode, kLinkItemType);
     EXPECT_EQ(list->Shown()[2].typeCode, kDiaryItemType);
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*list, std::filesystem::path(folder) / "cursor-list.png");
 
     // The menu's switches are the charts' and the module's.
     InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
