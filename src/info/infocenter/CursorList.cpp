@@ -185,7 +185,9 @@ void CVQKrvNowCursor_MineList::AddOpenItems(CMenu& menu) const
     menu.Add(EnterOpens, "用[回车]键浏览链接信息").Radio(keyMode == 0);
     menu.Add(CtrlEnterOpens, "用[Ctrl+回车]键浏览链接信息").Radio(keyMode == 1);
     menu.AddSeparator();
-    menu.Add(OpenLinkView, "打开信息链接窗口(&I)");
+    const InfoItem* item = GetSelectedData<InfoItem>();
+    menu.Add(OpenLinkView, item && item->typeCode == kDiaryItemType ? "打开股海日志窗口(&I)" : "打开信息链接窗口(&I)")
+        .Enable(!item || item->typeCode != kExRightsItemType);
 }
 
 void CVQKrvNowCursor_MineList::OnContextMenu(CPoint screenPoint)

@@ -275,8 +275,10 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
         CVQMainFrame* frame = GetVQMainFrame();
         if (!m_cursorList && frame) {
             auto list = MakeWnd<CVQKrvNowCursor_MineList>();
-            if (list->Create(frame, {}, WS_CHILD))
+            if (list->Create(frame, {}, WS_CHILD)) {
+                list->SetWindowText("当前信息");
                 m_cursorList = std::move(list);
+            }
         }
         if (m_cursorList) {
             std::vector<InfoItem> items;
