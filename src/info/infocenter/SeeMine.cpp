@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -221,6 +222,17 @@ void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, s
     ShowItems(&item);
 }
 
+void CVQView_SeeMine::SelectItemOf(std::string_view code)
+{
+    // Today's and the exchange's lists follow no security: they only find the first item that names it.
+    const auto found = std::ranges::find_if(
+        m_items, [&](const InfoItem& item) { return FindText(item.title.view(), code) != std::string_view::npos; });
+    if (found == m_items.end())
+        return;
+    m_list.SetCursorLine(std::max(0, m_list.GetListRecord(static_cast<int>(found - m_items.begin()))));
+    m_content.ShowItem(m_list.GetSelectedData<InfoItem>());
+}
+
 void CVQView_SeeMine::RefreshItems()
 {
     Reload(true);
@@ -260,6 +272,8 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
     case charts::ViewCmd::FollowStock:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>(); stock && IsLinkView())
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
+        else if (stock && !stock->code.empty())
+            SelectItemOf(stock->code.view());
         return true;
     case Refresh: RefreshItems(); return true;
     case CVQWnd_SeeMineTab::kShowCategory: ShowCategory(argument.Int()); return true;

@@ -43,6 +43,8 @@ public:
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     /// 4070: follows a security and puts the cursor on one of its items.
     void OpenItem(std::string_view market, std::string_view code, std::string_view name, const InfoItem& item);
+    /// Today's and the exchange's lists: puts the cursor on the first item whose title names the code.
+    void SelectItemOf(std::string_view code);
     /// Deletes the list's local files and asks for them again.
     void RefreshItems();
 

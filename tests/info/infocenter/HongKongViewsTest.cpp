@@ -216,6 +216,14 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     ASSERT_TRUE(WaitUntil([&] { return news->Content().Text().find("股份代号") != std::string::npos; }, 20000));
 
     Snapshot(*news, "hk-news");
+    // A security handed to the view puts the cursor on its first item.
+    const auto first = Stock("HK", "00001");
+    news->OnVQProcessor(charts::ViewCmd::ShowStock, &first);
+    const int line = news->List().GetCursorLine();
+    ASSERT_TRUE(news->List().GetSelectedData<InfoItem>());
+    EXPECT_NE(news->List().GetSelectedData<InfoItem>()->title.view().find("00001"), std::string_view::npos);
+    for (int before = 0; before < line; ++before)
+        EXPECT_EQ(news->List().GetItemData<InfoItem>(before)->title.view().find("00001"), std::string_view::npos);
     news->ShowCategory(2);
     EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory, 2);
     ASSERT_TRUE(
