@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
-#include "frameworkapi/controls/PropertyPages.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextPage.h"
@@ -44,8 +43,7 @@ int ContentPane::OnCreate()
         if (const auto security = SecurityOfLink(address))
             ShowNews({NewsFunction::SecurityNews, security->first, security->second});
     };
-    const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
-    m_view.SetPageColors(colors.text, colors.back, colors.link);
+    ApplyLook();
     return CVQWnd::OnCreate();
 }
 
@@ -112,7 +110,7 @@ void ContentPane::Present()
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
     } else {
         const TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
-        const std::string title = m_item ? m_item->title.str() : std::string();
+        const std::string title = m_item && m_titleStrip ? m_item->title.str() : std::string();
         m_view.SetPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
     }
 }
@@ -139,11 +137,10 @@ void ContentPane::OnKillVirtualFocus()
         Present();
 }
 
-bool ContentPane::OnSetPropertyInfo(PropertyPages& pages)
+void AddTextPaneRows(PropertyPage& page)
 {
     TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
-    pages.title = "新闻资讯";
-    PropertyGroup& group = pages.AddPage(pages.title).AddGroup("文本浏览");
+    PropertyGroup& group = page.AddGroup("文本浏览");
     group.Split({0.25, 0.25, 0.25, 0.25});
     group.Row({"标题", prop::Color("前景", &look.titleText), prop::Color("背景", &look.titleBack1)});
     group.Row({"激活标题", prop::Color("前景", &look.activeTitleText), prop::Color("背景", &look.activeBack1)});
@@ -154,11 +151,24 @@ bool ContentPane::OnSetPropertyInfo(PropertyPages& pages)
     group.FontRow("标题", &look.title);
     group.FontRow("正文", &look.body);
     group.Row({prop::Number("行间距:", &look.spacing, {0, 20}).Tip("行与行之间的距离(0到20之间)")});
+}
+
+bool ContentPane::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "新闻资讯";
+    AddTextPaneRows(pages.AddPage(pages.title));
     return true;
 }
 
 void ContentPane::OnChangePropertyItemInfo(const PropertyChange&)
 {
+    Present();
+}
+
+void ContentPane::ApplyLook()
+{
+    const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
+    m_view.SetPageColors(colors.text, colors.back, colors.link);
     Present();
 }
 

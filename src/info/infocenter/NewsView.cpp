@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -179,6 +180,8 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
     m_list.onSelect = [this](int line) { ShowCursorItem(line); };
     m_list.onActivate = [this](int line) { OpenItem(line); };
     m_tabs.onEntry = [this](int entry) {
@@ -483,6 +486,7 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
     case NewsCmd::Back: Back(); return true;
+    case kSettingsCommand: ActivePropertyPage(); return true;
     case NewsCmd::Refresh:
         LoadLevel(true);
         ShowLevel(0);
@@ -514,6 +518,31 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+bool CVQInfoCenterSuperWnd::OnSetPropertyInfo(PropertyPages& pages)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    pages.title = "F9信息";
+    PropertyPage& page = pages.AddPage(pages.title);
+    PropertyGroup& list = page.AddGroup("列表区");
+    list.ListRows(&settings.listFonts, &settings.listColors, &settings.listOptions);
+    PropertyGroup& content = page.AddGroup("内容区");
+    content.Split({0.2, 0.2, 0.2, 0.2, 0.2});
+    content.Row({"页面", prop::Color("前景", &settings.newsPage.text), prop::Color("背景", &settings.newsPage.back),
+                 prop::Color("链接①", &settings.newsPage.link), prop::Color("链接②", &settings.newsPage.visited)});
+    content.Row({"标注颜色", prop::Color("背景", &settings.securityLink)});
+    content.FontHeading();
+    content.FontRow("页面", &settings.newsFont);
+    AddTextPaneRows(page);
+    return true;
+}
+
+void CVQInfoCenterSuperWnd::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
+    m_content.ApplyLook();
+}
+
 void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
 {
     CMenu menu;
@@ -525,10 +554,7 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
     menu.Add(NewsCmd::Refresh, "刷新");
     menu.Add(NewsCmd::Back, "上一步");
     menu.AddSeparator();
-    menu.Add("属性(&R)", [pane = WndRef<ContentPane>(&m_content)] {
-        if (pane)
-            pane->ActivePropertyPage();
-    });
+    menu.Add(kSettingsCommand, "属性(&R)");
     menu.TrackPopupMenu(point, *this);
 }
 

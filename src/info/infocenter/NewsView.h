@@ -112,6 +112,9 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
+    /// "F9信息": the list's and the pages' look, and the text panes'.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;

@@ -73,6 +73,15 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
         << news.LevelItems().front().filePath;
     EXPECT_EQ(news.Level(), 1);
 
+    // Its settings: the list's and the pages' look, and the text panes'.
+    PropertyPages pages;
+    ASSERT_TRUE(news.OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "F9信息");
+    std::vector<std::string> groups;
+    for (const PropertyGroup& group : pages.pages.front().groups)
+        groups.push_back(group.caption);
+    EXPECT_EQ(groups, (std::vector<std::string>{"列表区", "内容区", "文本浏览"}));
+
     news.ShowInfoPage(EntryOf("公司公告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.ListTitle(), "公司公告");
