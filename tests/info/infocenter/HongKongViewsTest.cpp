@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "info/infocenter/InfoCenter.h"
@@ -254,6 +255,28 @@ TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
     const AHRow row = table->RowOf(pair);
     EXPECT_NEAR(row.premium, pair.aClose / 0.92 - row.hPrice, 1e-9);
     EXPECT_EQ(table->GetVQData("AHList").As<CVQSelectList*>(), table);
+
+    // A double click shows the line's H share in the window that the host named.
+    struct Target : CVQWnd {
+        std::string code;
+        bool OnVQProcessor(UINT command, CommandValue argument) override
+        {
+            if (command == charts::ViewCmd::ShowStock)
+                code = argument.As<const quotes::VQLPARAM_STOCKCODE*>()->code.str();
+            return true;
+        }
+    };
+    const auto target = MakeWnd<Target>();
+    ASSERT_TRUE(target->Create("target", GetVQMainFrame()));
+    EXPECT_FALSE(table->ShowInTarget(0));
+    table->SetVQData("GotoHLS", static_cast<CWnd*>(target.get()));
+    ASSERT_TRUE(table->ShowInTarget(0));
+    EXPECT_EQ(target->code, table->GetItemData<AHTABLE_PAIR>(0)->hCode.str());
+
+    // The quote colours are the user's: one row per state of the columns that show a sign, two for the others.
+    PropertyPages pages;
+    ASSERT_TRUE(table->OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.pages.front().groups.front().rows.size(), 1u + 4 * 2 + 4 * 4);
     Snapshot(*table, "ah-table");
 }
 

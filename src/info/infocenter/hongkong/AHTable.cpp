@@ -3,10 +3,13 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "frameworkapi/ui/Guid.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -20,19 +23,24 @@ constexpr int kEarliestDate = 19800102;
 constexpr UINT kSortTimer = 1000;
 constexpr int kSortPeriod = 1000;
 constexpr double kNoPrice = 0.0000005;
-constexpr COLORREF kUp = RGB(255, 84, 84), kDown = RGB(0, 128, 0), kFlat = RGB(0, 0, 255);
-constexpr COLORREF kChangedText = RGB(255, 255, 0), kChangedBack = RGB(230, 230, 230), kSecondBack = RGB(230, 230, 255);
+using State = CVQList_AHTable::State;
+constexpr COLORREF kStateTexts[] = {RGB(255, 84, 84), RGB(0, 128, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+constexpr COLORREF kChangedBack = RGB(230, 230, 230);
 
 enum Column : int { Number, HCode, ACode, Name, HPrice, AClose, Premium, PremiumRate };
+/// The saved blocks: per column its texts, first and second backgrounds, then one automatic flag per state.
+constexpr int kFirstColorBlock = 86, kColorBlocksPerColumn = 7, kFirstWidthBlock = 146;
+/// The rows of the colour page: the columns that show a sign have a row per state, the others a plain one.
+constexpr std::string_view kStateNames[] = {"上涨", "下跌", "持平", "变化"};
 
-int Sign(double value)
+State StateOfSign(double value)
 {
-    return value > 0 ? 1 : value < 0 ? -1 : 0;
+    return value > 0 ? State::Up : value < 0 ? State::Down : State::Flat;
 }
 
-COLORREF ColorOfSign(int sign)
+bool ShowsSign(int column)
 {
-    return sign > 0 ? kUp : sign < 0 ? kDown : kFlat;
+    return column >= HPrice;
 }
 
 }  // namespace
@@ -99,7 +107,14 @@ int CVQList_AHTable::OnCreate()
     if (CVQSelectList::OnCreate() != 0)
         return -1;
     m_subscriber = UuidCreate();
+    for (auto& column : m_colors)
+        for (int state = 0; state < kStates; ++state) {
+            column[state].text = kStateTexts[state];
+            column[state].back1 = state == Changed ? kChangedBack : RGB(255, 255, 255);
+        }
     SetColumns();
+    RegisterColors();
+    ReadRegistSaveDataFromFrame();
     SetListStyle(ListStyle::Head | ListStyle::Title);
     EnableSort(true);
     SetListTitle(TitleText());
@@ -135,6 +150,31 @@ void CVQList_AHTable::SetColumns()
          {.id = PremiumRate, .decimals = 2}},
     });
     SetListItemOrder(true, 40);
+    BindHeadWidths(m_widths);
+}
+
+void CVQList_AHTable::RegisterColors()
+{
+    for (int column = 0; column < kColumns; ++column) {
+        const int first = kFirstColorBlock + kColorBlocksPerColumn * column;
+        auto& colors = m_colors[column];
+        RegisterSaveItems(first, SaveClass::Color, [first, &colors](SaveItems& items) {
+            std::array<COLORREF, kStates> texts{}, backs1{}, backs2{};
+            for (int state = 0; state < kStates; ++state)
+                std::tie(texts[state], backs1[state], backs2[state]) =
+                    std::tuple(colors[state].text, colors[state].back1, colors[state].back2);
+            items.Item(first, texts);
+            items.Item(first + 1, backs1);
+            items.Item(first + 2, backs2);
+            for (int state = 0; state < kStates; ++state) {
+                items.Item(first + 3 + state, colors[state].automaticBack);
+                std::tie(colors[state].text, colors[state].back1, colors[state].back2) =
+                    std::tuple(texts[state], backs1[state], backs2[state]);
+            }
+        });
+    }
+    for (int column = 0; column < kColumns; ++column)
+        RegisterSaveData(kFirstWidthBlock + column, m_widths[column], SaveClass::Setting);
 }
 
 void CVQList_AHTable::LoadTable(bool request)
@@ -185,7 +225,7 @@ void CVQList_AHTable::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     if (!pair)
         return;
     const AHRow row = RowOf(*pair);
-    int sign = 0;
+    State sign = State::Flat;
     switch (head.id) {
     case HPrice: {
         const auto quote = quotes::GetQuoteByCode(pair->hCode.view(), "HK");
@@ -195,9 +235,9 @@ void CVQList_AHTable::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         }
         cell.text = Format("%.*f", quote->decimals, row.hPrice);
         if ((*quote)[Field::Last] > 0)
-            sign = Sign((*quote)[Field::Last] - (*quote)[Field::PreviousClose]);
+            sign = StateOfSign((*quote)[Field::Last] - (*quote)[Field::PreviousClose]);
         cell.mark = quote->trend == 'u' ? ListMark::Up : quote->trend == 'd' ? ListMark::Down : ListMark::Blank;
-        cell.markColor = quote->trend == 'u' ? kUp : kDown;
+        cell.markColor = m_colors[HPrice][quote->trend == 'u' ? Up : Down].text;
         break;
     }
     case AClose:
@@ -210,7 +250,7 @@ void CVQList_AHTable::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
             break;
         }
         cell.text = Format("%+7.3f", row.premium);
-        sign = Sign(row.premium);
+        sign = StateOfSign(row.premium);
         break;
     case PremiumRate:
         if (!row.priced) {
@@ -218,22 +258,93 @@ void CVQList_AHTable::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
             break;
         }
         cell.text = Format("%7.2f", row.premiumRate);
-        sign = Sign(row.premiumRate);
+        sign = StateOfSign(row.premiumRate);
         break;
     default: break;
     }
-    cell.textColor = ColorOfSign(sign);
-    cell.back2 = kSecondBack;
+    const int column = head.id == kLineNumberId ? Number : head.id;
+    State state = ShowsSign(head.id) ? sign : State::Flat;
     // A cell whose text changed since it was last drawn shows it once in the changed colours.
     if (cell.line < kMarkedRows) {
         std::string& shown = m_shown[{cell.line, head.id}];
-        if (!shown.empty() && shown != cell.text) {
-            cell.textColor = kChangedText;
-            cell.back1 = kSecondBack;
-            cell.back2 = kChangedBack;
-        }
+        if (!shown.empty() && shown != cell.text)
+            state = Changed;
         shown = cell.text;
     }
+    const AHCellColors& colors = m_colors[std::clamp(column, 0, kColumns - 1)][state];
+    cell.textColor = colors.text;
+    if (state == Changed) {
+        cell.back1 = colors.back2;
+        cell.back2 = colors.back1;
+    } else if (!colors.automaticBack) {
+        cell.back1 = colors.back1;
+        cell.back2 = colors.back2;
+    }
+}
+
+void CVQList_AHTable::OnLButtonDblClkOnListRecord(int line)
+{
+    if (!ShowInTarget(line))
+        CVQSelectList::OnLButtonDblClkOnListRecord(line);
+}
+
+bool CVQList_AHTable::ShowInTarget(int line)
+{
+    const AHTABLE_PAIR* pair = GetItemData<AHTABLE_PAIR>(line);
+    if (!pair || !m_target)
+        return false;
+    const auto quote = quotes::GetQuoteByCode(pair->hCode.view(), "HK");
+    if (!quote)
+        return false;
+    quotes::VQLPARAM_STOCKCODE stock;
+    stock.market = "HK";
+    stock.code = quote->code.view();
+    stock.name = quote->name.view();
+    stock.position = quote->position;
+    // Sent, not posted: the record lives only as long as this call.
+    m_target->SendMessage(WM_VQPROCESSOR, charts::ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&stock));
+    return true;
+}
+
+CommandValue CVQList_AHTable::SetVQData(std::string_view name, CommandValue first, CommandValue second)
+{
+    if (name != "GotoHLS")
+        return CVQSelectList::SetVQData(name, first, second);
+    SetTarget(first.As<CWnd*>());
+    return 1;
+}
+
+bool CVQList_AHTable::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "A+H行情";
+    PropertyGroup& group = pages.AddPage(pages.title).AddGroup("报价颜色");
+    group.Split({0.2, 0.15, 0.15, 0.15, 0.15, 0.2});
+    group.Heading({prop::Text("项目"), prop::Text("状态"), prop::Text("前景"), prop::Text("自动背景"),
+                   prop::Text("背景①"), prop::Text("背景②")});
+    const std::span<VQLISTCTRL_HEAD> heads = GetHeads();
+    for (int column = 0; column < kColumns; ++column) {
+        const auto head = std::ranges::find(heads, column, &VQLISTCTRL_HEAD::id);
+        const std::string title = head == heads.end() ? "序号" : head->title;
+        const int tableColumn = column;
+        const std::vector<int> states = ShowsSign(tableColumn) ? std::vector{0, 1, 2, 3} : std::vector{2, 3};
+        const COLORREF back = column % 2 ? RGB(234, 234, 234) : RGB(255, 255, 255);
+        for (const int state : states) {
+            AHCellColors& colors = m_colors[column][state];
+            const bool first = state == states.front();
+            const std::string_view stateName = !ShowsSign(tableColumn) && state == Flat ? "----" : kStateNames[state];
+            group.Row({prop::Text(first ? title : std::string()), prop::Text(std::string(stateName)),
+                       prop::Color("", &colors.text), prop::Check("", &colors.automaticBack),
+                       prop::Color("", &colors.back1), prop::Color("", &colors.back2)},
+                      back);
+        }
+    }
+    return true;
+}
+
+void CVQList_AHTable::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    SetDocumentModify();
+    Invalidate();
 }
 
 bool CVQList_AHTable::OnVQProcessor(UINT command, CommandValue argument)

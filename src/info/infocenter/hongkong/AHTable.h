@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <array>
 #include <map>
 
 namespace tt::info {
@@ -43,8 +44,19 @@ struct AHRow {
 };
 AHRow PriceRow(const AHTABLE_PAIR& pair, double hPrice, double rate);
 
+/// A cell's colours in one state of its column.
+struct AHCellColors {
+    COLORREF text = 0;
+    COLORREF back1 = RGB(255, 255, 255);
+    COLORREF back2 = RGB(230, 230, 255);
+    std::int32_t automaticBack = 1;  ///< the list's own background
+};
+
 class CVQList_AHTable : public CVQSelectList {
 public:
+    /// A cell's state: by the sign of its change, or changed since it was last drawn.
+    enum State : int { Up, Down, Flat, Changed, kStates };
+    static constexpr int kColumns = 8;
     /// Rows from this one on are never marked as changed.
     static constexpr int kMarkedRows = 100;
 
@@ -58,20 +70,32 @@ public:
     std::string TitleText() const;
     /// A row's figures by its pair.
     AHRow RowOf(const AHTABLE_PAIR& pair) const;
+    /// The window that a double click shows the line's H share in.
+    void SetTarget(CWnd* target) { m_target = target; }
+    /// Shows the H share of a line in the target window; false without either.
+    bool ShowInTarget(int line);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     using CVQSelectList::GetVQData;
     CommandValue GetVQData(std::string_view name, CommandValue = {}, CommandValue = {}) override;
+    using CVQSelectList::SetVQData;
+    /// "GotoHLS": the target window of a double click.
+    CommandValue SetVQData(std::string_view name, CommandValue = {}, CommandValue = {}) override;
+    /// "A+H行情": the quote colours of every column.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnTimer(UINT id) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
 
 private:
     void SetColumns();
     void Subscribe();
+    void RegisterColors();
 
     AHTable m_table;
     double m_rate = 1.0;
@@ -81,6 +105,9 @@ private:
     std::uint32_t m_served = 0;
     /// The last text of each cell of the first lines, by line and column, to mark the changes.
     std::map<std::pair<int, int>, std::string> m_shown;
+    std::array<std::array<AHCellColors, kStates>, kColumns> m_colors;
+    std::array<std::int32_t, kColumns> m_widths{};
+    WndRef<CWnd> m_target;
 };
 
 }  // namespace tt::info
