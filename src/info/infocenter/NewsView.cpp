@@ -219,6 +219,9 @@ void CVQInfoCenterSuperWnd::OnShowWindow(bool shown)
     if (!shown)
         ReleaseViewRequests();
     CVQView::OnShowWindow(shown);
+    // Hidden, the view gave up its requests: the text on show is asked for again.
+    if (shown && !m_searchShown)
+        ShowCursorItem(m_list.GetCursorLine());
 }
 
 void CVQInfoCenterSuperWnd::ReleaseViewRequests()
