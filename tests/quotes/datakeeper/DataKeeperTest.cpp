@@ -221,8 +221,9 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     AnswerModal([&](CWnd& window) {
         auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
         EXPECT_EQ(editor.Bars()[editor.Cursor()].date, edited.date) << "the cursor starts on the chart's bar";
-        editor.fields.close = edited.low;
-        editor.ApplyEdits();
+        analysisdata changed = editor.Bars()[editor.Cursor()];
+        changed.close = changed.low;
+        editor.Change(editor.Cursor(), changed);
         AnswerBox(IDYES);
         editor.Accept();
     });
@@ -251,6 +252,39 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     ASSERT_EQ(merged.size(), before.size() + 1);
     EXPECT_EQ(merged[1].close, replaced.high);
     EXPECT_EQ(merged.back().close, after.back().close);
+
+    // Two bars deleted, one moved to another day: only those leave the history.
+    const int moved = editor.Bars()[3].date, movedTo = 19950105;
+    analysisdata shifted = editor.Bars()[3];
+    shifted.date = movedTo;
+    editor.Change(3, shifted);
+    const int firstGone = editor.Bars()[0].date, secondGone = editor.Bars()[5].date;
+    editor.Remove({0, 5});
+    ASSERT_TRUE(editor.Save());
+    const std::vector<analysisdata> left = DayBars();
+    ASSERT_EQ(left.size(), merged.size() - 2);
+    for (const int gone : {firstGone, secondGone, moved})
+        EXPECT_EQ(std::ranges::find(left, gone, &analysisdata::date), left.end()) << gone;
+    EXPECT_NE(std::ranges::find(left, movedTo, &analysisdata::date), left.end());
+    EXPECT_EQ(left.back().close, after.back().close);
+}
+
+TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
+{
+    VQStockCode_Packet index;
+    index.type = SecurityType::Index;
+    CVQDialog_OneDayData dialog(index, Period::Day, {.date = 20261225, .open = 10, .high = 12, .low = 9, .close = 11});
+    dialog.bar.advancers = 3;
+    dialog.bar.decliners = 4;
+    dialog.bar.unchanged = 1;
+    EXPECT_EQ(dialog.Bar().memberCount, 8) << "an index's member count is its three counts";
+    EXPECT_TRUE(dialog.Check());
+    dialog.bar.high = 10.5;  // below the close
+    AnswerBox(IDOK);
+    EXPECT_FALSE(dialog.Check());
+    EXPECT_THAT(Boxes().back().text, testing::StartsWith("最高价不能低于"));
+    CVQDialog_OneDayData fresh(index, Period::Day, {});
+    EXPECT_EQ(fresh.bar.date, Clock::Today()) << "a new bar starts on today";
 }
 
 TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
