@@ -23,12 +23,50 @@ std::vector<MarketChoice> MarketsInUse()
         if (flag.empty() || market == kPlaceholderMarket)
             continue;
         // The markets of the table by their own names, the further ones by the service's.
-        std::string name = market < std::ssize(kMarketNames)
-                               ? std::string(kMarketNames[market])
+        std::string name = market < std::ssize(kMarketTable)
+                               ? std::string(kMarketTable[market].name)
                                : Format("%s(%s)", quotes::GetMarketName(market, quotes::MarketNameKind::Full), flag);
         markets.push_back({market, std::move(name), std::move(flag)});
     }
     return markets;
+}
+
+std::vector<MarketChoice> ConvertibleMarkets()
+{
+    constexpr int kLastConvertible = Market::FE;
+    std::vector<MarketChoice> markets;
+    for (int market = 0; market <= kLastConvertible; ++market) {
+        if (market != Market::SL && market != Market::MI)
+            markets.push_back({market, std::string(kMarketTable[market].name), std::string(kMarketTable[market].flag)});
+    }
+    return markets;
+}
+
+MarketList::MarketList()
+{
+    SetHeadDef<MarketChoice>({
+        {"市场", 142, &MarketChoice::name},
+        {"标志", 42, &MarketChoice::flag},
+        {"编号", 42, [](const MarketChoice& choice) { return Format("%d", choice.market); }},
+    });
+    EnableCheck(true);
+}
+
+void MarketList::Show(const std::vector<MarketChoice>& markets)
+{
+    SetListData(markets);
+    for (int n = 0; n < std::ssize(markets); ++n)
+        SetCheck(n, markets[n].checked != 0);
+}
+
+std::uint32_t MarketList::CheckedMask() const
+{
+    std::uint32_t mask = 0;
+    for (const int record : GetCheckedRecords()) {
+        if (const MarketChoice* choice = GetRecordData<MarketChoice>(record))
+            mask |= MarketBit(choice->market);
+    }
+    return mask;
 }
 
 void AddMarketChecks(Form& form, std::vector<MarketChoice>& markets)

@@ -3,6 +3,7 @@
 // The markets that a page offers: those that the quote service has, in market number order.
 
 #include "base/FixedText.h"
+#include "frameworkapi/controls/SelectList.h"
 
 #include <cstdint>
 #include <string>
@@ -63,14 +64,34 @@ inline constexpr SecurityClass kSecurityClasses[] = {
 };
 static_assert(std::size(kSecurityClasses) == 31);
 
-/// How the pages name the markets, by market number; the tenth is a placeholder that no page lists.
-inline constexpr std::string_view kMarketNames[] = {
-    "深圳市场(SZ)", "上海市场(SH)",     "特转市场(PT)", "板块指数(HZ)", "自定义市场(SL)", "自定义指数(MI)",
-    "港股市场(HK)", "国内期货市场(SP)", "外汇市场(FE)", "XX",           "指数期货(CF)",
+/// The market table of the pages, by market number: flag and display name. The tenth row is a placeholder that no
+/// page lists.
+struct MarketRow {
+    std::string_view flag;
+    std::string_view name;
+};
+inline constexpr MarketRow kMarketTable[] = {
+    {"SZ", "深圳市场(SZ)"}, {"SH", "上海市场(SH)"},     {"PT", "特转市场(PT)"},
+    {"HZ", "板块指数(HZ)"}, {"SL", "自定义市场(SL)"},   {"MI", "自定义指数(MI)"},
+    {"HK", "港股市场(HK)"}, {"SP", "国内期货市场(SP)"}, {"FE", "外汇市场(FE)"},
+    {"XX", "XX"},           {"CF", "指数期货(CF)"},
 };
 
 /// The markets in use, but the user's own ones.
 std::vector<MarketChoice> MarketsInUse();
+/// Markets 0 to 8 of the table but the user's own ones, whether in use or not, as the conversion pages list them.
+std::vector<MarketChoice> ConvertibleMarkets();
+
+/// A checked list of markets: "市场", "标志", "编号".
+class MarketList : public CVQSelectList {
+public:
+    MarketList();
+    /// Shows the markets, checked as they are.
+    void Show(const std::vector<MarketChoice>& markets);
+    /// Bit n for each checked market n.
+    std::uint32_t CheckedMask() const;
+};
+
 /// A check box for each of them.
 void AddMarketChecks(Form& form, std::vector<MarketChoice>& markets);
 /// Bit n for each checked market n.

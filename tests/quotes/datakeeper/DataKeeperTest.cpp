@@ -298,6 +298,38 @@ TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
     EXPECT_EQ(quotes::GetSystemSet().tickDaysKept, 12);
 }
 
+TEST_F(DataKeeperTest, ThePriceListPageListsTheConvertibleMarketsUnchecked)
+{
+    CPropPage_HistoryHQ page;
+    ASSERT_TRUE(page.Create("history", &Host()));
+    std::vector<std::string> shown;
+    for (const MarketChoice& choice : page.List().Rows<MarketChoice>())
+        shown.push_back(choice.name);
+    EXPECT_THAT(shown, ElementsAre("深圳市场(SZ)", "上海市场(SH)", "特转市场(PT)", "板块指数(HZ)", "港股市场(HK)",
+                                   "国内期货市场(SP)", "外汇市场(FE)"));
+    EXPECT_EQ(page.List().CheckedMask(), 0u);
+    page.periods[0] = 1;
+    AnswerBox(IDOK);
+    page.PressStart();
+    EXPECT_FALSE(page.IsRunning());
+    EXPECT_EQ(Boxes().back().text, "请至少选择一个市场！");
+    page.List().SetCheck(1, true);
+    page.List().SetCheck(4, true);
+    EXPECT_EQ(page.List().CheckedMask(), MarketBit(Market::SH) | MarketBit(Market::HK));
+}
+
+TEST_F(DataKeeperTest, BuildingFromMinutesSavesTheCountsOnScreenFirst)
+{
+    CPropPage_DataHisSave page;
+    ASSERT_TRUE(page.Create("build", &Host()));
+    page.counts.minute15BarsBuilt = 0;
+    page.counts.minute2BarsBuilt = 480;
+    ASSERT_TRUE(RunJob(page));
+    EXPECT_EQ(quotes::GetSystemSet().minute2BarsBuilt, 480);
+    EXPECT_EQ(quotes::GetSystemSet().minute15BarsBuilt, 0);
+    EXPECT_EQ(page.StatusText(), "生成完毕！");
+}
+
 TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
 {
     CPropPage_Code page;
