@@ -49,27 +49,37 @@ void CPropPage_AddData::OnInitDialog(Form& form)
 {
     const auto idle = [this] { return !IsRunning(); };
     const auto connected = [] { return quotes::CanRefresh(); };
+    const auto byPeriod = [this, idle] { return idle() && mode == ByPeriod; };
+    const auto bySecurity = [this, idle] { return idle() && mode == BySecurity; };
+    const auto modeChanged = [this] {
+        // Tick data of a whole market are fetched by period only.
+        if (mode == ByMarket)
+            kinds[Ticks] = 0;
+        status.clear();
+        m_progress.SetPos(0, 0);
+        UpdateData();
+    };
     Form& modes = form.Group("下载方式");
     modes.Row()
         .Radio("时间段", &mode, ByPeriod)
-        .Radio("按市场下载", &mode, ByMarket)
+        .OnChange(modeChanged)
+        .EnabledIf(idle)
+        .Label("开始日期：")
+        .Date(&from)
+        .EnabledIf(byPeriod)
+        .Label("结束日期：")
+        .Date(&to)
+        .EnabledIf(byPeriod);
+    modes.Row().Radio("按市场下载", &mode, ByMarket).OnChange(modeChanged).EnabledIf(idle);
+    modes.Row()
         .Radio("指定品种", &mode, BySecurity)
-        .OnChange([this] {
-            // Tick data of a whole market are fetched by period only.
-            if (mode == ByMarket)
-                kinds[Ticks] = 0;
-            status.clear();
-            m_progress.SetPos(0, 0);
-            UpdateData();
-        });
-    modes.EnabledIf(idle);
-    Form& dates = form.Group("时间段");
-    dates.Row("开始日期：").Date(&from).Label("结束日期：").Date(&to);
-    dates.EnabledIf([this, idle] { return idle() && mode == ByPeriod; });
-    Form& one = form.Group("指定品种");
-    one.Row("品种代码：").Edit(&entry, 8);
-    one.Row().Note("注意：指定品种为市场代码+6位内代码，深发展为SZ000001");
-    one.EnabledIf([this, idle] { return idle() && mode == BySecurity; });
+        .OnChange(modeChanged)
+        .EnabledIf(idle)
+        .Edit(&entry, 8)
+        .Width(90)
+        .EnabledIf(bySecurity)
+        .Stretch();
+    modes.Row().Note("注意：指定品种为市场代码+6位内代码，深发展为SZ000001");
     Form& kindBoxes = form.Group("数据类型");
     kindBoxes.Row()
         .Check("日线数据", &kinds[Days])

@@ -341,8 +341,7 @@ CPropPage_HistoryHQ::CPropPage_HistoryHQ() : JobPage("开始转换"), from(Clock
 void CPropPage_HistoryHQ::OnInitDialog(Form& form)
 {
     Form& dates = form.Group("转换周期");
-    dates.Row("开始日期：").Date(&from);
-    dates.Row("结束日期：").Date(&to);
+    dates.Row("开始日期：").Date(&from).Label("结束日期：").Date(&to);
     dates.EnabledIf(Idle());
     Form& kinds = form.Group("数据类型");
     kinds.Row()
@@ -352,7 +351,7 @@ void CPropPage_HistoryHQ::OnInitDialog(Form& form)
         .Check("季", &periods[3])
         .Check("年", &periods[4]);
     kinds.EnabledIf(Idle());
-    form.Row().Window(m_list, {240, 160}).EnabledIf(Idle());
+    form.Row().Window(m_list, {260, 150}).EnabledIf(Idle()).Stretch();
     m_list.Show(markets);
     AddJobRows(form);
 }

@@ -45,7 +45,15 @@ void CPropPage_Code::OnInitDialog(Form& form)
     std::vector<std::string> classes;
     for (const SecurityClass& row : kSecurityClasses)
         classes.emplace_back(row.name);
-    form.Row("代码：").Edit(&code, 16).Label("名称：").Edit(&name, 24).Label("类别：").Combo(classes, &securityClass);
+    form.Row("代码：")
+        .Edit(&code, 16)
+        .Width(90)
+        .Label("名称：")
+        .Edit(&name, 24)
+        .Width(130)
+        .Label("类别：")
+        .Combo(classes, &securityClass)
+        .Stretch();
     form.Row()
         .Button("增加代码", [this] { AddCode(); })
         .Button("删除代码", [this] { RemoveCode(); })
