@@ -252,14 +252,12 @@ void CVQDialog_KDataEdit::OnInitDialog(Form& form)
     m_list.onActivate = [this](int) { ModifyBar(); };
     m_list.fillMenu = [this](CMenu& menu) { FillMenu(menu); };
     const auto hasBar = [this] { return m_cursor >= 0; };
-    form.Row()
-        .Window(m_list, {720, 320})
-        .Button("增加", [this] { AddBar(); })
-        .Button("修改", [this] { ModifyBar(); })
-        .EnabledIf(hasBar)
-        .Button("删除", [this] { DeleteBars(); })
-        .EnabledIf(hasBar)
-        .Button("从剪贴板导入", [this] { ImportFromClipboard(); });
+    form.Column().Row().Window(m_list, {720, 320});
+    Form& buttons = form.Column();
+    buttons.Row().Button("增加", [this] { AddBar(); });
+    buttons.Row().Button("修改", [this] { ModifyBar(); }).EnabledIf(hasBar);
+    buttons.Row().Button("删除", [this] { DeleteBars(); }).EnabledIf(hasBar);
+    buttons.Row().Button("从剪贴板导入", [this] { ImportFromClipboard(); });
     if (m_cursor >= 0)
         m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
 }
