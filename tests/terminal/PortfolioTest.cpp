@@ -163,6 +163,16 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("老档案存款"));
     EXPECT_TRUE(Sees("老帐号"));
 
+    // A period of the user's own, from the book's first record to its last, in the period tree's menu.
+    AnswerModal([&](CWnd& dates) {
+        EXPECT_EQ(dates.GetWindowText(), "增加时间段");
+        ClickText(dates, "确定");
+    });
+    ChooseMenu("增加自设时间段");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
+    ASSERT_TRUE(Sees("26.12.28至26.12.29"));
+    EXPECT_TRUE(Sees("账单明细（26.12.28至26.12.29）")) << "the period applies at once";
+
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
     ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
@@ -188,6 +198,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Sees("5020.50"));
     EXPECT_TRUE(Sees("银证转帐"));
     EXPECT_TRUE(Sees("老档案存款"));
+    EXPECT_TRUE(Sees("26.12.28至26.12.29")) << "the custom period is kept with the book";
 }
 
 }  // namespace

@@ -304,12 +304,13 @@ int CVQKrvInvestView::OnCreate()
     };
     m_periods.Create(this);
     m_periods.onChange = [this] {
-        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>()) {
+        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
             m_period = item->period;
             m_periodText = item->title;
             BookChanged();
         }
     };
+    m_periods.onContextMenu = [this](HTREEITEM, CPoint point) { OnPeriodMenu(point); };
     m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
         const int* value = m_accounts.GetItemData<int>(item);
         OnAccountMenu(value ? *value : kAllAccountsItem, point);
@@ -352,11 +353,11 @@ void CVQKrvInvestView::FillAccountTree()
     m_accounts.SelectItem(selected, false);
 }
 
-void CVQKrvInvestView::FillPeriodTree()
+void CVQKrvInvestView::FillPeriodTree(bool force)
 {
     const CPimInvest* book = Book();
     const std::int32_t first = book ? book->Data().DateSpan().first : 0;
-    if (first == m_periodsFrom)
+    if (first == m_periodsFrom && !force)
         return;
     m_periodsFrom = first;
     m_periods.DeleteAllItems();
@@ -364,9 +365,108 @@ void CVQKrvInvestView::FillPeriodTree()
         const HTREEITEM added = m_periods.InsertItem(item.text, parent, item);
         for (const PeriodItem& child : item.children)
             self(self, child, added);
+        // The user's own periods are in sight.
+        if (item.customFolder)
+            m_periods.Expand(added);
     };
-    for (const PeriodItem& item : PeriodTree(first, Clock::Today()))
+    for (const PeriodItem& item : PeriodTree(first, Clock::Today(), book ? book->Data().head : INVEST_BOOKHEAD{}))
         add(add, item, 0);
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (!Book())
+        return;
+    const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
+    const int slot = item ? item->customSlot : -1;
+    const auto& used = Book()->Data().head.periodUsed;
+    CMenu menu;
+    menu.Add("增加自设时间段", [this] { AddCustomPeriod(); }).Enable(std::ranges::count(used, 1) < kCustomPeriods);
+    menu.AddSeparator();
+    menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)
+{
+    std::int32_t start = preset.start, end = preset.end;
+    CVQDialog dialog(adding ? "增加时间段" : "修改时间段", [&](Form& form) {
+        form.Row("起始时间:").Date(&start);
+        form.Row("结束时间:").Date(&end);
+    });
+    dialog.onValidate = [&] {
+        if (const auto refused = CheckCustomPeriod(start, end)) {
+            VQMessageBox(&dialog, *refused, "错误", MB_ICONERROR);
+            return false;
+        }
+        return true;
+    };
+    if (dialog.DoModal(this) != IDOK)
+        return std::nullopt;
+    return Period{start, end};
+}
+
+void CVQKrvInvestView::AddCustomPeriod()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    auto& head = book->Data().head;
+    const auto free = std::ranges::find(head.periodUsed, 0);
+    if (free == head.periodUsed.end())
+        return;
+    const auto [first, last] = book->Data().DateSpan();
+    const auto period = AskCustomPeriod(true, {first > 0 ? first : Clock::Today(), last > 0 ? last : Clock::Today()});
+    if (!period)
+        return;
+    const auto slot = static_cast<std::size_t>(free - head.periodUsed.begin());
+    head.periodUsed[slot] = 1;
+    head.periodStart[slot] = period->start;
+    head.periodEnd[slot] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(static_cast<int>(slot));
+}
+
+void CVQKrvInvestView::ModifyCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    auto& head = book->Data().head;
+    const auto at = static_cast<std::size_t>(slot);
+    const auto period = AskCustomPeriod(false, {head.periodStart[at], head.periodEnd[at]});
+    if (!period)
+        return;
+    head.periodUsed[at] = 1;
+    head.periodStart[at] = period->start;
+    head.periodEnd[at] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(slot);
+}
+
+void CVQKrvInvestView::DeleteCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
+    book->Changed();
+    FillPeriodTree(true);
+}
+
+void CVQKrvInvestView::SelectCustomPeriod(int slot)
+{
+    const HTREEITEM item = m_periods.FindItem([&](HTREEITEM each) {
+        const PeriodItem* period = m_periods.GetItemData<PeriodItem>(each);
+        return period && period->customSlot == slot;
+    });
+    if (!item)
+        return;
+    m_periods.Expand(m_periods.GetParentItem(item));
+    m_periods.SelectItem(item);
 }
 
 void CVQKrvInvestView::SelectTreeItem(int value)

@@ -176,8 +176,17 @@ private:
     void ChangePassword(int accountId);
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
-    /// The period tree, filled anew when the book's first record moves.
-    void FillPeriodTree();
+    /// The period tree, filled anew when the book's first record moves, or always when forced.
+    void FillPeriodTree(bool force = false);
+    /// "增加自设时间段", "修改时间段" and "删除时间段" of the period tree's menu.
+    void OnPeriodMenu(CPoint screenPoint);
+    void AddCustomPeriod();
+    void ModifyCustomPeriod(int slot);
+    void DeleteCustomPeriod(int slot);
+    /// Asks for a custom period's ends; nothing when the user cancels.
+    std::optional<Period> AskCustomPeriod(bool adding, Period preset);
+    /// Selects the tree's item of a custom period, which applies it.
+    void SelectCustomPeriod(int slot);
 
     bool PreTranslateMessage(MSG& message) override;
     /// Lays the windows out for the tab shown.

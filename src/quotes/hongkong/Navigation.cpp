@@ -1,10 +1,12 @@
 #include "quotes/hongkong/Navigation.h"
 
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hongkong/Frame.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Windows.h"
+#include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -208,28 +210,16 @@ int CHKNavigation::OnCreate()
     return 0;
 }
 
-int CVQWndHKNews::OnCreate()
+void CVQWndHKNews::TakeDeskSettings(const DeskSettings& settings)
 {
-    // The information module shows the exchange's news; without it the window says so.
-    if (const auto hosted = HostedViewClass(HKWnd::ExchangeNews)) {
-        m_hosted = CreateCVQWndObject(hosted, *this, 1, GetClientRect());
-        if (m_hosted)
-            m_hosted->ShowWindow();
-    }
-    return 0;
-}
-
-void CVQWndHKNews::OnWindowPosChanged()
-{
-    if (m_hosted)
-        m_hosted->MoveWindow(GetClientRect());
-}
-
-void CVQWndHKNews::OnDraw(CDC& dc)
-{
-    dc.FillSolidRect(GetClientRect(), Desk().paneColor);
-    if (!m_hosted)
-        dc.DrawText(DeskText("联交所新闻需要信息中心。"), GetClientRect(), DT_CELL_CENTER, kButtonText);
+    CVQDataChannelCtrl* view = HostedChannel();
+    if (!view || !settings.quote)
+        return;
+    VQLPARAM_STOCKCODE stock;
+    stock.market = "HK";
+    stock.code = settings.quote->code.view();
+    stock.name = settings.quote->name.view();
+    view->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/framework/View.h"
+#include "quotes/hongkong/lists/HostWindows.h"
 
 #include <span>
 
@@ -85,15 +86,13 @@ private:
     CVQWndHKNavigation m_window;
 };
 
-/// "新闻信息": the exchange's news, shown by the information module's view when it is there.
-class CVQWndHKNews : public CVQWnd {
-protected:
-    int OnCreate() override;
-    void OnWindowPosChanged() override;
-    void OnDraw(CDC& dc) override;
+/// "新闻信息": the exchange's news, shown by the information module's view when it is there, about the current
+/// security.
+class CVQWndHKNews : public CVQWndHKHost {
+public:
+    CVQWndHKNews() : CVQWndHKHost(HKWnd::ExchangeNews) {}
 
-private:
-    OwnedWnd<CWnd> m_hosted;
+    void TakeDeskSettings(const DeskSettings& settings) override;
 };
 
 /// Opens the user settings over the main view of the open frame; true after "确定".

@@ -62,6 +62,19 @@ TEST_F(FrameTest, TheFrameHasItsPanesAndTheNavigationOpensTheModes)
     ClickButton(HKWnd::KLine);
     EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
     EXPECT_EQ(navigation->Highlighted(), HKWnd::KLine);
+
+    // The frame's entry commands count the table's rows, separators included.
+    constexpr int kPageTextEntry = 15;
+    EXPECT_TRUE(frame->OnVQProcessor(FrameCmd::FirstNavigationEntry + kPageTextEntry, 0));
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
+    EXPECT_FALSE(navigation->OpenEntry(5));
+    EXPECT_FALSE(navigation->OpenEntry(40));
+    // The feed's notice for the Hong Kong market reaches the frame, which stays on its mode.
+    EXPECT_EQ(GetResourceData(kResourceName, kFeedNotice, MarketBit(Market::HK)).As<int>(), 1);
+    Pump();
+    EXPECT_EQ(view->ShownMode(), HKWnd::PageText);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::PageText);
 }
 
 TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
@@ -69,17 +82,23 @@ TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
     test::LiveTerminal terminal(*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
-    view->GetMainVQWnd() ? view->GetMainVQWnd()->SetFocus() : view->SetFocus();
-    Press(VK_F4);
-    ASSERT_EQ(view->ShownMode(), HKWnd::TickList);
-    view->GetMainVQWnd()->SetFocus();
-    Press(VK_RETURN);
-    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
-    view->GetMainVQWnd()->SetFocus();
-    Press(VK_ESCAPE);
-    EXPECT_EQ(view->ShownMode(), HKWnd::TickList);
+    const auto press = [&](UINT key) {
+        view->GetMainVQWnd()->SetFocus();
+        Press(key);
+        Pump();
+        return view->ShownMode();
+    };
+    EXPECT_EQ(press(VK_F4), HKWnd::TickList);
+    EXPECT_EQ(press(VK_F2), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::TickList);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::KLine);
+    EXPECT_EQ(press(VK_RETURN), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_F6), HKWnd::KLine);
+    // Esc and "后退" walk back through what was shown, "前进" forward again.
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::SingleSecurity);
+    EXPECT_EQ(press(VK_ESCAPE), HKWnd::KLine);
     view->OnVQProcessor(DeskCmd::Forward, 0);
-    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
+    EXPECT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
     // Enter in a mode that is not in the cycle is left to the window.
     ClickButton(HKWnd::BrokerTracking);
     EXPECT_FALSE(view->OnVQProcessor(DeskCmd::CycleMain, 0));
@@ -104,6 +123,49 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
     ClickButton(HKWnd::Futures);
     EXPECT_TRUE(shown(Selector::Futures));
     EXPECT_TRUE(shown(DeskCmd::Back));
+}
+
+TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::ExchangeNews);
+    ASSERT_EQ(view->ShownMode(), HKWnd::ExchangeNews);
+    EXPECT_EQ(navigation->Highlighted(), HKWnd::ExchangeNews);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shows(*view->GetMainVQWnd(), "此窗口的内容由资讯模块提供，该模块尚未安装。"); }));
+}
+
+TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    const int wide = frame->Navigation()->GetClientRect().Width();
+    EXPECT_GE(wide, 84);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_TRUE(frame->IsNavigationNarrow());
+    EXPECT_LT(frame->Navigation()->GetClientRect().Width(), 8);
+    view->OnVQProcessor(DeskCmd::ToggleNavigation, 0);
+    Pump();
+    EXPECT_FALSE(frame->IsNavigationNarrow());
+    EXPECT_NEAR(frame->Navigation()->GetClientRect().Width(), wide, 3);
+}
+
+TEST_F(FrameTest, TheSingleSecurityExportsItsTicks)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    view->SetCurrentSecurity("00001", "HK");
+    ClickButton(HKWnd::SingleSecurity);
+    ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    ASSERT_TRUE(WaitUntil([&] { return view->MainWindowRows().has_value(); }));
+    const auto rows = view->MainWindowRows();
+    EXPECT_EQ(rows->fileName, "HK00001_Tick");
+    EXPECT_TRUE(rows->text.starts_with("Order\tTime\tPrice\tVolume\tFlag"));
 }
 
 TEST_F(FrameTest, AWindowWithoutRowsExportsNothing)
