@@ -163,6 +163,15 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("老档案存款"));
     EXPECT_TRUE(Sees("老帐号"));
 
+    // The holdings' menu narrows the journal to the security under its cursor, and widens it again.
+    ChooseMenu("显示当前品种明细");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "银证转帐"); })) << "the deposit is not 600000's";
+    EXPECT_TRUE(Shows(terminal.Frame(), "卖一半"));
+    ChooseMenu("显示当前帐号资料");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(Sees("银证转帐"));
+
     // A period of the user's own, from the book's first record to its last, in the period tree's menu.
     AnswerModal([&](CWnd& dates) {
         EXPECT_EQ(dates.GetWindowText(), "增加时间段");
@@ -176,6 +185,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
     ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
+    EXPECT_TRUE(Sees("投资报表（26.12.28至26.12.29）"));
     EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
     EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
     ClickText(terminal.Frame(), "资金变动表");

@@ -1,6 +1,7 @@
 // The item tabs under the book's lists, and the report window that three of them show.
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/BookDocument.h"
@@ -133,6 +134,7 @@ void CVQKrvInvestView::ShowItemTab(int tab)
         m_chart->PostMessage(WM_VQPROCESSOR, BOOK_CMD_MARKET_VALUE_RECALC, 0);
     else if (m_tab >= kTradingReportTab)
         m_report->ShowReport(ReportKindOf(m_tab));
+    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
 }
 
 bool CVQKrvInvestView::PreTranslateMessage(MSG& message)

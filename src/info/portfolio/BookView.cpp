@@ -17,6 +17,7 @@
 #include "info/portfolio/MarketValue.h"
 #include "info/portfolio/OlderBook.h"
 #include "info/portfolio/Periods.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
@@ -36,25 +37,24 @@ constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告�
 constexpr std::string_view kEmptiedMark = "===>◎";
 
 constexpr std::array<KeyRow, 4> kJournalKeys{{
-    {VK_INSERT, Modifier::None, kBuyCommand, "证券买入"},
+    {VK_INSERT, Modifier::None, kAddEntryCommand, "手工增加新资料"},
     {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
     {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
     {VK_F5, Modifier::None, kRecalculateCommand, "重新计算"},
 }};
 
-/// The entry menu: the common subjects first.
-constexpr std::array<MenuRow, 11> kJournalMenu{{
-    {kBuyCommand, "证券买入"},
-    {kSellCommand, "证券卖出"},
-    {kDepositCommand, "资金存款"},
-    {kWithdrawCommand, "资金取款"},
-    {kOtherEntryCommand, "其它科目..."},
+/// The journal's menu.
+constexpr std::array<MenuRow, 10> kJournalMenu{{
+    {kAddEntryCommand, "手工增加新资料"},
+    {kDeleteEntryCommand, "删除资料项"},
+    {kChangeEntryCommand, "修改资料项"},
+    {kCopyEntryCommand, "复制资料项"},
     {},
-    {kChangeEntryCommand, "修改记录"},
-    {kDeleteEntryCommand, "删除记录"},
-    {},
+    {kCopyJournalCommand, "将数据复制到剪贴板"},
     {kClipImportCommand, "从剪贴板中导入数据"},
-    {kRecalculateCommand, "重新计算"},
+    {},
+    {kShowAllEntriesCommand, "显示账号所有资料"},
+    {kToggleJournalCommand, "关闭明细表"},
 }};
 
 std::vector<ListColumn<JournalLine>> JournalColumns()
@@ -183,6 +183,39 @@ void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
     const bool onEntry = m_view.CurrentEntry().has_value();
     menu.EnableMenuItem(kChangeEntryCommand, onEntry);
     menu.EnableMenuItem(kDeleteEntryCommand, onEntry);
+    menu.EnableMenuItem(kCopyEntryCommand, onEntry);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWndInvestHolding::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (!quotes::IsClassMenuCommand(command))
+        return m_view.OnVQProcessor(command, argument);
+    // The shown holdings go to the chosen list of the user's own securities.
+    std::vector<quotes::VQLPARAM_STOCKCODE> codes;
+    for (const HoldLine& line : m_view.Figures().lines)
+        codes.push_back({.market = line.market, .code = line.code});
+    return quotes::RunClassMenuCommand(command, codes).handled;
+}
+
+void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
+{
+    if (!m_view.Book())
+        return;
+    const HoldingListRow* row = GetSelectedData<HoldingListRow>();
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
+    menu.AddSeparator();
+    menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
+    menu.AddSeparator();
+    menu.Add("显示当前品种明细",
+             [this, security = row && !row->totals ? std::optional(std::pair(row->line.market, row->line.code))
+                                                   : std::nullopt] { m_view.NarrowJournal(security); })
+        .Enable(row && !row->totals);
+    menu.Add("显示当前帐号资料", [this] { m_view.NarrowJournal(std::nullopt); });
+    menu.AddSeparator();
+    menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
+             [this] { m_view.ShowJournal(!m_view.IsJournalShown()); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -232,7 +265,7 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
         LoadToolBar().PopupVQToolBarMenu(*this, kOtherSubjectsButton, menu);
         return true;
     }
-    case kFeesButton: EditFees(kAllAccountsItem); return true;
+    case kFeesButton: OnFeesButton(); return true;
     case kOlderBookButton: ImportOlderBook(); return true;
     default: break;
     }
@@ -241,6 +274,22 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
         return true;
     }
     return CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvInvestView::OnFeesButton()
+{
+    const CPimInvest* book = Book();
+    // With one account and no fee table of its own there is only the table of every account to edit.
+    if (!book || (book->Data().accounts.size() <= 1 && book->Data().feeTables.empty())) {
+        EditFees(kAllAccountsItem);
+        return;
+    }
+    CMenu menu;
+    menu.Add("设置交易费率", [this] { EditFees(kAllAccountsItem); });
+    menu.AddSeparator();
+    for (const INVEST_ACCOUNT& account : book->Data().accounts)
+        menu.Add(Format("设置账号交易费率[%s]", account.name.view()), [this, id = account.id] { EditFees(id); });
+    LoadToolBar().PopupVQToolBarMenu(*this, kFeesButton, menu);
 }
 
 void CVQKrvInvestView::ImportOlderBook()
@@ -288,7 +337,7 @@ int CVQKrvInvestView::OnCreate()
     CreateToolBar();
     m_details = MakeWnd<CVQWndInvestDetail>(*this);
     m_details->Create(this, {});
-    m_holdings = MakeWnd<CVQWndInvestHolding>();
+    m_holdings = MakeWnd<CVQWndInvestHolding>(*this);
     m_holdings->Create(this, {});
     m_report = MakeWnd<CVQWnd_InvestReport>(*this);
     m_report->Create(this, {});
@@ -698,12 +747,13 @@ void CVQKrvInvestView::Arrange(CSize)
     m_tabs->MoveWindow({area.left + kAccountTreeWidth, mainBottom, area.right, area.bottom});
     const CRect main(area.left + kAccountTreeWidth, area.top, area.right, mainBottom);
     const bool lists = m_tab == kHoldingsTab;
-    const int split = static_cast<int>(main.Height() * kJournalShare);
+    // Without the journal the holdings take the whole area.
+    const int split = m_journalShown ? main.top + static_cast<int>(main.Height() * kJournalShare) : main.top;
     m_details->MoveWindow({main.left, main.top, main.right, split});
     m_holdings->MoveWindow({main.left, split, main.right, main.bottom});
     m_chart->MoveWindow(main);
     m_report->MoveWindow(main);
-    m_details->ShowWindow(lists);
+    m_details->ShowWindow(lists && m_journalShown);
     m_holdings->ShowWindow(lists);
     m_chart->ShowWindow(m_tab == kMarketValueTab);
     m_report->ShowWindow(m_tab >= kTradingReportTab);
@@ -732,8 +782,11 @@ void CVQKrvInvestView::ShowFigures()
     const BookData& data = Book()->Data();
     std::vector<JournalLine> journal;
     journal.reserve(m_figures.details.size());
-    for (const DetailRow& row : m_figures.details)
-        journal.push_back(LineOf(data, row));
+    for (const DetailRow& row : m_figures.details) {
+        const INVEST_DETAIL& entry = data.journal[row.entry];
+        if (!m_narrowedTo || (entry.market == m_narrowedTo->first && entry.code == m_narrowedTo->second))
+            journal.push_back(LineOf(data, row));
+    }
     m_details->SetListData(std::move(journal));
 
     std::vector<HoldingListRow> holdings;
@@ -748,7 +801,7 @@ void CVQKrvInvestView::ShowFigures()
     totals.line.share = holdings.empty() ? 0 : 100;
     holdings.push_back(totals);
     m_holdings->SetListData(std::move(holdings));
-    SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
 }
@@ -855,11 +908,18 @@ void CVQKrvInvestView::ImportFromClipboard()
 bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     switch (command) {
-    case kBuyCommand: NewEntry(Buy); return true;
-    case kSellCommand: NewEntry(Sell); return true;
-    case kDepositCommand: NewEntry(Deposit); return true;
-    case kWithdrawCommand: NewEntry(Withdrawal); return true;
-    case kOtherEntryCommand: NewEntry(CashDividend); return true;
+    case kAddEntryCommand: NewEntry(Buy); return true;
+    case kCopyEntryCommand:
+        if (const auto entry = CurrentEntry())
+            CopyEntry(*entry);
+        return true;
+    case kCopyJournalCommand:
+        // The menu's own list: the one that is shown of the two.
+        (m_journalShown ? static_cast<CVQSelectList&>(*m_details) : *m_holdings).CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        return true;
+    case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
+    case kToggleJournalCommand: ShowJournal(!m_journalShown); return true;
     case kChangeEntryCommand:
         if (const auto entry = CurrentEntry())
             ChangeEntry(*entry);
@@ -871,8 +931,36 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
     case kRecalculateCommand: BookChanged(); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
     case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
-    default: return false;
+    default: break;
     }
+    if (command >= kFirstSubjectCommand && command < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(command - kFirstSubjectCommand));
+        return true;
+    }
+    return false;
+}
+
+void CVQKrvInvestView::CopyEntry(std::size_t index)
+{
+    CPimInvest* book = Book();
+    if (!book || index >= book->Data().journal.size())
+        return;
+    const INVEST_DETAIL entry = book->Data().journal[index];
+    if (book->AddEntry(entry, this))
+        BookChanged();
+}
+
+void CVQKrvInvestView::NarrowJournal(std::optional<std::pair<std::string, std::string>> security)
+{
+    m_narrowedTo = std::move(security);
+    if (Book())
+        ShowFigures();
+}
+
+void CVQKrvInvestView::ShowJournal(bool shown)
+{
+    m_journalShown = shown;
+    Arrange(GetClientRect().Size());
 }
 
 }  // namespace tt::portfolio

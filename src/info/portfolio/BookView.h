@@ -15,16 +15,17 @@ namespace tt::portfolio {
 class CPimInvest;
 class CVQKrvInvestView;
 
-/// The view's commands, from its menus and keys.
+/// The view's commands, from its lists' menus and keys.
 enum BookCommand : UINT {
-    kBuyCommand = 32771,
-    kSellCommand,
-    kDepositCommand,
-    kWithdrawCommand,
-    kOtherEntryCommand,
-    kChangeEntryCommand,
-    kDeleteEntryCommand,
-    kRecalculateCommand,
+    kRecalculateCommand = 32771,
+    kAddEntryCommand = 32675,
+    kDeleteEntryCommand = 32676,
+    kChangeEntryCommand = 32677,
+    kCopyEntryCommand = 32678,
+    kCopyJournalCommand = 7303,
+    kShowSecurityEntriesCommand = 18749,
+    kShowAllEntriesCommand = 18750,
+    kToggleJournalCommand = 17440,
     kClipImportCommand = 17460,
 };
 
@@ -79,7 +80,15 @@ private:
 /// "持仓表": the holdings, with their totals.
 class CVQWndInvestHolding : public CVQSelectList {
 public:
+    explicit CVQWndInvestHolding(CVQKrvInvestView& view) : m_view(view) {}
     int OnCreate() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+protected:
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    CVQKrvInvestView& m_view;
 };
 
 /// The strip under the lists that chooses what the view's main area shows.
@@ -151,6 +160,13 @@ public:
     void ImportFromClipboard();
     /// The journal index of the line under the cursor.
     std::optional<std::size_t> CurrentEntry() const;
+    /// "复制资料项": the entry again, as it stands, at the end of the journal.
+    void CopyEntry(std::size_t index);
+    /// The journal of one security only ("显示当前品种明细"), or of all again.
+    void NarrowJournal(std::optional<std::pair<std::string, std::string>> security);
+    /// "关闭明细表" and "打开明细表".
+    void ShowJournal(bool shown);
+    bool IsJournalShown() const { return m_journalShown; }
 
     int OnCreate() override;
     void OnSize(CSize size) override;
@@ -162,6 +178,8 @@ public:
 private:
     /// The tool bar, with the book's commands.
     void CreateToolBar();
+    /// "设置交易费率": the table of every account, or once there are more accounts, a menu of them too.
+    void OnFeesButton();
     void ShowFigures();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
@@ -198,6 +216,8 @@ private:
     OwnedWnd<CVQWnd_InvestReport> m_report;
     OwnedWnd<CVQWnd_InvestSZBH> m_chart;
     int m_tab = kHoldingsTab;
+    bool m_journalShown = true;
+    std::optional<std::pair<std::string, std::string>> m_narrowedTo;  ///< market and code
     CTreeCtrl m_accounts;
     CTreeCtrl m_periods;
     std::int32_t m_periodsFrom = -1;  ///< the first record date that the period tree was filled for
