@@ -1,19 +1,36 @@
 // The multi-account trading in the whole program: a total buy over three stock accounts and a credit account runs to
 // its end and shows so in the view, a second batch is cancelled, and after a restart every batch, order and fill is
-// there once.
+// there once. A buy sent from the execute window is closed from the position list the next day, a basket is bought in
+// the two accounts of a group, and all three batches come back after a restart.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 #include "frameworkapi/framework/View.h"
+#include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
+#include "trading/core/api/PriceModes.h"
+
+#include <sqlite3.h>
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr std::string_view kCode = "600000";
+
+/// The paper broker's ledger as the next morning finds it: what was bought yesterday can be sold.
+void BoughtTheDayBefore(const Path& ledger)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(ledger.string().c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "UPDATE positions SET bought_today = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+}
 
 class GroupAccountsProgram : public test::UiTest {
 protected:
@@ -119,6 +136,106 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_EQ(again->iMadeVolumn, 10000) << "every fill once";
     EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
+}
+
+TEST_F(GroupAccountsProgram,
+       ABuyFromTheExecuteWindowIsClosedFromThePositionListABasketIsBoughtAndAllComeBackAfterARestart)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
+    CVQView& view = *ActiveVQView(kViewId);
+    Pump();
+
+    // The execute window sends the batch and follows it to its end.
+    auto bought = TotalBuy(2000, Cents(Quote().price(Field::UpperLimit)));
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:2000"));
+        ClickText(dialog, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000)) << Status(*bought);
+        ClickText(dialog, "返回");
+    });
+    OpenExecuteTask(bought, &view);
+    const std::string buy = bought->chBatchNO.str();
+    ASSERT_EQ(Status(*bought), "已完成(100%)");
+    bought.reset();
+
+    terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
+    ASSERT_TRUE(CTaskManager::Instance().Find(buy));
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CVQList_Position positions;
+    ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    positions.Show();
+    positions.ShowAccount(&desk.All());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            positions.Reload();
+            const auto lines = PositionLines(&desk.All(), false);
+            return lines.size() >= 4 && std::ranges::all_of(lines, [](const PositionLine& line) {
+                       return line.row.chCode.view() != kCode || line.row.iAvailVolumn > 0;
+                   });
+        },
+        30000))
+        << "every account holds what it bought, and can sell it";
+
+    // "全部平仓" opens the execute window on the close batch, which sells every position.
+    std::string close;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认平仓"));
+        ClickText(dialog, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        ClickText(dialog, "返回");
+    });
+    positions.CloseAll();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    {
+        std::vector<CTaskData> rows;
+        int total = 0;
+        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        for (const CTaskData& row : rows)
+            if (row.chBatchNO.view() != buy)
+                close = row.chBatchNO.str();
+    }
+    ASSERT_FALSE(close.empty());
+    positions.DestroyWindow();
+
+    // A basket bought in the two accounts of a group, at the last price.
+    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    for (CTradeAccount* account : desk.Accounts())
+        if (account->GetAccountType() == ACCOUNT_STOCK && pair.GetAccountCount() < 2)
+            pair.AddAccount(account);
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.ShowSide('C');
+    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    BasketEntry basket{.name = "浦发两手", .kind = BASKET_QUANTITY};
+    ComponentEntry& member = basket.members.emplace_back();
+    member.code = kCode;
+    member.market = "SH";
+    member.quantity = 100;
+    entry.SetBaskets({basket});
+    const auto choices = AccountChoices(desk.All(), desk.Groups());
+    const auto chosen = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+    ASSERT_NE(chosen, choices.end());
+    entry.ChooseAccount(static_cast<int>(chosen - choices.begin()));
+    entry.ChoosePrice(PRICE_MODE_ASK1 + 4, 0);
+    entry.SetParam(2);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:400"));
+        ClickText(dialog, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        ClickText(dialog, "返回");
+    });
+    entry.PlaceBasketOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
+    panel.DestroyWindow();
+
+    terminal.Restart();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
+    auto closed = CTaskManager::Instance().Find(close);
+    ASSERT_TRUE(closed);
+    std::scoped_lock guard(closed->lock);
+    EXPECT_EQ(closed->chAllocName.view(), "全部平仓");
+    EXPECT_EQ(closed->chSide, 'S');
+    EXPECT_EQ(closed->nTaskStatus, TASK_FINISHED);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "platform/ui/UserScript.h"
@@ -181,6 +182,13 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
     ASSERT_TRUE(Sees("26.12.28至26.12.29"));
     EXPECT_TRUE(Sees("账单明细（26.12.28至26.12.29）")) << "the period applies at once";
+
+    // The tool bar's "属性": the trees', the chart's and the reports' settings.
+    ClickText(terminal.Frame(), "属性");
+    ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows(*GetPropertyWindowGrid(), "帐号行距:"); }));
+    EXPECT_TRUE(Shows(*GetPropertyWindowGrid(), "显示证券市值"));
+    EXPECT_TRUE(Shows(*GetPropertyWindowGrid(), "报表显示"));
 
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");

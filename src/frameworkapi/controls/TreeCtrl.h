@@ -69,6 +69,10 @@ public:
     void SelectDropTarget(HTREEITEM item);
     /// Unfolds or folds an item.
     void Expand(HTREEITEM item, bool expand = true);
+    /// The tree's background and text colours.
+    void SetColors(COLORREF back, COLORREF text);
+    /// The height of every item, in pixels.
+    void SetItemHeight(int pixels);
     /// Lets the user type a new text for an item; `onRename` decides.
     void EditLabel(HTREEITEM item);
 
@@ -93,6 +97,7 @@ protected:
 
 private:
     const std::any* ItemData(HTREEITEM item) const;
+    void ApplyLook();
     void Rename(HTREEITEM item, const std::string& text);
 
     struct Impl;

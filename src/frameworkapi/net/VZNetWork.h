@@ -34,6 +34,22 @@ struct VZServerOptions {
     int pollMilliseconds = 20;  ///< how often `OnPoll` runs on each link
 };
 
+/// Bytes that many links send as they are: copied once when made, and queued on each link without a copy.
+class TT_API VZSharedBytes {
+public:
+    VZSharedBytes(const void* data, int length);
+    ~VZSharedBytes();
+    VZSharedBytes(const VZSharedBytes&);
+    VZSharedBytes& operator=(const VZSharedBytes&);
+
+    int size() const;
+
+private:
+    friend struct net::Channel;
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+};
+
 /// One line of the link list.
 struct VZLinkInfo {
     std::int64_t id = 0;
@@ -80,6 +96,8 @@ public:
     std::int64_t GetId() const;
     /// Queues bytes, from any thread; the length, or 0 once the link is closing.
     int Send(const void* data, int length);
+    /// The same without copying them.
+    int Send(const VZSharedBytes& bytes);
     /// Writes what is queued, then ends the link.
     void Close();
     sockaddr_in GetPeerAddr() const;

@@ -37,6 +37,8 @@ struct IndexMover {
     std::uint8_t market = 0;
     FixedText<7> code;
     std::int32_t change = 0;  ///< hundredths of a percent
+
+    bool operator==(const IndexMover&) const = default;
 };
 
 /// How the members of an index stand.
@@ -52,6 +54,8 @@ struct IndexBreadth {
     std::int32_t previousAveragePrice = 0;  ///< at their previous closes
     std::array<IndexMover, 5> leaders{};    ///< the members that rose most, the first most
     std::array<IndexMover, 5> laggers{};    ///< those that fell most, the first most
+
+    bool operator==(const IndexBreadth&) const = default;
 };
 
 /// The first 50 orders that wait at the best price of one side.

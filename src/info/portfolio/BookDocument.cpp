@@ -5,6 +5,8 @@
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 
+#include <bit>
+
 namespace tt::portfolio {
 namespace {
 
@@ -27,38 +29,49 @@ enum Block {
 };
 
 constexpr std::uint32_t kButtonFace = 0xF0F0F0;
+/// A shade of a colour, each channel moved by `step` and kept within 0 to 255: the lighter face must not wrap to black.
+constexpr std::uint32_t Shaded(std::uint32_t colour, int step)
+{
+    std::uint32_t shaded = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        shaded |= static_cast<std::uint32_t>(std::clamp(static_cast<int>((colour >> shift) & 0xFF) + step, 0, 255))
+                  << shift;
+    return shaded;
+}
 
 }  // namespace
 
 BookLook DefaultBookLook()
 {
     BookLook look;
-    look.listFonts[0].bold = 1;
-    look.listColours = {0x0000FF,
-                        0xFFFFFF,
-                        0xFFFFFF,
-                        0,
-                        kButtonFace,
-                        kButtonFace + 0x101010,
-                        0xA0A0A0,
-                        0,
-                        0xFFFFFF,
-                        0xE6E6E6,
-                        0,
-                        0xD6BEB5,
-                        0xD6BEB5,
-                        kButtonFace - 0x101010,
-                        kButtonFace - 0x101010,
-                        0,
-                        0xFEFEFE,
-                        0xFF0000,
-                        0x800000,
-                        0,
-                        0xC0C0C0,
-                        0xA0A0A0};
-    look.displayOptions = {1, 2, 2, 1, 0x01, 0x01, 0x01, 0x06, 4, 0, 0, 0};
-    look.gridOptions = {3,        0x606060, 0,        0,        0xC8C8C8, 0xFFFFFF, 0xC8C8C8,
-                        0xFFFFFF, 0x8C8C8C, 0xBEBEBE, 0xA0A0A0, 0xFFFFFF, 17};
+    look.listFonts.title.bold = 1;
+    // The colours and options as the book has always kept them, in the lists' own layouts.
+    look.listColours = std::bit_cast<VQLISTSET_COLOR>(std::array<std::uint32_t, 22>{0x0000FF,
+                                                                                    0xFFFFFF,
+                                                                                    0xFFFFFF,
+                                                                                    0,
+                                                                                    kButtonFace,
+                                                                                    Shaded(kButtonFace, 0x10),
+                                                                                    0xA0A0A0,
+                                                                                    0,
+                                                                                    0xFFFFFF,
+                                                                                    0xE6E6E6,
+                                                                                    0,
+                                                                                    0xD6BEB5,
+                                                                                    0xD6BEB5,
+                                                                                    Shaded(kButtonFace, -0x10),
+                                                                                    Shaded(kButtonFace, -0x10),
+                                                                                    0,
+                                                                                    0xFEFEFE,
+                                                                                    0xFF0000,
+                                                                                    0x800000,
+                                                                                    0,
+                                                                                    0xC0C0C0,
+                                                                                    0xA0A0A0});
+    look.displayOptions =
+        std::bit_cast<VQLISTSET_SET>(std::array<std::uint8_t, 12>{1, 2, 2, 1, 0x01, 0x01, 0x01, 0x06, 4, 0, 0, 0});
+    look.scrollColours = std::bit_cast<VQFC_VQSCROLLCOLORSET>(std::array<std::int32_t, 13>{
+        3, 0x606060, 0, 0, 0xC8C8C8, 0xFFFFFF, 0xC8C8C8, 0xFFFFFF, 0x8C8C8C, 0xBEBEBE, 0xA0A0A0, 0xFFFFFF, 17});
     look.colours = {0, 0xFFFFFF, 0x8CB4D2, 0x00FFFF, 0xFAE6E6, 0xFFE4FF, 0x5BADFF};
     return look;
 }
@@ -91,7 +104,7 @@ void CPimInvest::OnInitVQDocument()
     RegisterSaveData(ListFontsBlock, m_look.listFonts, SaveClass::Font);
     RegisterSaveData(ListColoursBlock, m_look.listColours, SaveClass::Color);
     RegisterSaveData(DisplayBlock, m_look.displayOptions, SaveClass::Setting);
-    RegisterSaveData(GridBlock, m_look.gridOptions, SaveClass::Color);
+    RegisterSaveData(GridBlock, m_look.scrollColours, SaveClass::Color);
     for (int i = 0; i < static_cast<int>(m_look.colours.size()); ++i)
         RegisterSaveData(FirstColourBlock + i, m_look.colours[i], SaveClass::Color);
     RegisterSaveData(ReportFontBlock, m_look.reportFont, SaveClass::Font);
@@ -126,7 +139,7 @@ void CZelKrvInvest::OnRegistFileType()
     RegistFileType({.documentClass = RuntimeClassOf<CPimInvest>(),
                     .extension = std::string(kBookExtension),
                     .name = std::string(kBookType),
-                    .description = "投资组的资金帐号、股东代码与账单",
+                    .description = "澄岚投资管理",
                     .kind = kResourceId,
                     .viewClass = RuntimeClassOf<CVQKrvInvestView>(),
                     .firstDocumentId = kFirstBookDocumentId});

@@ -2,6 +2,7 @@
 
 // The book document (".INV") and its type.
 
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/framework/Document.h"
 #include "info/portfolio/Holdings.h"
 
@@ -11,20 +12,13 @@ inline constexpr int kFirstBookDocumentId = 40040;
 
 /// Fonts and colours of the book's windows, stored with the book.
 struct BookLook {
-    struct Font {
-        std::int32_t height = 12;
-        std::uint8_t bold = 0;
-        std::uint8_t italic = 0;
-        FixedText<30> face = "宋体";
-    };
-    std::array<Font, 4> listFonts{};
-    std::array<std::uint32_t, 22> listColours{};
-    std::array<std::uint8_t, 12> displayOptions{};
-    std::array<std::int32_t, 13> gridOptions{};
+    VQLISTSET_FONT listFonts;
+    VQLISTSET_COLOR listColours;
+    VQLISTSET_SET displayOptions;
+    VQFC_VQSCROLLCOLORSET scrollColours;
     std::array<std::uint32_t, 7> colours{};  ///< view back and text, then the report colours
-    Font reportFont{};
+    FontSetting reportFont;
 };
-static_assert(sizeof(BookLook::Font) == 36);
 /// The looks of a new book.
 BookLook DefaultBookLook();
 
@@ -34,6 +28,7 @@ public:
     BookData& Data() { return m_data; }
     const BookData& Data() const { return m_data; }
     const BookLook& Look() const { return m_look; }
+    BookLook& Look() { return m_look; }
 
     /// Marks the book changed, so that the framework saves it.
     void Changed();

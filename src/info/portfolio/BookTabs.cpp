@@ -28,6 +28,7 @@ constexpr int ReportKindOf(int tab)
 }
 
 constexpr COLORREF kReportBackground = 0xC0C000;
+constexpr std::string_view kReportStyle = "<style>p { margin-top: 0.2em; margin-bottom: 0.2em; }</style>";
 
 }  // namespace
 
@@ -97,8 +98,11 @@ void CVQWnd_InvestReport::ShowReport(int kind)
     if (kind < static_cast<int>(ReportKind::Trading) || kind > static_cast<int>(ReportKind::Assets))
         return;
     const ReportColours colours = m_view.Colours();
-    m_page.SetPage(BuildReport(static_cast<ReportKind>(kind), m_view.Figures(), colours, m_view.Book() != nullptr,
-                               ReadReportTemplate));
+    if (const CPimInvest* book = m_view.Book())
+        m_page.SetPageColors(book->Look().colours[0], book->Look().colours[1], 0xFF0000);
+    // Paragraphs of the templates stand close together, as the report page's own style has them.
+    m_page.SetPage(std::string(kReportStyle) + BuildReport(static_cast<ReportKind>(kind), m_view.Figures(), colours,
+                                                           m_view.Book() != nullptr, ReadReportTemplate));
 }
 
 bool CVQWnd_InvestReport::OnVQProcessor(std::uint32_t command, CommandValue argument)

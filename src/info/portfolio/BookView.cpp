@@ -32,11 +32,13 @@ constexpr int kAccountTreeWidth = 180;
 constexpr int kAllAccountsItem = -1;
 /// What the account's password field holds: 15 characters and the terminator.
 constexpr int kPasswordLength = 15;
-constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告：删除数据不可恢复。";
+constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
 
-constexpr std::array<KeyRow, 4> kJournalKeys{{
+constexpr std::array<KeyRow, 6> kJournalKeys{{
+    {VK_LEFT, Modifier::None, kPreviousTabCommand, "切换标签"},
+    {VK_RIGHT, Modifier::None, kNextTabCommand, "切换标签"},
     {VK_INSERT, Modifier::None, kAddEntryCommand, "手工增加新资料"},
     {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
     {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
@@ -44,7 +46,7 @@ constexpr std::array<KeyRow, 4> kJournalKeys{{
 }};
 
 /// The journal's menu.
-constexpr std::array<MenuRow, 10> kJournalMenu{{
+constexpr std::array<MenuRow, 11> kJournalMenu{{
     {kAddEntryCommand, "手工增加新资料"},
     {kDeleteEntryCommand, "删除资料项"},
     {kChangeEntryCommand, "修改资料项"},
@@ -55,6 +57,7 @@ constexpr std::array<MenuRow, 10> kJournalMenu{{
     {},
     {kShowAllEntriesCommand, "显示账号所有资料"},
     {kToggleJournalCommand, "关闭明细表"},
+    {kPropertiesCommand, "属性(&R)"},
 }};
 
 std::vector<ListColumn<JournalLine>> JournalColumns()
@@ -204,6 +207,8 @@ void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
         return;
     const HoldingListRow* row = GetSelectedData<HoldingListRow>();
     CMenu menu;
+    // The book's own list of investments is not offered yet, as its menu has always shown.
+    menu.Add("导出为投资品种行情", [] {}).Enable(false);
     quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
     menu.AddSeparator();
     menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
@@ -216,17 +221,18 @@ void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
              [this] { m_view.ShowJournal(!m_view.IsJournalShown()); });
+    menu.Add("属性(&R)", [this] { m_view.ActivePropertyPage(); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
 int CVQWndInvestHolding::OnCreate()
 {
+    RegisterKeyTable(*this, std::span(kJournalKeys).first(2));
     SetHeadDef(HoldingColumns());
     SetListStyle(ListStyle::Head | ListStyle::Title);
     return 0;
 }
 
-CVQKrvInvestView::CVQKrvInvestView() = default;
 CVQKrvInvestView::~CVQKrvInvestView() = default;
 
 CPimInvest* CVQKrvInvestView::Book()
@@ -238,6 +244,7 @@ void CVQKrvInvestView::CreateToolBar()
 {
     LoadToolBar().AddButtons({
         {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {kPeriodsButton, StockIcon::Clock, {}, "时间段"},
         {},
         {kBuyButton, StockIcon::Up, {}, "证券买入"},
         {kSellButton, StockIcon::Down, {}, "证券卖出"},
@@ -247,6 +254,8 @@ void CVQKrvInvestView::CreateToolBar()
         {},
         {kFeesButton, StockIcon::Properties, {}, "设置交易费率"},
         {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
+        {},
+        {kPropertiesButton, StockIcon::Properties, {}, "属性"},
     });
 }
 
@@ -254,6 +263,10 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
 {
     switch (id) {
     case kNewAccountButton: NewAccount(); return true;
+    case kPeriodsButton:
+        if (Book())
+            LoadToolBar().PopupVQToolBarMenu(*this, kPeriodsButton, PeriodMenu());
+        return true;
     case kBuyButton: NewEntry(Buy); return true;
     case kSellButton: NewEntry(Sell); return true;
     case kDepositButton: NewEntry(Deposit); return true;
@@ -267,6 +280,7 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
     }
     case kFeesButton: OnFeesButton(); return true;
     case kOlderBookButton: ImportOlderBook(); return true;
+    case kPropertiesButton: ActivePropertyPage(); return true;
     default: break;
     }
     if (id >= kFirstSubjectCommand && id < kFirstSubjectCommand + kSubjects) {
@@ -332,6 +346,17 @@ void CVQKrvInvestView::ImportOlderBook()
     BookChanged();
 }
 
+CVQKrvInvestView::CVQKrvInvestView()
+{
+    RegisterSaveData(1, m_accountsLook.back, SaveClass::Color);
+    RegisterSaveData(2, m_accountsLook.text, SaveClass::Color);
+    RegisterSaveData(3, m_fixedTreeWidth, SaveClass::Setting);
+    RegisterSaveData(5, m_accountsLook.itemHeight, SaveClass::Setting);
+    RegisterSaveData(6, m_periodsLook.back, SaveClass::Color);
+    RegisterSaveData(7, m_periodsLook.text, SaveClass::Color);
+    RegisterSaveData(8, m_periodsLook.itemHeight, SaveClass::Setting);
+}
+
 int CVQKrvInvestView::OnCreate()
 {
     CreateToolBar();
@@ -370,7 +395,8 @@ int CVQKrvInvestView::OnCreate()
         if (book->Data().journal.size() + book->Data().accounts.size() != before)
             book->Changed();
     }
-    OnSize(GetClientRect().Size());
+    m_indexCode = m_chart->Look().indexCode.str();
+    ApplySettings();
     FillAccountTree();
     BookChanged();
     return 0;
@@ -422,10 +448,8 @@ void CVQKrvInvestView::FillPeriodTree(bool force)
         add(add, item, 0);
 }
 
-void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+CMenu CVQKrvInvestView::PeriodMenu()
 {
-    if (!Book())
-        return;
     const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
     const int slot = item ? item->customSlot : -1;
     const auto& used = Book()->Data().head.periodUsed;
@@ -434,7 +458,13 @@ void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
     menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
-    menu.TrackPopupMenu(screenPoint, *this);
+    return menu;
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (Book())
+        PeriodMenu().TrackPopupMenu(screenPoint, *this);
 }
 
 std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)
@@ -538,22 +568,44 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     if (!book)
         return;
     const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
-    const int accountId = code ? code->accountId : value;
+    const INVEST_ACCOUNT* account = code ? book->Data().FindAccount(code->accountId) : book->Data().FindAccount(value);
+    const int accountId = account ? account->id : kAllAccountsItem;
+    // A closed account offers only to be opened: its codes, name, password and fees wait until then.
+    const bool open = !account || account->open;
+    const std::string name = code ? code->code.str() : account ? account->name.str() : std::string();
     CMenu menu;
     menu.Add("新建资金帐号", [this] { NewAccount(); });
-    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(accountId >= kFirstAccountId);
-    menu.AddSeparator();
-    if (const INVEST_ACCOUNT* account = book->Data().FindAccount(accountId)) {
-        menu.Add(account->open ? "关闭帐号" : "打开帐号", [this, accountId] { ToggleAccountOpen(accountId); });
-        menu.Add("修改密码", [this, accountId] { ChangePassword(accountId); });
+    menu.Add("新建股东代码", [this, accountId] { NewHolderCode(accountId); }).Enable(account && open);
+    if (account || code) {
         menu.AddSeparator();
+        menu.Add(Format("删除[%s]", name), [this, value] { DeleteTreeItem(value); }).Enable(open);
+        menu.Add(Format("重命名[%s]", name), [this, value] { RenameTreeItem(value); }).Enable(open);
     }
-    menu.Add("设置交易费率", [this] { EditFees(-1); });
-    menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(accountId >= kFirstAccountId);
+    if (account && !code) {
+        menu.AddSeparator();
+        menu.Add(Format("修改[%s]密码", name), [this, accountId] { ChangePassword(accountId); }).Enable(open);
+        menu.Add("设置账号交易费率", [this, accountId] { EditFees(accountId); }).Enable(open);
+        menu.AddSeparator();
+        menu.Add(Format(open ? "关闭[%s]" : "打开[%s]", name), [this, accountId] { ToggleAccountOpen(accountId); });
+    }
+    if (!account)
+        menu.AddSeparator();
+    menu.Add("关闭所有帐号", [this] { CloseAllAccounts(); });
     menu.AddSeparator();
-    menu.Add("修改名称", [this, value] { RenameTreeItem(value); }).Enable(value >= kFirstAccountId);
-    menu.Add("删除", [this, value] { DeleteTreeItem(value); }).Enable(value >= kFirstAccountId);
+    menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
     menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQKrvInvestView::CloseAllAccounts()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    for (INVEST_ACCOUNT& account : book->Data().accounts)
+        account.open = 0;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::NewAccount()
@@ -693,6 +745,10 @@ void CVQKrvInvestView::RenameTreeItem(int value)
         return;
     INVEST_ACCOUNT* account = value < kFirstHolderCodeId ? book->Data().FindAccount(value) : nullptr;
     INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
+    if (value == kAllAccountsItem) {
+        ShowSystemMessageInfo("投资组名不允许在此修改...");
+        return;
+    }
     if (!account && !code)
         return;
     const auto name = VQDialogSetName(this, "修改名称", account ? account->name.view() : code->code.view());
@@ -717,8 +773,12 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
     if (!account && !code)
         return;
     const std::string name = account ? account->name.str() : code->code.str();
-    if (!AskYesNo(this, Format(kDeleteWarning, name), "投资管理"))
+    if (!AskYesNo(this, Format(kDeleteWarning, account ? "资金帐号" : "股东代码", name), "确信"))
         return;
+    if (account && !account->open) {
+        VQMessageBox(this, "请先打开资金帐号，才允许删除!", "提示", MB_ICONQUESTION);
+        return;
+    }
     if (account)
         book->Data().DeleteAccount(value);
     else
@@ -739,13 +799,16 @@ void CVQKrvInvestView::Arrange(CSize)
     // Under the tool bar: the trees at the left, the item tabs at the bottom, and over them the lists, the chart or a
     // report.
     const CRect area = GetDockArea();
-    m_accounts.MoveWindow({area.left, area.top, area.left + kAccountTreeWidth, area.top + area.Height() / 2});
-    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + kAccountTreeWidth, area.bottom});
+    // A fixed split keeps the trees' width; otherwise they take a share of the view.
+    const int treeWidth =
+        m_fixedTreeWidth != 0 ? kAccountTreeWidth : std::max(kAccountTreeWidth * 2 / 3, area.Width() * 3 / 20);
+    m_accounts.MoveWindow({area.left, area.top, area.left + treeWidth, area.top + area.Height() / 2});
+    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + treeWidth, area.bottom});
     if (!m_details || !m_tabs)
         return;
     const int mainBottom = std::max(area.bottom - CVQWnd_ItemTab::kHeight, area.top);
-    m_tabs->MoveWindow({area.left + kAccountTreeWidth, mainBottom, area.right, area.bottom});
-    const CRect main(area.left + kAccountTreeWidth, area.top, area.right, mainBottom);
+    m_tabs->MoveWindow({area.left + treeWidth, mainBottom, area.right, area.bottom});
+    const CRect main(area.left + treeWidth, area.top, area.right, mainBottom);
     const bool lists = m_tab == kHoldingsTab;
     // Without the journal the holdings take the whole area.
     const int split = m_journalShown ? main.top + static_cast<int>(main.Height() * kJournalShare) : main.top;
@@ -820,6 +883,10 @@ bool CVQKrvInvestView::NewEntry(int subject)
     if (!book)
         return false;
     BookData& data = book->Data();
+    if (const INVEST_ACCOUNT* account = data.FindAccount(m_selection.accountId); account && !account->open) {
+        VQMessageBox(this, "请先打开资金帐户", "提示", MB_ICONINFORMATION);
+        return false;
+    }
     INVEST_DETAIL entry{.subject = subject, .date = Clock::Today()};
     entry.accountId = m_selection.accountId >= 0 ? m_selection.accountId
                       : data.accounts.empty()    ? 0
@@ -849,12 +916,34 @@ bool CVQKrvInvestView::ChangeEntry(std::size_t index)
     return true;
 }
 
+namespace {
+
+/// What the question before a deletion names of the entry.
+std::string DeleteQuestion(const BookData& book, const INVEST_DETAIL& entry)
+{
+    const INVEST_HOLDERCODE* holder = book.FindHolderCode(entry.holderCodeId);
+    std::string text = Format(
+        "确定删除交易资料:\n\n发生科目: %s\n　流水号: %s\n股东代码: %s\n发生日期: %d.%02d.%02d　\n\n",
+        SubjectName(entry.subject), BoundedText(entry.serial.data(), entry.serial.size()),
+        holder ? holder->code.str() : std::string(" "), entry.date / 10000, entry.date / 100 % 100, entry.date % 100);
+    if (entry.subject >= Buy && entry.subject <= BonusShares) {
+        const std::int32_t quantity = entry.quantity, price = entry.price;
+        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %d.%04d\n发生金额: %4.2f", entry.code.view(),
+                       CutText(entry.name.view(), 8), quantity, price / 10000, price % 10000, entry.amount);
+    } else {
+        text += Format("发生金额: %4.2f", entry.amount);
+    }
+    return text;
+}
+
+}  // namespace
+
 void CVQKrvInvestView::DeleteEntry(std::size_t index)
 {
     CPimInvest* book = Book();
     if (!book || index >= book->Data().journal.size())
         return;
-    if (!AskYesNo(this, "确信删除这条记录吗？\n警告：删除数据不可恢复。", "投资管理"))
+    if (!AskYesNo(this, DeleteQuestion(book->Data(), book->Data().journal[index]), "确定吗?"))
         return;
     book->Data().journal.erase(book->Data().journal.begin() + static_cast<std::ptrdiff_t>(index));
     book->Changed();
@@ -872,7 +961,7 @@ std::optional<int> ChooseAccount(const BookData& book, CWnd* owner)
     if (names.empty())
         return std::nullopt;
     int chosen = 0;
-    CVQDialog dialog("选择资金帐号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
+    CVQDialog dialog("选择账号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
     return dialog.DoModal(owner) == IDOK ? std::optional(chosen) : std::nullopt;
 }
 
@@ -920,6 +1009,9 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
         return true;
     case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
     case kToggleJournalCommand: ShowJournal(!m_journalShown); return true;
+    case kPropertiesCommand: ActivePropertyPage(); return true;
+    case kPreviousTabCommand: m_tabs->Select((m_tabs->Current() + kItemTabs - 1) % kItemTabs); return true;
+    case kNextTabCommand: m_tabs->Select((m_tabs->Current() + 1) % kItemTabs); return true;
     case kChangeEntryCommand:
         if (const auto entry = CurrentEntry())
             ChangeEntry(*entry);
@@ -938,6 +1030,102 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
         return true;
     }
     return false;
+}
+
+bool CVQKrvInvestView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "投资管理";
+    PropertyPage& page = pages.AddPage("基本设置");
+    const VQPROPERTY_FORMAT rowHeight{8, 60, 0, 1};
+    PropertyGroup& trees = page.AddGroup("帐号时段");
+    trees.Split({0.2, 0.25, 0.25, 0.15, 0.15});
+    trees.Row({"帐号", prop::Color("背景", &m_accountsLook.back), prop::Color("文字", &m_accountsLook.text)});
+    trees.Row({prop::Number("帐号行距:", &m_accountsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"时段", prop::Color("背景", &m_periodsLook.back), prop::Color("文字", &m_periodsLook.text)});
+    trees.Row({prop::Number("时段行距:", &m_periodsLook.itemHeight, rowHeight).Tip("行距(8-60)")});
+    trees.Row({"分隔模式", prop::Option("不固定", &m_fixedTreeWidth, 0), prop::Option("固定", &m_fixedTreeWidth, 1)});
+
+    MarketValueLook& chart = m_chart->Look();
+    PropertyGroup& values = page.AddGroup("市值变化");
+    values.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+    values.Row({"视图", prop::Color("背景①", &chart.background), prop::Color("背景②", &chart.background2),
+                prop::Color("坐标", &chart.axis)});
+    values.Row({prop::Check("市值网格线", &chart.horizontalGrid), prop::Color("颜色", &chart.horizontalGridColour),
+                prop::PenStyle("线型", &chart.horizontalGridStyle)});
+    values.Row({prop::Check("日期网格线", &chart.verticalGrid), prop::Color("颜色", &chart.verticalGridColour),
+                prop::PenStyle("线型", &chart.verticalGridStyle)});
+    values.Row({"图例", prop::Color("总市值线", &chart.totalLine), prop::Color("持仓市值", &chart.holdingsLine),
+                prop::Color("对比代码", &chart.indexLine)});
+    values.Row({"背景渐变方式", prop::Option("上下式", &chart.horizontalGradient, 0),
+                prop::Option("左右式", &chart.horizontalGradient, 1)});
+    values.Row({"对比代码", prop::Edit("对比代码", &m_indexCode)});
+    values.Row({prop::Check("显示证券市值", &chart.showHoldings)});
+
+    if (CPimInvest* book = Book()) {
+        auto& colours = book->Look().colours;
+        PropertyGroup& reports = page.AddGroup("报表显示");
+        reports.Split({0.3, 0.2, 0.2, 0.1, 0.2});
+        reports.Row({"表格", prop::Color("前景", &colours[0]), prop::Color("背景", &colours[1]),
+                     prop::Color("网格", &colours[2])});
+        reports.Row({"字段", prop::Color("表头", &colours[3]), prop::Color("字段①", &colours[4]),
+                     prop::Color("字段②", &colours[5])});
+        reports.Row({"  ", prop::Color("合计", &colours[6])});
+
+        // The two lists share the book's fonts, colours and scroll bars.
+        BookLook& look = book->Look();
+        PropertyPage& others = pages.AddPage("其它设置");
+        others.AddGroup("列表").ListRows(&look.listFonts, &look.listColours, &look.displayOptions);
+        others.AddGroup("选项").ScrollBarRows(&look.scrollColours);
+    }
+    return true;
+}
+
+void CVQKrvInvestView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    ApplySettings();
+    if (CPimInvest* book = Book())
+        book->Changed();
+}
+
+void CVQKrvInvestView::ApplySettings()
+{
+    if (const CPimInvest* book = Book()) {
+        const BookLook& look = book->Look();
+        for (CVQSelectList* list :
+             {static_cast<CVQSelectList*>(m_details.get()), static_cast<CVQSelectList*>(m_holdings.get())}) {
+            list->SetListSet(look.listFonts, look.listColours, look.displayOptions);
+            list->SetVQScrollColorSet(look.scrollColours);
+        }
+    }
+    m_accounts.SetColors(m_accountsLook.back, m_accountsLook.text);
+    m_accounts.SetItemHeight(std::clamp(m_accountsLook.itemHeight, 8, 60));
+    m_periods.SetColors(m_periodsLook.back, m_periodsLook.text);
+    m_periods.SetItemHeight(std::clamp(m_periodsLook.itemHeight, 8, 60));
+    Arrange(GetClientRect().Size());
+    // A new reference index, when the service knows the code, is computed at once; an unknown one is kept out.
+    MarketValueLook& chart = m_chart->Look();
+    bool newIndex = false;
+    if (m_indexCode != chart.indexCode.view()) {
+        if (const auto quote = QuotePrices().Quote({}, m_indexCode)) {
+            chart.indexCode = CutText(m_indexCode, 8);
+            chart.indexMarket = quote->market;
+            chart.indexName = CutText(quote->name, 24);
+            newIndex = true;
+        } else {
+            m_indexCode = chart.indexCode.str();
+        }
+    }
+    if (newIndex && m_tab == kMarketValueTab)
+        m_chart->PostMessage(WM_VQPROCESSOR, BOOK_CMD_MARKET_VALUE_RECALC, 0);
+    m_chart->Invalidate();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
+}
+
+void CVQKrvInvestView::OnAfterReadRegistSaveData(bool)
+{
+    if (m_chart && m_tabs)
+        ApplySettings();
 }
 
 void CVQKrvInvestView::CopyEntry(std::size_t index)

@@ -3,6 +3,7 @@
 // The view of a book: its journal and its holdings for the chosen account and period.
 
 #include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/TreeCtrl.h"
@@ -26,12 +27,16 @@ enum BookCommand : UINT {
     kShowSecurityEntriesCommand = 18749,
     kShowAllEntriesCommand = 18750,
     kToggleJournalCommand = 17440,
+    kPropertiesCommand = 17459,
     kClipImportCommand = 17460,
+    kPreviousTabCommand = 32116,
+    kNextTabCommand = 32124,
 };
 
 /// The tool bar's buttons.
 enum BookToolButton : UINT {
     kNewAccountButton = 32778,
+    kPeriodsButton = 32791,
     kBuyButton = 32772,
     kSellButton = 32774,
     kDepositButton = 32795,
@@ -39,6 +44,7 @@ enum BookToolButton : UINT {
     kOtherSubjectsButton = 32786,
     kFeesButton = 32797,
     kOlderBookButton = 32783,
+    kPropertiesButton = 32802,
 };
 /// The items of the subject menu: the first command and the subject's number.
 inline constexpr UINT kFirstSubjectCommand = 19200;
@@ -192,12 +198,15 @@ private:
     /// Closes an open account, or opens a closed one after its operation password.
     void ToggleAccountOpen(int accountId);
     void ChangePassword(int accountId);
+    /// "关闭所有帐号": every account's entries leave the figures until it is opened again.
+    void CloseAllAccounts();
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
     /// The period tree, filled anew when the book's first record moves, or always when forced.
     void FillPeriodTree(bool force = false);
     /// "增加自设时间段", "修改时间段" and "删除时间段" of the period tree's menu.
     void OnPeriodMenu(CPoint screenPoint);
+    CMenu PeriodMenu();
     void AddCustomPeriod();
     void ModifyCustomPeriod(int slot);
     void DeleteCustomPeriod(int slot);
@@ -207,6 +216,12 @@ private:
     void SelectCustomPeriod(int slot);
 
     bool PreTranslateMessage(MSG& message) override;
+    /// "基本设置": the trees' looks, the market value chart's and the reports' colours.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    /// Gives the windows the settings, after a change or once they were read back.
+    void ApplySettings();
+    void OnAfterReadRegistSaveData(bool partial) override;
     /// Lays the windows out for the tab shown.
     void Arrange(CSize size);
 
@@ -217,6 +232,14 @@ private:
     OwnedWnd<CVQWnd_InvestSZBH> m_chart;
     int m_tab = kHoldingsTab;
     bool m_journalShown = true;
+    /// How a tree looks, saved with the user's document.
+    struct TreeLook {
+        COLORREF back = 0xFFFFFF, text = 0;
+        std::int32_t itemHeight = 18;
+    };
+    TreeLook m_accountsLook, m_periodsLook;
+    std::int32_t m_fixedTreeWidth = 0;   ///< 1: the trees keep their width when the view grows
+    std::string m_indexCode = "999999";  ///< the chart's reference index as the user types it
     std::optional<std::pair<std::string, std::string>> m_narrowedTo;  ///< market and code
     CTreeCtrl m_accounts;
     CTreeCtrl m_periods;

@@ -1,6 +1,7 @@
 #include "info/portfolio/EntryDialog.h"
 
 #include "base/Format.h"
+#include "frameworkapi/framework/VQWnd.h"
 #include "info/portfolio/Fees.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ void CDialog_Detail::Describe(Form& form)
     });
     auto& security = form.Section().VisibleIf([this] { return WithSecurity(); });
     security.Row("股东代码:").Combo({}, &holderCode).Keep(m_codeBox);
-    security.Row("品种代码:").Edit(&code, 12).OnChange([this] { LookUpCode(); });
+    security.Row("品种代码:").Window(*m_codeWindow, {90, 0});
     security.Row().Label([this] { return m_name; }).Label([this] { return m_priceNow; });
     security.Row()
         .Label([this] { return std::string(kLabels[subject].quantity); })
@@ -234,8 +235,51 @@ void CDialog_Detail::Describe(Form& form)
     form.Row("备注:").Edit(&remark, 30);
 }
 
+void CDialog_Detail::CreateCodeEdit()
+{
+    m_codeWindow = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate), *this);
+    m_suggesting = dynamic_cast<charts::StockCodeEdit*>(m_codeWindow.get());
+    if (!m_suggesting) {
+        auto plain = MakeWnd<CVQEdit>();
+        plain->Create({}, this);
+        m_codeWindow = std::move(plain);
+    }
+    auto& edit = static_cast<CVQEdit&>(*m_codeWindow);
+    if (m_suggesting)
+        m_suggesting->SetCode({m_entry.market.view(), code});
+    else
+        edit.SetWindowText(code);
+    // The code counts once the user moves on from the box, as a pick from its list does.
+    CEdit& inner = edit.GetEdit();
+    inner.onFocus = [this, before = inner.onFocus](bool focused) {
+        if (before)
+            before(focused);
+        if (!focused)
+            TakeCode();
+    };
+    m_codeWindow->ShowWindow();
+}
+
+void CDialog_Detail::TakeCode()
+{
+    const std::string typed = m_codeWindow->GetWindowText();
+    if (typed == code)
+        return;
+    code = typed;
+    LookUpCode();
+}
+
+bool CDialog_Detail::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (command != charts::CODE_EDIT_TAKEN || !m_suggesting)
+        return CVQDialog::OnVQProcessor(command, argument);
+    TakeCode();
+    return true;
+}
+
 void CDialog_Detail::OnInitDialog(Form& form)
 {
+    CreateCodeEdit();
     Describe(form);
     FillHolderCodes();
     if (!code.empty())
@@ -254,6 +298,7 @@ void CDialog_Detail::LookUpCodeKeepingFees()
 
 bool CDialog_Detail::OnOK()
 {
+    TakeCode();
     m_entry = ComposeEntry();
     return true;
 }

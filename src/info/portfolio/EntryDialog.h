@@ -2,6 +2,7 @@
 
 // "输入数据": adds, changes or copies one journal entry.
 
+#include "charts/analysis/api/StockCodeEdit.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "info/portfolio/Holdings.h"
 
@@ -36,8 +37,14 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
+    /// The code box's choice of a security.
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
+    /// The code box that suggests securities as the code is typed; a plain edit without the chart module.
+    void CreateCodeEdit();
+    /// Takes the code as the box stands, with the market of a chosen security.
+    void TakeCode();
     void Describe(Form& form);
     std::vector<const INVEST_HOLDERCODE*> CodesOfAccount() const;
     void FillHolderCodes();
@@ -54,6 +61,8 @@ private:
     std::string m_name, m_priceNow, m_market;
     bool m_unlocked = false;  ///< "我想修改数据" for an entry whose fees are amounts
     CComboBox* m_codeBox = nullptr;
+    OwnedWnd<CWnd> m_codeWindow;
+    charts::StockCodeEdit* m_suggesting = nullptr;
 };
 
 }  // namespace tt::portfolio

@@ -172,6 +172,8 @@ void CVQWnd_InvestSZBH::OnRButtonDown(UINT, CPoint point)
         Recalc();
         Invalidate();
     });
+    menu.AddSeparator();
+    menu.Add("面面属性(&R)", [this] { m_view.ActivePropertyPage(); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

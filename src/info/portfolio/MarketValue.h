@@ -53,6 +53,7 @@ public:
     void Recalc();
     bool IsComputed() const { return m_computed; }
     const std::vector<MarketValueDay>& Days() const { return m_days; }
+    MarketValueLook& Look() { return m_look; }
 
     int OnCreate() override;
     void OnSize(CSize size) override;

@@ -12,6 +12,11 @@
 #include <condition_variable>
 
 namespace tt {
+
+struct VZSharedBytes::Data {
+    QByteArray bytes;
+};
+
 namespace net {
 namespace {
 
@@ -44,10 +49,17 @@ class Unsent {
 public:
     void Add(const char* bytes, int length)
     {
-        if (m_blocks.empty() || m_blocks.back().bytes.size() + length > kBlockBytes)
+        if (m_blocks.empty() || m_blocks.back().shared || m_blocks.back().bytes.size() + length > kBlockBytes)
             m_blocks.emplace_back();
         m_blocks.back().bytes.append(bytes, length);
         ++m_blocks.back().messages;
+        ++m_messages;
+    }
+    /// A message that other links send too: it keeps a block of its own, which is never appended to, so that the
+    /// socket takes the same bytes.
+    void AddShared(const QByteArray& bytes)
+    {
+        m_blocks.push_back({bytes, 1, true});
         ++m_messages;
     }
     bool Empty() const { return m_blocks.empty(); }
@@ -69,6 +81,7 @@ private:
     struct Block {
         QByteArray bytes;
         int messages = 0;
+        bool shared = false;
     };
     std::deque<Block> m_blocks;
     int m_messages = 0;
@@ -111,6 +124,9 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     /// Queues bytes for an open link; with `onceConnected`, as a client's Send, only once its connect has succeeded.
     int Queue(const void* bytes, int length, bool onceConnected = false);
+    int QueueShared(const VZSharedBytes& shared);
+    /// Has the socket thread write what is queued.
+    void PostFlush();
     void Close();
     VZLinkInfo Info() const;
 
@@ -193,9 +209,29 @@ int Channel::Queue(const void* bytes, int length, bool onceConnected)
             return 0;
         unsent.Add(static_cast<const char*>(bytes), length);
     }
+    PostFlush();
+    return length;
+}
+
+int Channel::QueueShared(const VZSharedBytes& shared)
+{
+    const QByteArray& bytes = shared.m_data->bytes;
+    if (bytes.isEmpty())
+        return 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (!open)
+            return 0;
+        unsent.AddShared(bytes);
+    }
+    PostFlush();
+    return static_cast<int>(bytes.size());
+}
+
+void Channel::PostFlush()
+{
     if (!flushPosted.exchange(true))
         engine.Sockets().Post([self = shared_from_this()] { self->Flush(); });
-    return length;
 }
 
 void Channel::Close()
@@ -570,6 +606,20 @@ int CVZNetWorkServer::SendToRoute(std::string_view route, const void* data, int 
     return channel ? channel->Queue(data, length) : 0;
 }
 
+VZSharedBytes::VZSharedBytes(const void* data, int length)
+    : m_data(std::make_shared<const Data>(QByteArray(static_cast<const char*>(data), std::max(length, 0))))
+{
+}
+
+VZSharedBytes::~VZSharedBytes() = default;
+VZSharedBytes::VZSharedBytes(const VZSharedBytes&) = default;
+VZSharedBytes& VZSharedBytes::operator=(const VZSharedBytes&) = default;
+
+int VZSharedBytes::size() const
+{
+    return static_cast<int>(m_data->bytes.size());
+}
+
 std::vector<VZLinkInfo> CVZNetWorkServer::Links()
 {
     std::vector<VZLinkInfo> links;
@@ -586,6 +636,11 @@ std::int64_t CVZNetWorkServer::GetId() const
 int CVZNetWorkServer::Send(const void* data, int length)
 {
     return m_channel->Queue(data, length);
+}
+
+int CVZNetWorkServer::Send(const VZSharedBytes& bytes)
+{
+    return m_channel->QueueShared(bytes);
 }
 
 void CVZNetWorkServer::Close()

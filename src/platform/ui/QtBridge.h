@@ -68,6 +68,12 @@ inline QColor ToQColor(COLORREF color)
 {
     return {GetRValue(color), GetGValue(color), GetBValue(color)};
 }
+
+/// A colour as a style sheet writes it.
+inline QString CssColor(COLORREF color)
+{
+    return QString::asprintf("#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+}
 inline COLORREF FromQColor(const QColor& color)
 {
     return RGB(color.red(), color.green(), color.blue());

@@ -47,6 +47,24 @@ public:
               PostStatusLine.Serve(
                   [](int, std::string_view user, std::string_view line) { LogInfo("中继: %s %s", user, line); }),
               TakeKickText.Serve([this](std::string_view user) { return TakeKick(user); }),
+              TakeClientCounters.Serve([this](const ClientCounters& counters) {
+                  const std::scoped_lock lock(m_mutex);
+                  m_counters[counters.user.str()] = counters;
+              }),
+              TakeClientNote.Serve([this](std::string_view user, int, ByteView note) {
+                  const std::scoped_lock lock(m_mutex);
+                  m_notes[std::string(user)] = std::string(note.begin(), note.end());
+              }),
+              LastClientCounters.Serve([this](std::string_view user) {
+                  const std::scoped_lock lock(m_mutex);
+                  const auto found = m_counters.find(user);
+                  return found == m_counters.end() ? ClientCounters{} : found->second;
+              }),
+              LastClientNote.Serve([this](std::string_view user) {
+                  const std::scoped_lock lock(m_mutex);
+                  const auto found = m_notes.find(user);
+                  return found == m_notes.end() ? std::string() : found->second;
+              }),
               KickRelayUser.Serve([this](std::string_view user, std::string_view text) {
                   const std::scoped_lock lock(m_mutex);
                   m_kicks[std::string(user)] = text;
@@ -86,6 +104,8 @@ private:
     const std::map<std::uint32_t, CommandHandler> m_handlers;
     std::mutex m_mutex;
     std::map<std::string, std::string, std::less<>> m_kicks;
+    std::map<std::string, ClientCounters, std::less<>> m_counters;
+    std::map<std::string, std::string, std::less<>> m_notes;
 };
 
 }  // namespace

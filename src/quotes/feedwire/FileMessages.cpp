@@ -147,4 +147,27 @@ std::optional<TitleAnswer> ReadTitleAnswer(ByteView body)
     return in.Ok() ? std::optional(answer) : std::nullopt;
 }
 
+Bytes WriteLastRecordsRequest(std::string_view path, int held, int wanted)
+{
+    return ToBytes(BytesOf(LastRecordsForm{
+        .held = held, .wanted = wanted, .pathLength = static_cast<std::int32_t>(path.size()), .path = path}));
+}
+
+std::optional<LastRecords> ReadLastRecords(ByteView body)
+{
+    if (body.size() < sizeof(LastRecordsForm))
+        return std::nullopt;
+    LastRecords answer{ReadRecord<LastRecordsForm>(body)};
+    if (answer.form.recordSize != static_cast<std::int32_t>(RecordFileHead::RecordSize) ||
+        answer.form.recordsAt > body.size())
+        return std::nullopt;
+    for (ByteView rest = body.subspan(answer.form.recordsAt); !rest.empty();
+         rest = rest.subspan(RecordFileHead::RecordSize)) {
+        if (rest.size() < RecordFileHead::RecordSize)
+            return std::nullopt;
+        answer.records.push_back(rest.first(RecordFileHead::RecordSize));
+    }
+    return answer;
+}
+
 }  // namespace tt::feed

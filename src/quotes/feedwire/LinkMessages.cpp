@@ -52,6 +52,15 @@ Bytes WriteLoginRefusal(std::string_view text)
     return MakeBody(LoginUpgradeForm{.result = text});
 }
 
+Bytes WriteCheckRefusal(std::string_view text)
+{
+    LoginUpgradeForm refusal{.result = std::string_view(&IllegalUser, 1)};
+    ByteWriter out;
+    out.Write(refusal);
+    out.Patch(sizeof refusal.result, FixedText<sizeof(LoginUpgradeForm) - sizeof refusal.result>(text));
+    return out.Take();
+}
+
 LoginAnswer ReadLoginAnswer(ByteView body)
 {
     const auto form = ReadRecord<LoginUpgradeForm>(body);

@@ -211,6 +211,38 @@ TEST_F(NetWorkTest, ManyLinksEchoUnderIdsOfTheirOwn)
     }
 }
 
+/// Sends bytes that every link shares between two messages of its own, whenever its client speaks.
+class SharingLink : public CVZNetWorkServer {
+public:
+    explicit SharingLink(const VZSharedBytes& shared) : m_shared(shared) {}
+
+private:
+    void OnReceive(const void* /*data*/, int /*length*/) override
+    {
+        Send("<", 1);
+        Send(m_shared);
+        Send(">", 1);
+    }
+
+    VZSharedBytes m_shared;
+};
+
+TEST_F(NetWorkTest, SharedBytesReachEveryLinkInTheirPlace)
+{
+    std::string large(200000, '\0');
+    for (std::size_t n = 0; n < large.size(); ++n)
+        large[n] = static_cast<char>('a' + n % 26);
+    const VZSharedBytes shared(large.data(), static_cast<int>(large.size()));
+    ASSERT_TRUE(CVZNetWorkServer::CreateServer(port, "shared", [&] { return std::make_unique<SharingLink>(shared); }));
+    std::array<RawSocket, 3> clients;
+    for (RawSocket& client : clients) {
+        ASSERT_TRUE(client.Connect(port));
+        client.Write("?");
+    }
+    for (RawSocket& client : clients)
+        EXPECT_EQ(client.Read(large.size() + 2), "<" + large + ">");
+}
+
 TEST_F(NetWorkTest, LinksBeyondTheLimitAreClosed)
 {
     ASSERT_TRUE(Listen({.maxLinks = 3}));

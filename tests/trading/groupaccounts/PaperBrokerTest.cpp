@@ -1,16 +1,20 @@
 // Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
 // taken up again after a restart between the send and the fills.
 
+#include "base/Calendar.h"
+#include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/PriceModes.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -201,6 +205,12 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     panel.Show();
     Pump();
     CVQWnd_InputOrder& buy = panel.Current();
+    // Before a security is chosen, a volume typed into the allocation orders nothing.
+    ASSERT_TRUE(panel.Allocation().BeginQuantityEdit(0));
+    Pump();
+    Type("100");
+    Press(VK_RETURN);
+    EXPECT_FALSE(buy.BuildBatch());
     // Typed as the user does: the code, Enter, the total.
     Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
     Type("600000");
@@ -228,14 +238,36 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
     EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
 
-    AnswerBox(IDCUSTOM + 1);  // "返回"
+    // A volume edited in the allocation stays through a refresh that changes nothing, and goes out.
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    ASSERT_TRUE(allocation.BeginQuantityEdit(0));
+    Pump();
+    Press(VK_BACK);
+    Type("5000");
+    Press(VK_RETURN);
+    buy.RecalcAllocation();
+    const auto edited = buy.BuildBatch();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->groupOrders.front().iOrderVolumn, 5000);
+    buy.SetParam(10000);
+
+    // The order button opens the execute window; "返回" sends nothing, "确认买入" sends the batch.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:")) << "the edited volume with the others";
+        ClickText(dialog, "返回");
+    });
     buy.PlaceBatchOrder();
     EXPECT_EQ(CTaskManager::Instance().Count(), 0u);
-    AnswerBox(IDCUSTOM);  // "确认买入"
+    AnswerModal([&](CWnd& dialog) {
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "execute-window.png");
+        // The confirm button has the focus: Enter sends, and the dialog stays open.
+        EXPECT_TRUE(Shows(dialog, "【回车】键将直接发送以上委托单"));
+        Press(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在执行") || Shows(dialog, "已完成"); }, 10000));
+    });
     buy.PlaceBatchOrder();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("确认买入"), std::string::npos) << Boxes().back().text;
 
     // With nothing ticked there is no batch.
     buy.SetParam(0);
@@ -308,10 +340,15 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     CTradeAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(account);
     ASSERT_TRUE(WaitUntil([&] { return account->FindPosition("600000", "SH").has_value(); }, 20000));
-    AnswerBox(IDYES);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认平仓"));
+        EXPECT_TRUE(Shows(dialog, ":1  委托总量:1500"));
+        EXPECT_TRUE(Shows(dialog, account->DisplayName())) << "the account chosen";
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "close-out.png");
+        ClickText(dialog, "确认平仓");
+    });
     EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("共1笔卖出委托，合计1500股"), std::string::npos) << Boxes().back().text;
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     EXPECT_FALSE(LastOrder(ACCT_TYPE_STOCK).empty());
 
@@ -321,6 +358,221 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     EXPECT_EQ(OpenCloseOut(stranger, nullptr), 0);
     EXPECT_NE(Boxes().back().text.find("没有找到账户99999999"), std::string::npos) << Boxes().back().text;
     EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQuestion)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto orders = ReportedOrders(*task);
+    ASSERT_EQ(orders.size(), 4u);
+    broker->Fill(orders.front().first, orders.front().second);
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    EXPECT_TRUE(query.HandleKey(VK_F6));
+    CVQList_Order& today = query.Orders();
+    today.Choose(&desk.All());
+    ASSERT_TRUE(WaitUntil([&] { return today.GetRecordCount() == 4; }, 20000)) << "every account's order";
+    EXPECT_TRUE(Shows(today, "当日委托查询"));
+
+    EXPECT_TRUE(query.HandleKey(VK_F3));
+    CVQList_CanCancel& cancellable = query.Cancellable();
+    EXPECT_EQ(SharedQueryChoice(), &desk.All()) << "the choice goes from list to list";
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000)) << "the filled order is done";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "cancellable.png");
+
+    // The pane of cancellable batches narrows the orders to the batch chosen in it while it is open.
+    auto other = TotalBuy(500);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(other));
+    ReportedOrders(*other);
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 7; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.Pane().HeaderText() == " ▼  可撤批单(2)"; }, 10000))
+        << cancellable.Pane().HeaderText();
+    cancellable.Pane().Toggle();
+    const int line =
+        cancellable.Batches().GetRecordData<CTaskData>(0)->chBatchNO.view() == other->chBatchNO.view() ? 0 : 1;
+    cancellable.Batches().SetCursorLine(line);
+    EXPECT_EQ(cancellable.BatchFilter(), other->chBatchNO.view());
+    EXPECT_EQ(cancellable.GetRecordCount(), 4);
+    cancellable.Pane().Toggle();
+    EXPECT_EQ(cancellable.GetRecordCount(), 7) << "a folded pane narrows nothing";
+    CTaskManager::Instance().CancelBatch(*other);
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000));
+
+    // One ticked order is asked about by its account and number; No cancels nothing.
+    cancellable.SetCheck(0, true);
+    AnswerBox(IDNO);
+    cancellable.CancelTicked();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().back().text.starts_with("资金账号:")) << Boxes().back().text;
+    EXPECT_EQ(Boxes().back().caption, "全部撤单");
+    cancellable.Reload();
+    EXPECT_TRUE(cancellable.GetCheck(0)) << "the tick survives a refresh";
+
+    AnswerBox(IDYES);
+    EXPECT_TRUE(query.HandleKey(VK_DIVIDE));
+    EXPECT_EQ(Boxes().back().text, "共3笔可撤单\r\n\r\n是否确认全部撤单？");
+    ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(task->lock);
+            return task->nCanCancelOrderCount == 0 && task->iMadeVolumn == orders.front().second;
+        },
+        20000));
+
+    EXPECT_TRUE(query.HandleKey(VK_F6));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(today, "撤-买入"); }, 20000)) << "a cancelled order says so";
+    EXPECT_TRUE(query.HandleKey(VK_F4));
+    ASSERT_TRUE(WaitUntil([&] { return query.Deals().GetRecordCount() == 1; }, 20000));
+    const double bought = static_cast<double>(orders.front().second) * 10 / 10000;
+    EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
+}
+
+TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountThatHoldsIt)
+{
+    const auto stock = AccountsOf(ACCT_TYPE_STOCK);
+    const auto market = static_cast<std::uint8_t>(GetTradeMarketKind("600000").value().market);
+    ASSERT_TRUE(broker->TransferIn(stock[0]->szAcctNo, {market, "600000"}, 1000));
+    ASSERT_TRUE(broker->TransferIn(stock[1]->szAcctNo, {market, "600000"}, 600));
+    ASSERT_TRUE(WaitUntil([&] { return PositionLines(&desk.All(), false).size() == 2; }, 20000));
+
+    CVQList_Position positions;
+    ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    positions.Show();
+    positions.ShowAccount(&desk.All());
+    positions.SetSummed(true);
+    ASSERT_EQ(positions.GetRecordCount(), 1);
+    EXPECT_TRUE(Shows(positions, "品种:1只"));
+    EXPECT_TRUE(Shows(positions, "1600")) << "one line for the security";
+    positions.SetCursorLine(0);
+    const auto close = positions.BuildCloseSelected();
+    ASSERT_TRUE(close);
+    ASSERT_EQ(close->groupOrders.size(), 2u) << "one group order per account that holds it";
+    EXPECT_EQ(close->chAllocName.view(), "平仓");
+    std::int64_t volume = 0;
+    for (const CGroupOrder& order : close->groupOrders) {
+        EXPECT_EQ(order.chSide, 'S');
+        volume += order.iOrderVolumn;
+    }
+    EXPECT_EQ(volume, 1600);
+
+    // "全部平仓" goes through the execute window, which sends the batch.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认平仓"));
+        ClickText(dialog, "确认平仓");
+    });
+    positions.CloseAll();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    for (const auto& [contract, volume] : ReportedOrders(*task))
+        broker->Fill(contract, volume);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+
+    CVQList_HisMade history;
+    ASSERT_TRUE(history.Create({}, &Host(), 1, {0, 0, 1000, 500}));
+    history.Show();
+    history.Choose(&desk.All());
+    history.SetRange(kToday, kToday);
+    TakeRequests();
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "历史成交查询的间隔不应超过30天"));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "查询完毕！"); }, 30000));
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "history-query.png");
+        ClickText(dialog, "关闭");
+    });
+    history.Query();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(std::ranges::count(requests, FUN_HISTORY_DEALS, &Request::function), 4)
+        << "each stock and credit account is asked in turn; the futures account is not";
+    EXPECT_EQ(history.GetRecordCount(), 4);
+    EXPECT_EQ(history.Pane().HeaderText(), " ▼  历史成交合计:买入1.00万,卖出0.00万");
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(history, std::filesystem::path(shots) / "history.png");
+
+    // Another account narrows the fills without asking again.
+    CTradeAccount* one = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(one);
+    history.Choose(one);
+    EXPECT_EQ(history.GetRecordCount(), 1);
+    history.SetRange(AddDays(kToday, -3), AddDays(kToday, -1));
+    EXPECT_EQ(history.GetRecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)
+{
+    quotes.Add("SH", "600036", "招商银行", SecurityType::AShare, 20.0);
+    const auto stock = AccountsOf(ACCT_TYPE_STOCK);
+    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    for (ACCTINFO* info : {stock[0], stock[1]})
+        pair.AddAccount(desk.FindAccount(*info));
+
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('C');
+    Pump();
+    EXPECT_TRUE(Shows(panel, "组合名称"));
+    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
+    for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
+        ComponentEntry& member = basket.members.emplace_back();
+        member.code = code;
+        member.market = "SH";
+        member.quantity = quantity;
+    }
+    entry.SetBaskets({basket});
+    EXPECT_TRUE(Shows(panel, "等量买入"));
+    const auto choices = AccountChoices(desk.All(), desk.Groups());
+    const auto found = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+    ASSERT_NE(found, choices.end());
+    entry.ChooseAccount(static_cast<int>(found - choices.begin()));
+    entry.ChoosePrice(PRICE_MODE_LAST, 0);
+    entry.SetParam(3);
+    Pump();
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "basket-panel.png");
+
+    const auto batch = entry.BuildBatch();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->groupOrders.size(), 4u) << "two members in each of two accounts";
+    EXPECT_EQ(batch->szCombinationName.view(), "两只银行");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "统一取价")) << "a basket has no price of its own";
+        EXPECT_TRUE(Shows(dialog, "委托总量:1800")) << "3 units of 200 and 100 shares in each account";
+        ClickText(dialog, "确认买入");
+    });
+    entry.PlaceBasketOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+    desk.Groups().RemoveGroup(pair);
 }
 
 }  // namespace

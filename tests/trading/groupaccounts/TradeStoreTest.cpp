@@ -115,6 +115,47 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     EXPECT_NE(next->chBatchNO.view(), number);
 }
 
+TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
+{
+    FakeAccount first("88010001"), second("88010002");
+    auto task = Batch(first, second);
+    task->chBatchNO = "00E0042";
+    task->groupOrders.resize(1);
+    CGroupOrder& share = task->groupOrders[0];
+    share.chBatchNO = task->chBatchNO;
+    share.SplitOrders();
+    COrderItem& real = *share.orders.front();
+    real.pParent = &share;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        store.InsertTask(*task);
+        store.InsertTrueOrders(share, 0);
+        // While the insert may still be queued: the first fill.
+        real.chOrderNumber = "A1";
+        real.iMadeVolumn = 100;
+        real.setNewDealNo = {"D1"};
+        store.UpdateTrueOrder(real, share.nSN);
+        store.Flush();
+        // Once it is written: the second.
+        real.iMadeVolumn = 300;
+        real.setNewDealNo = {"D2"};
+        store.UpdateTrueOrder(real, share.nSN);
+    }
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto loaded = manager->Find("00E0042");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->groupOrders.size(), 1u);
+    ASSERT_EQ(loaded->groupOrders[0].orders.size(), 1u);
+    const COrderItem& stored = *loaded->groupOrders[0].orders.front();
+    EXPECT_EQ(stored.chOrderNumber.view(), "A1");
+    EXPECT_EQ(stored.iMadeVolumn, 300);
+    EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
+}
+
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
 {
     FakeAccount first("88010001"), second("88010002");

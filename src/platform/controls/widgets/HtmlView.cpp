@@ -11,15 +11,6 @@ namespace tt {
 
 using namespace platform;
 
-namespace {
-
-QString CssColor(COLORREF color)
-{
-    return QString::asprintf("#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
-}  // namespace
-
 bool IsWebAddress(std::string_view address)
 {
     const QUrl url(ToQString(address).trimmed());

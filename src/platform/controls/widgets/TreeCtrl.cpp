@@ -112,6 +112,8 @@ struct CTreeCtrl::Impl {
     std::unordered_map<HTREEITEM, Entry> entries;
     HTREEITEM last = 0;
     HTREEITEM dropTarget = 0;
+    std::optional<std::pair<COLORREF, COLORREF>> colors;  ///< background, text
+    int itemHeight = 0;
 };
 
 CTreeCtrl::CTreeCtrl() : m_impl(std::make_unique<Impl>(*this)) {}
@@ -146,6 +148,32 @@ void CTreeCtrl::Rename(HTREEITEM item, const std::string& text)
     const WndRef<CTreeCtrl> self = this;
     if (m_impl->Find(item) && (!onRename || onRename(item, text)) && self.get())
         SetItemText(item, text);
+}
+
+void CTreeCtrl::SetColors(COLORREF back, COLORREF text)
+{
+    m_impl->colors = {back, text};
+    ApplyLook();
+}
+
+void CTreeCtrl::SetItemHeight(int pixels)
+{
+    m_impl->itemHeight = pixels;
+    ApplyLook();
+}
+
+void CTreeCtrl::ApplyLook()
+{
+    TreeWidget* tree = TreeOf(this);
+    if (!tree)
+        return;
+    QString sheet;
+    if (m_impl->colors)
+        sheet += QString("QTreeView { background: %1; color: %2; }")
+                     .arg(CssColor(m_impl->colors->first), CssColor(m_impl->colors->second));
+    if (m_impl->itemHeight > 0)
+        sheet += QString("QTreeView::item { height: %1px; }").arg(m_impl->itemHeight);
+    tree->setStyleSheet(sheet);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(std::string_view text, HTREEITEM parent, std::any data, const CBitmap& icon)

@@ -139,4 +139,37 @@ struct TitleListAnswer {
     std::uint32_t length = 0;
 };
 
+/// A record file: a head that counts the records, then the records of `RecordSize` bytes, the oldest first.
+struct RecordFileHead {
+    static constexpr std::size_t RecordSize = 256;
+
+    std::uint8_t reserved[10] = {};
+    std::uint16_t count = 0;
+    std::uint8_t reserved2[4] = {};
+};
+static_assert(sizeof(RecordFileHead) == 16);
+
+/// TELEPACKET_LAST_RECORDS: the request, and the fixed part of its answer, which the records follow newest first.
+struct LastRecordsForm {
+    static constexpr std::int32_t MostWanted = 60;
+
+    std::uint32_t recordsAt = 280;  ///< where the records start in the answer
+    std::int32_t fileCount = 0;     ///< the answer's: how many the file holds
+    std::int32_t held = 0;          ///< the newest ones that the client has already
+    std::int32_t wanted = 0;        ///< 0 to MostWanted
+    std::int32_t recordSize = RecordFileHead::RecordSize;
+    std::int32_t pathLength = 0;
+    FixedText<256> path;
+};
+static_assert(sizeof(LastRecordsForm) == 280);
+
+struct LastRecords {
+    LastRecordsForm form;
+    std::vector<ByteView> records;  ///< the newest first, into the body read
+};
+
+TT_API Bytes WriteLastRecordsRequest(std::string_view path, int held, int wanted);
+/// Nothing when the records do not fit the body.
+TT_API std::optional<LastRecords> ReadLastRecords(ByteView body);
+
 }  // namespace tt::feed

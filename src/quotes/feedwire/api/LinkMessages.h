@@ -209,6 +209,8 @@ struct LoginAnswer {
 TT_API Bytes WriteLoginAnswer(const LoginAnswer& answer);
 /// A refusal with a text for the user, whose first letter is the result: "1用户名称或密码错误!".
 TT_API Bytes WriteLoginRefusal(std::string_view text);
+/// An outside check's refusal: the result '3', with the check's text for the user behind it.
+TT_API Bytes WriteCheckRefusal(std::string_view text);
 /// Anything malformed reads as a refusal.
 TT_API LoginAnswer ReadLoginAnswer(ByteView body);
 

@@ -58,6 +58,7 @@ enum MessageType : std::uint32_t {
     TELEPACKET_FILE_APPEND = 64,
     TELEPACKET_FILE_IF_SAME = 65,
     TELEPACKET_MARKET_FILE = 66,
+    TELEPACKET_LAST_RECORDS = 67,  ///< the newest records of a record file
     TELEPACKET_TITLE_FILE = 68,
     TELEPACKET_TITLE_LIST = 69,
     TELEPACKET_COMPANY_FILE = 73,

@@ -37,6 +37,13 @@ public:
 
     /// The client starts afresh with these periods: every security is sent whole again.
     void ResetSentMarkers(const MinuteOptions& periods);
+    /// Whether the quote records and summaries that this client holds of the markets are those that `other`'s
+    /// holds, with the same periods: from then on, the two are sent the same record blocks.
+    bool SameRecords(const CVQSendCache& other, std::uint32_t markets) const;
+    /// Takes over what `other`'s client holds of the markets' records.
+    void CopyRecords(const CVQSendCache& other, std::uint32_t markets);
+    /// The client is known to hold nothing of the markets' records: each is sent whole again.
+    void ForgetRecords(std::uint32_t markets);
     /// The client asks for one stream from its start.
     void ResetStockKind(StockPosition position, StreamKind kind);
     /// For a client entitled to delayed Hong Kong quotes only: the state to send in place of the live one.

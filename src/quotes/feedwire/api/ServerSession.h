@@ -10,6 +10,7 @@
 #include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/SendCache.h"
+#include "quotes/feedwire/api/SharedPushes.h"
 #include "quotes/feedwire/api/StockMessages.h"
 
 #include <functional>
@@ -36,7 +37,7 @@ public:
     ServerSession(const CVQTradeData& engine, std::uint32_t markets, int decoderVersion, PositionForm form);
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
-    virtual ~ServerSession() = default;
+    virtual ~ServerSession();
 
     /// Takes bytes from the client. False when they are no messages of the feed, and the link should be closed.
     bool Receive(ByteView bytes);
@@ -86,6 +87,16 @@ protected:
     virtual int SortSeconds() const { return 0; }
     /// Answers the messages that this class does not; false for one that nobody here answers.
     virtual bool DispatchOwn(const Packet& request) = 0;
+    /// The groups in which sessions alike share the encoding of their pushes; null where each encodes its own.
+    /// A session that joins one is handed its pushes by `DeliverPush`, from any thread, under the engine's lock,
+    /// so it must send its own answers under that lock too, or a push could pass them.
+    virtual SharedPushes* PushGroups() { return nullptr; }
+    /// Sends answers that a group encoded; false when the client is too far behind to be given more.
+    virtual bool DeliverPush(const std::shared_ptr<const Bytes>& /*answers*/) { return false; }
+
+    /// Ends every open request, and the session's place in a push group: a derived class calls it first in its
+    /// destructor, for a group may call `DeliverPush` until then.
+    void EndRequests();
 
     void Answer(const Head& request, ByteView body);
     void Open(const Head& request, Step step);
@@ -98,6 +109,12 @@ protected:
     PositionForm Form() const { return m_form; }
     /// The form that the login has agreed on; what was sent so far is forgotten.
     void SetPositionForm(PositionForm form);
+    /// For a client that may see the Hong Kong market only with a delay: the copy to send it from, in place of the
+    /// live records; null for the live ones again.
+    void ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy);
+    bool ShowsDelayedHongKong() const { return m_delayed != nullptr; }
+    /// Price-table pages of exactly the rows asked for, without a page before and after them for scrolling.
+    void SetExactPages(bool exact) { m_exactPages = exact; }
     /// A security's row in today's tables, or null.
     const VQStockCode_Packet* CodeAt(StockPosition position) const;
     /// The type word of a security of today's tables.
@@ -135,12 +152,31 @@ private:
     void AnswerSystemAlarms(const Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
     int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
+    /// What CompressStockData() sends of a market's records.
+    unsigned RecordSections(int market) const;
+    /// The session's place in a push group, held by the request that took it; the place ends with it.
+    struct GroupTicket {
+        ServerSession& session;
+        const SharedPushes::Member* member;
+
+        /// Whether the group still sends this request's push.
+        bool Holds() const { return session.m_pushMember.get() == member && !member->Dropped(); }
+        ~GroupTicket();
+    };
+    /// Under the engine's lock, with the push settled: hands it to a group when the client holds what the group's
+    /// clients hold. Null when it did not.
+    std::shared_ptr<GroupTicket> JoinPushGroup(const Head& request, std::span<const StockPosition> positions);
+    /// The group no longer sends the push: what the client holds of those records is not known here any more.
+    void LeavePushGroup();
 
     // FileAnswers.cpp
     void AnswerFile(const Packet& request);
     void AnswerTitleFile(const Packet& request);
+    void AnswerLastRecords(const Packet& request);
 
     // StockAnswers.cpp
+    /// A Hong Kong security's market record, delayed when the client sees it so.
+    VQHQHKData_Packet HongKongRecord(StockPosition position) const;
     void AnswerStockData(const Packet& request);
     void AnswerL2StockData(const Packet& request);
     void AnswerLevel2DynData(const Packet& request);
@@ -159,6 +195,10 @@ private:
     MinuteOptions m_periods;
     std::unique_ptr<CVQSendCache> m_cache;
     std::unordered_map<StockPosition, SentQuote> m_sentQuotes;  // data level 0
+    std::shared_ptr<const DelayedMarket> m_delayed;             // Hong Kong as the client may see it
+    bool m_exactPages = false;
+    std::shared_ptr<SharedPushes::Member> m_pushMember;  // while a group sends the push
+    std::uint32_t m_groupMarkets = 0;                    // whose records only the group sends
     std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;
 };
 

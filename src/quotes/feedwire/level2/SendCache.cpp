@@ -76,6 +76,53 @@ void CVQSendCache::ResetSentMarkers(const MinuteOptions& periods)
     m_summaries = {};
 }
 
+bool CVQSendCache::SameRecords(const CVQSendCache& other, std::uint32_t markets) const
+{
+    if (m_version != other.m_version || m_form != other.m_form || m_delayed != other.m_delayed ||
+        m_periods.has_value() != other.m_periods.has_value() ||
+        (m_periods && !std::ranges::equal(BytesOf(*m_periods), BytesOf(*other.m_periods))))
+        return false;
+    static const SentRecord None;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(markets & MarketBit(market)))
+            continue;
+        if (!(m_summaries[market] == other.m_summaries[market]))
+            return false;
+        const std::vector<SentStock>&ours = m_stocks[market], &theirs = other.m_stocks[market];
+        for (std::size_t index = 0; index < std::max(ours.size(), theirs.size()); ++index)
+            if (!((index < ours.size() ? ours[index].record : None) ==
+                  (index < theirs.size() ? theirs[index].record : None)))
+                return false;
+    }
+    return true;
+}
+
+void CVQSendCache::CopyRecords(const CVQSendCache& other, std::uint32_t markets)
+{
+    m_periods = other.m_periods;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(markets & MarketBit(market)))
+            continue;
+        m_summaries[market] = other.m_summaries[market];
+        std::vector<SentStock>& ours = m_stocks[market];
+        const std::vector<SentStock>& theirs = other.m_stocks[market];
+        ours.resize(std::max(ours.size(), theirs.size()));
+        for (std::size_t index = 0; index < ours.size(); ++index)
+            ours[index].record = index < theirs.size() ? theirs[index].record : SentRecord{};
+    }
+}
+
+void CVQSendCache::ForgetRecords(std::uint32_t markets)
+{
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(markets & MarketBit(market)))
+            continue;
+        m_summaries[market] = {};
+        for (SentStock& stock : m_stocks[market])
+            stock.record = {};
+    }
+}
+
 void CVQSendCache::ResetStockKind(StockPosition position, StreamKind kind)
 {
     if (const Stock stock = GetStockItem(position))

@@ -25,6 +25,8 @@ struct SentRecord {
     bool bookPending = false, staticValuesSent = false, sessionsSent = false;
     OrderBook book;
     IndexBreadth breadth;
+
+    bool operator==(const SentRecord&) const = default;
 };
 
 /// What a client holds of a security.

@@ -135,4 +135,38 @@ void ServerSession::AnswerTitleFile(const Packet& request)
     Answer(request.head, WriteTitleAnswer(answer));
 }
 
+// The newest records of a record file, newest first. The client's counts are its own: what it holds is kept within
+// the file, and the records always go behind the fixed part, whatever offset the request names.
+void ServerSession::AnswerLastRecords(const Packet& request)
+{
+    constexpr std::int32_t ShortestPath = 3;
+    if (request.body.size() < offsetof(LastRecordsForm, path))
+        return;
+    LastRecordsForm answer = ReadRecord<LastRecordsForm>(request.body);
+    if (answer.pathLength < ShortestPath || answer.pathLength >= static_cast<std::int32_t>(sizeof answer.path))
+        return;
+    answer.recordsAt = sizeof answer;
+    answer.recordSize = RecordFileHead::RecordSize;
+    answer.fileCount = 0;
+    answer.wanted = std::clamp(answer.wanted, 0, LastRecordsForm::MostWanted);
+    const auto file = FindFile(answer.path.view());
+    ByteReader in(file ? ByteView(file->content) : ByteView{});
+    const auto head = in.Read<RecordFileHead>();
+    ByteWriter out;
+    if (!in.Ok() || answer.wanted == 0) {
+        out.Write(answer);
+        return Answer(request.head, out.View());
+    }
+    const ByteView records = in.ReadBytes(in.Remaining());
+    const int count = std::min<int>(head.count, static_cast<int>(records.size() / RecordFileHead::RecordSize));
+    const int held = std::clamp(answer.held, 0, count);
+    const int sent = std::min(answer.wanted, count - held);
+    answer.fileCount = count;
+    out.Write(answer);
+    for (int index = count - held - 1; index >= count - held - sent; --index)
+        out.WriteBytes(
+            records.subspan(static_cast<std::size_t>(index) * RecordFileHead::RecordSize, RecordFileHead::RecordSize));
+    Answer(request.head, out.View());
+}
+
 }  // namespace tt::feed

@@ -25,7 +25,7 @@ MarketSetup SetupOf(const Level2CodeTable& table)
 
 /// The page that a list shows, with a page before and after it for scrolling.
 PricePage MakePage(const CVQTradeData& engine, const PriceTableRequest& request, const winInformation& list,
-                   std::size_t mostRows)
+                   std::size_t mostRows, bool exact)
 {
     std::vector<sort_Table> rows(mostRows);
     const bool known = engine.FindSystemClassTable(list.classType) || !list.classTable.members[ListKind::Today].empty();
@@ -40,7 +40,8 @@ PricePage MakePage(const CVQTradeData& engine, const PriceTableRequest& request,
             row < total && (row < start || row >= start + list.visibleLines))
             start = row;
     }
-    const int first = std::max(start - list.visibleLines, 0), end = std::min(start + 2 * list.visibleLines, total);
+    const int around = exact ? 0 : list.visibleLines;
+    const int first = std::max(start - around, 0), end = std::min(start + list.visibleLines + around, total);
 
     const auto small = [](int value) { return static_cast<std::int16_t>(value); };
     PricePage page{{request.classType, request.sortMode, request.minutePeriod, request.direction, request.showFocus,
@@ -120,18 +121,24 @@ std::vector<StockPosition> ServerSession::PositionsOf(std::uint32_t markets) con
     return positions;
 }
 
+unsigned ServerSession::RecordSections(int market) const
+{
+    const bool orderCounts = Level(market) == 2 || market == tt::Market::HK;
+    return (Send::Usual | (orderCounts ? Send::LevelCounts : 0u)) & ~(HasStatistics() ? 0u : Send::HistoryStatistics);
+}
+
+// While a push group sends a market's records, they are its alone: the client holds what the group's memory says.
 std::size_t ServerSession::WriteRecordBlock(StockPosition position, ByteWriter& out)
 {
     const int market = MarketOf(position);
-    if (Level(market) > 0) {
-        const bool orderCounts = Level(market) == 2 || market == tt::Market::HK;
-        const unsigned send =
-            (Send::Usual | (orderCounts ? Send::LevelCounts : 0u)) & ~(HasStatistics() ? 0u : Send::HistoryStatistics);
-        return m_cache->CompressStockData(position, send, false, out);
-    }
+    if (Level(market) > 0)
+        return m_groupMarkets & MarketBit(market)
+                   ? 0
+                   : m_cache->CompressStockData(position, RecordSections(market), false, out);
     if (IndexOf(position) == SummaryIndex)
         return CompressDynQuoteRecord(m_engine, market, m_sentSummaries[market], out);
-    return CompressDynQuoteRecord(m_engine, position, m_sentQuotes[position], {.statistics = HasStatistics()}, out);
+    return CompressDynQuoteRecord(m_engine, position, m_sentQuotes[position],
+                                  {.statistics = HasStatistics(), .delayedHongKong = m_delayed.get()}, out);
 }
 
 // Goes round the securities, a block for each that has one, until a whole round has found nothing.
@@ -149,17 +156,69 @@ int ServerSession::Push(Sweep& sweep, std::span<const StockPosition> positions, 
     return blocks;
 }
 
+// The session pushes on its own until its client holds what a group's clients hold, and then the group pushes for it.
 void ServerSession::AnswerFullPush(const Packet& request)
 {
     if (Level(std::countr_zero(m_markets)) == 0)
         return;
-    Open(request.head, [this, head = request.head, positions = PositionsOf(request.head.argument),
-                        sweep = Sweep{}]() mutable {
-        ByteWriter blocks;
-        if (const int count = Push(sweep, positions, blocks))
-            Answer(head, MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View()));
+    Open(request.head, [this, head = request.head, positions = PositionsOf(request.head.argument), sweep = Sweep{},
+                        triedAt = -1, group = std::shared_ptr<GroupTicket>()]() mutable {
+        if (group && group->Holds())
+            return true;
+        if (std::exchange(group, nullptr))
+            sweep = {};
+        // Once the client holds every security, a session that may join a group catches up at once, for a client
+        // that is always a few changes behind would never be in step with one.
+        const bool catchUp = PushGroups() && sweep.next >= positions.size();
+        do {
+            ByteWriter blocks;
+            if (const int count = Push(sweep, positions, blocks))
+                Answer(head,
+                       MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View()));
+        } while (catchUp && sweep.settledAt != Changes() + m_restarts);
+        if (sweep.settledAt == Changes() + m_restarts && std::exchange(triedAt, sweep.settledAt) != sweep.settledAt)
+            group = JoinPushGroup(head, positions);
         return true;
     });
+}
+
+std::shared_ptr<ServerSession::GroupTicket> ServerSession::JoinPushGroup(const Head& request,
+                                                                         std::span<const StockPosition> positions)
+{
+    SharedPushes* groups = PushGroups();
+    if (!groups || m_pushMember)
+        return nullptr;
+    PushForm form{.request = request,
+                  .version = m_decoderVersion,
+                  .positions = m_form,
+                  .periods = m_restarts > 0 ? std::optional(m_periods) : std::nullopt};
+    for (const StockPosition position : positions)
+        form.markets |= MarketBit(MarketOf(position));
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(form.markets & MarketBit(market)))
+            continue;
+        if (Level(market) == 0)
+            return nullptr;
+        form.send[market] = RecordSections(market);
+    }
+    m_pushMember = groups->Join(form, *m_cache, positions, Changes(),
+                                [this](const std::shared_ptr<const Bytes>& answers) { return DeliverPush(answers); });
+    if (!m_pushMember)
+        return nullptr;
+    m_groupMarkets = form.markets;
+    return std::make_shared<GroupTicket>(*this, m_pushMember.get());
+}
+
+void ServerSession::LeavePushGroup()
+{
+    m_pushMember.reset();
+    m_cache->ForgetRecords(std::exchange(m_groupMarkets, 0));
+}
+
+ServerSession::GroupTicket::~GroupTicket()
+{
+    if (session.m_pushMember.get() == member)
+        session.LeavePushGroup();
 }
 
 void ServerSession::OnMarketPush(const Packet& request)
@@ -206,7 +265,8 @@ void ServerSession::OnPriceTable(const Packet& request)
         const bool rested = sortedAt < 0 || Seconds() - sortedSecond >= SortSeconds() || Seconds() < sortedSecond;
         if (rested && std::exchange(sortedAt, Changes()) != Changes()) {
             sortedSecond = Seconds();
-            const Bytes page = WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine)), m_form);
+            const Bytes page =
+                WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine), m_exactPages), m_form);
             if (std::exchange(sent, page) != page)
                 Answer(head, page);
         }

@@ -10,11 +10,31 @@ ServerSession::ServerSession(const CVQTradeData& engine, std::uint32_t markets, 
 {
 }
 
+ServerSession::~ServerSession()
+{
+    EndRequests();
+}
+
+// What the client holds does not matter any more.
+void ServerSession::EndRequests()
+{
+    m_pushMember.reset();
+    m_groupMarkets = 0;
+    m_open.clear();
+}
+
 void ServerSession::SetPositionForm(PositionForm form)
 {
     m_form = form;
     m_cache = std::make_unique<CVQSendCache>(m_engine, m_decoderVersion, form);
+    m_cache->SetDelayedHongKong(m_delayed);
     m_sentQuotes.clear();
+}
+
+void ServerSession::ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy)
+{
+    m_cache->SetDelayedHongKong(copy);
+    m_delayed = std::move(copy);
 }
 
 bool ServerSession::Receive(ByteView bytes)
@@ -59,6 +79,7 @@ void ServerSession::Dispatch(const Packet& request)
     case TELEPACKET_MARKET_FILE:
     case TELEPACKET_COMPANY_FILE: return AnswerFile(request);
     case TELEPACKET_TITLE_FILE: return AnswerTitleFile(request);
+    case TELEPACKET_LAST_RECORDS: return AnswerLastRecords(request);
     default: return;  // subscriptions among them: every quote is pushed anyway
     }
 }
@@ -124,6 +145,7 @@ std::uint32_t ServerSession::TypeWordOf(StockPosition position) const
 void ServerSession::OnResync(const Packet& request)
 {
     m_periods = ReadRecord<MinuteOptions>(request.body);
+    LeavePushGroup();
     m_cache->ResetSentMarkers(m_periods);
     ++m_restarts;
 }

@@ -34,7 +34,7 @@ void ServerSession::AnswerStockData(const Packet& request)
         if (Level(MarketOf(position)) == 0)
             answer.quoteLength = static_cast<std::uint16_t>(WriteRecordBlock(position, data));
         const Bytes extras =
-            MarketOf(position) == tt::Market::HK ? ExtrasOf(m_engine.GetHKDataPacket(position).brokerQueue) : Bytes{};
+            MarketOf(position) == tt::Market::HK ? ExtrasOf(HongKongRecord(position).brokerQueue) : Bytes{};
         data.WriteBytes(extras);
         answer.hongKongLength = static_cast<std::int32_t>(extras.size());
         const StreamPiece piece =
@@ -43,6 +43,13 @@ void ServerSession::AnswerStockData(const Packet& request)
         Answer(head, MakeBody(answer, data.View()));
         return head.type != TELEPACKET_STOCK_TICK || !piece.IsLast();
     });
+}
+
+VQHQHKData_Packet ServerSession::HongKongRecord(StockPosition position) const
+{
+    if (m_delayed && IndexOf(position) >= 0 && IndexOf(position) < std::ssize(m_delayed->hongKong))
+        return m_delayed->hongKong[static_cast<std::size_t>(IndexOf(position))];
+    return m_engine.GetHKDataPacket(position);
 }
 
 BlockLengths ServerSession::WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first,

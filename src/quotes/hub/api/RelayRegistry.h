@@ -47,6 +47,18 @@ struct RelayVerification {
 static_assert(sizeof(RelayVerification) == 160 && offsetof(RelayVerification, result) == 96 &&
               offsetof(RelayVerification, linkGuid) == 112 && offsetof(RelayVerification, peerAddress) == 128);
 
+/// What a terminal counts of the quotes that it takes, as it tells its relay: for Level-1 and Level-2 quotes and for
+/// their ticks, what it holds now and what there is in all.
+struct ClientCounters {
+    enum Kind : std::uint32_t { Level1 = 2551256577, Level2, Ticks1, Ticks2 };
+    static constexpr int kKinds = 4;
+
+    FixedText<72> user;
+    std::int32_t link = 0;
+    std::array<std::int32_t, 32> counts{};  ///< held and in all, by kind
+};
+static_assert(sizeof(ClientCounters) == 204);
+
 #pragma pack(pop)
 
 /// What a relay session tells the registry of a login; the answer names the account's number in `serverValue`, its
@@ -65,6 +77,10 @@ inline constexpr TypedCommand<int(const ReceiveLogin&)> CheckReceiveLogin{kResou
 /// A line for the relay's status log: code 0 for a login, 1 for a link that ended, 2 for one that broke.
 inline constexpr TypedCommand<void(int code, std::string_view user, std::string_view line)> PostStatusLine{kResource,
                                                                                                            199};
+/// What a terminal counts of its quotes.
+inline constexpr TypedCommand<void(const ClientCounters&)> TakeClientCounters{kResource, 104};
+/// A note that a terminal sends about itself, as it is.
+inline constexpr TypedCommand<void(std::string_view user, int link, ByteView note)> TakeClientNote{kResource, 108};
 /// The text with which the user is to be put out; empty while they stay.
 inline constexpr TypedCommand<std::string(std::string_view user)> TakeKickText{kResource, 202};
 /// A terminal has gone.

@@ -11,6 +11,13 @@ std::string CAccount::DisplayName() const
     return IsGroup() ? GetAccountName() : Format("%s(%s)", GetAccountID(), GetAccountName());
 }
 
+std::vector<CAccount*> AccountsOf(CAccount* chosen)
+{
+    if (!chosen)
+        return {};
+    return chosen->IsGroup() ? chosen->Members() : std::vector<CAccount*>{chosen};
+}
+
 bool IsSameAccount(const CAccount& one, const CAccount& other)
 {
     return one.GetAccountType() == other.GetAccountType() && one.GetBrokerID() == other.GetBrokerID() &&

@@ -114,6 +114,9 @@ public:
     std::string DisplayName() const;
 };
 
+/// The accounts that a choice stands for: a group's members, or the account itself; none for no choice.
+std::vector<CAccount*> AccountsOf(CAccount* chosen);
+
 /// The same broker, account id and account type.
 bool IsSameAccount(const CAccount& one, const CAccount& other);
 

@@ -2,8 +2,10 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -129,6 +131,73 @@ std::span<const std::size_t> CTask::GroupOrdersOf(std::string_view accountId, st
     }
     const auto found = m_orderIndex.find(std::string(accountId) + '|' + std::string(code));
     return found == m_orderIndex.end() ? std::span<const std::size_t>() : found->second;
+}
+
+void CTask::UpdateSide()
+{
+    if (groupOrders.empty()) {
+        chSide = 0;
+        return;
+    }
+    const char side = groupOrders.front().chSide;
+    const bool same =
+        std::ranges::all_of(groupOrders, [side](const CGroupOrder& order) { return order.chSide == side; });
+    chSide = same ? side : 'A';
+}
+
+void CTask::RecalcOrderTotals()
+{
+    if (nTaskStatus != TASK_NEW)
+        return;
+    iOrderVolumn = 0;
+    dOrderAmount = 0;
+    for (const CGroupOrder& order : groupOrders)
+        if (order.bIsSelected) {
+            iOrderVolumn += order.iOrderVolumn;
+            dOrderAmount += static_cast<double>(order.iOrderVolumn) * order.dOrderPrice;
+        }
+}
+
+bool CTask::GetSingleSecurity(std::string& code, std::string& market)
+{
+    if (groupOrders.empty())
+        return true;
+    const CGroupOrder& first = groupOrders.front();
+    const bool single = std::ranges::all_of(groupOrders, [&first](const CGroupOrder& order) {
+        return order.chCode.view() == first.chCode.view() && order.chMarket.view() == first.chMarket.view();
+    });
+    if (!single)
+        return false;
+    code = first.chCode.str();
+    market = first.chMarket.str();
+    const auto quote = QuoteOf(code, market);
+    nDec = quote ? quote->decimals : 4;
+    return true;
+}
+
+void CTask::SetVolumeFraction(double fraction)
+{
+    for (CGroupOrder& order : groupOrders) {
+        if (fraction == 1) {
+            order.iOrderVolumn = order.iAvailVolumn;
+            continue;
+        }
+        const auto quote = QuoteOf(order.chCode, order.chMarket);
+        const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
+        const auto share = static_cast<std::int64_t>(fraction * static_cast<double>(order.iAvailVolumn));
+        order.iOrderVolumn = share / unit * unit;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> CTask::GetSecurities() const
+{
+    std::vector<std::pair<std::string, std::string>> securities;
+    for (const CGroupOrder& order : groupOrders) {
+        std::pair security{order.chMarket.str(), order.chCode.str()};
+        if (std::ranges::find(securities, security) == securities.end())
+            securities.push_back(std::move(security));
+    }
+    return securities;
 }
 
 void CGroupOrder::SplitOrders()

@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -15,16 +16,6 @@ constexpr int kRefreshMilliseconds = 1000;
 enum BatchColumn : int { COLUMN_STATUS = 1, COLUMN_SIDE, COLUMN_CHASE, COLUMN_CANCEL };
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
-
-std::string_view SideText(char side)
-{
-    switch (side) {
-    case 'B': return "买入";
-    case 'S': return "卖出";
-    case 'A': return "买/卖";
-    default: return "未知";
-    }
-}
 
 bool CanChase(const CTaskData& row)
 {
@@ -59,6 +50,16 @@ const std::vector<ListColumn<CTaskData>>& Columns()
 }
 
 }  // namespace
+
+std::string_view SideText(char side)
+{
+    switch (side) {
+    case 'B': return "买入";
+    case 'S': return "卖出";
+    case 'A': return "买/卖";
+    default: return "未知";
+    }
+}
 
 std::string CancelQuestion(const CTaskData& batch)
 {
@@ -109,7 +110,10 @@ int CVQWnd_Batches::OnCreate()
 {
     if (!m_list.Create(this, GetClientRect()))
         return -1;
-    m_list.onActivate = [this](int) { CancelCurrent(); };
+    m_list.onActivate = [this](int) {
+        if (const CTaskData* selected = m_list.GetSelectedData<CTaskData>())
+            View(CTaskData(*selected));
+    };
     m_list.onCancel = [this](const CTaskData& batch) { Cancel(batch); };
     m_list.onChase = [this](const CTaskData& batch) { Chase(batch); };
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
@@ -155,26 +159,43 @@ void CVQWnd_Batches::CancelCurrent()
 
 void CVQWnd_Batches::Cancel(const CTaskData& batch)
 {
-    if (batch.nCanCancelOrderCount == 0) {
-        VQMessageBox(this, Format("批单%s没有可撤的委托", batch.chBatchNO), "撤单");
-        return;
-    }
-    if (VQMessageBox(this, CancelQuestion(batch), "确认撤单", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    CancelBatchAfterQuestion(this, batch);
+    Reload();
+}
+
+void CVQWnd_Batches::View(const CTaskData& batch)
+{
     if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
-        CTaskManager::Instance().CancelBatch(*task);
+        OpenExecuteTask(task, this);
     Reload();
 }
 
 void CVQWnd_Batches::Chase(const CTaskData& batch)
+{
+    ChaseBatchInDialog(this, batch);
+    Reload();
+}
+
+void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)
+{
+    if (batch.nCanCancelOrderCount == 0) {
+        VQMessageBox(owner, Format("批单%s没有可撤的委托", batch.chBatchNO), "撤单");
+        return;
+    }
+    if (VQMessageBox(owner, CancelQuestion(batch), "确认撤单", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
+        CTaskManager::Instance().CancelBatch(*task);
+}
+
+void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch)
 {
     LogUsagePoint("多账户批单追单", "922600620208");
     const auto task = CTaskManager::Instance().Find(batch.chBatchNO);
     if (!task)
         return;
     CVQDialog_CancelAndReOrder dialog(task);
-    dialog.DoModal(this);
-    Reload();
+    dialog.DoModal(owner);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -1,6 +1,7 @@
 #pragma once
 
-// "批单操作": the batches with their progress; a double click or Delete cancels a running batch.
+// "批单操作": the batches with their progress; a double click opens a batch in its execute window, Delete cancels a
+// running batch.
 
 #include "frameworkapi/framework/VQWnd.h"
 #include "trading/accounts/groupaccounts/Records.h"
@@ -35,6 +36,8 @@ public:
     void CancelCurrent();
     /// Asks and cancels every live order of a batch.
     void Cancel(const CTaskData& batch);
+    /// Opens the execute window of a live batch, as the double click does.
+    void View(const CTaskData& batch);
     /// Opens "追单补单" for a batch.
     void Chase(const CTaskData& batch);
 
@@ -46,6 +49,14 @@ private:
 
     CVQList_Batches m_list;
 };
+
+/// Asks, then cancels every live order of a batch; a batch without any gets a message.
+void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch);
+/// Opens "追单补单" for a batch.
+void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
+
+/// "买入", "卖出", "买/卖" for a batch of both sides, else "未知".
+std::string_view SideText(char side);
 
 /// The question before a batch is cancelled.
 std::string CancelQuestion(const CTaskData& batch);

@@ -9,7 +9,9 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 
+#include <atomic>
 #include <cmath>
+#include <random>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -118,6 +120,24 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
     if (iMadeVolumn > 0 && dLastPrice != 0)
         dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn);
     return CheckAccount();
+}
+
+void CGroupOrder::SetOrderPrice(bool random, double price, double otherPrice)
+{
+    const auto quote = QuoteOf(chCode, chMarket);
+    const int decimals = quote ? quote->decimals : nDec;
+    double chosen = price;
+    if (random) {
+        // Each account gets a price of its own on the tick grid, so that the broker does not see one order repeated.
+        static std::atomic<unsigned> draws = 0;
+        static thread_local std::minstd_rand generator;
+        generator.seed(draws++ * 7 + static_cast<unsigned>(LocalTime()));
+        const double low = std::min(price, otherPrice), high = std::max(price, otherPrice);
+        const auto steps = static_cast<unsigned>((high - low) / Tick(decimals) + 1e-6);
+        chosen = steps == 0 ? low : low + Tick(decimals) * static_cast<double>(generator() % (steps + 1));
+    }
+    dOrderPrice = InsideLimits(chosen, quote);
+    szPriceModeText = "定价";
 }
 
 double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) const

@@ -3,39 +3,24 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
-#include "trading/core/api/QuoteHelpers.h"
-#include "trading/core/api/TradeTexts.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/core/api/PriceModes.h"
+
+#include <algorithm>
 
 namespace tt::trading::groupaccounts {
-namespace {
 
-double SellPrice(const PositionRow& position)
+std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions)
 {
-    const PriceChoice choice{.side = SIDE_SELL, .mode = PRICE_MODE_BID1, .quantity = position.iAvailVolumn};
-    const int price = CalcOrderPriceByMode(position.chCode, position.chMarket, choice);
-    return price > 0 ? PriceFromInt(price) : position.dLastPrice;
-}
-
-}  // namespace
-
-std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& account, std::span<const PositionRow> positions)
-{
-    auto task = std::make_shared<CTask>();
-    task->pAccount = &account;
-    task->chAccountID = account.GetAccountID();
-    task->chBrokerID = std::to_string(account.GetBrokerID());
-    task->chAccountName = account.DisplayName();
-    task->chPrimitiveAllocName = "一键平仓";
-    task->chAllocName = "一键平仓";
-    task->chSide = 'S';
+    std::vector<CGroupOrder> orders;
     for (const PositionRow& position : positions) {
         const std::int64_t volume = std::min(position.iHoldVolumn, position.iAvailVolumn);
         if (volume <= 0)
             continue;
-        CGroupOrder& order = task->groupOrders.emplace_back();
+        CGroupOrder& order = orders.emplace_back();
         order.pAccount = &account;
-        order.chAccountID = task->chAccountID;
-        order.chBrokerID = task->chBrokerID;
+        order.chAccountID = account.GetAccountID();
+        order.chBrokerID = std::to_string(account.GetBrokerID());
         order.szAcctName = account.GetAccountName();
         order.szBlokerName = account.GetBrokerName();
         order.chSide = 'S';
@@ -46,18 +31,56 @@ std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& account, std::span<const Pos
         order.iTargetVolume = volume;
         order.iAvailVolumn = position.iAvailVolumn;
         order.iHoldVolumn = position.iHoldVolumn;
-        order.dOrderPrice = SellPrice(position);
         order.dLastPrice = position.dLastPrice;
+        order.dOrderPrice = position.dLastPrice;
+        order.nPriceMode = PRICE_MODE_AUTO;
+        order.szPriceModeText = GetPriceModeTextByCode(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
+        order.UpdatePrice(true, PRICE_MODE_AUTO, 0);
     }
-    if (task->groupOrders.size() == 1) {
-        task->chCode = task->groupOrders[0].chCode;
-        task->chMarket = task->groupOrders[0].chMarket;
-        task->chObjectName = task->groupOrders[0].chObjectName;
+    return orders;
+}
+
+void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption)
+{
+    task.pAccount = &shown;
+    task.chAccountID = shown.GetAccountID();
+    task.chBrokerID = std::to_string(shown.GetBrokerID());
+    task.chAccountName = shown.DisplayName();
+    task.chPrimitiveAllocName = caption;
+    task.chAllocName = caption;
+    task.chAllocParamterInfo.clear();
+    task.dOrderPrice = 0;
+    task.dOtherPrice = 0;
+    task.bRadomPrice = false;
+    task.chSide = 'S';
+    task.chCode = "#";
+    task.chObjectName = "#账户平仓";
+    task.szCombinationName = "##账户平仓";
+}
+
+void FillCloseOutBatch(CTask& task, CAccount& chosen)
+{
+    NameCloseOutBatch(task, chosen, "全部平仓");
+    task.groupOrders.clear();
+    const std::vector<CAccount*> members = chosen.IsGroup() ? chosen.Members() : std::vector{&chosen};
+    for (CAccount* member : members) {
+        auto* traded = dynamic_cast<CTradeAccount*>(member);
+        // A futures position closes by its own direction, from the futures ticket.
+        if (!traded || traded->GetAccountType() == ACCOUNT_FUTURES)
+            continue;
+        traded->QueryAll();
+        std::vector<PositionRow> positions = traded->Positions();
+        std::ranges::stable_sort(positions, {}, [](const PositionRow& row) { return row.chCode.str(); });
+        for (CGroupOrder& order : CloseOrders(*member, positions))
+            task.groupOrders.push_back(std::move(order));
     }
-    task->szCombinationName = task->groupOrders.size() == 1
-                                  ? Format("%s %s", task->chCode, task->chObjectName)
-                                  : Format("%d只证券", static_cast<int>(task->groupOrders.size()));
-    task->nSelectedGroupOrderItems = static_cast<int>(task->groupOrders.size());
+    task.nSelectedGroupOrderItems = static_cast<int>(task.groupOrders.size());
+}
+
+std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen)
+{
+    auto task = std::make_shared<CTask>();
+    FillCloseOutBatch(*task, chosen);
     return task;
 }
 
@@ -66,26 +89,14 @@ int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     desk.Start();
     CTradeAccount* account = desk.FindAccount(info);
-    // The close-out sells stock positions; a futures position closes by its own direction, elsewhere.
     if (!account || account->GetAccountType() == ACCOUNT_FUTURES) {
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);
         return 0;
     }
-    const std::vector<PositionRow> positions = account->Positions();
-    auto task = BuildCloseOutBatch(*account, positions);
-    if (task->groupOrders.empty()) {
-        VQMessageBox(owner, Format("账户%s没有可平仓的持仓，没有生成订单", account->GetAccountID()), "一键平仓");
-        return 0;
-    }
-    std::int64_t volume = 0;
-    for (const CGroupOrder& order : task->groupOrders)
-        volume += order.iOrderVolumn;
-    const std::string question =
-        Format("账户%s一键平仓：共%d笔卖出委托，合计%lld股，是否确认？", account->DisplayName(),
-               static_cast<int>(task->groupOrders.size()), static_cast<long long>(volume));
-    if (!AskYesNo(owner, question, "一键平仓"))
-        return 0;
-    return CTaskManager::Instance().Execute(task) ? 1 : 0;
+    CVQDialog_ExecuteTask dialog(account);
+    dialog.DoModal(owner);
+    std::scoped_lock guard(dialog.Window().Task().lock);
+    return dialog.Window().Task().nTaskStatus != TASK_NEW ? 1 : 0;
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -1,6 +1,7 @@
 #pragma once
 
-// "一键平仓": one batch that sells every position of an account that can be sold now.
+// "一键平仓": one batch that sells every position of an account, or of every member of a group, that can be sold
+// now.
 
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/core/api/AcctInfo.h"
@@ -17,12 +18,20 @@ namespace tt::trading::groupaccounts {
 class CAccount;
 struct PositionRow;
 
-/// One group order per position, for the smaller of the position and what is available, at the best bid. Positions
-/// with nothing available are left out.
-std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& account, std::span<const PositionRow> positions);
+/// The close orders of one account's positions: one per position, for the smaller of the position and what is
+/// available, priced by the book ("自动盘口"). Positions with nothing available are left out.
+std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions);
+/// Names a close batch after the account or group that it closes and the way it was asked for ("平仓",
+/// "全部平仓").
+void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption);
+/// The batch's group orders become the close orders of an account, or of every member of a group, which are asked
+/// for their positions again; the batch names the account or group.
+void FillCloseOutBatch(CTask& task, CAccount& chosen);
+/// A new close-out batch of an account or group.
+std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen);
 
-/// Asks and sends the close-out of a home page account over `owner`; 1 when a batch went out. An account that the
-/// module does not know gets a message and no order: it must never fall back on all accounts.
+/// Opens the close-out of a home page account over `owner`; 1 when a batch went out. An account that the module does
+/// not know gets a message and no order: it must never fall back on all accounts.
 int OpenCloseOut(const ACCTINFO& account, CWnd* owner);
 
 }  // namespace tt::trading::groupaccounts

@@ -39,6 +39,14 @@ private:
             return -1;
         DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
         m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };
+        // A security clicked in a query list goes to the order window; a position double-clicked is sold from its
+        // account.
+        m_query->SetCodePicker([this](std::string_view code) { m_trade->Current().SetOrderCode(code); });
+        m_query->Positions().onSellFrom = [this](std::string_view code, CAccount* account) {
+            m_trade->ShowSide('S');
+            m_trade->Current().SetOrderCode(code);
+            m_trade->Current().SelectAccountGroupByKey(account);
+        };
         return 0;
     }
 

@@ -19,6 +19,7 @@ std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view mark
                       .decimals = quote->decimals > 0 ? quote->decimals : 4,
                       .lotSize = quote->lotSize > 0 ? quote->lotSize : 1,
                       .lastPrice = quote->price(Field::Last),
+                      .previousClose = quote->price(Field::PreviousClose),
                       .halted = quote->name.view().find("停牌") != std::string_view::npos ||
                                 quote->statusText.view().find("停牌") != std::string_view::npos,
                       .upperLimit = quote->price(Field::UpperLimit),

@@ -17,6 +17,7 @@ struct QuoteFacts {
     int decimals = 4;
     int lotSize = 1;
     double lastPrice = 0;
+    double previousClose = 0;  ///< what the day's moves are measured from
     bool halted = false;
     double upperLimit = 0;  ///< 0 when the security has no limits
     double lowerLimit = 0;

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -16,6 +17,7 @@ namespace {
 enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
 enum AllocColumn : int { COLUMN_KIND = 1, COLUMN_VOLUME, COLUMN_PRICE, COLUMN_FUNDS, COLUMN_ASSETS };
 
+constexpr int kVolumeEditorId = 1000;
 constexpr COLORREF kVolumeBack = 0xCDF9F8, kHintColor = 0x767573, kGrey = 0x808080;
 constexpr double kLargestPrice = 999999;
 constexpr std::int64_t kBigOrder = 1'000'000;
@@ -64,6 +66,31 @@ std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupMana
     return choices;
 }
 
+int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep)
+{
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    choices = AccountChoices(desk.All(), desk.Groups());
+    std::vector<std::string> texts;
+    for (const AccountChoice& choice : choices)
+        texts.push_back(choice.text);
+    if (combo)
+        combo->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(choices, keep, &AccountChoice::account);
+    return found == choices.end() ? 0 : static_cast<int>(found - choices.begin());
+}
+
+bool ConfirmBatch(CWnd* owner, const CTask* task)
+{
+    if (!task) {
+        VQMessageBox(owner, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const bool big =
+        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
+    return !big || VQMessageBox(owner, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
+                                MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
     SetHeadDef<CGroupOrder>(Columns('B'));
@@ -94,6 +121,64 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
     for (int i = 0; i < std::ssize(keep); ++i)
         SetCheck(i, keep[i]);
     Invalidate();
+}
+
+int CVQList_AllocOrder::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    m_volumeEditor.Create({}, this, kVolumeEditorId);
+    m_volumeEditor.SetLimits(30, 0);
+    m_volumeEditor.ShowWindow(false);
+    m_volumeEditor.onEntered = [this] { CommitQuantityEdit(); };
+    m_volumeEditor.onLeft = [this] { CommitQuantityEdit(); };
+    return 0;
+}
+
+bool CVQList_AllocOrder::BeginQuantityEdit(int line)
+{
+    const int record = GetDataBufferRecord(line);
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    const CRect cell = GetItemRect(line, m_volumeColumn);
+    if (!row || m_volumeColumn < 0 || cell.IsRectEmpty())
+        return false;
+    m_editedRecord = record;
+    m_volumeEditor.ShowAt(cell.Deflated(0, 1),
+                          row->iOrderVolumn > 0 ? Format("%lld", static_cast<long long>(row->iOrderVolumn)) : "");
+    return true;
+}
+
+void CVQList_AllocOrder::CommitQuantityEdit()
+{
+    const int record = std::exchange(m_editedRecord, -1);
+    m_volumeEditor.Hide();
+    auto rows = Rows<CGroupOrder>();
+    if (record < 0 || record >= std::ssize(rows))
+        return;
+    const std::string text = m_volumeEditor.GetText();
+    std::int64_t volume = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        volume = volume * 10 + (c - '0');
+    }
+    rows[record].iOrderVolumn = volume;
+    std::vector<bool> ticks;
+    for (int i = 0; i < std::ssize(rows); ++i)
+        ticks.push_back(GetCheck(i));
+    SetListData(std::move(rows));
+    for (int i = 0; i < std::ssize(ticks); ++i)
+        SetCheck(i, ticks[i]);
+    Invalidate();
+}
+
+void CVQList_AllocOrder::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    const int line = GetRecordFromPoint(point);
+    const int column = GetColumnFromPoint(point);
+    if (line >= 0 && column >= 0 && column == m_volumeColumn)
+        BeginQuantityEdit(line);
 }
 
 void CVQList_AllocOrder::CheckAll()
@@ -152,7 +237,11 @@ void CVQList_AllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
         return;
     switch (head.id) {
     case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
-    case COLUMN_VOLUME: cell.SetBack(kVolumeBack); break;
+    case COLUMN_VOLUME:
+        // Where the user may have moved it to: a click there opens the volume editor.
+        m_volumeColumn = cell.column;
+        cell.SetBack(kVolumeBack);
+        break;
     case COLUMN_PRICE:
         cell.text = row->dOrderPrice != 0 ? Format("%0.*f", m_priceDecimals, row->dOrderPrice) : std::string();
         break;
@@ -243,17 +332,9 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_InputOrder::ReloadAccounts()
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     const CAccount* chosen =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    m_accounts = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_accounts)
-        texts.push_back(choice.text);
-    if (m_accountItem)
-        m_accountItem->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(m_accounts, chosen, &AccountChoice::account);
-    m_accountIndex = found == m_accounts.end() ? 0 : static_cast<int>(found - m_accounts.begin());
+    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, chosen);
     m_group.UpdateData(false);
     RecalcAllocation();
 }
@@ -357,6 +438,13 @@ void CVQWnd_InputOrder::RecalcAllocation()
         return;
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    // A volume edited in the list stays until one of the choices that the allocation comes from changes.
+    const std::string inputs =
+        Format("%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+               account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategyIndex, m_params.front().value,
+               m_price, m_random, m_otherPrice, m_quote ? m_quote->code.view() : "");
+    if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
+        return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
     allocator->SetOrderParams(unit, m_side, m_quote ? static_cast<int>(m_quote->type) : 16,
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
@@ -385,7 +473,8 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
     const COrderAllocator* allocator = Allocator();
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    if (!allocator || !account)
+    // Without a security there is nothing to order, whatever volume was typed into the allocation.
+    if (!allocator || !account || !m_quote)
         return nullptr;
     auto task = std::make_shared<CTask>();
     task->groupOrders = m_allocation.FillBatchOrders();
@@ -417,24 +506,11 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 void CVQWnd_InputOrder::PlaceBatchOrder()
 {
     const auto task = BuildBatch();
-    if (!task) {
-        VQMessageBox(this, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const bool big =
-        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
-    if (big && VQMessageBox(this, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
-                            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!ConfirmBatch(this, task.get()))
         return;
     LogUsagePoint(m_side == 'B' ? "多账户买入" : "多账户卖出", m_side == 'B' ? "922600620008" : "922600620009");
-    const std::string verb = m_side == 'B' ? "买入" : "卖出";
-    const std::string question =
-        Format("%s\r\n%s %s\r\n%s\r\n\r\n点击\"确认%s\"将直接发送以上委托单", task->chAccountName,
-               task->szCombinationName, task->chAllocName, m_allocation.SummaryText(), verb);
-    // The first of the two buttons sends.
-    if (VQMessageBox(this, question, "多账户委托", MB_ICONQUESTION, {"确认" + verb, "返回"}) != IDCUSTOM)
-        return;
-    CTaskManager::Instance().Execute(task);
+    // The execute window prices, checks and sends the batch; what the user ticks there goes out.
+    OpenExecuteTask(task, this);
 }
 
 void CVQWnd_InputOrder::SetOrderCode(std::string_view code)
@@ -448,6 +524,13 @@ void CVQWnd_InputOrder::ChooseAccount(int index)
     m_accountIndex = index;
     m_group.UpdateData(false);
     OnAccountChanged();
+}
+
+void CVQWnd_InputOrder::SelectAccountGroupByKey(const CAccount* account)
+{
+    const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
+    if (account && found != m_accounts.end())
+        ChooseAccount(static_cast<int>(found - m_accounts.begin()));
 }
 
 void CVQWnd_InputOrder::ChooseStrategy(int index)

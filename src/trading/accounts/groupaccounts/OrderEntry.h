@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -21,6 +22,11 @@ struct AccountChoice {
 };
 /// "全部", then the user's groups, then every logged-in account as its id with its name.
 TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups);
+/// Lists the choices anew in a combo box (none yet: only the choices) and gives the index of `keep`, 0 when it is gone.
+TT_API int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep);
+/// The batch that an order window made, after "单笔委托数量超过100万股!" where a group order is that large; false when
+/// there is none ("没有生成订单") or the user does not go on.
+TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
 
 /// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
 class TT_API CVQList_AllocOrder : public CVQList_Base {
@@ -36,10 +42,18 @@ public:
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
     /// "委托账户:.. 委托总量:.." over the ticked rows.
     std::string SummaryText() const;
+    /// Opens the volume editor over a line's "委托数量"; false when the line or the column is not shown.
+    bool BeginQuantityEdit(int line);
+    /// The edited volume goes into its row: digits up to the first other character, 0 for none. Nothing checks it
+    /// against the account; the next allocation replaces it.
+    void CommitQuantityEdit();
+    bool IsEditingQuantity() const { return m_editedRecord >= 0; }
 
 protected:
+    int OnCreate() override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
     static std::string Key(const CGroupOrder& order);
@@ -47,6 +61,9 @@ private:
     char m_side = 'B';
     int m_priceDecimals = 4;
     std::string m_hint = "策略提示";
+    CNumEdit m_volumeEditor;
+    int m_editedRecord = -1;
+    int m_volumeColumn = -1;  ///< as last drawn
 };
 
 /// The order window of one side.
@@ -64,11 +81,13 @@ public:
     void RecalcAllocation();
     /// The batch of the ticked rows, filled in as the order button sends it; null without a row.
     std::shared_ptr<CTask> BuildBatch() const;
-    /// The order button: asks, then executes the batch.
+    /// The order button: opens the batch in the execute window, which sends it.
     void PlaceBatchOrder();
 
     /// For the keys and the tests: the choices as the controls hold them.
     void ChooseAccount(int index);
+    /// Chooses the entry of an account or group; nothing moves when none is its.
+    void SelectAccountGroupByKey(const CAccount* account);
     void ChooseStrategy(int index);
     void SetParam(double value);
     void SetPrice(double price);
@@ -111,6 +130,7 @@ private:
     CodeBox m_code;
     std::optional<stock_hq> m_quote;
     std::string m_lastKey;
+    std::string m_lastInputs;  ///< of the allocation shown
 
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;

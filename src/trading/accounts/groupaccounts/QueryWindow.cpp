@@ -3,14 +3,35 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum QueryTab : int { TAB_FUNDS = 4005, TAB_BATCHES = 4012 };
+enum QueryTab : int {
+    TAB_CANCEL = 4001,
+    TAB_ORDERS = 4003,
+    TAB_DEALS = 4004,
+    TAB_FUNDS = 4005,
+    TAB_HISTORY = 4011,
+    TAB_BATCHES = 4012,
+};
+/// The tabs in their order, with the keys that choose them.
+constexpr struct {
+    std::string_view text;
+    int id;
+    UINT key;
+} kQueryTabs[] = {
+    {"撤单(F3)", TAB_CANCEL, VK_F3}, {"资金持仓(F5)", TAB_FUNDS, VK_F5}, {"成交(F4)", TAB_DEALS, VK_F4},
+    {"委托(F6)", TAB_ORDERS, VK_F6}, {"历史成交", TAB_HISTORY, 0},       {"批单操作(F9)", TAB_BATCHES, VK_F9},
+};
 enum FundsColumn : int { COLUMN_TYPE = 1 };
+enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO };
+enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002, ID_COPY = 90000 };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr UINT kRefreshTimer = 1001;
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
@@ -36,25 +57,47 @@ const std::vector<ListColumn<FundsLine>>& FundsColumns()
 const std::vector<ListColumn<PositionLine>>& PositionColumns()
 {
     static const std::vector<ListColumn<PositionLine>> columns = {
-        {"资金账户", 88, [](const PositionLine& line) { return std::string_view(line.accountId); }},
-        {"代码", 64, [](const PositionLine& line) { return line.row.chCode.view(); }},
-        {"名称", 80, [](const PositionLine& line) { return line.row.chObjectName.view(); }},
-        {"持仓数量", 80, [](const PositionLine& line) { return line.row.iHoldVolumn; }},
-        {"可用数量", 80, [](const PositionLine& line) { return line.row.iAvailVolumn; }},
-        {"成本价", 72, [](const PositionLine& line) { return line.row.dCostPrice; }, {.decimals = 3}},
-        {"最新价", 72, [](const PositionLine& line) { return line.row.dLastPrice; }, {.decimals = 3}},
-        {"市值", 88, [](const PositionLine& line) { return line.row.dMarketValue; }, {.decimals = 2}},
-        {"浮动盈亏", 88, [](const PositionLine& line) { return line.row.dProfit; }, {.decimals = 2}},
-        {"盈亏比例(%)", 80, [](const PositionLine& line) { return line.row.dProfitRatio; }, {.decimals = 2}},
+        {"代码", 72, [](const PositionLine& line) { return line.row.chCode.view(); }},
+        {"名称", 72, [](const PositionLine& line) { return line.row.chObjectName.view(); }},
+        {"持仓数量", 72, [](const PositionLine& line) { return line.row.iHoldVolumn; }},
+        {"可用数量", 64, [](const PositionLine& line) { return line.row.iAvailVolumn; }},
+        {"成本价",
+         72,
+         [](const PositionLine& line) { return line.row.dCostPrice; },
+         {.id = COLUMN_COST, .decimals = 3}},
+        {"最新价",
+         72,
+         [](const PositionLine& line) { return line.row.dLastPrice; },
+         {.id = COLUMN_LAST, .decimals = 3}},
+        {"市值", 96, [](const PositionLine& line) { return line.row.dMarketValue; }, {.decimals = 2}},
+        {"浮动盈亏", 96, [](const PositionLine& line) { return line.row.dProfit; }, {.decimals = 2}},
+        {"盈亏率(%)",
+         72,
+         [](const PositionLine& line) { return line.row.dProfitRatio; },
+         {.id = COLUMN_RATIO, .decimals = 2}},
+        {"资金账号", 88, [](const PositionLine& line) { return std::string_view(line.accountId); }},
+        {"账户名", 72, [](const PositionLine& line) { return std::string_view(line.accountName); }},
     };
     return columns;
 }
 
-std::vector<CAccount*> AccountsOf(CAccount* chosen)
+/// Adds a position to the line of its security.
+void AddToLine(PositionLine& line, const PositionLine& more)
 {
-    if (!chosen)
-        return {};
-    return chosen->IsGroup() ? chosen->Members() : std::vector<CAccount*>{chosen};
+    PositionRow& row = line.row;
+    const double cost = row.dCostPrice * static_cast<double>(row.iHoldVolumn) +
+                        more.row.dCostPrice * static_cast<double>(more.row.iHoldVolumn);
+    row.iHoldVolumn += more.row.iHoldVolumn;
+    row.iAvailVolumn += more.row.iAvailVolumn;
+    row.dMarketValue += more.row.dMarketValue;
+    row.dProfit += more.row.dProfit;
+    row.dCostPrice = row.iHoldVolumn > 0 ? cost / static_cast<double>(row.iHoldVolumn) : 0;
+    row.dProfitRatio = cost > 0 ? row.dProfit / cost * 100 : 0;
+    if (line.account != more.account) {
+        line.account = nullptr;
+        line.accountId.clear();
+        line.accountName.clear();
+    }
 }
 
 }  // namespace
@@ -94,10 +137,62 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
     return lines;
 }
 
+std::vector<PositionLine> PositionLines(CAccount* shown, bool summed)
+{
+    std::vector<PositionLine> lines;
+    for (CAccount* account : AccountsOf(shown))
+        if (const auto* traded = dynamic_cast<CTradeAccount*>(account))
+            for (const PositionRow& row : traded->Positions()) {
+                const PositionLine line{account->GetAccountID(), account->GetAccountName(), account, row};
+                const auto same = std::ranges::find_if(lines, [&row](const PositionLine& other) {
+                    return other.row.chCode.view() == row.chCode.view() &&
+                           other.row.chMarket.view() == row.chMarket.view();
+                });
+                if (summed && shown->IsGroup() && same != lines.end())
+                    AddToLine(*same, line);
+                else
+                    lines.push_back(line);
+            }
+    std::ranges::stable_sort(lines, {}, [](const PositionLine& line) { return line.row.chCode.str(); });
+    return lines;
+}
+
 CVQList_Position::CVQList_Position()
 {
     SetHeadDef<PositionLine>(PositionColumns());
     SetListItemOrder(true, 32);
+    EnableSort(true);
+    EnableMultiSelect(true);
+}
+
+int CVQList_Position::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    m_title = &m_group.AddLabel("持仓明细");
+    m_summedItem = &m_group.AddCheck("按股票汇总", &m_summed).OnChange([this] {
+        LogUsagePoint("多账户持仓汇总", "922600620022");
+        m_group.UpdateData(true);
+        Reload();
+    });
+    m_closeAllItem = &AddBarButton(m_group, "全部平仓", TradeColor::Green, [this] { CloseAll(); });
+    m_summary = &m_group.AddLabel("品种:0只  市值:0.00万");
+    SetTimer(kRefreshTimer, kRefreshMilliseconds);
+    return 0;
+}
+
+void CVQList_Position::OnDestroy()
+{
+    KillTimer(kRefreshTimer);
+    CVQList_Base::OnDestroy();
+}
+
+void CVQList_Position::OnTimer(UINT id)
+{
+    if (id != kRefreshTimer)
+        return CVQList_Base::OnTimer(id);
+    if (IsWindowVisible() && !m_busy)
+        Reload();
 }
 
 void CVQList_Position::ShowAccount(CAccount* account)
@@ -106,34 +201,170 @@ void CVQList_Position::ShowAccount(CAccount* account)
     Reload();
 }
 
+void CVQList_Position::SetSummed(bool summed)
+{
+    m_summed = summed;
+    m_group.UpdateData(false);
+    Reload();
+}
+
 void CVQList_Position::Reload()
 {
-    std::vector<PositionLine> lines;
-    for (CAccount* account : AccountsOf(m_account))
-        if (const auto* traded = dynamic_cast<CTradeAccount*>(account))
-            for (const PositionRow& row : traded->Positions())
-                lines.push_back({account->GetAccountID(), row});
+    const bool group = m_account && m_account->IsGroup();
+    if (!group)
+        m_summed = 0;
+    std::string title = "持仓明细";
+    if (m_account)
+        title += group ? Format(":(%s)", m_account->GetAccountName())
+                       : Format(":%s(%s)", m_account->GetAccountID(), m_account->GetAccountName());
+    std::vector<PositionLine> lines = PositionLines(m_account, m_summed != 0);
+    m_marketValue = 0;
+    for (const PositionLine& line : lines)
+        m_marketValue += line.row.dMarketValue;
+    if (m_title) {
+        m_title->SetText(title);
+        m_summedItem->Enable(group);
+        m_summary->SetText(Format("品种:%d只  市值:%0.2f万", static_cast<int>(lines.size()), m_marketValue / 10000));
+        m_group.UpdateData(false);
+    }
     SetListData(std::move(lines));
     Invalidate();
 }
 
-CVQList_Account::CVQList_Account(CVQList_Position& positions) : m_positions(positions)
+void CVQList_Position::LayOutBands(CDC& dc, CRect& area)
+{
+    dc.FillSolidRect({area.left, area.top, area.right, area.top + kBandHeight}, kBand);
+    m_title->Place({area.left + 2, area.top + 4, area.right - 100, area.top + 22});
+    m_summedItem->Place({area.right - 90, area.top + 4, area.right - 10, area.top + 22});
+    area.top += kBandHeight;
+    const CRect bar = BottomBar(dc, area, 28);
+    m_closeAllItem->Place({bar.left, bar.top, bar.left + 80, bar.bottom});
+    m_summary->Place({bar.left + 100, bar.top, bar.right, bar.bottom});
+    m_group.OnDraw(dc);
+}
+
+void CVQList_Position::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const PositionLine* line = GetRecordData<PositionLine>(record);
+    if (!line)
+        return;
+    const PositionRow& row = line->row;
+    cell.textColor = row.dProfit >= 0 ? kProfit : kLoss;
+    switch (head.id) {
+    case COLUMN_COST:
+        if (row.dCostPrice == 0)
+            cell.text.clear();
+        break;
+    case COLUMN_RATIO:
+        cell.text = row.dCostPrice <= 0 || row.dProfitRatio == 0 ? " " : Format("%+3.2f%%", row.dProfitRatio);
+        break;
+    default: break;
+    }
+}
+
+void CVQList_Position::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int line = GetRecordFromPoint(point);
+    if (const PositionLine* row = line >= 0 ? GetItemData<PositionLine>(line) : nullptr; row && onPickCode)
+        onPickCode(row->row.chCode.view());
+    CVQList_Base::OnLButtonDown(flags, point);
+}
+
+void CVQList_Position::OnLButtonDblClkOnListRecord(int line)
+{
+    if (const PositionLine* row = GetItemData<PositionLine>(line); row && onSellFrom)
+        onSellFrom(row->row.chCode.view(), row->account);
+}
+
+void CVQList_Position::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    const bool empty = GetRecordCount() == 0;
+    CMenu menu;
+    menu.Add(ID_CLOSE_SELECTED, "平仓").Enable(!empty);
+    menu.Add(ID_CLOSE_ALL, "全部平仓").Enable(!empty);
+    menu.Add(ID_COPY, "复制到剪贴板").Enable(!empty);
+    switch (menu.Choose(ClientToScreen(point), *this)) {
+    case ID_CLOSE_SELECTED: CloseSelected(); break;
+    case ID_CLOSE_ALL: CloseAll(); break;
+    case ID_COPY: CopyDataToClipboard(); break;
+    default: break;
+    }
+}
+
+std::shared_ptr<CTask> CVQList_Position::BuildCloseSelected()
+{
+    if (!m_account)
+        return nullptr;
+    std::vector<PositionLine> chosen;
+    for (const int record : GetSelectedRecords())
+        if (const PositionLine* line = GetRecordData<PositionLine>(record))
+            chosen.push_back(*line);
+    if (chosen.empty())
+        return nullptr;
+    std::ranges::stable_sort(chosen, {}, [](const PositionLine& line) { return line.row.chCode.str(); });
+    auto task = std::make_shared<CTask>();
+    NameCloseOutBatch(*task, *m_account, "平仓");
+    // A summed line stands for every member that holds the security.
+    const bool summed = m_summed && m_account->IsGroup();
+    for (CAccount* member : summed ? m_account->Members() : std::vector<CAccount*>{})
+        for (const PositionLine& line : chosen)
+            if (const auto position = member->FindPosition(line.row.chCode, line.row.chMarket))
+                for (CGroupOrder& order : CloseOrders(*member, std::span(&*position, 1)))
+                    task->groupOrders.push_back(std::move(order));
+    if (!summed)
+        for (const PositionLine& line : chosen)
+            if (line.account)
+                for (CGroupOrder& order : CloseOrders(*line.account, std::span(&line.row, 1)))
+                    task->groupOrders.push_back(std::move(order));
+    std::ranges::stable_sort(task->groupOrders, {}, [](const CGroupOrder& order) { return order.chCode.str(); });
+    task->nSelectedGroupOrderItems = static_cast<int>(task->groupOrders.size());
+    return task;
+}
+
+std::shared_ptr<CTask> CVQList_Position::BuildCloseAll()
+{
+    return m_account ? BuildCloseOutBatch(*m_account) : nullptr;
+}
+
+void CVQList_Position::OpenCloseBatch(std::shared_ptr<CTask> task)
+{
+    if (!task)
+        return;
+    LogUsagePoint("多账户平仓", "922600620012");
+    m_busy = false;
+    OpenExecuteTask(std::move(task), this);
+    Reload();
+}
+
+void CVQList_Position::CloseSelected()
+{
+    m_busy = true;
+    auto task = GetRecordCount() > 0 ? BuildCloseSelected() : nullptr;
+    m_busy = false;
+    OpenCloseBatch(std::move(task));
+}
+
+void CVQList_Position::CloseAll()
+{
+    m_busy = true;
+    auto task = GetRecordCount() > 0 ? BuildCloseAll() : nullptr;
+    m_busy = false;
+    OpenCloseBatch(std::move(task));
+}
+
+CVQList_Account::CVQList_Account(CVQList_Position& positions)
+    : CVQList_AccountQuery({}, kRefreshMilliseconds), m_positions(positions)
 {
     SetHeadDef<FundsLine>(FundsColumns());
-    SetListItemOrder(true, 32);
+    m_copyMenu = false;
 }
 
 int CVQList_Account::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    m_label = &m_group.AddLabel("查询帐户");
-    m_selector = &m_group.AddCombo({}, &m_choice).OnChange([this] {
-        LogUsagePoint("多账户切换查询账户", "922600620017");
-        Reload();
-        QueryChosen();
-        SetCursorLine(0);
-    });
     m_unitLabel = &m_group.AddLabel("账户资金 ( 单位: ");
     m_unit = &m_group.AddButton("万元", IDC_UNIT).SetTextColor(kUnitColor).OnChange([this] {
         m_inWan = !m_inWan;
@@ -141,40 +372,20 @@ int CVQList_Account::OnCreate()
         Reload();
     });
     m_closeLabel = &m_group.AddLabel("）");
-    ReloadChoices();
-    SetTimer(kRefreshTimer, kRefreshMilliseconds);
-    return 0;
+    return CVQList_AccountQuery::OnCreate();
 }
 
 void CVQList_Account::OnTimer(UINT id)
 {
-    if (id != kRefreshTimer)
-        return CVQList_Base::OnTimer(id);
-    if (IsWindowVisible()) {
-        Reload();
+    CVQList_AccountQuery::OnTimer(id);
+    if (IsWindowVisible())
         m_positions.Reload();
-    }
 }
 
-void CVQList_Account::ReloadChoices()
+void CVQList_Account::OnChosen()
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    const CAccount* chosen = Chosen();
-    m_choices = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_choices)
-        texts.push_back(choice.text);
-    if (m_selector)
-        m_selector->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(m_choices, chosen, &AccountChoice::account);
-    m_choice = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
-    m_group.UpdateData(false);
-    Reload();
-}
-
-CAccount* CVQList_Account::Chosen() const
-{
-    return m_choice >= 0 && m_choice < std::ssize(m_choices) ? m_choices[m_choice].account : nullptr;
+    CVQList_AccountQuery::OnChosen();
+    SetCursorLine(0);
 }
 
 void CVQList_Account::Reload()
@@ -187,38 +398,26 @@ void CVQList_Account::Reload()
         SetCursorLine(cursor, false);
     if (empty)
         m_positions.ShowAccount(nullptr);
+    else if (!m_positions.Shown())
+        m_positions.ShowAccount(GetRecordData<FundsLine>(0)->account);
     Invalidate();
-}
-
-void CVQList_Account::QueryChosen()
-{
-    for (CAccount* account : AccountsOf(Chosen()))
-        if (auto* traded = dynamic_cast<CTradeAccount*>(account))
-            traded->QueryAll();
 }
 
 void CVQList_Account::OnChangedSelectItem(int line)
 {
-    CVQList_Base::OnChangedSelectItem(line);
+    CVQList_AccountQuery::OnChangedSelectItem(line);
     if (const FundsLine* row = GetItemData<FundsLine>(line))
         m_positions.ShowAccount(row->account);
 }
 
-void CVQList_Account::LayOutBands(CDC& dc, CRect& area)
+void CVQList_Account::PlaceHeaderItems(int x, int top, int bottom, int /*right*/)
 {
-    dc.FillSolidRect({area.left, area.top, area.right, area.top + kBandHeight}, kBand);
-    const int top = area.top + 4, bottom = top + 18;
-    int x = area.left + 4;
-    m_label->Place({x, top, x + 60, bottom});
-    x += 60;
-    m_selector->Place({x, top, x + 154, bottom});
-    x += 154 + 8;
+    x += 8;
     m_unitLabel->Place({x, top, x + 120, bottom});
     x += 120;
     const int unitWidth = m_inWan ? 40 : 24;
     m_unit->Place({x, top, x + unitWidth, bottom});
     m_closeLabel->Place({x + unitWidth + 2, top, x + unitWidth + 20, bottom});
-    area.top += kBandHeight;
 }
 
 void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -245,12 +444,16 @@ CVQWnd_QueryInfo::~CVQWnd_QueryInfo() = default;
 
 void CVQWnd_QueryInfo::CreateCtrl()
 {
-    m_tabBar.AddTabItem({.text = "资金持仓(F5)", .id = TAB_FUNDS});
-    m_tabBar.AddTabItem({.text = "批单操作(F9)", .id = TAB_BATCHES});
+    for (const auto& tab : kQueryTabs)
+        m_tabBar.AddTabItem({.text = std::string(tab.text), .id = tab.id});
     m_refresh = &m_group.AddButton("刷新(F11)", IDC_REFRESH).OnChange([this] { Refresh(); });
-    m_funds.Create({}, this, 1);
-    m_positions.Create({}, this, 2);
-    m_batches->Create({}, this, 3);
+    m_cancellable.Create({}, this, 1);
+    m_funds.Create({}, this, 2);
+    m_positions.Create({}, this, 3);
+    m_deals.Create({}, this, 4);
+    m_orders.Create({}, this, 5);
+    m_history.Create({}, this, 6);
+    m_batches->Create({}, this, 7);
     ShowTab(TAB_FUNDS);
 }
 
@@ -262,7 +465,8 @@ void CVQWnd_QueryInfo::ResetCtrlPos(const CRect& area)
     const int split = body.top + body.Height() * 2 / 5;
     m_funds.MoveWindow({body.left, body.top, body.right, split});
     m_positions.MoveWindow({body.left, split + 2, body.right, body.bottom});
-    m_batches->MoveWindow(body);
+    for (CWnd* page : std::initializer_list<CWnd*>{&m_cancellable, &m_deals, &m_orders, &m_history, m_batches.get()})
+        page->MoveWindow(body);
 }
 
 void CVQWnd_QueryInfo::ShowTab(int tab)
@@ -271,11 +475,15 @@ void CVQWnd_QueryInfo::ShowTab(int tab)
     const bool funds = tab == TAB_FUNDS;
     m_funds.Show(funds);
     m_positions.Show(funds);
-    m_batches->Show(!funds);
+    m_cancellable.Show(tab == TAB_CANCEL);
+    m_deals.Show(tab == TAB_DEALS);
+    m_orders.Show(tab == TAB_ORDERS);
+    m_history.Show(tab == TAB_HISTORY);
+    m_batches->Show(tab == TAB_BATCHES);
     m_tabBar.SetCurSelTo(tab);
     if (funds)
         m_funds.Reload();
-    else
+    else if (tab == TAB_BATCHES)
         m_batches->Reload();
     Invalidate();
 }
@@ -285,28 +493,49 @@ void CVQWnd_QueryInfo::ShowPage(int page)
     ShowTab(page);
 }
 
+void CVQWnd_QueryInfo::SetCodePicker(std::function<void(std::string_view code)> pick)
+{
+    m_positions.onPickCode = pick;
+    m_orders.onPickCode = pick;
+    m_deals.onPickCode = pick;
+    m_history.onPickCode = std::move(pick);
+}
+
 void CVQWnd_QueryInfo::Refresh()
 {
     for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
         account->QueryAll();
-    m_funds.Reload();
+    for (CVQList_AccountQuery* list :
+         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders})
+        list->Reload();
     m_positions.Reload();
     m_batches->Reload();
 }
 
 void CVQWnd_QueryInfo::RefreshGroupChoosers()
 {
-    m_funds.ReloadChoices();
+    for (CVQList_AccountQuery* list :
+         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders})
+        list->ReloadChoices();
 }
 
 bool CVQWnd_QueryInfo::HandleKey(UINT key)
 {
-    switch (key) {
-    case VK_F5: ShowTab(TAB_FUNDS); return true;
-    case VK_F9: ShowTab(TAB_BATCHES); return true;
-    case VK_F11: Refresh(); return true;
-    default: return false;
+    if (key == VK_F11) {
+        Refresh();
+        return true;
     }
+    // '/' cancels every listed order while the cancellable orders are shown.
+    if ((key == VK_DIVIDE || key == VK_SLASH) && m_tab == TAB_CANCEL) {
+        m_cancellable.CancelAll();
+        return true;
+    }
+    const auto found =
+        key == 0 ? std::end(kQueryTabs) : std::ranges::find(kQueryTabs, key, [](const auto& tab) { return tab.key; });
+    if (found == std::end(kQueryTabs))
+        return false;
+    ShowTab(found->id);
+    return true;
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -1,10 +1,13 @@
 #pragma once
 
-// The query side of the view: the accounts' funds over the positions of the chosen account ("资金持仓(F5)"), and
-// the batches ("批单操作(F9)"); F11 asks the accounts again.
+// The query side of the view: the cancellable orders ("撤单(F3)"), the accounts' funds over the positions of the
+// chosen account ("资金持仓(F5)"), the deals ("成交(F4)"), the orders ("委托(F6)"), the deals of past days
+// ("历史成交") and the batches ("批单操作(F9)"); F11 asks the accounts again.
 
 #include "trading/accounts/groupaccounts/BatchList.h"
+#include "trading/accounts/groupaccounts/Fills.h"
 #include "trading/accounts/groupaccounts/OrderEntry.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 
 namespace tt::trading::groupaccounts {
 
@@ -24,49 +27,81 @@ struct FundsLine {
 /// The funds of the chosen account or of every member of the chosen group, with their total for more than one.
 TT_API std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan);
 
-/// One position of an account.
+/// One position of an account, or one security's positions over the accounts of a group.
 struct PositionLine {
     std::string accountId;
+    std::string accountName;
+    CAccount* account = nullptr;  ///< none on a summed line whose accounts differ
     PositionRow row;
 };
 
+/// The positions of an account, or of every member of a group, by code; `summed` gives one line per security.
+TT_API std::vector<PositionLine> PositionLines(CAccount* shown, bool summed);
+
+/// The positions of what the funds list shows, with "平仓" of the chosen lines and "全部平仓", which open the execute
+/// window on a close batch.
 class TT_API CVQList_Position : public CVQList_Base {
 public:
     CVQList_Position();
     /// Shows the positions of an account, or of every member of a group.
     void ShowAccount(CAccount* account);
+    CAccount* Shown() const { return m_account; }
     void Reload();
+    void SetSummed(bool summed);
+
+    /// The close batch of the chosen lines, one group order per account that holds a chosen security.
+    std::shared_ptr<CTask> BuildCloseSelected();
+    /// The close batch of every position of the shown account or group.
+    std::shared_ptr<CTask> BuildCloseAll();
+    void CloseSelected();
+    void CloseAll();
+
+    /// A line's security was clicked: the order window takes it.
+    std::function<void(std::string_view code)> onPickCode;
+    /// A line was double-clicked: the sell window takes its security and account.
+    std::function<void(std::string_view code, CAccount* account)> onSellFrom;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnTimer(UINT id) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
 
 private:
+    void OpenCloseBatch(std::shared_ptr<CTask> task);
+
     CAccount* m_account = nullptr;
+    int m_summed = 0;
+    bool m_busy = false;
+    double m_marketValue = 0;
+    VQCtrlGroup_Item* m_title = nullptr;
+    VQCtrlGroup_Item* m_summedItem = nullptr;
+    VQCtrlGroup_Item* m_closeAllItem = nullptr;
+    VQCtrlGroup_Item* m_summary = nullptr;
 };
 
-class TT_API CVQList_Account : public CVQList_Base {
+/// The funds of the chosen account, or of every member of the chosen group under their total.
+class TT_API CVQList_Account : public CVQList_AccountQuery {
 public:
     explicit CVQList_Account(CVQList_Position& positions);
 
-    void Reload();
-    /// Lists the accounts and groups again.
-    void ReloadChoices();
-    /// Asks the chosen accounts for their funds and positions.
-    void QueryChosen();
+    void Reload() override;
 
 protected:
-    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnChosen() override;
+    void PlaceHeaderItems(int x, int top, int bottom, int right) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
     int OnCreate() override;
     void OnTimer(UINT id) override;
 
 private:
-    CAccount* Chosen() const;
-
     CVQList_Position& m_positions;
-    std::vector<AccountChoice> m_choices;
-    int m_choice = 0;
     bool m_inWan = true;
-    VQCtrlGroup_Item* m_label = nullptr;
-    VQCtrlGroup_Item* m_selector = nullptr;
     VQCtrlGroup_Item* m_unitLabel = nullptr;
     VQCtrlGroup_Item* m_unit = nullptr;
     VQCtrlGroup_Item* m_closeLabel = nullptr;
@@ -78,8 +113,15 @@ public:
     ~CVQWnd_QueryInfo() override;
 
     CVQWnd_Batches& Batches() { return *m_batches; }
-    /// F5 or F9.
+    CVQList_CanCancel& Cancellable() { return m_cancellable; }
+    CVQList_Position& Positions() { return m_positions; }
+    CVQList_Order& Orders() { return m_orders; }
+    CVQList_Transaction& Deals() { return m_deals; }
+    CVQList_HisMade& History() { return m_history; }
+    /// The tab of its id, as F3, F4, F5, F6 and F9 choose them.
     void ShowTab(int tab);
+    /// A line's security was clicked in a list: the order window takes it.
+    void SetCodePicker(std::function<void(std::string_view code)> pick);
     /// F11: the accounts are asked again and every list shows what they have.
     void Refresh();
     void RefreshGroupChoosers();
@@ -92,8 +134,12 @@ protected:
     void ShowPage(int page) override;
 
 private:
+    CVQList_CanCancel m_cancellable;
     CVQList_Position m_positions;
     CVQList_Account m_funds{m_positions};
+    CVQList_Transaction m_deals;
+    CVQList_Order m_orders;
+    CVQList_HisMade m_history;
     OwnedWnd<CVQWnd_Batches> m_batches;
     VQCtrlGroup_Item* m_refresh = nullptr;
     int m_tab = 0;

@@ -56,6 +56,16 @@ enum OrderSource : int { SOURCE_NONE = 0, SOURCE_FIRST_SEND = 1, SOURCE_CHASE = 
 /// Why a real order is cancelled: by the user, or to be ordered again at a fresh price.
 enum CancelKind : int { CANCEL_BY_USER = 0, CANCEL_FOR_CHASE = 1 };
 
+/// The sides that buy (a buy, and the buy-like kinds of repurchase) and those that sell.
+inline bool IsBuySide(char side)
+{
+    return side == 'B' || side == 'o' || side == 'q';
+}
+inline bool IsSellSide(char side)
+{
+    return side == 'S' || side == 'p' || side == 't';
+}
+
 /// A fixed price: the group order keeps the price it has.
 inline constexpr int kFixedPriceMode = -9999;
 
@@ -168,6 +178,10 @@ public:
     /// Limit flags, quote figures and profit; with `reprice` also the price of a mode moved by `units` ticks, kept
     /// inside the day's limits. Whether the account can trade.
     bool UpdatePrice(bool reprice, int mode, int units);
+    /// The typed price, or with `random` a price on the tick grid between the two; inside the day's limits.
+    void SetOrderPrice(bool random, double price, double otherPrice);
+    /// The account's funds and its position in the security, as they are now.
+    void RefreshAccountFigures();
     /// The price of a mode for a volume moved by `units` ticks, inside the limits; 0 when the mode gives none.
     double GetChasePrice(int mode, std::int64_t volume, int units) const;
     /// Cancels every live real order; false when the account cannot trade.
@@ -185,8 +199,6 @@ private:
     void Chase();
     /// A real order reported after its group order was cancelled is cancelled too.
     void CancelLateReports();
-    /// The account's funds and its position in the security, as they are now.
-    void RefreshAccountFigures();
 };
 
 /// A batch row: what the batch lists show of a batch.
@@ -240,6 +252,18 @@ public:
     std::vector<PriceModeRecord> chaseSettings;
     /// Where its changes are kept; none in memory only.
     TradeStoreQueue* pStore = nullptr;
+
+    /// The side of the group orders: 'A' when they differ, none without group orders.
+    void UpdateSide();
+    /// While the batch is new: its volume and amount over the ticked group orders.
+    void RecalcOrderTotals();
+    /// The security when every group order trades the same one, also when there is none; its decimals become the
+    /// batch's.
+    bool GetSingleSecurity(std::string& code, std::string& market);
+    /// Every group order's volume becomes that share of its available volume, in whole lots below 1.
+    void SetVolumeFraction(double fraction);
+    /// The securities of the group orders, each once, as (market, code).
+    std::vector<std::pair<std::string, std::string>> GetSecurities() const;
 
     /// The group orders of an account in a security, found through an index that follows the group orders.
     std::span<const std::size_t> GroupOrdersOf(std::string_view accountId, std::string_view code);

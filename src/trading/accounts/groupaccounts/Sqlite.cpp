@@ -28,8 +28,9 @@ bool CSQLiteDataBase::Open(const Path& file)
 void CSQLiteDataBase::Close()
 {
     std::scoped_lock guard(m_mutex);
-    for (auto& [sql, statement] : m_statements)
-        sqlite3_finalize(statement);
+    for (auto& [sql, statements] : m_statements)
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
     m_statements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
@@ -61,9 +62,9 @@ void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_vie
 
 sqlite3_stmt* CSQLiteDataBase::Take(std::string_view sql)
 {
-    if (const auto cached = m_statements.find(sql); cached != m_statements.end()) {
-        sqlite3_stmt* statement = cached->second;
-        m_statements.erase(cached);
+    if (const auto cached = m_statements.find(sql); cached != m_statements.end() && !cached->second.empty()) {
+        sqlite3_stmt* statement = cached->second.back();
+        cached->second.pop_back();
         return statement;
     }
     sqlite3_stmt* statement = nullptr;
@@ -83,7 +84,10 @@ void CSQLiteDataBase::Give(std::string_view sql, sqlite3_stmt* statement)
         sqlite3_finalize(statement);
         return;
     }
-    m_statements.emplace(std::string(sql), statement);
+    if (const auto known = m_statements.find(sql); known != m_statements.end())
+        known->second.push_back(statement);
+    else
+        m_statements.emplace(std::string(sql), std::vector{statement});
 }
 
 CSQLiteQuery::CSQLiteQuery(CSQLiteDataBase& db, std::string_view sql) : m_db(db), m_sql(sql)
@@ -103,6 +107,13 @@ CSQLiteQuery& CSQLiteQuery::Bind(std::string_view text)
 {
     if (m_statement)
         sqlite3_bind_text(m_statement, ++m_bind, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+CSQLiteQuery& CSQLiteQuery::BindInPlace(std::string_view text)
+{
+    if (m_statement)
+        sqlite3_bind_text(m_statement, ++m_bind, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     return *this;
 }
 

@@ -47,8 +47,9 @@ private:
 
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
-    /// Statements are prepared once: a store writes the same few thousands of times.
-    std::multimap<std::string, sqlite3_stmt*, std::less<>> m_statements;
+    /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
+    /// statements, several when queries of one text are open at once.
+    std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;
 };
 
 /// A prepared statement. Bind() and the readers count the positions themselves: a row is written and read as the
@@ -63,10 +64,12 @@ public:
     bool IsPrepared() const { return m_statement != nullptr; }
 
     CSQLiteQuery& Bind(std::string_view text);
+    /// A record's field is bound where it lies, without a copy: the record outlives the step, and the bindings are
+    /// cleared right after it.
     template <std::size_t N>
     CSQLiteQuery& Bind(const FixedText<N>& text)
     {
-        return Bind(text.view());
+        return BindInPlace(text.view());
     }
     CSQLiteQuery& Bind(const char* text) { return Bind(std::string_view(text)); }
     CSQLiteQuery& Bind(std::int64_t value);
@@ -97,6 +100,8 @@ public:
     char Code();  ///< a character stored as its code
 
 private:
+    CSQLiteQuery& BindInPlace(std::string_view text);
+
     CSQLiteDataBase& m_db;
     std::string m_sql;
     sqlite3_stmt* m_statement = nullptr;

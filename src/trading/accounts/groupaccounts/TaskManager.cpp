@@ -33,17 +33,6 @@ bool PassesFilter(const CTask& task, int filter)
     }
 }
 
-/// The common side of the group orders; 'A' when they differ.
-char CommonSide(const CTask& task)
-{
-    if (task.groupOrders.empty())
-        return 0;
-    const char side = task.groupOrders.front().chSide;
-    const bool same =
-        std::ranges::all_of(task.groupOrders, [side](const CGroupOrder& order) { return order.chSide == side; });
-    return same ? side : 'A';
-}
-
 }  // namespace
 
 CAccount* AccountOf(COrderItem& order)
@@ -117,7 +106,7 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
     {
         std::scoped_lock guard(task->lock);
         task->chBatchNO = number;
-        task->chSide = CommonSide(*task);
+        task->UpdateSide();
         task->iOrderVolumn = 0;
         int serial = 0;
         for (CGroupOrder& order : task->groupOrders) {

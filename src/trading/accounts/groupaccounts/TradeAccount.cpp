@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 
 #include "base/Format.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/FuturesOrders.h"
@@ -71,7 +72,7 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     return FromOrderRow(row, row.cBsType);
 }
 
-DealRow FromStockDealRow(const tagAns_Fun1027& row)
+DealRow FromStockDealRow(const StockDealRow& row)
 {
     return {.chOrderNumber = row.szContractNo.view(),
             .chDealNumber = row.szDealNo.view(),
@@ -307,6 +308,60 @@ void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeD
             deals.push_back(deal);
     if (!deals.empty())
         observer.OnDeals(*this, deals);
+}
+
+std::vector<COrderItem> CTradeAccount::TodayOrders() const
+{
+    const auto queries = Queries();
+    if (!queries)
+        return {};
+    std::vector<COrderItem> orders = ReadOrders(*queries);
+    for (COrderItem& order : orders) {
+        order.pAccount = const_cast<CTradeAccount*>(this);
+        order.chBrokerID = std::to_string(GetBrokerID());
+        if (const auto quote = QuoteOf(order.chCode, order.chMarket))
+            order.nDec = quote->decimals;
+    }
+    return orders;
+}
+
+std::vector<COrderItem> CTradeAccount::GetCancellableOrders() const
+{
+    std::vector<COrderItem> orders = TodayOrders();
+    std::erase_if(orders, [](const COrderItem& order) { return !order.IsLive(); });
+    return orders;
+}
+
+std::vector<DealRow> CTradeAccount::Deals() const
+{
+    const auto queries = Queries();
+    if (!queries)
+        return {};
+    std::vector<DealRow> deals = ReadDeals(*queries);
+    std::erase_if(deals, [](const DealRow& deal) { return deal.chStatus != '0'; });
+    return deals;
+}
+
+bool CTradeAccount::QueryHistoryDeals(int from, int to, HWND replyTo)
+{
+    const auto queries = Queries();
+    if (!queries || GetAccountType() == ACCOUNT_FUTURES || GetLoginState() != kLoggedIn)
+        return false;
+    return queries->SendRequestEx(FUN_HISTORY_DEALS, 0,
+                                  HistoryDealsParam{.cQueryKind = QUERY_KIND_ALL, .nBeginDate = from, .nEndDate = to},
+                                  replyTo);
+}
+
+std::vector<DealRow> CTradeAccount::HistoryDeals() const
+{
+    const auto queries = Queries();
+    if (!queries || GetAccountType() == ACCOUNT_FUTURES)
+        return {};
+    std::vector<DealRow> deals;
+    for (const tagAns_Fun1031& row : queries->Rows<tagAns_Fun1031>())
+        if (DealRow deal = FromStockDealRow(row); deal.chStatus == '0')
+            deals.push_back(deal);
+    return deals;
 }
 
 std::vector<COrderItem> CStockAccount::ReadOrders(const IDataMgr& queries) const

@@ -38,6 +38,17 @@ public:
 
     /// Asks for the funds, positions, today's orders and deals.
     virtual void QueryAll() = 0;
+    /// Today's orders as the broker last listed them, each naming this account.
+    std::vector<COrderItem> TodayOrders() const;
+    /// Those of them that can still be cancelled.
+    std::vector<COrderItem> GetCancellableOrders() const;
+    /// Today's fills, without cancellations and rejections.
+    std::vector<DealRow> Deals() const;
+    /// Asks the broker for the fills of a range of days; `replyTo` is told of the answer. False when the account
+    /// cannot ask, as a futures account cannot.
+    bool QueryHistoryDeals(int from, int to, HWND replyTo);
+    /// The fills of the last answer to it, without cancellations and rejections.
+    std::vector<DealRow> HistoryDeals() const;
     /// Hands what came since the last call to the observer, and the order reports to the store.
     void ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store);
 
@@ -97,7 +108,7 @@ std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::sh
 /// A real order as an account's row of today's orders tells it.
 COrderItem FromStockOrderRow(const tagAns_Fun1024& row);
 /// A deal row of the account.
-DealRow FromStockDealRow(const tagAns_Fun1027& row);
+DealRow FromStockDealRow(const StockDealRow& row);
 /// The same for a futures account.
 COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row);
 DealRow FromFuturesDealRow(const tagAns_Fun1121& row);

@@ -6,7 +6,16 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum PanelTab : int { TAB_BUY = 4000, TAB_SELL = 4001 };
+enum PanelTab : int { TAB_BUY = 4000, TAB_SELL = 4001, TAB_BASKET_BUY = 4002, TAB_BASKET_SELL = 4003 };
+/// The tabs with the side each shows.
+constexpr struct {
+    std::string_view text;
+    int id;
+    char side;
+} kPanelTabs[] = {{"买入（F1）", TAB_BUY, 'B'},
+                  {"卖出（F2）", TAB_SELL, 'S'},
+                  {"组合买入", TAB_BASKET_BUY, 'C'},
+                  {"组合卖出", TAB_BASKET_SELL, 'D'}};
 enum PanelCommand : UINT { IDC_SETTINGS = 2127 };
 constexpr int kEntryWidth = 216, kEntryHeight = 254, kBookWidth = 180, kTop = 34, kTitleHeight = 32;
 constexpr COLORREF kTitleColor = 0x1677CE;
@@ -15,7 +24,9 @@ constexpr COLORREF kTitleColor = 0x1677CE;
 
 CVQWnd_TradePannel::CVQWnd_TradePannel()
     : m_buy(MakeWnd<CVQWnd_InputOrder>('B', m_buyAllocation, &m_book)),
-      m_sell(MakeWnd<CVQWnd_InputOrder>('S', m_sellAllocation, &m_book))
+      m_sell(MakeWnd<CVQWnd_InputOrder>('S', m_sellAllocation, &m_book)),
+      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>('B', m_buyMembers, m_basketBuyOrders)),
+      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, m_basketSellOrders))
 {
 }
 
@@ -23,8 +34,8 @@ CVQWnd_TradePannel::~CVQWnd_TradePannel() = default;
 
 void CVQWnd_TradePannel::CreateCtrl()
 {
-    m_tabBar.AddTabItem({.text = "买入（F1）", .id = TAB_BUY});
-    m_tabBar.AddTabItem({.text = "卖出（F2）", .id = TAB_SELL});
+    for (const auto& tab : kPanelTabs)
+        m_tabBar.AddTabItem({.text = std::string(tab.text), .id = tab.id});
     m_settings = &m_group.AddButton("设置账户组", IDC_SETTINGS).OnChange([this] { EditGroups(); });
     m_title = &m_group.AddLabel("").SetTextColor(kTitleColor).SetFont({18, 1});
     for (CVQWnd_InputOrder* entry : {m_buy.get(), m_sell.get()})
@@ -37,6 +48,12 @@ void CVQWnd_TradePannel::CreateCtrl()
     m_sellAllocation.Create({}, this, 3);
     m_buy->Create({}, this, 4);
     m_sell->Create({}, this, 5);
+    m_buyMembers.Create({}, this, 6);
+    m_sellMembers.Create({}, this, 7);
+    m_basketBuyOrders.Create({}, this, 8);
+    m_basketSellOrders.Create({}, this, 9);
+    m_basketBuy->Create({}, this, 10);
+    m_basketSell->Create({}, this, 11);
     m_book.Show();
     ShowSide('B');
 }
@@ -54,29 +71,52 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
     const CRect allocation{area.left + 5, entry.bottom + 6, area.right - 1, area.bottom - 1};
     m_buyAllocation.MoveWindow(allocation);
     m_sellAllocation.MoveWindow(allocation);
+    const CRect members{entry.right + 10, kTop, area.right - 1, kTop + kEntryHeight};
+    for (CWnd* window : std::initializer_list<CWnd*>{m_basketBuy.get(), m_basketSell.get()})
+        window->MoveWindow(entry);
+    for (CWnd* window : std::initializer_list<CWnd*>{&m_buyMembers, &m_sellMembers})
+        window->MoveWindow(members);
+    for (CWnd* window : std::initializer_list<CWnd*>{&m_basketBuyOrders, &m_basketSellOrders})
+        window->MoveWindow(allocation);
 }
 
 void CVQWnd_TradePannel::ShowSide(char side)
 {
     m_side = side;
-    const bool buy = side == 'B';
-    m_buy->Show(buy);
-    m_buyAllocation.Show(buy);
-    m_sell->Show(!buy);
-    m_sellAllocation.Show(!buy);
-    m_tabBar.SetCurSelTo(buy ? TAB_BUY : TAB_SELL);
+    const bool single = side == 'B' || side == 'S';
+    m_buy->Show(side == 'B');
+    m_buyAllocation.Show(side == 'B');
+    m_sell->Show(side == 'S');
+    m_sellAllocation.Show(side == 'S');
+    m_book.Show(single);
+    m_title->Show(single);
+    m_basketBuy->Show(side == 'C');
+    m_buyMembers.Show(side == 'C');
+    m_basketBuyOrders.Show(side == 'C');
+    m_basketSell->Show(side == 'D');
+    m_sellMembers.Show(side == 'D');
+    m_basketSellOrders.Show(side == 'D');
+    if (side == 'C' || side == 'D') {
+        Basket(side).ReloadAccounts();
+        Basket(side).Recalculate();
+    }
+    const auto tab = std::ranges::find(kPanelTabs, side, [](const auto& entry) { return entry.side; });
+    m_tabBar.SetCurSelTo(tab != std::end(kPanelTabs) ? tab->id : TAB_BUY);
     Invalidate();
 }
 
 void CVQWnd_TradePannel::ShowPage(int page)
 {
-    ShowSide(page == TAB_SELL ? 'S' : 'B');
+    const auto tab = std::ranges::find(kPanelTabs, page, [](const auto& entry) { return entry.id; });
+    ShowSide(tab != std::end(kPanelTabs) ? tab->side : 'B');
 }
 
 void CVQWnd_TradePannel::RefreshGroupChoosers()
 {
     m_buy->ReloadAccounts();
     m_sell->ReloadAccounts();
+    m_basketBuy->ReloadAccounts();
+    m_basketSell->ReloadAccounts();
 }
 
 void CVQWnd_TradePannel::EditGroups()

@@ -1,8 +1,10 @@
 #pragma once
 
 // The trade panel of the view: the buy and the sell order window, each over its allocation, beside the security's
-// book; F1 and F2 switch the side, "设置账户组" edits the groups.
+// book, and the basket buy and sell beside the basket's members; F1 and F2 switch the side, "设置账户组" edits the
+// groups.
 
+#include "trading/accounts/groupaccounts/BasketPanel.h"
 #include "trading/accounts/groupaccounts/OrderEntry.h"
 
 namespace tt::trading::groupaccounts {
@@ -12,9 +14,11 @@ public:
     CVQWnd_TradePannel();
     ~CVQWnd_TradePannel() override;
 
-    /// 'B' or 'S'.
+    /// 'B' or 'S', or the basket's 'C' (buy) or 'D' (sell).
     void ShowSide(char side);
+    CVQWnd_InputCombinationOrder& Basket(char side) { return side == 'D' ? *m_basketSell : *m_basketBuy; }
     CVQWnd_InputOrder& Current() { return m_side == 'B' ? *m_buy : *m_sell; }
+    CVQList_AllocOrder& Allocation() { return m_side == 'B' ? m_buyAllocation : m_sellAllocation; }
     /// After the groups changed: every account choice lists them anew.
     void RefreshGroupChoosers();
     /// Opens "设置账户组".
@@ -36,6 +40,12 @@ private:
     CVQList_AllocOrder m_sellAllocation;
     OwnedWnd<CVQWnd_InputOrder> m_buy;
     OwnedWnd<CVQWnd_InputOrder> m_sell;
+    CVQList_Combination m_buyMembers;
+    CVQList_Combination m_sellMembers;
+    CVQList_AllocOrder m_basketBuyOrders;
+    CVQList_AllocOrder m_basketSellOrders;
+    OwnedWnd<CVQWnd_InputCombinationOrder> m_basketBuy;
+    OwnedWnd<CVQWnd_InputCombinationOrder> m_basketSell;
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_title = nullptr;
 };

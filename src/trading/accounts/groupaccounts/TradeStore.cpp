@@ -281,6 +281,8 @@ std::string UpdateSql(std::string_view table, std::initializer_list<std::span<co
 }
 
 constexpr std::string_view kKey[] = {"chBatchNO"};
+constexpr std::string_view kInsertFillNumber =
+    "insert into TrueOrderTransaction (chBatchNo, nGroupSN, nSN, chMadeNumber, nOrderDate) values (?,?,?,?,?)";
 constexpr std::string_view kGroupKey[] = {"chBatchNO", "nSN"};
 constexpr std::string_view kRealKey[] = {"chBatchNO", "nGroupSN", "nSN"};
 
@@ -368,6 +370,8 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
                 return;
             }
             jobs.swap(m_jobs);
+            // The inserts taken now are written as they stand: later changes need writes of their own.
+            m_queuedInserts.clear();
             m_busy = true;
         }
         // What has queued up is written in one transaction: one sync for a run of answers, not one for each row.
@@ -427,14 +431,22 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
 
 void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
-    std::vector<COrderItem> copies;
+    if (!m_db.IsOpen())
+        return;
+    auto copies = std::make_shared<std::vector<COrderItem>>();
+    copies->reserve(order.orders.size() - std::min(first, order.orders.size()));
     for (std::size_t i = first; i < order.orders.size(); ++i) {
-        const auto& real = order.orders[i];
-        copies.push_back(*real);
-        copies.back().chBatchNO = order.chBatchNO;
-        copies.back().pParent = nullptr;
+        COrderItem& copy = copies->emplace_back(*order.orders[i]);
+        copy.chBatchNO = order.chBatchNO;
+        copy.pParent = nullptr;
     }
-    Post([this, copies = std::move(copies), group = order.nSN] { OnInsertOrderItems(copies, group); });
+    {
+        std::scoped_lock guard(m_mutex);
+        for (COrderItem& copy : *copies)
+            m_queuedInserts[{copy.chBatchNO.str(), order.nSN, copy.nSN}] = &copy;
+        m_jobs.push_back([this, copies, group = order.nSN] { OnInsertOrderItems(*copies, group); });
+    }
+    m_wake.notify_one();
 }
 
 void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int groupSN)
@@ -443,6 +455,15 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
     if (order.pParent)
         copy.chBatchNO = order.pParent->chBatchNO;
     copy.pParent = nullptr;
+    {
+        std::scoped_lock guard(m_mutex);
+        const auto queued = m_queuedInserts.find({copy.chBatchNO.str(), groupSN, copy.nSN});
+        if (queued != m_queuedInserts.end()) {
+            // Its insert has not begun: it writes the order as it is now, with its new fills.
+            *queued->second = std::move(copy);
+            return;
+        }
+    }
     Post([this, copy = std::move(copy), groupSN] { OnUpdateOrderItem(copy, groupSN); });
 }
 
@@ -642,6 +663,18 @@ void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderIte
         BindRealFields(insert, order);
         insert.Run();
     }
+    for (const COrderItem& order : orders)
+        InsertFillNumbers(order, groupSN);
+}
+
+void CGroupAccountsTradeDataBase::InsertFillNumbers(const COrderItem& order, int groupSN)
+{
+    if (order.setNewDealNo.empty())
+        return;
+    CSQLiteQuery insert(m_db, kInsertFillNumber);
+    // A number stored before breaks the key and is not written again.
+    for (const std::string& number : order.setNewDealNo)
+        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
 }
 
 void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int groupSN)
@@ -653,11 +686,7 @@ void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int
         BindRealFields(update, order);
         update.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Run();
     }
-    CSQLiteQuery insert(m_db, "insert into TrueOrderTransaction (chBatchNo, nGroupSN, nSN, chMadeNumber, nOrderDate) "
-                              "values (?,?,?,?,?)");
-    // A number stored before breaks the key and is not written again.
-    for (const std::string& number : order.setNewDealNo)
-        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
+    InsertFillNumbers(order, groupSN);
 }
 
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)

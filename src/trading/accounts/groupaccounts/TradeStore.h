@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace tt::trading::groupaccounts {
 
@@ -61,6 +63,7 @@ private:
     void OnUpdateGroupOrder(const CGroupOrder& order);
     void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);
     void OnUpdateOrderItem(const COrderItem& order, int groupSN);
+    void InsertFillNumbers(const COrderItem& order, int groupSN);
     void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
     void OnDeleteBatch(const std::string& batch);
 
@@ -71,6 +74,9 @@ private:
     std::deque<Job> m_jobs;
     bool m_busy = false;
     std::set<std::string, std::less<>> m_numbers;  ///< of every stored batch
+    /// The real orders whose insert is queued and not yet begun, by batch, group order and number: a later change
+    /// of one goes into its insert instead of a write of its own.
+    std::map<std::tuple<std::string, int, int>, COrderItem*> m_queuedInserts;
     std::jthread m_thread;
 };
 

@@ -86,8 +86,12 @@ TEST_F(HongKongFeed, APairsTableAndTheIndexGroupsComeAsFiles)
         ASSERT_TRUE(aShare && hShare) << pair.hShare.code.view();
         EXPECT_EQ(aShare->name.view(), hShare->name.view());
         EXPECT_EQ(TypeOf(hShare->type), SecurityType::HShare);
-        // Priced as one company: the premium drifts about the discount at which the H share was listed.
-        const double premium = (*aShare)[Field::Last] / ((*hShare)[Field::Last] * table.exchangeRate);
+        // Priced as one company: the premium drifts about the discount at which the H share was listed. A share that
+        // has not traded today (a halted one) stands at its previous close.
+        const auto price = [](const stock_hq& quote) {
+            return quote[Field::Last] > 0 ? quote[Field::Last] : quote[Field::PreviousClose];
+        };
+        const double premium = price(*aShare) / (price(*hShare) * table.exchangeRate);
         EXPECT_GT(premium, 0.8);
         EXPECT_LT(premium, 2.5);
     }

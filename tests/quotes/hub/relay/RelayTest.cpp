@@ -8,6 +8,7 @@
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
 #include "quotes/feedwire/api/FileMessages.h"
+#include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
@@ -16,13 +17,19 @@
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
+#include "quotes/hub/service/relay/DialogSetHqReceive.h"
+#include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/RelayService.h"
 #include "quotes/hub/service/relay/UserList.h"
 
+#include "frameworkapi/net/Digests.h"
+
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -294,6 +301,41 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
+TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
+{
+    std::array<SecondTerminal, 3> terminals;
+    for (SecondTerminal& terminal : terminals) {
+        ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+        ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+        terminal.Ask(TELEPACKET_MARKET_STATISTICS, Bytes{0}, 0, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    }
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const auto inStep = [&](SecondTerminal& terminal) {
+        terminal.Apply();
+        const auto lock = Engine().Lock();
+        for (int index = kFirstStockIndex; index < kFirstStockIndex + 20; ++index) {
+            const StockPosition position = MakePosition(Market::SZ, index);
+            const auto ours = *Engine().GetDynRecord(position), theirs = *terminal.engine.GetDynRecord(position);
+            if (theirs.volume != ours.volume || theirs.last != ours.last || !(theirs.book == ours.book))
+                return false;
+        }
+        return true;
+    };
+    const feed::SharedPushes& groups = *DataService().FindPart<RelayService>()->Shared().pushGroups;
+    const auto allInStep = [&] { return std::ranges::all_of(terminals, inStep); };
+    EXPECT_TRUE(WaitUntil([&] { return groups.Groups() == 1 && allInStep(); }, 30000));
+    // The market moves on, and every terminal with it, from the one encoding.
+    const int volume = Engine().GetDynRecord(m_stock.position)->volume;
+    EXPECT_TRUE(WaitUntil([&] { return Engine().GetDynRecord(m_stock.position)->volume != volume; }, 30000));
+    EXPECT_TRUE(WaitUntil(allInStep, 30000));
+
+    // One that starts again with periods of its own forms a group of its own.
+    MinuteOptions periods;
+    periods.minutes[1] = 3;
+    terminals[2].Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(periods));
+    EXPECT_TRUE(WaitUntil([&] { return groups.Groups() == 2 && allInStep(); }, 30000));
+}
+
 TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
 {
     Bytes large(100000);
@@ -454,6 +496,363 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
     EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
+}
+
+TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
+{
+    std::vector<UserCheckRequest> asked;
+    InstallUserCheck([&](const UserCheckRequest& request) {
+        asked.push_back(request);
+        if (request.user != "customer")
+            return UserCheckVerdict{.text = "账户已过期!"};
+        return UserCheckVerdict{.accepted = true, .entries = {{"SZ", 20991231}, {"HKDELAY", 20991231}}};
+    });
+    SecondTerminal stranger;
+    EXPECT_EQ(LogIn(stranger, "stranger").result, LoginAnswer::Result::IllegalUser);
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal customer;
+    ASSERT_NO_FATAL_FAILURE(Connect(customer));
+    TerminalLogin login{
+        .user = "customer", .nickname = "交易室", .documentName = "主机", .protocol = 8, .version = {6, 0, 0, 0}};
+    customer.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return customer.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+    const LoginAnswer answer = ReadLoginAnswer(customer.Take(TELEPACKET_LOGIN_RESULT).at(0));
+    EXPECT_EQ(answer.result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(answer.positions, PositionForm::Compact);
+    ASSERT_EQ(answer.services.size(), 2u);
+    EXPECT_EQ(answer.services[1].name.view(), "HKDELAY");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].clientName, "交易室");
+    EXPECT_EQ(asked[1].clientText, "主机");
+    EXPECT_EQ(asked[1].peerAddress, "127.0.0.1");
+    // Once logged in it is served.
+    customer.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    EXPECT_TRUE(WaitUntil([&] { return customer.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+
+    // Without the check the registry decides again.
+    InstallUserCheck(UserCheck());
+    SecondTerminal user;
+    EXPECT_EQ(LogIn(user, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+/// The password item of a connection as the settings file of the receive list keeps it.
+std::string StoredPasswordItem(std::size_t connection)
+{
+    constexpr std::uint32_t kConnections = 1, kPassword = 15;
+    const SaveDataFile file = *SaveDataFile::Load(DataPath(ReceiveList::FileName()));
+    const SaveDataBlock* item = file.blocks.Find(kConnections)->records.at(connection).Find(kPassword);
+    return item ? std::string(item->bytes.begin(), item->bytes.end()) : std::string();
+}
+
+TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
+{
+    ReceiveList list;
+    StoredConnection first{.name = "主站", .address = "127.0.0.1", .port = 7001, .user = "relay"};
+    first.SetPassword("秘密123");
+    StoredConnection older = first;
+    older.name = "备用";
+    // An older build kept the password as it was typed.
+    older.password = {};
+    std::ranges::copy(std::string_view("old-secret"), older.password.begin());
+    ASSERT_TRUE(list.Add(first) && list.Add(older));
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(StoredPasswordItem(0).find("秘密123"), std::string::npos);
+    EXPECT_EQ(StoredPasswordItem(0).find(GetMD5("秘密123")), std::string::npos);
+    EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), 0u);
+
+    ReceiveList read;
+    read.Read();
+    ASSERT_EQ(read.Connections().size(), 2u);
+    EXPECT_EQ(read.At(0)->stored.port, 7001);
+    EXPECT_EQ(read.At(0)->service->settings.PasswordDigest(), GetMD5("秘密123"));
+    EXPECT_EQ(read.At(1)->service->settings.PasswordDigest(), GetMD5("old-secret"));
+    // Saved again, the older one is no longer in clear either.
+    ASSERT_TRUE(read.Save());
+    EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), std::string::npos);
+    ReceiveList again;
+    again.Read();
+    EXPECT_EQ(again.At(1)->stored.PasswordDigest(), GetMD5("old-secret"));
+}
+
+TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
+{
+    ReceiveList list;
+    const auto dead = [](std::string_view name, LoginMode mode) {
+        StoredConnection connection{.loginMode = mode,
+                                    .startTime = 0,
+                                    .stopAtTime = 0,
+                                    .name = name,
+                                    .address = "127.0.0.1",
+                                    .port = FreePort(),
+                                    .user = "relay",
+                                    .retries = 1};
+        connection.SetPassword("p");
+        return connection;
+    };
+    ASSERT_TRUE(list.Add(dead("一", LoginMode::Automatic)));
+    ASSERT_TRUE(list.Add(dead("手动", LoginMode::Manual)));
+    ASSERT_TRUE(list.Add(dead("三", LoginMode::Automatic)));
+    std::set<std::size_t> served;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            list.Supervise();
+            served.insert(list.Current());
+            return served.contains(2) && list.Current() == 0;
+        },
+        30000));
+    EXPECT_FALSE(served.contains(1)) << "a connection started by hand is left alone";
+
+    // One that is stopped by the user is not started on its own again.
+    list.Stop(0);
+    list.Stop(2);
+    for (int tick = 0; tick < 5; ++tick)
+        list.Supervise();
+    EXPECT_FALSE(list.Running());
+}
+
+TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
+{
+    CDialog_SetHqReceive dialog;
+    dialog.SetNewRecord({.markets = 0xFFFFFFFF, .silenceLimit = 2});
+    std::string reason;
+    EXPECT_FALSE(dialog.Complete(&reason));
+    EXPECT_EQ(reason, "请输入用户名!");
+    StoredConnection named{.markets = 0xFFFFFFFF, .user = "relay", .resumeFromNow = 5, .silenceLimit = 2};
+    dialog.SetEditRecord(named);
+    EXPECT_FALSE(dialog.Complete(&reason));
+    EXPECT_EQ(reason, "请输入用户密码!");
+    dialog.typedPassword = "p";
+    ASSERT_TRUE(dialog.Complete());
+    EXPECT_EQ(dialog.Edited().markets, 0x00FFFCCFu);
+    EXPECT_EQ(dialog.Edited().silenceLimit, 10);
+    EXPECT_EQ(dialog.Edited().resumeFromNow, 0);
+    EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
+    // A stored password stays when none is typed.
+    dialog.SetEditRecord(dialog.Edited());
+    ASSERT_TRUE(dialog.Complete());
+    EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
+}
+
+TEST_F(Relay, ATerminalsReportOfWhatItHoldsIsShownAndPassedOn)
+{
+    ASSERT_TRUE(
+        IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "UserDef", "SendHQ_OnlineInfo", "1"));
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    relay.Stop();
+    ASSERT_TRUE(relay.OnStartHQService());
+    SecondTerminal terminal;
+    const std::string user = PracticeSettings::Read().userName;
+    ASSERT_EQ(LogIn(terminal, user).result, LoginAnswer::Result::Accepted);
+
+    struct Item {
+        std::uint32_t lead, kind;
+        std::int32_t held, total;
+    };
+    // Level 2 and its ticks; an unknown kind; one beyond the body is not read.
+    std::vector<Item> items = {
+        {0, 2551256578u, 150, 200}, {0, 2551256580u, 7, 9}, {0, 12, 1, 1}, {0, 2551256577u, 5, 6}};
+    items[0].lead = 5 | sizeof(Item) << 16;
+    Bytes report = ToBytes(BytesOfAll(items));
+    report.resize(report.size() - 1);
+    terminal.Ask(TELEPACKET_STATUS_REPORT, report);
+    terminal.Ask(TELEPACKET_HOME_ANSWER, BytesOfAll(std::string_view("在线")));
+    EXPECT_TRUE(WaitUntil([&] { return practice::LastClientNote(user) == "在线"; }));
+    const registry::ClientCounters counters = practice::LastClientCounters(user);
+    EXPECT_EQ(std::vector(counters.counts.begin(), counters.counts.begin() + 8),
+              (std::vector<std::int32_t>{0, 0, 150, 200, 0, 0, 7, 9}));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [](const VZLinkInfo& link) {
+        return link.texts.contains(0x4020) && link.texts.at(0x4020).ends_with(" | L2:150/200;T2:7/9;");
+    }));
+}
+
+TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)
+{
+    constexpr int kRecords = 5;
+    ByteWriter file;
+    file.Write(RecordFileHead{.count = kRecords + 3});  // the head claims more than there are
+    for (int n = 0; n < kRecords; ++n) {
+        Bytes record(RecordFileHead::RecordSize, static_cast<std::uint8_t>('a' + n));
+        file.WriteBytes(record);
+    }
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\records.dat"), file.View()));
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto ask = [&](std::string_view path, int held, int wanted, std::uint32_t recordsAt = 280) {
+        Bytes request = WriteLastRecordsRequest(path, held, wanted);
+        std::memcpy(request.data(), &recordsAt, sizeof recordsAt);
+        terminal.Ask(TELEPACKET_LAST_RECORDS, request, 107);
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LAST_RECORDS) > 0; }));
+        return ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value();
+    };
+    const auto firstBytes = [](const LastRecords& answer) {
+        std::string bytes;
+        for (const ByteView record : answer.records)
+            bytes += static_cast<char>(record[0]);
+        return bytes;
+    };
+    struct Case {
+        int held, wanted;
+        std::uint32_t recordsAt;
+        std::string_view sent;
+    };
+    for (const auto& [held, wanted, recordsAt, sent] :
+         {Case{0, 2, 280, "ed"}, Case{1, 100, 280, "dcba"}, Case{-7, 60, 100000, "edcba"}, Case{9, 3, 280, ""},
+          Case{0, 0, 280, ""}}) {
+        const LastRecords answer = ask("..\\basedata\\records.dat", held, wanted, recordsAt);
+        EXPECT_EQ(answer.form.fileCount, wanted > 0 ? kRecords : 0);
+        EXPECT_EQ(answer.form.recordsAt, 280u);
+        EXPECT_EQ(firstBytes(answer), sent) << held << " " << wanted;
+    }
+    EXPECT_TRUE(ask("..\\..\\records.dat", 0, 5).records.empty());
+}
+
+TEST_F(Relay, TheMembersOfAnIndexComeFromUpstreamAsTheServerHasThem)
+{
+    const auto codes = Engine().GetDynStockCode(Market::SH);
+    const auto index = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) { return IsIndex(code.type); });
+    ASSERT_NE(index, codes.end());
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const IndexComponentsRequest request{.code = index->code.view(), .market = "SH"};
+    terminal.Ask(TELEPACKET_INDEX_COMPONENTS, BytesOf(request), 108);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_INDEX_COMPONENTS) > 0; }, 20000));
+    const IndexComponents answer = ReadIndexComponents(terminal.Take(TELEPACKET_INDEX_COMPONENTS).at(0)).value();
+    const auto members = Engine().GetLevel2_CSIIndexComponent("SH" + index->code.str());
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(answer.components.size(), members.size());
+    EXPECT_EQ(answer.head.total, std::ssize(members));
+    for (std::size_t n = 0; n < members.size(); ++n) {
+        EXPECT_EQ(answer.components[n].stock.code.view(), members[n].code.view());
+        EXPECT_EQ(answer.components[n].firstValue, members[n].weight);
+    }
+}
+
+TEST_F(Relay, TheHongKongBrokersAreShownAsTheRelayHasThem)
+{
+    const std::vector<VQHQHKBrokerDebug_Index> index = {
+        {.broker = 1234, .total = 3, .sellCount = 2, .buyCount = 1, .version = 7},
+        {.broker = 88, .total = 1, .sellCount = 0, .buyCount = 1}};
+    using Queue = VQHQHKBrokerDebug_Packet;
+    const std::vector<Queue> queues = {{.level = 1, .flags = 0, .stockNumber = 5, .price = 3000, .count = 2},
+                                       {.level = 2, .flags = Queue::kSellSide, .stockNumber = 700, .price = 3900},
+                                       {.level = 1, .flags = Queue::kSellSide, .stockNumber = 700, .price = 3800}};
+    Engine()._PutHKBrokerIndex(index);
+    Engine()._PutHKBrokerDebugInfo(1234, 7, queues);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+
+    terminal.Ask(TELEPACKET_HK_BROKER_INDEX, BytesOf(BrokerIndexRequest{.market = Market::HK}), 109);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_BROKER_INDEX) > 0; }));
+    const auto counts = ReadBrokerIndex(terminal.Take(TELEPACKET_HK_BROKER_INDEX).at(0));
+    EXPECT_EQ(counts, (std::vector<BrokerCounts>{{1234, 2, 1}, {88, 0, 1}}));
+
+    ByteWriter asked;
+    asked.Write(BrokerDetailRequest{.count = 2});
+    asked.Write(BrokerDetailRequest::Item{.broker = 1234});
+    asked.Write(BrokerDetailRequest::Item{.broker = 4321});  // no such broker
+    terminal.Ask(TELEPACKET_HK_BROKER_DATA, asked.View(), 110);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_BROKER_DATA) > 0; }));
+    const auto details = ReadBrokerDetails(terminal.Take(TELEPACKET_HK_BROKER_DATA).at(0));
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(std::tuple(details[0].id, details[0].firstCount, details[0].secondCount, details[0].changeValue),
+              std::tuple(std::int16_t{1234}, std::int16_t{2}, std::int16_t{1}, 7));
+    ASSERT_EQ(details[0].entries.size(), 3u);
+    EXPECT_EQ(std::tuple(details[0].entries[0].amount, details[0].entries[1].amount, details[0].entries[2].amount),
+              std::tuple(3800, 3900, 3000));
+}
+
+TEST_F(Relay, TheExchangesPagesGoLineByLineAsTheyChange)
+{
+    VQHQHKPageText_Packet page{.page = 301};
+    page.lineVersions[0] = 1;
+    page.lines[0] = "恒生指数";
+    page.lineVersions[5] = 2;
+    page.lines[5] = "HSI 17500";
+    Engine()._PutHKPageTextIndex(std::vector<std::int16_t>{301});
+    Engine()._PutHKPageText(page);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    terminal.Ask(TELEPACKET_HK_PAGE_TEXT_INDEX, BytesOf(PageIndexRequest{}), 111);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT_INDEX) > 0; }));
+    EXPECT_EQ(ReadPageIndex(terminal.Take(TELEPACKET_HK_PAGE_TEXT_INDEX).at(0)), std::vector<std::int16_t>{301});
+
+    PageTextRequest asked{.page = 301};
+    asked.lineVersions[5] = 2;  // held already
+    terminal.Ask(TELEPACKET_HK_PAGE_TEXT, BytesOf(asked), 112);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT) > 0; }));
+    PageText text = ReadPageText(terminal.Take(TELEPACKET_HK_PAGE_TEXT).at(0));
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(std::tuple(text.page, text.lines[0].number, text.lines[0].text), std::tuple(301, 0u, "恒生指数"));
+
+    page.lineVersions[5] = 3;
+    page.lines[5] = "HSI 17600";
+    Engine()._PutHKPageText(page);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_PAGE_TEXT) > 0; }));
+    text = ReadPageText(terminal.Take(TELEPACKET_HK_PAGE_TEXT).at(0));
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(std::tuple(text.lines[0].number, text.lines[0].version, text.lines[0].text),
+              std::tuple(5u, std::int16_t{3}, "HSI 17600"));
+}
+
+TEST_F(Relay, TheOptionsOfAnUnderlyingGoSideBySideAsTheyChange)
+{
+    const auto option = [](std::string_view series, std::int32_t strike, std::string_view call, std::string_view put) {
+        VQHQHKOptions_Packet packet{.strike = strike};
+        std::ranges::copy(series, packet.series.begin());
+        std::ranges::copy(call, packet.sides[0].begin());
+        std::ranges::copy(put, packet.sides[1].begin());
+        return packet;
+    };
+    for (const auto& packet : {option("HSI", 17000, "C1.25", "P0.75"), option("HSI", 17200, "C1.05", "P0.95"),
+                               option("HHI", 6000, "C0.50", "P0.50")})
+        for (int side = 0; side < 2; ++side)
+            Engine().SetHKOptionsData(packet, side);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ByteWriter asked;
+    asked.Write(OptionsRequest{.count = 1, .underlying = "HSI"});
+    // The call of 17200 is held as it is.
+    asked.Write(OptionsRequest::Item{.firstSide = ReadRecord<std::uint32_t>(BytesOfAll(std::string_view("C1.05"))),
+                                     .option = 17200});
+    terminal.Ask(TELEPACKET_HK_OPTIONS, asked.View(), 113);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_OPTIONS) > 0; }));
+    OptionQuotes quotes = ReadOptionQuotes(terminal.Take(TELEPACKET_HK_OPTIONS).at(0));
+    EXPECT_EQ(quotes.underlying.view(), "HSI");
+    std::vector<std::pair<std::int32_t, int>> sides;
+    for (const OptionSide& side : quotes.sides)
+        sides.push_back({side.option, side.side});
+    EXPECT_EQ(sides, (std::vector<std::pair<std::int32_t, int>>{{17000, 0}, {17000, 1}, {17200, 1}}));
+
+    Engine().SetHKOptionsData(option("HSI", 17000, "C1.30", "P0.75"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_OPTIONS) > 0; }));
+    quotes = ReadOptionQuotes(terminal.Take(TELEPACKET_HK_OPTIONS).at(0));
+    ASSERT_EQ(quotes.sides.size(), 1u);
+    // The classes, each once.
+    terminal.Ask(TELEPACKET_HK_MARKET_INFO, BytesOf(MarketInfoRequest{}), 114);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_HK_MARKET_INFO) > 0; }));
+    const auto classes = ReadMarketInfo(terminal.Take(TELEPACKET_HK_MARKET_INFO).at(0));
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(TextOf(BytesOf(classes[0])).substr(0, 3), "HHI");
+    EXPECT_EQ(TextOf(BytesOf(classes[1])).substr(0, 3), "HSI");
+    EXPECT_STREQ(reinterpret_cast<const char*>(quotes.sides[0].text.data()), "C1.30");
+}
+
+TEST(HongKongData, TheEntriesNameWhatIsGranted)
+{
+    const auto of = [](std::vector<std::string_view> names) {
+        std::vector<ServiceItem> entries;
+        for (const std::string_view name : names)
+            entries.push_back({name, 20991231});
+        return HongKongDataOf(entries);
+    };
+    EXPECT_EQ(of({"SZ"}), 0u);
+    EXPECT_EQ(of({"HKSTOCK", "HKRPS"}), 3u);
+    EXPECT_EQ(of({"HKSYS", "HKFOREX"}), 13u);
+    EXPECT_EQ(of({"HKDELAY"}), 129u);
+    EXPECT_EQ(of({"HKRPS", "HKDELAY"}), 130u);
 }
 
 }  // namespace

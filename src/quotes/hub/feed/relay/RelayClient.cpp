@@ -47,10 +47,15 @@ void RelayClient::PostStatusLine(std::string text, int kind) const
     });
 }
 
+std::string ReceiveSettings::PasswordDigest() const
+{
+    return passwordDigest.empty() ? GetMD5(password) : passwordDigest;
+}
+
 void RelayClient::SendReceiveLogin()
 {
     const LoginRecord login{.user = m_settings.user,
-                            .passwordDigest = GetMD5(m_settings.password),
+                            .passwordDigest = m_settings.PasswordDigest(),
                             .markets = MarketsWithData(m_settings.markets),
                             .version = GetProgramVersion()};
     PostStatusLine(Format("登陆 %s : %d ...%x", m_settings.server.host, m_settings.server.port, m_settings.markets),
@@ -111,7 +116,7 @@ void RelayClient::OnRelayRegistration(const Packet& packet)
 {
     const auto registration = ReadRecord<RelayRegistration>(packet.body);
     m_registered = !m_settings.user.empty() && registration.user == m_settings.user &&
-                   registration.passwordDigest == GetMD5(m_settings.password);
+                   registration.passwordDigest == m_settings.PasswordDigest();
     SendPacket(packet.head,
                BytesOfAll(std::string_view(m_registered ? "0行情转发程序注册成功!" : "1用户名称或密码错误!")));
     if (!m_registered)

@@ -12,6 +12,8 @@ struct ReceiveSettings {
     NetAddress server{"192.168.0.1", 702, "动态行情服务"};
     std::string user = {};
     std::string password = {};
+    /// The password's digest, which logins carry, for settings that keep no password; the password's own when empty.
+    std::string passwordDigest = {};
     std::uint32_t markets = 0x8F;  ///< the first four and the commodity futures
     std::uint32_t etfMarkets = 0;  ///< those whose ETF lists are fetched although their quotes are not
     feed::SaveState::Snapshot snapshot = feed::SaveState::Never;
@@ -23,6 +25,8 @@ struct ReceiveSettings {
     std::optional<int> stopTime = 170000;
     bool reconnects = true;
     std::optional<int> failureLimit = 9999;
+
+    std::string PasswordDigest() const;
 };
 
 /// A relay's link to its upstream server. Either it logs in there, or the other end registers with it; from then on

@@ -72,6 +72,8 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     SetLinkText(RelaySlot::ClientKind,
                 IsModern(login) ? Format("%d.%d.%d", login.version[0], login.version[1], login.version[2]) : "太老了!");
 
+    if (const auto check = m_shared->GetUserCheck())
+        return CheckOutside(*check, login);
     registry::RelayVerification verification{.clientName = login.nickname.view(), .user = m_user};
     verification.peerAddress = PeerAddress();
     switch (registry::VerifyClient(verification)) {
@@ -85,6 +87,29 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
         SetLinkText(RelaySlot::State, "登陆失败!");
         return;
     }
+}
+
+// The check grants markets and data by name; the terminal is told which. A user of delayed Hong Kong quotes is sent
+// them from the delayed copy, and sees pages of exactly the rows that it asks for.
+void CVQNetFrameProcessor_HQServer::CheckOutside(const UserCheck& check, const TerminalLogin& login)
+{
+    UserCheckVerdict verdict = check({login.nickname.str(), m_user, PeerText(), login.documentName.str()});
+    if (!verdict.accepted || verdict.entries.empty()) {
+        m_login = Login::Refused;
+        m_refusedPolls = 0;
+        SetLinkText(RelaySlot::State, "登录失败!");
+        return SendNow(m_loginHead, WriteCheckRefusal(verdict.text));
+    }
+    SetLinkText(RelaySlot::User, login.nickname.str());
+    SetLinkText(RelaySlot::Address, login.documentName.str());
+    const bool hongKong = m_engine.MarketSet(Market::HK).inUse;
+    if (hongKong && HongKongDataOf(verdict.entries) & HongKongData::Delayed) {
+        SetLinkText(RelaySlot::User, m_user);
+        SetExactPages(true);
+        m_delayedHongKong = true;
+    }
+    m_services = std::move(verdict.entries);
+    AcceptTerminal(m_form);
 }
 
 void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
@@ -103,7 +128,12 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     }
     SetLinkText(RelaySlot::State, "已经登录!");
     AddLinkCount(RelaySlot::Logins, 1);
-    SendNow(m_loginHead, WriteLoginAnswer({LoginAnswer::Result::Accepted, form, kDecoderVersion}));
+    if (m_delayedHongKong && m_shared->delayedHongKong)
+        ShowDelayedHongKong(m_shared->delayedHongKong());
+    SendNow(m_loginHead, WriteLoginAnswer({.result = LoginAnswer::Result::Accepted,
+                                           .positions = form,
+                                           .decoderVersion = kDecoderVersion,
+                                           .services = m_services}));
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 

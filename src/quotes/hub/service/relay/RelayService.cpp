@@ -7,8 +7,10 @@
 #include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
+#include "quotes/hub/service/relay/ViewHqReceive.h"
 
 namespace tt::quotes {
 
@@ -36,6 +38,12 @@ void RelayService::AddCommands(CommandTable& commands)
 {
     commands[DATA_SET_HQ_SERVICE] = [this](const ResourceCommand&) { return OnSetHQService(); };
     commands[DATA_START_HQ_SERVICE] = [this](const ResourceCommand&) { return OnStartHQService(); };
+    commands.insert(
+        InstallUserCheck.Serve([shared = m_shared](const UserCheck& check) { shared->SetUserCheck(check); }));
+    m_shared->delayedHongKong = [] {
+        const auto* delayed = DataService().FindPart<DelayedQuotes>();
+        return delayed ? delayed->GetDelayDynHqData(Market::HK) : nullptr;
+    };
     commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
     commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { OnStartHQService(); });
 }
@@ -51,8 +59,14 @@ void RelayService::OnOpenUserDocument()
             m_menuShown = true;
         }
     }
-    if (DataService().Setup().mode == DataMode::Relay)
+    if (DataService().Setup().mode == DataMode::Relay) {
         DataService().Counters().relayUpkeep = false;
+        LoadDockView({.id = CVQWndHqReceiveList::kViewId,
+                      .title = "动态行情接收",
+                      .viewClass = RuntimeClassOf<CVQViewHqReceive>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
+    }
     Publish();
 }
 
@@ -74,6 +88,10 @@ bool RelayService::OnStartHQService()
     m_shared->updates = &DataService().Counters().updates;
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
+    m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
+    if (DataService().Setup().mode == DataMode::Relay)
+        m_shared->onlineInfo = GetPrivateProfileInt_UserDef("SendHQ_OnlineInfo") != 0;
+
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {
@@ -91,6 +109,8 @@ bool RelayService::OnStartHQService()
                          MB_ICONERROR);
         }
     }
+    if (!IsRunning())
+        m_pusher.reset();
     m_file.settings.updateCheckSuspended = 0;
     if (IsRunning() && GetVQMainFrame())
         SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] {
@@ -107,6 +127,7 @@ void RelayService::Stop()
 {
     for (const int port : std::exchange(m_listening, {}))
         CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port));
+    m_pusher.reset();
 }
 
 bool RelayService::OnSetHQService()

@@ -39,6 +39,7 @@ private:
 
     ServiceSettingsFile m_file;
     std::shared_ptr<RelayShared> m_shared = std::make_shared<RelayShared>();
+    std::unique_ptr<RelayPusher> m_pusher;
     std::vector<int> m_listening;
     bool m_menuShown = false;
 };

@@ -3,11 +3,15 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/relay/UserList.h"
 
 #include <arpa/inet.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <random>
 
@@ -19,6 +23,10 @@ namespace {
 
 /// More messages than these waiting for the socket, and the client is left to catch up first.
 constexpr int kMostQueued = 8;
+/// A client behind by more pushes than these is given no more by its group, and catches up on its own.
+constexpr int kMostPushesBehind = 64;
+/// How often the pusher looks for received data.
+constexpr std::chrono::milliseconds kPusherRest{2};
 
 /// One generator for every session of the process: sessions told of the same reload then go at different times.
 int RandomStopPolls()
@@ -52,8 +60,63 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
 {
 }
 
+VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)
+{
+    const std::scoped_lock lock(m_sharedMutex);
+    if (m_lastAnswers != answers) {
+        m_lastShared.emplace(answers->data(), static_cast<int>(answers->size()));
+        m_lastAnswers = answers;
+    }
+    return *m_lastShared;
+}
+
+std::shared_ptr<const UserCheck> RelayShared::GetUserCheck() const
+{
+    const std::scoped_lock lock(m_checkMutex);
+    return m_userCheck;
+}
+
+void RelayShared::SetUserCheck(UserCheck check)
+{
+    const std::scoped_lock lock(m_checkMutex);
+    m_userCheck = check ? std::make_shared<const UserCheck>(std::move(check)) : nullptr;
+}
+
+RelayPusher::RelayPusher(const CVQTradeData& engine, RelayShared& shared) : m_engine(engine), m_shared(shared)
+{
+    // Sessions of an earlier start may still hold their places in the groups.
+    if (!m_shared.pushGroups)
+        m_shared.pushGroups = std::make_unique<SharedPushes>(engine);
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+RelayPusher::~RelayPusher()
+{
+    m_thread.request_stop();
+    m_thread.join();
+}
+
+void RelayPusher::Run(std::stop_token stop)
+{
+    std::uint32_t seen = m_shared.updates->load();
+    std::mutex rest;
+    std::condition_variable_any woken;
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(rest);
+            woken.wait_for(lock, stop, kPusherRest, [] { return false; });
+        }
+        if (m_shared.updates->load() == seen)
+            continue;
+        const auto lock = m_engine.Lock();
+        seen = m_shared.updates->load();
+        m_shared.pushGroups->Publish(static_cast<int>(seen));
+    }
+}
+
 CVQNetFrameProcessor_HQServer::~CVQNetFrameProcessor_HQServer()
 {
+    EndRequests();
     for (auto& [watched, request] : m_watched)
         ReleaseRequest(request);
 }
@@ -62,17 +125,14 @@ void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
 {
     if (m_closing || m_closeRequested)
         return;
-    Bytes answers;
     {
         const auto lock = m_engine.Lock();
         if (!Receive({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)})) {
             Stop(0);
             return;
         }
-        answers = Poll();
+        SendAnswers();
     }
-    if (!answers.empty())
-        Send(answers.data(), static_cast<int>(answers.size()));
     RequestWatched();
 }
 
@@ -99,13 +159,16 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         CompleteVerification();
     if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
         return;
-    Bytes answers;
+    // The delayed copy moves on by the minute.
+    if (m_delayedHongKong && m_shared->delayedHongKong) {
+        m_delayedPages = m_shared->delayedHongKong();
+        ShowDelayedHongKong(m_delayedPages);
+    }
     {
         const auto lock = m_engine.Lock();
-        answers = SeesReload() ? Bytes{} : Poll();
+        if (!SeesReload())
+            SendAnswers();
     }
-    if (!answers.empty())
-        Send(answers.data(), static_cast<int>(answers.size()));
     RequestWatched();
 }
 
@@ -130,6 +193,21 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
+    case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
+    case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); return true;
+    case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); return true;
+    case TELEPACKET_HK_PAGE_TEXT: AnswerPageText(request); return true;
+    case TELEPACKET_HK_OPTIONS: AnswerOptions(request); return true;
+    case TELEPACKET_HK_MARKET_INFO: AnswerOptionClasses(request); return true;
+    case TELEPACKET_STATUS_REPORT:
+        if (m_shared->onlineInfo)
+            OnStatusReport(request.body);
+        return true;
+    case TELEPACKET_HOME_ANSWER:
+        if (m_shared->onlineInfo)
+            registry::TakeClientNote(m_user, static_cast<int>(GetId()), request.body);
+        return true;
     default: return false;
     }
 }
@@ -171,6 +249,8 @@ void CVQNetFrameProcessor_HQServer::Watch(StockPosition position, StreamKind kin
 // The feed is asked without the engine's lock, which its own thread takes after the feed's.
 void CVQNetFrameProcessor_HQServer::RequestWatched()
 {
+    for (const SecurityKey& index : std::exchange(m_toAskMembers, {}))
+        RequestIndexComponents(HWND{}, kNoRequest, index);
     for (const auto& [position, kind] : std::exchange(m_toWatch, {})) {
         const VQStockCode_Packet* code = CodeAt(position);
         if (!code)
@@ -178,6 +258,17 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
         const RequestId request = RequestFor(kind)(HWND{}, kNoRequest, *code, false);
         m_watched.push_back({{position, kind}, request});
     }
+}
+
+void CVQNetFrameProcessor_HQServer::SendAnswers()
+{
+    if (const Bytes answers = Poll(); !answers.empty())
+        Send(answers.data(), static_cast<int>(answers.size()));
+}
+
+bool CVQNetFrameProcessor_HQServer::DeliverPush(const std::shared_ptr<const Bytes>& answers)
+{
+    return Send(m_shared->SharedForm(answers)) > 0 && GetBufferDataCount() <= kMostPushesBehind;
 }
 
 void CVQNetFrameProcessor_HQServer::SendNow(VQTELEPACKET_HEAD head, ByteView body)
@@ -224,6 +315,69 @@ std::string CVQNetFrameProcessor_HQServer::PeerText() const
 {
     const auto bytes = PeerAddress();
     return Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+namespace {
+
+/// One count of a terminal's report. The first shares its first word with the report's count and item size.
+struct ReportItem {
+    std::uint32_t lead = 0;
+    std::uint32_t kind = 0;
+    std::int32_t held = 0;
+    std::int32_t total = 0;
+};
+
+constexpr std::array<std::string_view, registry::ClientCounters::kKinds> kCounterNames = {"L1", "L2", "T1", "T2"};
+
+}  // namespace
+
+void CVQNetFrameProcessor_HQServer::OnStatusReport(ByteView body)
+{
+    constexpr std::size_t kMostItems = 32;
+    ByteReader in(body);
+    const auto count = in.Read<std::uint16_t>();
+    const auto size = in.Read<std::uint16_t>();
+    if (!in.Ok() || size < sizeof(ReportItem))
+        return;
+    registry::ClientCounters counters{.user = m_user, .link = static_cast<std::int32_t>(GetId())};
+    std::string texts;
+    for (std::size_t n = 0; n < std::min<std::size_t>(count, kMostItems); ++n) {
+        const std::size_t offset = n * size;
+        if (offset + sizeof(ReportItem) >= body.size())
+            break;
+        const auto item = ReadRecord<ReportItem>(body.subspan(offset));
+        const std::uint32_t kind = item.kind - registry::ClientCounters::Level1;
+        if (kind >= kCounterNames.size())
+            continue;
+        counters.counts[2 * kind] = item.held;
+        counters.counts[2 * kind + 1] = item.total;
+        if (item.total > 0)
+            texts += Format("%s:%d/%d;", kCounterNames[kind], item.held, item.total);
+    }
+    SetLinkText(RelaySlot::Markets, m_marketText + " | " + texts);
+    registry::TakeClientCounters(counters);
+}
+
+// A relay that has not been asked for an index before has none of its members: it asks its server, and answers once
+// they have come, or with none after a while.
+void CVQNetFrameProcessor_HQServer::AnswerIndexComponents(const Packet& request)
+{
+    constexpr int kPollsForMembers = 250;
+    const auto asked = ReadRecord<IndexComponentsRequest>(request.body);
+    const std::string key = asked.market.str() + asked.code.str();
+    if (m_engine.GetLevel2_CSIIndexComponent(key).empty())
+        m_toAskMembers.push_back({asked.market.view(), asked.code.view()});
+    Open(request.head, [this, head = request.head, asked, key, polls = 0]() mutable {
+        const std::vector<KrvDynamicData_CSIIndexComponent_Stock> members = m_engine.GetLevel2_CSIIndexComponent(key);
+        if (members.empty() && ++polls < kPollsForMembers)
+            return true;
+        IndexComponents answer{
+            {.code = asked.code, .market = asked.market, .total = static_cast<std::int32_t>(members.size())}};
+        for (const KrvDynamicData_CSIIndexComponent_Stock& member : members)
+            answer.components.push_back({{member.market, member.code.view()}, member.weight, member.shares});
+        Answer(head, WriteIndexComponents(answer));
+        return false;
+    });
 }
 
 }  // namespace tt::quotes

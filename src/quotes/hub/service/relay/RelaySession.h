@@ -5,9 +5,13 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace tt::quotes {
@@ -34,6 +38,44 @@ struct RelayShared {
     RelayPacing pacing;
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
+    /// Whether the terminals' reports of what they hold are shown and passed to the registry.
+    std::atomic<bool> onlineInfo = true;
+    /// Sessions whose clients hold the same take their pushes from one encoding; null while nobody pushes them.
+    std::unique_ptr<feed::SharedPushes> pushGroups;
+
+    /// The answers that a group hands its members, as the links send them: made once for all of them.
+    VZSharedBytes SharedForm(const std::shared_ptr<const Bytes>& answers);
+
+    /// The outside check of classic logins; null while none is installed.
+    std::shared_ptr<const UserCheck> GetUserCheck() const;
+    void SetUserCheck(UserCheck check);
+    /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
+    std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
+
+private:
+    mutable std::mutex m_checkMutex;
+    std::shared_ptr<const UserCheck> m_userCheck;
+    std::mutex m_sharedMutex;
+    std::shared_ptr<const Bytes> m_lastAnswers;  ///< kept, so that no other answers can have their address
+    std::optional<VZSharedBytes> m_lastShared;
+};
+
+/// Hands what the engine receives to the push groups as it comes, rather than at the sessions' next polls. It looks
+/// at the count of changes every few milliseconds, which costs nothing while it stands still.
+class RelayPusher {
+public:
+    /// The groups of `shared`, which it makes once, are fed from `engine` until this goes.
+    RelayPusher(const CVQTradeData& engine, RelayShared& shared);
+    ~RelayPusher();
+    RelayPusher(const RelayPusher&) = delete;
+    RelayPusher& operator=(const RelayPusher&) = delete;
+
+private:
+    void Run(std::stop_token stop);
+
+    const CVQTradeData& m_engine;
+    RelayShared& m_shared;
+    std::jthread m_thread;
 };
 
 /// One link of the relay service: a terminal, or another relay, that takes its quotes from this one. It answers from
@@ -75,9 +117,13 @@ private:
     const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
+    feed::SharedPushes* PushGroups() override { return m_shared->pushGroups.get(); }
+    bool DeliverPush(const std::shared_ptr<const Bytes>& answers) override;
 
     // RelayLogin.cpp
     void OnClassicLogin(const feed::Packet& request);
+    /// The outside check's verdict on a classic login.
+    void CheckOutside(const UserCheck& check, const feed::TerminalLogin& login);
     void OnLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
@@ -88,10 +134,26 @@ private:
 
     // RelayAnswers.cpp
     void AnswerKLineByDates(const feed::Packet& request);
+    /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
+    void OnStatusReport(ByteView body);
+    /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
+    void AnswerIndexComponents(const feed::Packet& request);
+
+    // RelayHongKong.cpp
+    void AnswerBrokerIndex(const feed::Packet& request);
+    void AnswerBrokerDetails(const feed::Packet& request);
+    void AnswerPageIndex(const feed::Packet& request);
+    void AnswerPageText(const feed::Packet& request);
+    void AnswerOptions(const feed::Packet& request);
+    void AnswerOptionClasses(const feed::Packet& request);
+    /// A text page as the client may see it.
+    std::optional<VQHQHKPageText_Packet> PageOf(int page) const;
     void AnswerHistoryData(const feed::Packet& request);
 
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
+    /// Under the engine's lock: the answers of the open requests go out before any push that a group hands over.
+    void SendAnswers();
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
@@ -105,6 +167,9 @@ private:
     std::string m_user;
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
+    std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
+    bool m_delayedHongKong = false;
+    std::shared_ptr<const DelayedMarket> m_delayedPages;  ///< the copy whose pages a user of delayed quotes sees
     feed::VQTELEPACKET_HEAD m_loginHead;
     int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
     bool m_closing = false;
@@ -113,6 +178,7 @@ private:
     std::int64_t m_polls = 0;
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
+    std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
 };
 

@@ -1,0 +1,324 @@
+#include "quotes/hub/service/relay/ViewHqReceive.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/relay/DialogSetHqReceive.h"
+
+namespace tt::quotes {
+
+namespace {
+
+constexpr UINT kSupervisionTimer = 1000;
+constexpr int kSecond = 1000;
+
+using LinkState = CVQHqReceiveService::State;
+
+std::string StateText(const ReceiveConnection& connection)
+{
+    switch (connection.stored.loginMode) {
+    case LoginMode::Automatic: return connection.service->Client() ? "运行" : "自动";
+    case LoginMode::Manual: return "手动";
+    case LoginMode::Disabled: break;
+    }
+    return "禁用";
+}
+
+std::string ConnectedText(std::int64_t seconds)
+{
+    const auto s = static_cast<int>(seconds);
+    if (s < 60)
+        return Format("已连接: %d秒", s);
+    if (s < 3600)
+        return Format("已连接: %d分%d秒", s / 60, s % 60);
+    return Format("已连接: %d小时%d分%d秒", s / 3600, s / 60 % 60, s % 60);
+}
+
+/// The market of the engine that is being cleared, if any.
+std::optional<int> ClearingMarket()
+{
+    for (int market = 0; market < kMarketCount; ++market)
+        if (Engine().GetDynDataHead(market) && Engine().GetClearDataFlag(market))
+            return market;
+    return std::nullopt;
+}
+
+}  // namespace
+
+CVQWndHqReceiveList::CVQWndHqReceiveList() = default;
+CVQWndHqReceiveList::~CVQWndHqReceiveList() = default;
+
+ReceiveLine CVQWndHqReceiveList::LineOf(const ReceiveConnection& connection, std::int64_t seconds)
+{
+    const StoredConnection& stored = connection.stored;
+    ReceiveLine line{.state = StateText(connection),
+                     .server = stored.name.str(),
+                     .address = stored.address.str(),
+                     .port = stored.port,
+                     .status = connection.service->StatusText(),
+                     .user = stored.user.str()};
+    const RelayClient* client = connection.service->Client();
+    if (client && connection.service->GetState() == LinkState::Connected) {
+        const std::optional<int> clearing = ClearingMarket();
+        line.status = clearing ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing)) : ConnectedText(seconds);
+        line.information = client->GetSummary();
+    } else if (!client && stored.loginMode == LoginMode::Disabled) {
+        line.status = "禁用";
+    }
+    return line;
+}
+
+int CVQWndHqReceiveList::OnCreate()
+{
+    if (CVQSelectList::OnCreate() < 0)
+        return -1;
+    SetWindowText("动态行情接收");
+    EnableSort(false);
+    SetHeadDef<ReceiveLine>({
+        {"i", 36, &ReceiveLine::state},
+        {"服务器", 120, &ReceiveLine::server},
+        {"地址", 110, &ReceiveLine::address},
+        {"端口", 48, &ReceiveLine::port},
+        {"状态", 140, &ReceiveLine::status},
+        {"信息", 140, &ReceiveLine::information},
+        {"当前发送", 64, &ReceiveLine::sentRate},
+        {"当前接收", 64, &ReceiveLine::receivedRate},
+        {"总发送", 80, &ReceiveLine::sent},
+        {"总接收", 80, &ReceiveLine::received},
+        {"连接时间", 130, &ReceiveLine::connectedSince},
+        {"正在传送", 100, &ReceiveLine::transfer},
+        {"用户账号", 80, &ReceiveLine::user},
+    });
+    m_list.Read();
+    // Some relays pass the ETF lists of a market on although they take none of its quotes.
+    m_list.SetEtfMarkets((GetPrivateProfileInt_UserDef("SZETF") ? MarketBit(Market::SZ) : 0) |
+                         (GetPrivateProfileInt_UserDef("SHETF") ? MarketBit(Market::SH) : 0));
+    Show();
+    return 0;
+}
+
+void CVQWndHqReceiveList::OnDestroy()
+{
+    if (!m_list.Save())
+        LogError("%s 不能保存", ReceiveList::FileName());
+    CVQSelectList::OnDestroy();
+}
+
+// The first tick of an empty list asks for a connection, once.
+void CVQWndHqReceiveList::Supervise()
+{
+    if (m_list.Connections().empty()) {
+        if (!std::exchange(m_firstOpen, true))
+            AddConnectionByDialog();
+        return;
+    }
+    if (const std::optional<bool> connected = m_list.Supervise())
+        LogInfo("动态行情接收: %s", *connected ? "已连接" : "未连接");
+    Show();
+}
+
+void CVQWndHqReceiveList::Show()
+{
+    const auto& connections = m_list.Connections();
+    m_counters.resize(connections.size());
+    std::vector<ReceiveLine> lines;
+    const std::int64_t now = Clock::Ticks();
+    for (std::size_t n = 0; n < connections.size(); ++n) {
+        Counters& counters = m_counters[n];
+        const RelayClient* client = connections[n]->service->Client();
+        const bool connected = client && connections[n]->service->GetState() == LinkState::Connected;
+        if (!connected) {
+            counters.connectedAt = 0;
+        } else if (counters.connectedAt == 0) {
+            counters.connectedAt = now;
+            const int date = Clock::Today(), time = Clock::TimeOfDay();
+            counters.since = Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
+                                    time / 10000, time / 100 % 100, time % 100);
+        }
+        ReceiveLine line = LineOf(*connections[n], (now - counters.connectedAt) / kSecond);
+        if (client) {
+            const std::uint64_t sent = client->GetTraffic().sent, received = client->GetTraffic().received;
+            line.sentRate = static_cast<std::int64_t>(sent - std::min(sent, counters.sent));
+            line.receivedRate = static_cast<std::int64_t>(received - std::min(received, counters.received));
+            line.sent = static_cast<std::int64_t>(counters.sent = sent);
+            line.received = static_cast<std::int64_t>(counters.received = received);
+        }
+        if (connected)
+            line.connectedSince = counters.since;
+        lines.push_back(std::move(line));
+    }
+    const int cursor = GetCursorLine();
+    SetListData(std::move(lines));
+    SetCursorLine(std::max(cursor, 0));
+}
+
+std::optional<std::size_t> CVQWndHqReceiveList::Selected() const
+{
+    const int record = GetDataBufferRecord(GetCursorLine());
+    return record >= 0 && static_cast<std::size_t>(record) < m_list.Connections().size()
+               ? std::optional(static_cast<std::size_t>(record))
+               : std::nullopt;
+}
+
+void CVQWndHqReceiveList::AddConnectionByDialog()
+{
+    CDialog_SetHqReceive dialog;
+    dialog.SetNewRecord({});
+    if (dialog.DoModal(this) != IDOK || !m_list.Add(dialog.Edited()))
+        return;
+    m_list.Save();
+    Show();
+}
+
+void CVQWndHqReceiveList::ModifySelected()
+{
+    const std::optional<std::size_t> index = Selected();
+    if (!index)
+        return;
+    CDialog_SetHqReceive dialog;
+    dialog.SetEditRecord(m_list.At(*index)->stored);
+    if (dialog.DoModal(this) == IDOK)
+        m_list.Change(*index, dialog.Edited());
+    m_list.Save();
+    Show();
+}
+
+void CVQWndHqReceiveList::DeleteSelected()
+{
+    const std::optional<std::size_t> index = Selected();
+    if (!index || VQMessageBox(this, "确信删除吗?(Y/N)", "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_list.Remove(*index);
+    m_list.Save();
+    Show();
+}
+
+bool CVQWndHqReceiveList::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    const std::optional<std::size_t> index = Selected();
+    ReceiveConnection* selected = index ? m_list.At(*index) : nullptr;
+    if (command >= ReceiveMarketAgain && command < ReceiveMarketAgain + kMarketCount) {
+        const int market = static_cast<int>(command - ReceiveMarketAgain);
+        const std::string question =
+            Format("请确认操作!\n\n确定重新接收 \"%s\" 行情数据吗(Y/N)?\n", Engine().GetExchangeName(market));
+        if (selected && selected->service->Client() &&
+            VQMessageBox(this, question, "重新接收", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            selected->service->Client()->Markets().ReloadMarkets(MarketBit(market));
+        return true;
+    }
+    switch (command) {
+    case Start:
+        if (index)
+            m_list.Start(*index);
+        break;
+    case Stop:
+        if (index)
+            m_list.Stop(*index);
+        break;
+    case ManualState:
+    case AutomaticState:
+        if (selected)
+            selected->automatic = command == AutomaticState;
+        break;
+    case Modify: ModifySelected(); break;
+    case Delete: DeleteSelected(); break;
+    case AddConnection:
+    case AddFromToolbar: AddConnectionByDialog(); break;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+    Show();
+    return true;
+}
+
+void CVQWndHqReceiveList::OnLButtonDblClkOnListRecord(int /*line*/)
+{
+    ModifySelected();
+}
+
+// One connection runs at a time: while one has a link, no other may be started, and only it may be stopped.
+void CVQWndHqReceiveList::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    const std::optional<std::size_t> index = Selected();
+    if (const ReceiveConnection* selected = index ? m_list.At(*index) : nullptr) {
+        const std::optional<std::size_t> running = m_list.Running();
+        const bool disabled = selected->stored.loginMode == LoginMode::Disabled;
+        const bool canStart = !running && !disabled;
+        menu.Add(Start, "启动").Enable(canStart);
+        menu.Add(Stop, "停止").Enable(!disabled && running == index);
+        if (const RelayClient* client = selected->service->Client()) {
+            menu.AddSeparator();
+            for (int market = 0; market < kMarketCount; ++market)
+                if (client->Settings().markets & MarketBit(market))
+                    menu.Add(ReceiveMarketAgain + static_cast<UINT>(market),
+                             Format("重新接收 \"%s\" 行情数据", Engine().GetExchangeName(market)));
+        }
+        if (selected->stored.loginMode == LoginMode::Automatic) {
+            menu.AddSeparator();
+            menu.Add(AutomaticState, "自动状态").Radio(selected->automatic).Enable(canStart);
+            menu.Add(ManualState, "手工状态").Radio(!selected->automatic).Enable(canStart);
+        }
+        menu.AddSeparator();
+        menu.Add(Delete, "删除").Enable(canStart);
+        menu.Add(Modify, "修改设置");
+        menu.AddSeparator();
+    }
+    menu.Add(AddConnection, "新增连接");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQWndHqReceiveList::OnDisconnectAll()
+{
+    m_list.StopAll();
+    Show();
+}
+
+int CVQViewHqReceive::OnCreate()
+{
+    if (CVQView::OnCreate() < 0)
+        return -1;
+    m_list = MakeWnd<CVQWndHqReceiveList>().release();
+    m_list->DeleteOnDestroy();
+    m_list->Create(this, GetClientRect());
+    SetWindowText("动态行情接收服务");
+    // A view opened after the user's document has opened is supervised from now.
+    SetTimer(kSupervisionTimer, kSecond);
+    return 0;
+}
+
+void CVQViewHqReceive::OnSize(CSize size)
+{
+    CVQView::OnSize(size);
+    if (m_list)
+        m_list->MoveWindow(GetClientRect());
+}
+
+void CVQViewHqReceive::OnOpenUserDocument()
+{
+    CVQView::OnOpenUserDocument();
+    SetTimer(kSupervisionTimer, kSecond);
+}
+
+void CVQViewHqReceive::OnCloseUserDocument()
+{
+    OnDisconnectAll();
+    CVQView::OnCloseUserDocument();
+}
+
+void CVQViewHqReceive::OnTimer(UINT id)
+{
+    if (id == kSupervisionTimer && m_list)
+        m_list->Supervise();
+}
+
+void CVQViewHqReceive::OnDisconnectAll()
+{
+    if (m_list)
+        m_list->OnDisconnectAll();
+}
+
+}  // namespace tt::quotes

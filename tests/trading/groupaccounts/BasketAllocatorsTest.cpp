@@ -1,0 +1,133 @@
+// The basket strategies over accounts and quotes of our own.
+
+#include "trading/accounts/groupaccounts/BasketAllocators.h"
+#include "Fixture.h"
+#include "trading/core/api/PriceModes.h"
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::FakeGroup;
+
+class BasketAllocatorsTest : public testing::BatchFixture {
+protected:
+    BasketAllocatorsTest()
+    {
+        m_quotes.quotes["600000"].lastPrice = 10.0;
+        m_quotes.book[PRICE_MODE_LAST] = 10.0;
+        one.funds = FundRow{.dAvailFund = 100000, .dTotalAssets = 200000};
+        two.funds = FundRow{.dAvailFund = 50000, .dTotalAssets = 50000};
+    }
+
+    static ComponentEntry Member(std::int64_t quantity, double weight = 0)
+    {
+        ComponentEntry member;
+        member.code = "600000";
+        member.market = "SH";
+        member.quantity = quantity;
+        member.weight = weight;
+        return member;
+    }
+
+    std::vector<CGroupOrder> Run(std::string_view name, char side, int kind, std::vector<ComponentEntry> members,
+                                 double value, CAccount& target)
+    {
+        for (auto& allocator : MakeBasketAllocators(side, kind))
+            if (allocator->Name() == name) {
+                allocator->SetBasket(kind, std::move(members));
+                allocator->SetPrice(PRICE_MODE_LAST, 0);
+                auto params = allocator->GetParamDefs();
+                params.front().value = value;
+                std::vector<CGroupOrder> orders;
+                EXPECT_TRUE(allocator->Allocate(params, &target, orders));
+                return orders;
+            }
+        ADD_FAILURE() << "no strategy " << name;
+        return {};
+    }
+
+    FakeAccount one{"1001"};
+    FakeAccount two{"1002"};
+    FakeGroup both{"两户", {&one, &two}};
+};
+
+TEST_F(BasketAllocatorsTest, EachKindAndSideOffersItsStrategies)
+{
+    const struct {
+        char side;
+        int kind;
+        std::vector<std::string> names;
+    } cases[] = {
+        {'B', BASKET_QUANTITY, {"等量买入", "按资金比例买入", "按总资产比例买入"}},
+        {'B', BASKET_WEIGHT, {"等额买入", "按资金比例买入", "按总资产比例买入"}},
+        {'S', BASKET_QUANTITY, {"按持仓比例卖出", "等量卖出", "余股卖出"}},
+        {'S', BASKET_WEIGHT, {"按持仓比例卖出", "等额卖出"}},
+        {'B', 40, {}},
+    };
+    for (const auto& entry : cases) {
+        std::vector<std::string> names;
+        for (const auto& allocator : MakeBasketAllocators(entry.side, entry.kind))
+            names.push_back(allocator->Name());
+        EXPECT_EQ(names, entry.names) << entry.side << entry.kind;
+    }
+}
+
+TEST_F(BasketAllocatorsTest, QuantityBasketsBuyWholeUnitsByTheFundsOrTheAssets)
+{
+    // One unit is 1000 shares at 10.00: 10,000 yuan.
+    auto orders = Run("按资金比例买入", 'B', BASKET_QUANTITY, {Member(1000)}, 100, both);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].iOrderVolumn, 9000) << "100 % leaves room for the fees: 9.9997 units";
+    EXPECT_EQ(orders[1].iOrderVolumn, 4000);
+    orders = Run("按总资产比例买入", 'B', BASKET_QUANTITY, {Member(1000)}, 60, both);
+    EXPECT_EQ(orders[0].iOrderVolumn, 10000) << "60 % of 200,000 is within the available 100,000";
+    EXPECT_EQ(orders[1].iOrderVolumn, 3000);
+    orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(300)}, 2.7, both);
+    EXPECT_EQ(orders[0].iOrderVolumn, 600) << "whole units";
+}
+
+TEST_F(BasketAllocatorsTest, WeightBasketsBuyTheNearestLotOfTheirShare)
+{
+    // 50 % of 100,000 with a weight of 0.1: 5,000 yuan of the member.
+    const struct {
+        double price;
+        std::int64_t volume;
+    } cases[] = {{11.0, 500}, {9.0, 600}};
+    for (const auto& entry : cases) {
+        m_quotes.book[PRICE_MODE_LAST] = entry.price;
+        const auto orders = Run("按资金比例买入", 'B', BASKET_WEIGHT, {Member(0, 0.1)}, 50, one);
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].iOrderVolumn, entry.volume) << entry.price;
+    }
+}
+
+TEST_F(BasketAllocatorsTest, SalesStayWithinWhatIsAvailableAndKeepTheUnitsAsked)
+{
+    one.positions["600000"].iHoldVolumn = 900;
+    one.positions["600000"].iAvailVolumn = 750;
+    auto orders = Run("等量卖出", 'S', BASKET_QUANTITY, {Member(300)}, 3, one);
+    EXPECT_EQ(orders[0].iOrderVolumn, 750) << "all that is available, odd lot included";
+    orders = Run("按持仓比例卖出", 'S', BASKET_QUANTITY, {Member(300)}, 50, one);
+    EXPECT_EQ(orders[0].iOrderVolumn, 400) << "450 cut to whole lots";
+    orders = Run("余股卖出", 'S', BASKET_QUANTITY, {Member(300)}, 2, one);
+    EXPECT_EQ(orders[0].iOrderVolumn, 300) << "900 held, 600 kept";
+    one.positions["600000"].iHoldVolumn = 500;
+    orders = Run("余股卖出", 'S', BASKET_QUANTITY, {Member(300)}, 2, one);
+    EXPECT_EQ(orders[0].iOrderVolumn, 0);
+}
+
+TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndANumberIsNeeded)
+{
+    two.loginState = 0;
+    const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, both);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].chAccountID.view(), "1001");
+    auto allocator = std::move(MakeBasketAllocators('B', BASKET_QUANTITY).front());
+    std::vector<CGroupOrder> none;
+    EXPECT_THROW(allocator->Allocate({}, &both, none), AllocationError);
+    EXPECT_FALSE(allocator->Allocate(allocator->GetParamDefs(), nullptr, none));
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts

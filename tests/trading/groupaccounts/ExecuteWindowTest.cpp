@@ -1,0 +1,249 @@
+// The execute window over accounts and quotes of our own: pricing, the limit guards, the close fractions, the
+// totals, and the volume editor of the allocation list.
+
+#include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "Fixture.h"
+#include "support/ui/UiTest.h"
+#include "trading/core/api/PriceModes.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::Share;
+
+TEST(ExecuteWindow, RefreshesLessOftenTheLargerTheBatch)
+{
+    const struct {
+        std::size_t orders;
+        int milliseconds;
+    } cases[] = {{1, 500}, {999, 500}, {1999, 500}, {2000, 1000}, {2500, 1000}, {6000, 3000}, {10000, 3000}};
+    for (const auto& entry : cases)
+        EXPECT_EQ(ExecuteRefreshMilliseconds(entry.orders), entry.milliseconds) << entry.orders;
+}
+
+class ExecuteTest : public testing::BatchFixture, public test::UiDriver {
+protected:
+    ExecuteTest()
+    {
+        m_quotes.quotes["600000"].upperLimit = 11.0;
+        m_quotes.quotes["600000"].lowerLimit = 9.0;
+        m_quotes.quotes["600000"].lastPrice = 10.0;
+        m_quotes.quotes["600001"] = {.tradingDate = 20260105, .name = "邯郸钢铁", .decimals = 2, .lotSize = 100};
+    }
+    // The window sends through the plug-in's registry: what a test sent is not left to the next.
+    ~ExecuteTest() override { CTaskManager::Instance().Clear(); }
+
+    std::shared_ptr<CTask> TwoAccountBuy()
+    {
+        auto task = Batch({Share(one, 1000), Share(two, 2000)});
+        task->chAllocName = "等量买入(1000)";
+        task->chPrimitiveAllocName = "等量买入";
+        task->chAccountName = "全部";
+        return task;
+    }
+
+    std::unique_ptr<CVQWnd_ExecuteTask> Open(std::shared_ptr<CTask> task)
+    {
+        auto window = std::make_unique<CVQWnd_ExecuteTask>(std::move(task));
+        EXPECT_TRUE(window->Create({}, &Host(), 1, {0, 0, 999, 522}));
+        window->ShowWindow(true);
+        Pump();
+        return window;
+    }
+
+    FakeAccount one{"1001"};
+    FakeAccount two{"1002"};
+};
+
+TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
+{
+    auto task = TwoAccountBuy();
+    auto window = Open(task);
+    EXPECT_TRUE(Shows(*window, "确认买入"));
+    EXPECT_TRUE(Shows(*window, ":2  委托总量:3000  金额3.00万")) << "both rows ticked, at 10.00";
+    EXPECT_TRUE(Shows(*window, "[全部]"));
+
+    // Unticking a row takes its order out of the totals and of the send.
+    window->List().CheckAll(false);
+    window->RefreshCycle();
+    EXPECT_TRUE(Shows(*window, ":0  委托总量:0  金额0.00万"));
+    AnswerBox(IDOK);
+    EXPECT_FALSE(window->Send());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "委托总量为零，请检查!");
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->nTaskStatus, TASK_NEW);
+    EXPECT_TRUE(one.sent.empty());
+}
+
+TEST_F(ExecuteTest, ATypedRandomPriceStaysOnTheTickGridBetweenTheTwoPricesAndInsideTheLimits)
+{
+    auto task = TwoAccountBuy();
+    task->bRadomPrice = true;
+    for (int i = 0; i < 20; ++i)
+        task->groupOrders.push_back(Share(one, 100));
+    auto window = Open(task);
+    window->TypePrice(10.00, 10.05);
+    {
+        std::scoped_lock guard(task->lock);
+        for (const CGroupOrder& order : task->groupOrders) {
+            EXPECT_GE(order.dOrderPrice, 10.00 - 1e-9);
+            EXPECT_LE(order.dOrderPrice, 10.05 + 1e-9);
+            const double ticks = order.dOrderPrice * 100;
+            EXPECT_NEAR(ticks, std::round(ticks), 1e-6) << order.dOrderPrice;
+        }
+    }
+    // Beyond the limit-up price an order is held at it.
+    window->TypePrice(11.50, 11.80);
+    std::scoped_lock guard(task->lock);
+    for (const CGroupOrder& order : task->groupOrders)
+        EXPECT_DOUBLE_EQ(order.dOrderPrice, 11.0);
+}
+
+TEST_F(ExecuteTest, TheLimitDownGuardTakesTheBuysAtLimitDownOutAndGivesThemBack)
+{
+    auto task = TwoAccountBuy();
+    CGroupOrder other = Share(two, 0);
+    other.chCode = "600001";
+    task->groupOrders.push_back(other);
+    auto window = Open(task);
+    m_quotes.quotes["600000"].limitState = LIMIT_STATE_DOWN;
+    window->SetLimitGuards(true, false);
+    {
+        std::scoped_lock guard(task->lock);
+        EXPECT_EQ(task->groupOrders[0].iOrderVolumn, 0);
+        EXPECT_EQ(task->groupOrders[1].iOrderVolumn, 0);
+        EXPECT_EQ(task->groupOrders[2].iOrderVolumn, 0) << "a volume that was 0 stays 0";
+    }
+    window->SetLimitGuards(false, false);
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->groupOrders[0].iOrderVolumn, 1000);
+    EXPECT_EQ(task->groupOrders[1].iOrderVolumn, 2000);
+    EXPECT_EQ(task->groupOrders[2].iOrderVolumn, 0);
+}
+
+TEST_F(ExecuteTest, FollowingTheMarketPricesEveryOrderByTheModeAndTheStepsMoveIt)
+{
+    m_quotes.book[PRICE_MODE_ASK1] = 10.02;
+    auto task = TwoAccountBuy();
+    auto window = Open(task);
+    window->SetFollowMarket(true);
+    window->ChoosePriceMode(GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_ASK1));
+    {
+        std::scoped_lock guard(task->lock);
+        EXPECT_DOUBLE_EQ(task->groupOrders[1].dOrderPrice, 10.02);
+        EXPECT_EQ(task->groupOrders[1].szPriceModeText.view(), "卖①");
+    }
+    window->StepPrice(1);
+    EXPECT_TRUE(Shows(*window, "+1"));
+    std::scoped_lock guard(task->lock);
+    EXPECT_NEAR(task->groupOrders[0].dOrderPrice, 10.03, 1e-9);
+}
+
+TEST_F(ExecuteTest, ACloseBatchSellsAShareOfWhatIsAvailableInWholeLots)
+{
+    auto task = Batch({Share(one, 0), Share(two, 0)});
+    task->chAllocName = "平仓";
+    for (CGroupOrder& order : task->groupOrders)
+        order.chSide = 'S';
+    for (auto [account, available] : {std::pair{&one, 1000}, std::pair{&two, 550}}) {
+        PositionRow& position = account->positions["600000"];
+        position.iHoldVolumn = 1000;
+        position.iAvailVolumn = available;
+    }
+    auto window = Open(task);
+    EXPECT_TRUE(Shows(*window, "确认平仓"));
+    EXPECT_TRUE(Shows(*window, "平仓数量"));
+    const struct {
+        int index;
+        std::int64_t first, second;
+    } cases[] = {{0, 1000, 550}, {1, 500, 200}, {2, 300, 100}, {5, 100, 0}};
+    for (const auto& entry : cases) {
+        window->ChooseCloseFraction(entry.index);
+        std::scoped_lock guard(task->lock);
+        EXPECT_EQ(task->groupOrders[0].iOrderVolumn, entry.first) << entry.index;
+        EXPECT_EQ(task->groupOrders[1].iOrderVolumn, entry.second) << entry.index;
+    }
+}
+
+TEST_F(ExecuteTest, AMixedBatchIsPricedTogetherAndHasNoPriceOfItsOwn)
+{
+    auto task = TwoAccountBuy();
+    task->chMarket.clear();
+    task->groupOrders[1].chSide = 'S';
+    task->groupOrders[1].chCode = "600001";
+    auto window = Open(task);
+    EXPECT_EQ(task->chSide, 'A');
+    EXPECT_TRUE(Shows(*window, "统一取价"));
+    EXPECT_FALSE(Shows(*window, "委托价格:")) << "no price edits";
+    EXPECT_TRUE(Shows(*window, "跌停不买"));
+    EXPECT_TRUE(Shows(*window, "涨停不卖"));
+    std::string code, market;
+    EXPECT_FALSE(task->GetSingleSecurity(code, market));
+    EXPECT_EQ(task->GetSecurities().size(), 2u);
+    window->StepPrice(-1);
+    std::scoped_lock guard(task->lock);
+    for (const CGroupOrder& order : task->groupOrders)
+        EXPECT_EQ(order.nPriceUnits, -1);
+}
+
+TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRowOut)
+{
+    CVQList_AllocOrder list;
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    list.ShowWindow(true);
+    list.SetAllocResult('B', {Share(one, 1000), Share(two, 2000)});
+    list.CheckAll();
+    Pump();
+    const auto edit = [&](int line, std::string_view typed) {
+        ASSERT_TRUE(list.BeginQuantityEdit(line));
+        Pump();
+        // The old volume is selected: what is typed replaces it.
+        Press(VK_BACK);
+        Type(typed);
+        Press(VK_RETURN);
+        Pump();
+        EXPECT_FALSE(list.IsEditingQuantity());
+    };
+    edit(0, "1500");
+    EXPECT_TRUE(Shows(list, "委托账户:2  委托总量:3500"));
+    edit(1, "");
+    const auto batch = list.FillBatchOrders();
+    ASSERT_EQ(batch.size(), 1u) << "a row edited to nothing stays but is not sent";
+    EXPECT_EQ(batch[0].iOrderVolumn, 1500);
+    EXPECT_EQ(list.GetRecordCount(), 2);
+
+    // A click on the volume cell opens the editor there.
+    const auto cell = FindText(list, "1500");
+    ASSERT_TRUE(cell);
+    Click(list, cell->rect.CenterPoint());
+    EXPECT_TRUE(list.IsEditingQuantity());
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogOpen)
+{
+    auto task = TwoAccountBuy();
+    bool openAfterwards = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "【回车】键将直接发送以上委托单"));
+        Press(VK_RETURN);
+        openAfterwards = dialog.IsWindowVisible();
+    });
+    CVQDialog_ExecuteTask dialog(task);
+    dialog.DoModal(&Host());
+    EXPECT_TRUE(openAfterwards);
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING) << Boxes().size();
+    EXPECT_EQ(one.sent.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
