@@ -1,11 +1,16 @@
 // Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
 // leg left working and chased, a second one opened by automatic opening, both closed on the same day out of ETF
-// shares held from before, and both found again after a restart and in a view made again.
+// shares held from before, and both found again after a restart and in a view made again. And on a day when the 180
+// ETF stands at its price limit, a position on its options whose ETF leg is held back.
 
+#include "base/Clock.h"
+#include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
+#include "practice/market/Market.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
 
@@ -18,8 +23,16 @@ constexpr std::string_view kStockAccount = "88010001";
 /// Far more of each option underlying than the two positions buy.
 constexpr practice::Quantity kHeldShares = 100000;
 
-class OptionArbitrage : public test::UiTest {
+class OptionArbitrageDesk : public test::UiTest {
 protected:
+    explicit OptionArbitrageDesk(std::string marketOptions)
+        : terminal{*this,
+                   {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket",
+                                "OptionTicket", "OptionArbitrage"},
+                    .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     CVQView& View() { return *ActiveVQView(kOptionArbitrageView); }
 
     bool WaitFor(std::string_view text, int milliseconds = kStepTimeout)
@@ -71,10 +84,34 @@ protected:
         return {};
     }
 
-    test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
-                                             "CreditTicket", "OptionTicket", "OptionArbitrage"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal;
+};
+
+constexpr std::string_view kMarket = "--stocks 200 --speed 0.001";
+
+class OptionArbitrage : public OptionArbitrageDesk {
+protected:
+    OptionArbitrage() : OptionArbitrageDesk(std::string(kMarket)) {}
+};
+
+/// The latest day before today on which the 180 ETF closed at a price limit, and whether it was the upper one.
+std::pair<int, bool> LatestLimitDayOf180Etf()
+{
+    const practice::Market market(practice::MarketSettingsOf(kMarket), Clock::Today());
+    const int etf = market.Find(practice::Exchange::Shanghai, "510180");
+    const std::vector<practice::DayPlan> plans = market.Plans(etf);
+    for (auto plan = plans.rbegin() + 1; plan != plans.rend(); ++plan)
+        if (plan->close == plan->upperLimit || plan->close == plan->lowerLimit)
+            return {market.Dates()[plan->day], plan->close == plan->upperLimit};
+    return {};
+}
+
+/// The market of that day, in the afternoon, when the rush has taken the ETF to its limit.
+class OptionArbitrageAtLimit : public OptionArbitrageDesk {
+protected:
+    OptionArbitrageAtLimit() : OptionArbitrageDesk(Format("%s --start %d143000", kMarket, limitDay.first)) {}
+
+    static inline const std::pair<int, bool> limitDay = LatestLimitDayOf180Etf();
 };
 
 TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeBackAfterARestart)
@@ -84,7 +121,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     // The account holds the option underlyings from before the day, so that the positions can close on the day
     // they open: shares bought today can be sold from the next trading day on.
     const auto held = std::make_shared<test::HeldShares>();
-    for (const std::string_view etf : {"510050", "510300"})
+    for (const std::string_view etf : {"510050", "510180", "510300"})
         ASSERT_TRUE(held->Add(etf, practice::InstrumentKind::Fund)) << etf;
     terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
@@ -186,6 +223,46 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     accounts->SetFocus();
     Press(VK_END);
     EXPECT_TRUE(WaitFor("* 信用账号", 5000)) << "a credit account is the stock side now";
+}
+
+TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileTheOptionsOpen)
+{
+    ASSERT_NE(limitDay.first, 0) << "the 180 ETF reaches a limit now and then";
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    // The underlying list may be filled again under the first click while the quotes arrive: click until it holds.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Shows(View(), "180ETF"))
+                ClickText(View(), "180ETF");
+            return WaitFor("180ETF期权平价套利收益（元）", 2000);
+        },
+        kStepTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values its chain";
+    EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.second ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
+        << "the ETF stands at its limit";
+
+    // Buying the ETF: at the lower limit it could be bought, at the upper one only queued for.
+    const auto cell = ParityCell(FirstStrike(), 0);
+    ASSERT_TRUE(cell);
+    RightClick(View(), *cell);
+    ChooseMenu("正向套利(买标的)");
+    ASSERT_TRUE(WaitFor("待开仓策略(平价套利)", 10000));
+    const std::string atLimit = limitDay.second ? "涨停(1)" : "跌停(1)";
+    bool counted = false, heldBack = false;
+    AnswerModal([&](CWnd& dialog) {
+        counted = WaitUntil([&] { return Shows(dialog, atLimit); }, 5000);
+        ClickText(dialog, atLimit);
+        heldBack = WaitUntil([&] { return !Shows(dialog, "10000"); }, 5000);
+        Snapshot("at-limit");
+        ClickText(dialog, "确认开仓");
+    });
+    ClickText(View(), "开仓");
+    EXPECT_TRUE(counted) << "the ETF leg is counted at its limit";
+    EXPECT_TRUE(heldBack) << "unticked, it orders nothing";
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options open, the ETF leg waits for a re-order";
+    (void)WaitUntil([] { return false; }, 3000);
+    EXPECT_TRUE(Shows(View(), "正在开仓(66.67%)")) << "nothing orders the ETF leg behind the user's back";
+    Snapshot("options-opened");
 }
 
 }  // namespace

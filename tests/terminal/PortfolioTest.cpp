@@ -1,10 +1,14 @@
 // Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, and all of it
 // again after a restart.
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "platform/ui/UserScript.h"
 #include "support/terminal/LiveTerminal.h"
+
+#include <cstring>
 
 namespace tt {
 namespace {
@@ -14,6 +18,36 @@ constexpr UINT kClipImportCommand = 17460;
 
 class Portfolio : public test::UiTest {
 protected:
+    /// A book file of the older program: one account with one deposit, password "abc".
+    static bool WriteOlderBook(const Path& file)
+    {
+        constexpr std::size_t kHead = 436, kAccount = 40, kEntry = 112;
+        Bytes bytes(kHead + kAccount + kEntry, 0);
+        const std::string banner = "澄岚“启衡”用户投资管理系统数据文件，澄岚信息技术有限公司。";
+        std::memcpy(bytes.data(), banner.data(), banner.size());
+        const std::uint32_t signature[] = {0x0007A5DD, 0x2929DC83, 0x000AAEDB, 0x000EF87C};
+        std::memcpy(bytes.data() + 128, signature, sizeof signature);
+        std::memcpy(bytes.data() + 216, "abc", 3);
+        const auto put = [&](std::size_t at, std::int32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
+        put(236, 1);  // accounts
+        put(248, 1);  // journal entries
+        put(252, static_cast<std::int32_t>(kHead));
+        const std::string name = "老帐号";
+        std::memcpy(bytes.data() + kHead, name.data(), name.size());
+        put(kHead + 36, 7);
+        const std::size_t entry = kHead + kAccount;
+        bytes[entry] = 0xFF;   // no market
+        bytes[entry + 1] = 8;  // a deposit
+        put(entry + 4, 7);
+        put(entry + 8, -1);
+        put(entry + 12, 20261228);
+        const double amount = 2000;
+        std::memcpy(bytes.data() + entry + 32, &amount, sizeof amount);
+        const std::string remark = "老档案存款";
+        std::memcpy(bytes.data() + entry + 76, remark.data(), remark.size());
+        return static_cast<bool>(ReplaceFile(file, bytes));
+    }
+
     [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
     {
         return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
@@ -112,6 +146,60 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(Sees("银证转帐"));
     EXPECT_TRUE(Sees("8800123"));
 
+    // An older program's book file, with its password, brings its account and its entry.
+    const Path older = DataRoot() / "older.inv";
+    ASSERT_TRUE(WriteOlderBook(older));
+    AnswerModal([&](CWnd&) {
+        Press('A', Modifier::Ctrl);
+        Type(PathText(older));
+        Press(VK_RETURN);
+    });
+    AnswerModal([&](CWnd& password) {
+        EXPECT_TRUE(Shows(password, "\"启衡\"投资组名: older"));
+        Type("abc");
+        ClickText(password, "确定");
+    });
+    ClickText(terminal.Frame(), "从\"启衡\"导入");
+    ASSERT_TRUE(Sees("老档案存款"));
+    EXPECT_TRUE(Sees("老帐号"));
+
+    // The holdings' menu narrows the journal to the security under its cursor, and widens it again.
+    ChooseMenu("显示当前品种明细");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "银证转帐"); })) << "the deposit is not 600000's";
+    EXPECT_TRUE(Shows(terminal.Frame(), "卖一半"));
+    ChooseMenu("显示当前帐号资料");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    EXPECT_TRUE(Sees("银证转帐"));
+
+    // A period of the user's own, from the book's first record to its last, in the period tree's menu.
+    AnswerModal([&](CWnd& dates) {
+        EXPECT_EQ(dates.GetWindowText(), "增加时间段");
+        ClickText(dates, "确定");
+    });
+    ChooseMenu("增加自设时间段");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
+    ASSERT_TRUE(Sees("26.12.28至26.12.29"));
+    EXPECT_TRUE(Sees("账单明细（26.12.28至26.12.29）")) << "the period applies at once";
+
+    // The reports of the tabs under the lists, and the market value against the index.
+    ClickText(terminal.Frame(), "交易盈亏表");
+    ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
+    EXPECT_TRUE(Sees("投资报表（26.12.28至26.12.29）"));
+    EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
+    EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
+    ClickText(terminal.Frame(), "资金变动表");
+    EXPECT_TRUE(Sees("存入资金"));
+    EXPECT_TRUE(Sees("52000.00")) << "the statement's deposit and the older book's";
+    ClickText(terminal.Frame(), "资产状况表");
+    EXPECT_TRUE(Sees("总资产"));
+    ClickText(terminal.Frame(), "市值变化");
+    EXPECT_TRUE(Sees("总市值"));
+    EXPECT_TRUE(Sees("证券市值"));
+    EXPECT_TRUE(Sees("上证指数"));
+    ClickText(terminal.Frame(), "持股状况");
+    EXPECT_TRUE(Sees("持股合计"));
+
     terminal.Restart();
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));
@@ -119,6 +207,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Sees("卖一半"));
     EXPECT_TRUE(Sees("5020.50"));
     EXPECT_TRUE(Sees("银证转帐"));
+    EXPECT_TRUE(Sees("老档案存款"));
+    EXPECT_TRUE(Sees("26.12.28至26.12.29")) << "the custom period is kept with the book";
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "info/portfolio/BookView.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
@@ -9,7 +14,10 @@
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/FeeDialog.h"
+#include "info/portfolio/MarketValue.h"
+#include "info/portfolio/OlderBook.h"
 #include "info/portfolio/Periods.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
@@ -29,25 +37,24 @@ constexpr std::string_view kDeleteWarning = "确信删除“%s”吗？\n警告�
 constexpr std::string_view kEmptiedMark = "===>◎";
 
 constexpr std::array<KeyRow, 4> kJournalKeys{{
-    {VK_INSERT, Modifier::None, kBuyCommand, "证券买入"},
+    {VK_INSERT, Modifier::None, kAddEntryCommand, "手工增加新资料"},
     {VK_RETURN, Modifier::None, kChangeEntryCommand, "修改记录"},
     {VK_DELETE, Modifier::None, kDeleteEntryCommand, "删除记录"},
     {VK_F5, Modifier::None, kRecalculateCommand, "重新计算"},
 }};
 
-/// The entry menu: the common subjects first.
-constexpr std::array<MenuRow, 11> kJournalMenu{{
-    {kBuyCommand, "证券买入"},
-    {kSellCommand, "证券卖出"},
-    {kDepositCommand, "资金存款"},
-    {kWithdrawCommand, "资金取款"},
-    {kOtherEntryCommand, "其它科目..."},
+/// The journal's menu.
+constexpr std::array<MenuRow, 10> kJournalMenu{{
+    {kAddEntryCommand, "手工增加新资料"},
+    {kDeleteEntryCommand, "删除资料项"},
+    {kChangeEntryCommand, "修改资料项"},
+    {kCopyEntryCommand, "复制资料项"},
     {},
-    {kChangeEntryCommand, "修改记录"},
-    {kDeleteEntryCommand, "删除记录"},
-    {},
+    {kCopyJournalCommand, "将数据复制到剪贴板"},
     {kClipImportCommand, "从剪贴板中导入数据"},
-    {kRecalculateCommand, "重新计算"},
+    {},
+    {kShowAllEntriesCommand, "显示账号所有资料"},
+    {kToggleJournalCommand, "关闭明细表"},
 }};
 
 std::vector<ListColumn<JournalLine>> JournalColumns()
@@ -176,6 +183,39 @@ void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
     const bool onEntry = m_view.CurrentEntry().has_value();
     menu.EnableMenuItem(kChangeEntryCommand, onEntry);
     menu.EnableMenuItem(kDeleteEntryCommand, onEntry);
+    menu.EnableMenuItem(kCopyEntryCommand, onEntry);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWndInvestHolding::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (!quotes::IsClassMenuCommand(command))
+        return m_view.OnVQProcessor(command, argument);
+    // The shown holdings go to the chosen list of the user's own securities.
+    std::vector<quotes::VQLPARAM_STOCKCODE> codes;
+    for (const HoldLine& line : m_view.Figures().lines)
+        codes.push_back({.market = line.market, .code = line.code});
+    return quotes::RunClassMenuCommand(command, codes).handled;
+}
+
+void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
+{
+    if (!m_view.Book())
+        return;
+    const HoldingListRow* row = GetSelectedData<HoldingListRow>();
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
+    menu.AddSeparator();
+    menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
+    menu.AddSeparator();
+    menu.Add("显示当前品种明细",
+             [this, security = row && !row->totals ? std::optional(std::pair(row->line.market, row->line.code))
+                                                   : std::nullopt] { m_view.NarrowJournal(security); })
+        .Enable(row && !row->totals);
+    menu.Add("显示当前帐号资料", [this] { m_view.NarrowJournal(std::nullopt); });
+    menu.AddSeparator();
+    menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
+             [this] { m_view.ShowJournal(!m_view.IsJournalShown()); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -194,12 +234,118 @@ CPimInvest* CVQKrvInvestView::Book()
     return dynamic_cast<CPimInvest*>(GetVQDocument());
 }
 
+void CVQKrvInvestView::CreateToolBar()
+{
+    LoadToolBar().AddButtons({
+        {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
+        {},
+        {kBuyButton, StockIcon::Up, {}, "证券买入"},
+        {kSellButton, StockIcon::Down, {}, "证券卖出"},
+        {kDepositButton, StockIcon::Right, {}, "现金存入"},
+        {kWithdrawButton, StockIcon::Left, {}, "现金取出"},
+        {kOtherSubjectsButton, StockIcon::List, "其它", "其它业务"},
+        {},
+        {kFeesButton, StockIcon::Properties, {}, "设置交易费率"},
+        {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
+    });
+}
+
+bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
+{
+    switch (id) {
+    case kNewAccountButton: NewAccount(); return true;
+    case kBuyButton: NewEntry(Buy); return true;
+    case kSellButton: NewEntry(Sell); return true;
+    case kDepositButton: NewEntry(Deposit); return true;
+    case kWithdrawButton: NewEntry(Withdrawal); return true;
+    case kOtherSubjectsButton: {
+        CMenu menu;
+        for (int subject = 0; subject < kSubjects; ++subject)
+            menu.Add(kFirstSubjectCommand + static_cast<UINT>(subject), SubjectName(subject));
+        LoadToolBar().PopupVQToolBarMenu(*this, kOtherSubjectsButton, menu);
+        return true;
+    }
+    case kFeesButton: OnFeesButton(); return true;
+    case kOlderBookButton: ImportOlderBook(); return true;
+    default: break;
+    }
+    if (id >= kFirstSubjectCommand && id < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(id - kFirstSubjectCommand));
+        return true;
+    }
+    return CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvInvestView::OnFeesButton()
+{
+    const CPimInvest* book = Book();
+    // With one account and no fee table of its own there is only the table of every account to edit.
+    if (!book || (book->Data().accounts.size() <= 1 && book->Data().feeTables.empty())) {
+        EditFees(kAllAccountsItem);
+        return;
+    }
+    CMenu menu;
+    menu.Add("设置交易费率", [this] { EditFees(kAllAccountsItem); });
+    menu.AddSeparator();
+    for (const INVEST_ACCOUNT& account : book->Data().accounts)
+        menu.Add(Format("设置账号交易费率[%s]", account.name.view()), [this, id = account.id] { EditFees(id); });
+    LoadToolBar().PopupVQToolBarMenu(*this, kFeesButton, menu);
+}
+
+void CVQKrvInvestView::ImportOlderBook()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    const auto chosen =
+        ChooseFileToOpen(this, "INV Files (*.inv)|*.inv;*.Inv;*.INV|All Files(*.*)|*.*", DataPath("vqme\\用户档案"));
+    if (!chosen)
+        return;
+    const auto bytes = ReadFile(*chosen);
+    if (!bytes) {
+        VQMessageBox(this, "打开文件失败...      ", "提示", MB_ICONERROR);
+        return;
+    }
+    const auto older = ReadOlderBook(*bytes);
+    if (!older) {
+        VQMessageBox(this, older.Reason(), "提示", MB_ICONWARNING);
+        return;
+    }
+    std::string typed;
+    CVQDialog dialog("操作密码", [&](Form& form) {
+        form.Row(Format("\"启衡\"投资组名: %s", PathText(chosen->stem())));
+        form.Row("密码:").Password(&typed, kPasswordLength).Focus();
+    });
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    if (typed != older->password) {
+        VQMessageBox(this, "密码错误!", "错误", MB_ICONERROR);
+        return;
+    }
+    const OlderBookMerge merge = MergeOlderBook(book->Data(), *older, ReadMarketSlots());
+    if (merge.refused > 0)
+        VQMessageBox(this, RefusalMessage(AddRefusal::TooManyEntries), "投资管理", MB_ICONWARNING);
+    if (!merge.merged)
+        return;
+    book->Changed();
+    FillAccountTree();
+    BookChanged();
+}
+
 int CVQKrvInvestView::OnCreate()
 {
+    CreateToolBar();
     m_details = MakeWnd<CVQWndInvestDetail>(*this);
     m_details->Create(this, {});
-    m_holdings = MakeWnd<CVQWndInvestHolding>();
+    m_holdings = MakeWnd<CVQWndInvestHolding>(*this);
     m_holdings->Create(this, {});
+    m_report = MakeWnd<CVQWnd_InvestReport>(*this);
+    m_report->Create(this, {});
+    m_chart = MakeWnd<CVQWnd_InvestSZBH>(*this);
+    m_chart->Create(this, {});
+    m_tabs = MakeWnd<CVQWnd_ItemTab>();
+    m_tabs->Create(this, {});
+    m_tabs->onSelect = [this](int tab) { ShowItemTab(tab); };
     m_accounts.Create(this);
     m_accounts.onChange = [this] {
         if (const int* value = m_accounts.GetSelectedData<int>())
@@ -207,12 +353,13 @@ int CVQKrvInvestView::OnCreate()
     };
     m_periods.Create(this);
     m_periods.onChange = [this] {
-        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>()) {
+        if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
             m_period = item->period;
             m_periodText = item->title;
             BookChanged();
         }
     };
+    m_periods.onContextMenu = [this](HTREEITEM, CPoint point) { OnPeriodMenu(point); };
     m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
         const int* value = m_accounts.GetItemData<int>(item);
         OnAccountMenu(value ? *value : kAllAccountsItem, point);
@@ -255,11 +402,11 @@ void CVQKrvInvestView::FillAccountTree()
     m_accounts.SelectItem(selected, false);
 }
 
-void CVQKrvInvestView::FillPeriodTree()
+void CVQKrvInvestView::FillPeriodTree(bool force)
 {
     const CPimInvest* book = Book();
     const std::int32_t first = book ? book->Data().DateSpan().first : 0;
-    if (first == m_periodsFrom)
+    if (first == m_periodsFrom && !force)
         return;
     m_periodsFrom = first;
     m_periods.DeleteAllItems();
@@ -267,9 +414,108 @@ void CVQKrvInvestView::FillPeriodTree()
         const HTREEITEM added = m_periods.InsertItem(item.text, parent, item);
         for (const PeriodItem& child : item.children)
             self(self, child, added);
+        // The user's own periods are in sight.
+        if (item.customFolder)
+            m_periods.Expand(added);
     };
-    for (const PeriodItem& item : PeriodTree(first, Clock::Today()))
+    for (const PeriodItem& item : PeriodTree(first, Clock::Today(), book ? book->Data().head : INVEST_BOOKHEAD{}))
         add(add, item, 0);
+}
+
+void CVQKrvInvestView::OnPeriodMenu(CPoint screenPoint)
+{
+    if (!Book())
+        return;
+    const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>();
+    const int slot = item ? item->customSlot : -1;
+    const auto& used = Book()->Data().head.periodUsed;
+    CMenu menu;
+    menu.Add("增加自设时间段", [this] { AddCustomPeriod(); }).Enable(std::ranges::count(used, 1) < kCustomPeriods);
+    menu.AddSeparator();
+    menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period preset)
+{
+    std::int32_t start = preset.start, end = preset.end;
+    CVQDialog dialog(adding ? "增加时间段" : "修改时间段", [&](Form& form) {
+        form.Row("起始时间:").Date(&start);
+        form.Row("结束时间:").Date(&end);
+    });
+    dialog.onValidate = [&] {
+        if (const auto refused = CheckCustomPeriod(start, end)) {
+            VQMessageBox(&dialog, *refused, "错误", MB_ICONERROR);
+            return false;
+        }
+        return true;
+    };
+    if (dialog.DoModal(this) != IDOK)
+        return std::nullopt;
+    return Period{start, end};
+}
+
+void CVQKrvInvestView::AddCustomPeriod()
+{
+    CPimInvest* book = Book();
+    if (!book)
+        return;
+    auto& head = book->Data().head;
+    const auto free = std::ranges::find(head.periodUsed, 0);
+    if (free == head.periodUsed.end())
+        return;
+    const auto [first, last] = book->Data().DateSpan();
+    const auto period = AskCustomPeriod(true, {first > 0 ? first : Clock::Today(), last > 0 ? last : Clock::Today()});
+    if (!period)
+        return;
+    const auto slot = static_cast<std::size_t>(free - head.periodUsed.begin());
+    head.periodUsed[slot] = 1;
+    head.periodStart[slot] = period->start;
+    head.periodEnd[slot] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(static_cast<int>(slot));
+}
+
+void CVQKrvInvestView::ModifyCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    auto& head = book->Data().head;
+    const auto at = static_cast<std::size_t>(slot);
+    const auto period = AskCustomPeriod(false, {head.periodStart[at], head.periodEnd[at]});
+    if (!period)
+        return;
+    head.periodUsed[at] = 1;
+    head.periodStart[at] = period->start;
+    head.periodEnd[at] = period->end;
+    book->Changed();
+    FillPeriodTree(true);
+    SelectCustomPeriod(slot);
+}
+
+void CVQKrvInvestView::DeleteCustomPeriod(int slot)
+{
+    CPimInvest* book = Book();
+    if (!book || slot < 0 || slot >= kCustomPeriods)
+        return;
+    book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
+    book->Changed();
+    FillPeriodTree(true);
+}
+
+void CVQKrvInvestView::SelectCustomPeriod(int slot)
+{
+    const HTREEITEM item = m_periods.FindItem([&](HTREEITEM each) {
+        const PeriodItem* period = m_periods.GetItemData<PeriodItem>(each);
+        return period && period->customSlot == slot;
+    });
+    if (!item)
+        return;
+    m_periods.Expand(m_periods.GetParentItem(item));
+    m_periods.SelectItem(item);
 }
 
 void CVQKrvInvestView::SelectTreeItem(int value)
@@ -485,13 +731,32 @@ void CVQKrvInvestView::DeleteTreeItem(int value)
 
 void CVQKrvInvestView::OnSize(CSize size)
 {
-    const int split = static_cast<int>(size.cy * kJournalShare);
-    m_accounts.MoveWindow({0, 0, kAccountTreeWidth, size.cy / 2});
-    m_periods.MoveWindow({0, size.cy / 2, kAccountTreeWidth, size.cy});
-    if (m_details)
-        m_details->MoveWindow({kAccountTreeWidth, 0, size.cx, split});
-    if (m_holdings)
-        m_holdings->MoveWindow({kAccountTreeWidth, split, size.cx, size.cy});
+    Arrange(size);
+}
+
+void CVQKrvInvestView::Arrange(CSize)
+{
+    // Under the tool bar: the trees at the left, the item tabs at the bottom, and over them the lists, the chart or a
+    // report.
+    const CRect area = GetDockArea();
+    m_accounts.MoveWindow({area.left, area.top, area.left + kAccountTreeWidth, area.top + area.Height() / 2});
+    m_periods.MoveWindow({area.left, area.top + area.Height() / 2, area.left + kAccountTreeWidth, area.bottom});
+    if (!m_details || !m_tabs)
+        return;
+    const int mainBottom = std::max(area.bottom - CVQWnd_ItemTab::kHeight, area.top);
+    m_tabs->MoveWindow({area.left + kAccountTreeWidth, mainBottom, area.right, area.bottom});
+    const CRect main(area.left + kAccountTreeWidth, area.top, area.right, mainBottom);
+    const bool lists = m_tab == kHoldingsTab;
+    // Without the journal the holdings take the whole area.
+    const int split = m_journalShown ? main.top + static_cast<int>(main.Height() * kJournalShare) : main.top;
+    m_details->MoveWindow({main.left, main.top, main.right, split});
+    m_holdings->MoveWindow({main.left, split, main.right, main.bottom});
+    m_chart->MoveWindow(main);
+    m_report->MoveWindow(main);
+    m_details->ShowWindow(lists && m_journalShown);
+    m_holdings->ShowWindow(lists);
+    m_chart->ShowWindow(m_tab == kMarketValueTab);
+    m_report->ShowWindow(m_tab >= kTradingReportTab);
 }
 
 void CVQKrvInvestView::AccountsChanged()
@@ -508,6 +773,8 @@ void CVQKrvInvestView::BookChanged()
     FillPeriodTree();
     m_figures = RecalculateBook(book->Data(), m_selection, m_period, Clock::Today(), QuotePrices());
     ShowFigures();
+    if (m_tab >= kTradingReportTab)
+        m_report->OnVQProcessor(BOOK_CMD_REPORT_REFRESH, {});
 }
 
 void CVQKrvInvestView::ShowFigures()
@@ -515,8 +782,11 @@ void CVQKrvInvestView::ShowFigures()
     const BookData& data = Book()->Data();
     std::vector<JournalLine> journal;
     journal.reserve(m_figures.details.size());
-    for (const DetailRow& row : m_figures.details)
-        journal.push_back(LineOf(data, row));
+    for (const DetailRow& row : m_figures.details) {
+        const INVEST_DETAIL& entry = data.journal[row.entry];
+        if (!m_narrowedTo || (entry.market == m_narrowedTo->first && entry.code == m_narrowedTo->second))
+            journal.push_back(LineOf(data, row));
+    }
     m_details->SetListData(std::move(journal));
 
     std::vector<HoldingListRow> holdings;
@@ -531,7 +801,7 @@ void CVQKrvInvestView::ShowFigures()
     totals.line.share = holdings.empty() ? 0 : 100;
     holdings.push_back(totals);
     m_holdings->SetListData(std::move(holdings));
-    SetVQViewTitle(Format("账单明细（%s）", m_periodText));
+    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
 }
@@ -635,14 +905,21 @@ void CVQKrvInvestView::ImportFromClipboard()
                      "投资管理", MB_ICONWARNING);
 }
 
-bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argument*/)
+bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     switch (command) {
-    case kBuyCommand: NewEntry(Buy); return true;
-    case kSellCommand: NewEntry(Sell); return true;
-    case kDepositCommand: NewEntry(Deposit); return true;
-    case kWithdrawCommand: NewEntry(Withdrawal); return true;
-    case kOtherEntryCommand: NewEntry(CashDividend); return true;
+    case kAddEntryCommand: NewEntry(Buy); return true;
+    case kCopyEntryCommand:
+        if (const auto entry = CurrentEntry())
+            CopyEntry(*entry);
+        return true;
+    case kCopyJournalCommand:
+        // The menu's own list: the one that is shown of the two.
+        (m_journalShown ? static_cast<CVQSelectList&>(*m_details) : *m_holdings).CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        return true;
+    case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
+    case kToggleJournalCommand: ShowJournal(!m_journalShown); return true;
     case kChangeEntryCommand:
         if (const auto entry = CurrentEntry())
             ChangeEntry(*entry);
@@ -653,8 +930,37 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue /*argum
         return true;
     case kRecalculateCommand: BookChanged(); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
-    default: return false;
+    case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
+    default: break;
     }
+    if (command >= kFirstSubjectCommand && command < kFirstSubjectCommand + kSubjects) {
+        NewEntry(static_cast<int>(command - kFirstSubjectCommand));
+        return true;
+    }
+    return false;
+}
+
+void CVQKrvInvestView::CopyEntry(std::size_t index)
+{
+    CPimInvest* book = Book();
+    if (!book || index >= book->Data().journal.size())
+        return;
+    const INVEST_DETAIL entry = book->Data().journal[index];
+    if (book->AddEntry(entry, this))
+        BookChanged();
+}
+
+void CVQKrvInvestView::NarrowJournal(std::optional<std::pair<std::string, std::string>> security)
+{
+    m_narrowedTo = std::move(security);
+    if (Book())
+        ShowFigures();
+}
+
+void CVQKrvInvestView::ShowJournal(bool shown)
+{
+    m_journalShown = shown;
+    Arrange(GetClientRect().Size());
 }
 
 }  // namespace tt::portfolio

@@ -2,28 +2,53 @@
 
 // The view of a book: its journal and its holdings for the chosen account and period.
 
+#include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/portfolio/Holdings.h"
+#include "info/portfolio/Reports.h"
 
 namespace tt::portfolio {
 
 class CPimInvest;
 class CVQKrvInvestView;
 
-/// The view's commands, from its menus and keys.
+/// The view's commands, from its lists' menus and keys.
 enum BookCommand : UINT {
-    kBuyCommand = 32771,
-    kSellCommand,
-    kDepositCommand,
-    kWithdrawCommand,
-    kOtherEntryCommand,
-    kChangeEntryCommand,
-    kDeleteEntryCommand,
-    kRecalculateCommand,
+    kRecalculateCommand = 32771,
+    kAddEntryCommand = 32675,
+    kDeleteEntryCommand = 32676,
+    kChangeEntryCommand = 32677,
+    kCopyEntryCommand = 32678,
+    kCopyJournalCommand = 7303,
+    kShowSecurityEntriesCommand = 18749,
+    kShowAllEntriesCommand = 18750,
+    kToggleJournalCommand = 17440,
     kClipImportCommand = 17460,
 };
+
+/// The tool bar's buttons.
+enum BookToolButton : UINT {
+    kNewAccountButton = 32778,
+    kBuyButton = 32772,
+    kSellButton = 32774,
+    kDepositButton = 32795,
+    kWithdrawButton = 32793,
+    kOtherSubjectsButton = 32786,
+    kFeesButton = 32797,
+    kOlderBookButton = 32783,
+};
+/// The items of the subject menu: the first command and the subject's number.
+inline constexpr UINT kFirstSubjectCommand = 19200;
+
+/// The commands between the view and its windows.
+inline constexpr UINT BOOK_CMD_TAB_SELECTED = 18688, BOOK_CMD_REPORT_REFRESH = 18743,
+                      BOOK_CMD_MARKET_VALUE_RECALC = 18744;
+/// The item tabs' ids: 18944 and the tab's place.
+inline constexpr int kFirstItemTab = 18944;
+enum ItemTab { kHoldingsTab = 0, kMarketValueTab, kTradingReportTab, kFundsReportTab, kAssetsReportTab, kItemTabs };
 
 /// A line of the journal list.
 struct JournalLine {
@@ -55,8 +80,54 @@ private:
 /// "持仓表": the holdings, with their totals.
 class CVQWndInvestHolding : public CVQSelectList {
 public:
+    explicit CVQWndInvestHolding(CVQKrvInvestView& view) : m_view(view) {}
     int OnCreate() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+protected:
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    CVQKrvInvestView& m_view;
 };
+
+/// The strip under the lists that chooses what the view's main area shows.
+class CVQWnd_ItemTab : public CVQWnd {
+public:
+    static constexpr int kHeight = 26;
+    int OnCreate() override;
+    void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    /// Makes a tab current, as the view's keys do; tells the view.
+    void Select(int tab);
+    int Current() const { return m_strip.GetCurSel(); }
+    /// Told of the tab that became current.
+    std::function<void(int tab)> onSelect;
+
+private:
+    CDockViewTabCtrl m_strip{this};
+};
+
+/// "投资报表": the chosen report as a page.
+class CVQWnd_InvestReport : public CVQWnd {
+public:
+    explicit CVQWnd_InvestReport(CVQKrvInvestView& view) : m_view(view) {}
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+    /// Builds the page of a report kind (2 to 4) and keeps the kind for later refreshes.
+    void ShowReport(int kind);
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    std::string ShownText() const { return m_page.GetShownText(); }
+
+private:
+    CVQKrvInvestView& m_view;
+    CHtmlView m_page;
+    int m_kind = 1;
+};
+
+class CVQWnd_InvestSZBH;
 
 /// The book view.
 class CVQKrvInvestView : public CVQView {
@@ -70,6 +141,16 @@ public:
     /// Accounts or shareholder codes came or went as well.
     void AccountsChanged();
     const BookFigures& Figures() const { return m_figures; }
+    /// What stood after each entry of the selection up to the period's end, for the market value chart.
+    BookFigures EntryResults();
+    /// The item tab shown, and its window: the lists, the chart or the report.
+    void ShowItemTab(int tab);
+    int ItemTab() const { return m_tab; }
+    CVQWnd_InvestSZBH& Chart() { return *m_chart; }
+    CVQWnd_InvestReport& Report() { return *m_report; }
+    CVQWnd_ItemTab& Tabs() { return *m_tabs; }
+    /// The book's report colours, as its placeholders name them.
+    ReportColours Colours();
 
     /// Opens the entry dialog for a new entry of the subject; true when one was added.
     bool NewEntry(int subject);
@@ -79,12 +160,26 @@ public:
     void ImportFromClipboard();
     /// The journal index of the line under the cursor.
     std::optional<std::size_t> CurrentEntry() const;
+    /// "复制资料项": the entry again, as it stands, at the end of the journal.
+    void CopyEntry(std::size_t index);
+    /// The journal of one security only ("显示当前品种明细"), or of all again.
+    void NarrowJournal(std::optional<std::pair<std::string, std::string>> security);
+    /// "关闭明细表" and "打开明细表".
+    void ShowJournal(bool shown);
+    bool IsJournalShown() const { return m_journalShown; }
 
     int OnCreate() override;
     void OnSize(CSize size) override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    /// "从“启衡”导入": the accounts, codes, entries and periods of an older book file, after its password.
+    void ImportOlderBook();
 
 private:
+    /// The tool bar, with the book's commands.
+    void CreateToolBar();
+    /// "设置交易费率": the table of every account, or once there are more accounts, a menu of them too.
+    void OnFeesButton();
     void ShowFigures();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
@@ -99,11 +194,30 @@ private:
     void ChangePassword(int accountId);
     /// "设置费率": the table of accounts without their own, or the account's.
     void EditFees(int accountId);
-    /// The period tree, filled anew when the book's first record moves.
-    void FillPeriodTree();
+    /// The period tree, filled anew when the book's first record moves, or always when forced.
+    void FillPeriodTree(bool force = false);
+    /// "增加自设时间段", "修改时间段" and "删除时间段" of the period tree's menu.
+    void OnPeriodMenu(CPoint screenPoint);
+    void AddCustomPeriod();
+    void ModifyCustomPeriod(int slot);
+    void DeleteCustomPeriod(int slot);
+    /// Asks for a custom period's ends; nothing when the user cancels.
+    std::optional<Period> AskCustomPeriod(bool adding, Period preset);
+    /// Selects the tree's item of a custom period, which applies it.
+    void SelectCustomPeriod(int slot);
+
+    bool PreTranslateMessage(MSG& message) override;
+    /// Lays the windows out for the tab shown.
+    void Arrange(CSize size);
 
     OwnedWnd<CVQWndInvestDetail> m_details;
     OwnedWnd<CVQWndInvestHolding> m_holdings;
+    OwnedWnd<CVQWnd_ItemTab> m_tabs;
+    OwnedWnd<CVQWnd_InvestReport> m_report;
+    OwnedWnd<CVQWnd_InvestSZBH> m_chart;
+    int m_tab = kHoldingsTab;
+    bool m_journalShown = true;
+    std::optional<std::pair<std::string, std::string>> m_narrowedTo;  ///< market and code
     CTreeCtrl m_accounts;
     CTreeCtrl m_periods;
     std::int32_t m_periodsFrom = -1;  ///< the first record date that the period tree was filled for

@@ -71,13 +71,35 @@ PeriodItem Week(std::string_view name, std::int32_t monday, std::int32_t today, 
 
 }  // namespace
 
-std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today)
+std::string CustomPeriodText(std::int32_t start, std::int32_t end)
+{
+    return ShortDotted(start) + "至" + ShortDotted(end);
+}
+
+std::optional<std::string> CheckCustomPeriod(std::int32_t start, std::int32_t end)
+{
+    if (end < start)
+        return "时间设置错误:\n\t结束时间必须大于或等于起始时间。";
+    return std::nullopt;
+}
+
+std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today, const INVEST_BOOKHEAD& head)
 {
     const std::int32_t first = IsValidDate(firstDate) ? std::min(firstDate, today) : today;
     PeriodItem whole{Format("系统时间(%s起)", Dotted(first)), {first, today}, SpanText(first, today), {}};
     for (int year = YearOf(first); year <= YearOf(today); ++year)
         whole.children.push_back(Year(year, first, today));
     std::vector<PeriodItem> tree{std::move(whole)};
+    PeriodItem custom{.text = Format("自设时间(最多%d个段)", kCustomPeriods), .customFolder = true};
+    for (int slot = 0; slot < kCustomPeriods; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        if (head.periodUsed[at] != 1)
+            continue;
+        const std::string text = CustomPeriodText(head.periodStart[at], head.periodEnd[at]);
+        custom.children.push_back(
+            {.text = text, .period = {head.periodStart[at], head.periodEnd[at]}, .title = text, .customSlot = slot});
+    }
+    tree.push_back(std::move(custom));
     const int sinceMonday = (DayOfWeek(today) + 6) % 7;
     const std::int32_t monday = AddDays(today, -sinceMonday);
     tree.push_back(Week("上星期", AddDays(monday, -7), today, true));

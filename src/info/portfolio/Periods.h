@@ -12,9 +12,19 @@ struct PeriodItem {
     Period period;
     std::string title;  ///< as the window titles name it
     std::vector<PeriodItem> children;
+    /// The place of a custom period among the book's 20; -1 for the others.
+    int customSlot = -1;
+    /// The folder of the custom periods, which stands for no period.
+    bool customFolder = false;
 };
 
-/// The periods for a book whose first record is `firstDate` (0 for none: today), on `today`.
-std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today);
+/// The periods for a book whose first record is `firstDate` (0 for none: today), on `today`; second the folder of its
+/// custom periods, one item for each place in use.
+std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today, const INVEST_BOOKHEAD& head = {});
+
+/// The text of a custom period: "26.01.05至26.03.31".
+std::string CustomPeriodText(std::int32_t start, std::int32_t end);
+/// Why a custom period is refused, or nothing: its end before its start.
+std::optional<std::string> CheckCustomPeriod(std::int32_t start, std::int32_t end);
 
 }  // namespace tt::portfolio

@@ -852,17 +852,18 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     return futures;
 }
 
-std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,
+std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, const OptionChain& chain,
                                   std::span<const int> dates)
 {
     constexpr Price StrikeStep = Yuan / 10;
-    constexpr int StrikesEachSide = 4;
-    const int middle = std::max(price / StrikeStep, StrikesEachSide + 1);
+    const int middle = std::max(price / StrikeStep, chain.strikesEachSide + 1);
+    // Two series share a range of codes, month by month; later ones have ranges of their own.
+    const int codeBase = 10'000'000 + chain.series / 2 * 500'000;
 
     std::vector<Security> options;
     const auto list = [&](const ContractMonth& month, const OptionSeries& kind, int step, bool call) {
         // The code spells the terms, so a contract keeps it from day to day.
-        const int number = 10'000'000 + ((month.year % 4 * 12 + month.month) * 2 + series) * 1000 +
+        const int number = codeBase + ((month.year % 4 * 12 + month.month) * 2 + chain.series % 2) * 1000 +
                            (step + kind.codeOffset) * 2 + !call;
         const Price strike =
             kind.unit == StandardUnit ? step * StrikeStep : AdjustedStrike(step * StrikeStep, kind.unit);
@@ -889,16 +890,20 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
         options.push_back(std::move(option));
     };
 
-    const std::vector<ContractMonth> months = ContractMonths(dates, 4, Wednesday);
+    std::vector<ContractMonth> months = ContractMonths(dates, 4, Wednesday);
+    months.resize(std::min<std::size_t>(months.size(), static_cast<std::size_t>(chain.months)));
     for (const ContractMonth& month : months)
-        for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step)
+        for (int step = middle - chain.strikesEachSide; step <= middle + chain.strikesEachSide; ++step)
             for (const bool call : {true, false})
                 list(month, Standard, step, call);
 
-    // A few contracts adjusted after a distribution. Those of the first ETF belong to a series that expires on the
-    // market's date, so a European contract can be exercised today; those of the second may be exercised any day.
-    const OptionSeries& adjusted = series == 0 ? AdjustedExpiringToday : AdjustedAmerican;
-    const ContractMonth month = series == 0 ? ExpiringToday(dates) : months.front();
+    // A few contracts adjusted after a distribution. Those expiring today can be exercised today although they are
+    // European; the American ones may be exercised any day.
+    if (chain.adjusted == OptionChain::Adjusted::None)
+        return options;
+    const bool expiringToday = chain.adjusted == OptionChain::Adjusted::ExpiringToday;
+    const OptionSeries& adjusted = expiringToday ? AdjustedExpiringToday : AdjustedAmerican;
+    const ContractMonth month = expiringToday ? ExpiringToday(dates) : months.front();
     for (int step = middle - 1; step <= middle + 1; ++step)
         for (const bool call : {true, false})
             list(month, adjusted, step, call);

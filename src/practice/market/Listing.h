@@ -22,9 +22,21 @@ std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view pre
 /// follow no index.
 std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates);
 
-/// The options that trade on a date on an ETF, at strikes around its price. The series keeps the
-/// codes of different ETFs apart.
-std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,
+/// What an ETF's option chain lists.
+struct OptionChain {
+    /// Keeps the codes of different ETFs apart.
+    int series = 0;
+    /// This month, the next and the two quarter months after them, or the first of these.
+    int months = 4;
+    /// Strikes 0.1 yuan apart on each side of the ETF's price.
+    int strikesEachSide = 4;
+    /// Contracts adjusted after a distribution: none, six of a European series that expires on the market's date, or
+    /// six American ones of the first month.
+    enum class Adjusted { None, ExpiringToday, American } adjusted = Adjusted::None;
+};
+
+/// The options that trade on a date on an ETF, at strikes around its price.
+std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, const OptionChain& chain,
                                   std::span<const int> dates);
 
 /// The place of a code in a list, or -1.

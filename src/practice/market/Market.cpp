@@ -187,9 +187,18 @@ void Market::ListContracts(const Dice& dice)
     add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "HSIF", "恒指", 50, Dates()));
     add(Find(Exchange::HongKong, "299008"), ListHongKongFutures(dice, "HHIF", "国指", 50, Dates()));
     add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "MHIF", "小恒指", 10, Dates()));
-    for (int series = 0; const std::string_view code : {"510050", "510300"}) {
+    // The 180 ETF's small chain lets the option modules meet an underlying at its price limit; the other two never
+    // reach theirs.
+    struct ListedChain {
+        std::string_view etf;
+        OptionChain chain;
+    };
+    using enum OptionChain::Adjusted;
+    for (const auto& [code, chain] : {ListedChain{"510050", {.series = 0, .adjusted = ExpiringToday}},
+                                      ListedChain{"510300", {.series = 1, .adjusted = American}},
+                                      ListedChain{"510180", {.series = 2, .months = 2, .strikesEachSide = 3}}}) {
         const int etf = Find(Exchange::Shanghai, code);
-        add(etf, ListOptions(dice, m_securities[etf], Plans(etf).back().previousClose, series++, Dates()));
+        add(etf, ListOptions(dice, m_securities[etf], Plans(etf).back().previousClose, chain, Dates()));
     }
 
     m_today.resize(m_securities.size());
@@ -290,8 +299,10 @@ Tape Market::OpenTape(int id, const DayPlan& plan) const
 {
     const Security& security = m_securities[id];
     // Only today's indexes are traced through their members' ticks. A past day of an index, and of
-    // what follows it, runs from the members' open to their close along the shared path.
-    if (Dates()[plan.day] != Date() || (security.kind != Kind::Index && security.underlying < 0))
+    // what follows it, runs from the members' open to their close along the shared path. So does a fund that a rush
+    // of orders drives to its limit today, away from its index.
+    const bool rushed = security.kind == Kind::Etf && (plan.close == plan.upperLimit || plan.close == plan.lowerLimit);
+    if (Dates()[plan.day] != Date() || (security.kind != Kind::Index && security.underlying < 0) || rushed)
         return {security, plan, m_economy};
     if (security.kind != Kind::Option)
         return {security, plan, m_economy, m_indexCourses[security.kind == Kind::Index ? id : security.underlying]};

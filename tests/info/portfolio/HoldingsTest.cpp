@@ -1,5 +1,6 @@
 #include "info/portfolio/Holdings.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/MarketValue.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,34 @@ TEST_F(BookTest, CashAndClosedAccounts)
     EXPECT_EQ(figures.funds[Cash].toEnd, 0);
     figures = Compute();
     EXPECT_TRUE(figures.details.empty());
+}
+
+TEST_F(BookTest, EveryIndexDayCarriesTheCashAndTheHoldingsAtItsPrices)
+{
+    INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20250102};
+    deposit.amount = 20000;
+    book.AddEntry(deposit);
+    book.AddEntry(WithFees(Trade(Buy, 20250103, "SH", "600000", "10.00", 1000), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(Sell, 20250107, "SH", "600000", "11.00", 1000), 0, 0, 0, 0));
+    // The stock did not trade on the 6th, and its bars end on the 7th; the 8th takes its quote.
+    prices.bars[{"SH", "600000"}] = {{20250103, 10, 10.5}, {20250107, 11, 11}};
+    const std::vector<DayPrice> index = {{20250102, 3000, 3000},
+                                         {20250103, 3000, 3010},
+                                         {20250106, 3000, 3020},
+                                         {20250107, 3000, 3030},
+                                         {20250108, 3000, 3040}};
+    const BookFigures results = RecalculateBook(book, {}, {}, 20260101, prices, Computation::EntryResults);
+    const std::vector<MarketValueDay> days = ComputeMarketValue(book, results.results, index, prices);
+    ASSERT_EQ(days.size(), 5u);
+    EXPECT_DOUBLE_EQ(days[0].cash, 20000);
+    EXPECT_DOUBLE_EQ(days[0].holdings, 0);
+    EXPECT_DOUBLE_EQ(days[1].cash, 10000);
+    EXPECT_DOUBLE_EQ(days[1].holdings, 10500) << "the day's close";
+    EXPECT_DOUBLE_EQ(days[2].holdings, 11000) << "a day without a trade takes the next bar's close";
+    EXPECT_DOUBLE_EQ(days[3].holdings, 0) << "sold out";
+    EXPECT_DOUBLE_EQ(days[3].cash, 21000);
+    EXPECT_DOUBLE_EQ(days[4].Total(), 21000);
+    EXPECT_DOUBLE_EQ(days[4].indexClose, 3040);
 }
 
 }  // namespace

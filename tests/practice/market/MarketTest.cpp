@@ -224,6 +224,26 @@ TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
     }
 }
 
+TEST(PracticeMarket, The180EtfHasASmallChainOfItsOwn)
+{
+    const int underlying = Id(Exchange::Shanghai, "510180");
+    std::set<int> expiries, strikes;
+    std::set<std::string> codes;
+    for (const Security& option : TheMarket().Securities()) {
+        if (option.kind != Kind::Option)
+            continue;
+        EXPECT_TRUE(codes.insert(option.code).second) << "two chains share " << option.code;
+        if (option.underlying != underlying)
+            continue;
+        EXPECT_EQ(option.contract.tradingCode.substr(0, 7), option.contract.call ? "510180C" : "510180P");
+        EXPECT_EQ(option.contract.tradingCode[11], 'M') << "no adjusted contracts";
+        expiries.insert(option.contract.expiry);
+        strikes.insert(option.contract.strike);
+    }
+    EXPECT_EQ(expiries.size(), 2u);
+    EXPECT_EQ(strikes.size(), 7u);
+}
+
 TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
 {
     const auto limitOn = [](std::string_view code, int date) {
@@ -263,7 +283,7 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
     EXPECT_FALSE(Headlines(TheMarket()).empty());
 }
 
-TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
+TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheFirstOptionUnderlyingsNever)
 {
     const Market& market = TheMarket();
     const auto limitDays = [&](std::string_view code) {
@@ -288,6 +308,18 @@ TEST(PracticeMarket, OneEtfRunsToItsLimitNowAndThenAndTheOptionUnderlyingsNever)
         reached = ticker.Last().price == day.close ? day.close : reached;
     }
     EXPECT_EQ(reached, day.close);
+
+    // On the market's own day the rush leaves the index's course behind, and the options stay listed.
+    const Market onTheDay(Small, market.Dates()[day.day]);
+    const int rushed = onTheDay.Find(Exchange::Shanghai, "510180");
+    ASSERT_EQ(onTheDay.Today(rushed).close, day.close);
+    Ticker ticker(onTheDay, rushed, onTheDay.Today(rushed));
+    while (ticker.Step(At(14, 30)))
+        ;
+    EXPECT_EQ(ticker.Last().price, day.close) << "it stands at its limit in the afternoon";
+    EXPECT_TRUE(std::ranges::any_of(onTheDay.Securities(), [&](const Security& option) {
+        return option.kind == Kind::Option && option.underlying == rushed;
+    }));
 }
 
 TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)

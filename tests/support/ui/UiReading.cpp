@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace tt::test {
@@ -67,6 +68,8 @@ private:
             Add(widget, edit->displayText(), whole);
         else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&widget))
             Add(widget, lines->toPlainText(), whole);
+        else if (const auto* page = qobject_cast<const QTextEdit*>(&widget))
+            Add(widget, page->toPlainText(), whole);
         else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
             Add(widget, combo->currentText(), whole);
         else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))

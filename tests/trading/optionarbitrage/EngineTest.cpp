@@ -1,5 +1,9 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 
+#include "base/Bytes.h"
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
@@ -43,6 +47,29 @@ TEST_F(Engine, StartsOncePerProcess)
     OptionArbitrageEngine::Stop();
     EXPECT_FALSE(OptionArbitrageEngine::IsStarted());
     EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
+    // The trace tells that the workers were waited for, and that they ended.
+    const auto trace = ReadFile(DebugLogPath());
+    ASSERT_TRUE(trace);
+    const std::string_view text = TextOf(*trace);
+    EXPECT_LT(text.find("等待线程结束！"), text.find("线程已经结束！\r\n"));
+}
+
+TEST(DebugLog, ALineHoldsTheTimeThePlaceAndTheText)
+{
+    const Path log = DataRoot() / "trace" / "DebugLog.txt";
+    (void)RemoveFile(log);
+    WriteDebugLog("", std::source_location::current(), log);
+    EXPECT_FALSE(ReadFile(log)) << "an empty text makes no file";
+
+    Clock::Freeze({.date = 20270105, .time = 93005});
+    const std::source_location here = std::source_location::current();
+    WriteDebugLog("等待线程结束！", here, log);
+    WriteDebugLog("线程已经结束！", here, log);
+    Clock::Reset();
+    const auto written = ReadFile(log);
+    ASSERT_TRUE(written);
+    const std::string line = Format("2027-1-5 9:30:5 EngineTest.cpp(%d) ", here.line());
+    EXPECT_EQ(TextOf(*written), line + "等待线程结束！\r\n" + line + "线程已经结束！\r\n");
 }
 
 TEST(EngineTexts, Progress)

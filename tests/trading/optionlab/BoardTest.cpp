@@ -99,7 +99,7 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
     ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
     const CVQWnd_TOPTitle& title = board.Title();
     ASSERT_GT(title.Expiries().size(), 1u);
-    ASSERT_EQ(title.Underlyings().size(), 2u);
+    ASSERT_EQ(title.Underlyings().size(), 3u);
 
     // On the title, wherever it is embedded, the keys step the expiry, and the rows follow.
     const int days = board.List().GetRemainDays();
@@ -129,7 +129,7 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
     Press(VK_NEXT);
     EXPECT_TRUE(WaitUntil([&] { return title.ExpiryIndex() == expiry + 1; }));
     Press(VK_NEXT, Modifier::Ctrl);
-    EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510300"; }));
+    EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510180"; }));
 }
 
 /// The settings of the first line of this kind in a pane of the chart, as the chart keeps them.
@@ -231,9 +231,9 @@ TEST_F(Board, TitleWorksTheVolatilityOutOncePerUnderlyingAndBars)
     // Another underlying is worked out once.
     Click(board.Title(), {20, 14});
     Press(VK_NEXT, Modifier::Ctrl);
-    ASSERT_EQ(title.Underlying()->code, "510300");
+    ASSERT_EQ(title.Underlying()->code, "510180");
     EXPECT_EQ(title.VolatilityComputations(), computations + 1);
-    EXPECT_EQ(title.Volatility(), HistoricalVolatility("510300", "SH").value_or(0));
+    EXPECT_EQ(title.Volatility(), HistoricalVolatility("510180", "SH").value_or(0));
     board.Title().Invalidate();
     Pump();
     EXPECT_EQ(title.VolatilityComputations(), computations + 1);

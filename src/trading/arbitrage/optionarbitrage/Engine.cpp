@@ -44,8 +44,10 @@ void OptionArbitrageEngine::Stop()
 {
     if (!g_started.exchange(false))
         return;
+    WriteDebugLog("等待线程结束！");
     TLMgr::GetInstance().StopThreads();
     StrategyMgr::GetInstance().GetSelfStrategyInfo().JoinLoad();
+    WriteDebugLog("线程已经结束！");
 }
 
 void OptionArbitrageEngine::OnViewShown(bool shown)

@@ -1,4 +1,9 @@
+#include "base/Bytes.h"
+#include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 
 #include <array>
@@ -74,6 +79,27 @@ CMyUserInfoMgr& CMyUserInfoMgr::GetInstance()
 {
     static CMyUserInfoMgr* const accounts = new CMyUserInfoMgr;
     return *accounts;
+}
+
+Path DebugLogPath()
+{
+    return DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\DebugLog.txt");
+}
+
+void WriteDebugLog(std::string_view text, std::source_location where, const Path& log)
+{
+    if (text.empty())
+        return;
+    const DateTime now = Clock::Now();
+    const std::string_view file = where.file_name();
+    const std::string_view fileName = file.substr(file.find_last_of("/\\") + 1);
+    // Lines end as the trace's readers on the desktop expect them.
+    const std::string line =
+        Format("%d-%d-%d %d:%d:%d %s(%d) %s\r\n", now.date / 10000, now.date / 100 % 100, now.date % 100,
+               now.time / 10000, now.time / 100 % 100, now.time % 100, fileName, where.line(), text);
+    if (const Status written = AppendFile(log.empty() ? DebugLogPath() : log, BytesOfAll(line)); !written)
+        LogWarning("option arbitrage: the debug trace is not written: %s", written.Reason());
+    LogInfo("option arbitrage: %s", text);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -22,6 +22,10 @@ constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
 constexpr COLORREF kLinkUp = 0x008000, kLinkDown = 0x0000FF;
+/// A message cell: a card of up to four lines, with an age for the last ten days.
+constexpr COLORREF kMessageCard = 0xF8F4EF, kMessageCardFrame = 0xF6CFB5;
+constexpr int kMessageColumnWidth = 288, kMessageLineHeight = 60, kMessageLines = 4, kMessageTipDelay = 500;
+constexpr int kRecentDays = 10, kTabColumns = 4;
 
 enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001, TAB_SELF = 4002 };
 enum StatusTab : int { STATUS_ALL = 0, STATUS_UNFINISHED = 1 };
@@ -30,6 +34,13 @@ enum DetailTab : int { DETAIL_CANCELLABLE = 0, DETAIL_TODAY = 1 };
 CRect Box(int x, int y, int width, int height)
 {
     return {x, y, x + width, y + height};
+}
+
+/// A message's identity and time, as `format` ("%s %d %02d:%02d:%02d" and the like) arranges them.
+std::string MessageCaption(std::string_view format, const STRATEGYHEAD& message)
+{
+    const int time = message.updateTime;
+    return Format(format, message.id.view(), message.updateDate, time / 10000, time % 10000 / 100, time % 100);
 }
 
 void DrawCaptionBand(CDC& dc, const CRect& client)
@@ -194,24 +205,169 @@ void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM event, LPARAM)
 
 // --- Messages and the link ---
 
+std::string MessageAgePrefix(int date, int time, int today)
+{
+    const int hour = time / 10000, minute = time % 10000 / 100;
+    if (date > today)
+        return Format("[%d %02d:%02d]", date, hour, minute);
+    if (date == today)
+        return Format("[%02d:%02d]", hour, minute);
+    for (int days = 1; days <= kRecentDays; ++days)
+        if (AddDays(today, -days) == date)
+            return Format("[%d天前]", days);
+    return Format("[%d天前]", kRecentDays);
+}
+
+std::vector<std::string> MessageCellLines(std::string_view text, int columns, int most)
+{
+    std::vector<std::string> lines;
+    std::size_t position = 0;
+    const auto textEnds = [&] { return position >= text.size() || text[position] == '\0'; };
+    while (!textEnds() && std::cmp_less_equal(lines.size(), most)) {
+        std::string& line = lines.emplace_back();
+        for (int column = 0; !textEnds() && text[position] != '\r' && text[position] != '\n';) {
+            const std::size_t length = CharLength(text, position);
+            const bool tab = text[position] == '\t';
+            const int width = tab ? kTabColumns - column % kTabColumns : static_cast<int>(length);
+            if (column > 0 && column + width > columns)
+                break;
+            line +=
+                tab ? std::string(static_cast<std::size_t>(width), ' ') : std::string(text.substr(position, length));
+            column += width;
+            position += length;
+        }
+        // A line end closes its line and is not shown; CR LF is one end.
+        if (!textEnds() && text[position] == '\r')
+            ++position;
+        if (!textEnds() && text[position] == '\n')
+            ++position;
+    }
+    if (std::cmp_greater(lines.size(), most)) {
+        lines.resize(static_cast<std::size_t>(std::max(most, 0)));
+        if (!lines.empty()) {
+            // The dots take the last three bytes, or four where three would cut a character in half.
+            std::string& last = lines.back();
+            const std::size_t kept = CutText(last, last.size() >= 3 ? last.size() - 3 : 0).size();
+            last = last.substr(0, kept) + std::string(std::max<std::size_t>(last.size() - kept, 3), '.');
+        }
+    }
+    return lines;
+}
+
+int CList_ShowMsg::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    const std::vector<ListColumn<STRATEGYHEAD>> columns = {
+        {"资讯信息", kMessageColumnWidth, [](const STRATEGYHEAD& head) { return head.text.view(); }},
+    };
+    SetHeadDef(columns);
+    EnableSort(false);
+    SetListStyle(0);
+    SetMinLineHeight(kMessageLineHeight);
+    SetScroll(ScrollMode::Auto, ScrollMode::Never);
+    SetListColor(Color::White, Color::White);
+    SetCursorColor(Color::White, Color::White);
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    Refill();
+    return 0;
+}
+
+void CList_ShowMsg::Refill()
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    std::vector<STRATEGYHEAD> rows = strategies.GetMessages();
+    std::ranges::move(strategies.GetNotifications(), std::back_inserter(rows));
+    // The engine's key leads with the sort number and then the date and time, so the newest come first.
+    std::ranges::stable_sort(rows, std::greater{}, [](const STRATEGYHEAD& head) { return head.sortKey.view(); });
+    SetListData(std::move(rows));
+    m_today = Clock::Today();
+}
+
+void CList_ShowMsg::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_MESSAGES || event == STRATEGY_EVENT_NOTIFICATIONS)
+        Refill();
+    else if (event == STRATEGY_EVENT_NOTICE_CONTENT)
+        ShowNoticeContent();
+}
+
+void CList_ShowMsg::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int, ListCell& cell)
+{
+    if (head.id != kLineNumberId)
+        cell.draw = CellDraw::Owner;
+}
+
+void CList_ShowMsg::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
+{
+    const STRATEGYHEAD* message = GetItemData<STRATEGYHEAD>(cell.line);
+    if (!message)
+        return;
+    // Columns count bytes: a four-byte sample gives the width of four of them.
+    const int unit = std::max(dc.TextWidth("宋体"), 1), lineHeight = dc.TextHeight(), pitch = lineHeight + 2;
+    const int columns = rect.Width() > 0 ? (rect.Width() - 2) / unit * 4 - 1 : 999;
+    const int most = std::min(kMessageLines, (rect.Height() - 2) / pitch);
+    const std::string text = MessageAgePrefix(message->updateDate, message->updateTime, m_today) + message->text.str();
+
+    const CRect card{rect.left, rect.top, rect.right - 15, rect.bottom - 12};
+    dc.FillSolidRect(rect, Color::White);
+    dc.FillSolidRect(card, kMessageCard);
+    int band = 0;
+    for (const std::string& line : MessageCellLines(text, columns, most)) {
+        const CRect clip{rect.left + 1, rect.top + 1 + band * pitch, rect.right - 1, rect.top + 1 + (band + 1) * pitch};
+        dc.Clipped(clip).TextOut(rect.left + 2, rect.top + 2 + band * pitch, line);
+        ++band;
+    }
+    dc.FrameRect(card, kMessageCardFrame);
+}
+
+void CList_ShowMsg::OnLButtonDblClkOnListRecord(int line)
+{
+    const STRATEGYHEAD* message = GetItemData<STRATEGYHEAD>(line);
+    if (!message)
+        return;
+    if (message->kind == STRATEGY_KIND_MESSAGE) {
+        const STRATEGYHEAD shown = *message;  // the list may refill while the box is open
+        VQMessageBox(this, shown.text.view(), MessageCaption("资讯信息-%s %d %02d:%02d:%02d", shown));
+        return;
+    }
+    StrategyMgr::GetInstance().LoadStrategyContent({message->id, message->secondId}, true);
+    m_showContent = true;
+}
+
+void CList_ShowMsg::ShowNoticeContent()
+{
+    if (!std::exchange(m_showContent, false))
+        return;
+    const STRATEGYHEAD* message = GetItemData<STRATEGYHEAD>(GetCursorLine());
+    if (!message)
+        return;
+    const STRATEGYHEAD chosen = *message;
+    const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
+    // Another notice's content, such as one that the desk asked for, is not this line's.
+    if (notice.text.empty() || notice.id.id.view() != chosen.id.view() ||
+        notice.id.secondId.view() != chosen.secondId.view())
+        return;
+    VQMessageBox(this, notice.text, MessageCaption("资讯信息-%s %d %02d:%02d:%02d", chosen), 0);
+}
+
+void CList_ShowMsg::OnMouseMove(UINT flags, CPoint point)
+{
+    CVQList_Base::OnMouseMove(flags, point);
+    const int line = GetRecordFromPoint(point);
+    if (const STRATEGYHEAD* message = GetItemData<STRATEGYHEAD>(line))
+        SetToolTipInfo(
+            GetItemRect(line),
+            Format("#Title#%s#Title#%s", MessageCaption("%s %d %02d:%02d:%02d", *message), message->text.view()),
+            kMessageTipDelay);
+}
+
 void CVQWnd_MessageInfo::CreateCtrl()
 {
     m_group.AddLabel("资讯信息").SetFont({13, 1});
     m_link = &m_group.AddLabel({});
-    const std::vector<ListColumn<STRATEGYHEAD>> columns = {
-        {"日期", 72, &STRATEGYHEAD::updateDate},
-        {"资讯", 220, [](const STRATEGYHEAD& head) { return head.name.view(); }},
-    };
-    m_messages.SetHeadDef(columns);
-    m_messages.EnableSort(false);
     m_messages.Create({}, this);
     m_messages.Show();
-    m_messages.onActivate = [this](int line) {
-        if (const STRATEGYHEAD* message = m_messages.GetItemData<STRATEGYHEAD>(line))
-            VQMessageBox(this, message->text.view(), message->name.view());
-    };
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
-    m_messages.SetListData(StrategyMgr::GetInstance().GetMessages());
     SetTimer(kBlinkTimer, kBlinkPeriod);
 }
 
@@ -219,7 +375,7 @@ void CVQWnd_MessageInfo::ResetCtrlPos(const CRect& area)
 {
     const int l = area.left, t = area.top, r = area.right;
     m_link->Place({l + 5, area.bottom - 20, r - 5, area.bottom - 2});
-    m_messages.MoveWindow({l, t + 21, r, area.bottom - 22});
+    m_messages.MoveWindow({l + 10, t + 30, r - 8, area.bottom - 22});
 }
 
 void CVQWnd_MessageInfo::OnDraw(CDC& dc)
@@ -230,12 +386,6 @@ void CVQWnd_MessageInfo::OnDraw(CDC& dc)
     dc.TextOut(client.left + 6, client.top + 4, "资讯信息", 0);
     m_group.OnDraw(dc);
     dc.FrameRect(client, trading::TradeColor::Frame);
-}
-
-void CVQWnd_MessageInfo::OnTradeNotify(WPARAM event, LPARAM)
-{
-    if (event == STRATEGY_EVENT_MESSAGES)
-        m_messages.SetListData(StrategyMgr::GetInstance().GetMessages());
 }
 
 void CVQWnd_MessageInfo::OnTimer(UINT id)
@@ -261,7 +411,7 @@ void CVQWnd_MessageInfo::OnMouseMove(UINT flags, CPoint point)
         return;
     const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
     const std::string where = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : "";
-    SetToolTipInfo(m_link->GetRect(), Format("#%s#%s", m_link->GetText(), where));
+    SetToolTipInfo(m_link->GetRect(), Format("#Title#%s#Title#%s", m_link->GetText(), where));
 }
 
 void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)

@@ -77,19 +77,47 @@ void RunImportDialog(CWnd* owner);
 /// Asks for the strategy server's address and has the link reconnect to it; false when the user gave none.
 bool RunServerAddressDialog(CWnd* owner);
 
+/// "[09:30]", "[3天前]", "[10天前]" or "[20270105 09:30]": how long ago a message of `date` and `time` (hhmmss) was
+/// published, as it is seen on `today`.
+std::string MessageAgePrefix(int date, int time, int today);
+/// The lines that a message cell shows of `text`: broken at line ends and after `columns` columns (a tab reaches the
+/// next multiple of 4, and shows as blanks), at most `most` of them, the last ending in "..." when text remains.
+std::vector<std::string> MessageCellLines(std::string_view text, int columns, int most);
+
+/// The published messages and notifications, newest first, each drawn as up to four lines behind its age.
+class CList_ShowMsg : public CVQList_Base {
+public:
+    /// Shows the engine's messages and notifications anew.
+    void Refill();
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnGetListRectPos(CDC&, CRect&) override {}
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void ShowNoticeContent();
+
+    /// Ages are reckoned against the day of the last refill.
+    int m_today = 0;
+    /// A notification was double-clicked and its content is awaited.
+    bool m_showContent = false;
+};
+
 /// The lower left pane: the link to the strategy server and the messages it published.
 class CVQWnd_MessageInfo : public CVQWnd_Base {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDraw(CDC& dc) override;
-    void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnTimer(UINT id) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
-    CVQSelectList m_messages;
+    CList_ShowMsg m_messages;
     bool m_blink = false;
     VQCtrlGroup_Item* m_link = nullptr;
 };

@@ -55,4 +55,16 @@ CBitmap OrderButtonFaces(std::string_view word, COLORREF color)
     return strip;
 }
 
+const CBitmap& UnansweredOrderIcon()
+{
+    static const CBitmap icon = CBitmap::Sketch("o 8,8 6,6;8,4 8,8 11,10", RGB(230, 120, 0));
+    return icon;
+}
+
+const CBitmap& RefusedOrderIcon()
+{
+    static const CBitmap icon = CBitmap::Sketch("o 8,8 6,6;8,4 8,9;8,11 8,12", RGB(230, 0, 0));
+    return icon;
+}
+
 }  // namespace tt::trading

@@ -1,13 +1,15 @@
-// The rules of the desk's lists and panels that do not need a window: bars, month heads, the rows of the spread
-// lists, whole lots, price limits, the legs of a strategy for its sets, and the texts of a position's progress.
+// The rules of the desk's lists and panels: bars, month heads, the rows of the spread lists, whole lots, price limits,
+// the legs of a strategy for its sets, the texts of a position's progress, and the strategy description's tip.
 
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpenPos.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+#include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
+#include "support/ui/UiTest.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,55 @@ TEST(StrategyEditor, ALegOfTheSameCodeAndSideTakesTheNewQuantity)
     for (int leg = 0; table.Legs().size() < kMostEditorLegs; ++leg)
         table.Add(Leg(std::to_string(600000 + leg), ACCT_TYPE_STOCK, 100));
     EXPECT_FALSE(table.Add(Leg("601988", ACCT_TYPE_STOCK, 100))) << "fifty legs at most";
+}
+
+std::string Repeat(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(StrategyDescription, ATextBeyondThreeLinesIsCutToTwoWholeLines)
+{
+    // At 200 px a line is 186 px: 15.5 Chinese characters of 12 px, so a line takes 16 and ends just past the box.
+    const CFont font;
+    const std::string forty = Repeat("策", 40), sixty = Repeat("策", 60);
+    EXPECT_EQ(ShortenDescription(forty, font, 200).shown, forty);
+    EXPECT_FALSE(ShortenDescription(forty, font, 200).shortened);
+
+    const DescriptionText cut = ShortenDescription(sixty, font, 200);
+    EXPECT_TRUE(cut.shortened);
+    EXPECT_EQ(cut.shown, Repeat("策", 32));
+
+    // One letter in front shifts every character by a byte: no character may be split.
+    const DescriptionText shifted = ShortenDescription("a" + sixty, font, 200);
+    EXPECT_EQ(shifted.shown, "a" + Repeat("策", 31));
+    EXPECT_EQ(ShortenDescription("", font, 200).shown, "");
+}
+
+class DescriptionBox : public test::UiTest {};
+
+TEST_F(DescriptionBox, OnlyAShortenedNoteShowsWholeAsATip)
+{
+    CVQMyWndDrawText box;
+    ASSERT_TRUE(box.Create(&Host(), {0, 0, 200, 57}));
+    const std::string note = Repeat("策", 60);
+    box.SetShowText(note);
+    Pump();
+    EXPECT_FALSE(Shows(box, note)) << "the box shows two lines' worth";
+    MoveMouse(box, {20, 20});
+    StepTimers(600);
+    ASSERT_TRUE(ToolTip());
+    EXPECT_TRUE(Shows(*ToolTip(), Repeat("策", 34))) << "the tip has it all, on lines of its own width";
+
+    box.SetShowText("平价套利");
+    MoveMouse(Host(), {400, 400});
+    MoveMouse(box, {120, 20});
+    StepTimers(600);
+    EXPECT_TRUE(Shows(box, "平价套利"));
+    EXPECT_FALSE(ToolTip()) << "a note that fits has no tip";
 }
 
 TEST(PositionList, ProgressTextsAndColoursFollowTheState)

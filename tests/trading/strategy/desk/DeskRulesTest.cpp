@@ -193,5 +193,42 @@ TEST(DeskRules, UnfinishedLegsFollowThePhase)
     EXPECT_FALSE(IsLegUnfinished(leg, TL_CLOSED));
 }
 
+TEST(MessageList, AMessageIsPrefixedWithItsAgeForTenDays)
+{
+    struct Case {
+        int date;
+        std::string_view prefix;
+    };
+    // 2000 is a leap year, so March 1 comes a day after February 29.
+    for (const Case& c : std::initializer_list<Case>{
+             {20000302, "[20000302 09:35]"},  // later than today: the whole date
+             {20000301, "[09:35]"},
+             {20000229, "[1天前]"},
+             {20000220, "[10天前]"},  // exactly ten days
+             {20000219, "[10天前]"},  // longer ago
+             {19991231, "[10天前]"},
+         })
+        EXPECT_EQ(MessageAgePrefix(c.date, 93512, 20000301), c.prefix) << c.date;
+    EXPECT_EQ(MessageAgePrefix(19991231, 80000, 20000101), "[1天前]") << "across the year's end";
+    EXPECT_EQ(MessageAgePrefix(19000228, 80000, 19000301), "[1天前]") << "1900 has no February 29";
+}
+
+TEST(MessageList, ACellBreaksAtLineEndsAndWidthAndEndsInDotsBeyondFourLines)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(MessageCellLines("one\r\ntwo\nthree\rfour", 20, 4), (Lines{"one", "two", "three", "four"}));
+    EXPECT_EQ(MessageCellLines("abcdefgh", 3, 4), (Lines{"abc", "def", "gh"}));
+    EXPECT_EQ(MessageCellLines("a\tb", 20, 4), (Lines{"a   b"})) << "a tab reaches the next fourth column";
+    EXPECT_EQ(MessageCellLines("end\n", 20, 4), (Lines{"end"})) << "a last line end opens no line";
+    EXPECT_EQ(MessageCellLines(std::string_view("ab\0cd", 5), 20, 4), (Lines{"ab"}));
+
+    // Three columns hold one two-byte character: the second never starts in the third column.
+    EXPECT_EQ(MessageCellLines("资讯", 3, 4), (Lines{"资", "讯"}));
+
+    EXPECT_EQ(MessageCellLines("1\n2\n3\n4567\n5", 20, 4), (Lines{"1", "2", "3", "4..."}));
+    // Three dots would leave half of the character before them: four dots take it whole.
+    EXPECT_EQ(MessageCellLines("1\n2\n3\na资讯\n5", 20, 4), (Lines{"1", "2", "3", "a...."}));
+}
+
 }  // namespace
 }  // namespace tt::strategy::desk

@@ -5,13 +5,13 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/arbitrage/indexarbitrage/desk/Pictures.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
 
 constexpr UINT kLinkTimer = 10000, kFuturesTimer = 10001;
 constexpr COLORREF kStripFrame = RGB(128, 128, 164), kStripGround = RGB(219, 238, 243);
-constexpr COLORREF kLinkUp = RGB(0, 176, 0), kLinkDown = RGB(230, 0, 0);
 enum Side : int { SIDE_STOCK, SIDE_FUTURES };
 
 constexpr std::string_view kNoStockFunds = "可用:--.--万 总资产:--.--万", kNoTotal = "#期现合计:--.--万";
@@ -82,8 +82,7 @@ void CVQWnd_AcctInfo::OnDraw(CDC& dc)
     // A dot left of each side's label: green while its link is up.
     const auto dot = [&](const VQCtrlGroup_Item* label, int status) {
         const CRect rect = label->GetRect();
-        const CRect mark{rect.left - 15, rect.top + 3, rect.left - 4, rect.top + 14};
-        dc.FillSolidRect(mark, status == LINK_STATUS_LOGGED_IN ? kLinkUp : kLinkDown);
+        dc.DrawBitmap(CPoint{rect.left - 18, rect.top + 1}, LinkDot(status == LINK_STATUS_LOGGED_IN));
     };
     dot(m_stockLabel, m_linkStatus[SIDE_STOCK]);
     dot(m_futLabel, m_linkStatus[SIDE_FUTURES]);

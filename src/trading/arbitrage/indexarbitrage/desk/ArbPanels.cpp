@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -370,7 +371,8 @@ void CVQWnd_ClosePos::CreateCtrl()
     constexpr std::string_view kCaptions[] = {"期货持仓：", "现货持仓：", "持仓敞口：", "预估收益："};
     for (std::size_t index = 0; index < m_captions.size(); ++index)
         m_captions[index] = &m_group.AddLabel(kCaptions[index]);
-    m_button = &m_group.AddButton("平仓", CMD_CLOSE).SetTextColor(Green).SetFont({20, 1});
+    m_button = &m_group.AddButton("平仓", CMD_CLOSE);
+    m_button->Control<CButton>().SetFaces(OrderButtonFaces("平仓", Green), kOrderButtonFaceCount);
     CArbSystemMgr::GetInstance().AddObserver(GetSafeHwnd());
     OnTradeNotify(NOTICE_ARB_CHANGED, 0);
 }

@@ -10,8 +10,10 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/arbitrage/indexarbitrage/desk/Pictures.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -66,15 +68,19 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
     return {
         {"  ",
          25,
-         [](const C& item) {
-             return std::string(CVQBasketStore::GetCombType(HeadOfKind(item.kind)) == COMB_TYPE_SYSTEM ? "√" : "");
-         },
-         {},
-         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
-        {"  ", 25,
-         [](const C& item) {
-             return std::string(CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY ? "￥"
-                                                                                                                 : "");
+         [](const C&) { return std::string(); },
+         {.align = ListAlign::Center},
+         [](const C& item, ListCell& cell) {
+             if (CVQBasketStore::GetCombType(HeadOfKind(item.kind)) == COMB_TYPE_SYSTEM)
+                 cell.icon = &SystemBasketMark();
+         }},
+        {"  ",
+         25,
+         [](const C&) { return std::string(); },
+         {.align = ListAlign::Center},
+         [](const C& item, ListCell& cell) {
+             if (CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY)
+                 cell.icon = &WeightBasketMark();
          }},
         {"组合名称", 120, [](const C& item) { return item.name.str(); }},
         {"品种", 45, &C::stockCount},
@@ -447,7 +453,8 @@ void CVQWnd_CombDetail::CreateCtrl()
     m_bookBasis = figureLine("盘口基差：", "点");
     m_summary = &m_group.AddLabel(
         "[现货]品种：0  市值：0.0万  预估双边费用：0.0元  日升跌：0.0万(0.0%) 涨停：0 跌停：0 停牌：0");
-    m_open = &m_group.AddButton("开仓", CMD_OPEN).SetTextColor(kRed).SetFont({20, 1});
+    m_open = &m_group.AddButton("开仓", CMD_OPEN);
+    m_open->Control<CButton>().SetFaces(OrderButtonFaces("开仓", kRed), kOrderButtonFaceCount);
     m_refresh = &m_group.AddLink("刷新", CMD_REFRESH).SetTextColor(kBlue).Show(false);
     m_copiesEdit->Show(false);
 

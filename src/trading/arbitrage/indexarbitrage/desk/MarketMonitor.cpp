@@ -1,6 +1,7 @@
 // "行情走势": the viewed contract's intraday and tick charts, and its basis against the index.
 
 #include "charts/analysis/api/IntradayCommands.h"
+#include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -53,8 +54,10 @@ int CVQWnd_FSZS::OnCreate()
 {
     if (charts::CVQWndRealChart::OnCreate() < 0)
         return -1;
-    // A price pane over a volume pane, with the data panel.
-    SetChartLineNumber(2);
+    SetChartLineNumber(charts::kPanelChartPanes);
+    m_fieldColors = charts::PanelFieldColors();
+    if (!m_fieldColors.groups.empty())
+        SetSetInfo(&m_fieldColors, nullptr, nullptr);
     ShowDataRect(true);
     SetStockHQ(&m_quote);
     return 0;
@@ -64,13 +67,32 @@ void CVQWnd_FSZS::Bind(std::string_view code, std::string_view market)
 {
     m_quote = QuoteOrDefault(code, market);
     SetStockHQ(&m_quote);
+    charts::StylePanelLines(*this);
+}
+
+void CVQWnd_FSZS::OnResetAllLines(bool reload)
+{
+    charts::CVQWndRealChart::OnResetAllLines(reload);
+    if (reload)
+        charts::StylePanelLines(*this);
+}
+
+void CVQWnd_FSZS::TellHolderOfDoubleClick() const
+{
+    if (CWnd* holder = GetParent())
+        holder->PostMessage(WM_LBUTTONDBLCLK, 0, 0);
 }
 
 void CVQWnd_FSZS::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    if (CWnd* holder = GetParent())
-        holder->PostMessage(WM_LBUTTONDBLCLK, 0, 0);
+    TellHolderOfDoubleClick();
     charts::CVQWndRealChart::OnLButtonDblClk(flags, point);
+}
+
+bool CVQWnd_FSZS::OnChartRect_LButtonDblClk(int pane, CWnd* source, UINT flags, CPoint point)
+{
+    TellHolderOfDoubleClick();
+    return charts::CVQWndRealChart::OnChartRect_LButtonDblClk(pane, source, flags, point);
 }
 
 int CVQWnd_RealChart::OnCreate()

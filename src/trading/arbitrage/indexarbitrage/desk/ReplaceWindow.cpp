@@ -8,6 +8,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
+#include "trading/arbitrage/indexarbitrage/desk/Pictures.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::indexarbitrage {
@@ -97,9 +98,12 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
         {"现价", 56, [](const R&) { return std::string(); }, {.id = 7, .align = ListAlign::Right}},
         {"删",
          32,
-         [](const R& row) { return std::string(row.code.empty() && row.name.empty() ? "" : "×"); },
-         {.id = COL_DELETE},
-         [](const R&, ListCell& cell) { cell.textColor = Red; }},
+         [](const R&) { return std::string(); },
+         {.id = COL_DELETE, .align = ListAlign::Center},
+         [](const R& row, ListCell& cell) {
+             if (!row.code.empty() || !row.name.empty())
+                 cell.icon = &DeleteMark();
+         }},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -175,9 +176,9 @@ void CVQList_TradeBase::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
         cell.textColor = (futures ? leg->side == 'S' : leg->side != 'B') ? kFuturesGreen : Red;
     // A sent order whose report has not come, and one that was refused, are marked before the code.
     if (head.id == 1 && leg->orderStep == STEP_SENT)
-        cell.text = "… " + cell.text;
+        cell.icon = &UnansweredOrderIcon();
     else if (head.id == 1 && leg->orderStep == STEP_REFUSED)
-        cell.text = "× " + cell.text;
+        cell.icon = &RefusedOrderIcon();
 }
 
 // The base window.

@@ -8,6 +8,9 @@
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/UserInfoMgr.h"
 
+#include "base/Paths.h"
+
+#include <source_location>
 #include <string>
 
 namespace tt::trading::optionarbitrage {
@@ -52,5 +55,12 @@ TT_API std::string FormatTradeTypeText(char side, char kind, char covered);
 TT_API std::string FormatStrategyKindText(int kind);
 /// "正在开仓(66.67%)", "开仓完成", "正在平仓(…)" or "平仓完成" by the head's state; empty for another state.
 TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
+
+/// The engine's own trace of its life, "DebugLog.txt" in the terminal's own folder.
+TT_API Path DebugLogPath();
+/// Adds "2027-1-5 9:30:5 View.cpp(27) text" to `log` (the trace when empty), and the text to the program's log. An
+/// empty text writes nothing.
+TT_API void WriteDebugLog(std::string_view text, std::source_location where = std::source_location::current(),
+                          const Path& log = {});
 
 }  // namespace tt::trading::optionarbitrage

@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 #include <map>
 
@@ -358,7 +359,7 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
     if (head.title == "  ") {
         const auto position = TLMgr::GetInstance().GetCurTL();
         if (position && position->CanCloseLeg(leg->code.view()) == 1)
-            cell.icon = &UnansweredIcon();
+            cell.icon = &UnansweredOrderIcon();
     } else if (head.title == "状态") {
         cell.textColor = leg->strategySide == 'B' ? kRed : leg->strategySide == 'S' ? kBlue : 0;
     } else if (head.title == "浮动盈亏") {

@@ -217,7 +217,8 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
 {
     const int nameLeft = area.left + 160;
     m_name->Place({nameLeft, 2, nameLeft + m_name->TextWidth() + 200, 18});
-    m_estimate->Place({area.right - 210, 2, area.right - 10, 18});
+    // Wide enough for a rush of profit: "预估收益;12345.67元  年化R:1234.5%".
+    m_estimate->Place({area.right - 330, 2, area.right - 10, 18});
     m_refresh->Place(CRect::At({area.right - 155, 25}, {30, 18}));
     m_unit->Place(CRect::At({area.right - 40, 48}, {25, 20}));
     m_setsEdit->Place(CRect::At({area.right - 40 - 2 - 113, 48}, {113, 20}));

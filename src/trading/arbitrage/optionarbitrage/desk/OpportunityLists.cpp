@@ -263,11 +263,14 @@ void CVQList_OPDetailCal::RefreshRows()
         return;
     }
     SetListData(rows);
-    if (m_underlying.position != m_lastUnderlying) {
+    const bool otherUnderlying = m_underlying.position != m_lastUnderlying;
+    if (otherUnderlying) {
         ScrollToAtTheMoney(rows);
         m_lastUnderlying = m_underlying.position;
+        // A month that this underlying lacks must not keep the head of another underlying's month.
+        std::ranges::copy(kPlainMonthHeads, m_heads.begin());
     }
-    if (rows.size() != m_lastRowCount) {
+    if (otherUnderlying || rows.size() != m_lastRowCount) {
         RebuildMonthHeads(rows);
         m_lastRowCount = rows.size();
     }

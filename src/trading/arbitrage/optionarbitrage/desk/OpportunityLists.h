@@ -57,7 +57,10 @@ private:
 
     stock_hq m_underlying;
     StockPosition m_lastUnderlying = kNoPosition;
-    std::array<std::string, 4> m_heads{"当月", "下月", "下季", "隔季"};
+    /// The heads of the months that no row has shown yet.
+    static constexpr std::array<std::string_view, 4> kPlainMonthHeads{"当月", "下月", "下季", "隔季"};
+    std::array<std::string, 4> m_heads{std::string(kPlainMonthHeads[0]), std::string(kPlainMonthHeads[1]),
+                                       std::string(kPlainMonthHeads[2]), std::string(kPlainMonthHeads[3])};
     std::size_t m_lastRowCount = 0;
     std::optional<OPSELECTEDROW> m_selected;
     CRect m_title;

@@ -10,7 +10,7 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-constexpr COLORREF kForward = RGB(230, 0, 0), kReverse = RGB(0, 160, 0), kWaiting = RGB(230, 120, 0);
+constexpr COLORREF kForward = RGB(230, 0, 0), kReverse = RGB(0, 160, 0);
 
 /// A point of a payoff at expiry: x from the lowest underlying price (0) to the highest (1), the profit from the
 /// greatest loss (-1) to the greatest gain (1).
@@ -70,12 +70,6 @@ const CBitmap& ForwardMarkIcon()
 const CBitmap& ReverseMarkIcon()
 {
     static const CBitmap icon = CBitmap::Sketch("*6,14 11,8 8,8 8,2 4,2 4,8 1,8 6,14", kReverse);
-    return icon;
-}
-
-const CBitmap& UnansweredIcon()
-{
-    static const CBitmap icon = CBitmap::Sketch("o 8,8 6,6;8,4 8,8 11,10", kWaiting);
     return icon;
 }
 

@@ -11,8 +11,6 @@ namespace tt::trading::optionarbitrage {
 const CBitmap& ForwardMarkIcon();
 /// A month with a reverse opportunity: a green arrow down, laid out as the forward mark.
 const CBitmap& ReverseMarkIcon();
-/// A leg whose last order has no answer yet: a small clock, 16 × 16.
-const CBitmap& UnansweredIcon();
 
 /// The size of a common strategy's picture: its button less a pixel on each side.
 inline constexpr CSize kStrategyPictureSize{149, 49};

@@ -2,6 +2,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -22,6 +23,9 @@ inline constexpr UINT WM_STRATEGY_SELCHANGE = 0x5244;
 constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0, kPanel = 0xF5F5F5,
                    kSeparator = 0xC8C8C8;
 constexpr int kCommonHeight = 351;
+/// The description's background, and how long the mouse rests before its tool tip shows.
+constexpr COLORREF kDescriptionBack = 0xF5F5F5;
+constexpr int kDescriptionTipDelay = 500;
 
 /// The classic strategies of the option analysis, by its own numbers.
 struct CommonStrategy {
@@ -166,6 +170,57 @@ bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+// The description box
+
+DescriptionText ShortenDescription(std::string_view text, const CFont& font, int boxWidth)
+{
+    // A line is taken a little short of the box, in whole 宋体 half-width steps, so that it never wraps by itself.
+    const int line = std::max(boxWidth / 6 * 6 - 12, 0);
+    if (font.TextWidth(text) <= 3 * line)
+        return {std::string(text), false};
+    DescriptionText result{.shortened = true};
+    std::size_t position = 0;
+    for (int piece = 0; piece < 2 && position < text.size(); ++piece) {
+        const std::size_t start = position;
+        position += CutText(text.substr(position), static_cast<std::size_t>(line / 12)).size();
+        while (position < text.size() && font.TextWidth(text.substr(start, position - start)) < line)
+            position += CharLength(text, position);
+        result.shown.append(text.substr(start, position - start));
+    }
+    return result;
+}
+
+void CVQMyWndDrawText::SetShowText(std::string_view text)
+{
+    m_text = text;
+    Shorten();
+}
+
+void CVQMyWndDrawText::Shorten()
+{
+    m_shown = ShortenDescription(m_text, CFont(), GetClientRect().Width());
+    Invalidate();
+}
+
+void CVQMyWndDrawText::OnSize(CSize)
+{
+    Shorten();
+}
+
+void CVQMyWndDrawText::OnPaint(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, kDescriptionBack);
+    dc.SelectObject(CFont());
+    dc.DrawText(m_shown.shown, client, DT_WORDBREAK);
+}
+
+void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
+{
+    if (m_shown.shortened)
+        SetToolTipInfo(GetClientRect(), m_text, kDescriptionTipDelay);
+}
+
 // "我的策略"
 
 void CVQWnd_ShowStrategyInfo::CreateCtrl()
@@ -174,6 +229,7 @@ void CVQWnd_ShowStrategyInfo::CreateCtrl()
     m_title = &m_group.AddLabel("我的策略").SetFont({13, 1});
     m_caption = &m_group.AddLabel("");
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    m_description.Create(this, {}, WS_CHILD | WS_VISIBLE, 1);
     StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
 }
 
@@ -184,6 +240,7 @@ void CVQWnd_ShowStrategyInfo::ResetCtrlPos(const CRect& area)
     m_title->Place({client.left + 5, client.top + 2, client.left + 155, client.top + 20});
     m_caption->Place({client.left + 10, client.bottom - 80, client.right - 10, client.bottom - 62});
     m_list.MoveWindow(CRect::At({0, client.top + 20}, {area.Width() + 1, client.Height() - 110}));
+    m_description.MoveWindow({client.left + 10, client.bottom - 58, client.right - 10, client.bottom - 1});
 }
 
 void CVQWnd_ShowStrategyInfo::OnCtrlGroupCommand(UINT id)
@@ -207,8 +264,7 @@ void CVQWnd_ShowStrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
     if (wParam != STRATEGY_EVENT_CUR_CHANGED)
         return;
     // The note of the strategy stands for its description: the legs carry none.
-    m_description = StrategyMgr::GetInstance().GetCurStrategy().note.str();
-    Invalidate();
+    m_description.SetShowText(StrategyMgr::GetInstance().GetCurStrategy().note.view());
 }
 
 void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)
@@ -217,8 +273,6 @@ void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)
     FramePanel(dc, client, kPanel);
     DrawBackground(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 21}, {}, kBandTop, kBandBottom);
     dc.Line({10, client.bottom - 62}, {client.right - 20, client.bottom - 62}, CPen{kSeparator});
-    dc.DrawText(m_description, {client.left + 10, client.bottom - 58, client.right - 10, client.bottom - 1},
-                DT_WORDBREAK | DT_END_ELLIPSIS);
     DrawCtrls(dc);
 }
 

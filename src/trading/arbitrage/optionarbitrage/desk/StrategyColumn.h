@@ -3,6 +3,7 @@
 // The desk's left column: the opportunity monitor under "套利监控", and under "策略" the user's own strategies and
 // the common option strategies.
 
+#include "frameworkapi/ui/DC.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/api/StrategyButton.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
@@ -13,6 +14,31 @@ namespace tt::trading::optionarbitrage {
 std::string StrategyKindCell(int kind);
 /// "name (2015-1-7)" of the strategy list's caption.
 std::string StrategyCaption(const STRATEGYHEAD& head);
+
+/// What the description box shows of `text` at `boxWidth` pixels: the whole text when it fits in three lines, else
+/// its first two lines' worth, the rest being left to the tool tip.
+struct DescriptionText {
+    std::string shown;
+    bool shortened = false;
+};
+DescriptionText ShortenDescription(std::string_view text, const CFont& font, int boxWidth);
+
+/// The chosen strategy's description under the list. A text too long for the box is shortened, and the whole of it
+/// shows as a tool tip while the mouse rests on the box.
+class CVQMyWndDrawText : public CWnd {
+public:
+    void SetShowText(std::string_view text);
+
+private:
+    void OnSize(CSize) override;
+    void OnPaint(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+
+    void Shorten();
+
+    std::string m_text;
+    DescriptionText m_shown;
+};
 
 /// The user's own strategies. A click makes one the strategy waiting to be opened.
 class CVQList_StrategyInfo : public CVQList_Base {
@@ -47,7 +73,7 @@ private:
     void OnDraw(CDC& dc) override;
 
     CVQList_StrategyInfo m_list;
-    std::string m_description;
+    CVQMyWndDrawText m_description;
     VQCtrlGroup_Item *m_new = nullptr, *m_title = nullptr, *m_caption = nullptr;
 };
 

@@ -14,6 +14,9 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 class CVQView_OptionArbitrage : public CVQView {
+public:
+    ~CVQView_OptionArbitrage() override { WriteDebugLog("~CVQView_OptionArbitrage"); }
+
 private:
     int OnCreate() override
     {
@@ -28,6 +31,7 @@ private:
     {
         EndChaseService();
         CVQView::OnDestroy();
+        WriteDebugLog("OnDestroy执行完毕！");
     }
 
     void OnShowWindow(bool shown) override

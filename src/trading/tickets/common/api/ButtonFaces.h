@@ -1,6 +1,6 @@
 #pragma once
 
-// The large picture buttons of the arbitrage desks, such as "开仓" and "平仓".
+// The large picture buttons of the arbitrage desks, such as "开仓" and "平仓", and the marks of their legs' orders.
 
 #include "base/Export.h"
 #include "frameworkapi/ui/Bitmap.h"
@@ -17,5 +17,10 @@ inline constexpr int kOrderButtonFaceCount = 8;
 /// lit (focused) and pressed; the last four repeat the first four, for the states that a strip of eight has.
 /// Give it to `CButton::SetFaces`.
 TT_API CBitmap OrderButtonFaces(std::string_view word, COLORREF color);
+
+/// A leg whose order went out and has no report yet: a small orange clock, 16 × 16.
+TT_API const CBitmap& UnansweredOrderIcon();
+/// A leg whose order was refused: a red exclamation mark in a ring, 16 × 16.
+TT_API const CBitmap& RefusedOrderIcon();
 
 }  // namespace tt::trading

@@ -1,0 +1,87 @@
+#pragma once
+
+// "市值变化": the book's cash and the value of its holdings on every trading day of a reference index, beside the
+// index scaled to the book's starting total.
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/ui/Types.h"
+#include "info/portfolio/Holdings.h"
+
+namespace tt::portfolio {
+
+/// One trading day of the reference index.
+struct MarketValueDay {
+    std::int32_t date = 0;
+    double cash = 0;      ///< the balance after the day's last entry
+    double holdings = 0;  ///< the shares held after the entries up to the day, at the day's prices
+    double indexClose = 0;
+    double Total() const { return cash + holdings; }
+};
+
+/// The days of the index bars, with what the entry results (of `Computation::EntryResults`) left on each. A security
+/// without day bars adds nothing; a day that it did not trade takes its next bar's close, a day after its last bar its
+/// quote.
+std::vector<MarketValueDay> ComputeMarketValue(const BookData& book, const std::vector<EntryResult>& results,
+                                               const std::vector<DayPrice>& indexBars, PriceSource& prices);
+
+/// The chart's settings, saved with the user's document.
+struct MarketValueLook {
+    FixedText<4> indexMarket = "SH";
+    std::int32_t indexFlag = 1;
+    FixedText<64> indexCode = "999999";
+    FixedText<48> indexName = "上证指数";
+    COLORREF background = 0xFFFFFF, axis = 0, indexLine = 0x009632, totalLine = 0x0000FF, holdingsLine = 0xFF0000;
+    std::int32_t showHoldings = 1;
+    COLORREF background2 = 0xFFFFC0;
+    std::int32_t horizontalGradient = 0;
+    std::int32_t horizontalGrid = 1;
+    COLORREF horizontalGridColour = 0x666666;
+    std::int32_t horizontalGridStyle = 2;
+    std::int32_t verticalGrid = 0;
+    COLORREF verticalGridColour = 0x666666;
+    std::int32_t verticalGridStyle = 2;
+};
+
+class CVQKrvInvestView;
+
+class CVQWnd_InvestSZBH : public CVQWnd {
+public:
+    explicit CVQWnd_InvestSZBH(CVQKrvInvestView& view);
+
+    /// Reads the index and the securities' bars again and computes the days.
+    void Recalc();
+    bool IsComputed() const { return m_computed; }
+    const std::vector<MarketValueDay>& Days() const { return m_days; }
+
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+private:
+    /// What the chart shows of the days, and where.
+    struct Scale {
+        std::size_t first = 0, count = 0;
+        double top = 0, bottom = 0;  ///< the money at the plot's top and on its axis
+        double perYuan = 0, indexScale = 0, step = 0;
+    };
+    std::optional<Scale> MakeScale(const CRect& client) const;
+    int YOf(const Scale& scale, const CRect& client, double value) const;
+    void DrawLegend(CDC& dc, const CRect& client) const;
+    void DrawAxes(CDC& dc, const CRect& client, const Scale* scale) const;
+    void DrawLines(CDC& dc, const CRect& client, const Scale& scale) const;
+    void DrawValues(CDC& dc, const CRect& client) const;
+
+    CVQKrvInvestView& m_view;
+    MarketValueLook m_look;
+    CButton m_recalc;
+    std::vector<MarketValueDay> m_days;
+    bool m_computed = false;
+    std::optional<MarketValueDay> m_pointed;  ///< the day under the mouse
+    std::int32_t m_firstEntryDate = 0;        ///< the chart starts at the index day on or after it
+};
+
+}  // namespace tt::portfolio
