@@ -412,7 +412,7 @@ bool RunServerAddressDialog(CWnd* owner)
     dialog.onValidate = [&] {
         const auto number = ParseInt(Trim(port));
         if (Trim(host).empty() || !number || *number <= 0 || *number > 65535) {
-            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "连接设置", MB_ICONWARNING);
+            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "错误", MB_ICONERROR);
             return false;
         }
         CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
