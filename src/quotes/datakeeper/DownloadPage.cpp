@@ -298,7 +298,7 @@ void CPropPage_AddData::OnAnswered(Path file)
         m_translating = true;
         m_translateKind = Days;
         m_marketOrdinal = 0;
-        TranslateNextBatch();
+        ConvertNextBatch();
         return;
     }
     Finish("下载完成！");
@@ -332,7 +332,7 @@ void CPropPage_AddData::LockSheet(bool locked)
 
 // ---- the translation of a period's files ----
 
-void CPropPage_AddData::TranslateNextBatch()
+void CPropPage_AddData::ConvertNextBatch()
 {
     m_conversion.reset();
     for (; m_translateKind < KindCount; ++m_translateKind, m_marketOrdinal = 0) {
@@ -364,7 +364,7 @@ void CPropPage_AddData::TranslateNextBatch()
     Finish("下载并转换完成！");
 }
 
-void CPropPage_AddData::OnBatchDone()
+void CPropPage_AddData::OnTranslateDone()
 {
     const quotes::JobProgress::State state = m_translateControl.progress->Take();
     if (!state.failure.empty()) {
@@ -372,14 +372,14 @@ void CPropPage_AddData::OnBatchDone()
         Finish(state.failure);
         return;
     }
-    TranslateNextBatch();
+    ConvertNextBatch();
 }
 
 bool CPropPage_AddData::OnCommand(UINT id, LPARAM argument)
 {
     if (id != quotes::kJobDoneCommand || !m_translating)
         return FormWnd::OnCommand(id, argument);
-    OnBatchDone();
+    OnTranslateDone();
     return true;
 }
 
@@ -387,12 +387,17 @@ LRESULT CPropPage_AddData::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != quotes::kJobProgressMessage || !m_translating)
         return FormWnd::OnMessage(message, wParam, lParam);
+    OnTranslateProgress();
+    return 0;
+}
+
+void CPropPage_AddData::OnTranslateProgress()
+{
     const quotes::JobProgress::State state = m_translateControl.progress->Get();
     m_progress.SetPos(state.done, state.total);
     if (!state.status.empty())
         status = Format("%d/%d %s", state.done, state.total, state.status);
     UpdateData();
-    return 0;
 }
 
 }  // namespace tt::datakeeper

@@ -109,8 +109,9 @@ private:
     void Finish(std::string text);
     void LockSheet(bool locked);
     // The translation of a period's files, a market and kind at a time.
-    void TranslateNextBatch();
-    void OnBatchDone();
+    void ConvertNextBatch();
+    void OnTranslateDone();
+    void OnTranslateProgress();
 
     bool m_running = false;
     DownloadPlan m_plan;
