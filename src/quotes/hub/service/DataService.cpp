@@ -76,9 +76,9 @@ void CROZUVUver::Prepare()
         return;
     prepared.engine = std::make_unique<CVQTradeData>();
     // The home page is not there yet: the setup comes from the settings alone, and is compared when the service is
-    // made.
-    prepared.days = std::async(std::launch::async,
-                               [&engine = *prepared.engine] { return TakeInSavedDays(engine, ReadServiceSetup()); });
+    // created.
+    prepared.days = std::async(
+        std::launch::async, [&engine = *prepared.engine] { return TakeInSavedDays(engine, ReadServiceSetup(false)); });
 }
 
 CROZUVUver::CROZUVUver()

@@ -89,12 +89,12 @@ Status CompleteMarket(int market, bool dayRead)
 
 }  // namespace
 
-ServiceSetup ReadServiceSetup()
+ServiceSetup ReadServiceSetup(bool askHomePage)
 {
     ServiceSetup setup;
     int edition = 0;
     FixedText<64> markets;
-    if (const std::uint32_t mode = startpage::GetMode(&edition, &markets, nullptr))
+    if (const std::uint32_t mode = askHomePage ? startpage::GetMode(&edition, &markets, nullptr) : 0)
         setup.mode = static_cast<DataMode>(mode);
     setup.marketList = markets.str();
     if (setup.marketList.empty()) {

@@ -6,8 +6,9 @@
 
 namespace tt::quotes {
 
-/// Asks the home page and the user's settings for the role and the switches.
-ServiceSetup ReadServiceSetup();
+/// Asks the home page and the user's settings for the role and the switches; without `askHomePage`, as before the home
+/// page is made, the settings alone.
+ServiceSetup ReadServiceSetup(bool askHomePage = true);
 
 /// Reads the system settings, settles which markets are used at which level, and takes their saved days in. It
 /// touches the engine alone, under its lock, so that it may run on any thread before the engine is given out.
