@@ -181,6 +181,23 @@ TEST_F(DialogTest, ALockedSheetKeepsItsPageAndStaysOpen)
     EXPECT_FALSE(sheet.GetSafeHwnd());
 }
 
+TEST_F(DialogTest, TurningBackToAnEarlierPageKeepsTheSheetsWidth)
+{
+    // Each page alone fills the sheet: were two shown at once, even for a moment, the sheet would widen to both.
+    FormWnd pages[3];
+    CVQPropertySheet sheet("属性", CVQPropertySheet::Mode::Tabs, {400, 200});
+    for (int index = 0; const char* caption : {"第一页", "第二页", "第三页"})
+        sheet.AddPage(pages[index++], caption);
+    sheet.ShowModeless(&Host());
+    Pump();
+    const int width = sheet.GetWindowRect().Width();
+    for (const char* caption : {"第三页", "第一页", "第二页", "第一页"}) {
+        ClickText(sheet, caption);
+        Pump();
+        EXPECT_EQ(sheet.GetWindowRect().Width(), width) << caption;
+    }
+}
+
 class Ticket : public CVQWnd {
 public:
     int OnCreate() override

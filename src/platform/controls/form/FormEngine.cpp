@@ -115,21 +115,33 @@ void FormEngine::Changed(FormField& field)
 
 void FormEngine::Update()
 {
+    // Whatever goes is hidden before anything comes: showing a widget lays out its window at once, which widens
+    // to hold the one that takes its place and the one still there, and a window does not shrink back by itself.
+    std::vector<CWnd*> shownFields;
+    std::vector<QWidget*> shownNodes;
     for (const FormField& field : m_fields) {
         if (!field.window.get())
             continue;
         Notify(field.binding.show);
         if (field.enabledIf)
             field.window->EnableWindow(field.enabledIf());
-        if (field.visibleIf)
-            field.window->ShowWindow(field.visibleIf());
+        if (field.visibleIf && field.visibleIf())
+            shownFields.push_back(field.window.get());
+        else if (field.visibleIf)
+            field.window->ShowWindow(false);
     }
     for (const FormNode& node : m_nodes) {
         if (node.enabledIf)
             node.widget->setEnabled(node.enabledIf());
-        if (node.visibleIf)
-            node.widget->setVisible(node.visibleIf());
+        if (node.visibleIf && node.visibleIf())
+            shownNodes.push_back(node.widget);
+        else if (node.visibleIf)
+            node.widget->setVisible(false);
     }
+    for (CWnd* window : shownFields)
+        window->ShowWindow(true);
+    for (QWidget* widget : shownNodes)
+        widget->setVisible(true);
 }
 
 void FormEngine::Restore()
