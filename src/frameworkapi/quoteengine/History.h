@@ -67,6 +67,20 @@ enum class StoreMode {
     ReplaceAll,  ///< bars: also drops those that the new ones lack
 };
 
+/// The minute periods whose bars have files of their own. The 30-minute bars are always kept; the shorter ones only
+/// while the settings give them a count, built ahead from the minutes so that a chart need not merge months of them.
+struct StoredMinutePeriod {
+    int period;
+    const char* folder;
+    std::int32_t VQKrvSystemSet_Head::*kept;  ///< 0 keeps all 30-minute bars, but none of a shorter period
+};
+inline constexpr std::array kStoredMinutePeriods{
+    StoredMinutePeriod{Period::Minute30, "min30", &VQKrvSystemSet_Head::minute30BarsKept},
+    StoredMinutePeriod{Period::Minute2, "min2", &VQKrvSystemSet_Head::minute2BarsBuilt},
+    StoredMinutePeriod{Period::Minute5, "min5", &VQKrvSystemSet_Head::minute5BarsBuilt},
+    StoredMinutePeriod{Period::Minute15, "min15", &VQKrvSystemSet_Head::minute15BarsBuilt},
+};
+
 /// The folders that GetMDFPath_SaveData() names beside those of the SaveKinds.
 inline constexpr int kDayViewFolder = 11, kTeleDataFolder = 12;
 
@@ -83,7 +97,9 @@ public:
     Path GetMDFPath_TSDB(std::string_view market) const;
     Path GetMDFPath_Code(std::string_view market) const { return GetMDFPath_TSDB(market); }
     Path GetMDFPath_Day(std::string_view market) const;
-    Path GetMDFPath_Minute30(std::string_view market) const;
+    Path GetMDFPath_Minute30(std::string_view market) const { return GetMDFPath_Minutes(market, Period::Minute30); }
+    /// The folder of a period of kStoredMinutePeriods.
+    Path GetMDFPath_Minutes(std::string_view market, int period) const;
     /// `folder` is a SaveKind, kDayViewFolder, kTeleDataFolder, or -1 for the one above them.
     Path GetMDFPath_SaveData(std::string_view market, int year, int folder) const;
     /// Where the baskets and own indexes of the signed-in user are kept.
@@ -92,13 +108,20 @@ public:
     /// Stored bars, oldest first.
     std::vector<StoredBar> ReadVQKData_Day(std::string_view code, std::string_view market) const;
     std::vector<StoredBar> ReadVQKData_Minute30(std::string_view code, std::string_view market) const;
-    /// Merges bars of Period::Day or Period::Minute30 into the stored ones by date and time.
+    /// Stored bars of any period that KeepsBarsOf().
+    std::vector<StoredBar> ReadVQKData(std::string_view code, std::string_view market, int period) const;
+    /// Day and 30-minute bars always, a shorter period while the settings give it a count.
+    bool KeepsBarsOf(int period) const;
+    /// Merges bars of a period that KeepsBarsOf() into the stored ones by date and time.
     Status _PutMb1900KData(std::string_view code, std::string_view market, int period, std::span<const StoredBar> bars,
                            StoreMode mode = StoreMode::Replace);
     /// Deletes the bars from one date to another, both included.
     Status DeleteVQKData_Day(std::string_view code, std::string_view market, int from = kEarliest, int to = kLatest);
     Status DeleteVQKData_Minute30(std::string_view code, std::string_view market, int from = kEarliest,
                                   int to = kLatest);
+    /// Also of a period that is no longer kept.
+    Status DeleteVQKData(std::string_view code, std::string_view market, int period, int from = kEarliest,
+                         int to = kLatest);
     /// The dates that have bars of the period, oldest first.
     std::vector<std::int32_t> GetKData_DateTable(std::string_view code, std::string_view market, int period) const;
 

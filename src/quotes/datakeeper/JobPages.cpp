@@ -429,7 +429,7 @@ bool CPropPage_DataHisSave::StartJob()
     std::uint32_t mask = 0;
     for (int market = 0; market <= Market::FE; ++market)
         mask |= MarketBit(market);
-    quotes::RebuildMinute30FromMinutes({.markets = mask}, Control());
+    quotes::RebuildMinuteBarsFromMinutes({.markets = mask}, Control());
     return true;
 }
 

@@ -209,6 +209,26 @@ TEST_F(SecondDay, LostMinutesAndBarsAreRebuiltFromTicks)
     EXPECT_FALSE(engine.SaveVQSaveData("000001", "SZ", SaveKind::Ticks, kToday, Bytes{3, 0, 0, 2, 1}));
 }
 
+TEST_F(SecondDay, ShorterMinuteBarsAreBuiltAheadOnlyWhileTheyHaveACount)
+{
+    const auto times = [&] {
+        return Column(engine.Bars("000001", {.period = {Period::Minute5}}),
+                      [](const auto& bar) { return SecondsToTime(bar.time); });
+    };
+    // Three built bars, then today's from its minutes: the chart reads what was built.
+    engine.SystemSet().minute5BarsBuilt = 3;
+    ASSERT_TRUE(engine.CreateXMinuteDataFrom1Minute("000001", "SZ"));
+    EXPECT_EQ(engine.ReadVQKData("000001", "SZ", Period::Minute5).size(), 3);
+    EXPECT_TRUE(engine.ReadVQKData("000001", "SZ", Period::Minute2).empty());
+    EXPECT_THAT(times(), ElementsAre(100500, 130500, 150000, 93500));
+
+    engine.SystemSet().minute5BarsBuilt = 0;
+    ASSERT_TRUE(engine.CreateXMinuteDataFrom1Minute("000001", "SZ"));
+    EXPECT_FALSE(FileExists(engine.GetMDFPath_Minutes("SZ", Period::Minute5) / "000001.bar"));
+    EXPECT_THAT(times(), ElementsAre(93500, 100500, 130500, 150000, 93500));
+    EXPECT_FALSE(engine._PutMb1900KData("000001", "SZ", Period::Minute5, {}));
+}
+
 TEST(OwnIndex, StaysContinuousOverASampleChangeAndFollowsTheQuotes)
 {
     Exchange engine;

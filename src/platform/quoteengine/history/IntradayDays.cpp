@@ -48,15 +48,30 @@ exchange_time SessionsOf(const CVQTradeData& engine, std::string_view code, std:
     return record && record->sessions.count > 0 ? record->sessions : engine.GetExchTime(engine.FindMarket(market));
 }
 
-std::vector<StoredBar> Minute30Bars(const DayRecords<VQOneMinuteData>& day, std::uint32_t type,
-                                    const exchange_time& sessions)
+/// A day's bars of each period that the store keeps, appended to those of earlier days.
+void AddMinutePeriodBars(const HistoryStore& store, const DayRecords<VQOneMinuteData>& day, std::uint32_t type,
+                         const exchange_time& sessions, std::map<int, std::vector<StoredBar>>& bars)
 {
-    Bars bars = MinuteBars(day, type);
-    bars.resize(MergeBars(bars, {}, {}, {Period::Minute30}, sessions));
-    std::vector<StoredBar> stored;
-    for (const analysisdata& bar : bars)
-        stored.push_back(ToStoredBar(bar, type, Period::Minute30));
-    return stored;
+    const Bars minutes = MinuteBars(day, type);
+    for (const StoredMinutePeriod& stored : kStoredMinutePeriods) {
+        if (!store.KeepsBarsOf(stored.period))
+            continue;
+        Bars merged = minutes;
+        merged.resize(MergeBars(merged, {}, {}, {stored.period}, sessions));
+        std::vector<StoredBar>& kept = bars[stored.period];
+        for (const analysisdata& bar : merged)
+            kept.push_back(ToStoredBar(bar, type, stored.period));
+    }
+}
+
+Status PutMinutePeriodBars(HistoryStore& store, std::string_view code, std::string_view market,
+                           const std::map<int, std::vector<StoredBar>>& bars)
+{
+    for (const auto& [period, kept] : bars) {
+        if (Status stored = store._PutMb1900KData(code, market, period, kept); !stored)
+            return stored;
+    }
+    return {};
 }
 
 /// Lays one day's minutes into the map.
@@ -288,8 +303,9 @@ Status CVQTradeData::TranslateDynDataToVQKData(StockPosition position)
     const auto minutes = GetVQOneMinuteData(record->code, record->market, date);
     if (!IsWholeDay(minutes.records, *record, sessions))
         return {};
-    return _PutMb1900KData(record->code, record->market, Period::Minute30,
-                           Minute30Bars(minutes, record->type, sessions));
+    std::map<int, std::vector<StoredBar>> bars;
+    AddMinutePeriodBars(*this, minutes, record->type, sessions, bars);
+    return PutMinutePeriodBars(*this, record->code, record->market, bars);
 }
 
 Status CVQTradeData::TranslateDynDataToVQSaveData(StockPosition position)
@@ -341,11 +357,16 @@ Status CVQTradeData::CreateXMinuteDataFrom1Minute(std::string_view code, std::st
 {
     const std::uint32_t type = GetStockType(code, market);
     const exchange_time sessions = SessionsOf(*this, code, market);
-    std::vector<StoredBar> bars;
+    // A shorter period whose count is 0 is no longer built, and what was built of it goes.
+    for (const StoredMinutePeriod& stored : kStoredMinutePeriods) {
+        if (Status deleted = KeepsBarsOf(stored.period) ? Status() : DeleteVQKData(code, market, stored.period);
+            !deleted)
+            return deleted;
+    }
+    std::map<int, std::vector<StoredBar>> bars;
     for (const int date : GetVQSaveData_DateTable(code, market, SaveKind::Minutes))
-        std::ranges::copy(Minute30Bars(GetVQOneMinuteData(code, market, date), type, sessions),
-                          std::back_inserter(bars));
-    return _PutMb1900KData(code, market, Period::Minute30, bars);
+        AddMinutePeriodBars(*this, GetVQOneMinuteData(code, market, date), type, sessions, bars);
+    return PutMinutePeriodBars(*this, code, market, bars);
 }
 
 }  // namespace tt

@@ -1,5 +1,6 @@
 // Reading the bars of any period, with their side records.
 #include "base/Calendar.h"
+#include "base/Files.h"
 #include "platform/quoteengine/history/BarSeries.h"
 #include "platform/quoteengine/quote/QuoteSource.h"
 #include "platform/quoteengine/store/CheckedFile.h"
@@ -37,7 +38,7 @@ public:
     {
     }
 
-    /// Stored day or 30-minute bars, then the current day's.
+    /// Stored day or minute bars, then the current day's.
     void ReadStored(const Path& file, int period)
     {
         const Bars current = CurrentDay(period);
@@ -164,9 +165,9 @@ private:
         const int date = IsPlayback() ? m_lastDate : m_today;
         if (!IsPlayback() && (!m_packet.withToday || m_today <= 0 || m_today > m_lastDate))
             return {};
-        if (period == Period::Minute30) {
+        if (period != Period::Day) {
             Bars bars = MinuteBars(Minutes(date), m_quote.type);
-            bars.resize(MergeBars(bars, {}, {}, {Period::Minute30}, m_sessions));
+            bars.resize(MergeBars(bars, {}, {}, {period}, m_sessions));
             return bars;
         }
         std::optional<KrvDynamicData_Packet> record;
@@ -290,11 +291,17 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
 
     BarReader reader(*this, packet);
     const Source source = SourceOf(packet.period);
-    if (source != Source::Days && source != Source::Minute30) {
+    // The shorter minute periods are merged from the minutes unless they were built ahead.
+    const auto built = [&](int period) {
+        return KeepsBarsOf(period) && FileExists(BarFile(quote.code, quote.market, period)) ? period : 0;
+    };
+    const int stored = source == Source::Days       ? Period::Day
+                       : source == Source::Minute30 ? Period::Minute30
+                                                    : built(packet.period.period);
+    if (stored == 0) {
         reader.ReadIntraday(source);
         return packet.count = reader.Finish(false);
     }
-    const int stored = source == Source::Days ? Period::Day : Period::Minute30;
     reader.ReadStored(BarFile(quote.code, quote.market, stored), stored);
     return packet.count = reader.Finish(packet.period.period != stored);
 }

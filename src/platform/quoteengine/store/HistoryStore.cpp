@@ -63,6 +63,12 @@ int DaysKept(const VQKrvSystemSet_Head& limits, SaveKind kind)
     return kind == SaveKind::Minutes ? limits.minuteDaysKept : limits.tickDaysKept;
 }
 
+const StoredMinutePeriod* StoredMinutePeriodOf(int period)
+{
+    const auto found = std::ranges::find(kStoredMinutePeriods, period, &StoredMinutePeriod::period);
+    return found == kStoredMinutePeriods.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 HistoryStore::HistoryStore(Path root, const VQKrvSystemSet_Head& limits)
@@ -88,9 +94,10 @@ Path HistoryStore::GetMDFPath_Day(std::string_view market) const
     return GetMDFPath_TSDB(market) / "day";
 }
 
-Path HistoryStore::GetMDFPath_Minute30(std::string_view market) const
+Path HistoryStore::GetMDFPath_Minutes(std::string_view market, int period) const
 {
-    return GetMDFPath_TSDB(market) / "min30";
+    const StoredMinutePeriod* stored = StoredMinutePeriodOf(period);
+    return GetMDFPath_TSDB(market) / (stored ? stored->folder : "min30");
 }
 
 Path HistoryStore::GetMDFPath_SaveData(std::string_view market, int year, int folder) const
@@ -103,7 +110,8 @@ Path HistoryStore::GetMDFPath_SaveData(std::string_view market, int year, int fo
 
 Path HistoryStore::BarFile(std::string_view code, std::string_view market, int period) const
 {
-    return (period == Period::Day ? GetMDFPath_Day(market) : GetMDFPath_Minute30(market)) / (FileNameOf(code) + ".bar");
+    return (period == Period::Day ? GetMDFPath_Day(market) : GetMDFPath_Minutes(market, period)) /
+           (FileNameOf(code) + ".bar");
 }
 
 Path HistoryStore::SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const
@@ -132,10 +140,21 @@ std::vector<StoredBar> HistoryStore::ReadVQKData_Minute30(std::string_view code,
     return BarsOrNone(BarFile(code, market, Period::Minute30));
 }
 
+std::vector<StoredBar> HistoryStore::ReadVQKData(std::string_view code, std::string_view market, int period) const
+{
+    return KeepsBarsOf(period) ? BarsOrNone(BarFile(code, market, period)) : std::vector<StoredBar>();
+}
+
+bool HistoryStore::KeepsBarsOf(int period) const
+{
+    const StoredMinutePeriod* stored = StoredMinutePeriodOf(period);
+    return period == Period::Day || period == Period::Minute30 || (stored && m_limits.*stored->kept > 0);
+}
+
 Status HistoryStore::_PutMb1900KData(std::string_view code, std::string_view market, int period,
                                      std::span<const StoredBar> bars, StoreMode mode)
 {
-    if (period != Period::Day && period != Period::Minute30)
+    if (!KeepsBarsOf(period))
         return Failure{Format("不能保存周期为%d的K线", period)};
     const std::scoped_lock lock(m_writeMutex);
     const Path file = BarFile(code, market, period);
@@ -155,7 +174,7 @@ Status HistoryStore::_PutMb1900KData(std::string_view code, std::string_view mar
     std::ranges::stable_sort(all, {}, key);
     all.erase(std::ranges::unique(all, {}, key).begin(), all.end());
 
-    const int kept = period == Period::Day ? m_limits.dayBarsKept : m_limits.minute30BarsKept;
+    const int kept = period == Period::Day ? m_limits.dayBarsKept : m_limits.*StoredMinutePeriodOf(period)->kept;
     if (kept > 0 && std::ssize(all) > kept)
         all.erase(all.begin(), all.end() - kept);
     if (Status written = WriteBars(file, all); !written || period != Period::Day)
@@ -182,6 +201,13 @@ Status HistoryStore::DeleteVQKData_Day(std::string_view code, std::string_view m
 Status HistoryStore::DeleteVQKData_Minute30(std::string_view code, std::string_view market, int from, int to)
 {
     return DeleteBars(BarFile(code, market, Period::Minute30), from, to);
+}
+
+Status HistoryStore::DeleteVQKData(std::string_view code, std::string_view market, int period, int from, int to)
+{
+    if (period != Period::Day && !StoredMinutePeriodOf(period))
+        return {};
+    return DeleteBars(BarFile(code, market, period), from, to);
 }
 
 std::vector<std::int32_t> HistoryStore::GetKData_DateTable(std::string_view code, std::string_view market,

@@ -175,7 +175,7 @@ inline constexpr DataCommand<void(const VQDataThread_CreateHistoryHQ_Set&, const
 inline constexpr DataCommand<void(const VQDataThread_RepairData_Set&, const JobControl&)> RebuildMinutesFromTicks{
     DATA_JOB_REPAIR};
 inline constexpr DataCommand<void(const VQDataThread_CreateXMinuteKData_Set&, const JobControl&)>
-    RebuildMinute30FromMinutes{DATA_JOB_X_MINUTE};
+    RebuildMinuteBarsFromMinutes{DATA_JOB_X_MINUTE};
 
 /// A file that the feed downloaded for a past day, as the download list records it.
 struct TeleFileEntry {

@@ -80,7 +80,7 @@ void HistoryService::AddCommands(CommandTable& commands)
             [this](const auto& settings, const auto& control) { CreateHistoryHQ(settings, control); }),
         RebuildMinutesFromTicks.Serve(
             [this](const auto& settings, const auto& control) { RepairData(settings, control); }),
-        RebuildMinute30FromMinutes.Serve(
+        RebuildMinuteBarsFromMinutes.Serve(
             [this](const auto& settings, const auto& control) { CreateXMinuteKData(settings, control); }),
         TranslateDownloads.Serve([this](TeleJob& job, const VQDataThread_TranslateData_Ctrl& control) {
             return TranslateDownLoadData(job, control);
@@ -146,7 +146,7 @@ void HistoryService::RepairData(const VQDataThread_RepairData_Set& settings, con
 
 void HistoryService::CreateXMinuteKData(const VQDataThread_CreateXMinuteKData_Set& settings, const JobControl& control)
 {
-    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinute30(job, settings); }, control);
+    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinuteBars(job, settings); }, control);
 }
 
 std::shared_ptr<TeleConversion> HistoryService::TranslateDownLoadData(TeleJob& job,

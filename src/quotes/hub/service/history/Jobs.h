@@ -18,7 +18,7 @@ void RestoreHistoryData(JobContext& job, const VQDataThread_RestoreHistoryData_S
 void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today);
 void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ_Set& settings, int today);
 void RebuildMinutes(JobContext& job, const VQDataThread_RepairData_Set& settings);
-void RebuildMinute30(JobContext& job, const VQDataThread_RepairData_Set& settings);
+void RebuildMinuteBars(JobContext& job, const VQDataThread_RepairData_Set& settings);
 
 /// A market's history code table, as it stands.
 std::vector<VQStockCode_Packet> HistoryCodes(const CVQTradeData& engine, int market);

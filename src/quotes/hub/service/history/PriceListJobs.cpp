@@ -211,11 +211,12 @@ void RebuildMinutes(JobContext& job, const VQDataThread_RepairData_Set& settings
     });
 }
 
-void RebuildMinute30(JobContext& job, const VQDataThread_RepairData_Set& settings)
+void RebuildMinuteBars(JobContext& job, const VQDataThread_RepairData_Set& settings)
 {
     RebuildEach(job, settings, "从1分钟数据转换N分钟K线数据", [&](const std::string& code, const std::string& market) {
         job.Check(job.engine.CreateXMinuteDataFrom1Minute(code, market));
-        formula::reset_KData_DataBuffer(code, market, Period::Minute30);
+        for (const StoredMinutePeriod& stored : kStoredMinutePeriods)
+            formula::reset_KData_DataBuffer(code, market, stored.period);
     });
 }
 
