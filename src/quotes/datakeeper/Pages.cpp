@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/HistoryJobs.h"
@@ -17,14 +18,83 @@ namespace {
 
 constexpr std::string_view kCaption = "提示";
 
-/// The class of a type, without its flags; empty for a type that the table lacks.
-std::string ClassName(std::uint32_t type)
+/// The class of a type, without its flags; -1 for a type that the table lacks.
+int ClassIndex(std::uint32_t type)
 {
     const auto found = std::ranges::find(kSecurityClasses, type & 0xFF, &SecurityClass::type);
-    return found == std::end(kSecurityClasses) ? std::string() : std::string(found->name);
+    return found == std::end(kSecurityClasses) ? -1 : static_cast<int>(found - std::begin(kSecurityClasses));
 }
 
+std::string ClassName(std::uint32_t type)
+{
+    const int index = ClassIndex(type);
+    return index < 0 ? std::string() : std::string(kSecurityClasses[index].name);
+}
+
+const std::vector<std::string> kDecimalChoices{"0", "1", "2", "3", "4"};
+const std::vector<std::string> kVolumeUnits{"1", "10", "100", "1000", "10000"};
+
 }  // namespace
+
+// ---- 编辑代码 ----
+
+CVQDialog_EditCode::CVQDialog_EditCode(const VQStockCode_Packet& record, int index,
+                                       std::span<const VQStockCode_Packet> table)
+    : CVQDialog(index < 0 ? "增加代码" : "修改代码"), m_record(record), m_index(index), m_table(table)
+{
+    RegisterLanguageKeyID(kLanguageGroup);
+    code = record.code.str();
+    name = record.name.str();
+    // A new code starts at 0 decimals and a unit of 1; a changed one shows its own, or nothing it has no item for.
+    const bool isNew = code.empty();
+    const auto unit = std::ranges::find(kVolumeUnits, std::to_string(record.lotSize));
+    decimals = isNew ? 0 : std::clamp(record.decimals, 0, static_cast<int>(kDecimalChoices.size()) - 1);
+    volumeUnit = isNew ? kVolumeUnits.front() : unit == kVolumeUnits.end() ? std::string() : *unit;
+    securityClass = isNew ? -1 : ClassIndex(record.type);
+}
+
+void CVQDialog_EditCode::OnInitDialog(Form& form)
+{
+    std::vector<std::string> classes;
+    for (const SecurityClass& row : kSecurityClasses)
+        classes.emplace_back(row.name);
+    form.Row("品种代码:").Edit(&code, 6);
+    form.Row("品种名称:").Edit(&name, 16);
+    form.Row("小数位:").Combo(kDecimalChoices, &decimals);
+    CComboBox* units = nullptr;
+    int unitChoice = -1;
+    form.Row("成交量单位:").Combo(kVolumeUnits, &unitChoice).Keep(units);
+    units->SetEditable(true);
+    units->SetWindowText(volumeUnit);
+    form.Row("类别:").Combo(classes, &securityClass);
+}
+
+bool CVQDialog_EditCode::OnOK()
+{
+    if (const CWnd* units = FindControl("成交量单位:"))
+        volumeUnit = units->GetWindowText();
+    const std::string wantedCode(Trim(code)), wantedName(Trim(name));
+    const char* refused = wantedCode.empty()   ? "品种代码不能为空！"
+                          : wantedName.empty() ? "品种名称不能为空！"
+                          : securityClass < 0  ? "类别不能为空！"
+                                               : nullptr;
+    if (refused) {
+        VQMessageBox(this, refused, kCaption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    for (int other = 0; other < std::ssize(m_table); ++other) {
+        if (other != m_index && m_table[other].code.view() == wantedCode) {
+            VQMessageBox(this, "已有此品种代码！请重新输入", kCaption, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    m_record.code = wantedCode;
+    m_record.name = wantedName;
+    m_record.decimals = std::max(decimals, 0);
+    m_record.lotSize = std::max(ToInt(volumeUnit), 1);
+    m_record.type = kSecurityClasses[std::min<std::size_t>(securityClass, std::size(kSecurityClasses) - 1)].type;
+    return true;
+}
 
 // ---- 代码维护 ----
 
@@ -39,95 +109,127 @@ void CPropPage_Code::OnInitDialog(Form& form)
     std::vector<std::string> names;
     for (const MarketChoice& choice : markets)
         names.push_back(choice.name);
-    form.Row("市场：").Combo(names, &market).OnChange([this] { LoadTable(); });
-    m_list.SetHeadDef<Row>({{"代码", 100, &Row::code}, {"名称", 160, &Row::name}, {"类别", 140, &Row::kind}});
-    form.Row().Window(m_list, {440, 180});
-    std::vector<std::string> classes;
-    for (const SecurityClass& row : kSecurityClasses)
-        classes.emplace_back(row.name);
-    form.Row("代码：")
-        .Edit(&code, 16)
-        .Width(90)
-        .Label("名称：")
-        .Edit(&name, 24)
-        .Width(130)
-        .Label("类别：")
-        .Combo(classes, &securityClass)
-        .Stretch();
-    form.Row()
-        .Button("增加代码", [this] { AddCode(); })
-        .Button("删除代码", [this] { RemoveCode(); })
-        .Stretch()
-        .Button("保存代码", [this] { SaveTable(); })
-        .EnabledIf([this] { return m_modified; });
+    Form& left = form.Column();
+    left.Row("市场：").Combo(names, &market).OnChange([this] {
+        // The changes were made to the table shown before.
+        if (m_modified && m_shown >= 0 && AskYesNo(this, "代码有变动，是否保存修改?", "保存吗?"))
+            (void)quotes::WriteCodeTable(markets[m_shown].flag, m_records);
+        LoadTable();
+    });
+    using Code = VQStockCode_Packet;
+    m_list.SetHeadDef<Code>({{"代码", 80, [](const Code& c) { return c.code.str(); }},
+                             {"名称", 120, [](const Code& c) { return c.name.str(); }},
+                             {"小数位", 56, &Code::decimals},
+                             {"成交量单位", 80, &Code::lotSize},
+                             {"类型", 100, [](const Code& c) { return ClassName(c.type); }}});
+    m_list.onActivate = [this](int) { ModifyCode(); };
+    const auto hasCode = [this] { return CursorCode() >= 0; };
+    left.Row().Window(m_list, {440, 220});
+    Form& buttons = form.Column();
+    buttons.Row().Button("增加代码", [this] { AddCode(); });
+    buttons.Row().Button("修改代码", [this] { ModifyCode(); }).EnabledIf(hasCode);
+    buttons.Row().Button("删除代码", [this] { RemoveCode(); }).EnabledIf(hasCode);
+    buttons.Row().Button("从剪贴板导入", [this] { VQMessageBox(this, "对不起，暂不支持此功能！", kCaption); });
+    buttons.Row().Button("保存代码", [this] { SaveTable(); }).EnabledIf([this] { return m_modified; });
+    buttons.Row().Button("品种日线维护", [this] { EditBars(Period::Day); }).EnabledIf(hasCode);
+    buttons.Row().Button("30分钟数据", [this] { EditBars(Period::Minute30); }).EnabledIf(hasCode);
     LoadTable();
 }
 
 void CPropPage_Code::LoadTable()
 {
-    m_rows.clear();
     m_records.clear();
-    if (market >= 0 && market < std::ssize(markets)) {
-        for (const VQStockCode_Packet& record : quotes::GetHistoryCodes(markets[market].market)) {
-            m_records.push_back(record);
-            m_rows.push_back({record.code.str(), record.name.str(), ClassName(record.type)});
-        }
-    }
+    m_shown = market >= 0 && market < std::ssize(markets) ? market : -1;
+    if (m_shown >= 0)
+        std::ranges::copy(quotes::GetHistoryCodes(markets[m_shown].market), std::back_inserter(m_records));
     m_modified = false;
-    m_list.SetListData(m_rows);
+    ShowCodes();
+}
+
+void CPropPage_Code::ShowCodes()
+{
+    m_list.SetListData(m_records);
     UpdateData();
+}
+
+int CPropPage_Code::CursorCode() const
+{
+    const int record = m_list.GetDataBufferRecord(m_list.GetCursorLine());
+    return record >= 0 && record < std::ssize(m_records) ? record : -1;
 }
 
 bool CPropPage_Code::AddCode()
 {
-    const std::string wanted(Trim(code));
-    if (wanted.empty() || markets.empty())
+    if (m_shown < 0)
         return false;
-    if (std::ranges::any_of(m_rows, [&](const Row& row) { return row.code == wanted; })) {
-        VQMessageBox(this, "已有此品种代码！请重新输入", kCaption, MB_OK | MB_ICONWARNING);
+    VQStockCode_Packet fresh;
+    fresh.market = markets[m_shown].flag;
+    CVQDialog_EditCode dialog(fresh, -1, m_records);
+    if (dialog.DoModal(this) != IDOK)
         return false;
-    }
-    VQStockCode_Packet record;
-    record.code = wanted;
-    record.name = std::string(Trim(name));
-    record.market = markets[market].flag;
-    record.type =
-        kSecurityClasses[std::clamp(securityClass, 0, static_cast<int>(std::size(kSecurityClasses)) - 1)].type;
-    m_records.push_back(record);
-    m_rows.push_back({wanted, record.name.str(), ClassName(record.type)});
+    m_records.push_back(dialog.Record());
     m_modified = true;
-    m_list.SetListData(m_rows);
-    code.clear();
-    name.clear();
-    UpdateData();
+    ShowCodes();
+    return true;
+}
+
+bool CPropPage_Code::ModifyCode()
+{
+    const int record = CursorCode();
+    if (record < 0)
+        return false;
+    CVQDialog_EditCode dialog(m_records[record], record, m_records);
+    if (dialog.DoModal(this) != IDOK)
+        return false;
+    m_records[record] = dialog.Record();
+    m_modified = true;
+    ShowCodes();
     return true;
 }
 
 void CPropPage_Code::RemoveCode()
 {
-    const int record = m_list.GetDataBufferRecord(m_list.GetCursorLine());
-    if (record < 0 || record >= std::ssize(m_rows) ||
-        !AskYesNo(this, Format("确定要删除代码%s吗？", m_rows[record].code), kCaption))
+    std::vector<int> gone = m_list.GetCheckedRecords();
+    const int cursor = CursorCode();
+    // One checked line is not a choice of several: the cursor's code goes, as the question says.
+    if (gone.size() < 2) {
+        if (cursor < 0 ||
+            !AskYesNo(this, Format("是否删除[%s %s]?", m_records[cursor].code.str(), m_records[cursor].name.str()),
+                      "删除"))
+            return;
+        gone = {cursor};
+    } else if (!AskYesNo(this, Format("你选择了%d条记录，请确认是否删除?", gone.size()), kCaption)) {
         return;
-    const std::string gone = m_rows[record].code;
-    m_rows.erase(m_rows.begin() + record);
-    std::erase_if(m_records, [&](const VQStockCode_Packet& packet) { return packet.code.str() == gone; });
+    }
+    std::ranges::sort(gone, std::greater());
+    for (const int record : gone)
+        m_records.erase(m_records.begin() + record);
     m_modified = true;
-    m_list.SetListData(m_rows);
-    UpdateData();
+    ShowCodes();
 }
 
 bool CPropPage_Code::SaveTable()
 {
-    if (markets.empty())
+    if (m_shown < 0)
         return false;
     std::ranges::sort(m_records, [](const auto& a, const auto& b) { return a.code.str() < b.code.str(); });
-    const bool written = quotes::WriteCodeTable(markets[market].flag, m_records);
+    const bool written = quotes::WriteCodeTable(markets[m_shown].flag, m_records);
     // The service refuses the tables that it keeps itself; the user sees that, and the changes stay to be saved.
     VQMessageBox(this, written ? "保存代码成功！" : "保存代码失败！此市场的代码表不能修改。", kCaption);
     if (written)
         LoadTable();
+    else
+        ShowCodes();
     return written;
+}
+
+void CPropPage_Code::EditBars(int period)
+{
+    const int record = CursorCode();
+    if (record < 0)
+        return;
+    CVQDialog_KDataEdit editor(m_records[record], period, 0, 0);
+    editor.DoModal(this);
 }
 
 // ---- 清盘处理 ----

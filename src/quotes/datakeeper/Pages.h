@@ -4,6 +4,7 @@
 // the feed one security after another.
 
 #include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/Security.h"
@@ -14,38 +15,64 @@
 
 namespace tt::datakeeper {
 
-/// "代码维护": the history code table of a market, to which codes are added and from which they are removed.
+/// "编辑代码": one code of a history code table, new ("增加代码") or changed ("修改代码").
+class CVQDialog_EditCode : public CVQDialog {
+public:
+    /// `index` is the record's place in `table`, -1 for a new code; `table` is checked for twins.
+    CVQDialog_EditCode(const VQStockCode_Packet& record, int index, std::span<const VQStockCode_Packet> table);
+
+    /// The record as edited, once "确定" was accepted.
+    const VQStockCode_Packet& Record() const { return m_record; }
+
+    std::string code, name;
+    int decimals = 0;        ///< index into "0" to "4"
+    std::string volumeUnit;  ///< the lot size, typed or one of kVolumeUnits
+    int securityClass = -1;  ///< index into `kSecurityClasses`; -1 for none chosen
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool OnOK() override;
+
+private:
+    VQStockCode_Packet m_record;
+    int m_index;
+    std::span<const VQStockCode_Packet> m_table;
+};
+
+/// "代码维护": the history code table of a market, in which codes are added, changed and removed, and from which
+/// the bar editor opens for the code under the cursor.
 class CPropPage_Code : public FormWnd {
 public:
     CPropPage_Code();
 
-    struct Row {
-        std::string code;
-        std::string name;
-        std::string kind;  ///< the class name of its type
-    };
     /// Shows the stored table of the chosen market.
     void LoadTable();
-    /// Adds the code and name of the edits; false when the code is there already or empty.
+    /// "增加代码" and "修改代码" (also a double click) in "编辑代码"; false when it was cancelled.
     bool AddCode();
+    bool ModifyCode();
+    /// The code under the cursor, or the checked ones, after a question.
     void RemoveCode();
     /// Writes the table, sorted by code; the modified flag stays set when the write failed.
     bool SaveTable();
+    /// "品种日线维护" and "30分钟数据": the bar editor of the code under the cursor.
+    void EditBars(int period);
 
-    const std::vector<Row>& Codes() const { return m_rows; }
+    const std::vector<VQStockCode_Packet>& Codes() const { return m_records; }
     bool IsModified() const { return m_modified; }
+    /// The code under the cursor; -1 for none.
+    int CursorCode() const;
 
     int market = 0;  ///< index into `markets`
-    std::string code, name;
-    int securityClass = 3;  ///< index into `kSecurityClasses` of a code to add, "A股" at first
     std::vector<MarketChoice> markets;
 
 protected:
     void OnInitDialog(Form& form) override;
 
 private:
-    std::vector<Row> m_rows;
-    std::vector<VQStockCode_Packet> m_records;  ///< as stored, keyed by the rows' codes
+    void ShowCodes();
+
+    std::vector<VQStockCode_Packet> m_records;
+    int m_shown = -1;  ///< the market whose table `m_records` holds
     bool m_modified = false;
     CVQSelectList m_list;
 };

@@ -334,36 +334,48 @@ TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
 {
     CPropPage_Code page;
     ASSERT_TRUE(page.Create("code", &Host()));
+    // Fills "编辑代码" and presses 确定; a refused code leaves it open, and it is cancelled.
+    const auto add = [&](std::string code, std::string unit) {
+        AnswerModal([=, this](CWnd& window) {
+            auto& dialog = dynamic_cast<CVQDialog_EditCode&>(window);
+            EXPECT_EQ(dialog.GetWindowText(), "增加代码");
+            dialog.code = code;
+            dialog.name = "新品种";
+            dialog.securityClass =
+                static_cast<int>(std::ranges::find(kSecurityClasses, std::string_view("ETF"), &SecurityClass::name) -
+                                 std::begin(kSecurityClasses));
+            dialog.FindControl("成交量单位:")->SetWindowText(unit);
+            AnswerBox(IDOK);
+            const std::size_t boxes = Boxes().size();
+            dialog.Accept();
+            if (Boxes().size() > boxes)
+                dialog.Reject();
+        });
+        return page.AddCode();
+    };
     const auto hz = std::ranges::find(page.markets, "HZ", &MarketChoice::flag);
     if (hz != page.markets.end()) {
         page.market = static_cast<int>(hz - page.markets.begin());
         page.LoadTable();
-        page.code = "ZZ0001";
-        ASSERT_TRUE(page.AddCode());
+        ASSERT_TRUE(add("ZZ0001", "1"));
+        AnswerBox(IDOK);
         EXPECT_FALSE(page.SaveTable());
         EXPECT_TRUE(page.IsModified()) << "the changes stay to be saved";
     }
     page.market =
         static_cast<int>(std::ranges::find(page.markets, kMarket, &MarketChoice::flag) - page.markets.begin());
     page.LoadTable();
-    page.code = std::string(kCode);
-    AnswerBox(IDOK);
-    EXPECT_FALSE(page.AddCode());
+    EXPECT_FALSE(add(std::string(kCode), "1"));
     EXPECT_EQ(Boxes().back().text, "已有此品种代码！请重新输入");
-    page.code = "009999";
-    page.name = "新品种";
-    page.securityClass =
-        static_cast<int>(std::ranges::find(kSecurityClasses, std::string_view("ETF"), &SecurityClass::name) -
-                         std::begin(kSecurityClasses));
-    ASSERT_TRUE(page.AddCode());
+    ASSERT_TRUE(add("009999", "10000"));
     AnswerBox(IDOK);
     ASSERT_TRUE(page.SaveTable());
     EXPECT_FALSE(page.IsModified());
-    const auto codes = page.Codes();
-    EXPECT_TRUE(std::ranges::is_sorted(codes, {}, &CPropPage_Code::Row::code));
+    EXPECT_TRUE(std::ranges::is_sorted(page.Codes(), {}, [](const auto& record) { return record.code.str(); }));
     const auto added = quotes::SearchHistoryCode("009999", kMarket);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->type & 0xFF, SecurityType::Etf);
+    EXPECT_EQ(added->lotSize, 10000);
 
     // Index futures are market 10 by their own name; no page offers the placeholder row.
     const auto cf = std::ranges::find(page.markets, "CF", &MarketChoice::flag);
