@@ -18,6 +18,9 @@ TT_API std::optional<std::filesystem::path> ChooseFileToOpen(CWnd* owner, std::s
 /// Asks for a file to write, and before overwriting one. The filter's first extension is the default.
 TT_API std::optional<std::filesystem::path> ChooseFileToSave(CWnd* owner, std::string_view filter,
                                                              const std::filesystem::path& proposed = {});
+/// Asks for an existing folder, starting in `start`; `caption` says what it is for.
+TT_API std::optional<std::filesystem::path> ChooseFolder(CWnd* owner, std::string_view caption,
+                                                         const std::filesystem::path& start = {});
 /// Asks for a colour.
 TT_API std::optional<COLORREF> ChooseColor(CWnd* owner, COLORREF current);
 /// Asks for a font.

@@ -7,6 +7,7 @@
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 
+#include <limits>
 #include <mutex>
 
 namespace tt::practice {
@@ -51,10 +52,11 @@ std::optional<int> PastDayOf(const Market& market, int date)
 /// Calls `each(id, plans)` for every security of a market that traded on a past day, with the plans of its days
 /// up to that one.
 template <class Each>
-void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each)
+void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each, int firstId = 0,
+                    int endId = std::numeric_limits<int>::max())
 {
     const Market& market = day.Generator();
-    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+    for (int id = firstId; id < std::min<int>(endId, std::ssize(market.Securities())); ++id) {
         if (MarketNumber(market.Securities()[id]) != marketNumber || day.PositionOf(id) == kNoPosition)
             continue;
         const std::vector<DayPlan> plans = day.PastDays(id);
@@ -120,91 +122,138 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
 }
 
 /// The day's saved minutes or ticks of every security of a market that traded, one block each, replayed from the
-/// day's tape.
-Bytes MakeSavedDaysFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay, SaveKind kind)
-{
-    const Market& market = day.Generator();
-    const int date = market.Dates()[pastDay];
-    ByteWriter blocks;
-    int count = 0;
-    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
-        const PackedStream saved = day.SavedDay(id, plans.back(), kind);
+/// day's tape. Replaying a whole market takes long, so it is done a few securities at a time.
+class SavedDaysFile {
+public:
+    SavedDaysFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay, SaveKind kind)
+        : m_day(day), m_marketNumber(marketNumber), m_flag(flag), m_pastDay(pastDay), m_kind(kind)
+    {
+    }
+
+    /// Replays the next few securities; the file once all are in.
+    std::optional<Bytes> Step()
+    {
+        const std::scoped_lock lock(m_mutex);
+        const int securities = static_cast<int>(m_day.Generator().Securities().size());
+        if (m_next < securities) {
+            const int end = std::min(securities, m_next + kSecuritiesPerStep);
+            ForEachTrading(
+                m_day, m_marketNumber, m_pastDay, [this](int id, auto plans) { AddBlock(id, plans); }, m_next, end);
+            m_next = end;
+            return std::nullopt;
+        }
+        if (!m_file)
+            m_file = Finish();
+        return m_file;
+    }
+
+private:
+    /// Each a matter of milliseconds, so that the server answers others in between.
+    static constexpr int kSecuritiesPerStep = 4;
+
+    int Date() const { return m_day.Generator().Dates()[m_pastDay]; }
+
+    void AddBlock(int id, std::span<const DayPlan> plans)
+    {
+        const PackedStream saved = m_day.SavedDay(id, plans.back(), m_kind);
         if (saved.records == 0)
             return;
         const auto records = static_cast<std::int16_t>(std::min<int>(saved.records, INT16_MAX));
-        blocks.Write(feed::TeleDaysBlockHead{.code = market.Securities()[id].code,
-                                             .date = date,
-                                             .checksum = Crc32(saved.bytes),
-                                             .count = records,
-                                             .recordSize = records,
-                                             .dataLength = static_cast<std::int32_t>(saved.bytes.size())});
-        blocks.WriteBytes(saved.bytes);
-        ++count;
-    });
-    ByteWriter file;
-    file.Write(feed::TeleDaysFileHead{
-        .kind = kind == SaveKind::Ticks ? feed::kTeleTicksKind : feed::kTeleMinutesKind,
-        .market = flag,
-        .blockCount = count,
-        .firstDate = date,
-        .lastDate = date,
-        .dataLength = static_cast<std::uint32_t>(blocks.View().size()),
-        .headLength = sizeof(feed::TeleDaysFileHead),
-    });
-    file.WriteBytes(blocks.View());
-    return file.Take();
-}
+        m_blocks.Write(feed::TeleDaysBlockHead{.code = m_day.Generator().Securities()[id].code,
+                                               .date = Date(),
+                                               .checksum = Crc32(saved.bytes),
+                                               .count = records,
+                                               .recordSize = records,
+                                               .dataLength = static_cast<std::int32_t>(saved.bytes.size())});
+        m_blocks.WriteBytes(saved.bytes);
+        ++m_count;
+    }
 
-Bytes MakeMinutesFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
-{
-    return MakeSavedDaysFile(day, marketNumber, flag, pastDay, SaveKind::Minutes);
-}
+    Bytes Finish()
+    {
+        ByteWriter file;
+        file.Write(feed::TeleDaysFileHead{
+            .kind = m_kind == SaveKind::Ticks ? feed::kTeleTicksKind : feed::kTeleMinutesKind,
+            .market = m_flag,
+            .blockCount = m_count,
+            .firstDate = Date(),
+            .lastDate = Date(),
+            .dataLength = static_cast<std::uint32_t>(m_blocks.View().size()),
+            .headLength = sizeof(feed::TeleDaysFileHead),
+        });
+        file.WriteBytes(m_blocks.View());
+        return file.Take();
+    }
 
-Bytes MakeTicksFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
-{
-    return MakeSavedDaysFile(day, marketNumber, flag, pastDay, SaveKind::Ticks);
-}
+    std::mutex m_mutex;
+    TradingDay& m_day;
+    int m_marketNumber;
+    std::string m_flag;
+    int m_pastDay;
+    SaveKind m_kind;
+    int m_next = 0;
+    int m_count = 0;
+    ByteWriter m_blocks;
+    std::optional<Bytes> m_file;
+};
 
-/// The last file made, so that the parts of a large file that a client asks for one after another are made once.
+/// The file last asked for, so that the parts of a large file that a client asks for one after another, and the
+/// requests that come while it is being made, share one making.
 class LastMade {
 public:
     template <class Make>
-    Bytes Get(const std::string& name, Make make)
+    std::shared_ptr<SavedDaysFile> Get(const std::string& name, Make make)
     {
         const std::scoped_lock lock(m_mutex);
         if (m_name != name) {
-            m_bytes = make();
+            m_file = make();
             m_name = name;
         }
-        return m_bytes;
+        return m_file;
     }
 
 private:
     std::mutex m_mutex;
     std::string m_name;
-    Bytes m_bytes;
+    std::shared_ptr<SavedDaysFile> m_file;
 };
 
 using DayFileMaker = Bytes (*)(TradingDay&, int, std::string_view, int);
 
-/// The files of a kind below a data area's folder, such as "viewdata\". `kept` keeps the last one made.
-void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension,
-               DayFileMaker make, std::shared_ptr<LastMade> kept = nullptr)
+/// The files of a kind below a data area's folder, such as "viewdata\", and the market and past day that one names.
+template <class Offer, class Make>
+void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension, Offer offer,
+               Make make)
 {
     for (const std::string_view area : DataAreas) {
-        folder.OfferBelow(Format("%s%s", area, below),
-                          [&day, extension, make, kept](std::string_view rest) -> std::optional<Bytes> {
-                              const auto name = ReadDayFileName(rest);
-                              if (!name || name->extension != extension)
-                                  return std::nullopt;
-                              const int market = day.Engine().FindMarket(name->flag);
-                              const auto pastDay = PastDayOf(day.Generator(), name->date);
-                              if (market < 0 || !pastDay)
-                                  return std::nullopt;
-                              const auto build = [&] { return make(day, market, name->flag, *pastDay); };
-                              return kept ? kept->Get(ToLower(rest), build) : build();
-                          });
+        (folder.*offer)(Format("%s%s", area, below), [&day, extension, make](std::string_view rest) {
+            const auto name = ReadDayFileName(rest);
+            const int market = name && name->extension == extension ? day.Engine().FindMarket(name->flag) : -1;
+            const auto pastDay = market >= 0 ? PastDayOf(day.Generator(), name->date) : std::nullopt;
+            return pastDay ? std::optional(make(market, *name, *pastDay, rest)) : std::nullopt;
+        });
     }
+}
+
+void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension,
+               DayFileMaker make)
+{
+    OfferDays(folder, day, below, extension, &PracticeFolder::OfferBelow,
+              [&day, make](int market, const DayFileName& name, int pastDay, std::string_view) {
+                  return make(day, market, name.flag, pastDay);
+              });
+}
+
+void OfferSavedDays(PracticeFolder& folder, TradingDay& day, std::string_view extension, SaveKind kind,
+                    const std::shared_ptr<LastMade>& kept)
+{
+    OfferDays(folder, day, "teledata\\", extension, &PracticeFolder::OfferBelowInSteps,
+              [&day, kind, kept](int market, const DayFileName& name, int pastDay, std::string_view rest) {
+                  const auto file = kept->Get(ToLower(rest), [&] {
+                      return std::make_shared<SavedDaysFile>(day, market, name.flag, pastDay, kind);
+                  });
+                  return PracticeFolder::Steps([file] { return file->Step(); });
+              });
 }
 
 }  // namespace
@@ -213,10 +262,9 @@ void OfferPastDays(PracticeFolder& folder, TradingDay& day)
 {
     OfferDays(folder, day, "viewdata\\", ".ddv", MakeDayView);
     OfferDays(folder, day, "teledata\\", ".tlm", MakeMinute30File);
-    // Replaying every security's day takes a while: a file is made once for all the parts asked of it.
     const auto kept = std::make_shared<LastMade>();
-    OfferDays(folder, day, "teledata\\", ".tl1", MakeMinutesFile, kept);
-    OfferDays(folder, day, "teledata\\", ".tlf", MakeTicksFile, kept);
+    OfferSavedDays(folder, day, ".tl1", SaveKind::Minutes, kept);
+    OfferSavedDays(folder, day, ".tlf", SaveKind::Ticks, kept);
 }
 
 }  // namespace tt::practice

@@ -29,6 +29,17 @@ void PracticeFolder::Offer(std::string_view path, std::function<Bytes()> make)
 void PracticeFolder::OfferBelow(std::string_view folder,
                                 std::function<std::optional<Bytes>(std::string_view rest)> make)
 {
+    OfferBelowInSteps(folder, [make = std::move(make)](std::string_view rest) -> std::optional<Steps> {
+        std::optional<Bytes> content = make(rest);
+        if (!content)
+            return std::nullopt;
+        return [content = std::move(*content)] { return content; };
+    });
+}
+
+void PracticeFolder::OfferBelowInSteps(std::string_view folder,
+                                       std::function<std::optional<Steps>(std::string_view rest)> make)
+{
     m_made.emplace_back(KeyOf(folder), std::move(make));
 }
 
@@ -44,22 +55,37 @@ std::shared_ptr<const PracticeFolder::File> PracticeFolder::Made(Offered& offere
 
 std::shared_ptr<const PracticeFolder::File> PracticeFolder::Find(std::string_view requested)
 {
+    const feed::FileSteps make = FindInSteps(requested);
+    for (;;) {
+        if (auto file = make())
+            return *file;
+    }
+}
+
+feed::FileSteps PracticeFolder::FindInSteps(std::string_view requested)
+{
+    using Step = std::optional<std::shared_ptr<const File>>;
     constexpr std::string_view Root = "..\\";
     std::string path = KeyOf(feed::RemotePath(requested));
     if (path.starts_with(Root))
         path.erase(0, Root.size());
     if (const auto offer = m_offers.find(path); offer != m_offers.end())
-        return Made(offer->second);
+        return [file = Made(offer->second)]() -> Step { return file; };
     for (const auto& [folder, make] : m_made) {
         if (!path.starts_with(folder))
             continue;
-        if (std::optional<Bytes> content = make(std::string_view(path).substr(folder.size()))) {
-            const feed::FileVersion version{m_date, m_time, static_cast<std::int32_t>(content->size())};
-            return std::make_shared<File>(version, std::move(*content));
+        if (std::optional<Steps> steps = make(std::string_view(path).substr(folder.size()))) {
+            return [steps = std::move(*steps), date = m_date, time = m_time]() -> Step {
+                std::optional<Bytes> content = steps();
+                if (!content)
+                    return std::nullopt;
+                const feed::FileVersion version{date, time, static_cast<std::int32_t>(content->size())};
+                return std::make_shared<File>(version, std::move(*content));
+            };
         }
     }
     const std::optional<Path> onDisk = ResolvePath(m_folder, path);
-    return onDisk ? feed::ReadServedFile(*onDisk) : nullptr;
+    return [file = onDisk ? feed::ReadServedFile(*onDisk) : nullptr]() -> Step { return file; };
 }
 
 std::vector<feed::SystemSettings::ClassFile> PracticeFolder::ClassFiles()

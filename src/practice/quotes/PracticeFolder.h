@@ -22,9 +22,15 @@ public:
     /// path on every request; they are not kept, for there are too many. When `make` gives nothing, other offers and
     /// the folder on disk are asked.
     void OfferBelow(std::string_view folder, std::function<std::optional<Bytes>(std::string_view rest)> make);
+    /// Makes a piece of a file on each call, and gives its bytes with the last.
+    using Steps = std::function<std::optional<Bytes>()>;
+    /// Offers files below a folder that take long to make, and are made in steps; as `OfferBelow` otherwise.
+    void OfferBelowInSteps(std::string_view folder, std::function<std::optional<Steps>(std::string_view rest)> make);
     /// The file that a request names with "..\" in front; null for a missing one and for any path that leaves the
     /// folder.
     std::shared_ptr<const File> Find(std::string_view requested);
+    /// The same, made in steps where that takes long, so that a server answers other requests meanwhile.
+    feed::FileSteps FindInSteps(std::string_view requested);
     /// The offered class files (".syc" and ".syh"), as the settings answer lists them.
     std::vector<feed::SystemSettings::ClassFile> ClassFiles();
 
@@ -39,7 +45,7 @@ private:
     Path m_folder;
     int m_date, m_time;
     std::map<std::string, Offered> m_offers;
-    std::vector<std::pair<std::string, std::function<std::optional<Bytes>(std::string_view)>>> m_made;
+    std::vector<std::pair<std::string, std::function<std::optional<Steps>(std::string_view)>>> m_made;
 };
 
 /// The folder of a trading day, with everything that the practice server offers.

@@ -48,6 +48,7 @@ private:
     {
         return m_folder.Find(requested);
     }
+    feed::FileSteps FindFileInSteps(std::string_view requested) override { return m_folder.FindInSteps(requested); }
     const feed::ServerAlarms* SystemAlarms() const override { return &m_day.Alarms(); }
     bool DispatchOwn(const feed::Packet& request) override;
 

@@ -221,6 +221,9 @@ StockPosition TradingDay::Replay(int id, const DayPlan& plan, int until)
     m_scratch.ClearVQDynData(market);
 
     const StockPosition position = MakePosition(market, kFirstStockIndex);
+    // Held throughout, the lock keeps the engine's packer from waking for every tick of the one security: the
+    // ticks are packed here, a few dozen at a time.
+    const auto lock = m_scratch.Lock();
     for (Ticker ticker(m_market, id, plan); ticker.Step(until);)
         RecordTick(m_scratch, position, ticker, ToQuote(m_market, ticker, table.kind));
     return position;

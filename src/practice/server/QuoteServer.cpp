@@ -171,7 +171,7 @@ bool QuoteServer::Serve(Link& link)
     const Bytes answers = link.session->Poll();
     if (!answers.empty())
         Write(*link.socket, answers);
-    return !answers.empty();
+    return !answers.empty() || link.session->IsMaking();
 }
 
 }  // namespace tt::practice

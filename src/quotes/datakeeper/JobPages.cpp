@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Upkeep.h"
@@ -76,6 +77,28 @@ Path DataBoxFolder()
 {
     return DataPath("telecom\\databox");
 }
+
+std::optional<Path> ResolveChosenFolder(CWnd* page, const Path& chosen)
+{
+    std::error_code error;
+    const Path resolved = std::filesystem::canonical(chosen, error);
+    if (error || !std::filesystem::is_directory(resolved, error)) {
+        VQMessageBox(page, Format("目录%s不存在或不能使用，请另选一个！", PathText(chosen)), kCaption,
+                     MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    return resolved;
+}
+
+namespace {
+
+/// The folder browser of the data box's pages.
+std::optional<Path> BrowseFolder(CWnd* page, const std::string& current)
+{
+    return ChooseFolder(page, "请您选择KRV数据目录，以便进行数据导入...", PathFromText(current));
+}
+
+}  // namespace
 
 // ---- 数据删除 ----
 
@@ -162,13 +185,25 @@ void CPropPage_DataBackup::OnInitDialog(Form& form)
         kindRow.Radio(kKinds[n].text, &kind, n);
     choices.Row("市场：").Combo(names, &market).OnChange([this] { NameAfterChoices(); });
     choices.Row("开始日期：").Date(&from).OnChange([this] { NameAfterChoices(); }).Label("结束日期：").Date(&to);
-    choices.Row("导出目录：").Edit(&folder).ReadOnly();
+    choices.Row("导出目录：").Edit(&folder).ReadOnly().Button("浏览...", [this] {
+        if (const auto chosen = BrowseFolder(this, folder))
+            UseFolder(*chosen);
+    });
     choices.Row("文件名：")
         .Label([this] { return PathText(TargetFile().filename()); })
         .Stretch()
         .Button("更名", [this] { Rename(); });
     choices.EnabledIf(Idle());
     AddJobRows(form);
+}
+
+bool CPropPage_DataBackup::UseFolder(const Path& chosen)
+{
+    const auto resolved = ResolveChosenFolder(this, chosen);
+    if (resolved)
+        folder = PathText(*resolved);
+    UpdateData();
+    return resolved.has_value();
 }
 
 void CPropPage_DataBackup::Rename()
@@ -232,7 +267,15 @@ void CPropPage_DataRestore::OnInitDialog(Form& form)
     m_list.EnableCheck(true);
     m_list.SetHeadDef<Row>(
         {{"文件名", 120, &Row::name}, {"类型", 100, &Row::type}, {"日期", 150, &Row::dates}, {"大小", 80, &Row::size}});
-    form.Row("导入目录：").Edit(&folder).ReadOnly();
+    form.Row("导入目录：")
+        .Edit(&folder)
+        .ReadOnly()
+        .Button("浏览...",
+                [this] {
+                    if (const auto chosen = BrowseFolder(this, folder))
+                        UseFolder(*chosen);
+                })
+        .EnabledIf(Idle());
     form.Row().Window(m_list, {460, 150});
     form.Row()
         .Check("导入后自动删除", &removeAfter)
@@ -246,10 +289,25 @@ void CPropPage_DataRestore::OnInitDialog(Form& form)
     Scan();
 }
 
+bool CPropPage_DataRestore::UseFolder(const Path& chosen)
+{
+    const auto resolved = ResolveChosenFolder(this, chosen);
+    if (resolved) {
+        folder = PathText(*resolved);
+        Scan();
+    }
+    UpdateData();
+    return resolved.has_value();
+}
+
 void CPropPage_DataRestore::Scan()
 {
     m_rows.clear();
     for (const Path& path : ListFiles(PathFromText(folder))) {
+        // Only the folder's own files are read, and deleted after: a link may lead anywhere.
+        std::error_code error;
+        if (std::filesystem::is_symlink(path, error) || !std::filesystem::is_regular_file(path, error))
+            continue;
         const auto summary = quotes::ReadBackupSummary(path);
         const KindRow* kind = summary ? FindKind(summary->kind) : nullptr;
         if (!kind)

@@ -35,6 +35,8 @@ public:
 
     /// The file that a start writes.
     Path TargetFile() const;
+    /// Exports into a folder that the user chose; false, with a message, for one that is no folder.
+    bool UseFolder(const Path& chosen);
 
     int kind = 0;    ///< day, 30-minute, 1-minute, tick
     int market = 0;  ///< index into `markets`
@@ -70,6 +72,8 @@ public:
     };
     /// Lists the importable files of the folder again.
     void Scan();
+    /// Lists the files of a folder that the user chose; false, with a message, for one that is no folder.
+    bool UseFolder(const Path& chosen);
     const std::vector<Row>& Rows() const { return m_rows; }
     CVQSelectList& List() { return m_list; }
 
@@ -141,5 +145,8 @@ protected:
 
 /// The data box: where backups are written and imports are looked for.
 Path DataBoxFolder();
+/// A folder that the user chose, as the files below it will be named: resolved, without links or "..". Nothing, after
+/// a message, for one that is missing or no folder.
+std::optional<Path> ResolveChosenFolder(CWnd* page, const Path& chosen);
 
 }  // namespace tt::datakeeper

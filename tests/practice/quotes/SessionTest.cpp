@@ -92,7 +92,7 @@ struct Link {
     std::map<MessageType, std::vector<Bytes>> Drain()
     {
         std::map<MessageType, std::vector<Bytes>> bodies;
-        for (Bytes bytes; !(bytes = session.Poll()).empty();) {
+        for (Bytes bytes; !(bytes = session.Poll()).empty() || session.IsMaking();) {
             splitter.Append(bytes);
             while (const auto packet = splitter.Next()) {
                 Apply(*packet);
@@ -590,6 +590,36 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
     for (const Bytes& answer : again)
         EXPECT_TRUE(ReadTitleAnswer(answer)->records.empty());
+}
+
+TEST(PracticeSession, OtherRequestsAreAnsweredWhileAMarketsMinutesAreReplayed)
+{
+    Link link(0);
+    const Market& market = link.day.Generator();
+    const int yesterday = market.Dates()[market.Dates().size() - 2];
+    const auto path = [&](std::string_view folder, std::string_view extension) {
+        return Format("..\\data\\%s\\sh\\sh%d\\sh%06d.%s", folder, yesterday / 10000, yesterday % 1000000, extension);
+    };
+    const auto ask = [&](int id, const std::string& file) {
+        return link.session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = TELEPACKET_FILE_WHOLE},
+                       WriteFileRequest({.path = file})));
+    };
+    ASSERT_TRUE(ask(7, path("teledata", "tl1")));
+    EXPECT_TRUE(link.session.Poll().empty());
+    EXPECT_TRUE(link.session.IsMaking());
+    ASSERT_TRUE(ask(8, path("viewdata", "ddv")));
+    EXPECT_FALSE(link.session.Poll().empty()) << "the price list comes before the minutes are all replayed";
+    EXPECT_TRUE(link.session.IsMaking());
+
+    std::map<int, int> received;
+    for (Bytes bytes; !(bytes = link.session.Poll()).empty() || link.session.IsMaking();) {
+        link.splitter.Append(bytes);
+        while (const auto packet = link.splitter.Next())
+            received[packet->head.requestId] += static_cast<int>(ReadFileBlock(packet->body).value().data.size());
+    }
+    ASSERT_GT(received[7], 0);
+    EXPECT_EQ(received[7], static_cast<int>(link.folder.Find(path("teledata", "tl1"))->content.size()));
 }
 
 TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)

@@ -100,8 +100,15 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     backup.from = 19900102;
     backup.to = Clock::Today();
     backup.baseName = "SZ900102";
+    EXPECT_EQ(backup.TargetFile(), DataBoxFolder() / "SZ900102.bdy");
+    // A folder of the user's choice, named in a roundabout way; a missing one is refused.
+    const Path box = std::filesystem::canonical(DataRoot()) / "mybox";
+    ASSERT_TRUE(CreateFolder(box));
+    AnswerBox(IDOK);
+    EXPECT_FALSE(backup.UseFolder(box / "missing"));
+    ASSERT_TRUE(backup.UseFolder(box / ".." / "mybox"));
     const Path file = backup.TargetFile();
-    EXPECT_EQ(file, DataBoxFolder() / "SZ900102.bdy");
+    EXPECT_EQ(file, box / "SZ900102.bdy");
     backup.PressStart();
     EXPECT_TRUE(sheet.IsLocked()) << "the sheet waits for the job";
     ASSERT_TRUE(WaitUntil([&] { return !backup.IsRunning(); }, 30000));
@@ -120,8 +127,10 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     EXPECT_EQ(Boxes().back().text, "数据删除为不可恢复的，确定要删除吗？");
     EXPECT_LT(DayBars().size(), before.size());
 
+    // A link in the folder is not followed: only the folder's own files are listed, and deleted after import.
+    std::filesystem::create_symlink(file, box / "SZ900103.bdy");
     auto& restore = *sheet.FindPage<CPropPage_DataRestore>();
-    restore.Scan();
+    ASSERT_TRUE(restore.UseFolder(box));
     ASSERT_EQ(restore.Rows().size(), 1u);
     EXPECT_EQ(restore.Rows()[0].name, "SZ900102.bdy");
     EXPECT_EQ(restore.Rows()[0].type, "日线(备份)");

@@ -72,6 +72,14 @@ std::optional<path> ChooseFileToSave(CWnd* owner, std::string_view filter, const
     return RunFileDialog(dialog, owner, proposed);
 }
 
+std::optional<path> ChooseFolder(CWnd* owner, std::string_view caption, const path& start)
+{
+    auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(dialog, owner, start);
+}
+
 std::optional<COLORREF> ChooseColor(CWnd* owner, COLORREF current)
 {
     auto* dialog = new QColorDialog(ToQColor(current));

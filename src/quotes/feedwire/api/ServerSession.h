@@ -26,6 +26,10 @@ struct ServedFile {
     Bytes content;
 };
 
+/// Makes a piece of a file that takes long to make on each call, and gives the file (or null) with the last, so that
+/// a server answers other requests meanwhile.
+using FileSteps = std::function<std::optional<std::shared_ptr<const ServedFile>>()>;
+
 /// A file on disk, with the date and time of its last write; null when it cannot be read.
 TT_API std::shared_ptr<const ServedFile> ReadServedFile(const Path& path);
 
@@ -47,6 +51,8 @@ public:
     Bytes AnnounceNewDay(int market, int date);
     /// How many requests are being answered as the market moves.
     std::size_t OpenRequests() const { return m_open.size(); }
+    /// Whether the last poll made a piece of a file that is not whole yet: poll again soon, though it sent nothing.
+    bool IsMaking() const { return m_making; }
 
 protected:
     using Head = VQTELEPACKET_HEAD;
@@ -81,6 +87,8 @@ protected:
     /// The file that a request names, as a stored path, "..\\" in front meaning the server's data root; null for a
     /// missing one and for any path that leaves the folder that the server offers.
     virtual std::shared_ptr<const ServedFile> FindFile(std::string_view requested) = 0;
+    /// The file that a file request names, made in steps where that takes long; `FindFile` at once by default.
+    virtual FileSteps FindFileInSteps(std::string_view requested);
     /// The system alarms that the server watches for, which live as long as the session; null for none.
     virtual const ServerAlarms* SystemAlarms() const { return nullptr; }
     /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
@@ -171,6 +179,8 @@ private:
 
     // FileAnswers.cpp
     void AnswerFile(const Packet& request);
+    /// The steps that send a made file, or its head alone.
+    Step FileSender(const Head& head, const FileRequest& asked, std::shared_ptr<const ServedFile> file);
     void AnswerTitleFile(const Packet& request);
     void AnswerLastRecords(const Packet& request);
 
@@ -190,6 +200,7 @@ private:
     int m_restarts = 0;  // how often the client has asked for everything again
     PacketSplitter m_splitter;
     ByteWriter m_out;
+    bool m_making = false;
     std::map<std::pair<int, int>, Step> m_open;                 // by request id and channel
     std::map<int, std::vector<StockPosition>> m_explicitLists;  // of price tables, by request id
     MinuteOptions m_periods;

@@ -68,33 +68,52 @@ std::shared_ptr<const ServedFile> ReadServedFile(const Path& path)
     return std::make_shared<ServedFile>(version, std::move(*content));
 }
 
+FileSteps ServerSession::FindFileInSteps(std::string_view requested)
+{
+    return [file = FindFile(requested)] { return file; };
+}
+
 void ServerSession::AnswerFile(const Packet& request)
 {
     const auto asked = ReadFileRequest(request.body);
     if (!asked)
         return;
-    const MessageType type = request.head.type;
-    const std::optional<std::string> path = PathOf(type, asked->path);
-    const auto file = path ? FindFile(*path) : nullptr;
-    FileBlock block{.file = file ? file->version : FileVersion{}, .path = asked->path};
-    block.offset = std::clamp(StartOf(type, *asked, block.file), 0, block.file.size);
+    const std::optional<std::string> path = PathOf(request.head.type, asked->path);
+    FileSteps make = path ? FindFileInSteps(*path) : [] { return std::shared_ptr<const ServedFile>(); };
+    // The file is sent once it has been made, a few blocks at every step.
+    Open(request.head, [this, head = request.head, asked = *asked, make = std::move(make), send = Step()]() mutable {
+        if (!send) {
+            const std::optional<std::shared_ptr<const ServedFile>> file = make();
+            if (!file)
+                return m_making = true;
+            send = FileSender(head, asked, *file);
+        }
+        return send();
+    });
+}
+
+ServerSession::Step ServerSession::FileSender(const Head& head, const FileRequest& asked,
+                                              std::shared_ptr<const ServedFile> file)
+{
+    const MessageType type = head.type;
+    FileBlock block{.file = file ? file->version : FileVersion{}, .path = asked.path};
+    block.offset = std::clamp(StartOf(type, asked, block.file), 0, block.file.size);
 
     const bool range = type == TELEPACKET_MARKET_FILE;
-    const int end = range && asked->blockSize > 0 ? std::min(asked->blockSize, block.file.size) : block.file.size;
+    const int end = range && asked.blockSize > 0 ? std::min(asked.blockSize, block.file.size) : block.file.size;
     const auto room = static_cast<int>(AnswerCapacity - sizeof(Head) - FileAnswerHead - block.path.size());
-    const int blockSize = std::min(range ? LargestBlock : std::clamp(asked->blockSize, SmallestBlock, LargestBlock),
+    const int blockSize = std::min(range ? LargestBlock : std::clamp(asked.blockSize, SmallestBlock, LargestBlock),
                                    std::max(room, SmallestBlock));
-    Open(request.head,
-         [this, head = request.head, file, block, end, blockSize, headWanted = asked->headWanted]() mutable {
-             if (block.offset >= end && headWanted)
-                 Answer(head, WriteFileBlock(block));
-             for (const int stop = std::min(end, block.offset + BytesPerStep); block.offset < stop;
-                  block.offset += static_cast<int>(block.data.size())) {
-                 block.data = ByteView(file->content).subspan(block.offset, std::min(blockSize, end - block.offset));
-                 Answer(head, WriteFileBlock(block));
-             }
-             return block.offset < end;
-         });
+    return [this, head, file = std::move(file), block, end, blockSize, headWanted = asked.headWanted]() mutable {
+        if (block.offset >= end && headWanted)
+            Answer(head, WriteFileBlock(block));
+        for (const int stop = std::min(end, block.offset + BytesPerStep); block.offset < stop;
+             block.offset += static_cast<int>(block.data.size())) {
+            block.data = ByteView(file->content).subspan(block.offset, std::min(blockSize, end - block.offset));
+            Answer(head, WriteFileBlock(block));
+        }
+        return block.offset < end;
+    };
 }
 
 void ServerSession::AnswerTitleFile(const Packet& request)

@@ -86,6 +86,7 @@ void ServerSession::Dispatch(const Packet& request)
 
 Bytes ServerSession::Poll()
 {
+    m_making = false;
     std::erase_if(m_open, [](const auto& request) { return !request.second(); });
     return std::exchange(m_out, {}).Take();
 }
