@@ -4,7 +4,11 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartPane.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
@@ -276,6 +280,48 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
         EXPECT_EQ(std::ranges::find(left, gone, &analysisdata::date), left.end()) << gone;
     EXPECT_NE(std::ranges::find(left, movedTo, &analysisdata::date), left.end());
     EXPECT_EQ(left.back().close, after.back().close);
+}
+
+TEST_F(DataKeeperTest, ABarEditedFromTheChartsDataListShowsOnTheChart)
+{
+    {
+        CVQDataCtrl_PropSheet sheet(false, false);
+        sheet.ShowModeless(&Host());
+        ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    }
+    charts::ShowInChart(kCode, kMarket);
+    Pump();
+    GetActiveVQView()->OnVQProcessor(charts::Screen::KLine, {});
+    Pump();
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(GetActiveVQView()->GetMainVQWnd());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return chart->GetLoadedBars().size() > 2; }, 10000));
+    chart->Pane(0)->ShowKDataView(true);
+    Pump();
+    // The data list comes to the front, as its own view.
+    auto* list = dynamic_cast<CVQSelectList*>(GetActiveVQView()->GetMainVQWnd());
+    ASSERT_NE(list, nullptr);
+
+    const int item = static_cast<int>(chart->GetLoadedBars().size()) - 2;
+    const int date = chart->GetLoadedBars()[item].date;
+    double edited = 0;
+    AnswerModal([&](CWnd& window) {
+        ASSERT_NE(dynamic_cast<CVQDialog_KDataEdit*>(&window), nullptr) << window.GetWindowText();
+        auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
+        analysisdata changed = editor.Bars()[editor.Cursor()];
+        EXPECT_EQ(changed.date, date) << "the editor opens on the list's bar";
+        changed.close = edited = changed.low;
+        editor.Change(editor.Cursor(), changed);
+        AnswerBox(IDYES);
+        editor.Accept();
+    });
+    ASSERT_EQ(chart->GetKChartParamSet().period, Period::Day);
+    list->SetCursorLine(item);
+    ClickText(*list, "编辑(&E)");
+    Pump();
+    const auto bar = std::ranges::find(chart->GetLoadedBars(), date, &analysisdata::date);
+    ASSERT_NE(bar, chart->GetLoadedBars().end());
+    EXPECT_EQ(bar->close, edited) << "the chart shows the stored bar";
 }
 
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
