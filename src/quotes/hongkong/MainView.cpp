@@ -197,6 +197,8 @@ int CHKChartView::OnCreate()
     BuildLayoutMenu();
     if (auto quote = GetQuoteByCode(m_StockHQ.code.view(), m_StockHQ.market.view()))
         m_StockHQ = *quote;
+    m_selectors.RestoreStock();
+    m_selectors.RestoreIndex();
     const CSize screen = GetVirtualScreen().Size();
     if (m_choices.resolution == DeskChoices::Automatic && (screen.cx != m_screenWidth || screen.cy != m_screenHeight))
         LoadColorScheme();
@@ -327,7 +329,8 @@ void CHKChartView::ToggleFloatingMonitor()
         desk.floatingMonitor->ShowWindow(!desk.floatingMonitor->IsWindowVisible());
     } else {
         desk.floatingMonitor = OwnedWnd<CVQWnd>(desk.floatingMonitorClass.CreateObject().release());
-        if (!desk.floatingMonitor || !desk.floatingMonitor->Create(DeskText("浮动视窗"), GetVQMainFrame())) {
+        auto* floating = dynamic_cast<DeskFloatingMonitor*>(desk.floatingMonitor.get());
+        if (!floating || !floating->CreateFloat(GetVQMainFrame(), FloatingMonitorFirstPlace())) {
             desk.floatingMonitor.reset();
             return;
         }
@@ -339,6 +342,15 @@ void CHKChartView::ToggleFloatingMonitor()
     if (m_toolBar)
         m_toolBar->SetButtonCheck(DeskCmd::FloatingMonitor, m_floatingMonitorShown != 0);
     SetDocumentModify();
+}
+
+// The first time, the monitor sits at the right end of the tool bar, where it covers none of the desk's controls.
+CPoint CHKChartView::FloatingMonitorFirstPlace() const
+{
+    if (!m_toolBar || !m_toolBar->GetSafeHwnd())
+        return {};
+    const CRect bar = m_toolBar->GetWindowRect();
+    return {std::max(bar.left, bar.right - kFloatingMonitorWidth - 8), bar.top};
 }
 
 void CHKChartView::SetCurrentSecurity(std::string_view code, std::string_view market)

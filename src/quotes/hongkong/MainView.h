@@ -65,7 +65,7 @@ std::int32_t ResolutionForScreen(CSize screen);
 
 /// "盈穗市": the main pane of the frame. It shows one Hong Kong window at a time, chosen by a display mode whose id is
 /// the window's template, and hands it the settings and the security that all the desk's windows share.
-class CHKChartView : public charts::CVQPLXChartView {
+class CHKChartView : public charts::CVQPLXChartView, public DeskClassBox {
 public:
     CHKChartView();
     ~CHKChartView() override;
@@ -105,6 +105,7 @@ public:
     void OnActivateVQView(bool active) override;
     void OnDynVQWndCreateAfter() override;
     void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
+    void ShowClassInBox(const VQTradeData_StockClassType& classType) override { m_selectors.ShowCategory(classType); }
 
 protected:
     int OnCreate() override;
@@ -116,6 +117,7 @@ protected:
 
 private:
     static constexpr UINT kClockTimer = 1000;
+    static constexpr int kFloatingMonitorWidth = 240;
 
     CHKChartFrame* Frame() const;
     /// The rows as the main window gives them.
@@ -129,6 +131,7 @@ private:
     void LinkDeskWindows();
     void ShowUpdateTime();
     void ToggleFloatingMonitor();
+    CPoint FloatingMonitorFirstPlace() const;
     /// Shows a mode by the command of a key or button; the argument may bring the security to show.
     bool ShowModeWithQuote(int mode, CommandValue argument);
 

@@ -3,12 +3,16 @@
 
 #include "quotes/hongkong/Frame.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
 #include "quotes/hongkong/Resource.h"
+#include "quotes/hongkong/lists/QuoteLists.h"
+#include "quotes/hongkong/panels/FloatMonitor.h"
+#include "quotes/hongkong/panels/SecurityPage.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -123,6 +127,86 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
     ClickButton(HKWnd::Futures);
     EXPECT_TRUE(shown(Selector::Futures));
     EXPECT_TRUE(shown(DeskCmd::Back));
+}
+
+TEST_F(FrameTest, TheSingleSecurityOpensOnTheDesksSecurityAndTakesACodeTypedIntoTheSelector)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Shown().market.view(), "HK");
+    EXPECT_EQ(page->Shown().code.view(), view->CurrentQuote().code.view());
+    CComboBox& stocks = view->Selectors().Box(Selector::Stock);
+    EXPECT_TRUE(stocks.GetWindowText().starts_with(Format("%d ", ToInt(view->CurrentQuote().code.view()))))
+        << "the selector shows the security from the start";
+
+    // The code as the exchange writes it, with its zeros, picks the line that shows it as a number.
+    const auto typeCode = [&](std::string_view code) {
+        stocks.SetFocus();
+        stocks.SetWindowText("");
+        Type(code);
+        Press(VK_RETURN);
+        Pump();
+    };
+    ASSERT_GT(stocks.GetCount(), 1);
+    const std::string line = stocks.GetLBText(1);
+    const std::string code = Format("%05d", ToInt(line));
+    ASSERT_NE(code, view->CurrentQuote().code.view());
+    typeCode(code);
+    EXPECT_EQ(view->CurrentQuote().code.view(), code);
+    EXPECT_EQ(page->Shown().code.view(), code);
+    EXPECT_EQ(stocks.GetWindowText(), line);
+    // An unknown code leaves the security, and the selector shows it again.
+    typeCode("99999");
+    EXPECT_EQ(page->Shown().code.view(), code);
+    EXPECT_EQ(stocks.GetWindowText(), line);
+}
+
+TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::QuickList);
+    auto* list = dynamic_cast<CVQWndHKAList*>(view->GetMainVQWnd());
+    ASSERT_TRUE(list);
+    CComboBox& categories = view->Selectors().Box(Selector::Category);
+    for (const std::string_view tab : {"创业板", "认沽证", "红筹", "股票"}) {
+        const auto tabs = list->ClassTabs();
+        const auto found = std::ranges::find(tabs, tab, [](const HKQuoteTab& one) { return one.name.view(); });
+        ASSERT_NE(found, tabs.end()) << tab;
+        list->SelectClassTab(static_cast<int>(found - tabs.begin()));
+        EXPECT_EQ(categories.GetWindowText(), tab);
+    }
+}
+
+TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ASSERT_TRUE(WaitUntil([] { return Desk().floatingMonitor && Desk().floatingMonitor->IsWindowVisible(); }));
+    CWnd& monitor = *Desk().floatingMonitor;
+    EXPECT_EQ(monitor.GetRectInParent(), monitor.GetWindowRect()) << "a window of its own, placed on the screen";
+    const CRect place = monitor.GetWindowRect();
+    EXPECT_FALSE(place.Intersects(frame->Navigation()->GetWindowRect()));
+    CVQToolBar& bar = *view->ToolBar();
+    for (const UINT button :
+         std::initializer_list<UINT>{DeskCmd::ToggleNavigation, DeskCmd::Back, DeskCmd::Forward,
+                                     DeskCmd::FloatingMonitor, DeskCmd::UpdateTime, Selector::Stock}) {
+        const CRect shown = bar.GetButtonRect(button);
+        const CRect onScreen = CRect::At(bar.ClientToScreen(shown.TopLeft()), shown.Size());
+        EXPECT_FALSE(place.Intersects(onScreen)) << button;
+    }
+    // "浮动" hides it and shows it again where it was.
+    view->OnVQProcessor(DeskCmd::FloatingMonitor, 0);
+    EXPECT_FALSE(monitor.IsWindowVisible());
+    view->OnVQProcessor(DeskCmd::FloatingMonitor, 0);
+    EXPECT_TRUE(monitor.IsWindowVisible());
+    EXPECT_EQ(monitor.GetWindowRect(), place);
 }
 
 TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
