@@ -221,6 +221,13 @@ void DeskSelectors::Fill()
     };
     refill(Selector::Stock, lines.stocks);
     refill(Selector::Index, lines.indexes);
+    // The table may have come after the view: what the user is not typing into shows the current security.
+    for (const UINT selector : {Selector::Stock, Selector::Index}) {
+        CComboBox& box = Box(selector);
+        CWnd* focus = CWnd::GetFocus();
+        if (!focus || (focus != &box && !box.IsChild(focus)))
+            Restore(selector, selector == Selector::Stock ? "股票" : "指数/期货", true);
+    }
     refill(Selector::Futures, lines.futures);
     refill(Selector::Underlying, lines.underlyings);
 
