@@ -13,6 +13,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 
@@ -316,8 +317,21 @@ bool CHKChartView::OnVQProcessor(UINT command, CommandValue argument)
             frame->ToggleNavigation();
         return true;
     case DeskCmd::FloatingMonitor: ToggleFloatingMonitor(); return true;
+    case DeskCmd::EditMyStocks: EditFirstSelfSelected(); return true;
     default: return CVQPLXChartView::OnVQProcessor(command, argument);
     }
+}
+
+void CHKChartView::EditFirstSelfSelected()
+{
+    if (!Desk().classes)
+        return;
+    const auto first = GetMyFirstStocks({}, 0, false);
+    if (!first)
+        return;
+    SetSelfSel2(*first, true);
+    // The lists read their members again.
+    m_nLastPosition = -1;
 }
 
 void CHKChartView::ToggleFloatingMonitor()
@@ -416,6 +430,7 @@ void CHKChartView::SetChoices(const DeskChoices& choices)
 {
     m_choices = choices;
     m_PanSet.ticksUpward = choices.newestTradeFirst ? 1 : 0;
+    SetPriceFieldColor_Price(choices.colors.rise, choices.colors.fall, choices.colors.flat);
     LinkDeskWindows();
     SetDocumentModify();
 }

@@ -22,6 +22,7 @@ enum : UINT {
     ShowChart = 32320,
     ShowMode = 32187,  ///< the argument is the mode
     Escape = 32212,
+    EditMyStocks = 32794,  ///< the members of the first self-selected list
     Back = 32795,
     Forward = 32796,
     LayoutMenu = 32797,
@@ -118,6 +119,8 @@ protected:
 private:
     static constexpr UINT kClockTimer = 1000;
     static constexpr int kFloatingMonitorWidth = 240;
+    /// The chart module's colour scheme whose field colours the desk starts from: the light one.
+    static constexpr int kFieldColorScheme = charts::ViewKind::Light;
 
     CHKChartFrame* Frame() const;
     /// The rows as the main window gives them.
@@ -131,6 +134,7 @@ private:
     void LinkDeskWindows();
     void ShowUpdateTime();
     void ToggleFloatingMonitor();
+    void EditFirstSelfSelected();
     CPoint FloatingMonitorFirstPlace() const;
     /// Shows a mode by the command of a key or button; the argument may bring the security to show.
     bool ShowModeWithQuote(int mode, CommandValue argument);

@@ -183,6 +183,41 @@ TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
     }
 }
 
+TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    DeskChoices choices = view->Choices();
+    choices.colors = {.rise = 0x123456, .fall = 0x234567, .flat = 0x345678};
+    view->SetChoices(choices);
+    const charts::FieldColors& colors = *view->Settings().fieldColors;
+    const charts::VQPRICE_FIELDCOLOR& change = colors.Of(Field::Change);
+    EXPECT_EQ(change.crFore[0], 0x123456u);
+    EXPECT_EQ(change.crFore[1], 0x234567u);
+    EXPECT_EQ(change.crFore[2], 0x345678u);
+    EXPECT_NE(colors.Of(Field::Code).crFore[0], 0x123456u) << "a code is no price";
+    // The single security colours its board with them.
+    ClickButton(HKWnd::SingleSecurity);
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Look().fieldColors->Of(Field::Change).crFore[0], 0x123456u);
+}
+
+TEST_F(FrameTest, TheMyStocksCommandEditsTheFirstSelfSelectedList)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    std::string title;
+    AnswerModal([&](CWnd& dialog) {
+        title = dialog.GetWindowText();
+        Press(VK_ESCAPE);
+    });
+    EXPECT_TRUE(view->OnVQProcessor(DeskCmd::EditMyStocks, 0));
+    EXPECT_FALSE(title.empty()) << "the member editor of the list opened";
+}
+
 TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
 {
     test::LiveTerminal terminal(*this,

@@ -45,6 +45,8 @@ public:
     UINT GetCurrentChartMode(int* gridMode = nullptr);
     /// Builds the field colour table anew; fields that it had keep their colours.
     void SetPriceFieldColor();
+    /// Gives the fields that are coloured by rise and fall these three colours.
+    void SetPriceFieldColor_Price(COLORREF rise, COLORREF fall, COLORREF level);
 
     void SetReflashFlag(int flag) { m_nReflash = flag; }
     void SetReadingFlag(bool reading) { m_bReading = reading; }
