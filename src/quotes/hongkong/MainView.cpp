@@ -13,6 +13,8 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
+#include "quotes/hongkong/panels/PageText.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
@@ -416,7 +418,23 @@ bool CHKChartView::PreTranslateMessage(MSG& message)
         message.message = WM_NULL;
         return true;
     }
+    if (KeysStayWithFocus(message))
+        return false;
     return CVQPLXChartView::PreTranslateMessage(message);
+}
+
+// The broker table finds a seat by the digits typed into it, and the page list a page: the keyboard wizard, which the
+// analysis view opens on any typed character, would take them first.
+bool CHKChartView::KeysStayWithFocus(const MSG& message) const
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_CHAR)
+        return false;
+    const CWnd* focus = CWnd::GetFocus();
+    for (const CWnd* window = focus; window; window = window->GetParent()) {
+        if (dynamic_cast<const CVQWndHKBrokerList*>(window) || dynamic_cast<const CVQWndHKPageTextList*>(window))
+            return true;
+    }
+    return false;
 }
 
 DeskChoices CHKChartView::Choices() const

@@ -112,6 +112,8 @@ protected:
     int OnCreate() override;
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
+    /// Whether a key stays with the focus window, without the view's own handling of typed keys.
+    bool KeysStayWithFocus(const MSG& message) const;
     void InitilizeSet() override;
     void InitilizeOperateMode() override;
     int OnReflashView(int reason, CWnd* except) override;

@@ -10,6 +10,7 @@
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
 #include "quotes/hongkong/Resource.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/QuoteLists.h"
 #include "quotes/hongkong/panels/FloatMonitor.h"
 #include "quotes/hongkong/panels/SecurityPage.h"
@@ -202,6 +203,29 @@ TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
     auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Look().fieldColors->Of(Field::Change).crFore[0], 0x123456u);
+}
+
+TEST_F(FrameTest, DigitsTypedIntoTheBrokerTableFindASeatRatherThanOpenTheKeyboardWizard)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::BrokerTracking);
+    auto* tracking = dynamic_cast<CVQWndHKBrokerDebug*>(view->GetMainVQWnd());
+    ASSERT_TRUE(tracking);
+    CVQWndHKBrokerList& table = tracking->BrokerTable();
+    ASSERT_TRUE(WaitUntil([&] {
+        table.LoadTable();
+        return table.Seats().size() > 1;
+    }));
+    const std::string seat(table.Seats().back().code.view());
+    table.SetFocus();
+    Type(seat);
+    Pump();
+    EXPECT_TRUE(CWnd::GetFocus() == &table || table.IsChild(CWnd::GetFocus())) << "no wizard took the keys";
+    const HKBrokerRow* chosen = table.GetSelectedData<HKBrokerRow>();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->code.view(), seat);
 }
 
 TEST_F(FrameTest, TheMyStocksCommandEditsTheFirstSelfSelectedList)
