@@ -85,9 +85,11 @@ void CHKChartView::OnDynVQWndCreateAfter()
         CVQPLXChartView::OnDynVQWndCreateAfter();
         return;
     }
-    if (m_fieldColors.groups.empty())
+    // A new table takes the desk's quote colours; later the colour page may change single fields.
+    if (m_fieldColors.groups.empty()) {
         m_fieldColors = charts::DefaultFieldColors(kFieldColorScheme);
-    SetPriceFieldColor_Price(m_choices.colors.rise, m_choices.colors.fall, m_choices.colors.flat);
+        SetPriceFieldColor_Price(m_choices.colors.rise, m_choices.colors.fall, m_choices.colors.flat);
+    }
     LinkDeskWindows();
     CVQPLXChartView::OnDynVQWndCreateAfter();
     const int mode = ShownMode();

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
@@ -203,6 +204,12 @@ TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
     auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Look().fieldColors->Of(Field::Change).crFore[0], 0x123456u);
+    // Its first settings page edits them beside the board.
+    PropertyPages pages;
+    ASSERT_TRUE(page->OnSetPropertyInfo(pages));
+    ASSERT_FALSE(pages.pages.empty());
+    const auto& groups = pages.pages.front().groups;
+    EXPECT_TRUE(std::ranges::any_of(groups, [](const PropertyGroup& group) { return group.caption == "报价颜色"; }));
 }
 
 TEST_F(FrameTest, DigitsTypedIntoTheBrokerTableFindASeatRatherThanOpenTheKeyboardWizard)

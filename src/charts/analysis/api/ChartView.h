@@ -17,6 +17,8 @@
 #include "charts/analysis/api/ViewWindows.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <functional>
+
 namespace tt::charts {
 
 /// The analysis screen: one main window (a quote list, a star chart, an intraday chart, a K-line chart, a grid, a
@@ -72,6 +74,9 @@ public:
     void CreateStockClassTypeFrameMenu(CMenu& menu) override;
     void CreateMarketFrameMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    /// Adds the group "报价颜色" of the view's field colours to a page of a derived view's window; `edited` runs after
+    /// every edit.
+    void AddQuoteColorGroup(PropertyPage& page, std::function<void()> edited);
     void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     std::optional<PropertyCell> TypedCodeSwitch() override
     {
