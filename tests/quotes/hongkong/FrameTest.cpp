@@ -404,5 +404,26 @@ TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)
     EXPECT_EQ(after.brokerNames, before.brokerNames);
 }
 
+/// Stands in for the information module's news line.
+struct Marquee : CVQWnd {
+    void OnDraw(CDC& dc) override { dc.TextOut(2, 2, "新闻一则", 0); }
+};
+
+// Last: the news line's template stays registered for the rest of the process.
+TEST_F(FrameTest, TheNewsLineLiesUnderABandAlongTheBottom)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    RegistVQWndTemplate("CVFNewsMarquee", RuntimeClassOf<Marquee>());
+    Open();
+    CVQHKNewsMonitorView& news = *frame->NewsMonitor();
+    ASSERT_TRUE(news.HasNewsLine());
+    EXPECT_TRUE(WaitUntil([&] { return news.IsWindowVisible() && Shows(news, "新闻一则"); }));
+    const CWnd& line = *news.Monitor().NewsLine();
+    EXPECT_EQ(line.GetRectInParent().top, CVQWndHKTodayNewsMonitor::kBandHeight);
+    EXPECT_EQ(line.GetRectInParent().bottom, news.Monitor().GetClientRect().bottom);
+    EXPECT_GT(news.GetWindowRect().top, view->GetWindowRect().top) << "below the main view";
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong
