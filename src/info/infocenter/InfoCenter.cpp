@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -326,6 +327,7 @@ void CVQInfoCenterResource::OnInitResource()
     for (const DockViewInfo& view : views)
         LoadDockView(view);
     RegisterDiary();
+    RegisterBrowseView();
     RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
