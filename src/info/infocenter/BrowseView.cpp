@@ -65,7 +65,8 @@ int CVQViewHisLog::OnCreate()
     if (CVQView::OnCreate() != 0)
         return -1;
     m_bar = &LoadToolBar();
-    m_bar->InsertControl(kTitleControl, m_title, "标题:", 450);
+    // Narrower than a title may be, so that the buttons stay on a small view.
+    m_bar->InsertControl(kTitleControl, m_title, "标题:", 300);
     m_bar->AddButtons({
         {.id = EditMode, .caption = "进入编辑模式", .tip = "在股海日志中编辑此日志"},
         // The other information windows are in the menu that drops down from here.
@@ -85,6 +86,12 @@ int CVQViewHisLog::OnCreate()
 bool CVQViewHisLog::IsFollowing() const
 {
     return m_bar && m_bar->GetButtonCheck(FollowCursor);
+}
+
+void CVQViewHisLog::SetFollowing(bool on)
+{
+    if (m_bar)
+        m_bar->SetButtonCheck(FollowCursor, on);
 }
 
 void CVQViewHisLog::OnShowWindow(bool shown)
@@ -237,7 +244,7 @@ bool CVQViewHisLog::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case ActivateDiary: ActiveVQView(kDiaryViewId); return true;
     case ActivateHongKong: ActiveVQView(kHongKongInfoViewId); return true;
-    case FollowCursor: return true;
+    case FollowCursor: return true;  // the button keeps its own check
     case Properties: m_content.ActivePropertyPage(); return true;
     case Refresh:
         if (m_item && m_item->kind != kServerItem) {

@@ -46,6 +46,8 @@ public:
     void ShowItem(const InfoItem& item, int sourceView, bool follow);
     void SetSecurity(const NewsSecurity& security) { m_security = security; }
     bool IsFollowing() const;
+    /// Ticks or unticks "同步浏览", as its button does.
+    void SetFollowing(bool on);
 
     const std::optional<InfoItem>& Current() const { return m_item; }
     /// The shown text, and the title and date above it.

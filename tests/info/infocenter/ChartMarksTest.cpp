@@ -2,6 +2,8 @@
 
 #include "info/infocenter/overlays/ChartInfo.h"
 
+#include "base/Clock.h"
+
 #include <gmock/gmock.h>
 
 namespace tt::info {
@@ -113,6 +115,23 @@ TEST(ChartMarks, IntradayItemsGoToTheFirstBarThatEndsAtOrAfterThem)
     PlaceIntradayMarks(items, Pane(monday, 2, static_cast<int>(monday.size())), hits);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].first, 3u);
+}
+
+TEST(ChartMarks, AnIntradayChartReadsItsItemsAgainAfterTenMinutesOnTheSameSecurity)
+{
+    Clock::Freeze({20240108, 100000});
+    const auto switches = [] { return 0u; };
+    CVQKChartInfo intraday(true, switches), kLine(false, switches);
+    for (CVQKChartInfo* overlay : {&intraday, &kLine})
+        overlay->ExternDraw_SetSecurity({.market = "SZ", .code = "000001"});
+    Clock::Advance(std::chrono::minutes(10));
+    EXPECT_FALSE(intraday.IsStale());
+    Clock::Advance(std::chrono::seconds(1));
+    EXPECT_TRUE(intraday.IsStale());
+    EXPECT_FALSE(kLine.IsStale());
+    intraday.ExternDraw_SetSecurity({.market = "SZ", .code = "000001"});
+    EXPECT_FALSE(intraday.IsStale());
+    Clock::Reset();
 }
 
 TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)

@@ -82,10 +82,12 @@ public:
     const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
     /// "当前信息", made when a mark of several items is opened; null before.
     CVQKrvNowCursor_MineList* CursorList() const { return m_cursorList.get(); }
+    /// Whether the next paint reads the items again: a switch or the diary changed, or an intraday chart's items are
+    /// old.
+    bool IsStale() const;
 
 private:
     void Reload();
-    bool IsStale() const;
     void ShowCursorList(const ChartMarkHit& hit);
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
