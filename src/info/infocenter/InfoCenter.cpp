@@ -28,6 +28,7 @@
 #include "info/infocenter/hongkong/AHTable.h"
 #include "info/infocenter/hongkong/HongKongBase.h"
 #include "info/infocenter/overlays/ChartInfo.h"
+#include "info/infocenter/pricevolume/PriceVolumePanel.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -328,6 +329,7 @@ void CVQInfoCenterResource::OnInitResource()
         LoadDockView(view);
     RegisterDiary();
     RegisterBrowseView();
+    RegisterPriceVolumePanel();
     RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
