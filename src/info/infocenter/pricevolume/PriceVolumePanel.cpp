@@ -97,12 +97,13 @@ void CVQWnd_KFundPan::DrawTurnover(CDC& dc, const FundShareGroup& group, Scale s
         CVQDraw::draw_3DBarWE(dc, {x + half, scale.base - sold, x + 2 * half, scale.base}, half / 2, m_look.sold,
                               0x00FF00);
         CVQDraw::draw_3DBarWE(dc, {x, scale.base - bought, x + half, scale.base}, half / 2, m_look.bought, 0x00FFFF);
+        // The two amounts stack over the higher bar, so that they never run into each other.
         const int textHeight = dc.TextHeight();
-        dc.DrawText(TenThousands(group.sold[k], group.total),
-                    {x + half, scale.base - sold - textHeight, x + 2 * half + 20, scale.base - sold}, DT_RIGHT,
-                    m_look.barColoredTexts ? m_look.sold : m_look.text);
-        dc.TextOut(x, scale.base - bought - 2 * textHeight, TenThousands(group.bought[k], group.total),
+        const int above = scale.base - std::max(sold, bought);
+        dc.TextOut(x, above - 2 * textHeight, TenThousands(group.bought[k], group.total),
                    m_look.barColoredTexts ? m_look.bought : m_look.text);
+        dc.DrawText(TenThousands(group.sold[k], group.total), {x, above - textHeight, x + 2 * half, above}, DT_RIGHT,
+                    m_look.barColoredTexts ? m_look.sold : m_look.text);
     }
 }
 
@@ -434,14 +435,18 @@ void CVQWndKChartPV::DrawCost(CDC& dc, const CRect& client)
             dc.Line({base + sign * a, y}, {base + sign * b, y}, CPen{.color = m_look.chips});
         }
     }
-    const auto line = [&](int y, int width, COLORREF color, double value) {
+    const auto line = [&](int y, int width, COLORREF color, double value, int labelShift) {
         dc.Line({client.left, y}, {client.left + width, y}, CPen{.color = color});
-        dc.TextOut(client.left + 2, y + 2, Format("%5.3f", value), m_look.text);
+        dc.TextOut(client.left + 2, y + 2 + labelShift, Format("%5.3f", value), m_look.text);
     };
-    line(chips.priceRow, client.Width(), m_look.priceLine, m_price);
-    line(m_axis.YOf(chips.averageCost), client.Width(), m_look.costLine, chips.averageCost);
+    line(chips.priceRow, client.Width(), m_look.priceLine, m_price, 0);
+    // The cost's label moves above its line when it would cover the price's.
+    const int costRow = m_axis.YOf(chips.averageCost);
+    const int textHeight = dc.TextHeight();
+    line(costRow, client.Width(), m_look.costLine, chips.averageCost,
+         std::abs(costRow - chips.priceRow) < textHeight + 2 ? -(textHeight + 4) : 0);
     if (m_region && chips.regionChips > 0)
-        line(m_axis.YOf(chips.regionAverage), kRegionAverageLine, m_look.regionAverageLine, chips.regionAverage);
+        line(m_axis.YOf(chips.regionAverage), kRegionAverageLine, m_look.regionAverageLine, chips.regionAverage, 0);
     DrawStatistics(dc, area);
 }
 
