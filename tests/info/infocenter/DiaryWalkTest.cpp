@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
@@ -34,6 +35,14 @@ protected:
         for (const HTREEITEM top : tree.GetChildren())
             for (const HTREEITEM item : tree.GetChildren(top))
                 texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+
+    static std::vector<std::string> CategoryTexts(CTreeCtrl& tree)
+    {
+        std::vector<std::string> texts;
+        for (const HTREEITEM item : tree.GetChildren(tree.GetChildren().front()))
+            texts.push_back(tree.GetItemText(item));
         return texts;
     }
 
@@ -278,6 +287,58 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_EQ(OpenEditor()->Shown().title, "放量突破");
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*browse, std::filesystem::path(folder) / "browse-view.png");
+}
+
+TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "收藏的";
+    OpenEditor()->Shown().category = 1;
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    // "新加入" offers a name once; the chosen list is what the tree shows.
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_SetLogKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_typed = "长线";
+        EXPECT_TRUE(dialog->AddTyped());
+        dialog->m_typed = "长线";
+        EXPECT_FALSE(dialog->AddTyped());
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-categories.png");
+        dialog->Accept();
+    });
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::Categories, {});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "我的收藏", "长线"));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "已经存在");
+
+    // "我的收藏" renamed to "我的日记", which is there: asked, the two become one.
+    CTreeCtrl& tree = Diary()->Tree();
+    const HTREEITEM kept = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "我的收藏"; });
+    ASSERT_NE(kept, 0u);
+    ChooseMenu("修改分类");
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_ModiKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_oldName, "我的收藏");
+        dialog->m_newName = "其它分类";
+        dialog->Accept();
+        EXPECT_EQ(Boxes().back().text, "分类不能取为“其它分类”");
+        dialog->m_newName = "我的日记";
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-rename.png");
+        dialog->Accept();
+    });
+    AnswerBox(IDOK);
+    AnswerBox(IDYES);
+    tree.onContextMenu(kept, {100, 100});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "长线"));
+    ASSERT_EQ(Diary()->Rows().size(), 1u);
+    EXPECT_EQ(Diary()->Rows()[0].record.category, "我的日记");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "quotes/hub/api/Codes.h"
@@ -105,6 +106,7 @@ int CVQSupWnd_HisLog::OnCreate()
             ShowDiary(row->record.fileName);
     };
     m_list.onActivate = [this](int) { EditDiary(); };
+    m_tree.onContextMenu = [this](HTREEITEM item, CPoint screenPoint) { OnTreeMenu(item, screenPoint); };
     RebuildTree();
     return 0;
 }
@@ -318,28 +320,52 @@ void CVQSupWnd_HisLog::AskRebuildIndex()
 void CVQSupWnd_HisLog::EditCategories()
 {
     DiarySettings& settings = DiarySettings::Shared();
-    std::string text = Join(settings.CategoryNames(), "\r\n");
-    CVQDialog dialog("日志分类设置", [&](Form& form) {
-        form.Row().Note("每行一个分类名称:");
-        form.Row().TextBox(&text, {260, 240});
-    });
-    if (dialog.DoModal(this) != IDOK)
+    CVQDialog_SetLogKind dialog(settings.CategoryNames());
+    if (dialog.DoModal(this) != IDOK || dialog.Names() == settings.CategoryNames())
         return;
-    std::vector<std::string> names;
-    for (const std::string_view line : Split(text, "\r\n")) {
-        const std::string reason = CheckCategoryName(line, names);
-        if (!reason.empty()) {
-            if (!Trim(line).empty())
-                VQMessageBox(this, reason, "提示", MB_OK | MB_ICONWARNING);
-            continue;
-        }
-        names.emplace_back(Trim(line));
-    }
-    if (std::ranges::find(names, kDefaultCategory) == names.end())
-        names.insert(names.begin(), std::string(kDefaultCategory));
-    settings.SetCategoryNames(names);
+    settings.SetCategoryNames(dialog.Names());
     settings.Save();
     RebuildTree();
+}
+
+void CVQSupWnd_HisLog::RenameCategory(std::string_view oldName)
+{
+    CVQDialog_ModiKind dialog{std::string(oldName)};
+    if (dialog.DoModal(this) != IDOK || dialog.m_newName == oldName)
+        return;
+    DiarySettings& settings = DiarySettings::Shared();
+    const auto names = settings.CategoryNames();
+    if (std::ranges::find(names, dialog.m_newName) != names.end()) {
+        const std::string question =
+            Format("%s[%s]%s\r\n%s", "该分类", dialog.m_newName, "已存在!", "请确认是否作合并处理？");
+        if (VQMessageBox(this, question, "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+    }
+    DiaryIndex& index = DiaryIndex::Shared();
+    if (index.RenameCategory(oldName, dialog.m_newName) > 0)
+        index.Save();
+    settings.SetCategoryNames(RenamedCategories(names, oldName, dialog.m_newName));
+    settings.Save();
+    const auto renamed = settings.CategoryNames();
+    const auto chosen = std::ranges::find(renamed, dialog.m_newName);
+    m_node =
+        chosen == renamed.end() ? int{FirstCategory} : static_cast<int>(FirstCategory + (chosen - renamed.begin()));
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::OnTreeMenu(HTREEITEM item, CPoint screenPoint)
+{
+    const int* node = item ? m_tree.GetItemData<int>(item) : nullptr;
+    const auto categories = DiarySettings::Shared().CategoryNames();
+    CMenu menu;
+    if (node && *node >= FirstCategory && *node < FirstSecurity &&
+        static_cast<std::size_t>(*node - FirstCategory) < categories.size()) {
+        const std::string name = categories[*node - FirstCategory];
+        menu.Add(Format("%s[%s]", "修改分类", name), [this, name] { RenameCategory(name); });
+        menu.AddSeparator();
+    }
+    menu.Add(Categories, "日志分类");
+    menu.TrackPopupMenu(screenPoint, *this);
 }
 
 void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)

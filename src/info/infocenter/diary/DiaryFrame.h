@@ -65,6 +65,8 @@ private:
     void RemoveSecurityFromEntry(const DiaryListRow& row);
     void AskRebuildIndex();
     void EditCategories();
+    void RenameCategory(std::string_view oldName);
+    void OnTreeMenu(HTREEITEM item, CPoint screenPoint);
 
     FormWnd m_treePane{[this](Form& form) { form.Row().Window(m_tree, {200, 400}); }};
     FormWnd m_readingPane{[this](Form& form) { form.Row().TextBox(&m_reading, {400, 200}).ReadOnly(); }};
