@@ -1,5 +1,6 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
@@ -339,6 +340,38 @@ TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem
     EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "长线"));
     ASSERT_EQ(Diary()->Rows().size(), 1u);
     EXPECT_EQ(Diary()->Rows()[0].record.category, "我的日记");
+}
+
+TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnlyWhenAsked)
+{
+    ASSERT_NE(Diary(), nullptr);
+    const std::string foreign = Format("%s\\收到的\\朋友的日志.hlg", DiaryFolder());
+    {
+        CPim_HisLogEdit document;
+        ASSERT_TRUE(document.NewVQDocument(foreign));
+        document.Record().content = "朋友的看法";
+        document.Record().header.title = "朋友的日志";
+        ASSERT_TRUE(document.SaveEntry());
+        document.CloseVQDocument();
+    }
+    ASSERT_NE(OpenVQRegistFile(foreign), nullptr);
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsForeign());
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    ASSERT_NE(DiaryIndex::Shared().Find("朋友的日志"), nullptr);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    EXPECT_TRUE(Boxes().back().text.ends_with("导入成功!!!")) << Boxes().back().text;
+
+    // The name is the diary's now: cancelled, nothing is written; told to, it is overwritten.
+    editor->Shown().content = "改过的看法";
+    AnswerBox(IDCANCEL);
+    EXPECT_EQ(editor->ImportEntry(), std::nullopt);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    AnswerBox(IDYES);
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "改过的看法");
+    EXPECT_EQ(DiaryIndex::Shared().Records().size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "info/infocenter/diary/DiaryEditor.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/diary/DiaryBook.h"
@@ -92,7 +96,10 @@ void CVQView_HisLogEdit::Describe(Form& form)
         .Button("  确   认   ", [this] { SaveEntry(); })
         .Tip("保存日志")
         .Button("  取   消   ", [this] { CancelEntry(); })
-        .Tip("取消返回");
+        .Tip("取消返回")
+        .Button("导入日志", [this] { ImportEntry(); })
+        .Tip("将日志导入系统")
+        .VisibleIf([this] { return IsForeign(); });
     form.Row().TextBox(&m_fields.content, {640, 360}).TabsInText();
 }
 
@@ -201,6 +208,55 @@ void CVQView_HisLogEdit::Finish(bool write)
         EnterSavedDiary(fileName);
 }
 
+bool CVQView_HisLogEdit::IsForeign()
+{
+    CPim_HisLogEdit* document = Document();
+    return document && !document->IsModuleOpened() &&
+           !EqualsNoCase(document->GetFullFileName(), DiaryPath(document->GetFileName()));
+}
+
+std::optional<std::string> CVQView_HisLogEdit::ImportEntry()
+{
+    CPim_HisLogEdit* document = Document();
+    if (!document || !CollectDiaryFields(true))
+        return std::nullopt;
+    std::string name = document->GetFileName();
+    // A name that the diary holds already is overwritten when the user says so, or another is asked for.
+    while (FileExists(DataPath(DiaryPath(name)))) {
+        const std::string question = Format("%s:%s.hlg %s", "日志", name, "文件已存在, 是否覆盖原文件?");
+        const int answer = VQMessageBox(this, question, "提示", MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDYES)
+            break;
+        if (answer != IDNO)
+            return std::nullopt;
+        const auto other = VQDialogSetName(this, "日志文件导入名", name);
+        if (!other || Trim(*other).empty())
+            return std::nullopt;
+        name = std::string(Trim(*other));
+    }
+    CPim_HisLogEdit imported;
+    const bool made = FileExists(DataPath(DiaryPath(name))) ? imported.OpenVQDocument(DiaryPath(name))
+                                                            : imported.NewVQDocument(DiaryPath(name));
+    if (!made) {
+        VQMessageBox(this, "导入失败", "提示");
+        return std::nullopt;
+    }
+    imported.Record() = document->Record();
+    imported.Record().header.fileName = name;
+    if (!imported.SaveEntry()) {
+        VQMessageBox(this, "导入失败", "提示");
+        return std::nullopt;
+    }
+    imported.CloseVQDocument();
+    EnterSavedDiary(name);
+    VQMessageBox(
+        this,
+        Format("%s:%s      \r\n%s:%s\r\n %s", "日志", name, "标题", document->Record().header.title, "   导入成功!!!"),
+        "提示");
+    document->SetModifiedFlag(false);
+    return name;
+}
+
 void CVQView_HisLogEdit::ChooseRelated()
 {
     const std::string before = m_fields.related;
@@ -225,6 +281,7 @@ bool CVQView_HisLogEdit::OnVQProcessor(UINT command, CommandValue argument)
     case Save:
     case SaveKey: SaveEntry(); return true;
     case Cancel: CancelEntry(); return true;
+    case Import: ImportEntry(); return true;
     case SetRelated: ChooseRelated(); return true;
     case Escape:
         // Two presses in a row leave the entry.

@@ -12,10 +12,22 @@ class CPim_HisLogEdit;
 
 class CVQView_HisLogEdit : public CVQView {
 public:
-    enum Command : UINT { Save = 32853, Cancel = 32855, SetRelated = 32806, SaveKey = 32523, Escape = 32212 };
+    enum Command : UINT {
+        Save = 32853,
+        Cancel = 32855,
+        SetRelated = 32806,
+        Import = 32792,
+        SaveKey = 32523,
+        Escape = 32212
+    };
 
     /// Copies the fields into the document's record. With `check`, an empty title is refused with a notice.
     bool CollectDiaryFields(bool check);
+    /// Whether the document lies outside the diary: it can be imported into it.
+    bool IsForeign();
+    /// Writes the entry into the diary under the document's name, or another that the user gives, and enters it into
+    /// the index; the name it took, or nothing.
+    std::optional<std::string> ImportEntry();
     /// Chooses the category, or the first one when the text is no listed category.
     void SetCategory(std::string_view category);
 

@@ -6,9 +6,12 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
@@ -80,7 +83,9 @@ int CVQSupWnd_HisLog::OnCreate()
         {.id = NewEntry, .caption = "新建", .tip = "增加新日志"},
         {.id = EditEntry, .caption = "修改", .tip = "编辑日志"},
         {.id = DeleteEntry, .caption = "删除", .tip = "删除日志"},
+        {.id = Properties, .caption = "属性", .tip = "属性设置"},
         {.id = RebuildIndex, .caption = "重建索引", .tip = "日志索引恢复"},
+        {.id = Mail, .caption = "邮件发送", .tip = "邮件发送日志"},
     });
     m_list.SetHeadDef<DiaryListRow>({
         {"日期", 90, [](const DiaryListRow& row) { return row.record.date; }, {.format = ListFormat::Date}},
@@ -368,6 +373,23 @@ void CVQSupWnd_HisLog::OnTreeMenu(HTREEITEM item, CPoint screenPoint)
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
+void CVQSupWnd_HisLog::MailDiary()
+{
+    if (const DiaryListRow* row = CursorRow())
+        SendVQKrvMail(DataPath(DiaryPath(row->record.fileName)).string());
+}
+
+bool CVQSupWnd_HisLog::OnSetPropertyInfo(PropertyPages& pages)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    pages.title = "股海日志";
+    PropertyGroup& marks = pages.AddPage(pages.title).AddGroup("标注设置");
+    marks.Row({"Ｋ线图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[KLineDiary])});
+    marks.Row({"走势图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[IntradayDiary])});
+    marks.Row({prop::Button("重建索引", [this] { PostCommand(RebuildIndex); })});
+    return true;
+}
+
 void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)
 {
     const DiaryListRow* row = CursorRow();
@@ -382,7 +404,10 @@ void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)
     else
         menu.Add(DeleteEntryMenu, Format("%s[%s]", "删除日志文件", title)).Enable(row != nullptr);
     menu.AddSeparator();
+    menu.Add(Mail, Format("%s[%s]", "发送邮件", title)).Enable(row != nullptr);
+    menu.AddSeparator();
     menu.Add(RebuildIndex, "重建索引");
+    menu.Add(Properties, "属性(&R)");
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -397,6 +422,8 @@ bool CVQSupWnd_HisLog::OnVQProcessor(UINT command, CommandValue argument)
     case DeleteEntry:
     case DeleteEntryMenu: DeleteDiary(); return true;
     case RebuildIndex: AskRebuildIndex(); return true;
+    case Mail: MailDiary(); return true;
+    case Properties: ActivePropertyPage(); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -29,6 +29,8 @@ public:
         EditEntry = 32792,
         DeleteEntry = 32845,
         RebuildIndex = 32857,
+        Mail = 32858,
+        Properties = 32837,
         NewEntryMenu = 17460,
         EditEntryMenu = 17461,
         DeleteEntryMenu = 17462,
@@ -51,6 +53,8 @@ public:
     const std::string& Reading() const { return m_reading; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// "股海日志": which charts mark the diary's entries, and the rebuild of the index.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
 
 protected:
     int OnCreate() override;
@@ -65,6 +69,7 @@ private:
     void RemoveSecurityFromEntry(const DiaryListRow& row);
     void AskRebuildIndex();
     void EditCategories();
+    void MailDiary();
     void RenameCategory(std::string_view oldName);
     void OnTreeMenu(HTREEITEM item, CPoint screenPoint);
 
