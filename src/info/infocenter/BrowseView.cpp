@@ -166,7 +166,7 @@ void CVQViewHisLog::ShowDiary(const InfoItem& item)
     m_title.SetWindowText(Format("%s  %s:%04d-%02d-%02d", record->header.title, "日期", m_date / 10000,
                                  m_date / 100 % 100, m_date % 100));
     m_content.SetBig5Texts(false);
-    m_content.ShowText(record->content);
+    m_content.ShowText(record->content, IsDiaryPage(record->content));
     m_bar->EnableButton(EditMode, true);
 }
 

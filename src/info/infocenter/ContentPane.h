@@ -23,8 +23,8 @@ class ContentPane : public CVQWnd {
 public:
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
-    /// Shows a text that is no item's, such as a diary entry's.
-    void ShowText(std::string_view text);
+    /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.
+    void ShowText(std::string_view text, bool page = false);
     /// Whether the texts of the items are Big5 and shown converted.
     void SetBig5Texts(bool on) { m_big5 = on; }
     /// Shows the item again in another mode.
@@ -72,6 +72,7 @@ private:
     bool m_active = false;
     bool m_titleStrip = true;
     bool m_big5 = false;
+    bool m_textIsPage = false;  ///< the shown text is known to be a page
     std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;

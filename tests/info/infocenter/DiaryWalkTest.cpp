@@ -374,5 +374,41 @@ TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnly
     EXPECT_EQ(DiaryIndex::Shared().Records().size(), 1u);
 }
 
+TEST_F(DiaryWalk, WhatIsWrittenInTheEditorIsKeptAsAPageAndReadAsOne)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Shown().title = "格式";
+    Pump();
+    editor->Editor().SetFocus();
+    editor->Editor().ToggleStyle(CHtmlEdit::Style::Bold);
+    Type("加粗的看法");
+    ASSERT_TRUE(WaitUntil([&] { return editor->Editor().GetPlainText() == "加粗的看法"; }, 2000))
+        << editor->Editor().GetPlainText();
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*editor, std::filesystem::path(folder) / "diary-editor.png");
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    const auto saved = ReadDiary(Diary()->Rows().at(0).record.fileName);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(IsDiaryPage(saved->content)) << saved->content;
+    EXPECT_NE(saved->content.find("加粗的看法"), std::string::npos);
+    EXPECT_NE(saved->content.find("font-weight"), std::string::npos) << "the bold is kept";
+    // The reading pane shows the page's text, not its markup.
+    EXPECT_NE(Diary()->ShownReading().find("加粗的看法"), std::string::npos) << Diary()->ShownReading();
+    EXPECT_EQ(Diary()->ShownReading().find("DOCTYPE"), std::string::npos);
+
+    // Opened again, the editor shows the page; untouched, the text stays as it was.
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(OpenEditor()->Editor().GetPlainText(), "加粗的看法");
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(ReadDiary(Diary()->Rows().at(0).record.fileName)->content, saved->content);
+}
+
 }  // namespace
 }  // namespace tt::info

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -65,6 +66,7 @@ int CVQView_HisLogEdit::OnCreate()
     FillFromDocument();
     if (!m_form.CreateDocked("编辑日志", *this, 1))
         return -1;
+    ShowContent();
     if (CPim_HisLogEdit* document = Document())
         document->SetModifiedFlag(false);
     return 0;
@@ -100,7 +102,18 @@ void CVQView_HisLogEdit::Describe(Form& form)
         .Button("导入日志", [this] { ImportEntry(); })
         .Tip("将日志导入系统")
         .VisibleIf([this] { return IsForeign(); });
-    form.Row().TextBox(&m_fields.content, {640, 360}).TabsInText();
+    form.Row()
+        .Button("粗体", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Bold); })
+        .Button("斜体", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Italic); })
+        .Button("下划线", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Underline); })
+        .Button("颜色...",
+                [this] {
+                    if (const auto color = ChooseColor(this, 0x000000))
+                        m_editor.SetSelectionColor(*color);
+                })
+        .Tip("所选文字的颜色")
+        .Stretch();
+    form.Row().Window(m_editor, {640, 360});
 }
 
 void CVQView_HisLogEdit::FillFromDocument()
@@ -126,6 +139,20 @@ void CVQView_HisLogEdit::FillFromDocument()
     SetCategory(header.category);
 }
 
+void CVQView_HisLogEdit::ShowContent()
+{
+    if (IsDiaryPage(m_fields.content))
+        m_editor.SetPage(m_fields.content);
+    else
+        m_editor.SetPlainText(m_fields.content);
+}
+
+void CVQView_HisLogEdit::TakeEditedContent()
+{
+    if (m_editor.GetSafeHwnd() && m_editor.IsModified())
+        m_fields.content = m_editor.GetPage();
+}
+
 void CVQView_HisLogEdit::SetCategory(std::string_view category)
 {
     const auto found = std::ranges::find(m_categories, category);
@@ -142,6 +169,7 @@ bool CVQView_HisLogEdit::CollectDiaryFields(bool check)
     CPim_HisLogEdit* document = Document();
     if (!document)
         return false;
+    TakeEditedContent();
     if (check && Trim(m_fields.title).empty()) {
         VQMessageBox(this, "请填写标题...", "提示", MB_OK | MB_ICONWARNING);
         return false;
@@ -175,6 +203,7 @@ void CVQView_HisLogEdit::CancelEntry()
     CPim_HisLogEdit* document = Document();
     if (!document)
         return;
+    TakeEditedContent();
     const DiaryRecord& record = document->Record();
     const bool changed = m_fields.content != record.content || m_fields.title != record.header.title ||
                          m_fields.related != record.header.relatedSecurities;
@@ -267,7 +296,7 @@ void CVQView_HisLogEdit::ChooseRelated()
                                      .chosenText = before,
                                      .linkFlags = m_fields.chartLinks};
     if (request.relatedText.empty())
-        request.relatedText = SecuritiesNamedIn(m_fields.content);
+        request.relatedText = SecuritiesNamedIn(m_editor.GetPlainText());
     if (const auto result = cliprecords::RunClipRecordsDialog(request, this)) {
         m_fields.related = result->relatedText;
         m_fields.chartLinks = result->linkFlags;

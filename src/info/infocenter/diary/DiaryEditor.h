@@ -3,6 +3,7 @@
 // The view of a diary document: date, time, category, title, related securities and the text of one entry.
 
 #include "frameworkapi/controls/Form.h"
+#include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/diary/DiaryRecords.h"
 
@@ -39,6 +40,7 @@ public:
         std::int32_t chartLinks = kDiaryOnBoth;
     };
     Fields& Shown() { return m_fields; }
+    CHtmlEdit& Editor() { return m_editor; }
     const std::vector<std::string>& Categories() const { return m_categories; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -51,6 +53,10 @@ private:
     CPim_HisLogEdit* Document();
     void Describe(Form& form);
     void FillFromDocument();
+    /// Shows the text in the editor, as a page when it is one.
+    void ShowContent();
+    /// Takes what the user wrote in the editor, if anything, as the text.
+    void TakeEditedContent();
     void SaveEntry();
     void CancelEntry();
     void ChooseRelated();
@@ -58,6 +64,7 @@ private:
     void Finish(bool write);
 
     FormWnd m_form{[this](Form& form) { Describe(form); }};
+    CHtmlEdit m_editor;
     Fields m_fields;
     std::vector<std::string> m_categories;
     bool m_escapePressed = false;

@@ -203,7 +203,7 @@ void CVQSupWnd_HisLog::ShowDiary(std::string_view fileName)
     m_shownFile = std::string(fileName);
     const auto record = fileName.empty() ? std::nullopt : ReadDiary(fileName);
     m_reading = record ? record->content : std::string();
-    m_readingPane.UpdateData();
+    m_readingPane.ShowText(m_reading, IsDiaryPage(m_reading));
 }
 
 const DiaryListRow* CVQSupWnd_HisLog::CursorRow() const

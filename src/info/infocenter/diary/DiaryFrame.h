@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/ContentPane.h"
 #include "info/infocenter/diary/DiaryBook.h"
 
 namespace tt::info {
@@ -51,6 +52,8 @@ public:
     CVQSelectList& List() { return m_list; }
     const std::vector<DiaryListRow>& Rows() const { return m_rows; }
     const std::string& Reading() const { return m_reading; }
+    /// What the reading pane shows of it, without markup.
+    std::string ShownReading() const { return m_readingPane.ShownText(); }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     /// "股海日志": which charts mark the diary's entries, and the rebuild of the index.
@@ -74,7 +77,7 @@ private:
     void OnTreeMenu(HTREEITEM item, CPoint screenPoint);
 
     FormWnd m_treePane{[this](Form& form) { form.Row().Window(m_tree, {200, 400}); }};
-    FormWnd m_readingPane{[this](Form& form) { form.Row().TextBox(&m_reading, {400, 200}).ReadOnly(); }};
+    ContentPane m_readingPane;
     CTreeCtrl m_tree;
     CVQSelectList m_list;
     std::vector<DiaryListRow> m_rows;
