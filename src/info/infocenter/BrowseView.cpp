@@ -80,6 +80,8 @@ int CVQViewHisLog::OnCreate()
     m_bar->EnableButton(EditMode, false);
     if (!m_content.CreateDocked("日志浏览", *this, 4))
         return -1;
+    // Following a security's link leaves the cursor: the view stops following it, so that the page stays.
+    m_content.onSecurityLink = [this] { SetFollowing(false); };
     return 0;
 }
 

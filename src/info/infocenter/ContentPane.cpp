@@ -40,12 +40,19 @@ int ContentPane::OnCreate()
 {
     if (!m_view.Create(this))
         return -1;
-    m_view.onNavigate = [](std::string_view address) {
-        if (const auto security = SecurityOfLink(address))
-            ShowNews({NewsFunction::SecurityNews, security->first, security->second});
-    };
+    m_view.onNavigate = [this](std::string_view address) { FollowLink(address); };
     ApplyLook();
     return CVQWnd::OnCreate();
+}
+
+void ContentPane::FollowLink(std::string_view address)
+{
+    const auto security = SecurityOfLink(address);
+    if (!security)
+        return;
+    if (onSecurityLink)
+        onSecurityLink();
+    ShowNews({NewsFunction::SecurityNews, security->first, security->second});
 }
 
 void ContentPane::OnDestroy()

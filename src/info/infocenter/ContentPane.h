@@ -47,6 +47,11 @@ public:
         m_requested.clear();
     }
 
+    /// What a followed link does: one to a security opens the news of it.
+    void FollowLink(std::string_view address);
+    /// Runs before a followed link to a security opens the news of it.
+    std::function<void()> onSecurityLink;
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     /// "新闻资讯": the text panes' fonts, colours and line spacing.
     bool OnSetPropertyInfo(PropertyPages& pages) override;

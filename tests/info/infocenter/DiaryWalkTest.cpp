@@ -262,6 +262,10 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     browse->ShowItem(other, 0, false);
     EXPECT_FALSE(browse->CanEdit());
     EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    // Following a security's link in the page stops the following.
+    browse->SetFollowing(true);
+    browse->Content().FollowLink("app:hcode[SZ:000001]");
+    EXPECT_FALSE(browse->IsFollowing());
     // A date that is no item's clears it.
     browse->ShowItem(InfoItem{.date = 20500101}, 0, false);
     EXPECT_EQ(browse->Title(), " ");
