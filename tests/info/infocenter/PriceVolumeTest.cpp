@@ -33,7 +33,7 @@ struct Bars {
 PriceAxis Axis(const Bars& bars, bool reversed = false)
 {
     PriceAxis axis{.top = 0, .bottom = 200, .reversed = reversed};
-    axis.FitTo(bars.bars, 0, static_cast<int>(bars.bars.size()));
+    axis.UpdatePriceRange(bars.bars, 0, static_cast<int>(bars.bars.size()));
     return axis;
 }
 
@@ -84,8 +84,8 @@ TEST(CostDistribution, AReversedAxisAndARangeOfOnePriceStillGiveChips)
     CostDistribution chips;
     ComputeCostDistribution(flat.Input(1, 10), axis, chips);
     EXPECT_FALSE(chips.Empty());
-    EXPECT_GE(axis.YOf(10), 0);
-    EXPECT_LE(axis.YOf(10), 200);
+    EXPECT_GE(axis.PriceToY(10), 0);
+    EXPECT_LE(axis.PriceToY(10), 200);
 }
 
 TEST(CostDistribution, BarsWithoutSharesAddNoChipsAndTheCursorIsClampedToTheBars)
@@ -117,14 +117,14 @@ TEST(CostDistribution, ARegionCountsOnlyItsOwnBars)
     EXPECT_EQ(chips.regionChips, 0);
 }
 
-TEST(FundShares, TheDayAndItsSpanShareOutTheMoneyBySize)
+TEST(FundShareBlock, TheDayAndItsSpanShareOutTheMoneyBySize)
 {
     using formula::server::DayMoneyFlow;
     std::vector<DayMoneyFlow> days;
     for (int day = 0; day < 40; ++day)
         days.push_back({20240101 + day, {{10, 20, 30, 40}, {40, 30, 20, 10}}});
     days.back().flow = {{0, 0, 50, 50}, {25, 25, 0, 0}};
-    FundShares shares;
+    FundShareBlock shares;
     UpdateFundShares(days, days.back().date, shares);
     EXPECT_FLOAT_EQ(shares.day.total, 150);
     EXPECT_FLOAT_EQ(shares.day.bought[2], 50.0f / 150);
@@ -142,7 +142,7 @@ TEST(FundShares, TheDayAndItsSpanShareOutTheMoneyBySize)
     EXPECT_FLOAT_EQ(shares.span.total, 30 * 200 + 150);
     // Nothing sold: nothing is worked out.
     FundShareGroup group;
-    EXPECT_FALSE(ComputeShares({{1, 1, 1, 1}, {}}, group));
+    EXPECT_FALSE(ComputeDayShares({{1, 1, 1, 1}, {}}, group));
 }
 
 }  // namespace

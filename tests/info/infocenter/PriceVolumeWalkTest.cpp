@@ -58,7 +58,7 @@ TEST_F(PriceVolumeWalk, TheChipsOfTheVisibleBarsAndTheMoneyOfTheCursorsDayShow)
 
     panel->SelectTab(CVQWndKChartPV::FundTab);
     ASSERT_TRUE(WaitUntil([&] { return panel->FundPanel().Shares().day.total > 0; }));
-    const FundShares& shares = panel->FundPanel().Shares();
+    const FundShareBlock& shares = panel->FundPanel().Shares();
     EXPECT_GE(shares.span.total, shares.day.total);
     float bought = 0, sold = 0;
     for (std::size_t size = 0; size < 4; ++size) {

@@ -34,7 +34,7 @@ struct Weight {
 
 }  // namespace
 
-void PriceAxis::FitTo(std::span<const analysisdata> bars, int first, int end)
+void PriceAxis::UpdatePriceRange(std::span<const analysisdata> bars, int first, int end)
 {
     if (bars.empty() || first < 0 || first >= static_cast<int>(bars.size()))
         return;
@@ -51,7 +51,7 @@ void PriceAxis::FitTo(std::span<const analysisdata> bars, int first, int end)
     }
 }
 
-int PriceAxis::YOf(double price) const
+int PriceAxis::PriceToY(double price) const
 {
     if (chart)
         return chart(price) + top;
@@ -107,7 +107,7 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
     const int start = std::min({input.end, count - 1, forwardEnd - 1, kMostCostBars});
     work.averageCost = cursor < forwardEnd ? average[cursor] : 0;
     const double price = input.price;
-    work.priceRow = axis.YOf(price);
+    work.priceRow = axis.PriceToY(price);
     // Chips in profit lie between the price and a level below it, those at a loss between it and a level above;
     // level 0 lets every row through. A reversed axis turns the rows of both round.
     const int down = axis.reversed ? -1 : 1;  ///< the direction of lower prices on the screen
@@ -115,8 +115,8 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
     profitLevel[0] = down * (1 << 30);
     lossLevel[0] = -down * (1 << 30);
     for (std::size_t k = 0; k < input.ranges.size(); ++k) {
-        profitLevel[k + 1] = axis.YOf(price - price * input.ranges[k] / 100);
-        lossLevel[k + 1] = axis.YOf(price + price * input.ranges[k] / 100);
+        profitLevel[k + 1] = axis.PriceToY(price - price * input.ranges[k] / 100);
+        lossLevel[k + 1] = axis.PriceToY(price + price * input.ranges[k] / 100);
     }
     const auto between = [down](int y, int from, int to) { return down * (y - from) > 0 && down * (to - y) > 0; };
     std::array<double, 5> profit{}, loss{};
@@ -135,7 +135,7 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
         const analysisdata& data = input.bars[bar];
         if (bar < start)
             all.WearBy(survives[bar + 1]);
-        const int highRow = axis.YOf(data.high), lowRow = axis.YOf(data.low);
+        const int highRow = axis.PriceToY(data.high), lowRow = axis.PriceToY(data.low);
         // A reversed axis puts the low above the high: the rows run from the smaller to the larger either way.
         const int firstRow = std::min(highRow, lowRow), lastRow = std::max(highRow, lowRow);
         const int rows = lastRow - firstRow + 1;

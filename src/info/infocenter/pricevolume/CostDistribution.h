@@ -31,8 +31,8 @@ struct PriceAxis {
 
     /// Takes the highest high and lowest low of the bars [first, end). A range of one price is widened, as the
     /// rows between would otherwise be undefined.
-    void FitTo(std::span<const analysisdata> bars, int first, int end);
-    int YOf(double price) const;
+    void UpdatePriceRange(std::span<const analysisdata> bars, int first, int end);
+    int PriceToY(double price) const;
 };
 
 /// What the chart hands the panel.

@@ -17,7 +17,7 @@ double Sum(const std::array<double, 4>& amounts)
 
 }  // namespace
 
-bool ComputeShares(const formula::server::MoneyFlow& flow, FundShareGroup& group)
+bool ComputeDayShares(const formula::server::MoneyFlow& flow, FundShareGroup& group)
 {
     const double bought = Sum(flow.bought), sold = Sum(flow.sold);
     if (bought < kNone || sold < kNone)
@@ -38,15 +38,10 @@ bool ComputeShares(const formula::server::MoneyFlow& flow, FundShareGroup& group
     return true;
 }
 
-void UpdateFundShares(std::span<const formula::server::DayMoneyFlow> days, int date, FundShares& shares)
+bool ComputeSpanShares(std::span<const formula::server::DayMoneyFlow> days, std::size_t last, FundShareGroup& group)
 {
-    const auto found = std::ranges::find(days, date, &formula::server::DayMoneyFlow::date);
-    if (found == days.end() || !ComputeShares(found->flow, shares.day)) {
-        if (found == days.end())
-            shares.day = {};
-        return;
-    }
-    const std::size_t last = found - days.begin();
+    if (last >= days.size())
+        return false;
     const std::size_t first = last - std::min<std::size_t>(last, kFundSpanDays);
     formula::server::MoneyFlow span;
     for (const auto& day : days.subspan(first, last - first + 1))
@@ -54,7 +49,18 @@ void UpdateFundShares(std::span<const formula::server::DayMoneyFlow> days, int d
             span.bought[k] += day.flow.bought[k];
             span.sold[k] += day.flow.sold[k];
         }
-    if (!ComputeShares(span, shares.span))
+    return ComputeDayShares(span, group);
+}
+
+void UpdateFundShares(std::span<const formula::server::DayMoneyFlow> days, int date, FundShareBlock& shares)
+{
+    const auto found = std::ranges::find(days, date, &formula::server::DayMoneyFlow::date);
+    if (found == days.end()) {
+        shares.day = {};
+        return;
+    }
+    if (ComputeDayShares(found->flow, shares.day) &&
+        !ComputeSpanShares(days, static_cast<std::size_t>(found - days.begin()), shares.span))
         shares.span = {};
 }
 

@@ -21,15 +21,18 @@ struct FundShareGroup {
     float net = 0;                          ///< the sum of every size's net flow, bought or sold
 };
 
-struct FundShares {
+struct FundShareBlock {
     FundShareGroup day, span;
 };
 
 /// The shares of one flow; false, with `group` left alone, when nothing was bought or nothing sold.
-bool ComputeShares(const formula::server::MoneyFlow& flow, FundShareGroup& group);
+bool ComputeDayShares(const formula::server::MoneyFlow& flow, FundShareGroup& group);
+
+/// The shares of the day `last` of `days` and of the 30 before it together; false when nothing was bought or sold.
+bool ComputeSpanShares(std::span<const formula::server::DayMoneyFlow> days, std::size_t last, FundShareGroup& group);
 
 /// The shares of the day `date` and of the span that ends with it. Without a record of the day, the day's shares are
 /// 0 and the span's stay as they were.
-void UpdateFundShares(std::span<const formula::server::DayMoneyFlow> days, int date, FundShares& shares);
+void UpdateFundShares(std::span<const formula::server::DayMoneyFlow> days, int date, FundShareBlock& shares);
 
 }  // namespace tt::info

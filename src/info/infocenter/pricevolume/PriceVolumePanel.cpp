@@ -70,7 +70,7 @@ void RegisterPriceVolumePanel()
 
 // --- The fund tab -------------------------------------------------------------------------------------------------
 
-void CVQWnd_KFundPan::SetShares(const FundShares& shares)
+void CVQWnd_KFundPan::SetShares(const FundShareBlock& shares)
 {
     m_shares = shares;
     Invalidate();
@@ -358,7 +358,7 @@ int CVQWndKChartPV::ChartRowOf(double price) const
 void CVQWndKChartPV::Recompute(const CRect& area)
 {
     m_axis = PriceAxis{.top = area.top, .bottom = area.bottom, .scale = m_scale, .reversed = m_reversed};
-    m_axis.FitTo(m_bars, m_firstVisible, m_endVisible);
+    m_axis.UpdatePriceRange(m_bars, m_firstVisible, m_endVisible);
     if (m_look.followChartAxis && m_chartScreenRect && HostChart(*this))
         m_axis.chart = [this](double price) { return ChartRowOf(price); };
     const CostInput input{.bars = m_bars,
@@ -391,10 +391,10 @@ void CVQWndKChartPV::OnDraw(CDC& dc)
         area.bottom -= kTabHeight;
     }
     if (m_tab == CostTab)
-        DrawCost(dc, area);
+        DrawCostDistribution(dc, area);
 }
 
-void CVQWndKChartPV::DrawCost(CDC& dc, const CRect& client)
+void CVQWndKChartPV::DrawCostDistribution(CDC& dc, const CRect& client)
 {
     CRect area = client;
     // Following the chart, the rows are those of its price pane.
@@ -441,12 +441,13 @@ void CVQWndKChartPV::DrawCost(CDC& dc, const CRect& client)
     };
     line(chips.priceRow, client.Width(), m_look.priceLine, m_price, 0);
     // The cost's label moves above its line when it would cover the price's.
-    const int costRow = m_axis.YOf(chips.averageCost);
+    const int costRow = m_axis.PriceToY(chips.averageCost);
     const int textHeight = dc.TextHeight();
     line(costRow, client.Width(), m_look.costLine, chips.averageCost,
          std::abs(costRow - chips.priceRow) < textHeight + 2 ? -(textHeight + 4) : 0);
     if (m_region && chips.regionChips > 0)
-        line(m_axis.YOf(chips.regionAverage), kRegionAverageLine, m_look.regionAverageLine, chips.regionAverage, 0);
+        line(m_axis.PriceToY(chips.regionAverage), kRegionAverageLine, m_look.regionAverageLine, chips.regionAverage,
+             0);
     DrawStatistics(dc, area);
 }
 

@@ -47,8 +47,8 @@ struct FundLook {
 class CVQWnd_KFundPan : public CVQWnd {
 public:
     explicit CVQWnd_KFundPan(const FundLook& look) : m_look(look) {}
-    void SetShares(const FundShares& shares);
-    const FundShares& Shares() const { return m_shares; }
+    void SetShares(const FundShareBlock& shares);
+    const FundShareBlock& Shares() const { return m_shares; }
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -63,7 +63,7 @@ private:
     int ColumnX(int column) const;
 
     const FundLook& m_look;
-    FundShares m_shares;
+    FundShareBlock m_shares;
     CRect m_area;
 };
 
@@ -97,7 +97,7 @@ protected:
 
 private:
     void Recompute(const CRect& area);
-    void DrawCost(CDC& dc, const CRect& area);
+    void DrawCostDistribution(CDC& dc, const CRect& area);
     void DrawStatistics(CDC& dc, const CRect& area) const;
     int ChartRowOf(double price) const;
     CRect TabStrip() const;
@@ -131,7 +131,7 @@ private:
     formula::server::Handle m_fundRequest = formula::server::kNoRequest;
     std::string m_fundSecurity;  ///< market and code of the last request
     std::vector<formula::server::DayMoneyFlow> m_fundDays;
-    FundShares m_fundShares;
+    FundShareBlock m_fundShares;
 };
 
 }  // namespace tt::info
