@@ -61,6 +61,20 @@ protected:
         return nullptr;
     }
 
+    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
+    {
+        charts::ChangeChartTo("000001", "SZ", 0);
+        chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+        const bool marked = WaitUntil([&] {
+            chart = KLineChartOf(terminal.Frame(), "000001");
+            if (chart)
+                chart->Reflash();
+            return chart && !DiaryMarks(*chart).empty();
+        });
+        return marked ? chart : nullptr;
+    }
+
     /// The diary marks that the chart's overlay drew.
     static std::vector<ChartMarkHit> DiaryMarks(chartkernel::CVQWndPLXBaseChart& chart)
     {
@@ -113,14 +127,8 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
         << testing::PrintToString(texts);
 
     // Its diamond stands on the security's K-line chart, and opens it again in the diary.
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, mark.pane, &chartkernel::CVQWndChartLine::PaneNumber);
@@ -237,14 +245,8 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_FALSE(browse->CanEdit());
 
     // The cursor on the diamond's bar lists the entry and shows it in the browse view.
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
     ActiveVQView(kBrowseViewId);
     chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
     ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
