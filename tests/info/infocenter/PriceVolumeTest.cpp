@@ -1,7 +1,11 @@
 // The cost distribution and the shares of money by order size.
 
 #include "info/infocenter/pricevolume/CostDistribution.h"
+
+#include "frameworkapi/ui/Bitmap.h"
+#include "frameworkapi/ui/DC.h"
 #include "info/infocenter/pricevolume/FundShares.h"
+#include "info/infocenter/pricevolume/PriceVolumePanel.h"
 
 #include <gmock/gmock.h>
 
@@ -143,6 +147,22 @@ TEST(FundShareBlock, TheDayAndItsSpanShareOutTheMoneyBySize)
     // Nothing sold: nothing is worked out.
     FundShareGroup group;
     EXPECT_FALSE(ComputeDayShares({{1, 1, 1, 1}, {}}, group));
+}
+
+TEST(FundBars, ACrystalIsLitOnItsOwnSideAndANarrowOneIsOnlyFilled)
+{
+    const CBitmap picture(CSize{40, 40});
+    CDC dc(picture);
+    const auto brightness = [&](CPoint point) {
+        const COLORREF color = dc.GetPixel(point);
+        return (color & 0xFF) + (color >> 8 & 0xFF) + (color >> 16 & 0xFF);
+    };
+    DrawFundBar(dc, {0, 0, 20, 20}, 0x000080, 0x0000FF, FundLook::CrystalLeft);
+    EXPECT_GT(brightness({3, 10}), brightness({17, 10}));
+    DrawFundBar(dc, {0, 0, 20, 20}, 0x000080, 0x0000FF, FundLook::CrystalRight);
+    EXPECT_LT(brightness({3, 10}), brightness({17, 10}));
+    DrawFundBar(dc, {30, 0, 32, 20}, 0x000080, 0x0000FF, FundLook::CrystalLeft);
+    EXPECT_EQ(dc.GetPixel({31, 10}), 0x000080u);
 }
 
 }  // namespace

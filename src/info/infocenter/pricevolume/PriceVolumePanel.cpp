@@ -68,6 +68,40 @@ void RegisterPriceVolumePanel()
     RegistVQWndTemplate(kPriceVolumeTemplate, RuntimeClassOf<CVQWndKChartPV>());
 }
 
+void DrawFundBar(CDC& dc, const CRect& bar, COLORREF color, COLORREF light, FundLook::BarStyle style)
+{
+    if (bar.Height() <= 0 || bar.Width() <= 0)
+        return;
+    if (style == FundLook::Round) {
+        CVQDraw::draw_3DBarWE(dc, bar, bar.Width() / 2, color, light);
+        return;
+    }
+    dc.FillSolidRect(bar, color);
+    const int width = bar.Width();
+    if (width - 2 < 1)
+        return;
+    // A crystal: a gradient between the colour and a light tone of it, whitened towards its light side.
+    const auto channel = [](COLORREF value, int shift) { return static_cast<int>((value >> shift) & 0xFF); };
+    const auto mix = [&](COLORREF from, COLORREF to, int step, int steps) {
+        COLORREF mixed = 0;
+        for (const int shift : {0, 8, 16})
+            mixed |=
+                static_cast<COLORREF>(channel(from, shift) + (channel(to, shift) - channel(from, shift)) * step / steps)
+                << shift;
+        return mixed;
+    };
+    const COLORREF tone = mix(color, light, 1, 2);
+    const bool lightLeft = style == FundLook::CrystalLeft;
+    for (int column = 1; column <= width - 2; ++column) {
+        COLORREF shade = lightLeft ? mix(tone, color, column, width) : mix(color, tone, column, width);
+        if (lightLeft ? column < width / 2 : column > width / 2) {
+            const int strength = std::min(37 + 5 * (column - 1), 100);
+            shade = mix(0xFFFFFF, shade, strength, 100);
+        }
+        dc.FillSolidRect({bar.left + column, bar.top + 1, bar.left + column + 1, bar.bottom - 1}, shade);
+    }
+}
+
 // --- The fund tab -------------------------------------------------------------------------------------------------
 
 void CVQWnd_KFundPan::SetShares(const FundShareBlock& shares)
@@ -94,9 +128,9 @@ void CVQWnd_KFundPan::DrawTurnover(CDC& dc, const FundShareGroup& group, Scale s
             dc.TextOut(x + half - 12, m_area.top + 4, kSizes[k], m_look.text);
         const int sold = static_cast<int>(scale.height * group.sold[k] / largest);
         const int bought = static_cast<int>(scale.height * group.bought[k] / largest);
-        CVQDraw::draw_3DBarWE(dc, {x + half, scale.base - sold, x + 2 * half, scale.base}, half / 2, m_look.sold,
-                              0x00FF00);
-        CVQDraw::draw_3DBarWE(dc, {x, scale.base - bought, x + half, scale.base}, half / 2, m_look.bought, 0x00FFFF);
+        const auto style = static_cast<FundLook::BarStyle>(m_look.barStyle);
+        DrawFundBar(dc, {x + half, scale.base - sold, x + 2 * half, scale.base}, m_look.sold, m_look.soldLight, style);
+        DrawFundBar(dc, {x, scale.base - bought, x + half, scale.base}, m_look.bought, m_look.boughtLight, style);
         // The two amounts stack over the higher bar, so that they never run into each other.
         const int textHeight = dc.TextHeight();
         const int above = scale.base - std::max(sold, bought);
@@ -119,15 +153,15 @@ void CVQWnd_KFundPan::DrawNetFlow(CDC& dc, const FundShareGroup& group, Scale sc
         // A size that flowed the other way has a negative share here, and no bar.
         if (group.outflow[k] >= 0.01f) {
             const int height = static_cast<int>(scale.height * group.outflow[k] / largest);
-            CVQDraw::draw_3DBarWE(dc, {x, scale.base, x + width, scale.base + height}, width / 2, m_look.outflow,
-                                  0x00FF00);
+            DrawFundBar(dc, {x, scale.base, x + width, scale.base + height}, m_look.outflow, m_look.outflowLight,
+                        static_cast<FundLook::BarStyle>(m_look.barStyle));
             dc.TextOut(x, scale.base + height, TenThousands(group.outflow[k], group.net),
                        m_look.barColoredTexts ? m_look.outflow : m_look.text);
         }
         if (group.inflow[k] >= 0.01f) {
             const int height = static_cast<int>(scale.height * group.inflow[k] / largest);
-            CVQDraw::draw_3DBarWE(dc, {x, scale.base - height, x + width, scale.base}, width / 2, m_look.inflow,
-                                  0x00FFFF);
+            DrawFundBar(dc, {x, scale.base - height, x + width, scale.base}, m_look.inflow, m_look.inflowLight,
+                        static_cast<FundLook::BarStyle>(m_look.barStyle));
             dc.TextOut(x, scale.base - height - dc.TextHeight(), TenThousands(group.inflow[k], group.net),
                        m_look.barColoredTexts ? m_look.inflow : m_look.text);
         }
@@ -187,6 +221,10 @@ int CVQWndKChartPV::OnCreate()
         {22, &m_fundLook.sold},
         {23, &m_fundLook.inflow},
         {24, &m_fundLook.outflow},
+        {31, &m_fundLook.boughtLight},
+        {32, &m_fundLook.soldLight},
+        {33, &m_fundLook.inflowLight},
+        {34, &m_fundLook.outflowLight},
         {25, &m_fundLook.spanCaption},
         {26, &m_fundLook.spanCaptionBack},
         {27, &m_fundLook.text},
@@ -198,16 +236,30 @@ int CVQWndKChartPV::OnCreate()
     for (const auto& [block, color] : colors)
         RegisterSaveData(block, *color, SaveClass::Color);
     const std::pair<int, std::int32_t*> settings[] = {
-        {8, &m_look.followChartAxis}, {10, &m_look.westEastBack}, {13, &m_look.fromRight},
-        {14, &m_look.showRanges},     {15, &m_look.ranges[0]},    {16, &m_look.ranges[1]},
-        {17, &m_look.ranges[2]},      {18, &m_look.ranges[3]},    {36, &m_fundLook.barColoredTexts},
+        {8, &m_look.followChartAxis}, {10, &m_look.westEastBack}, {11, &m_look.fixedWidth},
+        {12, &m_look.dockWidth},      {13, &m_look.fromRight},    {14, &m_look.showRanges},
+        {15, &m_look.ranges[0]},      {16, &m_look.ranges[1]},    {17, &m_look.ranges[2]},
+        {18, &m_look.ranges[3]},      {35, &m_fundLook.barStyle}, {36, &m_fundLook.barColoredTexts},
     };
     for (const auto& [block, setting] : settings)
         RegisterSaveData(block, *setting, SaveClass::Setting);
     RegisterSaveData(20, m_tab);
     ReadRegistSaveDataFromFrame();
+    ApplyDockWidth(false);
     SelectTab(m_tab == FundTab && m_hasFundTab ? FundTab : CostTab);
     return 0;
+}
+
+void CVQWndKChartPV::ApplyDockWidth(bool takeCurrent)
+{
+    // Fixed, the window keeps the width it has when the user fixes it, and that width from then on.
+    if (!m_look.fixedWidth) {
+        SetDockSize(-1, -1);
+        return;
+    }
+    if (takeCurrent && GetClientRect().Width() > 0)
+        m_look.dockWidth = GetClientRect().Width();
+    SetDockSize(m_look.dockWidth, -1);
 }
 
 void CVQWndKChartPV::OnDestroy()
@@ -548,6 +600,7 @@ bool CVQWndKChartPV::OnSetPropertyInfo(PropertyPages& pages)
     cost.Row({prop::Check("坐标与K线同步", &m_look.followChartAxis)});
     cost.Row({"图示方式", prop::Choice({"靠左", "靠右"}, &m_look.fromRight)});
     cost.Row({"背景渐变方式", prop::Choice({"上下式", "左右式"}, &m_look.westEastBack)});
+    cost.Row({"显示模式", prop::Choice({"不固定", "固定"}, &m_look.fixedWidth)});
     cost.Row({"附加统计", prop::Choice({"不显示", "显示"}, &m_look.showRanges)});
     constexpr std::string_view kRangeLabels[] = {"统计参数①:", "统计参数②:", "统计参数③:", "统计参数④:"};
     for (std::size_t k = 0; k < m_look.ranges.size(); ++k)
@@ -560,13 +613,17 @@ bool CVQWndKChartPV::OnSetPropertyInfo(PropertyPages& pages)
     fund.Row(
         {"30日分布", prop::Color("前景", &m_fundLook.spanCaption), prop::Color("背景", &m_fundLook.spanCaptionBack)});
     fund.Row({prop::Check("同柱色一致", &m_fundLook.barColoredTexts)});
-    fund.Row({"成交分布", prop::Color("买入", &m_fundLook.bought), prop::Color("卖出", &m_fundLook.sold)});
-    fund.Row({"流入分布", prop::Color("流入", &m_fundLook.inflow), prop::Color("流出", &m_fundLook.outflow)});
+    fund.Row({"成交分布", prop::Color("买入", &m_fundLook.bought), prop::Color("买入1", &m_fundLook.boughtLight),
+              prop::Color("卖出", &m_fundLook.sold), prop::Color("卖出1", &m_fundLook.soldLight)});
+    fund.Row({"流入分布", prop::Color("流入", &m_fundLook.inflow), prop::Color("流入1", &m_fundLook.inflowLight),
+              prop::Color("流出", &m_fundLook.outflow), prop::Color("流出1", &m_fundLook.outflowLight)});
+    fund.Row({"画法", prop::Choice({"3D式", "水晶①", "水晶②"}, &m_fundLook.barStyle)});
     return true;
 }
 
 void CVQWndKChartPV::OnChangePropertyItemInfo(const PropertyChange&)
 {
+    ApplyDockWidth(true);
     m_changes = 1;
     Invalidate();
     m_fundPanel.Invalidate();

@@ -31,6 +31,8 @@ struct CostLook {
     std::int32_t westEastBack = 0;
     std::int32_t fromRight = 0;
     std::int32_t showRanges = 0;
+    std::int32_t fixedWidth = 0;  ///< keep `dockWidth` rather than share the view by ratio
+    std::int32_t dockWidth = 120;
     CostRanges ranges = {5, 10, 20, 30};
 };
 
@@ -41,7 +43,13 @@ struct FundLook {
     COLORREF spanCaption = 0xDCDCDC, spanCaptionBack = 0x373737;
     std::int32_t barColoredTexts = 1;
     COLORREF bought = 0x0000FF, sold = 0x006000, inflow = 0x0000FF, outflow = 0x006000;
+    COLORREF boughtLight = 0x00FFFF, soldLight = 0x00FF00, inflowLight = 0x00FFFF, outflowLight = 0x00FF00;
+    enum BarStyle : std::int32_t { Round = 0, CrystalLeft = 1, CrystalRight = 2 };
+    std::int32_t barStyle = Round;
 };
+
+/// Paints one bar of the fund tab in its style: round, or a crystal whose light side is the left or the right.
+void DrawFundBar(CDC& dc, const CRect& bar, COLORREF color, COLORREF light, FundLook::BarStyle style);
 
 /// The panel behind "资金": the shares of the cursor's day and of its span, as four groups of bars.
 class CVQWnd_KFundPan : public CVQWnd {
@@ -97,6 +105,7 @@ protected:
 
 private:
     void Recompute(const CRect& area);
+    void ApplyDockWidth(bool takeCurrent);
     void DrawCostDistribution(CDC& dc, const CRect& area);
     void DrawStatistics(CDC& dc, const CRect& area) const;
     int ChartRowOf(double price) const;
