@@ -37,6 +37,8 @@ enum : int {
     CashFlow = 353,
     ShareCapital = 400,
     CompanyBrief = 410,
+    FirstHistory = 500,
+    FirstCrossSection = 600,
 };
 }
 

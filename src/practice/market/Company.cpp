@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "base/Text.h"
 
 #include <numeric>
 
@@ -99,6 +100,35 @@ std::vector<Holding> Holders(const Market& market, int id)
         }
     }
     return holdings;
+}
+
+std::vector<FundStake> FundStakes(const Market& market, int id)
+{
+    const std::vector<Holding> holdings = Holders(market, id);
+    std::vector<FundStake> stakes;
+    if (holdings.empty())
+        return stakes;
+    const Security& stock = market.Securities()[id];
+    Dice dice = stock.dice.For("funds");
+    const std::vector<DayPlan> plans = market.Plans(id);
+    for (const Holding& holding : holdings) {
+        if (stakes.empty() || stakes.back().date != holding.date) {
+            // Funds that hold too little to be among the largest holders.
+            const double smallerPart = dice.Between(0, 0.03) * stock.floatPart;
+            const auto traded = std::ranges::upper_bound(plans, holding.date, {},
+                                                         [&](const DayPlan& plan) { return market.Dates()[plan.day]; });
+            stakes.push_back(
+                {.date = holding.date,
+                 .funds = dice.Below(40),
+                 .shares = static_cast<std::int64_t>(smallerPart * static_cast<double>(stock.shares)) / 100 * 100,
+                 .price = traded == plans.begin() ? 0 : (traded - 1)->close});
+        }
+        if (ContainsText(holding.name, "基金") || ContainsText(holding.name, "ETF")) {
+            ++stakes.back().funds;
+            stakes.back().shares += holding.shares;
+        }
+    }
+    return stakes;
 }
 
 std::string ProfileText(const Market& market, int id)

@@ -236,6 +236,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     folder.Offer("basedata\\AHList.ini", [&market = day.Generator()] { return MakeAHList(market); });
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
+    OfferFundRankings(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day.Generator());
     OfferPastDays(folder, day);
