@@ -258,14 +258,14 @@ void CVQView_FundHoldView::ToggleCalculation()
                 m_progress.SetPos(static_cast<int>(done), static_cast<int>(total));
             });
         };
-        const bool complete = ComputeRatios(records, HistoryOf, stop, progress);
-        if (complete)
+        const RatioRun run = ComputeRatios(records, HistoryOf, stop, progress);
+        if (run.complete)
             KeepComputed(kind, records);
-        Post([this, complete, kind, records = std::move(records)]() mutable {
+        Post([this, run, kind, records = std::move(records)]() mutable {
             // A ranking loaded meanwhile is not this one.
             if (kind == m_ranking.kind)
                 m_ranking.records = std::move(records);
-            OnCalculated(complete);
+            OnCalculated(run);
         });
     });
 }
@@ -283,13 +283,18 @@ void CVQView_FundHoldView::StopCalculation()
     m_bar->ShowButton(FundCmd::Progress, false);
 }
 
-void CVQView_FundHoldView::OnCalculated(bool complete)
+void CVQView_FundHoldView::OnCalculated(const RatioRun& run)
 {
     m_computing = false;
     m_worker = {};
     m_bar->SetButtonText(HoldingCmd::ComputeRatios, kComputeText, "计算占流通市值比例");
     m_bar->ShowButton(FundCmd::Progress, false);
-    m_status.SetText(complete ? Format("计算完成，共%d条记录", m_ranking.records.size()) : std::string(kNote));
+    if (!run.complete)
+        m_status.SetText(std::string(kNote));
+    else if (run.computed == 0)
+        m_status.SetText("注:计算占流通市值比需下载完整的日线数据和基本资料!");
+    else
+        m_status.SetText(Format("计算完成，%d条记录算出了占流通市值比", run.computed));
     ShowDate(m_date);
 }
 

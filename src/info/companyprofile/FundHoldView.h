@@ -73,7 +73,7 @@ private:
     void ShowReportDates();
     void RequestRanking();
     void StopCalculation();
-    void OnCalculated(bool complete);
+    void OnCalculated(const RatioRun& run);
     CVQSeleList_FundHold::Host HostState() const;
 
     CVQSeleList_FundHold m_current, m_previous;

@@ -64,9 +64,9 @@ int DateBefore(const Ranking& ranking, int date)
     return older != ranking.dates.end() ? *older : 0;
 }
 
-bool ComputeRatios(std::vector<FundRankRecord>& records,
-                   const std::function<SecurityHistory(const FundRankRecord&)>& history, std::stop_token stop,
-                   const RatioProgress& progress)
+RatioRun ComputeRatios(std::vector<FundRankRecord>& records,
+                       const std::function<SecurityHistory(const FundRankRecord&)>& history, std::stop_token stop,
+                       const RatioProgress& progress)
 {
     // Every record of a security, at whichever date, takes its figures from one read of its history.
     std::vector<std::vector<std::size_t>> securities;
@@ -78,18 +78,20 @@ bool ComputeRatios(std::vector<FundRankRecord>& records,
             securities.emplace_back();
         securities[place->second].push_back(n);
     }
+    RatioRun run;
     std::size_t done = 0;
     for (const std::vector<std::size_t>& same : securities) {
         if (stop.stop_requested())
-            return false;
+            return run;
         if (progress)
             progress(done, records[same.front()]);
         const SecurityHistory read = history(records[same.front()]);
         for (const std::size_t n : same)
-            ComputeRatio(records[n], read);
+            run.computed += ComputeRatio(records[n], read) ? 1 : 0;
         done += same.size();
     }
-    return true;
+    run.complete = true;
+    return run;
 }
 
 }  // namespace tt::profile

@@ -39,11 +39,17 @@ struct SecurityHistory {
 /// Told before each security is read: how many records are done, and the record.
 using RatioProgress = std::function<void(std::size_t done, const FundRankRecord& record)>;
 
+/// How far a calculation came.
+struct RatioRun {
+    bool complete = false;     ///< no stop was asked for before the end
+    std::size_t computed = 0;  ///< records that got a ratio
+};
+
 /// Works out each record's ratio of the value held to the circulating market value at its date, and the shares that
 /// the value stands for. A security's history is read once for all its records. A record whose date has no price
-/// or no report keeps its figures. False when a stop was asked for before the end.
-bool ComputeRatios(std::vector<FundRankRecord>& records,
-                   const std::function<SecurityHistory(const FundRankRecord&)>& history, std::stop_token stop,
-                   const RatioProgress& progress = {});
+/// or no report keeps its figures.
+RatioRun ComputeRatios(std::vector<FundRankRecord>& records,
+                       const std::function<SecurityHistory(const FundRankRecord&)>& history, std::stop_token stop,
+                       const RatioProgress& progress = {});
 
 }  // namespace tt::profile

@@ -61,7 +61,9 @@ TEST(FundRanking, RatiosUseThePriceAndTheReportOfTheDate)
         return SecurityHistory{.bars = {Bar(20260301, 10), Bar(20260629, 20), Bar(20260701, 40)},
                                .reports = {Report(20251231, 1000)}};
     };
-    EXPECT_TRUE(ComputeRatios(records, history, {}));
+    const RatioRun run = ComputeRatios(records, history, {});
+    EXPECT_TRUE(run.complete);
+    EXPECT_EQ(run.computed, 3u);
     EXPECT_EQ(read, (std::vector<std::string>{"000001", "000002"}));  // once each
     EXPECT_FLOAT_EQ(records[0].circulatingRatio, 0.5f);               // 1e6 of 1e7 x 20
     EXPECT_DOUBLE_EQ(records[0].quantity, 50000);
@@ -71,9 +73,10 @@ TEST(FundRanking, RatiosUseThePriceAndTheReportOfTheDate)
 
     std::stop_source stop;
     std::vector<FundRankRecord> again = records;
-    const bool complete = ComputeRatios(again, history, stop.get_token(),
-                                        [&](std::size_t, const FundRankRecord&) { stop.request_stop(); });
-    EXPECT_FALSE(complete);
+    const RatioRun stopped = ComputeRatios(again, history, stop.get_token(),
+                                           [&](std::size_t, const FundRankRecord&) { stop.request_stop(); });
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_EQ(stopped.computed, 2u);  // the first security's records, read before the stop was seen
 }
 
 TEST(FundRanking, LocalFilesAreReadOnlyWhenTheyHoldWhatTheirHeadSays)

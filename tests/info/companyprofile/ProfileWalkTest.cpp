@@ -1,7 +1,12 @@
 // The company information browser through the real plug-ins against the practice market: F10 on a stock, a walk
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
+#include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/CompanyProfile.h"
+#include "info/companyprofile/FundHoldView.h"
+#include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -55,6 +60,49 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+}
+
+TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    // The holders of a company are at hand once its page has been shown.
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    const std::string largest = Profile()->Figures().holders.front().name.str();
+
+    CVQResource& module = *GetResourceClass(kResourceName);
+    CMenu menu;
+    module.GetResourceAppStudioMenu("资讯", menu);
+    ASSERT_TRUE(menu.Find(MenuId::HolderSearch));
+    module.DoResourceAppStudioMenu(MenuId::HolderSearch);
+    auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
+    ASSERT_TRUE(search);
+    search->Search(largest);
+    ASSERT_TRUE(WaitUntil([&] { return !search->IsSearching(); }, 60000));
+    EXPECT_TRUE(search->ProgressText().starts_with("搜索完成，共发现:")) << search->ProgressText();
+    const auto found = search->List().Rows<Shareholding>();
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::ranges::all_of(found, [&](const Shareholding& each) { return each.holder == largest; }));
+    EXPECT_TRUE(std::ranges::any_of(found, [](const Shareholding& each) { return each.code == "000001"; }));
+
+    // The ranking comes from the server the first time it is shown.
+    const MenuItem* heaviest = menu.Find(MenuId::FirstFundRanking + 1);
+    ASSERT_TRUE(heaviest);
+    EXPECT_EQ(heaviest->text, "基金重仓排行");
+    module.DoResourceAppStudioMenu(heaviest->id);
+    auto* funds = dynamic_cast<CVQView_FundHoldView*>(FindVQView(kFundHoldViewId));
+    ASSERT_TRUE(funds);
+    ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
+    const auto lines = funds->CurrentList().Rows<FundRankRecord>();
+    EXPECT_TRUE(std::ranges::is_sorted(lines, std::greater{}, &FundRankRecord::value));
+    EXPECT_TRUE(std::ranges::all_of(lines, [&](const FundRankRecord& each) { return each.date == funds->Date(); }));
+    EXPECT_GT(funds->PreviousList().GetRecordCount(), 0);
+    EXPECT_EQ(funds->Shown().dates.size(), 4u);
+
+    funds->LoadRanking(IndustryHoldings);
+    ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
+    const auto industries = funds->CurrentList().Rows<FundRankRecord>();
+    EXPECT_TRUE(std::ranges::is_sorted(industries, {}, [](const FundRankRecord& each) { return each.code.view(); }));
 }
 
 }  // namespace
