@@ -253,41 +253,6 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
     return page.Finish();
 }
 
-std::string CrossSectionPage(const ShownSecurity& security, std::string_view section,
-                             const std::vector<ReportColumn>& columns,
-                             const std::vector<std::vector<std::string>>& rows)
-{
-    HtmlPage page(Title(security, section));
-    page.Raw("<table><tr>");
-    for (const ReportColumn& column : columns)
-        page.Raw("<th>" + EscapeHtml(column.name) + "</th>");
-    page.Raw("</tr>");
-    for (const std::vector<std::string>& row : rows) {
-        page.Raw("<tr>");
-        for (const std::string& cell : row)
-            page.Raw("<td class=\"n\">" + EscapeHtml(cell) + "</td>");
-        page.Raw("</tr>");
-    }
-    page.Raw("</table>");
-    return page.Finish();
-}
-
-std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
-                        const std::vector<ReportColumn>& columns,
-                        const std::function<std::string(const BaseData_BB&, int item)>& cell)
-{
-    if (figures.reports.empty())
-        return EmptyPage(security, section, "暂无报告。");
-    std::vector<std::vector<std::string>> rows;
-    for (int number = 1; const BaseData_BB& report : figures.reports | std::views::reverse) {
-        std::vector<std::string>& row = rows.emplace_back();
-        for (const ReportColumn& column : columns)
-            row.push_back(column.item == kRowNumberColumn ? Format("%d", number) : cell(report, column.item));
-        ++number;
-    }
-    return CrossSectionPage(security, section, columns, rows);
-}
-
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text)
 {
     HtmlPage page(Title(security, "文本资料"));

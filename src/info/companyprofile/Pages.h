@@ -39,15 +39,8 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
 struct ReportColumn {
     int item = 0;
     std::string name;
+    char kind = 'N';  ///< as the item's definition says: 'N' a number, 'd' a date, else text
 };
-/// A history comparison: one row for each report, newest first; `cell` gives an item's text of a report.
-std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
-                        const std::vector<ReportColumn>& columns,
-                        const std::function<std::string(const BaseData_BB&, int item)>& cell);
-/// A cross-section comparison: one row for each security, already as texts.
-std::string CrossSectionPage(const ShownSecurity& security, std::string_view section,
-                             const std::vector<ReportColumn>& columns,
-                             const std::vector<std::vector<std::string>>& rows);
 /// A text file's page, or the notice that it is on its way.
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
 /// A section without figures for this security.

@@ -17,7 +17,7 @@ namespace tt::profile {
 
 namespace {
 
-constexpr int kTreeId = 1, kPageId = 2;
+constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
 constexpr int kMostRecords = 360;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
@@ -55,7 +55,8 @@ std::string SectionName(std::string_view name)
 /// Where an item of a table's column comes from.
 constexpr int kFirstSummaryItem = 500, kFirstReportItem = 2000;
 
-/// The names of a table's columns, as the item tables of the quote, the summaries and the reports give them.
+/// The names of a table's columns, as the item tables of the quote, the summaries and the reports give them. The
+/// list numbers its lines itself.
 std::vector<ReportColumn> ReportColumns(std::span<const int> items)
 {
     std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
@@ -63,13 +64,23 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
         std::ranges::move(quotes::GetBaseFieldDefines(library), std::back_inserter(fields));
     std::vector<ReportColumn> columns;
     for (const int item : items) {
+        if (item == kRowNumberColumn)
+            continue;
         const auto field = std::ranges::find(fields, item, &BaseDataFieldDefine::id);
-        columns.push_back({item, item == kRowNumberColumn ? "序号"
-                                 : field != fields.end()  ? field->name.str()
-                                                          : Format("%d", item)});
+        if (field == fields.end())
+            columns.push_back({item, Format("%d", item)});
+        else
+            columns.push_back(
+                {item,
+                 field->unit.empty() ? field->name.str() : Format("%s(%s)", field->name.view(), field->unit.view()),
+                 field->kind});
     }
     return columns;
 }
+
+constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
+/// The list's share of the pane; the diagram has the rest.
+constexpr int kReportPercent = 65;
 
 }  // namespace
 
@@ -110,12 +121,44 @@ void SectionTree::OnSize(CSize size)
 
 int PagePane::OnCreate()
 {
-    return m_view.Create(this) ? CVQWnd::OnCreate() : -1;
+    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) || !m_graph.Create("示意图", this, kGraphId))
+        return -1;
+    m_graph.SetList(&m_report);
+    m_report.onChartChange = [this] { m_graph.Invalidate(); };
+    Arrange();
+    return CVQWnd::OnCreate();
 }
 
-void PagePane::OnSize(CSize size)
+void PagePane::OnSize(CSize)
 {
-    m_view.MoveWindow({0, 0, size.cx, size.cy});
+    Arrange();
+}
+
+void PagePane::Arrange()
+{
+    const CRect client = GetClientRect();
+    const int split = client.top + client.Height() * kReportPercent / 100;
+    m_view.MoveWindow(client);
+    m_report.MoveWindow({client.left, client.top, client.right, split});
+    m_graph.MoveWindow({client.left, split, client.right, client.bottom});
+    m_view.ShowWindow(!m_showsTable);
+    m_report.ShowWindow(m_showsTable);
+    m_graph.ShowWindow(m_showsTable);
+}
+
+void PagePane::ShowPage(const std::string& html)
+{
+    m_view.SetPage(html);
+    m_showsTable = false;
+    Arrange();
+}
+
+void PagePane::ShowTable(std::string title, ReportTable table)
+{
+    m_report.SetListTitle(std::move(title));
+    m_report.ShowTable(std::move(table));
+    m_showsTable = true;
+    Arrange();
 }
 
 bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
@@ -270,22 +313,27 @@ std::string CVQView_BaseView::SectionPage() const
     default: break;
     }
     const profile::Section* section = FindSection(m_section);
-    if (section && section->kind == SectionKind::CrossSection)
-        return CrossSectionPage(m_security, section->name, ReportColumns(section->columns),
-                                CrossSectionRows(section->columns));
-    if (section && section->kind == SectionKind::History)
-        return HistoryPage(
-            m_security, section->name, m_figures, ReportColumns(section->columns),
-            [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, true); });
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
 }
 
-std::vector<std::vector<std::string>> CVQView_BaseView::CrossSectionRows(std::span<const int> columns) const
+std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportColumn>& columns) const
+{
+    std::vector<ReportLine> lines;
+    for (const BaseData_BB& report : m_figures.reports | std::views::reverse) {
+        ReportLine& line = lines.emplace_back();
+        line.date = quotes::GetBaseItem(&report, kReportDateItem, true);
+        for (const ReportColumn& column : columns)
+            line.texts.push_back(quotes::GetBaseItem(&report, column.item, true));
+    }
+    return lines;
+}
+
+std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<ReportColumn>& columns) const
 {
     // Every security of the same kind in the shown one's market.
     const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
     const int kind = quotes::GetStockType(m_security.code, m_security.market);
-    std::vector<std::vector<std::string>> rows;
+    std::vector<ReportLine> lines;
     for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber)) {
         if (quotes::GetStockType(code.code.view(), m_security.market) != kind)
             continue;
@@ -293,24 +341,32 @@ std::vector<std::vector<std::string>> CVQView_BaseView::CrossSectionRows(std::sp
         const auto data = quotes::GetStockInterface(code.code.view(), m_security.market);
         if (!quote)
             continue;
-        std::vector<std::string>& row = rows.emplace_back();
-        for (const int item : columns) {
-            if (item == kRowNumberColumn)
-                row.push_back(Format("%d", rows.size()));
-            else if (item < kFirstSummaryItem)
-                row.push_back(quotes::GetBaseItem(&*quote, item, true));
-            else if (item < kFirstReportItem && data && data->summary)
-                row.push_back(quotes::GetBaseItem(data->summary, item, true));
+        ReportLine& line = lines.emplace_back(
+            ReportLine{.market = m_security.market, .code = code.code.str(), .name = code.name.str()});
+        for (const ReportColumn& column : columns) {
+            if (column.item < kFirstSummaryItem)
+                line.texts.push_back(quotes::GetBaseItem(&*quote, column.item, true));
+            else if (column.item < kFirstReportItem && data && data->summary)
+                line.texts.push_back(quotes::GetBaseItem(data->summary, column.item, true));
             else
-                row.emplace_back();
+                line.texts.emplace_back();
         }
     }
-    return rows;
+    return lines;
 }
 
 void CVQView_BaseView::Present()
 {
-    m_page.View().SetPage(SectionPage());
+    const profile::Section* section = FindSection(m_section);
+    const bool history = section && section->kind == SectionKind::History;
+    if (!history && !(section && section->kind == SectionKind::CrossSection)) {
+        m_page.ShowPage(SectionPage());
+        return;
+    }
+    std::vector<ReportColumn> columns = ReportColumns(section->columns);
+    std::vector<ReportLine> lines = history ? HistoryLines(columns) : CrossSectionLines(columns);
+    m_page.ShowTable(Format("%s(%s) %s", m_security.name, m_security.code, SectionName(section->name)),
+                     MakeReportTable(std::move(columns), std::move(lines), history));
 }
 
 bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)

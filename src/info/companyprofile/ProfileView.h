@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/ReportList.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
@@ -29,18 +30,29 @@ private:
     CTreeCtrl m_tree;
 };
 
-/// The pane that shows a section's page.
+/// The pane that shows a section: its page, or its table over the diagram of a column.
 class PagePane : public CVQWnd {
 public:
     CHtmlView& View() { return m_view; }
     const CHtmlView& View() const { return m_view; }
+    CVQList_Report& Report() { return m_report; }
+    const CVQList_Report& Report() const { return m_report; }
+    CVQWnd_BaseGrap& Graph() { return m_graph; }
+    void ShowPage(const std::string& html);
+    void ShowTable(std::string title, ReportTable table);
+    bool ShowsTable() const { return m_showsTable; }
 
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
 
 private:
+    void Arrange();
+
     CHtmlView m_view;
+    CVQList_Report m_report;
+    CVQWnd_BaseGrap m_graph;
+    bool m_showsTable = false;
 };
 
 /// Asks for each file at most once in five minutes: a server without the file is not asked again and again.
@@ -72,7 +84,11 @@ public:
     int Section() const { return m_section; }
     const ShownSecurity& Security() const { return m_security; }
     const CompanyFigures& Figures() const { return m_figures; }
-    std::string ShownText() const { return m_page.View().GetShownText(); }
+    /// The page's text, or the title of the table.
+    std::string ShownText() const
+    {
+        return m_page.ShowsTable() ? m_page.Report().GetListTitle() : m_page.View().GetShownText();
+    }
     SectionTree& Tree() { return m_tree; }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
@@ -89,8 +105,10 @@ private:
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
-    /// The rows of a cross-section table over the securities of the shown one's kind.
-    std::vector<std::vector<std::string>> CrossSectionRows(std::span<const int> columns) const;
+    /// The lines of a history table, one for each report, newest first.
+    std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
+    /// The lines of a cross-section table over the securities of the shown one's kind.
+    std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
     std::optional<std::string> ReadText() const;
     std::string TextFile() const;
 

@@ -1,0 +1,312 @@
+#include "info/companyprofile/ReportList.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+
+#include <cmath>
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kLineNumberWidth = 36;
+constexpr int kNumberWidth = 90, kTextWidth = 80;
+
+/// Colours of the diagram.
+namespace GraphColor {
+constexpr COLORREF Back = RGB(230, 230, 250), Axis = RGB(0, 0, 0), Rising = RGB(255, 0, 0), Falling = RGB(0, 255, 0),
+                   Current = RGB(255, 255, 0), Label = RGB(139, 0, 0);
+}
+constexpr int kAxisFont = 12, kTitleFont = 14;
+constexpr int kLeftMargin = 60, kRightMargin = 5, kBottomMargin = 20;
+constexpr int kWidestPitch = 60;
+constexpr int kLabelRoom = 60;  ///< pixels between two labels under the bars
+
+int GapOf(double pitch)
+{
+    return pitch >= kWidestPitch ? 5 : pitch >= 5 ? 2 : pitch > 1 ? 1 : 0;
+}
+
+/// Big numbers are labelled in ten thousands or millions.
+std::pair<double, std::string_view> UnitOf(double maximum)
+{
+    if (maximum > 10000000)
+        return {1000000, "x1000000"};
+    if (maximum > 100000)
+        return {10000, "x10000"};
+    return {1, ""};
+}
+
+/// A date as yyyymmdd, whatever separates its parts.
+std::optional<double> DateValue(std::string_view text)
+{
+    std::string digits;
+    std::ranges::copy_if(text, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    return digits.empty() ? std::nullopt : ParseDouble(digits);
+}
+
+}  // namespace
+
+bool IsDate(const ReportColumn& column)
+{
+    return column.kind == 'd' || column.kind == 'D';
+}
+
+ReportTable MakeReportTable(std::vector<ReportColumn> columns, std::vector<ReportLine> lines, bool history)
+{
+    ReportTable table{.columns = std::move(columns), .lines = std::move(lines), .newestLast = history};
+    table.numeric.assign(table.columns.size(), true);
+    for (ReportLine& line : table.lines) {
+        line.texts.resize(table.columns.size());
+        line.values.resize(table.columns.size());
+        for (std::size_t n = 0; n < table.columns.size(); ++n) {
+            const std::string_view text = Trim(line.texts[n]);
+            line.values[n] = IsDate(table.columns[n]) ? DateValue(text) : ParseDouble(text);
+            if (!text.empty() && !line.values[n])
+                table.numeric[n] = false;
+        }
+    }
+    return table;
+}
+
+int CVQList_Report::OnCreate()
+{
+    SetListItemOrder(true, kLineNumberWidth);
+    EnableSort(true);
+    EnableMultiSelect(true);
+    return HoldingList::OnCreate();
+}
+
+void CVQList_Report::ShowTable(ReportTable table)
+{
+    m_table = std::move(table);
+    std::vector<ListColumn<ReportLine>> columns;
+    for (std::size_t n = 0; n < m_table.columns.size(); ++n) {
+        const std::string& title = m_table.columns[n].name;
+        if (m_table.numeric[n])
+            // Sorted by the value, shown as the quote service writes it; a blank sorts below every number.
+            columns.push_back({title,
+                               kNumberWidth,
+                               [n](const ReportLine& line) { return line.values[n].value_or(-HUGE_VAL); },
+                               {.align = ListAlign::Right},
+                               [n](const ReportLine& line, ListCell& cell) { cell.text = line.texts[n]; }});
+        else
+            columns.push_back({title, kTextWidth, [n](const ReportLine& line) { return line.texts[n]; }});
+    }
+    SetHeadDef(columns);
+    SetListData(m_table.lines);
+    if (m_chartColumn >= std::ssize(m_table.columns) || m_chartColumn < 0 || !m_table.numeric[m_chartColumn]) {
+        const auto first = std::ranges::find(m_table.numeric, true);
+        m_chartColumn = first == m_table.numeric.end() ? -1 : static_cast<int>(first - m_table.numeric.begin());
+    }
+    if (onChartChange)
+        onChartChange();
+}
+
+void CVQList_Report::ChooseColumn(int column)
+{
+    // The shown column past the line numbers, in the order that the user has given the heads.
+    const int place = column - 1;
+    const std::vector<int>& order = GetHeadOrder();
+    if (place < 0 || place >= std::ssize(order) || !m_table.numeric[order[place]])
+        return;
+    m_chartColumn = order[place];
+    if (onChartChange)
+        onChartChange();
+}
+
+void CVQList_Report::OnSetListHeadSort(int column)
+{
+    HoldingList::OnSetListHeadSort(column);
+    ChooseColumn(column);
+}
+
+void CVQList_Report::OnLButtonDown(UINT flags, CPoint point)
+{
+    HoldingList::OnLButtonDown(flags, point);
+    if (!GetHeadRect().PtInRect(point) && GetRecordFromPoint(point) >= 0)
+        ChooseColumn(GetColumnFromPoint(point));
+}
+
+void CVQList_Report::OnChangedSelectItem(int line)
+{
+    HoldingList::OnChangedSelectItem(line);
+    if (onChartChange)
+        onChartChange();
+}
+
+quotes::VQLPARAM_STOCKCODE CVQList_Report::SecurityOf(int record) const
+{
+    const ReportLine* line = GetRecordData<ReportLine>(record);
+    quotes::VQLPARAM_STOCKCODE security;
+    if (line && !line->code.empty()) {
+        security.market = line->market;
+        security.code = line->code;
+        security.name = line->name;
+    }
+    return security;
+}
+
+void CVQList_Report::BuildMenu(CMenu& menu, int clicked)
+{
+    if (clicked >= 0) {
+        AddSecurityItems(menu);
+        menu.AddSeparator();
+    }
+    menu.Add(HoldingCmd::Copy, "复制到剪贴板(&C)");
+}
+
+/// Where the diagram draws: the plot area, the lines by position and their values.
+struct CVQWnd_BaseGrap::Plot {
+    CRect area;  ///< left and top of the plot, right edge, base line
+    double pitch = 0;
+    int gap = 0;
+    std::vector<int> records;  ///< by position from the left
+    std::vector<double> values;
+    ChartRange range;
+    ValueScale scale{{}, ScaleKind::Standard, 0};
+    bool dates = false;
+
+    int Left(std::size_t position) const
+    {
+        return area.left + static_cast<int>(static_cast<double>(position) * pitch) + gap;
+    }
+    int Right(std::size_t position) const
+    {
+        return area.left + static_cast<int>(static_cast<double>(position + 1) * pitch);
+    }
+    int Y(double value) const { return area.top + scale.Offset(value); }
+};
+
+std::optional<CVQWnd_BaseGrap::Plot> CVQWnd_BaseGrap::Layout() const
+{
+    if (!m_list || m_list->ChartColumn() < 0)
+        return std::nullopt;
+    const ReportTable& table = m_list->Table();
+    const auto column = static_cast<std::size_t>(m_list->ChartColumn());
+    const CRect client = GetClientRect();
+    Plot plot;
+    plot.area = {client.left + kLeftMargin, client.top + kAxisFont + std::max(kTitleFont, 15),
+                 client.right - kRightMargin, client.bottom - kBottomMargin};
+    const int lines = m_list->GetLineCount();
+    if (lines <= 0 || plot.area.Width() <= 0 || plot.area.Height() <= 1)
+        return std::nullopt;
+    for (int position = 0; position < lines; ++position) {
+        const int line = table.newestLast ? lines - 1 - position : position;
+        const int record = m_list->GetDataBufferRecord(line);
+        plot.records.push_back(record);
+        plot.values.push_back(record >= 0 ? table.lines[record].values[column].value_or(0) : 0);
+    }
+    plot.pitch = std::min<double>(kWidestPitch, static_cast<double>(plot.area.Width()) / lines);
+    plot.gap = GapOf(plot.pitch);
+    plot.dates = IsDate(table.columns[column]);
+    plot.range = RangeOf(plot.values, plot.dates);
+    plot.scale = ValueScale(plot.range, m_scale, plot.area.Height() - 1);
+    return plot;
+}
+
+void CVQWnd_BaseGrap::SetScale(ScaleKind kind)
+{
+    m_scale = kind;
+    Invalidate();
+}
+
+void CVQWnd_BaseGrap::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    CVQDraw::draw_GradientFillNS(dc, client, GraphColor::Back, GraphColor::Back);
+    const std::optional<Plot> plot = Layout();
+    const ReportTable* table = m_list ? &m_list->Table() : nullptr;
+    const int current = m_list ? m_list->CursorRecord() : -1;
+    dc.SelectObject(CFont(kTitleFont));
+    std::string title = plot ? table->columns[m_list->ChartColumn()].name : std::string("示意图");
+    if (plot && current >= 0 && !table->lines[current].code.empty()) {
+        const ReportLine& line = table->lines[current];
+        title += Format("  %s %s (%s)", line.code, line.name, Trim(line.texts[m_list->ChartColumn()]));
+    }
+    dc.TextOut(1, 1, title, GraphColor::Label);
+    if (!plot)
+        return;
+    const CRect& area = plot->area;
+    dc.SelectObject(CFont(kAxisFont));
+    dc.Line({area.left - 1, area.top - 2}, {area.left - 1, area.bottom + 5}, CPen{.color = GraphColor::Axis});
+    dc.Line({area.left - 1, area.bottom}, {area.right, area.bottom}, CPen{.color = GraphColor::Axis});
+    // Bars stand on the zero line.
+    const int base = plot->range.minimum < 0 ? plot->Y(0) : area.bottom;
+    if (plot->range.minimum < 0)
+        dc.Line({area.left, base}, {area.right, base}, CPen{.color = GraphColor::Axis});
+    dc.SetTextAlign(TA_RIGHT);
+    dc.TextOut(area.left - 3, base - kAxisFont / 2, "0", GraphColor::Axis);
+
+    const int labelEvery = std::max(1, static_cast<int>(kLabelRoom / std::max(plot->pitch, 1.0)));
+    dc.SetTextAlign(TA_CENTER);
+    for (std::size_t position = 0; position < plot->values.size(); ++position) {
+        const double value = plot->values[position];
+        const bool isCurrent = plot->records[position] == current && current >= 0;
+        const COLORREF color = isCurrent ? GraphColor::Current : value < 0 ? GraphColor::Falling : GraphColor::Rising;
+        const int top = std::min(plot->Y(value), base), bottom = std::max(plot->Y(value), base);
+        const int left = plot->Left(position), right = std::max(plot->Right(position), left + 1);
+        dc.FillSolidRect({left, top, right, std::max(bottom, top + 1)}, color);
+        const int centre = (left + right) / 2;
+        if (isCurrent) {
+            dc.TextOut(centre, top - kAxisFont - 2, Trim(table->lines[current].texts[m_list->ChartColumn()]),
+                       GraphColor::Label);
+            dc.TextOut(centre, area.bottom + 4, "↑", GraphColor::Axis);
+        } else if (table->newestLast && position % labelEvery == 0) {
+            // A report's year under its bar.
+            dc.TextOut(centre, area.bottom + 4,
+                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4), GraphColor::Axis);
+        }
+    }
+    // Ticks at a third, two thirds and the top.
+    const auto [divisor, unit] =
+        plot->dates ? std::pair<double, std::string_view>{10000, ""} : UnitOf(plot->range.maximum);
+    dc.SetTextAlign(TA_RIGHT);
+    for (int part = 1; part <= 3; ++part) {
+        if (part == 3 && plot->range.maximum == 0)
+            continue;
+        const double tick = TickValue(plot->range, part);
+        const int y = plot->Y(tick);
+        dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = GraphColor::Axis});
+        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format("%.0f", tick / divisor), GraphColor::Axis);
+    }
+    dc.SetTextAlign(TA_LEFT);
+    dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, GraphColor::Axis);
+    if (plot->scale.Kind() == ScaleKind::Logarithmic)
+        dc.TextOut(area.left - kLeftMargin + 2, area.bottom - kAxisFont - 4, "Log", GraphColor::Axis);
+}
+
+void CVQWnd_BaseGrap::OnLButtonDown(UINT flags, CPoint point)
+{
+    const std::optional<Plot> plot = Layout();
+    if (plot && plot->pitch > 0 && point.x >= plot->area.left && point.x < plot->area.right) {
+        const auto position = static_cast<std::size_t>((point.x - plot->area.left - plot->gap) / plot->pitch);
+        if (position < plot->records.size())
+            m_list->SetCursorLine(m_list->GetListRecord(plot->records[position]));
+    }
+    CVQWnd::OnLButtonDown(flags, point);
+}
+
+void CVQWnd_BaseGrap::OnRButtonUp(UINT flags, CPoint point)
+{
+    CMenu menu;
+    menu.Add(kStandardScale, "标准坐标");
+    menu.Add(kLogarithmicScale, "对数坐标");
+    menu.CheckMenuRadioItem(m_scale == ScaleKind::Standard ? kStandardScale : kLogarithmicScale);
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+    CVQWnd::OnRButtonUp(flags, point);
+}
+
+bool CVQWnd_BaseGrap::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == kStandardScale || command == kLogarithmicScale) {
+        SetScale(command == kStandardScale ? ScaleKind::Standard : ScaleKind::Logarithmic);
+        return true;
+    }
+    return CVQWnd::OnVQProcessor(command, argument);
+}
+
+}  // namespace tt::profile
