@@ -90,6 +90,7 @@ public:
         return m_page.ShowsTable() ? m_page.Report().GetListTitle() : m_page.View().GetShownText();
     }
     SectionTree& Tree() { return m_tree; }
+    CVQList_Report& Report() { return m_page.Report(); }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
 

@@ -7,12 +7,15 @@
 #include "frameworkapi/ui/VQDraw.h"
 
 #include <cmath>
+#include <ranges>
 
 namespace tt::profile {
 
 namespace {
 
 constexpr int kLineNumberWidth = 36;
+/// The code of a security reads as a number, and sorts as one, but a diagram of codes shows nothing.
+constexpr int kCodeItem = 11;
 constexpr int kNumberWidth = 90, kTextWidth = 80;
 
 /// Colours of the diagram.
@@ -40,12 +43,22 @@ std::pair<double, std::string_view> UnitOf(double maximum)
     return {1, ""};
 }
 
-/// A date as yyyymmdd, whatever separates its parts.
+/// A date as yyyymmdd, whatever separates its parts; a month alone (a report's period) counts as its first day.
 std::optional<double> DateValue(std::string_view text)
 {
+    constexpr std::size_t kMonthDigits = 6;
     std::string digits;
     std::ranges::copy_if(text, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits.size() == kMonthDigits)
+        digits += "01";
     return digits.empty() ? std::nullopt : ParseDouble(digits);
+}
+
+/// Wide enough for the title: in 宋体 a byte of text is half as wide as the font is high.
+int WidthFor(std::string_view title, int least)
+{
+    constexpr int kPixelsPerByte = 7, kPadding = 10;
+    return std::max(least, static_cast<int>(title.size()) * kPixelsPerByte + kPadding);
 }
 
 }  // namespace
@@ -69,6 +82,9 @@ ReportTable MakeReportTable(std::vector<ReportColumn> columns, std::vector<Repor
                 table.numeric[n] = false;
         }
     }
+    table.charted = table.numeric;
+    for (std::size_t n = 0; n < table.columns.size(); ++n)
+        table.charted[n] = table.charted[n] && table.columns[n].item != kCodeItem;
     return table;
 }
 
@@ -94,13 +110,18 @@ void CVQList_Report::ShowTable(ReportTable table)
                                {.align = ListAlign::Right},
                                [n](const ReportLine& line, ListCell& cell) { cell.text = line.texts[n]; }});
         else
-            columns.push_back({title, kTextWidth, [n](const ReportLine& line) { return line.texts[n]; }});
+            columns.push_back(
+                {title, WidthFor(title, kTextWidth), [n](const ReportLine& line) { return line.texts[n]; }});
     }
     SetHeadDef(columns);
     SetListData(m_table.lines);
-    if (m_chartColumn >= std::ssize(m_table.columns) || m_chartColumn < 0 || !m_table.numeric[m_chartColumn]) {
-        const auto first = std::ranges::find(m_table.numeric, true);
-        m_chartColumn = first == m_table.numeric.end() ? -1 : static_cast<int>(first - m_table.numeric.begin());
+    if (m_chartColumn >= std::ssize(m_table.columns) || m_chartColumn < 0 || !m_table.charted[m_chartColumn]) {
+        // The first figure that is no date, else the first date.
+        const auto columns = std::views::iota(0, static_cast<int>(m_table.columns.size()));
+        const auto figure =
+            std::ranges::find_if(columns, [&](int n) { return m_table.charted[n] && !IsDate(m_table.columns[n]); });
+        const auto number = std::ranges::find_if(columns, [&](int n) { return m_table.charted[n]; });
+        m_chartColumn = figure != columns.end() ? *figure : number != columns.end() ? *number : -1;
     }
     if (onChartChange)
         onChartChange();
@@ -111,7 +132,7 @@ void CVQList_Report::ChooseColumn(int column)
     // The shown column past the line numbers, in the order that the user has given the heads.
     const int place = column - 1;
     const std::vector<int>& order = GetHeadOrder();
-    if (place < 0 || place >= std::ssize(order) || !m_table.numeric[order[place]])
+    if (place < 0 || place >= std::ssize(order) || !m_table.charted[order[place]])
         return;
     m_chartColumn = order[place];
     if (onChartChange)

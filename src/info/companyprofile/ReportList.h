@@ -23,6 +23,7 @@ struct ReportLine {
 struct ReportTable {
     std::vector<ReportColumn> columns;
     std::vector<bool> numeric;  ///< every text of the column that is not blank reads as a number
+    std::vector<bool> charted;  ///< a figure that the diagram can show: a number, but not a code
     std::vector<ReportLine> lines;
     bool newestLast = false;  ///< a history of reports: the diagram puts the newest on the right
 };

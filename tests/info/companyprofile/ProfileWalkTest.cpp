@@ -8,6 +8,7 @@
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/ProfileView.h"
+#include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -60,6 +61,35 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+}
+
+TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::FirstCrossSection, "SZ", "000001");
+    ASSERT_TRUE(Profile());
+    CVQList_Report& list = Profile()->Report();
+    ASSERT_TRUE(WaitUntil([&] { return list.IsWindowVisible() && list.GetRecordCount() > 1; }));
+    const ReportTable& table = list.Table();
+    const auto price = std::ranges::find(table.columns, "成交价", &ReportColumn::name);
+    ASSERT_NE(price, table.columns.end());
+    const auto column = static_cast<std::size_t>(price - table.columns.begin());
+    // Shown after the line numbers.
+    const CPoint head = list.GetItemRect(-1, static_cast<int>(column) + 1).CenterPoint();
+    const auto shown = [&] {
+        std::vector<double> values;
+        for (int line = 0; line < list.GetLineCount(); ++line)
+            values.push_back(list.GetItemData<ReportLine>(line)->values[column].value_or(-1));
+        return values;
+    };
+    Click(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown(), std::greater{}));
+    EXPECT_EQ(list.ChartColumn(), static_cast<int>(column));
+    Click(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown()));
+    Click(list, head);
+    EXPECT_EQ(list.GetDataBufferRecord(0), 0);
+    EXPECT_EQ(list.GetDataBufferRecord(1), 1);
 }
 
 TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)

@@ -59,12 +59,15 @@ TEST(ReportDiagram, ScalesPutTheMaximumOnTopAndTheMinimumOnTheBase)
 
 TEST(ReportDiagram, ColumnsThatReadAsNumbersAreSortedAndCharted)
 {
-    const std::vector<ReportColumn> columns = {{2002, "报告期", 'd'}, {2004, "每股收益"}, {12, "名称", 'c'}};
+    const std::vector<ReportColumn> columns = {
+        {2002, "报告期", 'd'}, {2004, "每股收益"}, {12, "名称", 'c'}, {11, "代码"}};
     std::vector<ReportLine> lines(2);
-    lines[0].texts = {"2026-06-30", " 0.123", "甲"};
-    lines[1].texts = {"2026-03-31", "", "乙"};
+    lines[0].texts = {"2026-06-30", " 0.123", "甲", "000001"};
+    lines[1].texts = {"2026-03", "", "乙", "600000"};
     const ReportTable table = MakeReportTable(columns, lines, true);
-    EXPECT_EQ(table.numeric, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(table.numeric, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(table.charted, (std::vector<bool>{true, true, false, false}));
+    EXPECT_DOUBLE_EQ(*table.lines[1].values[0], 20260301);  // a period counts from its first day
     EXPECT_DOUBLE_EQ(*table.lines[0].values[0], 20260630);
     EXPECT_DOUBLE_EQ(*table.lines[0].values[1], 0.123);
     EXPECT_FALSE(table.lines[1].values[1]);  // blank, below every number when sorted
