@@ -61,6 +61,13 @@ int WidthFor(std::string_view title, int least)
     return std::max(least, static_cast<int>(title.size()) * kPixelsPerByte + kPadding);
 }
 
+/// The decimals of a figure as it is written.
+int DecimalsOf(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(Trim(text.substr(point + 1)).size());
+}
+
 }  // namespace
 
 bool IsDate(const ReportColumn& column)
@@ -105,7 +112,7 @@ void CVQList_Report::ShowTable(ReportTable table)
         if (m_table.numeric[n])
             // Sorted by the value, shown as the quote service writes it; a blank sorts below every number.
             columns.push_back({title,
-                               kNumberWidth,
+                               WidthFor(title, kNumberWidth),
                                [n](const ReportLine& line) { return line.values[n].value_or(-HUGE_VAL); },
                                {.align = ListAlign::Right},
                                [n](const ReportLine& line, ListCell& cell) { cell.text = line.texts[n]; }});
@@ -115,6 +122,8 @@ void CVQList_Report::ShowTable(ReportTable table)
     }
     SetHeadDef(columns);
     SetListData(m_table.lines);
+    if (GetCursorLine() < 0 && GetLineCount() > 0)
+        SetCursorLine(0, false);
     if (m_chartColumn >= std::ssize(m_table.columns) || m_chartColumn < 0 || !m_table.charted[m_chartColumn]) {
         // The first figure that is no date, else the first date.
         const auto columns = std::views::iota(0, static_cast<int>(m_table.columns.size()));
@@ -273,8 +282,10 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         dc.FillSolidRect({left, top, right, std::max(bottom, top + 1)}, color);
         const int centre = (left + right) / 2;
         if (isCurrent) {
-            dc.TextOut(centre, top - kAxisFont - 2, Trim(table->lines[current].texts[m_list->ChartColumn()]),
-                       GraphColor::Label);
+            // The value over its bar, kept right of the value axis.
+            const std::string_view label = Trim(table->lines[current].texts[m_list->ChartColumn()]);
+            const int half = dc.GetFont().TextWidth(label) / 2 + 1;
+            dc.TextOut(std::max(centre, area.left + half), top - kAxisFont - 2, label, GraphColor::Label);
             dc.TextOut(centre, area.bottom + 4, "↑", GraphColor::Axis);
         } else if (table->newestLast && position % labelEvery == 0) {
             // A report's year under its bar.
@@ -285,14 +296,24 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
     // Ticks at a third, two thirds and the top.
     const auto [divisor, unit] =
         plot->dates ? std::pair<double, std::string_view>{10000, ""} : UnitOf(plot->range.maximum);
+    // Ticks are written with the decimals of the figures, unless they are in ten thousands or more.
+    const int shownLine = current >= 0 ? current : plot->records.front();
+    const int decimals =
+        divisor == 1 && shownLine >= 0 ? DecimalsOf(table->lines[shownLine].texts[m_list->ChartColumn()]) : 0;
+    const std::string tickFormat = Format("%%.%df", decimals);
     dc.SetTextAlign(TA_RIGHT);
+    int labelled = base;
     for (int part = 1; part <= 3; ++part) {
         if (part == 3 && plot->range.maximum == 0)
             continue;
         const double tick = TickValue(plot->range, part);
         const int y = plot->Y(tick);
         dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = GraphColor::Axis});
-        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format("%.0f", tick / divisor), GraphColor::Axis);
+        // On a logarithmic scale the upper ticks close up: a label that would cover the one below is left out.
+        if (std::abs(labelled - y) < kAxisFont)
+            continue;
+        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format(tickFormat, tick / divisor), GraphColor::Axis);
+        labelled = y;
     }
     dc.SetTextAlign(TA_LEFT);
     dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, GraphColor::Axis);
