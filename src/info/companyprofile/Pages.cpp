@@ -163,6 +163,7 @@ std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigure
 {
     HtmlPage page(Title(security, "股东持股历史"));
     page.Heading(std::string(name));
+    page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
     page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
     for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
         const double shares = SharesAt(figures.reports, holding.date);

@@ -48,6 +48,8 @@ std::string EmptyPage(const ShownSecurity& security, std::string_view section, s
 
 /// The address that a holder's name links to: following it shows that holder's history.
 inline constexpr std::string_view kHolderLink = "app:holder[";
+/// The address that looks for a holder's holdings in every company.
+inline constexpr std::string_view kSearchLink = "app:search[";
 /// The addresses of the holder pages' dates.
 inline constexpr std::string_view kDateLink = "app:date[";
 

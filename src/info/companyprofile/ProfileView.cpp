@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -235,6 +236,9 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
+    } else if (const auto searched = LinkArgument(address, kSearchLink)) {
+        if (auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId)))
+            search->Search(Unescape(*searched));
     } else if (const auto date = LinkArgument(address, kDateLink)) {
         m_holder.clear();
         if (const int chosen = ToInt(*date); chosen != 0)

@@ -48,6 +48,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     const std::string largest = view.Figures().holders.back().name.str();
     view.FollowLink(std::string(kHolderLink) + largest + "]");
     EXPECT_TRUE(Shows("股东持股历史"));
+    EXPECT_TRUE(Shows("搜索其它持仓"));
 
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
@@ -107,7 +108,10 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     module.DoResourceAppStudioMenu(MenuId::HolderSearch);
     auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
     ASSERT_TRUE(search);
-    search->Search(largest);
+    // The holder's history page starts the search on its name.
+    Profile()->FollowLink(std::string(kHolderLink) + largest + "]");
+    Profile()->FollowLink(std::string(kSearchLink) + largest + "]");
+    EXPECT_TRUE(search->IsSearching());
     ASSERT_TRUE(WaitUntil([&] { return !search->IsSearching(); }, 60000));
     EXPECT_TRUE(search->ProgressText().starts_with("搜索完成，共发现:")) << search->ProgressText();
     const auto found = search->List().Rows<Shareholding>();
