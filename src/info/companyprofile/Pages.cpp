@@ -4,6 +4,7 @@
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/Templates.h"
 
 #include <algorithm>
 
@@ -43,76 +44,7 @@ double SharesAt(const std::vector<BaseData_BB>& reports, int date)
     return report ? report->items[ReportItem::TotalShares] * kTenThousand : 0;
 }
 
-/// A statement's rows: a name and the report item that holds it, in ten thousand yuan.
-struct StatementRow {
-    std::string_view name;
-    int item;
-};
-
-constexpr StatementRow kIncomeRows[] = {
-    {"主营业务收入(万元)", ReportItem::MainIncome},
-    {"主营业务利润(万元)", ReportItem::MainProfit},
-    {"净利润(万元)", ReportItem::NetProfit},
-};
-constexpr StatementRow kBalanceRows[] = {
-    {"总资产(万元)", ReportItem::TotalAssets},
-    {"股东权益(万元)", ReportItem::Equity},
-};
-constexpr StatementRow kCashFlowRows[] = {
-    {"经营活动现金流量净额(万元)", ReportItem::OperatingCashFlow},
-};
-
-void StatementTable(HtmlPage& page, const std::vector<BaseData_BB>& reports, std::span<const StatementRow> rows)
-{
-    const auto shown = reports | std::views::reverse | std::views::take(kStatementPeriods);
-    page.Raw("<table><tr><th>报告期</th>");
-    for (const BaseData_BB& report : shown)
-        page.Raw("<th>" + DateText(report.date) + "</th>");
-    page.Raw("</tr>");
-    for (const StatementRow& row : rows) {
-        page.Raw("<tr><td>" + EscapeHtml(row.name) + "</td>");
-        for (const BaseData_BB& report : shown)
-            page.Raw("<td class=\"n\">" + Money(report.items[row.item]) + "</td>");
-        page.Raw("</tr>");
-    }
-    page.Raw("</table>");
-}
-
 }  // namespace
-
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures)
-{
-    HtmlPage page(Title(security, "最新摘要"));
-    if (figures.company) {
-        page.Heading("公司");
-        page.Paragraph(Format("%s  所属行业：%s", figures.company->name.view(), figures.company->industry.view()));
-    }
-    if (!figures.reports.empty()) {
-        const BaseData_BB& last = figures.reports.back();
-        page.Heading(Format("最新报告期：%s", DateText(last.date)));
-        page.BeginTable({"项目", "数值"});
-        page.Row({"每股收益(元)", Format("%.3f", last.items[ReportItem::EarningsPerShare])});
-        page.Row({"每股净资产(元)", Format("%.3f", last.items[ReportItem::NetAssetsPerShare])});
-        page.Row({"净资产收益率(%)", Format("%.2f", last.items[ReportItem::ReturnOnEquity])});
-        page.Row({"主营业务收入(万元)", Money(last.items[ReportItem::MainIncome])});
-        page.Row({"净利润(万元)", Money(last.items[ReportItem::NetProfit])});
-        page.Row({"总股本(万股)", Money(last.items[ReportItem::TotalShares])});
-        page.Row({"流通股本(万股)", Money(last.items[ReportItem::CirculatingShares])});
-        if (figures.lastPrice > 0 && last.items[ReportItem::EarningsPerShare] != 0)
-            page.Row({"最新价(元)", Format("%.2f", figures.lastPrice)});
-        page.EndTable();
-    }
-    const std::vector<int> dates = HolderDates(figures.holders);
-    if (!dates.empty()) {
-        const HolderTable table = HoldersAt(figures.holders, dates.front(), SharesAt(figures.reports, dates.front()));
-        if (!table.lines.empty())
-            page.Paragraph(Format("第一大股东：%s，持股%s股", table.lines.front().name,
-                                  WithThousands(table.lines.front().shares)));
-    }
-    if (figures.reports.empty() && !figures.company)
-        page.Paragraph("本证券暂无公司资料。");
-    return page.Finish();
-}
 
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date)
 {
@@ -191,39 +123,97 @@ std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& f
     return page.Finish();
 }
 
-std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section)
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source)
 {
-    struct Statement {
-        int section;
-        std::string_view name;
-        std::span<const StatementRow> rows;
-    };
-    const Statement statements[] = {
-        {351, "利润表", kIncomeRows}, {352, "资产负债表", kBalanceRows}, {353, "现金流量表", kCashFlowRows}};
-    HtmlPage page(Title(security, "财务报表"));
-    for (const Statement& statement : statements) {
-        if (section != statement.section && section != 350)
-            continue;
-        page.Heading(statement.name);
-        if (figures.reports.empty())
-            page.Paragraph("暂无报告。");
-        else
-            StatementTable(page, figures.reports, statement.rows);
+    HtmlPage page(Title(security, "最新摘要"));
+    FigureSource withoutReport = source;
+    withoutReport.report = nullptr;
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY0.HTM"), FillPass::Current,
+                              [&](int n) { return CompanyText(security, figures.company, withoutReport, n); }));
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY1.HTM"), FillPass::Current,
+                              [&](int n) { return FigureText(withoutReport, n); }));
+    // The information module's items about the security are not kept here.
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY2.HTM"), FillPass::Current,
+                              [](int n) { return n == 0 ? std::string("没有相关记录...") : std::string(); }));
+    std::vector<BaseData_FP> newestFirst(figures.dividends.rbegin(), figures.dividends.rend());
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY3.HTM"), FillPass::Current,
+                              [&](int n) { return DividendText(newestFirst, n); }));
+    const std::vector<int> dates = HolderDates(figures.holders);
+    if (!dates.empty()) {
+        const HolderTable table = HoldersAt(figures.holders, dates.front(), SharesAt(figures.reports, dates.front()));
+        if (!table.lines.empty())
+            page.Paragraph(Format("第一大股东：%s，持股%s股", table.lines.front().name,
+                                  WithThousands(table.lines.front().shares)));
     }
     return page.Finish();
 }
 
-std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures)
+namespace {
+
+/// The report dates, newest first, each a link that shows the page at that date.
+void ReportDateLinks(HtmlPage& page, const std::vector<BaseData_BB>& reports, int shown)
+{
+    std::string links = "<p>报告期：";
+    for (const BaseData_BB& report : reports | std::views::reverse | std::views::take(kStatementPeriods))
+        links += report.date == shown
+                     ? Format("[%s] ", DateText(report.date))
+                     : Format("<a href=\"%s%d]\">%s</a> ", kReportLink, report.date, DateText(report.date));
+    page.Raw(links + "</p>");
+}
+
+/// The report of the date, else the newest; null without reports.
+const BaseData_BB* ChosenReport(const std::vector<BaseData_BB>& reports, int date)
+{
+    const auto found = std::ranges::find(reports, date, &BaseData_BB::date);
+    return found != reports.end() ? &*found : reports.empty() ? nullptr : &reports.back();
+}
+
+}  // namespace
+
+std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                          int section, int date)
+{
+    struct Statement {
+        int section;
+        std::string_view name, file;
+    };
+    constexpr Statement kStatements[] = {
+        {351, "利润表", "BB_LR.HTM"}, {352, "资产负债表", "BB_ZCFZ.HTM"}, {353, "现金流量表", "BB_XJLL.HTM"}};
+    HtmlPage page(Title(security, "财务报表"));
+    const BaseData_BB* report = ChosenReport(figures.reports, date);
+    if (!report) {
+        page.Paragraph("暂无报告。");
+        return page.Finish();
+    }
+    ReportDateLinks(page, figures.reports, report->date);
+    FigureSource current = source, previous = source;
+    current.report = report;
+    previous.report = PreviousAnnualReport(figures.reports, *report);
+    for (const Statement& statement : kStatements) {
+        if (section != statement.section && section != SectionNo::Statements)
+            continue;
+        page.Heading(statement.name);
+        const std::string filled = FillPlaceholders(ReadTemplate(statement.file), FillPass::Current,
+                                                    [&](int n) { return FigureText(current, n); });
+        page.Raw(FillPlaceholders(filled, FillPass::Previous, [&](int n) { return FigureText(previous, n); }));
+    }
+    return page.Finish();
+}
+
+std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                             int date)
 {
     HtmlPage page(Title(security, "股本结构"));
-    page.BeginTable({"报告期", "总股本(万股)", "流通股本(万股)", "流通比例"});
-    for (const BaseData_BB& report : figures.reports | std::views::reverse | std::views::take(kStatementPeriods)) {
-        const double total = report.items[ReportItem::TotalShares];
-        const double circulating = report.items[ReportItem::CirculatingShares];
-        page.Row({DateText(report.date), Money(total), Money(circulating),
-                  total > 0 ? Format("%.2f%%", 100 * circulating / total) : ""});
+    const BaseData_BB* report = ChosenReport(figures.reports, date);
+    if (!report) {
+        page.Paragraph("暂无报告。");
+        return page.Finish();
     }
-    page.EndTable();
+    ReportDateLinks(page, figures.reports, report->date);
+    FigureSource chosen = source;
+    chosen.report = report;
+    page.Raw(
+        FillPlaceholders(ReadTemplate("GBQK.HTM"), FillPass::Current, [&](int n) { return FigureText(chosen, n); }));
     return page.Finish();
 }
 

@@ -24,16 +24,22 @@ struct CompanyFigures {
     double lastPrice = 0;
 };
 
-/// The summary: the quote, the newest report and the largest holder.
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures);
+struct FigureSource;
+
+/// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
-/// One statement over the newest periods: `section` is that of the income, balance or cash flow statement.
-std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section);
-std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
+/// year before: `section` is that of the income, balance or cash flow statement, or of all three.
+std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                          int section, int date);
+/// The capital at the report of `date`, or at the newest.
+std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                             int date);
 std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures& figures);
 /// A column of a table and the items' texts of one record.
 struct ReportColumn {
@@ -50,6 +56,8 @@ std::string EmptyPage(const ShownSecurity& security, std::string_view section, s
 inline constexpr std::string_view kHolderLink = "app:holder[";
 /// The address that looks for a holder's holdings in every company.
 inline constexpr std::string_view kSearchLink = "app:search[";
+/// The addresses of the report dates of the statements and the capital.
+inline constexpr std::string_view kReportLink = "app:report[";
 /// The addresses of the holder pages' dates.
 inline constexpr std::string_view kDateLink = "app:date[";
 

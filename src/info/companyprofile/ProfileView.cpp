@@ -205,7 +205,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     if (section != 0)
         m_section = section;
-    m_holderDate = 0;
+    m_holderDate = m_reportDate = 0;
     m_holder.clear();
     ReadFigures();
     RequestFiles();
@@ -239,6 +239,9 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     } else if (const auto searched = LinkArgument(address, kSearchLink)) {
         if (auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId)))
             search->Search(Unescape(*searched));
+    } else if (const auto report = LinkArgument(address, kReportLink)) {
+        m_reportDate = ToInt(*report);
+        Present();
     } else if (const auto date = LinkArgument(address, kDateLink)) {
         m_holder.clear();
         if (const int chosen = ToInt(*date); chosen != 0)
@@ -254,8 +257,9 @@ void CVQView_BaseView::ReadFigures()
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
                  .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
-    if (const auto quote = quotes::GetQuoteByCode(code, market))
-        m_figures.lastPrice = quote->currentPrice();
+    m_quote = quotes::GetQuoteByCode(code, market);
+    if (m_quote)
+        m_figures.lastPrice = m_quote->currentPrice();
 }
 
 std::string CVQView_BaseView::TextFile() const
@@ -303,7 +307,7 @@ std::string CVQView_BaseView::SectionPage() const
     using namespace SectionNo;
     switch (m_section) {
     case Text: return TextPage(m_security, ReadText());
-    case Summary: return SummaryPage(m_security, m_figures);
+    case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
         return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
                                 : HolderHistoryPage(m_security, m_figures, m_holder);
@@ -311,13 +315,26 @@ std::string CVQView_BaseView::SectionPage() const
     case Statements:
     case Income:
     case Balance:
-    case CashFlow: return StatementPage(m_security, m_figures, m_section);
-    case ShareCapital: return ShareCapitalPage(m_security, m_figures);
+    case CashFlow: return StatementPage(m_security, m_figures, Source(), m_section, m_reportDate);
+    case ShareCapital: return ShareCapitalPage(m_security, m_figures, Source(), m_reportDate);
     case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
     default: break;
     }
     const profile::Section* section = FindSection(m_section);
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
+}
+
+FigureSource CVQView_BaseView::Source() const
+{
+    const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
+    FigureSource source{.quote = m_quote ? &*m_quote : nullptr, .summary = data ? data->summary : nullptr};
+    source.quoteItem = [quote = source.quote](int item) { return quotes::GetBaseItem(quote, item, false); };
+    source.summaryItem = [summary = source.summary](int item) { return quotes::GetBaseItem(summary, item, false); };
+    // The report is the page's choice.
+    source.reportItem = [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, false); };
+    for (const BaseDataGradeDefine& grade : quotes::GetBaseGradeDefines(BaseLibrary::Summary))
+        source.gradeNames.push_back(grade.name.str());
+    return source;
 }
 
 std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportColumn>& columns) const

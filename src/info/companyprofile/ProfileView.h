@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/Templates.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
@@ -106,6 +107,8 @@ private:
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
+    /// What the templates read: the quote, the summary and the report service's items.
+    FigureSource Source() const;
     /// The lines of a history table, one for each report, newest first.
     std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
     /// The lines of a cross-section table over the securities of the shown one's kind.
@@ -119,6 +122,8 @@ private:
     CompanyFigures m_figures;
     int m_section = 301;
     int m_holderDate = 0;
+    int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
+    std::optional<stock_hq> m_quote;
     std::string m_holder;  ///< whose history the holder page shows; empty for the list
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
