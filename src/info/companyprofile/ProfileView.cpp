@@ -195,6 +195,7 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_textRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
+    quotes::ReleaseRequest(m_profileRequest);
     CVQView::OnDestroy();
 }
 
@@ -287,6 +288,9 @@ void CVQView_BaseView::RequestFiles()
         Request(m_holderRequest, "basedata\\" + company.holders);
     if (!company.reports.empty())
         Request(m_reportRequest, "basedata\\" + company.reports);
+    // The company's profile lies beside its reports, under the same name.
+    if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
+        Request(m_profileRequest, "basedata\\" + company.reports.substr(0, extension) + ".pro");
 }
 
 std::optional<std::string> CVQView_BaseView::ReadText() const
@@ -406,6 +410,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_holderRequest);
         else if (notice && notice->request == m_reportRequest)
             quotes::ReleaseRequest(m_reportRequest);
+        else if (notice && notice->request == m_profileRequest)
+            quotes::ReleaseRequest(m_profileRequest);
         ReadFigures();
         Present();
         return true;

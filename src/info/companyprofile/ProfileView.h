@@ -60,7 +60,7 @@ private:
 class RequestThrottle {
 public:
     static constexpr std::int64_t kPeriod = 5 * 60 * 1000;
-    static constexpr std::size_t kRemembered = 8;
+    static constexpr std::size_t kRemembered = 12;
     bool IsDue(std::string_view name, std::int64_t now);
     /// A request that could not go out, for want of a connection, is due again at once.
     void Forget(std::string_view name)
@@ -127,7 +127,7 @@ private:
     std::string m_holder;  ///< whose history the holder page shows; empty for the list
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
-                      m_reportRequest = quotes::kNoRequest;
+                      m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest;
 };
 
 }  // namespace tt::profile

@@ -62,6 +62,11 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+    // The company's record comes from the server too: its name links to its web address.
+    EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
+    view.ShowSection(SectionNo::Statements);
+    EXPECT_TRUE(Shows("利润表"));
+    EXPECT_TRUE(Shows("主营业务收入(万元)"));
 }
 
 TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
