@@ -5,6 +5,8 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -19,6 +21,19 @@ namespace tt::profile {
 namespace {
 
 constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
+constexpr int kUserTablesBlock = 1;
+
+/// The commands of the section tree's menu.
+namespace TreeCmd {
+enum : UINT {
+    AddCrossSection = 17921,
+    EditCrossSection = 17922,
+    DeleteCrossSection = 17923,
+    AddHistory = 17926,
+    EditHistory = 17927,
+    DeleteHistory = 17928,
+};
+}
 constexpr int kMostRecords = 360;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
@@ -95,19 +110,24 @@ void SectionTree::Select(int section)
         m_tree.SelectItem(item, false);
 }
 
-int SectionTree::OnCreate()
+void SectionTree::Fill(std::span<const Section> sections)
 {
-    if (!m_tree.Create(this))
-        return -1;
+    m_tree.DeleteAllItems();
     // A heading is followed by its items; an item by its sub-items.
     std::array<HTREEITEM, 3> parents{};
-    for (const Section& section : StockSections()) {
+    for (const Section& section : sections) {
         const HTREEITEM parent = section.level > 0 ? parents[section.level - 1] : 0;
         const HTREEITEM item = m_tree.InsertItem(SectionName(section.name), parent, section.number);
         parents[section.level] = item;
     }
     for (const HTREEITEM top : m_tree.GetChildren())
         m_tree.Expand(top);
+}
+
+int SectionTree::OnCreate()
+{
+    if (!m_tree.Create(this))
+        return -1;
     m_tree.onChange = [this] {
         if (const int* number = m_tree.GetSelectedData<int>(); number && onSection)
             onSection(*number);
@@ -184,7 +204,11 @@ int CVQView_BaseView::OnCreate()
     if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId))
         return -1;
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
+    RegisterSaveDataAddress(kUserTablesBlock, m_userTables, kMostUserTables);
+    ReadRegistSaveData();
+    RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
+    m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
     return 0;
@@ -214,9 +238,102 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     Present();
 }
 
+const profile::Section* CVQView_BaseView::Find(int number) const
+{
+    const auto found = std::ranges::find(m_sections, number, &profile::Section::number);
+    return found != m_sections.end() ? &*found : nullptr;
+}
+
+void CVQView_BaseView::RebuildSections()
+{
+    // What the document held is used only as far as it fits.
+    m_userTables = Sanitized(std::move(m_userTables));
+    m_sections = WithUserTables(m_userTables);
+    m_tree.Fill(m_sections);
+    m_tree.Select(m_section);
+}
+
+void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
+{
+    const int* number = m_tree.Tree().GetItemData<int>(item);
+    if (!number)
+        return;
+    m_menuSection = *number;
+    const profile::Section* section = Find(m_menuSection);
+    const bool own = IsUserTable(m_menuSection);
+    const std::string name = section ? SectionName(section->name) : std::string();
+    CMenu menu;
+    if (section && section->kind == SectionKind::CrossSection) {
+        menu.Add(TreeCmd::AddCrossSection, "新增横向对比表(&A)");
+        menu.Add(TreeCmd::EditCrossSection, Format("修改[%s](&M)", name)).enabled = own;
+        menu.Add(TreeCmd::DeleteCrossSection, Format("删除[%s](&D)", name)).enabled = own;
+    } else if (section && section->kind == SectionKind::History) {
+        menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
+        menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
+        menu.Add(TreeCmd::DeleteHistory, Format("删除[%s](&D)", name)).enabled = own;
+    } else {
+        return;
+    }
+    menu.TrackPopupMenu(screen, *this);
+}
+
+void CVQView_BaseView::AddTable(bool history)
+{
+    StoredTable table{.id = m_userTables.size() < kMostUserTables ? FirstFreeId(m_userTables, history) : 0};
+    if (table.id == 0) {
+        VQMessageBox(this, "数量太多，请先删除某一报表...", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (EditTableDialog(this, table, history, history ? "新增历史数据报表" : "新增横向对比报表"))
+        KeepTable(table);
+}
+
+void CVQView_BaseView::EditTable(int id)
+{
+    const auto found = std::ranges::find(m_userTables, id, &StoredTable::id);
+    if (found == m_userTables.end())
+        return;
+    StoredTable table = *found;
+    const bool history = Find(id) && Find(id)->kind == SectionKind::History;
+    if (EditTableDialog(this, table, history, history ? "修改历史数据报表" : "修改横向对比报表"))
+        KeepTable(table);
+}
+
+void CVQView_BaseView::ConfirmDeleteTable(int id)
+{
+    const profile::Section* section = Find(id);
+    if (section && IsUserTable(id) && AskYesNo(this, Format("报表:%s\n是否删除此报表,请确认?", section->name), "提示"))
+        DeleteTable(id);
+}
+
+void CVQView_BaseView::KeepTable(const StoredTable& table)
+{
+    if (const auto found = std::ranges::find(m_userTables, table.id, &StoredTable::id); found != m_userTables.end())
+        *found = table;
+    else
+        m_userTables.push_back(table);
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    ShowSection(table.id);
+}
+
+void CVQView_BaseView::DeleteTable(int id)
+{
+    const profile::Section* section = Find(id);
+    const int group =
+        section && section->kind == SectionKind::History ? SectionNo::FirstHistory : SectionNo::FirstCrossSection;
+    std::erase_if(m_userTables, [id](const StoredTable& table) { return table.id == id; });
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    if (m_section == id)
+        ShowSection(group + 1);
+}
+
 void CVQView_BaseView::ShowSection(int section)
 {
-    const profile::Section* known = FindSection(section);
+    const profile::Section* known = Find(section);
     if (!known)
         return;
     // The announcements are the information module's: its view opens on the security.
@@ -324,7 +441,7 @@ std::string CVQView_BaseView::SectionPage() const
     case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
     default: break;
     }
-    const profile::Section* section = FindSection(m_section);
+    const profile::Section* section = Find(m_section);
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
 }
 
@@ -382,7 +499,7 @@ std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<Re
 
 void CVQView_BaseView::Present()
 {
-    const profile::Section* section = FindSection(m_section);
+    const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {
         m_page.ShowPage(SectionPage());
@@ -416,6 +533,12 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     }
+    case TreeCmd::AddCrossSection:
+    case TreeCmd::AddHistory: AddTable(command == TreeCmd::AddHistory); return true;
+    case TreeCmd::EditCrossSection:
+    case TreeCmd::EditHistory: EditTable(m_menuSection); return true;
+    case TreeCmd::DeleteCrossSection:
+    case TreeCmd::DeleteHistory: ConfirmDeleteTable(m_menuSection); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -9,6 +9,7 @@
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/UserTables.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
@@ -19,6 +20,8 @@ namespace tt::profile {
 class SectionTree : public CVQWnd {
 public:
     CTreeCtrl& Tree() { return m_tree; }
+    /// Shows these sections, in their order.
+    void Fill(std::span<const Section> sections);
     /// Selects the section's row without telling anyone.
     void Select(int section);
     std::function<void(int section)> onSection;
@@ -95,6 +98,13 @@ public:
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
 
+    /// The built-in sections and the user's tables, in tree order.
+    std::span<const profile::Section> Sections() const { return m_sections; }
+    const std::vector<StoredTable>& UserTables() const { return m_userTables; }
+    /// Keeps a new or changed table of the user's and shows it.
+    void KeepTable(const StoredTable& table);
+    void DeleteTable(int id);
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
@@ -102,6 +112,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    const profile::Section* Find(int number) const;
+    void OnSectionMenu(HTREEITEM item, CPoint screen);
+    void AddTable(bool history);
+    void EditTable(int id);
+    void ConfirmDeleteTable(int id);
+    void RebuildSections();
     void ReadFigures();
     void RequestFiles();
     void Request(quotes::RequestId& request, const std::string& stored);
@@ -121,6 +137,9 @@ private:
     ShownSecurity m_security;
     CompanyFigures m_figures;
     int m_section = 301;
+    int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
+    std::vector<StoredTable> m_userTables;
+    std::vector<profile::Section> m_sections;
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;

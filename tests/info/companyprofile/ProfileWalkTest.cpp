@@ -10,6 +10,7 @@
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -96,6 +97,21 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     Click(list, head);
     EXPECT_EQ(list.GetDataBufferRecord(0), 0);
     EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+
+    // A table of the user's own joins the tree and shows its columns; deleted, it is gone.
+    StoredTable own{.id = FirstFreeId(Profile()->UserTables(), false), .columnCount = 2};
+    own.name = "我的对比";
+    own.items[0] = 17;
+    own.items[1] = 526;
+    Profile()->KeepTable(own);
+    EXPECT_EQ(Profile()->Section(), own.id);
+    ASSERT_TRUE(WaitUntil([&] { return list.Table().columns.size() == 2; }));
+    EXPECT_EQ(list.Table().columns[0].name, "成交价");
+    EXPECT_TRUE(Profile()->Tree().Tree().FindItem(
+        [&](HTREEITEM item) { return Profile()->Tree().Tree().GetItemText(item) == "我的对比"; }));
+    Profile()->DeleteTable(own.id);
+    EXPECT_TRUE(Profile()->UserTables().empty());
+    EXPECT_EQ(Profile()->Section(), SectionNo::FirstCrossSection + 1);
 }
 
 TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
