@@ -507,8 +507,10 @@ void CVQView_BaseView::Present()
     }
     std::vector<ReportColumn> columns = ReportColumns(section->columns);
     std::vector<ReportLine> lines = history ? HistoryLines(columns) : CrossSectionLines(columns);
+    ReportTable table = MakeReportTable(std::move(columns), std::move(lines), history);
+    table.lockedColumns = section->lockedColumns;
     m_page.ShowTable(Format("%s(%s) %s", m_security.name, m_security.code, SectionName(section->name)),
-                     MakeReportTable(std::move(columns), std::move(lines), history));
+                     std::move(table));
 }
 
 bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)

@@ -121,6 +121,8 @@ void CVQList_Report::ShowTable(ReportTable table)
                 {title, WidthFor(title, kTextWidth), [n](const ReportLine& line) { return line.texts[n]; }});
     }
     SetHeadDef(columns);
+    // The line numbers stay in place with the locked columns.
+    SetLockCols(m_table.lockedColumns + 1);
     SetListData(m_table.lines);
     if (GetCursorLine() < 0 && GetLineCount() > 0)
         SetCursorLine(0, false);

@@ -26,6 +26,7 @@ struct ReportTable {
     std::vector<bool> charted;  ///< a figure that the diagram can show: a number, but not a code
     std::vector<ReportLine> lines;
     bool newestLast = false;  ///< a history of reports: the diagram puts the newest on the right
+    int lockedColumns = 0;
 };
 /// Whether a column holds dates, which the diagram shows by years.
 bool IsDate(const ReportColumn& column);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFirstHistory = 509, kLastHistory = 599, kFirstCross = 610, kLastCross = 699;
 constexpr int kLongestName = 36;
+constexpr int kCodeItem = 11, kNameItem = 12;
 
 /// A column that the dialog offers or has chosen.
 struct FieldChoice {
@@ -99,7 +100,8 @@ std::vector<Section> WithUserTables(const std::vector<StoredTable>& tables)
     for (const StoredTable& table : tables)
         sections.push_back({table.name.view(), table.id, 1,
                             table.id < kFirstCross ? SectionKind::History : SectionKind::CrossSection,
-                            std::span<const int>(table.items.data(), static_cast<std::size_t>(table.columnCount))});
+                            std::span<const int>(table.items.data(), static_cast<std::size_t>(table.columnCount)),
+                            table.lockedColumns});
     std::ranges::stable_sort(sections, {}, &Section::number);
     return sections;
 }
@@ -114,7 +116,7 @@ bool EditTableDialog(CWnd* owner, StoredTable& table, bool history, std::string_
     CVQDialog dialog(std::string(caption), [&](Form& form) {
         form.Row("报表名称:").Edit(&name, kLongestName);
         form.Row("栏目最大为32个，固定栏目:").Combo({"0", "1", "2", "3", "4", "5"}, &locked);
-        form.Row().Window(groupList, {140, 320}).Width(140).Window(columns, {460, 320});
+        form.Row().Window(groupList, {140, 320}).Width(140).Window(columns, {560, 320});
         if (!history)
             form.Row().Note("以'%n'开始的表名取分类定义名 n=0,1,2...9");
         groupList.SetHeadDef<FieldGroup>({{"分类", 120, &FieldGroup::name}});
@@ -128,6 +130,10 @@ bool EditTableDialog(CWnd* owner, StoredTable& table, bool history, std::string_
         std::vector<FieldChoice> chosen;
         for (int n = 0; n < table.columnCount; ++n)
             chosen.push_back({table.items[n], NameOf(table.items[n]), {}});
+        // A new cross-section table names its securities first.
+        if (chosen.empty() && !history)
+            for (const int id : {kCodeItem, kNameItem})
+                chosen.push_back({id, NameOf(id), {}});
         columns.SetDestineData(std::move(chosen));
         if (!groups.empty()) {
             groupList.SetCursorLine(0, false);
