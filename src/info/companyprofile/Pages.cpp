@@ -1,6 +1,7 @@
 #include "info/companyprofile/Pages.h"
 
 #include "base/Format.h"
+#include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Sections.h"
@@ -88,6 +89,40 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
         list(*older, false);
     }
     page.Paragraph("点击股东名称查看其历次持股。");
+    return page.Finish();
+}
+
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date)
+{
+    HtmlPage page(Title(security, "持仓基金"));
+    const std::vector<int> dates = FundHoldingDates(records);
+    if (dates.empty()) {
+        page.Paragraph("本栏目暂无资料。");
+        return page.Finish();
+    }
+    if (std::ranges::find(dates, date) == dates.end())
+        date = dates.front();
+    std::string choice = "报告日期：";
+    for (const int each : dates)
+        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
+                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
+    page.Raw("<p>" + choice + "</p>");
+    page.Heading(Format("%s 持仓基金", DateText(date)));
+    page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
+                     "同上期数量变化", "同上期市值变化"});
+    double shares = 0, value = 0;
+    for (const FundHoldingLine& line : FundHoldingsAt(records, date)) {
+        const FundHoldingRecord& fund = line.record;
+        shares += fund.shares;
+        value += fund.value;
+        page.Row({EscapeHtml(fund.fundCode.view()), EscapeHtml(fund.fundName.view()), WithThousands(fund.shares),
+                  Format("%.2f", fund.value), fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
+                  Format("%.4f%%", fund.circulatingRatio / 10000.0), EscapeHtml(line.note),
+                  WithThousands(line.shareChange), Format("%.2f", line.valueChange)});
+    }
+    page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
+    page.EndTable();
+    page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
     return page.Finish();
 }
 

@@ -3,8 +3,10 @@
 // The pages of the sections, written from the company's figures as the quote service holds them.
 
 #include "frameworkapi/quoteengine/BaseData.h"
+#include "info/companyprofile/api/FundFiles.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct CompanyFigures {
     std::vector<BaseData_FP> dividends;
     std::vector<BaseData_10Holder> holders;
     std::optional<BaseData_Company> company;
+    std::vector<FundHoldingRecord> funds;  ///< that hold the security
     double lastPrice = 0;
 };
 
@@ -30,6 +33,8 @@ struct FigureSource;
 std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
+/// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date);
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -220,6 +221,7 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
     quotes::ReleaseRequest(m_profileRequest);
+    quotes::ReleaseRequest(m_fundRequest);
     CVQView::OnDestroy();
 }
 
@@ -375,6 +377,9 @@ void CVQView_BaseView::ReadFigures()
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
                  .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
+    if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
+        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
+            m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
     m_quote = quotes::GetQuoteByCode(code, market);
     if (m_quote)
         m_figures.lastPrice = m_quote->currentPrice();
@@ -405,6 +410,7 @@ void CVQView_BaseView::RequestFiles()
         Request(m_holderRequest, "basedata\\" + company.holders);
     if (!company.reports.empty())
         Request(m_reportRequest, "basedata\\" + company.reports);
+    Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
         Request(m_profileRequest, "basedata\\" + company.reports.substr(0, extension) + ".pro");
@@ -432,6 +438,7 @@ std::string CVQView_BaseView::SectionPage() const
     case TopHolders:
         return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
                                 : HolderHistoryPage(m_security, m_figures, m_holder);
+    case HoldingFunds: return FundHoldersPage(m_security, m_figures.funds, m_holderDate);
     case Dividends: return DividendsPage(m_security, m_figures);
     case Statements:
     case Income:
@@ -531,6 +538,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_reportRequest);
         else if (notice && notice->request == m_profileRequest)
             quotes::ReleaseRequest(m_profileRequest);
+        else if (notice && notice->request == m_fundRequest)
+            quotes::ReleaseRequest(m_fundRequest);
         ReadFigures();
         Present();
         return true;

@@ -146,7 +146,8 @@ private:
     std::string m_holder;  ///< whose history the holder page shows; empty for the list
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
-                      m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest;
+                      m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
+                      m_fundRequest = quotes::kNoRequest;
 };
 
 }  // namespace tt::profile

@@ -1,6 +1,8 @@
 // The fund holding rankings of the practice market, as the server offers them under "basedata\fund\": the securities
 // that funds hold most, buy most and sell most, and the industries that they hold, at each report date.
 
+#include "base/Format.h"
+#include "base/Text.h"
 #include "info/companyprofile/api/FundFiles.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/PracticeFolder.h"
@@ -115,10 +117,53 @@ Rankings MakeRankings(const Market& market)
     return rankings;
 }
 
+/// The funds that hold one company, priced at the close of each report date.
+std::vector<profile::FundHoldingRecord> HoldingRecords(const Market& market, int id)
+{
+    constexpr double kTenThousandthsOfPerCent = 1e6;
+    const Security& stock = market.Securities()[id];
+    const std::vector<DayPlan> plans = market.Plans(id);
+    const double circulating = static_cast<double>(stock.shares) * stock.floatPart;
+    std::vector<profile::FundHoldingRecord> records;
+    for (const FundHolding& holding : FundHoldings(market, id)) {
+        const auto traded = std::ranges::upper_bound(plans, holding.date, {},
+                                                     [&](const DayPlan& plan) { return market.Dates()[plan.day]; });
+        const double price = traded == plans.begin() ? 0 : static_cast<double>((traded - 1)->close) / Yuan;
+        profile::FundHoldingRecord record{.date = holding.date,
+                                          .shares = static_cast<double>(holding.shares),
+                                          .value = static_cast<double>(holding.shares) * price};
+        record.report = "JB";
+        record.fundCode = holding.fundCode;
+        record.fundName = holding.fundName;
+        record.netValueShare = static_cast<float>(record.value / holding.fundValue);
+        record.circulatingRatio =
+            circulating > 0 ? static_cast<std::int32_t>(record.shares / circulating * kTenThousandthsOfPerCent) : 0;
+        records.push_back(record);
+    }
+    return records;
+}
+
+/// "SZ000001.rep" below the folder of "SZ": the funds that hold that company.
+std::optional<Bytes> HoldingFile(const Market& market, Exchange exchange, std::string_view flag, std::string_view rest)
+{
+    constexpr std::string_view kExtension = ".rep";
+    if (!StartsWithNoCase(rest, flag) || !EndsWithNoCase(rest, kExtension))
+        return std::nullopt;
+    const std::string_view code = rest.substr(flag.size(), rest.size() - flag.size() - kExtension.size());
+    const int id = market.Find(exchange, code);
+    if (id < 0 || !market.Securities()[id].IsAShare())
+        return std::nullopt;
+    return profile::LocalFileBytes(std::span<const profile::FundHoldingRecord>(HoldingRecords(market, id)));
+}
+
 }  // namespace
 
 void OfferFundRankings(PracticeFolder& folder, const Market& market)
 {
+    for (const auto& [exchange, flag] : {std::pair{Exchange::Shenzhen, "SZ"}, std::pair{Exchange::Shanghai, "SH"}})
+        folder.OfferBelow(Format("basedata\\fund\\fund_%s\\", flag), [&market, exchange, flag](std::string_view rest) {
+            return HoldingFile(market, exchange, flag, rest);
+        });
     // All four come from one pass over the market, made when the first is asked for.
     auto made = std::make_shared<std::optional<Rankings>>();
     const auto offer = [&, made](int kind, std::vector<FundRankRecord> Rankings::*table) {

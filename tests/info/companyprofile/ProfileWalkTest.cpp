@@ -65,6 +65,10 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
+    // The funds that hold the company come from a file of their own.
+    view.ShowSection(SectionNo::HoldingFunds);
+    EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    EXPECT_TRUE(Shows("量增"));
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));

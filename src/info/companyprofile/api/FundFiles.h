@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tt::profile {
@@ -33,6 +34,32 @@ struct FundRankRecord {
 static_assert(sizeof(FundRankRecord) == 88 && offsetof(FundRankRecord, funds) == 40 &&
               offsetof(FundRankRecord, value) == 48 && offsetof(FundRankRecord, changeRatio) == 72 &&
               offsetof(FundRankRecord, circulatingRatio) == 76);
+
+/// One fund's holding of a security at a report date, as the security's file under "basedata\fund\fund_<market>\"
+/// holds it.
+struct FundHoldingRecord {
+    std::int32_t reserved = 0;
+    FixedText<4> report;  ///< the kind of the fund's report
+    FixedText<8> fundCode;
+    std::int32_t date = 0;  ///< yyyymmdd
+    std::uint8_t reserved2[16] = {};
+    FixedText<36> fundName;
+    double shares = 0;
+    double value = 0;  ///< yuan, at the report date
+    std::int32_t reserved3 = 0;
+    float netValueShare = 0;            ///< of the fund's net value, a fraction
+    std::int32_t circulatingRatio = 0;  ///< of the circulating market value, in ten thousandths of a per cent
+    std::int32_t reserved4 = 0;
+};
+static_assert(sizeof(FundHoldingRecord) == 104 && offsetof(FundHoldingRecord, date) == 16 &&
+              offsetof(FundHoldingRecord, fundName) == 36 && offsetof(FundHoldingRecord, shares) == 72 &&
+              offsetof(FundHoldingRecord, netValueShare) == 92 && offsetof(FundHoldingRecord, circulatingRatio) == 96);
+
+/// The file of the funds that hold a security, below the data root.
+inline std::string FundHoldingFile(std::string_view market, std::string_view code)
+{
+    return std::string("basedata\\fund\\fund_").append(market).append("\\").append(market).append(code).append(".rep");
+}
 
 /// The rankings, by their report kind.
 enum FundRanking : int {
