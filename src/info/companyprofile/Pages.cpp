@@ -47,6 +47,24 @@ double SharesAt(const std::vector<BaseData_BB>& reports, int date)
 
 }  // namespace
 
+namespace {
+
+/// The dates as links that show the page at each, the shown one in brackets; the shown one is `date` when it is among
+/// them, else the first.
+int ChooseDate(HtmlPage& page, std::string_view label, const std::vector<int>& dates, int date, std::string_view link)
+{
+    if (std::ranges::find(dates, date) == dates.end())
+        date = dates.front();
+    std::string choice(label);
+    for (const int each : dates)
+        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
+                               : Format("<a href=\"%s%d]\">%s</a> ", link, each, DateText(each));
+    page.Raw("<p>" + choice + "</p>");
+    return date;
+}
+
+}  // namespace
+
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date)
 {
     HtmlPage page(Title(security, "十大股东"));
@@ -55,13 +73,7 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
         page.Paragraph("暂无股东资料，正在向服务器请求。");
         return page.Finish();
     }
-    if (std::ranges::find(dates, date) == dates.end())
-        date = dates.front();
-    std::string choice = "报告日期：";
-    for (const int each : dates)
-        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
-                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
-    page.Raw("<p>" + choice + "</p>");
+    date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
 
     const auto list = [&](int at, bool withMoves) {
         const HolderTable table = HoldersAt(figures.holders, at, SharesAt(figures.reports, at));
@@ -100,13 +112,7 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
         page.Paragraph("本栏目暂无资料。");
         return page.Finish();
     }
-    if (std::ranges::find(dates, date) == dates.end())
-        date = dates.front();
-    std::string choice = "报告日期：";
-    for (const int each : dates)
-        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
-                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
-    page.Raw("<p>" + choice + "</p>");
+    date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
     page.Heading(Format("%s 持仓基金", DateText(date)));
     page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
                      "同上期数量变化", "同上期市值变化"});
@@ -188,12 +194,10 @@ namespace {
 /// The report dates, newest first, each a link that shows the page at that date.
 void ReportDateLinks(HtmlPage& page, const std::vector<BaseData_BB>& reports, int shown)
 {
-    std::string links = "<p>报告期：";
+    std::vector<int> dates;
     for (const BaseData_BB& report : reports | std::views::reverse | std::views::take(kStatementPeriods))
-        links += report.date == shown
-                     ? Format("[%s] ", DateText(report.date))
-                     : Format("<a href=\"%s%d]\">%s</a> ", kReportLink, report.date, DateText(report.date));
-    page.Raw(links + "</p>");
+        dates.push_back(report.date);
+    ChooseDate(page, "报告期：", dates, shown, kReportLink);
 }
 
 /// The report of the date, else the newest; null without reports.
