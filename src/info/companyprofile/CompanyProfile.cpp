@@ -80,10 +80,10 @@ void OpenProfile(int section, std::string_view market, std::string_view code)
         view->ShowSection(section);
 }
 
-void OpenFundRanking(int kind)
+void OpenFundRanking(std::uint32_t command)
 {
     if (auto* view = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId)))
-        view->LoadRanking(kind);
+        view->OnMenuReportKind(command);
 }
 
 void CVQResource_CompanyProfile::OnInitResource()
@@ -126,7 +126,7 @@ void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
     else if (command == MenuId::HolderSearch)
         ActiveVQView(kHolderSearchViewId);
     else if (command >= MenuId::FirstFundRanking && command < MenuId::EndFundRanking)
-        OpenFundRanking(FundHoldingStatistics + static_cast<int>(command - MenuId::FirstFundRanking));
+        OpenFundRanking(command);
     else if (command >= MenuId::FirstInfoMark && command < MenuId::FirstInfoMark + kInfoMarks)
         info::ToggleViewFlag(static_cast<int>(command - MenuId::FirstInfoMark) + 1);
     else if (command == MenuId::KeyEnter || command == MenuId::KeyCtrlEnter)

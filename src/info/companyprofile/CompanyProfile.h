@@ -3,6 +3,7 @@
 // The resource of the company information browser: its view and the studio menu "资讯".
 
 #include "frameworkapi/framework/Resource.h"
+#include "info/companyprofile/api/FundFiles.h"
 
 namespace tt::profile {
 
@@ -24,8 +25,8 @@ enum : std::uint32_t {
     FirstInfoMark = 0x40003D,  ///< six chart marks of the information module follow
     KeyEnter = 0x400043,
     KeyCtrlEnter = 0x400044,
-    FirstFundRanking = 0x402710,  ///< + a ranking's kind - 700
-    EndFundRanking = 0x402774,
+    FirstFundRanking = kFirstRankingCommand,  ///< + a ranking's kind - 700
+    EndFundRanking = kEndRankingCommand,
     First = 0x400000,
     Last = 0x4FFFFF,
 };
@@ -37,7 +38,7 @@ CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode);
 /// Opens the browser, activated, on `section` (0: the one it is on) of the current security, or of the one named.
 void OpenProfile(int section, std::string_view market = {}, std::string_view code = {});
 
-/// Opens the fund holding statistics on a ranking.
-void OpenFundRanking(int kind);
+/// Opens the fund holding statistics on the ranking of a studio menu command.
+void OpenFundRanking(std::uint32_t command);
 
 }  // namespace tt::profile

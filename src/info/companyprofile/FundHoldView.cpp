@@ -92,20 +92,20 @@ void KeepComputed(int kind, std::span<const FundRankRecord> records)
 
 }  // namespace
 
-void StatusPane::SetText(std::string text)
+void CVQWnd_Status::SetText(std::string text)
 {
     m_text = std::move(text);
     Invalidate();
 }
 
-void StatusPane::OnDraw(CDC& dc)
+void CVQWnd_Status::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, COLOR_BTNFACE);
     dc.DrawText(m_text, client.Deflated(4, 0), DT_CELL_LEFT, COLOR_BTNTEXT);
 }
 
-int RankingTree::OnCreate()
+int CVQWnd_FundHoldTree::OnCreate()
 {
     if (!m_tree.Create(this))
         return -1;
@@ -120,12 +120,12 @@ int RankingTree::OnCreate()
     return CVQWnd::OnCreate();
 }
 
-void RankingTree::OnSize(CSize size)
+void CVQWnd_FundHoldTree::OnSize(CSize size)
 {
     m_tree.MoveWindow({0, 0, size.cx, size.cy});
 }
 
-void RankingTree::Select(int kind)
+void CVQWnd_FundHoldTree::SelectReportKind(int kind)
 {
     const HTREEITEM item = m_tree.FindItem([&](HTREEITEM each) {
         const int* data = m_tree.GetItemData<int>(each);
@@ -201,10 +201,16 @@ void CVQView_FundHoldView::LoadRanking(int kind)
     m_ranking = MakeRanking(kind, ReadRanking(kind));
     m_bar->SetToolBarTitle(RankingName(kind));
     m_bar->ShowButton(HoldingCmd::ComputeRatios, HasRatios(kind));
-    m_tree.Select(kind);
+    m_tree.SelectReportKind(kind);
     ShowReportDates();
     ShowDate(m_ranking.dates.empty() ? 0 : m_ranking.dates.front());
     RequestRanking();
+}
+
+void CVQView_FundHoldView::OnMenuReportKind(std::uint32_t command)
+{
+    if (command >= kFirstRankingCommand && command < kEndRankingCommand)
+        LoadRanking(FundHoldingStatistics + static_cast<int>(command - kFirstRankingCommand));
 }
 
 void CVQView_FundHoldView::ShowReportDates()

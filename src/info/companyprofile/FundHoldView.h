@@ -14,7 +14,7 @@
 namespace tt::profile {
 
 /// A line of text under the lists.
-class StatusPane : public CVQWnd {
+class CVQWnd_Status : public CVQWnd {
 public:
     void SetText(std::string text);
     const std::string& Text() const { return m_text; }
@@ -27,9 +27,9 @@ private:
 };
 
 /// The rankings to choose from.
-class RankingTree : public CVQWnd {
+class CVQWnd_FundHoldTree : public CVQWnd {
 public:
-    void Select(int kind);
+    void SelectReportKind(int kind);
     std::function<void(int kind)> onKind;
 
 protected:
@@ -47,6 +47,8 @@ public:
 
     /// Shows a ranking (701 to 704); a running calculation stops.
     void LoadRanking(int kind);
+    /// The studio menu's ranking command: its kind is the command's place after the first, from 700.
+    void OnMenuReportKind(std::uint32_t command);
     /// Shows the records of a report date, and those of the date before in the second list.
     void ShowDate(int date);
     /// Starts the calculation of the ratios, or stops it.
@@ -77,8 +79,8 @@ private:
     CVQSeleList_FundHold::Host HostState() const;
 
     CVQSeleList_FundHold m_current, m_previous;
-    StatusPane m_status;
-    RankingTree m_tree;
+    CVQWnd_Status m_status;
+    CVQWnd_FundHoldTree m_tree;
     CVQToolBar* m_bar = nullptr;
     CComboBox m_dates;
     CVQProgress m_progress;

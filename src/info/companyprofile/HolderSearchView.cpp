@@ -65,7 +65,7 @@ HolderSource QuoteServiceSource()
 
 }  // namespace
 
-void SearchHistory::Add(std::string_view name)
+void SearchHistory::AddSearchHistory(std::string_view name)
 {
     if (name.empty() || std::ranges::any_of(m_names, [&](const Name& each) { return each == name; }))
         return;
@@ -155,7 +155,7 @@ bool CVQView_10Holder::ConfirmEverybody()
 void CVQView_10Holder::RememberName(std::string_view name)
 {
     const std::size_t before = m_history.Names().size();
-    m_history.Add(name);
+    m_history.AddSearchHistory(name);
     if (m_history.Names().size() == before && m_history.Names().size() < SearchHistory::kMostNames)
         return;
     std::vector<std::string> names;
@@ -171,10 +171,10 @@ void CVQView_10Holder::Search(std::string_view name)
     if (m_searching)
         return;
     m_name.SetWindowText(name);
-    StartSearch();
+    OnStartSearch();
 }
 
-void CVQView_10Holder::StartSearch()
+void CVQView_10Holder::OnStartSearch()
 {
     if (m_searching)
         return;
@@ -211,7 +211,7 @@ void CVQView_10Holder::StartSearch()
     });
 }
 
-void CVQView_10Holder::StopSearch()
+void CVQView_10Holder::OnStopSearch()
 {
     m_worker.request_stop();
 }
@@ -256,14 +256,14 @@ void CVQView_10Holder::SetSearchResult(std::string_view name, std::vector<Shareh
 bool CVQView_10Holder::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
-    case SearchCmd::Start: StartSearch(); return true;
-    case SearchCmd::Stop: StopSearch(); return true;
+    case SearchCmd::Start: OnStartSearch(); return true;
+    case SearchCmd::Stop: OnStopSearch(); return true;
     case SearchCmd::Exact:
     case SearchCmd::WithinResults: return true;  // the buttons keep their own check
     case SearchCmd::Properties:
     case HoldingCmd::Properties: ActivePropertyPage(); return true;
     case SearchCmd::Escape:
-        StopSearch();
+        OnStopSearch();
         HideVQView(*this);
         return true;
     default: return CVQView::OnVQProcessor(command, argument);

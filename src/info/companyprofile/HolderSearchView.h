@@ -17,7 +17,7 @@ public:
     static constexpr std::size_t kMostNames = 80;
     using Name = FixedText<50>;
     /// Keeps a name; at the most the oldest gives way.
-    void Add(std::string_view name);
+    void AddSearchHistory(std::string_view name);
     std::vector<Name>& Names() { return m_names; }
 
 private:
@@ -32,7 +32,7 @@ public:
     /// Looks for the holder, as the start button does.
     void Search(std::string_view name);
     /// Stops the search; what was found stays.
-    void StopSearch();
+    void OnStopSearch();
     bool IsSearching() const { return m_searching; }
     /// Shows a holder's holdings found elsewhere, unless a search runs.
     void SetSearchResult(std::string_view name, std::vector<Shareholding> holdings);
@@ -51,7 +51,7 @@ protected:
 
 private:
     void CreateToolBar();
-    void StartSearch();
+    void OnStartSearch();
     HolderQuery Query() const;
     bool ConfirmEverybody();
     void RememberName(std::string_view name);

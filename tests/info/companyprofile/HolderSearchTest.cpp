@@ -135,12 +135,12 @@ TEST(HolderSearch, WalksTheSecuritiesUntilStopped)
 TEST(HolderSearch, TheHistoryKeepsEightyNamesOnce)
 {
     SearchHistory history;
-    history.Add("基金开元");
-    history.Add("基金开元");
-    history.Add("");
+    history.AddSearchHistory("基金开元");
+    history.AddSearchHistory("基金开元");
+    history.AddSearchHistory("");
     EXPECT_EQ(history.Names().size(), 1u);
     for (int n = 0; n < 100; ++n)
-        history.Add("股东" + std::to_string(n));
+        history.AddSearchHistory("股东" + std::to_string(n));
     ASSERT_EQ(history.Names().size(), SearchHistory::kMostNames);
     EXPECT_EQ(history.Names().front(), "股东20");
     EXPECT_EQ(history.Names().back(), "股东99");

@@ -70,6 +70,9 @@ enum FundRanking : int {
     IndustryHoldings = 704,
 };
 
+/// The studio menu's commands of the rankings: the first plus the kind's place after 700.
+inline constexpr std::uint32_t kFirstRankingCommand = 0x402710, kEndRankingCommand = 0x402774;
+
 /// The file of a ranking below the data root, and the name of the copy with the computed ratios in the user's folder;
 /// empty for the industry table, which has no ratios.
 struct FundRankFiles {
