@@ -207,6 +207,7 @@ int CVQView_BaseView::OnCreate()
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSaveDataAddress(kUserTablesBlock, m_userTables, kMostUserTables);
     ReadRegistSaveData();
+    ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
@@ -222,6 +223,7 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_reportRequest);
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
+    quotes::ReleaseRequest(m_infoRequest);
     CVQView::OnDestroy();
 }
 
@@ -246,11 +248,17 @@ const profile::Section* CVQView_BaseView::Find(int number) const
     return found != m_sections.end() ? &*found : nullptr;
 }
 
+void CVQView_BaseView::ReadInfoClasses()
+{
+    const auto file = ResolvePath(kInfoClassFile);
+    m_infoClasses = file ? ReadLocalFile<info::InfoDefRecord>(*file) : std::vector<info::InfoDefRecord>();
+}
+
 void CVQView_BaseView::RebuildSections()
 {
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
-    m_sections = WithUserTables(m_userTables);
+    m_sections = WithUserTables(m_userTables, m_infoClasses);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
 }
@@ -411,6 +419,7 @@ void CVQView_BaseView::RequestFiles()
     if (!company.reports.empty())
         Request(m_reportRequest, "basedata\\" + company.reports);
     Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
+    Request(m_infoRequest, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
         Request(m_profileRequest, "basedata\\" + company.reports.substr(0, extension) + ".pro");
@@ -540,6 +549,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_profileRequest);
         else if (notice && notice->request == m_fundRequest)
             quotes::ReleaseRequest(m_fundRequest);
+        else if (notice && notice->request == m_infoRequest) {
+            quotes::ReleaseRequest(m_infoRequest);
+            ReadInfoClasses();
+            RebuildSections();
+        }
         ReadFigures();
         Present();
         return true;

@@ -118,6 +118,7 @@ private:
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
+    void ReadInfoClasses();
     void ReadFigures();
     void RequestFiles();
     void Request(quotes::RequestId& request, const std::string& stored);
@@ -139,6 +140,7 @@ private:
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
+    std::vector<info::InfoDefRecord> m_infoClasses;
     std::vector<profile::Section> m_sections;
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
@@ -147,7 +149,7 @@ private:
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
                       m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest;
+                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
 };
 
 }  // namespace tt::profile

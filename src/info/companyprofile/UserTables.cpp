@@ -94,9 +94,21 @@ int FirstFreeId(const std::vector<StoredTable>& tables, bool history)
     return 0;
 }
 
-std::vector<Section> WithUserTables(const std::vector<StoredTable>& tables)
+std::vector<Section> WithUserTables(const std::vector<StoredTable>& tables,
+                                    const std::vector<info::InfoDefRecord>& infoClasses)
 {
+    constexpr int kFirstInfoItem = 201, kLastPlace = 79;
+    const auto isClass = [](const info::InfoDefRecord& info) {
+        return info.kindClass == info::InfoDefRecord::kCategory && info.InUse();
+    };
     std::vector<Section> sections(StockSections().begin(), StockSections().end());
+    if (std::ranges::any_of(infoClasses, isClass)) {
+        std::erase_if(sections, [](const Section& section) { return section.number > 200 && section.number < 300; });
+        for (const info::InfoDefRecord& info : infoClasses)
+            if (isClass(info))
+                sections.push_back({info.caption.view(), kFirstInfoItem + std::min<int>(info.order, kLastPlace), 1,
+                                    SectionKind::Text});
+    }
     for (const StoredTable& table : tables)
         sections.push_back({table.name.view(), table.id, 1,
                             table.id < kFirstCross ? SectionKind::History : SectionKind::CrossSection,

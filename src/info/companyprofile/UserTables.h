@@ -5,6 +5,7 @@
 
 #include "base/FixedText.h"
 #include "info/companyprofile/Sections.h"
+#include "info/infocenter/api/InfoRecords.h"
 
 #include <array>
 #include <vector>
@@ -30,6 +31,8 @@ static_assert(sizeof(StoredTable) == 180);
 
 inline constexpr std::size_t kMostUserTables = 300;
 inline constexpr int kMostLockedColumns = 5;
+/// The server's information categories, below the data root.
+inline constexpr std::string_view kInfoClassFile = "basedata\\info\\InfoDef.rep";
 
 /// The tables as they may be used, whatever the document held: at most 300, counts within their arrays, ids in the
 /// ranges of the user's tables and each once.
@@ -38,8 +41,10 @@ std::vector<StoredTable> Sanitized(std::vector<StoredTable> tables);
 int FirstFreeId(const std::vector<StoredTable>& tables, bool history);
 /// Whether a section number belongs to the user's tables.
 bool IsUserTable(int number);
-/// The built-in sections and the user's tables in tree order.
-std::vector<Section> WithUserTables(const std::vector<StoredTable>& tables);
+/// The built-in sections and the user's tables in tree order; the server's information categories in use, when it
+/// defines any, take the place of the built-in announcement items, each at 201 plus its place.
+std::vector<Section> WithUserTables(const std::vector<StoredTable>& tables,
+                                    const std::vector<info::InfoDefRecord>& infoClasses = {});
 
 /// Lets the user name a table and choose its columns; false when cancelled.
 bool EditTableDialog(CWnd* owner, StoredTable& table, bool history, std::string_view caption);

@@ -60,5 +60,28 @@ TEST(UserTables, TheTreeShowsThemAfterTheSectionsOfTheirKind)
     EXPECT_EQ(std::vector<int>(at(610)->columns.begin(), at(610)->columns.end()), (std::vector<int>{17, 526}));
 }
 
+TEST(UserTables, TheServersCategoriesTakeThePlaceOfTheAnnouncementItems)
+{
+    const auto category = [](std::string_view caption, int order, bool inUse,
+                             std::string_view kind = info::InfoDefRecord::kCategory) {
+        info::InfoDefRecord record{.kindClass = kind, .caption = caption};
+        record.flags = inUse ? 1 : 0;
+        record.order = static_cast<std::uint8_t>(order);
+        return record;
+    };
+    const std::vector<info::InfoDefRecord> classes = {category("公司公告", 0, true), category("市场资讯", 2, true),
+                                                      category("行业动态", 90, true), category("停用", 3, false),
+                                                      category("定期报告", 4, true, info::InfoDefRecord::kTopic)};
+    const std::vector<Section> sections = WithUserTables({}, classes);
+    std::vector<std::pair<int, std::string>> items;
+    for (const Section& section : sections)
+        if (section.number > 200 && section.number < 300)
+            items.emplace_back(section.number, std::string(section.name));
+    EXPECT_EQ(items,
+              (std::vector<std::pair<int, std::string>>{{201, "公司公告"}, {203, "市场资讯"}, {280, "行业动态"}}));
+    // Without categories the built-in items stay.
+    EXPECT_EQ(WithUserTables({}, {category("停用", 3, false)}).size(), StockSections().size());
+}
+
 }  // namespace
 }  // namespace tt::profile
