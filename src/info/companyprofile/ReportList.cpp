@@ -284,10 +284,11 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         dc.FillSolidRect({left, top, right, std::max(bottom, top + 1)}, color);
         const int centre = (left + right) / 2;
         if (isCurrent) {
-            // The value over its bar, kept right of the value axis.
+            // The value over its bar, kept between the value axis and the window's edge.
             const std::string_view label = Trim(table->lines[current].texts[m_list->ChartColumn()]);
             const int half = dc.GetFont().TextWidth(label) / 2 + 1;
-            dc.TextOut(std::max(centre, area.left + half), top - kAxisFont - 2, label, GraphColor::Label);
+            dc.TextOut(std::clamp(centre, area.left + half, std::max(area.left + half, client.right - half)),
+                       top - kAxisFont - 2, label, GraphColor::Label);
             dc.TextOut(centre, area.bottom + 4, "↑", GraphColor::Axis);
         } else if (table->newestLast && position % labelEvery == 0) {
             // A report's year under its bar.
