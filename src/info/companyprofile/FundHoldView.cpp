@@ -33,6 +33,12 @@ constexpr std::string_view kComputeText = "计算占流通市值比", kStopText 
 constexpr std::string_view kNote = "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露";
 constexpr std::int64_t kProgressPeriod = 100;
 
+/// The view's name of a ranking; its lists call the industries "持仓行业统计".
+std::string_view KindTitle(int kind)
+{
+    return kind == IndustryHoldings ? "基金行业统计" : RankingName(kind);
+}
+
 std::string DateText(int date)
 {
     return Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
@@ -109,9 +115,9 @@ int CVQWnd_FundHoldTree::OnCreate()
 {
     if (!m_tree.Create(this))
         return -1;
-    const HTREEITEM root = m_tree.InsertItem(RankingName(FundHoldingStatistics), 0, int{FundHoldingStatistics});
+    const HTREEITEM root = m_tree.InsertItem(KindTitle(FundHoldingStatistics), 0, int{FundHoldingStatistics});
     for (int kind = HeaviestHoldings; kind <= IndustryHoldings; ++kind)
-        m_tree.InsertItem(RankingName(kind), root, kind);
+        m_tree.InsertItem(KindTitle(kind), root, kind);
     m_tree.Expand(root);
     m_tree.onChange = [this] {
         if (const int* kind = m_tree.GetSelectedData<int>(); kind && onKind)
@@ -199,7 +205,7 @@ void CVQView_FundHoldView::LoadRanking(int kind)
     m_previous.SetReportKind(kind);
     m_status.SetText(std::string(kNote));
     m_ranking = MakeRanking(kind, ReadRanking(kind));
-    m_bar->SetToolBarTitle(RankingName(kind));
+    m_bar->SetToolBarTitle(KindTitle(kind));
     m_bar->ShowButton(HoldingCmd::ComputeRatios, HasRatios(kind));
     m_tree.SelectReportKind(kind);
     ShowReportDates();
