@@ -57,7 +57,8 @@ std::string Unescape(std::string_view text)
     return ReplaceAll(plain, "&amp;", "&");
 }
 
-/// A name "%n" stands for the name of the n-th group of the summaries' items.
+/// A name "%n" stands for the name of the n-th group of the items: 0 the quote's, then the summaries' groups, so that
+/// "%4", the first report slot, is "最新一期".
 std::string SectionName(std::string_view name)
 {
     if (!name.starts_with('%'))
@@ -66,7 +67,7 @@ std::string SectionName(std::string_view name)
     if (group == 0)
         return "动态数据";
     const std::vector<BaseDataGradeDefine> grades = quotes::GetBaseGradeDefines(BaseLibrary::Summary);
-    return group < std::ssize(grades) ? grades[group].name.str() : std::string(name);
+    return group > 0 && group <= std::ssize(grades) ? grades[group - 1].name.str() : std::string(name);
 }
 
 /// Where an item of a table's column comes from.

@@ -59,6 +59,11 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
         EXPECT_EQ(view.Section(), section.number);
         EXPECT_TRUE(Shows(view.Security().name)) << section.number;
     }
+    // The cross sections of the report slots are named after them, from the newest on.
+    view.ShowSection(SectionNo::FirstCrossSection + 2);
+    EXPECT_TRUE(Shows("最新一期"));
+    view.ShowSection(SectionNo::FirstCrossSection + 7);
+    EXPECT_TRUE(Shows("前五期"));
     view.ShowSection(SectionNo::Text);
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
     view.ShowSection(SectionNo::Summary);
