@@ -1,5 +1,6 @@
 // The browser's own page templates, for an installation without "vqconfig\basehtm". Their placeholders are those
-// of the template filler: "VFd:n" of the current report, "VFdP:n" of the annual report a year before.
+// of the template filler: "VFd:n" of the current report, "VFdP:n" of the annual report a year before; 90000 to 90003
+// are the page colours of the settings.
 
 #include "info/companyprofile/Templates.h"
 
@@ -11,7 +12,9 @@ namespace tt::profile {
 namespace {
 
 // The company: its name, linked to its web address, its industry and business.
-constexpr std::string_view kSummaryHead = R"(<h3>公司概况</h3>
+constexpr std::string_view kSummaryHead =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<h3>公司概况</h3>
 <table>
 <tr><td>公司名称</td><td>VFd:503</td></tr>
 <tr><td>公司代码</td><td>VFd:1</td></tr>
@@ -55,7 +58,9 @@ constexpr std::string_view kSummaryDividends = R"(<h3>分配和变更</h3>
 )";
 
 // The capital at the chosen report.
-constexpr std::string_view kCapital = R"(<table>
+constexpr std::string_view kCapital =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<table>
 <tr><th>项目</th><th>数值</th></tr>
 <tr><td>报告期</td><td class="n">VFd:2002</td></tr>
 <tr><td>总股本(万股)</td><td class="n">VFd:2038</td></tr>
@@ -66,7 +71,9 @@ constexpr std::string_view kCapital = R"(<table>
 )";
 
 // The statements: the chosen report beside the annual report of the year before.
-constexpr std::string_view kIncome = R"(<table>
+constexpr std::string_view kIncome =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<table>
 <tr><th>项目</th><th>VFd:2002</th><th>VFdP:2002</th></tr>
 <tr><td>主营业务收入(万元)</td><td class="n">VFd:2080</td><td class="n">VFdP:2080</td></tr>
 <tr><td>主营业务利润(万元)</td><td class="n">VFd:2083</td><td class="n">VFdP:2083</td></tr>
@@ -75,7 +82,9 @@ constexpr std::string_view kIncome = R"(<table>
 </table>
 )";
 
-constexpr std::string_view kBalance = R"(<table>
+constexpr std::string_view kBalance =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<table>
 <tr><th>项目</th><th>VFd:2002</th><th>VFdP:2002</th></tr>
 <tr><td>总资产(万元)</td><td class="n">VFd:2062</td><td class="n">VFdP:2062</td></tr>
 <tr><td>股东权益(万元)</td><td class="n">VFd:2078</td><td class="n">VFdP:2078</td></tr>
@@ -84,7 +93,9 @@ constexpr std::string_view kBalance = R"(<table>
 </table>
 )";
 
-constexpr std::string_view kCashFlow = R"(<table>
+constexpr std::string_view kCashFlow =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<table>
 <tr><th>项目</th><th>VFd:2002</th><th>VFdP:2002</th></tr>
 <tr><td>经营活动现金流量净额(万元)</td><td class="n">VFd:2119</td><td class="n">VFdP:2119</td></tr>
 <tr><td>净利润(万元)</td><td class="n">VFd:2103</td><td class="n">VFdP:2103</td></tr>

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -22,7 +23,10 @@ namespace tt::profile {
 namespace {
 
 constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
-constexpr int kUserTablesBlock = 1;
+/// The blocks that the user's document keeps for the view.
+namespace Block {
+enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale };
+}
 
 /// The commands of the section tree's menu.
 namespace TreeCmd {
@@ -206,8 +210,9 @@ int CVQView_BaseView::OnCreate()
     if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId))
         return -1;
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
-    RegisterSaveDataAddress(kUserTablesBlock, m_userTables, kMostUserTables);
+    RegisterSettings();
     ReadRegistSaveData();
+    m_page.Report().InitResoruce();
     ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
@@ -241,6 +246,47 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     RequestFiles();
     m_tree.Select(m_section);
     Present();
+}
+
+void CVQView_BaseView::RegisterSettings()
+{
+    CVQList_Report& report = m_page.Report();
+    CVQWnd_BaseGrap& graph = m_page.Graph();
+    RegisterSaveDataAddress(Block::UserTables, m_userTables, kMostUserTables);
+    RegisterSaveData(Block::PageColors, m_pageColors, SaveClass::Color);
+    RegisterSaveData(Block::ListFonts, report.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::ListColors, report.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::ListSet, report.m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
+    RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
+}
+
+bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.pages.clear();
+    pages.title = "基本分析";
+    PropertyGroup& page = pages.AddPage("IE页面").AddGroup("内容区");
+    page.Row({prop::Text("报表背景"), prop::Color("标题", &m_pageColors.title),
+              prop::Color("字段", &m_pageColors.field), prop::Color("内容", &m_pageColors.content),
+              prop::Color("网格", &m_pageColors.grid)});
+    CVQList_Report& report = m_page.Report();
+    pages.AddPage("列表").AddGroup().ListRows(&report.m_listFont, &report.m_listColor, &report.m_listSet);
+    GraphColors& colors = m_page.Graph().m_colors;
+    PropertyGroup& graph = pages.AddPage("示意图").AddGroup();
+    graph.Row({prop::Text("视图"), prop::Color("背景", &colors.back), prop::Color("坐标", &colors.axis),
+               prop::Color("标注", &colors.label)});
+    graph.Row({prop::Text("数据"), prop::Color("正数", &colors.rising), prop::Color("负数", &colors.falling),
+               prop::Color("当前", &colors.current)});
+    graph.Options("坐标", &m_page.Graph().m_scale, {{"标准坐标", 0}, {"对数坐标", 1}});
+    return true;
+}
+
+void CVQView_BaseView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    m_page.Report().InitResoruce();
+    m_page.Graph().Invalidate();
+    Present();
+    SetDocumentModify();
 }
 
 const profile::Section* CVQView_BaseView::Find(int number) const
@@ -466,6 +512,7 @@ FigureSource CVQView_BaseView::Source() const
 {
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
     FigureSource source{.quote = m_quote ? &*m_quote : nullptr, .summary = data ? data->summary : nullptr};
+    source.colors = m_pageColors;
     source.quoteItem = [quote = source.quote](int item) { return quotes::GetBaseItem(quote, item, false); };
     source.summaryItem = [summary = source.summary](int item) { return quotes::GetBaseItem(summary, item, false); };
     // The report is the page's choice.

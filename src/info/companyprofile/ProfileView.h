@@ -106,12 +106,15 @@ public:
     void DeleteTable(int id);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;
     void OnDestroy() override;
 
 private:
+    void RegisterSettings();
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
     void AddTable(bool history);
@@ -141,6 +144,7 @@ private:
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
     std::vector<info::InfoDefRecord> m_infoClasses;
+    PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest

@@ -18,11 +18,6 @@ constexpr int kLineNumberWidth = 36;
 constexpr int kCodeItem = 11;
 constexpr int kNumberWidth = 90, kTextWidth = 80;
 
-/// Colours of the diagram.
-namespace GraphColor {
-constexpr COLORREF Back = RGB(230, 230, 250), Axis = RGB(0, 0, 0), Rising = RGB(255, 0, 0), Falling = RGB(0, 255, 0),
-                   Current = RGB(255, 255, 0), Label = RGB(139, 0, 0);
-}
 constexpr int kAxisFont = 12, kTitleFont = 14;
 constexpr int kLeftMargin = 60, kRightMargin = 5, kBottomMargin = 20;
 constexpr int kWidestPitch = 60;
@@ -236,20 +231,20 @@ std::optional<CVQWnd_BaseGrap::Plot> CVQWnd_BaseGrap::Layout() const
     plot.gap = GapOf(plot.pitch);
     plot.dates = IsDate(table.columns[column]);
     plot.range = RangeOf(plot.values, plot.dates);
-    plot.scale = ValueScale(plot.range, m_scale, plot.area.Height() - 1);
+    plot.scale = ValueScale(plot.range, Scale(), plot.area.Height() - 1);
     return plot;
 }
 
 void CVQWnd_BaseGrap::SetScale(ScaleKind kind)
 {
-    m_scale = kind;
+    m_scale = kind == ScaleKind::Standard ? 0 : 1;
     Invalidate();
 }
 
 void CVQWnd_BaseGrap::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
-    CVQDraw::draw_GradientFillNS(dc, client, GraphColor::Back, GraphColor::Back);
+    CVQDraw::draw_GradientFillNS(dc, client, m_colors.back, m_colors.back);
     const std::optional<Plot> plot = Layout();
     const ReportTable* table = m_list ? &m_list->Table() : nullptr;
     const int current = m_list ? m_list->CursorRecord() : -1;
@@ -259,26 +254,26 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         const ReportLine& line = table->lines[current];
         title += Format("  %s %s (%s)", line.code, line.name, Trim(line.texts[m_list->ChartColumn()]));
     }
-    dc.TextOut(1, 1, title, GraphColor::Label);
+    dc.TextOut(1, 1, title, m_colors.label);
     if (!plot)
         return;
     const CRect& area = plot->area;
     dc.SelectObject(CFont(kAxisFont));
-    dc.Line({area.left - 1, area.top - 2}, {area.left - 1, area.bottom + 5}, CPen{.color = GraphColor::Axis});
-    dc.Line({area.left - 1, area.bottom}, {area.right, area.bottom}, CPen{.color = GraphColor::Axis});
+    dc.Line({area.left - 1, area.top - 2}, {area.left - 1, area.bottom + 5}, CPen{.color = m_colors.axis});
+    dc.Line({area.left - 1, area.bottom}, {area.right, area.bottom}, CPen{.color = m_colors.axis});
     // Bars stand on the zero line.
     const int base = plot->range.minimum < 0 ? plot->Y(0) : area.bottom;
     if (plot->range.minimum < 0)
-        dc.Line({area.left, base}, {area.right, base}, CPen{.color = GraphColor::Axis});
+        dc.Line({area.left, base}, {area.right, base}, CPen{.color = m_colors.axis});
     dc.SetTextAlign(TA_RIGHT);
-    dc.TextOut(area.left - 3, base - kAxisFont / 2, "0", GraphColor::Axis);
+    dc.TextOut(area.left - 3, base - kAxisFont / 2, "0", m_colors.axis);
 
     const int labelEvery = std::max(1, static_cast<int>(kLabelRoom / std::max(plot->pitch, 1.0)));
     dc.SetTextAlign(TA_CENTER);
     for (std::size_t position = 0; position < plot->values.size(); ++position) {
         const double value = plot->values[position];
         const bool isCurrent = plot->records[position] == current && current >= 0;
-        const COLORREF color = isCurrent ? GraphColor::Current : value < 0 ? GraphColor::Falling : GraphColor::Rising;
+        const COLORREF color = isCurrent ? m_colors.current : value < 0 ? m_colors.falling : m_colors.rising;
         const int top = std::min(plot->Y(value), base), bottom = std::max(plot->Y(value), base);
         const int left = plot->Left(position), right = std::max(plot->Right(position), left + 1);
         dc.FillSolidRect({left, top, right, std::max(bottom, top + 1)}, color);
@@ -288,12 +283,12 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
             const std::string_view label = Trim(table->lines[current].texts[m_list->ChartColumn()]);
             const int half = dc.GetFont().TextWidth(label) / 2 + 1;
             dc.TextOut(std::clamp(centre, area.left + half, std::max(area.left + half, client.right - half)),
-                       top - kAxisFont - 2, label, GraphColor::Label);
-            dc.TextOut(centre, area.bottom + 4, "↑", GraphColor::Axis);
+                       top - kAxisFont - 2, label, m_colors.label);
+            dc.TextOut(centre, area.bottom + 4, "↑", m_colors.axis);
         } else if (table->newestLast && position % labelEvery == 0) {
             // A report's year under its bar.
             dc.TextOut(centre, area.bottom + 4,
-                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4), GraphColor::Axis);
+                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4), m_colors.axis);
         }
     }
     // Ticks at a third, two thirds and the top.
@@ -311,17 +306,17 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
             continue;
         const double tick = TickValue(plot->range, part);
         const int y = plot->Y(tick);
-        dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = GraphColor::Axis});
+        dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = m_colors.axis});
         // On a logarithmic scale the upper ticks close up: a label that would cover the one below is left out.
         if (std::abs(labelled - y) < kAxisFont)
             continue;
-        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format(tickFormat, tick / divisor), GraphColor::Axis);
+        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format(tickFormat, tick / divisor), m_colors.axis);
         labelled = y;
     }
     dc.SetTextAlign(TA_LEFT);
-    dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, GraphColor::Axis);
+    dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, m_colors.axis);
     if (plot->scale.Kind() == ScaleKind::Logarithmic)
-        dc.TextOut(area.left - kLeftMargin + 2, area.bottom - kAxisFont - 4, "Log", GraphColor::Axis);
+        dc.TextOut(area.left - kLeftMargin + 2, area.bottom - kAxisFont - 4, "Log", m_colors.axis);
 }
 
 void CVQWnd_BaseGrap::OnLButtonDown(UINT flags, CPoint point)
@@ -340,7 +335,7 @@ void CVQWnd_BaseGrap::OnRButtonUp(UINT flags, CPoint point)
     CMenu menu;
     menu.Add(kStandardScale, "标准坐标");
     menu.Add(kLogarithmicScale, "对数坐标");
-    menu.CheckMenuRadioItem(m_scale == ScaleKind::Standard ? kStandardScale : kLogarithmicScale);
+    menu.CheckMenuRadioItem(Scale() == ScaleKind::Standard ? kStandardScale : kLogarithmicScale);
     menu.TrackPopupMenu(ClientToScreen(point), *this);
     CVQWnd::OnRButtonUp(flags, point);
 }

@@ -60,13 +60,27 @@ private:
     int m_chartColumn = -1;
 };
 
+/// The colours of the diagram, as the user's document keeps them.
+struct GraphColors {
+    COLORREF back = RGB(230, 230, 250);
+    COLORREF axis = RGB(0, 0, 0);
+    COLORREF rising = RGB(255, 0, 0);
+    COLORREF falling = RGB(0, 255, 0);
+    COLORREF current = RGB(255, 255, 0);
+    COLORREF label = RGB(139, 0, 0);
+};
+
 /// The diagram of the chosen column: a bar for each line, the cursor line marked.
 class CVQWnd_BaseGrap : public CVQWnd {
 public:
     static constexpr UINT kStandardScale = 17675, kLogarithmicScale = 17676;
     void SetList(CVQList_Report* list) { m_list = list; }
     void SetScale(ScaleKind kind);
-    ScaleKind Scale() const { return m_scale; }
+    ScaleKind Scale() const { return m_scale == 0 ? ScaleKind::Standard : ScaleKind::Logarithmic; }
+
+    // Public so that they can be kept and edited on the settings pages.
+    GraphColors m_colors;
+    std::int32_t m_scale = 0;  ///< 0 standard, 1 logarithmic
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -80,7 +94,6 @@ private:
     std::optional<Plot> Layout() const;
 
     CVQList_Report* m_list = nullptr;
-    ScaleKind m_scale = ScaleKind::Standard;
 };
 
 }  // namespace tt::profile

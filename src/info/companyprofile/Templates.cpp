@@ -100,17 +100,25 @@ std::string FillPlaceholders(std::string_view text, FillPass pass, const std::fu
     return page;
 }
 
-std::string FigureText(const FigureSource& source, int n)
+std::optional<std::string> PageColorText(const PageColors& colors, int n)
 {
     using namespace Placeholder;
     switch (n) {
-    case TitleColor: return ColorText(source.colors.title);
-    case FieldColor: return ColorText(source.colors.field);
-    case ContentColor: return ColorText(source.colors.content);
-    case GridColor: return ColorText(source.colors.grid);
-    case InstallationRoot: return "..";
-    default: break;
+    case TitleColor: return ColorText(colors.title);
+    case FieldColor: return ColorText(colors.field);
+    case ContentColor: return ColorText(colors.content);
+    case GridColor: return ColorText(colors.grid);
+    default: return std::nullopt;
     }
+}
+
+std::string FigureText(const FigureSource& source, int n)
+{
+    using namespace Placeholder;
+    if (std::optional<std::string> color = PageColorText(source.colors, n))
+        return *color;
+    if (n == InstallationRoot)
+        return "..";
     if (n < FirstSummary)
         return source.quote ? Cell(source.quoteItem(n)) : std::string(kBlank6);
     if (n < FirstReport && n % 100 == 0 && n >= 1000) {
@@ -145,6 +153,8 @@ std::string FigureText(const FigureSource& source, int n)
 std::string CompanyText(const ShownSecurity& security, const std::optional<BaseData_Company>& company,
                         const FigureSource& source, int n)
 {
+    if (std::optional<std::string> color = PageColorText(source.colors, n))
+        return *color;
     constexpr int kLastCompanyField = 24, kFirstRelated = 17;
     if (company && n >= 1 && n <= kLastCompanyField) {
         const BaseData_Company& c = *company;

@@ -39,6 +39,8 @@ struct FigureSource {
     PageColors colors;
 };
 
+/// The colour that a placeholder 90000 to 90003 asks for, as RRGGBB; nothing for any other number.
+std::optional<std::string> PageColorText(const PageColors& colors, int n);
 /// The text of a figure placeholder ("VFd:" of the quote, the summary and the report).
 std::string FigureText(const FigureSource& source, int n);
 /// The text of a placeholder of the company's head, which links its name to its web address.

@@ -1,6 +1,7 @@
 // The company information browser through the real plug-ins against the practice market: F10 on a stock, a walk
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
@@ -74,6 +75,11 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
+    // The settings pages edit the report colours of the pages, the list and the diagram.
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 3u);
+    EXPECT_EQ(pages.pages[0].caption, "IE页面");
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));

@@ -70,6 +70,9 @@ TEST(PageTemplates, TheCompanyLinksOnlyToWebAddresses)
     EXPECT_NE(name.find("甲&lt;公司&gt;"), std::string::npos) << name;
     company.webAddress = "http://www.example.com";
     EXPECT_NE(CompanyText({}, company, none, 6).find("href=\"http://www.example.com\""), std::string::npos);
+    FigureSource colored;
+    colored.colors.grid = RGB(0xAB, 0xCD, 0xEF);
+    EXPECT_EQ(CompanyText({}, company, colored, 90003), "ABCDEF");  // the settings' colours in every template
     company.securities[0] = {{'S', 'Z'}, "000001", "甲股"};
     EXPECT_EQ(CompanyText({}, company, none, 17), "<a href=\"app:hcode[SZ:000001]\">甲股</a>");
 }
