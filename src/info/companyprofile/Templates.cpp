@@ -1,5 +1,6 @@
 #include "info/companyprofile/Templates.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -59,6 +60,14 @@ std::string ItemOrBlank(const std::function<std::string(int)>& item, int n, std:
     const std::string text = item(n);
     const std::optional<double> number = ParseDouble(Trim(text));
     return Trim(text).empty() || (number && *number == 0) ? std::string(blank) : Cell(text);
+}
+
+/// A date as yyyymmdd, whatever separates its parts; 0 for none.
+int DateValueOf(std::string_view text)
+{
+    std::string digits;
+    std::ranges::copy_if(text, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    return digits.size() == 8 ? static_cast<int>(ParseInt(digits).value_or(0)) : 0;
 }
 
 std::string DateText(int date, std::string_view format)
@@ -133,11 +142,15 @@ std::string FigureText(const FigureSource& source, int n)
     if (n <= LastReport)
         return source.report ? ItemOrBlank(reportItem, n, kBlank4) : std::string(kBlank6);
     switch (n) {
-    case YearsListed:
-        return source.summary
-                   ? Format("%2d年", static_cast<int>(ValueOf(source.summaryItem(Field::EndDate)) / 10000 -
-                                                      ValueOf(source.summaryItem(Field::ListingDate)) / 10000))
-                   : std::string(kBlank6);
+    case YearsListed: {
+        if (!source.summary)
+            return std::string(kBlank6);
+        // A security that has not ended trading counts to today.
+        const int listed = DateValueOf(source.summaryItem(Field::ListingDate));
+        const int ended = DateValueOf(source.summaryItem(Field::EndDate));
+        return listed > 0 ? Format("%2d年", (ended > 0 ? ended : Clock::Today()) / 10000 - listed / 10000)
+                          : std::string(kBlank6);
+    }
     case QuarterIncome:
     case EquityAndMinority: {
         if (!source.report)

@@ -1,5 +1,6 @@
 #include "info/companyprofile/Templates.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 
@@ -36,7 +37,9 @@ TEST(PageTemplates, FiguresComeFromTheRecordOfTheirRange)
     BaseData_BB report{20140930};
     FigureSource source{.quote = &quote, .summary = &summary, .report = &report};
     source.quoteItem = [](int item) { return Format("q%d", item); };
-    source.summaryItem = [](int item) { return item == 517 ? std::string("0.00") : Format("<s%d>", item); };
+    source.summaryItem = [](int item) {
+        return item == 517 ? std::string("0.00") : item == 512 ? std::string("2016-01-04") : Format("<s%d>", item);
+    };
     source.reportItem = [](const BaseData_BB& shown, int item) { return Format("r%d:%d", shown.date, item); };
     source.gradeNames = {"", "", "", "", "前一期"};
     source.colors.title = RGB(0x12, 0x34, 0x56);
@@ -46,6 +49,7 @@ TEST(PageTemplates, FiguresComeFromTheRecordOfTheirRange)
     EXPECT_EQ(FigureText(source, 2004), "r20140930:2004");
     EXPECT_EQ(FigureText(source, 1100), "前一期");
     EXPECT_EQ(FigureText(source, 90000), "123456");
+    EXPECT_EQ(FigureText(source, 10000), Format("%2d年", Clock::Today() / 10000 - 2016));  // listed, not ended
     source.report = nullptr;
     EXPECT_EQ(FigureText(source, 2004), "      ");
 }
