@@ -8,6 +8,7 @@
 #include "practice/quotes/PracticeFolder.h"
 
 #include <map>
+#include <set>
 
 namespace tt::practice {
 
@@ -43,7 +44,7 @@ double ValueOf(const FundStake& stake)
 
 /// One industry at one date, summed over its companies.
 struct IndustryTotal {
-    int funds = 0;
+    std::set<std::string> funds;  ///< each fund counts once, however many of the industry's companies it holds
     double value = 0, shares = 0;
 };
 
@@ -52,7 +53,10 @@ void AddIndustryLines(Rankings& rankings, const std::map<std::pair<std::string, 
 {
     for (const auto& [key, total] : totals) {
         const auto& [code, date] = key;
-        FundRankRecord line{.date = date, .funds = total.funds, .value = total.value, .quantity = total.shares};
+        FundRankRecord line{.date = date,
+                            .funds = static_cast<std::int32_t>(total.funds.size()),
+                            .value = total.value,
+                            .quantity = total.shares};
         line.code = code;
         line.name = names.at(code);
         const auto before = std::ranges::find_if(totals | std::views::reverse, [&](const auto& each) {
@@ -66,6 +70,15 @@ void AddIndustryLines(Rankings& rankings, const std::map<std::pair<std::string, 
     }
 }
 
+void Add(IndustryTotal& total, const FundStake& stake, double value, const std::vector<FundHolding>& holdings)
+{
+    for (const FundHolding& holding : holdings)
+        if (holding.date == stake.date)
+            total.funds.insert(holding.fundCode);
+    total.value += value;
+    total.shares += static_cast<double>(stake.shares);
+}
+
 Rankings MakeRankings(const Market& market)
 {
     Rankings rankings;
@@ -76,6 +89,7 @@ Rankings MakeRankings(const Market& market)
         if (!stock.IsAShare())
             continue;
         const std::vector<FundStake> stakes = FundStakes(market, id);
+        const std::vector<FundHolding> holdings = FundHoldings(market, id);
         for (std::size_t n = 0; n < stakes.size(); ++n) {
             const FundStake& stake = stakes[n];
             const FundStake* before = n > 0 ? &stakes[n - 1] : nullptr;
@@ -102,15 +116,9 @@ Rankings MakeRankings(const Market& market)
             for (const auto& [group, name] : kIndustryGroups)
                 if (code.size() > 1 && code.starts_with(group)) {
                     industryNames[std::string(group)] = name;
-                    IndustryTotal& total = industries[{std::string(group), stake.date}];
-                    total.funds += stake.funds;
-                    total.value += value;
-                    total.shares += static_cast<double>(stake.shares);
+                    Add(industries[{std::string(group), stake.date}], stake, value, holdings);
                 }
-            IndustryTotal& total = industries[{code, stake.date}];
-            total.funds += stake.funds;
-            total.value += value;
-            total.shares += static_cast<double>(stake.shares);
+            Add(industries[{code, stake.date}], stake, value, holdings);
         }
     }
     AddIndustryLines(rankings, industries, industryNames);
