@@ -5,7 +5,8 @@
 
 namespace tt::datakeeper {
 
-JobPage::JobPage(std::string startText) : m_startText(std::move(startText))
+JobPage::JobPage(std::string startText, std::string stopText)
+    : m_startText(std::move(startText)), m_stopText(std::move(stopText))
 {
     RegisterLanguageKeyID(kLanguageGroup);
 }
@@ -49,7 +50,7 @@ const JobControl& JobPage::Control()
 void JobPage::LockSheet(bool locked)
 {
     if (m_startButton)
-        m_startButton->SetWindowText(locked ? "中断" : m_startText);
+        m_startButton->SetWindowText(locked ? m_stopText : m_startText);
     if (auto* sheet = FindAncestor<CVQPropertySheet>())
         sheet->SendCommand(locked ? ID_SHEET_LOCK : ID_SHEET_UNLOCK);
 }

@@ -18,7 +18,8 @@ inline constexpr int kLanguageGroup = 4040;
 class JobPage : public FormWnd {
 public:
     /// `startText` is the start button's text while idle, e.g. "开始导出".
-    explicit JobPage(std::string startText);
+    /// `stopText` is the start button's caption while the job runs.
+    explicit JobPage(std::string startText, std::string stopText = "中断");
 
     bool IsRunning() const { return m_running; }
     const std::string& StatusText() const { return m_status; }
@@ -54,6 +55,7 @@ private:
     void OnJobDone();
 
     std::string m_startText;
+    std::string m_stopText;
     CWnd* m_startButton = nullptr;
     std::string m_status;
     CVQProgress m_progress;

@@ -102,7 +102,7 @@ std::optional<Path> BrowseFolder(CWnd* page, const std::string& current)
 
 // ---- 数据删除 ----
 
-CPropPage_DeleData::CPropPage_DeleData() : JobPage("开始删除"), from(Clock::Today()), to(Clock::Today())
+CPropPage_DeleData::CPropPage_DeleData() : JobPage("开始删除", "中断删除"), from(Clock::Today()), to(Clock::Today())
 {
     markets = MarketsInUse();
 }
@@ -117,10 +117,11 @@ void CPropPage_DeleData::OnInitDialog(Form& form)
         .Check("Tick数据", &ticks)
         .Check("Level2 数据", &level2);
     kinds.EnabledIf(Idle());
-    Form& dates = form.Group("删除时间");
+    Form& dates = form.Group("时间范围");
     dates.Row("开始日期：").Date(&from).Label("结束日期：").Date(&to);
     dates.EnabledIf(Idle());
     AddMarketGroup(form, markets, Idle());
+    form.Row().Note("注意：删除的数据是不可恢复的，请谨慎处理!!!");
     AddJobRows(form);
 }
 
@@ -129,12 +130,14 @@ bool CPropPage_DeleData::StartJob()
     if (!CheckDates(this, from, to))
         return false;
     if (!(days || minute30 || minutes || ticks || level2)) {
-        VQMessageBox(this, "请至少选择一个数据类型！", kCaption, MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, "请选择要删除的数据类型！", kCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
     const std::uint32_t mask = CheckedMarkets(markets);
-    if (!CheckMarkets(this, mask))
+    if (!mask) {
+        VQMessageBox(this, "请选择要删除的市场！", kCaption, MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (!AskYesNo(this, "数据删除为不可恢复的，确定要删除吗？", kCaption))
         return false;
     m_set = {.days = days != 0,

@@ -23,6 +23,7 @@ protected:
     void OnInitDialog(Form& form) override;
     bool StartJob() override;
     std::string DoneText(const JobProgress::State&) override { return "删除完毕！"; }
+    std::string InterruptedText() const override { return "删除已被中断！"; }
 
 private:
     quotes::VQDataThread_DeleteHistoryData_Set m_set;

@@ -61,11 +61,12 @@ void CVQDialog_EditCode::OnInitDialog(Form& form)
     form.Row("品种代码:").Edit(&code, 6);
     form.Row("品种名称:").Edit(&name, 16);
     form.Row("小数位:").Combo(kDecimalChoices, &decimals);
+    // An item, or a unit typed in its box.
+    const auto unit = std::ranges::find(kVolumeUnits, volumeUnit);
+    m_unitChoice = unit == kVolumeUnits.end() ? -1 : static_cast<int>(unit - kVolumeUnits.begin());
     CComboBox* units = nullptr;
-    int unitChoice = -1;
-    form.Row("成交量单位:").Combo(kVolumeUnits, &unitChoice).Keep(units);
+    form.Row("成交量单位:").Combo(kVolumeUnits, &m_unitChoice).Width(100).Keep(units);
     units->SetEditable(true);
-    units->SetWindowText(volumeUnit);
     form.Row("类别:").Combo(classes, &securityClass);
 }
 
@@ -123,6 +124,7 @@ void CPropPage_Code::OnInitDialog(Form& form)
                              {"成交量单位", 80, &Code::lotSize},
                              {"类型", 100, [](const Code& c) { return ClassName(c.type); }}});
     m_list.onActivate = [this](int) { ModifyCode(); };
+    m_list.onSelect = [this](int) { UpdateData(); };
     const auto hasCode = [this] { return CursorCode() >= 0; };
     left.Row().Window(m_list, {440, 220});
     Form& buttons = form.Column();
@@ -252,17 +254,18 @@ void CPropPage_ClearData::OnInitDialog(Form& form)
 void CPropPage_ClearData::ClearChosen()
 {
     if (!CheckedMarkets(markets)) {
-        VQMessageBox(this, "请至少选择一个市场！", kCaption, MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, "请至少选上一个市场后再试！", kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!AskYesNo(this, "清盘将清除所选市场的当日数据，确定吗？", kCaption))
+    if (!AskYesNo(this, "行情数据将全部清空，确定要清盘吗？", kCaption))
         return;
     for (const MarketChoice& choice : markets) {
         if (choice.checked)
             quotes::ClearDynData(choice.flag);
     }
-    status = "清盘完毕！";
+    status = "清盘处理完毕";
     UpdateData();
+    VQMessageBox(this, status, kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- 当日走势 ----

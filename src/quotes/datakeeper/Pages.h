@@ -35,6 +35,7 @@ protected:
 
 private:
     VQStockCode_Packet m_record;
+    int m_unitChoice = -1;
     int m_index;
     std::span<const VQStockCode_Packet> m_table;
 };
