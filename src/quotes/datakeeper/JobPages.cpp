@@ -268,8 +268,10 @@ CPropPage_DataRestore::CPropPage_DataRestore() : JobPage("开始导入")
 void CPropPage_DataRestore::OnInitDialog(Form& form)
 {
     m_list.EnableCheck(true);
-    m_list.SetHeadDef<Row>(
-        {{"文件名", 120, &Row::name}, {"类型", 100, &Row::type}, {"日期", 150, &Row::dates}, {"大小", 80, &Row::size}});
+    m_list.SetHeadDef<Row>({{"文件名", 98, &Row::name},
+                            {"类型", 98, &Row::type},
+                            {"备份日期", 150, &Row::dates},
+                            {"文件大小", 80, &Row::size, {.align = ListAlign::Right}}});
     form.Row("导入目录：")
         .Edit(&folder)
         .ReadOnly()
@@ -336,7 +338,7 @@ bool CPropPage_DataRestore::StartJob()
 {
     const std::vector<int> checked = m_list.GetCheckedRecords();
     if (checked.empty()) {
-        VQMessageBox(this, "请至少选择一个要导入的文件！", kCaption, MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, "请至少选上一个文件后再试！", kCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
     m_set = {.removeAfter = removeAfter != 0,
@@ -378,6 +380,9 @@ CPropPage_DataRepair::CPropPage_DataRepair() : JobPage("开始修复")
 void CPropPage_DataRepair::OnInitDialog(Form& form)
 {
     form.Row().Note("由已保存的Tick数据重新生成所选市场的1分钟数据。");
+    Form& kinds = form.Group("修复类型");
+    kinds.Row().Radio("修复1分钟线数据", &repairType, 0);
+    kinds.EnabledIf(Idle());
     AddMarketGroup(form, markets, Idle());
     AddJobRows(form);
 }

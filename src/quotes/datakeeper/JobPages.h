@@ -102,6 +102,7 @@ class CPropPage_DataRepair : public JobPage {
 public:
     CPropPage_DataRepair();
     std::vector<MarketChoice> markets;
+    int repairType = 0;  ///< the minutes from the ticks, the one repair there is
 
 protected:
     void OnInitDialog(Form& form) override;
