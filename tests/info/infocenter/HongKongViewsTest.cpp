@@ -9,6 +9,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -206,6 +207,7 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     ASSERT_TRUE(HongKongQuotes());
     auto* news = Make<CVQView_HKNews>(kHongKongNewsTemplate);
     ASSERT_TRUE(news);
+    EXPECT_TRUE(news->HasCategoryTabs());
     ASSERT_TRUE(WaitUntil([&] { return !news->Items().empty(); }, 20000));
     const std::string name = quotes::GetQuoteByCode("00001", "HK")->name.str();
     EXPECT_TRUE(std::ranges::any_of(news->Items(), [&](const InfoItem& item) {
@@ -238,6 +240,44 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     latest->OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
     EXPECT_TRUE(std::ranges::any_of(latest->Items(), [](const InfoItem& item) { return item.title == "港股快讯"; }));
     Snapshot(*latest, "latest-news");
+}
+
+TEST_F(HongKongViews, TheExchangesNewsViewShowsOneCategoryAndItsTextAsTheButtonsChoose)
+{
+    ASSERT_TRUE(HongKongQuotes());
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    settings.hongKongNewsCategory = 1;
+    auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kHongKongNewsViewId));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ViewMode(), CVQView_SeeMine::Mode::HongKongNews);
+    // The dock view lists the chosen category alone; only the Hong Kong module's window has a tab per category.
+    EXPECT_FALSE(view->HasCategoryTabs());
+    EXPECT_FALSE(FindText(*view, "上市公司讯息"));
+    ASSERT_TRUE(WaitUntil([&] { return !view->Items().empty(); }, 20000));
+    EXPECT_EQ(view->Title(), "交易所讯息");
+
+    // The buttons choose how the texts show, in every link view.
+    settings.listContentMode = ContentMode::Automatic;
+    view->OnVQProcessor(CVQView_SeeMine::TextButton, {});
+    EXPECT_EQ(settings.listContentMode, ContentMode::Text);
+    EXPECT_EQ(view->Content().Mode(), ContentMode::Text);
+    view->OnVQProcessor(CVQView_SeeMine::HtmlButton, {});
+    EXPECT_TRUE(view->Content().ShowsPage());
+    view->OnVQProcessor(CVQView_SeeMine::FirstModeCommand, {});
+    EXPECT_EQ(view->Content().Mode(), ContentMode::Automatic);
+    EXPECT_FALSE(view->Content().ShowsPage()) << "the exchange's notices are plain texts";
+
+    // "显隐正文" hides the text beside the list, and shows it again.
+    ASSERT_TRUE(view->Content().IsWindowVisible());
+    view->OnVQProcessor(CVQView_SeeMine::ToggleContent, {});
+    EXPECT_FALSE(view->Content().IsWindowVisible());
+    EXPECT_EQ(settings.listContentShown, 0);
+    auto* today = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
+    ASSERT_TRUE(today);
+    EXPECT_FALSE(today->Content().IsWindowVisible());
+    today->OnVQProcessor(CVQView_SeeMine::ToggleContent, {});
+    EXPECT_TRUE(today->Content().IsWindowVisible());
+    settings.hongKongNewsCategory = 0;
 }
 
 TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
