@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextPage.h"
@@ -79,6 +80,16 @@ void ContentPane::ShowItem(const InfoItem* item)
             }
         }
     }
+    if (m_big5 && !m_text.empty())
+        m_text = FromBig5(m_text);
+    Present();
+}
+
+void ContentPane::ShowText(std::string_view text)
+{
+    ReleaseRequest();
+    m_item.reset();
+    m_text = std::string(text);
     Present();
 }
 

@@ -23,6 +23,10 @@ class ContentPane : public CVQWnd {
 public:
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
+    /// Shows a text that is no item's, such as a diary entry's.
+    void ShowText(std::string_view text);
+    /// Whether the texts of the items are Big5 and shown converted.
+    void SetBig5Texts(bool on) { m_big5 = on; }
     /// Shows the item again in another mode.
     void ApplyDisplayMode(ContentMode mode);
     /// Whether a plain text shows its item's title above it; a view that shows the title itself turns it off.
@@ -67,6 +71,7 @@ private:
     bool m_page = false;
     bool m_active = false;
     bool m_titleStrip = true;
+    bool m_big5 = false;
     std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;

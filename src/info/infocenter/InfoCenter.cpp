@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -335,6 +336,7 @@ void CVQInfoCenterResource::OnInitResource()
     for (const DockViewInfo& view : views)
         LoadDockView(view);
     RegisterDiary();
+    RegisterBrowseView();
     // Beside a home page the Hong Kong news has no view of its own.
     if (!HasHomePage())
         LoadDockView({.id = kHongKongNewsViewId,

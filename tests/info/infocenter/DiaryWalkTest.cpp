@@ -1,10 +1,12 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
 #include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
@@ -207,6 +209,75 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     list->SetFocus();
     Press(VK_ESCAPE);
     EXPECT_FALSE(list->IsWindowVisible());
+}
+
+TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "放量突破";
+    OpenEditor()->Shown().related = "SZ000001平安银行|";
+    OpenEditor()->Shown().content = "突破前高";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->CanEdit());
+
+    // The cursor on the diamond's bar lists the entry and shows it in the browse view.
+    charts::ChangeChartTo("000001", "SZ", 0);
+    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = KLineChartOf(terminal.Frame(), "000001");
+        if (chart)
+            chart->Reflash();
+        return chart && !DiaryMarks(*chart).empty();
+    }));
+    ActiveVQView(kBrowseViewId);
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
+    ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
+    EXPECT_EQ(browse->ShownText(), "突破前高");
+    EXPECT_TRUE(browse->Title().starts_with("放量突破")) << browse->Title();
+    const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    ASSERT_TRUE(overlay && overlay->CursorList());
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
+
+    // Unticked, it keeps its item while the cursor moves; an item handed to it explicitly still shows.
+    browse->SetFollowing(false);
+    const InfoItem other{.date = 20260105, .title = "别的公告", .textOffset = -1};
+    browse->ShowItem(other, 0, true);
+    EXPECT_TRUE(browse->CanEdit());
+    browse->ShowItem(other, 0, false);
+    EXPECT_FALSE(browse->CanEdit());
+    EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    // A date that is no item's clears it.
+    browse->ShowItem(InfoItem{.date = 20500101}, 0, false);
+    EXPECT_EQ(browse->Title(), " ");
+
+    // The service's items are fetched one at a time: of those that wait, the last is kept.
+    InfoItem server{.date = 20260105, .title = "一", .kind = kServerItem};
+    browse->ShowItem(server, 0, false);
+    EXPECT_TRUE(browse->IsFetching());
+    server.title = "二";
+    browse->ShowItem(server, 0, false);
+    server.title = "三";
+    browse->ShowItem(server, 0, false);
+    ASSERT_TRUE(browse->Queued());
+    EXPECT_EQ(browse->Queued()->title.view(), "三");
+    ASSERT_TRUE(WaitUntil([&] { return !browse->IsFetching() && !browse->Queued(); }));
+
+    // "进入编辑模式" opens the entry in its editor.
+    const auto diaryItem = std::ranges::find(overlay->Items(), MarkKind::Diary, &ChartInfoItem::kind);
+    ASSERT_NE(diaryItem, overlay->Items().end());
+    browse->ShowItem(ToListItem(*diaryItem), 0, false);
+    ASSERT_TRUE(browse->CanEdit());
+    browse->OnVQProcessor(CVQViewHisLog::EditMode, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(OpenEditor()->Shown().title, "放量突破");
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*browse, std::filesystem::path(folder) / "browse-view.png");
 }
 
 }  // namespace

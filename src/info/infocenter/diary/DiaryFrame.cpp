@@ -183,6 +183,14 @@ void CVQSupWnd_HisLog::ShowEntry(std::string_view fileName)
     }
 }
 
+void CVQSupWnd_HisLog::EditEntryOf(std::string_view fileName)
+{
+    ShowEntry(fileName);
+    const DiaryListRow* row = CursorRow();
+    if (row && EqualsNoCase(row->record.fileName, fileName))
+        EditDiary();
+}
+
 void CVQSupWnd_HisLog::ShowDiary(std::string_view fileName)
 {
     m_shownFile = std::string(fileName);

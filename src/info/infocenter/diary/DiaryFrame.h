@@ -40,6 +40,8 @@ public:
     void RebuildTree();
     /// Chooses an entry's category in the tree and the entry in the list.
     void ShowEntry(std::string_view fileName);
+    /// Chooses an entry and opens it in its editor.
+    void EditEntryOf(std::string_view fileName);
     /// Shows an entry in the reading pane.
     void ShowDiary(std::string_view fileName);
 
