@@ -151,7 +151,8 @@ void CVQInfoCenterTreeView::Build()
     }
     const HTREEITEM links = add("我的链接", NodeId::Links);
     for (int i = 0; i < std::ssize(settings.myLinks); ++i)
-        add(LinkText(settings.myLinks[i]), NodeId::FirstLink + i, links);
+        add(m_keeper == LookKeeper::Own ? ShortLinkText(settings.myLinks[i]) : LinkText(settings.myLinks[i]),
+            NodeId::FirstLink + i, links);
     m_tree.Expand(links);
     for (int i = 0; i < std::ssize(settings.searches); ++i)
         add(settings.searches[i].text.view(), NodeId::FirstSearch + i);

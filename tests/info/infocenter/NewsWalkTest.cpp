@@ -353,8 +353,14 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     CVQInfoCenterResource::Instance().RebuildTrees();
     EXPECT_TRUE(page->Find(NodeId::FirstLink));
     EXPECT_TRUE(news.Navigation().Find(NodeId::FirstLink));
-    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)),
-              "深交所(https://www.szse.cn)");
+    EXPECT_EQ(page->Tree().GetItemText(page->Find(NodeId::FirstLink)), "深交所(https://www.szse.cn)");
+    // Beside the news list a link shows its name, or its address when it has none.
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)), "深交所");
+    ASSERT_FALSE(AddMyLink(settings.myLinks, {.name = " ", .address = "https://www.sse.com.cn"}));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink + 1)),
+              "https://www.sse.com.cn");
+    EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
 }
 
 /// The cell of a settings group that edits a field of that label.
