@@ -255,6 +255,7 @@ TEST_F(HongKongViews, TheExchangesNewsViewShowsOneCategoryAndItsTextAsTheButtons
     EXPECT_FALSE(FindText(*view, "上市公司讯息"));
     ASSERT_TRUE(WaitUntil([&] { return !view->Items().empty(); }, 20000));
     EXPECT_EQ(view->Title(), "交易所讯息");
+    Snapshot(*view, "hk-exchange-news");
 
     // The buttons choose how the texts show, in every link view.
     settings.listContentMode = ContentMode::Automatic;

@@ -206,8 +206,9 @@ void CVQList_AHTable::SetColumns()
         {"Ｈ股价格", 90, figures([](const AHRow& row) { return row.hPrice; }), {.id = HPrice, .decimals = 3}},
         {"Ａ股价格", 90, &AHTABLE_PAIR::aClose, {.id = AClose, .decimals = 3}},
         {"Ａ-Ｈ溢价", 90, figures([](const AHRow& row) { return row.premium; }), {.id = Premium, .decimals = 3}},
+        // Wider than the others: its title is the longest.
         {"Ａ-Ｈ溢价率%",
-         90,
+         112,
          figures([](const AHRow& row) { return row.premiumRate; }),
          {.id = PremiumRate, .decimals = 2}},
     });
