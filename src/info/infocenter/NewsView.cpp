@@ -486,6 +486,8 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
             ShowInfoPage(m_levels[0].selection);
             return true;
         }
+        if (message.wParam == VK_TAB && !IsShiftDown() && MoveFocusOn())
+            return true;
         const char character = GetCharFromKeyDownMessage(message);
         if (!typing && !IsShiftDown() && StartsWizard(static_cast<unsigned char>(character))) {
             charts::KeyChar(static_cast<unsigned char>(character));
@@ -493,6 +495,25 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
         }
     }
     return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQInfoCenterSuperWnd::MoveFocusOn()
+{
+    // Tab goes round: from the navigation to the list, from the text to the navigation (or the list without it).
+    CWnd* focus = CWnd::GetFocus();
+    const auto inside = [focus](const CWnd& pane) { return focus && (focus == &pane || pane.IsChild(focus)); };
+    if (inside(m_navigation) && m_list.IsWindowVisible()) {
+        m_list.SetFocus();
+        return true;
+    }
+    if (inside(m_content)) {
+        if (m_navigation.IsWindowVisible())
+            m_navigation.Tree().SetFocus();
+        else
+            m_list.SetFocus();
+        return true;
+    }
+    return false;
 }
 
 bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)

@@ -131,6 +131,8 @@ protected:
 
 private:
     void AddNavigationRows(PropertyPage& page);
+    /// Tab from the navigation or the text: the next pane takes the keyboard; false from elsewhere.
+    bool MoveFocusOn();
     struct LevelSlot {
         std::vector<InfoItem> items;
         int selection = 0;

@@ -398,6 +398,11 @@ TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
     const CRect area = tree.GetClientRect();
     EXPECT_EQ(Pixel(tree, {area.right - 3, area.bottom - 3}), RGB(200, 230, 255));
 
+    // Tab goes from the text to the navigation.
+    news.Content().SetFocus();
+    Press(VK_TAB);
+    EXPECT_TRUE(tree.HasFocus());
+
     // "显示控制" hides the navigation, and the list takes its room.
     const int listWidth = news.List().GetClientRect().Width();
     news.Navigation().Look().shown = 0;
