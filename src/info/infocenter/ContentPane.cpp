@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
+constexpr std::string_view kNoFileTitle = "未发现相关文件";
 /// The most securities that one text links.
 constexpr std::size_t kMostLinkedSecurities = 100;
 
@@ -121,7 +122,10 @@ void ContentPane::Present()
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
     } else {
         const TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
-        const std::string title = m_item && m_titleStrip ? m_item->title.str() : std::string();
+        // Without an item the strip says that there is nothing to show.
+        const std::string title = !m_titleStrip ? std::string()
+                                  : m_item      ? m_item->title.str()
+                                                : std::string(kNoFileTitle);
         m_view.SetPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
     }
 }

@@ -573,6 +573,7 @@ bool CVQInfoCenterSuperWnd::OnSetPropertyInfo(PropertyPages& pages)
     content.FontRow("页面", &settings.newsFont);
     AddTextPaneRows(page);
     PropertyGroup& others = page.AddGroup("其它");
+    others.Row({"标签样式"});
     others.TabRows(&m_tabs.colors);
     others.Options("显示控制", &m_tabs.shown, {{"隐藏", 0}, {"显示", 1}}, 2);
     page.AddGroup("选项").ScrollBarRows(&settings.scrollColors);

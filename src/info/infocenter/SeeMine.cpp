@@ -187,11 +187,11 @@ void CVQView_SeeMine::Reload(bool refresh)
     switch (ViewMode()) {
     case Mode::Links: LoadLinkItems(refresh); break;
     case Mode::Today: LoadTodayItems(); break;
-    case Mode::HongKongNews: LoadHongKongNews(refresh); break;
+    case Mode::HongKongNews: LoadHkNewsItems(refresh); break;
     }
 }
 
-void CVQView_SeeMine::LoadHongKongNews(bool refresh)
+void CVQView_SeeMine::LoadHkNewsItems(bool refresh)
 {
     const int category = std::clamp(CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory, 0,
                                     static_cast<int>(std::size(kHongKongNewsCategories)) - 1);
@@ -213,7 +213,7 @@ void CVQView_SeeMine::ShowCategory(int category)
     if (m_categories.GetSafeHwnd() && m_categories.Current() != category)
         m_categories.Select(category);
     quotes::ReleaseRequest(m_newsRequest);
-    LoadHongKongNews(false);
+    LoadHkNewsItems(false);
     ShowItems(nullptr);
 }
 
@@ -280,7 +280,7 @@ void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, s
     ShowItems(&item);
 }
 
-void CVQView_SeeMine::SelectItemOf(std::string_view code)
+void CVQView_SeeMine::SelectItemByTitle(std::string_view code)
 {
     // Today's and the exchange's lists follow no security: they only find the first item that names it.
     const auto found = std::ranges::find_if(
@@ -331,7 +331,7 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>(); stock && IsLinkView())
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         else if (stock && !stock->code.empty())
-            SelectItemOf(stock->code.view());
+            SelectItemByTitle(stock->code.view());
         return true;
     case Refresh: RefreshItems(); return true;
     case ToggleContent:

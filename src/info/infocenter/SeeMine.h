@@ -63,7 +63,7 @@ public:
     /// 4070: follows a security and puts the cursor on one of its items.
     void OpenItem(std::string_view market, std::string_view code, std::string_view name, const InfoItem& item);
     /// Today's and the exchange's lists: puts the cursor on the first item whose title names the code.
-    void SelectItemOf(std::string_view code);
+    void SelectItemByTitle(std::string_view code);
     /// Deletes the list's local files and asks for them again.
     void RefreshItems();
 
@@ -85,7 +85,7 @@ private:
     void Reload(bool refresh);
     void LoadLinkItems(bool refresh);
     void LoadTodayItems();
-    void LoadHongKongNews(bool refresh);
+    void LoadHkNewsItems(bool refresh);
     /// Shows the list again, the cursor on the item of that date, time and title if it is still there.
     void ShowItems(const InfoItem* keep);
     void ReleaseRequests();

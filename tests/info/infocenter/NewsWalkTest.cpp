@@ -398,6 +398,10 @@ TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
     const CRect area = tree.GetClientRect();
     EXPECT_EQ(Pixel(tree, {area.right - 3, area.bottom - 3}), RGB(200, 230, 255));
 
+    // With nothing to show, the text's strip says so.
+    news.Content().ShowItem(nullptr);
+    EXPECT_NE(news.Content().ShownText().find("未发现相关文件"), std::string::npos) << news.Content().ShownText();
+
     // Tab goes from the text to the navigation.
     news.Content().SetFocus();
     Press(VK_TAB);
