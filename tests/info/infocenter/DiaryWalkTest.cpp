@@ -63,6 +63,35 @@ protected:
         return marks;
     }
 
+    /// Writes an entry about 000001, as the diary's editor saves it; false when it was not saved.
+    [[nodiscard]] bool WriteEntryAbout000001(std::string_view title, std::string_view content = {})
+    {
+        if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
+            return false;
+        Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+        if (!OpenEditor())
+            return false;
+        OpenEditor()->Shown().title = title;
+        OpenEditor()->Shown().related = "SZ000001平安银行|";
+        OpenEditor()->Shown().content = content;
+        OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+        return WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); });
+    }
+
+    /// The K-line chart of 000001 once it marks a diary entry; null when it does not come to.
+    chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
+    {
+        charts::ChangeChartTo("000001", "SZ", 0);
+        chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+        const bool marked = WaitUntil([&] {
+            chart = KLineChartOf(terminal.Frame(), "000001");
+            if (chart)
+                chart->Reflash();
+            return chart && !DiaryMarks(*chart).empty();
+        });
+        return marked ? chart : nullptr;
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
                                  .ownPlugin = GetResourceClasses_DLL}};
@@ -103,14 +132,8 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
         << testing::PrintToString(texts);
 
     // Its diamond stands on the security's K-line chart, and opens it again in the diary.
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_TRUE(chart);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, mark.pane, &chartkernel::CVQWndChartLine::PaneNumber);
@@ -213,28 +236,15 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
 
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
 {
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
-    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
-    ASSERT_NE(OpenEditor(), nullptr);
-    OpenEditor()->Shown().title = "放量突破";
-    OpenEditor()->Shown().related = "SZ000001平安银行|";
-    OpenEditor()->Shown().content = "突破前高";
-    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
-    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    ASSERT_TRUE(WriteEntryAbout000001("放量突破", "突破前高"));
 
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_NE(browse, nullptr);
     EXPECT_FALSE(browse->CanEdit());
 
     // The cursor on the diamond's bar lists the entry and shows it in the browse view.
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_TRUE(chart);
     ActiveVQView(kBrowseViewId);
     chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
     ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
@@ -282,21 +292,9 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
 
 TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
 {
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
-    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
-    ASSERT_NE(OpenEditor(), nullptr);
-    OpenEditor()->Shown().title = "缩量回调";
-    OpenEditor()->Shown().related = "SZ000001平安银行|";
-    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
-    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    ASSERT_TRUE(WriteEntryAbout000001("缩量回调"));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_TRUE(chart);
     const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
     ASSERT_TRUE(overlay);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
