@@ -3,6 +3,8 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextPage.h"
@@ -41,6 +43,7 @@ int ContentPane::OnCreate()
 {
     if (!m_view.Create(this))
         return -1;
+    m_view.onContextMenu = [this](CPoint screenPoint) { ShowMenu(screenPoint); };
     m_view.onNavigate = [](std::string_view address) {
         if (const auto security = SecurityOfLink(address))
             ShowNews({NewsFunction::SecurityNews, security->first, security->second});
@@ -187,10 +190,26 @@ void ContentPane::ApplyLook()
     Present();
 }
 
+void ContentPane::ShowMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(CopyText, "复制到剪贴板(&C)").Enable(!m_text.empty());
+    menu.AddSeparator();
+    menu.Add(HtmlMode, "IE方式显示").Check(m_page);
+    menu.AddSeparator();
+    menu.Add(kSettingsCommand, "属性(&R)");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
 bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == kSettingsCommand) {
         ActivePropertyPage();
+        return true;
+    }
+    if (command == CopyText) {
+        if (!m_text.empty())
+            CopyTextToSysClipboard(m_text);
         return true;
     }
     if (command != quotes::FEED_NOTICE_DONE)

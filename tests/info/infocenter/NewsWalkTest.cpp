@@ -398,6 +398,13 @@ TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
     const CRect area = tree.GetClientRect();
     EXPECT_EQ(Pixel(tree, {area.right - 3, area.bottom - 3}), RGB(200, 230, 255));
 
+    // The text's menu: copy it, show it as a page (which the view takes up), its settings.
+    ChooseMenu(ContentPane::HtmlMode);
+    RightClick(news.Content(), news.Content().GetClientRect().CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Mode() == ContentMode::Html; }))
+        << LastMenu().items.size() << " " << testing::PrintToString(UnhandledCommands());
+    news.OnVQProcessor(NewsCmd::AutomaticContent, {});
+
     // With nothing to show, the text's strip says so.
     news.Content().ShowItem(nullptr);
     EXPECT_NE(news.Content().ShownText().find("未发现相关文件"), std::string::npos) << news.Content().ShownText();
