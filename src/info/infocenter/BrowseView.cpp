@@ -80,6 +80,8 @@ int CVQViewHisLog::OnCreate()
     m_bar->EnableButton(EditMode, false);
     if (!m_content.CreateDocked("日志浏览", *this, 4))
         return -1;
+    // Following a security's link leaves the cursor: the view stops following it, so that the page stays.
+    m_content.onSecurityLink = [this] { SetFollowing(false); };
     return 0;
 }
 
@@ -166,7 +168,7 @@ void CVQViewHisLog::ShowDiary(const InfoItem& item)
     m_title.SetWindowText(Format("%s  %s:%04d-%02d-%02d", record->header.title, "日期", m_date / 10000,
                                  m_date / 100 % 100, m_date % 100));
     m_content.SetBig5Texts(false);
-    m_content.ShowText(record->content);
+    m_content.ShowText(record->content, IsDiaryPage(record->content));
     m_bar->EnableButton(EditMode, true);
 }
 

@@ -54,6 +54,7 @@ public:
     std::string Title() const { return m_title.GetWindowText(); }
     int ShownDate() const { return m_date; }
     bool CanEdit() const { return !m_diaryFile.empty(); }
+    ContentPane& Content() { return m_content; }
     /// Whether a server item is being fetched, and the one that waits for it.
     bool IsFetching() const { return m_fetching; }
     const std::optional<InfoItem>& Queued() const { return m_queued; }

@@ -44,12 +44,19 @@ int ContentPane::OnCreate()
     if (!m_view.Create(this))
         return -1;
     m_view.onContextMenu = [this](CPoint screenPoint) { ShowMenu(screenPoint); };
-    m_view.onNavigate = [](std::string_view address) {
-        if (const auto security = SecurityOfLink(address))
-            ShowNews({NewsFunction::SecurityNews, security->first, security->second});
-    };
+    m_view.onNavigate = [this](std::string_view address) { FollowLink(address); };
     ApplyLook();
     return CVQWnd::OnCreate();
+}
+
+void ContentPane::FollowLink(std::string_view address)
+{
+    const auto security = SecurityOfLink(address);
+    if (!security)
+        return;
+    if (onSecurityLink)
+        onSecurityLink();
+    ShowNews({NewsFunction::SecurityNews, security->first, security->second});
 }
 
 void ContentPane::OnDestroy()
@@ -89,11 +96,12 @@ void ContentPane::ShowItem(const InfoItem* item)
     Present();
 }
 
-void ContentPane::ShowText(std::string_view text)
+void ContentPane::ShowText(std::string_view text, bool page)
 {
     ReleaseRequest();
     m_item.reset();
     m_text = std::string(text);
+    m_textIsPage = page;
     Present();
 }
 
@@ -118,8 +126,12 @@ void ContentPane::ApplyDisplayMode(ContentMode mode)
 
 void ContentPane::Present()
 {
-    m_page = m_mode == ContentMode::Html || (m_mode == ContentMode::Automatic && LooksLikeHtml(m_text));
-    if (m_page) {
+    m_page = m_mode == ContentMode::Html ||
+             (m_mode == ContentMode::Automatic && ((m_textIsPage && !m_item) || LooksLikeHtml(m_text)));
+    if (m_page && m_textIsPage && !m_item) {
+        // A page that the diary's editor wrote is shown as it was written.
+        m_view.SetPage(m_text);
+    } else if (m_page) {
         const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
         const PageStyle style{.font = settings.newsFont, .highlight = settings.securityLink};
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));

@@ -28,6 +28,7 @@
 #include "info/infocenter/hongkong/AHTable.h"
 #include "info/infocenter/hongkong/HongKongBase.h"
 #include "info/infocenter/overlays/ChartInfo.h"
+#include "info/infocenter/pricevolume/PriceVolumePanel.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -337,6 +338,7 @@ void CVQInfoCenterResource::OnInitResource()
         LoadDockView(view);
     RegisterDiary();
     RegisterBrowseView();
+    RegisterPriceVolumePanel();
     // Beside a home page the Hong Kong news has no view of its own.
     if (!HasHomePage())
         LoadDockView({.id = kHongKongNewsViewId,

@@ -1,5 +1,6 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
@@ -8,6 +9,7 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
@@ -37,6 +39,14 @@ protected:
         return texts;
     }
 
+    static std::vector<std::string> CategoryTexts(CTreeCtrl& tree)
+    {
+        std::vector<std::string> texts;
+        for (const HTREEITEM item : tree.GetChildren(tree.GetChildren().front()))
+            texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+
     /// The shown main K-line chart of a security, else null.
     static chartkernel::CVQWndPLXBaseChart* KLineChartOf(CWnd& parent, std::string_view code)
     {
@@ -49,6 +59,20 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
+    {
+        charts::ChangeChartTo("000001", "SZ", 0);
+        chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+        const bool marked = WaitUntil([&] {
+            chart = KLineChartOf(terminal.Frame(), "000001");
+            if (chart)
+                chart->Reflash();
+            return chart && !DiaryMarks(*chart).empty();
+        });
+        return marked ? chart : nullptr;
     }
 
     /// The diary marks that the chart's overlay drew.
@@ -76,20 +100,6 @@ protected:
         OpenEditor()->Shown().content = content;
         OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
         return WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); });
-    }
-
-    /// The K-line chart of 000001 once it marks a diary entry; null when it does not come to.
-    chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
-    {
-        charts::ChangeChartTo("000001", "SZ", 0);
-        chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-        const bool marked = WaitUntil([&] {
-            chart = KLineChartOf(terminal.Frame(), "000001");
-            if (chart)
-                chart->Reflash();
-            return chart && !DiaryMarks(*chart).empty();
-        });
-        return marked ? chart : nullptr;
     }
 
     test::LiveTerminal terminal{*this,
@@ -133,7 +143,7 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
 
     // Its diamond stands on the security's K-line chart, and opens it again in the diary.
     chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
-    ASSERT_TRUE(chart);
+    ASSERT_NE(chart, nullptr);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, mark.pane, &chartkernel::CVQWndChartLine::PaneNumber);
@@ -244,7 +254,7 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
 
     // The cursor on the diamond's bar lists the entry and shows it in the browse view.
     chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
-    ASSERT_TRUE(chart);
+    ASSERT_NE(chart, nullptr);
     ActiveVQView(kBrowseViewId);
     chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
     ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
@@ -262,6 +272,10 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     browse->ShowItem(other, 0, false);
     EXPECT_FALSE(browse->CanEdit());
     EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    // Following a security's link in the page stops the following.
+    browse->SetFollowing(true);
+    browse->Content().FollowLink("app:hcode[SZ:000001]");
+    EXPECT_FALSE(browse->IsFollowing());
     // A date that is no item's clears it.
     browse->ShowItem(InfoItem{.date = 20500101}, 0, false);
     EXPECT_EQ(browse->Title(), " ");
@@ -294,7 +308,7 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
 {
     ASSERT_TRUE(WriteEntryAbout000001("缩量回调"));
     chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
-    ASSERT_TRUE(chart);
+    ASSERT_NE(chart, nullptr);
     const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
     ASSERT_TRUE(overlay);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
@@ -332,6 +346,126 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
     auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
     ASSERT_TRUE(browse && browse->IsWindowVisible());
     ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title.view() == "缩量回调"; }));
+}
+
+TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "收藏的";
+    OpenEditor()->Shown().category = 1;
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    // "新加入" offers a name once; the chosen list is what the tree shows.
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_SetLogKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_typed = "长线";
+        EXPECT_TRUE(dialog->AddTyped());
+        dialog->m_typed = "长线";
+        EXPECT_FALSE(dialog->AddTyped());
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-categories.png");
+        dialog->Accept();
+    });
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::Categories, {});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "我的收藏", "长线"));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "已经存在");
+
+    // "我的收藏" renamed to "我的日记", which is there: asked, the two become one.
+    CTreeCtrl& tree = Diary()->Tree();
+    const HTREEITEM kept = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "我的收藏"; });
+    ASSERT_NE(kept, 0u);
+    ChooseMenu("修改分类");
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_ModiKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_oldName, "我的收藏");
+        dialog->m_newName = "其它分类";
+        dialog->Accept();
+        EXPECT_EQ(Boxes().back().text, "分类不能取为“其它分类”");
+        dialog->m_newName = "我的日记";
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-rename.png");
+        dialog->Accept();
+    });
+    AnswerBox(IDOK);
+    AnswerBox(IDYES);
+    tree.onContextMenu(kept, {100, 100});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "长线"));
+    ASSERT_EQ(Diary()->Rows().size(), 1u);
+    EXPECT_EQ(Diary()->Rows()[0].record.category, "我的日记");
+}
+
+TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnlyWhenAsked)
+{
+    ASSERT_NE(Diary(), nullptr);
+    const std::string foreign = Format("%s\\收到的\\朋友的日志.hlg", DiaryFolder());
+    {
+        CPim_HisLogEdit document;
+        ASSERT_TRUE(document.NewVQDocument(foreign));
+        document.Record().content = "朋友的看法";
+        document.Record().header.title = "朋友的日志";
+        ASSERT_TRUE(document.SaveEntry());
+        document.CloseVQDocument();
+    }
+    ASSERT_NE(OpenVQRegistFile(foreign), nullptr);
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsForeign());
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    ASSERT_NE(DiaryIndex::Shared().Find("朋友的日志"), nullptr);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    EXPECT_TRUE(Boxes().back().text.ends_with("导入成功!!!")) << Boxes().back().text;
+
+    // The name is the diary's now: cancelled, nothing is written; told to, it is overwritten.
+    editor->Shown().content = "改过的看法";
+    AnswerBox(IDCANCEL);
+    EXPECT_EQ(editor->ImportEntry(), std::nullopt);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    AnswerBox(IDYES);
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "改过的看法");
+    EXPECT_EQ(DiaryIndex::Shared().Records().size(), 1u);
+}
+
+TEST_F(DiaryWalk, WhatIsWrittenInTheEditorIsKeptAsAPageAndReadAsOne)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Shown().title = "格式";
+    Pump();
+    editor->Editor().SetFocus();
+    editor->Editor().ToggleStyle(CHtmlEdit::Style::Bold);
+    Type("加粗的看法");
+    ASSERT_TRUE(WaitUntil([&] { return editor->Editor().GetPlainText() == "加粗的看法"; }, 2000))
+        << editor->Editor().GetPlainText();
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*editor, std::filesystem::path(folder) / "diary-editor.png");
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    const auto saved = ReadDiary(Diary()->Rows().at(0).record.fileName);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(IsDiaryPage(saved->content)) << saved->content;
+    EXPECT_NE(saved->content.find("加粗的看法"), std::string::npos);
+    EXPECT_NE(saved->content.find("font-weight"), std::string::npos) << "the bold is kept";
+    // The reading pane shows the page's text, not its markup.
+    EXPECT_NE(Diary()->ShownReading().find("加粗的看法"), std::string::npos) << Diary()->ShownReading();
+    EXPECT_EQ(Diary()->ShownReading().find("DOCTYPE"), std::string::npos);
+
+    // Opened again, the editor shows the page; untouched, the text stays as it was.
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(OpenEditor()->Editor().GetPlainText(), "加粗的看法");
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(ReadDiary(Diary()->Rows().at(0).record.fileName)->content, saved->content);
 }
 
 }  // namespace

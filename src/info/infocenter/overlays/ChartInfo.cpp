@@ -309,11 +309,19 @@ bool CVQKChartInfo::IsStale() const
     return m_intraday && (since > kIntradayReloadMs || since < 0);
 }
 
+bool CVQKChartInfo::ExRightsShown() const
+{
+    if (m_intraday)
+        return false;
+    // Switches handed in stand for the module's settings, which are not there to be read.
+    return m_switches || CVQInfoCenterResource::Instance().Settings().showExRights != 0;
+}
+
 void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
 {
     // The chart reads the table with the bars: it changes with the security or a full read, not with a repaint.
     const std::pair key{events.data(), events.size()};
-    const bool shown = !m_intraday && CVQInfoCenterResource::Instance().Settings().showExRights != 0;
+    const bool shown = ExRightsShown();
     if (key == m_exRightsShown && shown == m_exRightsMerged)
         return;
     m_exRightsShown = key;

@@ -95,6 +95,7 @@ private:
     bool ShowsListOnHover() const;
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
+    bool ExRightsShown() const;
     const ChartMarkHit* HitAt(int pane, CPoint point) const;
 
     bool m_intraday = false;
