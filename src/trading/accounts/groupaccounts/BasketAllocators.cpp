@@ -106,6 +106,7 @@ void RefreshMember(ComponentEntry& member)
     member.decimals = quote->decimals;
     member.lotSize = std::max(1, quote->lotSize);
     member.previousClose = quote->previousClose;
+    member.lastPrice = quote->lastPrice;
     member.quoteState = quote->limitState == LIMIT_STATE_UP                        ? MEMBER_LIMIT_UP
                         : quote->limitState == LIMIT_STATE_DOWN                    ? MEMBER_LIMIT_DOWN
                         : quote->halted || quote->limitState == LIMIT_STATE_HALTED ? MEMBER_HALTED
