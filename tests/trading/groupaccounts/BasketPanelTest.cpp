@@ -56,13 +56,14 @@ protected:
     BasketPanelTest()
     {
         EXPECT_TRUE(members.Create({}, &Host(), 1, {0, 0, 600, 200}));
+        members.Show();
         EXPECT_TRUE(pane->Create({}, &Host(), 2, {0, 200, 900, 500}));
         pane->Show();
         ComponentEntry member;
         member.code = "600000";
         member.market = "SH";
         member.quantity = 100;
-        members.ShowMembers({member});
+        members.ShowMembers({member}, BASKET_QUANTITY);
     }
 
     CVQList_Combination members;
@@ -105,6 +106,32 @@ TEST_F(BasketPanelTest, UntickingAnAccountUnticksItsOrdersAndTheTotalsFollow)
     EXPECT_TRUE(Shows(orders, "目标数量"));
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(*pane, std::filesystem::path(shots) / "basket-orders.png");
+}
+
+TEST_F(BasketPanelTest, TheMembersBandValuesAHaltedMemberAtItsCloseAndAWeightBasketCountsItsLimits)
+{
+    ComponentEntry halted, trading;
+    halted.code = "600000";
+    halted.quantity = 100;
+    halted.previousClose = 10;
+    halted.lastPrice = 11;
+    halted.quoteState = MEMBER_HALTED;
+    trading.code = "600001";
+    trading.quantity = 200;
+    trading.lastPrice = 5;
+    trading.quoteState = MEMBER_LIMIT_DOWN;
+    members.ShowMembers({halted, trading}, BASKET_QUANTITY);
+    Pump();
+    EXPECT_EQ(members.StatusText(), "组合市值:0.20万 共2只 停牌:1 涨停:0");
+    EXPECT_TRUE(Shows(members, "样本数量"));
+    EXPECT_TRUE(Shows(members, "停牌"));
+
+    members.ShowMembers({halted, trading}, BASKET_WEIGHT);
+    Pump();
+    EXPECT_EQ(members.StatusText(), "共2只 停牌:1 涨停:0 跌停:1");
+    EXPECT_TRUE(Shows(members, "权重型组合"));
+    EXPECT_TRUE(Shows(members, "样本权重"));
+    EXPECT_FALSE(Shows(members, "样本数量"));
 }
 
 class BasketEntryTest : public BasketPanelTest {

@@ -28,7 +28,7 @@ enum BasketCommand : UINT {
     ID_OWN_BASKET = 3824,     ///< + the index among the user's baskets
 };
 enum AllocTab : int { TAB_ACCOUNTS = 4000, TAB_ORDERS = 4001 };
-enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE, COLUMN_ORDERED, COLUMN_ORDER_PRICE };
+enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE, COLUMN_ORDERED, COLUMN_ORDER_PRICE, COLUMN_WEIGHT };
 enum AccountColumn : int { COLUMN_SIDE = 1, COLUMN_AMOUNT };
 using OrderColumn = CVQList_AllocOrder::Column;
 
@@ -36,6 +36,8 @@ constexpr UINT kRecalcTimer = 1106;
 constexpr int kRecalcMilliseconds = 1000;
 constexpr int kLabelRight = 55, kFieldLeft = 59, kRowStep = 31, kPaneBar = 28;
 constexpr COLORREF kBasketBoxText = 0x0000FF, kBasketBoxFrame = 0xA48080, kGreyText = 0x808080;
+constexpr COLORREF kWeightLabel = 0xFB4A43;
+constexpr int kWeightLabelWidth = 70;
 const CFont kBasketBoxFont{16, FontStyle::Bold, "微软雅黑"};
 
 /// The text by which a member's totals are found: its market text followed by its code.
@@ -85,18 +87,23 @@ const std::vector<ListColumn<CGroupOrder>>& BasketOrderColumns()
     return columns;
 }
 
-const std::vector<ListColumn<ComponentEntry>>& MemberColumns()
+std::vector<ListColumn<ComponentEntry>> MemberColumns(bool weighted)
 {
-    static const std::vector<ListColumn<ComponentEntry>> columns = {
-        {"代码", 64, [](const ComponentEntry& row) { return row.code.view(); }},
+    std::vector<ListColumn<ComponentEntry>> columns = {
+        {"代码", 56, [](const ComponentEntry& row) { return row.code.view(); }},
         {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
-        {"样本数量", 72, &ComponentEntry::quantity},
-        {"权重(%)", 64, [](const ComponentEntry& row) { return row.weight * 100; }, {.decimals = 2}},
-        {"委托数量", 72, &ComponentEntry::orderedVolume, {.id = COLUMN_ORDERED}},
-        {"委托价格", 64, &ComponentEntry::orderedPrice, {.id = COLUMN_ORDER_PRICE, .decimals = 3}},
-        {"现价", 64, &ComponentEntry::lastPrice, {.id = COLUMN_PRICE, .decimals = 3}},
-        {"涨幅(%)", 64, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
     };
+    if (weighted)
+        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {.id = COLUMN_WEIGHT}});
+    else
+        columns.push_back({"样本数量", 72, &ComponentEntry::quantity});
+    columns.insert(columns.end(),
+                   {
+                       {"委托数量", 72, &ComponentEntry::orderedVolume, {.id = COLUMN_ORDERED}},
+                       {"委托价格", 72, &ComponentEntry::orderedPrice, {.id = COLUMN_ORDER_PRICE, .decimals = 4}},
+                       {"现价", 72, &ComponentEntry::lastPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+                       {"涨幅", 72, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
+                   });
     return columns;
 }
 
@@ -143,7 +150,7 @@ std::vector<BasketEntry> StoredBaskets()
 
 CVQList_Combination::CVQList_Combination()
 {
-    SetHeadDef<ComponentEntry>(MemberColumns());
+    SetHeadDef<ComponentEntry>(MemberColumns(false));
     SetListItemOrder(true, 32);
     EnableSort(true);
 }
@@ -189,10 +196,44 @@ BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders
     return totals;
 }
 
-void CVQList_Combination::ShowMembers(const std::vector<ComponentEntry>& members)
+void CVQList_Combination::ShowMembers(const std::vector<ComponentEntry>& members, int kind)
 {
+    if (kind != m_kind) {
+        m_kind = kind;
+        SetHeadDef<ComponentEntry>(MemberColumns(kind == BASKET_WEIGHT));
+    }
     m_members = members;
     SetOrderTotals(std::move(m_totals));
+}
+
+std::string CVQList_Combination::StatusText() const
+{
+    int halted = 0, up = 0, down = 0;
+    double value = 0;
+    for (const ComponentEntry& member : m_members) {
+        halted += member.quoteState == MEMBER_HALTED;
+        up += member.quoteState == MEMBER_LIMIT_UP;
+        down += member.quoteState == MEMBER_LIMIT_DOWN;
+        // A halted member is worth what it closed at.
+        const double price =
+            member.quoteState == MEMBER_HALTED || member.lastPrice == 0 ? member.previousClose : member.lastPrice;
+        value += static_cast<double>(member.quantity) * price;
+    }
+    const int count = static_cast<int>(m_members.size());
+    if (m_kind == BASKET_WEIGHT)
+        return Format("共%d只 停牌:%d 涨停:%d 跌停:%d", count, halted, up, down);
+    return Format("组合市值:%0.2f万 共%d只 停牌:%d 涨停:%d", value / 10000, count, halted, up);
+}
+
+void CVQList_Combination::LayOutBands(CDC& dc, CRect& area)
+{
+    CRect band = area.CutTop(kPaneBar);
+    dc.FillSolidRect(band, TradeColor::Background);
+    band.bottom = band.top + 22;
+    if (m_kind == BASKET_WEIGHT)
+        dc.DrawText("权重型组合", band.CutLeft(kWeightLabelWidth).Moved(4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                    kWeightLabel);
+    dc.DrawText(StatusText(), band.Deflated(4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE, TradeColor::Blue);
 }
 
 void CVQList_Combination::SetOrderTotals(std::map<std::string, MemberTotal> totals)
@@ -233,6 +274,7 @@ void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
         break;
     }
     case COLUMN_ORDERED: cell.textColor = SideColor(row->orderedVolume != 0 ? 'B' : 0); break;
+    case COLUMN_WEIGHT: cell.text = row->weight != 0 ? Format("%0.02f%%", row->weight * 100) : std::string(); break;
     default: break;
     }
 }
@@ -622,7 +664,7 @@ const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
 void CVQWnd_InputCombinationOrder::OnBasketChosen()
 {
     const BasketEntry* basket = Basket();
-    m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>());
+    m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>(), basket ? basket->kind : -1);
     const int kind = basket ? basket->kind : -1;
     // Another kind of basket has other strategies; the same kind keeps the strategy and its number.
     if (kind != m_kind || m_strategies.empty()) {
@@ -683,7 +725,7 @@ void CVQWnd_InputCombinationOrder::Recalculate()
         // No number yet: the lists keep what they showed.
         return;
     }
-    m_membersList.ShowMembers(strategy->Members());
+    m_membersList.ShowMembers(strategy->Members(), basket->kind);
     CVQList_CombinationAllocOrder& list = m_allocation.Orders();
     if (!strategy->Members().empty())
         list.SetPriceDecimals(strategy->Members().front().decimals);

@@ -60,15 +60,20 @@ TT_API BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder>
 class TT_API CVQList_Combination : public CVQList_Base {
 public:
     CVQList_Combination();
-    void ShowMembers(const std::vector<ComponentEntry>& members);
+    /// The members of a basket of this kind: a weight basket shows each member's weight, the others its quantity.
+    void ShowMembers(const std::vector<ComponentEntry>& members, int kind);
     /// The volume and price of the ticked orders of each member, by market text and code; none gives 0.
     void SetOrderTotals(std::map<std::string, MemberTotal> totals);
+    /// What the band above the members says of them: their value or count, and how many are halted or at a limit.
+    std::string StatusText() const;
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
     std::vector<ComponentEntry> m_members;
+    int m_kind = -1;
     std::map<std::string, MemberTotal> m_totals;
 };
 
