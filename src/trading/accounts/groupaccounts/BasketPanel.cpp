@@ -59,10 +59,14 @@ const std::vector<ListColumn<AllocAccountRow>>& AccountColumns()
     static const std::vector<ListColumn<AllocAccountRow>> columns = {
         {"资金账户", 72, [](const AllocAccountRow& row) { return row.chAccountID.view(); }},
         {"操作", 56, [](const AllocAccountRow&) { return ""; }, {.id = COLUMN_SIDE}},
-        {"委托金额", 72, &AllocAccountRow::dOrderAmount, {.id = COLUMN_AMOUNT, .decimals = 2}},
-        {"可用资金", 88, &AllocAccountRow::dAvailFund, {.decimals = 2}},
-        {"持仓市值", 88, &AllocAccountRow::dMarketValue, {.decimals = 2}},
-        {"总资产", 88, &AllocAccountRow::dTotalAssets, {.decimals = 2}},
+        // In 万元, as the pane's unit says.
+        {"委托金额",
+         72,
+         [](const AllocAccountRow& row) { return row.dOrderAmount / 10000; },
+         {.id = COLUMN_AMOUNT, .decimals = 2}},
+        {"可用资金", 88, [](const AllocAccountRow& row) { return row.dAvailFund / 10000; }, {.decimals = 2}},
+        {"持仓市值", 88, [](const AllocAccountRow& row) { return row.dMarketValue / 10000; }, {.decimals = 2}},
+        {"总资产", 88, [](const AllocAccountRow& row) { return row.dTotalAssets / 10000; }, {.decimals = 2}},
         {"备注", 56, [](const AllocAccountRow& row) { return row.chRemark.view(); }},
         {"账户名称", 104, [](const AllocAccountRow& row) { return row.szAcctName.view(); }},
         {"经纪商", 120, [](const AllocAccountRow& row) { return row.szBlokerName.view(); }},
@@ -614,9 +618,9 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     m_paramUnit->Place({kFieldLeft + 117, paramTop, right, paramTop + 20});
     const int bottom = paramTop + 20;
     m_priceLabel->Place({3, bottom + 11, kLabelRight, bottom + 31});
-    // The price source takes the room that "自动盘口" needs; the offset, "不浮动" at first, the rest.
-    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 90, bottom + 31});
-    m_offsetItem->Place({kFieldLeft + 93, bottom + 11, right, bottom + 31});
+    // The price source and the offset share the row, room enough for "自动盘口" and "不浮动".
+    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 76, bottom + 31});
+    m_offsetItem->Place({kFieldLeft + 80, bottom + 11, right, bottom + 31});
     m_useHoldingsItem->Place({35, bottom + 42, 105, bottom + 62});
     m_noBuyItem->Place({109, bottom + 42, 185, bottom + 62});
     m_noSellItem->Place({35, bottom + 42, 105, bottom + 62});
