@@ -77,6 +77,31 @@ protected:
         return orders;
     }
 
+    /// The first futures account of the desk, or null.
+    CTradeAccount* FuturesAccount()
+    {
+        for (CTradeAccount* account : desk.Accounts())
+            if (account->GetAccountType() == ACCOUNT_FUTURES)
+                return account;
+        return nullptr;
+    }
+
+    /// A group order that opens IF2603 at 3500 in a futures account.
+    static CGroupOrder OpenFutures(CTradeAccount& account, char side, std::int64_t volume)
+    {
+        CGroupOrder order;
+        order.pAccount = &account;
+        order.chAccountID = account.GetAccountID();
+        order.chBrokerID = std::to_string(account.GetBrokerID());
+        order.chCode = "IF2603";
+        order.chMarket = "CF";
+        order.chSide = side;
+        order.chOCFlag = OFFSET_OPEN;
+        order.iOrderVolumn = volume;
+        order.dOrderPrice = 3500;
+        return order;
+    }
+
     std::string Status(const CTask& task)
     {
         std::scoped_lock guard(task.lock);
@@ -175,22 +200,10 @@ TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
 
 TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
 {
-    CTradeAccount* futures = nullptr;
-    for (CTradeAccount* account : desk.Accounts())
-        if (account->GetAccountType() == ACCOUNT_FUTURES)
-            futures = account;
+    CTradeAccount* futures = FuturesAccount();
     ASSERT_TRUE(futures);
     auto task = std::make_shared<CTask>();
-    CGroupOrder& order = task->groupOrders.emplace_back();
-    order.pAccount = futures;
-    order.chAccountID = futures->GetAccountID();
-    order.chBrokerID = std::to_string(futures->GetBrokerID());
-    order.chCode = "IF2603";
-    order.chMarket = "CF";
-    order.chSide = 'B';
-    order.chOCFlag = OFFSET_OPEN;
-    order.iOrderVolumn = 2;
-    order.dOrderPrice = 3500;
+    task->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
     ASSERT_TRUE(CTaskManager::Instance().Execute(task));
     const auto orders = ReportedOrders(*task);
     ASSERT_EQ(orders.size(), 1u);
@@ -338,25 +351,11 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
 
 TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePositionList)
 {
-    CTradeAccount* futures = nullptr;
-    for (CTradeAccount* account : desk.Accounts())
-        if (account->GetAccountType() == ACCOUNT_FUTURES)
-            futures = account;
+    CTradeAccount* futures = FuturesAccount();
     ASSERT_TRUE(futures);
     // Two long and one short contract of the same month, opened in one batch.
     auto open = std::make_shared<CTask>();
-    for (const auto& [side, volume] : {std::pair{'B', 2}, std::pair{'S', 1}}) {
-        CGroupOrder& order = open->groupOrders.emplace_back();
-        order.pAccount = futures;
-        order.chAccountID = futures->GetAccountID();
-        order.chBrokerID = std::to_string(futures->GetBrokerID());
-        order.chCode = "IF2603";
-        order.chMarket = "CF";
-        order.chSide = side;
-        order.chOCFlag = OFFSET_OPEN;
-        order.iOrderVolumn = volume;
-        order.dOrderPrice = 3500;
-    }
+    open->groupOrders = {OpenFutures(*futures, 'B', 2), OpenFutures(*futures, 'S', 1)};
     ASSERT_TRUE(CTaskManager::Instance().Execute(open));
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);

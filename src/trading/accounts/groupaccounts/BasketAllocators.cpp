@@ -83,13 +83,15 @@ std::int64_t Holding(const CAccount& account, const ComponentEntry& member)
     return position ? position->iHoldVolumn : 0;
 }
 
-/// The accounts that get orders: a group's logged-in members, or the account itself whatever its state.
+/// The accounts that get orders: a group's logged-in members, or the account itself whatever its state. A futures
+/// account holds no basket's shares, so it gets none.
 std::vector<CAccount*> OrderedAccounts(CAccount& target)
 {
-    if (!target.IsGroup())
-        return {&target};
-    std::vector<CAccount*> accounts = target.Members();
-    std::erase_if(accounts, [](const CAccount* account) { return account->GetLoginState() != kLoggedIn; });
+    std::vector<CAccount*> accounts = target.IsGroup() ? target.Members() : std::vector{&target};
+    std::erase_if(accounts, [&target](const CAccount* account) {
+        return account->GetAccountType() == ACCOUNT_FUTURES ||
+               (target.IsGroup() && account->GetLoginState() != kLoggedIn);
+    });
     return accounts;
 }
 

@@ -619,8 +619,8 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     const int bottom = paramTop + 20;
     m_priceLabel->Place({3, bottom + 11, kLabelRight, bottom + 31});
     // The price source and the offset share the row, room enough for "自动盘口" and "不浮动".
-    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 76, bottom + 31});
-    m_offsetItem->Place({kFieldLeft + 80, bottom + 11, right, bottom + 31});
+    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 86, bottom + 31});
+    m_offsetItem->Place({kFieldLeft + 88, bottom + 11, right, bottom + 31});
     m_useHoldingsItem->Place({35, bottom + 42, 105, bottom + 62});
     m_noBuyItem->Place({109, bottom + 42, 185, bottom + 62});
     m_noSellItem->Place({35, bottom + 42, 105, bottom + 62});
