@@ -139,14 +139,32 @@ void CVQWnd_StrategyDesk::ShowNextNotice()
     strategies.LoadStrategyContent(id, true);
 }
 
+namespace {
+
+/// "免责声明": a notification's text, which the user confirms; neither Escape nor the close box ends it.
+class CVQDialog_ShowNotifyInfo : public CVQDialog {
+public:
+    explicit CVQDialog_ShowNotifyInfo(std::string text) : CVQDialog("免责声明"), m_text(std::move(text))
+    {
+        SetButtons("确定", {});
+    }
+
+protected:
+    void OnInitDialog(Form& form) override { form.Row().TextBox(&m_text, {420, 260}).ReadOnly(); }
+    bool OnCancel() override { return false; }
+
+private:
+    std::string m_text;
+};
+
+}  // namespace
+
 void CVQWnd_StrategyDesk::ShowNoticeContent()
 {
     const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
     if (!std::exchange(m_waitingSince, std::nullopt) || notice.id.id.empty())
         return;
-    std::string text = notice.text;
-    CVQDialog disclaimer("免责声明", [&](Form& form) { form.Row().TextBox(&text, {420, 260}).ReadOnly(); });
-    disclaimer.SetButtons("确定", "取消");
+    CVQDialog_ShowNotifyInfo disclaimer(notice.text);
     if (disclaimer.DoModal(this) == IDOK) {
         const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id);
         StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
@@ -394,7 +412,7 @@ bool RunServerAddressDialog(CWnd* owner)
     dialog.onValidate = [&] {
         const auto number = ParseInt(Trim(port));
         if (Trim(host).empty() || !number || *number <= 0 || *number > 65535) {
-            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "连接设置", MB_ICONWARNING);
+            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "错误", MB_ICONERROR);
             return false;
         }
         CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
