@@ -1,5 +1,6 @@
 // The Hong Kong list windows in the terminal, on the practice market.
 
+#include "base/Format.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
@@ -13,6 +14,7 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <map>
+#include <set>
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -199,6 +201,53 @@ TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
     EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(1)].id, Field::Code);
     EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(3)].pixelWidth, 60);
     ASSERT_TRUE(WaitUntil([&] { return hot.List().GetLineCount() > 0; }, 20000));
+}
+
+TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBelowTheirIndex)
+{
+    CVQWndHKFuturesQuoteList futures;
+    Open(futures, "期货报价快");
+    charts::CVQWndPriceList& list = futures.List();
+    std::set<std::string> listed;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            futures.TimerReflash();
+            Pump();
+            listed.clear();
+            for (int line = 0; line < list.GetLineCount(); ++line)
+                if (const stock_hq* quote = list.GetStockHQData(line))
+                    listed.insert(quote->code.str());
+            return listed.size() >= 12;
+        },
+        20000));
+    for (const std::string_view product : {"HSIF", "HHIF", "MHIF"})
+        for (const int month : {1, 2, 3, 4})
+            EXPECT_TRUE(listed.contains(Format("%s%02d", product, month))) << product << month;
+    // The premium over the index drifts, but stays within a few percent.
+    const auto last = [](std::string_view code, std::string_view market) {
+        return GetQuoteByCode(code, market).value_or(stock_hq{})[Field::Last];
+    };
+    ASSERT_TRUE(WaitUntil([&] { return last("299001", "HK") > 0 && last("HSIF01", "HKF") > 0; }, 20000));
+    EXPECT_NEAR(last("HSIF01", "HKF") / last("299001", "HK"), 1, 0.03);
+}
+
+TEST_F(ListWindowsTest, WarrantsCarryTheirStreetVolumeAndContractsTheirCallLevel)
+{
+    const std::string stock = "00001";
+    for (const char kind : {'1', '2', '5', '6'}) {
+        const std::string code = kind + stock.substr(1);
+        ASSERT_TRUE(WaitUntil([&] { return GetQuoteByCode(code, "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000))
+            << code;
+        const stock_hq quote = *GetQuoteByCode(code, "HK");
+        EXPECT_GT(quote[Field::StreetVolume], 1e6) << code;
+        const double strike = quote[Field::Strike], callLevel = quote[Field::CallLevel];
+        if (kind == '5')
+            EXPECT_GT(callLevel, strike) << "a bull contract is called above its strike";
+        else if (kind == '6')
+            EXPECT_LT(callLevel, strike) << "a bear contract below";
+        else
+            EXPECT_EQ(callLevel, 0) << "a warrant is never called";
+    }
 }
 
 TEST_F(ListWindowsTest, TheWarrantGuideFiltersTheLinkedCodesOncePerChange)
