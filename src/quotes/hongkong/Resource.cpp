@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/Upkeep.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +15,8 @@
 namespace tt::quotes::hongkong {
 namespace {
 
-constexpr std::uint32_t kHongKongMarkets = 1u << 6 | 1u << 9;
+/// The stock market, the information market and the futures exchange's, whose codes come on the same connection.
+constexpr std::uint32_t kHongKongMarkets = 1u << 6 | 1u << 9 | 1u << 23;
 /// What the home page answers to its first command in the edition that opens as the Hong Kong desk.
 constexpr std::intptr_t kDeskEdition = 0x80000006;
 /// Where a single view first appears.
@@ -87,9 +89,12 @@ CommandValue CHKChartResource::ResourceData(const ResourceCommand& command)
 
 void CHKChartResource::OnAfterOpenUserDocument()
 {
-    // The edition that is the desk opens on it; any other leaves it to the user.
+    // The edition that is the desk opens on it; any other leaves it to the user, with the Hong Kong market's day
+    // opened for the windows that the user may open.
     if (IsDeskEdition())
         ActiveVQView(DeskView::Frame);
+    else if (Desk().quoteData)
+        LoadSpecialDynData("HK");
 }
 
 }  // namespace tt::quotes::hongkong

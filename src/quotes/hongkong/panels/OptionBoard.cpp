@@ -113,7 +113,7 @@ std::vector<OptionClassRow> BuildOptionClassRows(std::span<const OptionClassKey>
     int group = 0;
     for (const OptionClassKey& key : classes) {
         std::string name;
-        if (const auto futures = GetQuoteByCode(std::string(key.underlying()) + "F01", "HK")) {
+        if (const auto futures = GetQuoteByCode(std::string(key.underlying()) + "F01", "HKF")) {
             const std::string_view full = futures->name.view();
             name = CutText(full, full.size() > kMonthSuffix ? full.size() - kMonthSuffix : 0);
         }
@@ -411,6 +411,16 @@ int CVQWndHKOptionsIndex::OnCreate()
     EnableSort(true);
     SetScroll(ScrollMode::Auto, ScrollMode::Never);
     return 0;
+}
+
+// Whatever share of the view it is docked with, the list is as wide as its columns, its scroll bar and its edge.
+void CVQWndHKOptionsIndex::OnSetVQWndDockSize()
+{
+    constexpr int kScrollBarWidth = 17, kEdge = 3;
+    int width = GetListItemOrderWidth() + kScrollBarWidth + kEdge;
+    for (const VQLISTCTRL_HEAD& head : GetHeads())
+        width += head.hidden ? 0 : head.width;
+    SetDockSize(width, -1);
 }
 
 void CVQWndHKOptionsIndex::RefreshClasses()
