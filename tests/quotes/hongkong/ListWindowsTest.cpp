@@ -1,6 +1,7 @@
 // The Hong Kong list windows in the terminal, on the practice market.
 
 #include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
@@ -305,38 +306,53 @@ TEST_F(ListWindowsTest, DeletingWithoutARowAsksNothing)
     EXPECT_TRUE(Boxes().empty());
 }
 
-/// A view of the information module, as the company data window hosts it.
-class CompanyView : public CVQWnd {
+/// A view of the information module, as the desk's windows host it: it notes the securities it is told of, and opens
+/// a row in whatever window was named its target.
+class InformationView : public CVQWnd {
 public:
-    CommandValue SetVQData(int kind, CommandValue request, CommandValue) override
+    bool OnVQProcessor(UINT command, CommandValue argument) override
     {
-        if (kind == CompanyDataRequest::kShowCompany)
-            shown.push_back(*request.As<const CompanyDataRequest*>());
+        if (command != charts::ViewCmd::ShowStock)
+            return CVQWnd::OnVQProcessor(command, argument);
+        const auto* stock = argument.As<const VQLPARAM_STOCKCODE*>();
+        shown.push_back(stock->market.str() + stock->code.str());
+        return true;
+    }
+    CommandValue SetVQData(std::string_view name, CommandValue first, CommandValue) override
+    {
+        target = name == "GotoHLS" ? first.As<CWnd*>() : target;
         return 1;
     }
     using CVQWnd::SetVQData;
 
-    static inline std::vector<CompanyDataRequest> shown;
+    static inline std::vector<std::string> shown;
+    static inline CWnd* target = nullptr;
 };
 
-TEST_F(ListWindowsTest, TheCompanyViewIsToldOfEachSecurityOnce)
+TEST_F(ListWindowsTest, EachHostTellsItsViewOfEachSecurityOnce)
 {
-    RegistVQWndTemplate("CVQView_HKBase", RuntimeClassOf<CompanyView>());
-    CompanyView::shown.clear();
+    for (const std::string_view name : {"CVQView_HKBase", "CVFNewsView", "CVQList_AHTable"})
+        RegistVQWndTemplate(name, RuntimeClassOf<InformationView>());
     CVQWndHKCompanyData company;
-    Open(company, "公司资料");
-    ASSERT_TRUE(company.Hosted());
-    stock_hq quote = *GetQuoteByCode("00001", "HK");
-    company.SetQuote(&quote);
-    company.TimerReflash();
-    ASSERT_EQ(CompanyView::shown.size(), 1U);
-    EXPECT_EQ(CompanyView::shown[0].code.view(), "00001");
-    EXPECT_EQ(CompanyView::shown[0].market.view(), "HK");
-    EXPECT_EQ(CompanyView::shown[0].command, CompanyDataRequest::kShowCompany);
-    quote = *GetQuoteByCode("00002", "HK");
-    company.TimerReflash();
-    EXPECT_EQ(CompanyView::shown.size(), 2U);
-    RegistVQWndTemplate("CVQView_HKBase", {});
+    CVQWndHKTodayNews news;
+    CVQWndHK_AH pairs;
+    for (auto [host, title] :
+         {std::pair<CVQWndHKHost*, const char*>{&company, "公司资料"}, {&news, "最新消息"}, {&pairs, "A+H"}}) {
+        InformationView::shown.clear();
+        Open(*host, title);
+        ASSERT_TRUE(host->Hosted()) << title;
+        stock_hq quote = *GetQuoteByCode("00001", "HK");
+        host->SetQuote(&quote);
+        host->TimerReflash();
+        EXPECT_EQ(InformationView::shown, std::vector<std::string>{"HK00001"}) << title;
+        quote = *GetQuoteByCode("00002", "HK");
+        host->TimerReflash();
+        EXPECT_EQ(InformationView::shown, (std::vector<std::string>{"HK00001", "HK00002"})) << title;
+        EXPECT_EQ(host->SecuritiesSent(), 2) << title;
+    }
+    EXPECT_EQ(InformationView::target, &pairs) << "the A+H table opens its rows in the desk";
+    for (const std::string_view name : {"CVQView_HKBase", "CVFNewsView", "CVQList_AHTable"})
+        RegistVQWndTemplate(name, {});
 }
 
 TEST_F(ListWindowsTest, TheTradeListReadsOnlyWhatIsNew)
