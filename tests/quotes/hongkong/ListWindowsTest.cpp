@@ -193,6 +193,21 @@ TEST_F(ListWindowsTest, ListsChangeTheirColumnsWithTheTabAndKeepTheUsersWidths)
     EXPECT_FALSE(indexes.List().IsWindowVisible());
 }
 
+TEST_F(ListWindowsTest, TheBoardAndHotListsMarkTheirTenthTab)
+{
+    CVQWndHKAList board;
+    CVQWndHKStockHot hot;
+    CVQWndHKIndex indexes;
+    Open(board, "大盈穗市");
+    Open(hot, "活跃股票");
+    Open(indexes, "市场指数");
+    for (int tab = 0; tab < 10; ++tab) {
+        EXPECT_EQ(board.IsClassTabMarked(tab), tab == 9) << tab;
+        EXPECT_EQ(hot.IsClassTabMarked(tab), tab == 9) << tab;
+    }
+    EXPECT_FALSE(indexes.IsClassTabMarked(0));
+}
+
 TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
 {
     CVQWndHKStockHot hot;

@@ -171,9 +171,12 @@ constexpr int kUSHiddenForShares[] = {F::Change, F::ChangePercent};
 
 constexpr int kHongKongIndexes = 9;
 
-const QuoteListKind kBoardList{TabGroup::Board, kBoardTabs, kBoardColumns, RankingPlace::First, true};
+// The tenth tab of the board and hot lists carries the desk's mark.
+constexpr int kMarkedTab = 9;
+
+const QuoteListKind kBoardList{TabGroup::Board, kBoardTabs, kBoardColumns, RankingPlace::First, true, kMarkedTab};
 const QuoteListKind kStatisticList{TabGroup::Statistic, kStatisticTabs, kStatisticColumns};
-const QuoteListKind kHotList{TabGroup::Board, kHotTabs, kHotColumns, RankingPlace::Fourth};
+const QuoteListKind kHotList{TabGroup::Board, kHotTabs, kHotColumns, RankingPlace::Fourth, false, kMarkedTab};
 const QuoteListKind kInvestList{TabGroup::Board, {}, kInvestColumns};
 const QuoteListKind kIndexList{TabGroup::Board, kIndexTabs, kIndexColumns};
 const QuoteListKind kFuturesList{TabGroup::Board, kFuturesTabs, kFuturesColumns, RankingPlace::Fourth};
@@ -199,6 +202,7 @@ int CVQWndHKFamilyList::OnCreate()
         return -1;
     if (!m_kind.tabs.empty())
         SetClassTabs(BuildClassTabs(m_kind.group, m_kind.tabs));
+    MarkClassTab(m_kind.iconTab);
     SetTabListButton(m_kind.tabListButton);
     KeepWidths(DefaultWidths(m_kind.columns));
     InstallColumns();
