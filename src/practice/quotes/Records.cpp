@@ -130,6 +130,25 @@ void AddDerivedValues(KrvDynamicData_Packet& quote, const Market& market, const 
     }
 }
 
+/// What the issuer of a Hong Kong warrant or contract publishes beside its price: the units that investors hold, a
+/// share of the issue that drifts from day to day, and a contract's call level, a little inside its strike, at which
+/// the issuer would call it.
+void AddIssuerValues(KrvDynamicData_Packet& quote, const Market& market, const Security& warrant)
+{
+    constexpr double CallMargin = 0.02;
+    Dice issue = warrant.dice.For("issue");
+    const double issued = issue.Between(20e6, 300e6);
+    Dice day = warrant.dice.For("held").For(static_cast<std::uint64_t>(market.Date()));
+    const double held = issue.Between(0.15, 0.7) * day.Between(0.95, 1.05);
+    quote.extended[HkStatistic::StreetVolume] = static_cast<std::int32_t>(issued * held);
+    const Security& stock = market.Securities()[warrant.writtenOn];
+    const double strike = static_cast<double>(warrant.warrant.strike);
+    if (warrant.kind == Kind::BullContract)
+        quote.extended[HkStatistic::CallLevel] = stock.OnTick(strike * (1 + CallMargin));
+    else if (warrant.kind == Kind::BearContract)
+        quote.extended[HkStatistic::CallLevel] = stock.OnTick(strike * (1 - CallMargin));
+}
+
 OrderQueue ToQueue(const Ticker& ticker, const BookLevel& level)
 {
     OrderQueue queue{ticker.Last().time, level.price, level.orders};
@@ -257,6 +276,8 @@ KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int de
         const Book book = ticker.CurrentBook();
         quote.book = {.ask = ToSide(book.asks, depth), .bid = ToSide(book.bids, depth)};
         AddDerivedValues(quote, market, ticker);
+        if (security.writtenOn >= 0)
+            AddIssuerValues(quote, market, security);
     }
     return quote;
 }

@@ -7,11 +7,17 @@
 
 namespace tt::practice {
 
-/// The engine's number of a security's market.
+/// The engine's number of a security's market. Hong Kong's futures are quoted in the market of their own exchange.
 inline int MarketNumber(const Security& security)
 {
+    if (security.exchange == Exchange::HongKong && security.kind == Kind::Future)
+        return tt::Market::HKF;
     return static_cast<int>(security.exchange);
 }
+
+/// The engine's markets that hold the practice securities.
+inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH, tt::Market::HK, tt::Market::CF,
+                                          tt::Market::HKF};
 
 /// The type word.
 std::uint32_t TypeWord(const Security& security);

@@ -8,7 +8,8 @@ namespace tt::practice {
 /// The markets of the two kinds of connection. A client cannot have Hong Kong on the same link as the others.
 constexpr std::uint32_t MainlandMarkets =
     MarketBit(tt::Market::SZ) | MarketBit(tt::Market::SH) | MarketBit(tt::Market::CF);
-constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK);
+/// The Hong Kong connection also carries the futures exchange's products.
+constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK) | MarketBit(tt::Market::HKF);
 
 /// The practice server's side of one feed connection, apart from its socket. Any user may log in: the data are
 /// invented.

@@ -24,8 +24,8 @@ TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const P
         if (m_market.Securities()[id].kind == Kind::Index)
             m_quotes.back().members = m_market.Members(id);
     }
-    for (const Exchange exchange : Exchanges)
-        OpenMarket(static_cast<int>(exchange));
+    for (const int market : PracticeMarkets)
+        OpenMarket(market);
     LinkWarrants();
     // The indexes come first in the list, and look at their members.
     for (Quote& quote : m_quotes | std::views::reverse)
@@ -116,16 +116,16 @@ void TradingDay::AdvanceTo(int seconds)
         }
     }
     if (newMinute)
-        for (const Exchange exchange : Exchanges)
-            m_engine.MoveVQDynMinuteData(static_cast<int>(exchange), seconds / 60);
+        for (const int market : PracticeMarkets)
+            m_engine.MoveVQDynMinuteData(market, seconds / 60);
     FinishStep();
 }
 
 void TradingDay::FinishStep()
 {
-    for (const Exchange exchange : Exchanges) {
-        m_engine.UpdateMarketSummary(static_cast<int>(exchange));
-        m_engine.GetDynSumPacket(static_cast<int>(exchange))->time = m_time;
+    for (const int market : PracticeMarkets) {
+        m_engine.UpdateMarketSummary(market);
+        m_engine.GetDynSumPacket(market)->time = m_time;
     }
     ScanAlarms();
     ++m_changes;

@@ -29,9 +29,12 @@ int Direction(double value, double base)
     return value > base ? 1 : value < base ? -1 : 0;
 }
 
-stock_hq Lookup(std::string_view code)
+/// The indexes are quoted in the stock market, their futures in the futures exchange's.
+constexpr std::string_view kIndexMarket = "HK", kFuturesMarket = "HKF";
+
+stock_hq Lookup(std::string_view code, std::string_view market)
 {
-    return GetQuoteByCode(code, "HK").value_or(stock_hq{});
+    return GetQuoteByCode(code, market).value_or(stock_hq{});
 }
 
 /// The widths of a column's parts, measured on sample texts.
@@ -112,8 +115,9 @@ void CVQHKIndexMonitorView::ResetCodes()
 {
     m_codes.clear();
     for (const MonitorColumn& column : kColumns) {
-        for (const std::string_view code : {column.index, column.futures[0], column.futures[1]})
-            m_codes.push_back({.market = "HK", .code = code});
+        m_codes.push_back({.market = kIndexMarket, .code = column.index});
+        for (const std::string_view code : column.futures)
+            m_codes.push_back({.market = kFuturesMarket, .code = code});
     }
     m_subscribed = 0;
     Invalidate();
@@ -225,12 +229,12 @@ void CVQHKIndexMonitorView::OnDraw(CDC& dc)
         const bool highLow = k == 0 && m_showsHighLow;
         const int width = columnWidth + (highLow ? 2 * widths.highLow + 14 : 0);
         const std::size_t month = m_currentMonth ? 0 : 1;
-        const stock_hq index = Lookup(column.index);
-        const stock_hq futures = Lookup(column.futures[month]);
+        const stock_hq index = Lookup(column.index, kIndexMarket);
+        const stock_hq futures = Lookup(column.futures[month], kFuturesMarket);
         const int top = client.top;
         drawRow(IndexRow(index, column.indexName, column.amountUnit), index, left, top + 0, width, highLow);
         dc.FillSolidRect({left, top + h + 4, left + width, top + h + 5}, kLine);
-        const stock_hq underlying = column.underlying == column.index ? index : Lookup(column.underlying);
+        const stock_hq underlying = column.underlying == column.index ? index : Lookup(column.underlying, kIndexMarket);
         drawRow(FuturesRow(futures, column.futuresNames[month], underlying), futures, left, top + h + 5, width,
                 highLow);
         dc.FrameRect({left, top, left + width, std::min(client.bottom, top + 2 * h + 10)}, kLine);

@@ -383,7 +383,8 @@ void CHKChartView::OnActivateVQView(bool active)
     // The analysis view takes over the security that another view showed last; the desk keeps to Hong Kong's.
     const stock_hq kept = m_StockHQ;
     CVQPLXChartView::OnActivateVQView(active);
-    if (m_StockHQ.market.view() != "HK" && kept.market.view() == "HK") {
+    const auto ours = [](const stock_hq& quote) { return quote.market.view() == "HK" || quote.market.view() == "HKF"; };
+    if (!ours(m_StockHQ) && ours(kept)) {
         m_StockHQ = kept;
         ReflashView();
     }

@@ -15,7 +15,8 @@
 namespace tt::quotes::hongkong {
 namespace {
 
-constexpr std::uint32_t kHongKongMarkets = 1u << 6 | 1u << 9;
+/// The stock market, the information market and the futures exchange's, whose codes come on the same connection.
+constexpr std::uint32_t kHongKongMarkets = 1u << 6 | 1u << 9 | 1u << 23;
 /// What the home page answers to its first command in the edition that opens as the Hong Kong desk.
 constexpr std::intptr_t kDeskEdition = 0x80000006;
 /// Where a single view first appears.

@@ -206,8 +206,11 @@ void DeskSelectors::Fill()
 {
     m_codes.clear();
     if (Desk().quoteData) {
-        const auto codes = GetDynCodes(Market::HK);
-        m_codes.assign(codes.begin(), codes.end());
+        // The futures exchange's products follow the stock market's codes.
+        for (const int market : {Market::HK, Market::HKF}) {
+            const auto codes = GetDynCodes(market);
+            m_codes.insert(m_codes.end(), codes.begin(), codes.end());
+        }
     }
     const SelectorLines lines = BuildSelectorLines(m_codes);
     const auto refill = [&](UINT selector, const std::vector<SelectorLines::Line>& rows) {
@@ -273,7 +276,7 @@ void DeskSelectors::FillOptions(bool first)
     CComboBox& box = Box(Selector::Option);
     box.SetItems({});
     for (const OptionSeries& one : m_series) {
-        const auto futures = GetQuoteByCode(one.classCode + "F01", "HK");
+        const auto futures = GetQuoteByCode(one.classCode + "F01", "HKF");
         box.AddString(SeriesText(one, futures ? futures->name.view() : std::string_view{}), one.Key());
     }
 }

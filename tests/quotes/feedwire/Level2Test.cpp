@@ -117,6 +117,28 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
     EXPECT_EQ(got.extended, record.extended) << "a restart must not add the values twice";
 }
 
+TEST_F(Level2, ExtendedValuesOfAQuoteUpdateReachTheClientAndLastThroughTrades)
+{
+    KrvDynamicData_Packet quote = NextTrade(Stock, 101000, 500);
+    quote.extended[HkStatistic::StreetVolume] = 4'200'000;
+    quote.extended[HkStatistic::CallLevel] = 95500;
+    server.OnProcessorKrvDynamicData(Stock, quote);
+    EXPECT_EQ(Live(server, Stock).extended, quote.extended) << "the engine keeps what the update brings";
+    Send(cache, decoder, Stock, Compact);
+    EXPECT_EQ(Live(client, Stock).extended, quote.extended);
+
+    for (const std::int32_t price : {101100, 100900}) {
+        server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, price, 300));
+        Send(cache, decoder, Stock, Compact);
+    }
+    EXPECT_EQ(Live(client, Stock).extended, quote.extended) << "trades without extended values leave them";
+
+    // A client that starts again gets a full record and the values once, not added to those it held.
+    cache.ResetSentMarkers({});
+    Send(cache, decoder, Stock, Compact);
+    EXPECT_EQ(Live(client, Stock).extended, quote.extended);
+}
+
 TEST_F(Level2, PeriodShortsLastUntilTheyChangeAndAFullRecordStartsThemAfresh)
 {
     const MinuteOptions periods;

@@ -5,6 +5,8 @@
 #include "quotes/hongkong/lists/WarrantGuide.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <set>
+
 namespace tt::quotes::hongkong {
 namespace {
 
@@ -60,6 +62,37 @@ TEST_F(DeskListsTest, AWarrantOpenedInTheGuideBecomesTheDesksSecurity)
     Pump();
     ASSERT_EQ(host.asked, std::vector<int>{HKWnd::SingleSecurity});
     EXPECT_EQ(host.quote.code.view(), chosen);
+}
+
+TEST_F(DeskListsTest, TheGuideListsOnlyTheWarrantsOfTheSecurityShown)
+{
+    GuideHost& host = Open<GuideHost>(kGuideHostId);
+    CVQWndHKWarrant& guide = *host.window;
+    const auto listed = [&] {
+        guide.TimerReflash();
+        Pump();
+        std::set<StockPosition> positions;
+        for (const sort_Table& row : guide.Warrants().Rows())
+            positions.insert(row.position);
+        return positions;
+    };
+    const auto linkedTo = [](std::string_view code) {
+        std::set<StockPosition> positions;
+        for (const SecurityKey& linked : GetLinkedCodes(code, "HK"))
+            positions.insert(FillQuoteByCode(linked.code, "HK", nullptr));
+        return positions;
+    };
+    const stock_hq withWarrants = GetQuoteByCode("00001", "HK").value();
+    const stock_hq without = GetQuoteByCode("299001", "HK").value();
+    ASSERT_TRUE(WaitUntil([&] { return listed() == linkedTo("00001"); }));
+
+    // Back and forth, as the upper list's cursor goes: the security without warrants must not keep the others'.
+    for (int round = 0; round < 2; ++round) {
+        guide.SetStockHQ(without);
+        EXPECT_EQ(listed(), std::set<StockPosition>()) << round;
+        guide.SetStockHQ(withWarrants);
+        EXPECT_EQ(listed(), linkedTo("00001")) << round;
+    }
 }
 
 }  // namespace

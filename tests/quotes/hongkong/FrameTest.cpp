@@ -13,10 +13,13 @@
 #include "quotes/hongkong/Resource.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/QuoteLists.h"
+#include "quotes/hongkong/lists/WarrantGuide.h"
 #include "quotes/hongkong/panels/FloatMonitor.h"
 #include "quotes/hongkong/panels/SecurityPage.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+
+#include <set>
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -423,6 +426,45 @@ TEST_F(FrameTest, TheNewsLineLiesUnderABandAlongTheBottom)
     EXPECT_EQ(line.GetRectInParent().top, CVQWndHKTodayNewsMonitor::kBandHeight);
     EXPECT_EQ(line.GetRectInParent().bottom, news.Monitor().GetClientRect().bottom);
     EXPECT_GT(news.GetWindowRect().top, view->GetWindowRect().top) << "below the main view";
+}
+
+TEST_F(FrameTest, TheWarrantGuideListsTheWarrantsOfItsStockAlone)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::WarrantGuide);
+    auto* guide = dynamic_cast<CVQWndHKWarrant*>(view->GetMainVQWnd());
+    ASSERT_TRUE(guide);
+    std::set<StockPosition> listed;
+    ASSERT_TRUE(WaitUntil([&] {
+        guide->TimerReflash();
+        Pump();
+        listed.clear();
+        for (const VQLPARAM_STOCKCODE& code : guide->Listed())
+            listed.insert(FillQuoteByCode(code.code.view(), "HK", nullptr));
+        return !listed.empty();
+    }));
+    // The view links the lists of its windows to its own class; the guide's lower list keeps its own table.
+    std::set<StockPosition> shown;
+    for (const sort_Table& row : guide->Warrants().Rows())
+        shown.insert(row.position);
+    EXPECT_EQ(shown, listed);
+
+    // An index has no warrants: the guide must not keep the stock's, also when the index was shown before.
+    for (int round = 0; round < 2; ++round) {
+        view->SetCurrentSecurity("299001", "HK");
+        guide->TimerReflash();
+        Pump();
+        EXPECT_TRUE(guide->Listed().empty()) << round;
+        EXPECT_TRUE(guide->Warrants().Rows().empty()) << round;
+        view->SetCurrentSecurity("00001", "HK");
+        ASSERT_TRUE(WaitUntil([&] {
+            guide->TimerReflash();
+            Pump();
+            return !guide->Listed().empty();
+        }));
+    }
 }
 
 }  // namespace

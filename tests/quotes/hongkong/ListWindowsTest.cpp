@@ -1,5 +1,7 @@
 // The Hong Kong list windows in the terminal, on the practice market.
 
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
@@ -13,6 +15,7 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <map>
+#include <set>
 
 namespace tt::quotes::hongkong {
 namespace {
@@ -190,6 +193,21 @@ TEST_F(ListWindowsTest, ListsChangeTheirColumnsWithTheTabAndKeepTheUsersWidths)
     EXPECT_FALSE(indexes.List().IsWindowVisible());
 }
 
+TEST_F(ListWindowsTest, TheBoardAndHotListsMarkTheirTenthTab)
+{
+    CVQWndHKAList board;
+    CVQWndHKStockHot hot;
+    CVQWndHKIndex indexes;
+    Open(board, "大盈穗市");
+    Open(hot, "活跃股票");
+    Open(indexes, "市场指数");
+    for (int tab = 0; tab < 10; ++tab) {
+        EXPECT_EQ(board.IsClassTabMarked(tab), tab == 9) << tab;
+        EXPECT_EQ(hot.IsClassTabMarked(tab), tab == 9) << tab;
+    }
+    EXPECT_FALSE(indexes.IsClassTabMarked(0));
+}
+
 TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
 {
     CVQWndHKStockHot hot;
@@ -199,6 +217,53 @@ TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
     EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(1)].id, Field::Code);
     EXPECT_EQ(header.columns[header.GetPriceListHeadOrder(3)].pixelWidth, 60);
     ASSERT_TRUE(WaitUntil([&] { return hot.List().GetLineCount() > 0; }, 20000));
+}
+
+TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBelowTheirIndex)
+{
+    CVQWndHKFuturesQuoteList futures;
+    Open(futures, "期货报价快");
+    charts::CVQWndPriceList& list = futures.List();
+    std::set<std::string> listed;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            futures.TimerReflash();
+            Pump();
+            listed.clear();
+            for (int line = 0; line < list.GetLineCount(); ++line)
+                if (const stock_hq* quote = list.GetStockHQData(line))
+                    listed.insert(quote->code.str());
+            return listed.size() >= 12;
+        },
+        20000));
+    for (const std::string_view product : {"HSIF", "HHIF", "MHIF"})
+        for (const int month : {1, 2, 3, 4})
+            EXPECT_TRUE(listed.contains(Format("%s%02d", product, month))) << product << month;
+    // The premium over the index drifts, but stays within a few percent.
+    const auto last = [](std::string_view code, std::string_view market) {
+        return GetQuoteByCode(code, market).value_or(stock_hq{})[Field::Last];
+    };
+    ASSERT_TRUE(WaitUntil([&] { return last("299001", "HK") > 0 && last("HSIF01", "HKF") > 0; }, 20000));
+    EXPECT_NEAR(last("HSIF01", "HKF") / last("299001", "HK"), 1, 0.03);
+}
+
+TEST_F(ListWindowsTest, WarrantsCarryTheirStreetVolumeAndContractsTheirCallLevel)
+{
+    const std::string stock = "00001";
+    for (const char kind : {'1', '2', '5', '6'}) {
+        const std::string code = kind + stock.substr(1);
+        ASSERT_TRUE(WaitUntil([&] { return GetQuoteByCode(code, "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000))
+            << code;
+        const stock_hq quote = *GetQuoteByCode(code, "HK");
+        EXPECT_GT(quote[Field::StreetVolume], 1e6) << code;
+        const double strike = quote[Field::Strike], callLevel = quote[Field::CallLevel];
+        if (kind == '5')
+            EXPECT_GT(callLevel, strike) << "a bull contract is called above its strike";
+        else if (kind == '6')
+            EXPECT_LT(callLevel, strike) << "a bear contract below";
+        else
+            EXPECT_EQ(callLevel, 0) << "a warrant is never called";
+    }
 }
 
 TEST_F(ListWindowsTest, TheWarrantGuideFiltersTheLinkedCodesOncePerChange)
@@ -256,38 +321,53 @@ TEST_F(ListWindowsTest, DeletingWithoutARowAsksNothing)
     EXPECT_TRUE(Boxes().empty());
 }
 
-/// A view of the information module, as the company data window hosts it.
-class CompanyView : public CVQWnd {
+/// A view of the information module, as the desk's windows host it: it notes the securities it is told of, and opens
+/// a row in whatever window was named its target.
+class InformationView : public CVQWnd {
 public:
-    CommandValue SetVQData(int kind, CommandValue request, CommandValue) override
+    bool OnVQProcessor(UINT command, CommandValue argument) override
     {
-        if (kind == CompanyDataRequest::kShowCompany)
-            shown.push_back(*request.As<const CompanyDataRequest*>());
+        if (command != charts::ViewCmd::ShowStock)
+            return CVQWnd::OnVQProcessor(command, argument);
+        const auto* stock = argument.As<const VQLPARAM_STOCKCODE*>();
+        shown.push_back(stock->market.str() + stock->code.str());
+        return true;
+    }
+    CommandValue SetVQData(std::string_view name, CommandValue first, CommandValue) override
+    {
+        target = name == "GotoHLS" ? first.As<CWnd*>() : target;
         return 1;
     }
     using CVQWnd::SetVQData;
 
-    static inline std::vector<CompanyDataRequest> shown;
+    static inline std::vector<std::string> shown;
+    static inline CWnd* target = nullptr;
 };
 
-TEST_F(ListWindowsTest, TheCompanyViewIsToldOfEachSecurityOnce)
+TEST_F(ListWindowsTest, EachHostTellsItsViewOfEachSecurityOnce)
 {
-    RegistVQWndTemplate("CVQView_HKBase", RuntimeClassOf<CompanyView>());
-    CompanyView::shown.clear();
+    for (const std::string_view name : {"CVQView_HKBase", "CVFNewsView", "CVQList_AHTable"})
+        RegistVQWndTemplate(name, RuntimeClassOf<InformationView>());
     CVQWndHKCompanyData company;
-    Open(company, "公司资料");
-    ASSERT_TRUE(company.Hosted());
-    stock_hq quote = *GetQuoteByCode("00001", "HK");
-    company.SetQuote(&quote);
-    company.TimerReflash();
-    ASSERT_EQ(CompanyView::shown.size(), 1U);
-    EXPECT_EQ(CompanyView::shown[0].code.view(), "00001");
-    EXPECT_EQ(CompanyView::shown[0].market.view(), "HK");
-    EXPECT_EQ(CompanyView::shown[0].command, CompanyDataRequest::kShowCompany);
-    quote = *GetQuoteByCode("00002", "HK");
-    company.TimerReflash();
-    EXPECT_EQ(CompanyView::shown.size(), 2U);
-    RegistVQWndTemplate("CVQView_HKBase", {});
+    CVQWndHKTodayNews news;
+    CVQWndHK_AH pairs;
+    for (auto [host, title] :
+         {std::pair<CVQWndHKHost*, const char*>{&company, "公司资料"}, {&news, "最新消息"}, {&pairs, "A+H"}}) {
+        InformationView::shown.clear();
+        Open(*host, title);
+        ASSERT_TRUE(host->Hosted()) << title;
+        stock_hq quote = *GetQuoteByCode("00001", "HK");
+        host->SetQuote(&quote);
+        host->TimerReflash();
+        EXPECT_EQ(InformationView::shown, std::vector<std::string>{"HK00001"}) << title;
+        quote = *GetQuoteByCode("00002", "HK");
+        host->TimerReflash();
+        EXPECT_EQ(InformationView::shown, (std::vector<std::string>{"HK00001", "HK00002"})) << title;
+        EXPECT_EQ(host->SecuritiesSent(), 2) << title;
+    }
+    EXPECT_EQ(InformationView::target, &pairs) << "the A+H table opens its rows in the desk";
+    for (const std::string_view name : {"CVQView_HKBase", "CVFNewsView", "CVQList_AHTable"})
+        RegistVQWndTemplate(name, {});
 }
 
 TEST_F(ListWindowsTest, TheTradeListReadsOnlyWhatIsNew)

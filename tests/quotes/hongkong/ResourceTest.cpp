@@ -15,6 +15,7 @@ TEST(HongKongResourceTest, OnlyHongKongMarketsMakeANotice)
     };
     for (const Case c : {Case{0x40, true},
                          {0x200, true},
+                         {1u << 23, true},
                          {0x240 | 0x3, true},
                          {0x3, false},
                          {0, false},

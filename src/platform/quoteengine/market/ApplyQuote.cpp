@@ -324,6 +324,7 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     live.amount = update.amount;
     live.volumeRatioBase = update.volumeRatioBase;
     live.extension = update.extension;
+    live.extended = update.extended;
     CopyByLines(live.book, update.book);
     live.breadth = update.breadth;
 

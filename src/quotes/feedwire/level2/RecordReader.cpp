@@ -281,7 +281,6 @@ void TakeTotals(Record& live, const Record& full)
 {
     ForEachGroupItem(GroupA, live.type, live, full,
                      [](std::size_t, Coding, auto& field, const auto& value) { field = value; });
-    live.extended = {};
 }
 
 /// The next block's changes count from the server's values, also where the engine works out its own.
@@ -335,6 +334,8 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
     if (full) {
         m_working.decoderFlags = m_working.updateCounter = 0;
         ClearBook(m_working);
+        // The extended values come in blocks of their own, which count from zero again after a full record.
+        m_working.extended = {};
     }
     ++m_working.updateCounter;
 

@@ -17,8 +17,9 @@ enum class TabGroup : std::uint32_t { Board = 3, Statistic = 4 };
 /// Class ids of a tab that stand for one of the user's lists, resolved when the tab is picked.
 inline constexpr int kFirstSelfStocks = -1, kInvestmentList = -2;
 
-/// The markets of a class: the stock market, or the information market of indexes, rates and forex.
-inline constexpr std::uint32_t kStockMarkets = 1u << 6, kInformationMarkets = 1u << 9;
+/// The markets of a class: the stock market, the information market of indexes, rates and forex, or the futures
+/// exchange's.
+inline constexpr std::uint32_t kStockMarkets = 1u << 6, kInformationMarkets = 1u << 9, kFuturesMarkets = 1u << 23;
 
 /// The document of the index classes: blue chips, red chips, H shares, conglomerates, related instruments and the
 /// investment tabs name their class by its number there. The server delivers it ("Hkzsfl.syh"), and the class

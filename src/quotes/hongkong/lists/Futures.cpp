@@ -131,7 +131,7 @@ int CVQWndHKFutures::OnCreate()
         m_chart.reset();
     }
 
-    if (const StockPosition found = FillQuoteByCode(kFirstContract, kHK, &m_quote); found != kNoPosition)
+    if (const StockPosition found = FillQuoteByCode(kFirstContract, kHKFutures, &m_quote); found != kNoPosition)
         SelectContract(static_cast<std::size_t>(std::max(0, tt::RowOf(found))));
     return 0;
 }
@@ -149,7 +149,7 @@ void CVQWndHKFutures::OnDestroy()
 
 void CVQWndHKFutures::SelectContract(std::size_t position)
 {
-    const auto table = GetDynCodeTable(kHKMarket);
+    const auto table = GetDynCodeTable(kHKFuturesMarket);
     if (position >= table.size())
         return;
     std::optional<VQLPARAM_STOCKCODE> underlying;

@@ -1,6 +1,7 @@
 #include "quotes/hongkong/lists/GuideViews.h"
 
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/QuoteColors.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hongkong/Resource.h"
@@ -130,11 +131,25 @@ bool CVQHKWarrantView::OnSetPropertyInfo(PropertyPages& pages)
     pages.pages.clear();
     pages.title = DeskText("涡轮指南");
     pages.AddPage(DeskText("报价列表")).AddGroup().ListRows(&m_fonts, &m_colors, &m_set);
+    BuildQuoteColorPage(pages);
     AddScrollRows(pages.AddPage(DeskText("滚动条")).AddGroup(), m_scrollColors);
     PropertyGroup& tabs = pages.AddPage(DeskText("标签")).AddGroup();
     tabs.ColorRow(DeskText("标签"), &m_tabColors.tab);
     tabs.ColorRow(DeskText("当前标签"), &m_tabColors.current);
     return true;
+}
+
+void CVQHKWarrantView::BuildQuoteColorPage(PropertyPages& pages)
+{
+    PropertyGroup& rows = pages.AddPage(DeskText("报价颜色")).AddGroup();
+    charts::SetFieldColorPropertyPage(rows, m_listColors, [this] { ApplyQuoteColorChange(); });
+}
+
+void CVQHKWarrantView::ApplyQuoteColorChange()
+{
+    m_fieldColors = m_listColors.groups;
+    m_guide.SetPriceListSet(&m_listColors);
+    SetDocumentModify();
 }
 
 void CVQHKWarrantView::OnChangePropertyItemInfo(const PropertyChange&)

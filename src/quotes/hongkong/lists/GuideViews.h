@@ -37,6 +37,11 @@ private:
     static constexpr UINT kRefreshTimer = 1000;
 
     void ApplySettings();
+    /// The page "报价颜色": the chart module's quote colour table over the view's field colours.
+    void BuildQuoteColorPage(PropertyPages& pages);
+    /// An edit of the table, spread to the fields that follow its masters: the guide takes the colours, and they are
+    /// saved with the view.
+    void ApplyQuoteColorChange();
 
     CVQWndHKWarrant m_guide;
     bool m_refreshing = false;

@@ -1,15 +1,19 @@
 #include "quotes/hongkong/lists/HostWindows.h"
 #include "quotes/hongkong/lists/ListTexts.h"
 
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::quotes::hongkong {
 namespace {
 
 constexpr std::string_view kKDataListName = "KDataList";
+/// Where the A+H table sends the security of a row that is opened.
+constexpr std::string_view kOpenTarget = "GotoHLS";
 constexpr std::string_view kMissingModule = "此窗口的内容由资讯模块提供，该模块尚未安装。";
 
 }  // namespace
@@ -63,24 +67,57 @@ void CVQWndHKHost::OnDraw(CDC& dc)
     dc.DrawText(DeskText(kMissingModule), room, DT_CENTER | DT_VCENTER | DT_SINGLELINE, frame.gradientBottom);
 }
 
-void CVQWndHKCompanyData::SetQuote(const stock_hq* quote)
+void CVQWndHKHost::SetQuote(const stock_hq* quote)
 {
     m_quote = quote;
     TimerReflash();
 }
 
-void CVQWndHKCompanyData::TimerReflash()
+void CVQWndHKHost::TakeDeskSettings(const DeskSettings& settings)
 {
-    if (!m_quote || m_quote->position == m_sentPosition)
+    m_deskQuote = settings.quote;
+    SetQuote(settings.quote);
+}
+
+bool CVQWndHKHost::RefreshFromDesk(const DeskSettings&)
+{
+    TimerReflash();
+    return false;
+}
+
+void CVQWndHKHost::TimerReflash()
+{
+    if (!m_quote || !m_hosted || m_quote->position == m_sentPosition)
         return;
     m_sentPosition = m_quote->position;
-    if (CVQDataChannelCtrl* view = HostedChannel()) {
-        CompanyDataRequest request;
-        request.code = m_quote->code.view();
-        request.market = m_quote->market.view();
-        view->SetVQData(CompanyDataRequest::kShowCompany, &request);
-        ++m_sent;
-    }
+    VQLPARAM_STOCKCODE stock;
+    stock.market = m_quote->market.view();
+    stock.code = m_quote->code.view();
+    stock.name = m_quote->name.view();
+    stock.position = m_quote->position;
+    // Sent, not posted: the record lives only as long as this call.
+    m_hosted->SendMessage(WM_VQPROCESSOR, charts::ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&stock));
+    ++m_sent;
+}
+
+bool CVQWndHKHost::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // A hosted view that opens a security hands it here, to be the desk's.
+    if (command != charts::ViewCmd::ShowStock || !m_hosted)
+        return CVQWnd::OnVQProcessor(command, argument);
+    const auto* stock = argument.As<const VQLPARAM_STOCKCODE*>();
+    if (const auto quote = stock ? GetQuoteByCode(stock->code.view(), stock->market.view()) : std::nullopt)
+        OpenSingleSecurity(*this, m_deskQuote, &*quote);
+    return true;
+}
+
+int CVQWndHK_AH::OnCreate()
+{
+    if (CVQWndHKHost::OnCreate() < 0)
+        return -1;
+    if (CVQDataChannelCtrl* table = HostedChannel())
+        table->SetVQData(kOpenTarget, static_cast<CWnd*>(this));
+    return 0;
 }
 
 CVQSelectList* CVQWndHKCompanyData::GetKDataList() const

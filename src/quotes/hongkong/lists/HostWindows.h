@@ -3,7 +3,6 @@
 // The windows of the desk that show a view of another module: the A+H list, the company data and the latest news. Each
 // creates the view that its template names, when that module is there.
 
-#include "base/FixedText.h"
 #include "quotes/hongkong/Windows.h"
 
 namespace tt {
@@ -12,21 +11,7 @@ class CVQSelectList;
 
 namespace tt::quotes::hongkong {
 
-/// What the company data window asks its view to show.
-struct CompanyDataRequest {
-    static constexpr std::int32_t kShowCompany = 1000;
-
-    std::int32_t reserved = 0;
-    std::int32_t command = kShowCompany;
-    std::uint8_t reserved8[8] = {};
-    FixedText<16> code;
-    FixedText<16> market;
-    std::uint8_t reserved48[160] = {};
-};
-static_assert(sizeof(CompanyDataRequest) == 208 && offsetof(CompanyDataRequest, code) == 16 &&
-              offsetof(CompanyDataRequest, market) == 32);
-
-/// A window that holds one hosted view, laid over the room that it leaves.
+/// A window that holds one hosted view, laid over the room that it leaves, and tells it the desk's security.
 class CVQWndHKHost : public CVQWnd, public DeskWindow {
 public:
     /// `templateId` names the template whose hosted view the window creates.
@@ -34,13 +19,21 @@ public:
     ~CVQWndHKHost() override;
 
     CWnd* Hosted() const { return m_hosted.get(); }
-    void TakeDeskSettings(const DeskSettings&) override {}
+    /// The security to show: the view hears of it at once, and again whenever it is another.
+    void SetQuote(const stock_hq* quote);
+    /// How many times the view was told of a security.
+    int SecuritiesSent() const { return m_sent; }
+
+    void TakeDeskSettings(const DeskSettings& settings) override;
+    bool RefreshFromDesk(const DeskSettings&) override;
+    void TimerReflash() override;
 
     int OnCreate() override;
     void OnDestroy() override;
     void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
     void OnShowWindow(bool shown) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     /// The room of the hosted view.
@@ -51,38 +44,33 @@ protected:
 private:
     int m_templateId;
     OwnedWnd<CWnd> m_hosted;
+    stock_hq* m_deskQuote = nullptr;
+    const stock_hq* m_quote = nullptr;
+    StockPosition m_sentPosition = kNoPosition;
+    int m_sent = 0;
 };
 
-/// "A+H": the companies listed in Shanghai or Shenzhen and in Hong Kong.
+/// "A+H": the companies listed in Shanghai or Shenzhen and in Hong Kong. A row opened in the table becomes the desk's
+/// security on its single-security page.
 class CVQWndHK_AH : public CVQWndHKHost {
 public:
     CVQWndHK_AH() : CVQWndHKHost(HKWnd::AShareH) {}
+    int OnCreate() override;
 };
 
-/// "最新消息".
+/// "最新消息": today's information, with that of the desk's security.
 class CVQWndHKTodayNews : public CVQWndHKHost {
 public:
     CVQWndHKTodayNews() : CVQWndHKHost(HKWnd::TodayNews) {}
 };
 
-/// "公司资料": tells its view the company of the current security.
+/// "公司资料": the pages of the company of the desk's security.
 class CVQWndHKCompanyData : public CVQWndHKHost {
 public:
     CVQWndHKCompanyData() : CVQWndHKHost(HKWnd::CompanyData) {}
 
-    void SetQuote(const stock_hq* quote);
     /// The view's list of daily data, when it has one.
     CVQSelectList* GetKDataList() const;
-    /// How many times the view was told of a company.
-    int CompaniesSent() const { return m_sent; }
-
-    void TakeDeskSettings(const DeskSettings& settings) override { SetQuote(settings.quote); }
-    void TimerReflash() override;
-
-private:
-    const stock_hq* m_quote = nullptr;
-    StockPosition m_sentPosition = kNoPosition;
-    int m_sent = 0;
 };
 
 }  // namespace tt::quotes::hongkong

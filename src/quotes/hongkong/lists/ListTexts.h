@@ -37,5 +37,8 @@ inline void OpenSingleSecurity(const CWnd& from, stock_hq* deskQuote, const stoc
 /// The market text of the Hong Kong stock market, and its number.
 inline constexpr std::string_view kHK = "HK";
 inline constexpr int kHKMarket = 6;
+/// The market of the Hong Kong futures exchange's products, which the Hong Kong feed also carries.
+inline constexpr std::string_view kHKFutures = "HKF";
+inline constexpr int kHKFuturesMarket = 23;
 
 }  // namespace tt::quotes::hongkong

@@ -155,6 +155,17 @@ void CVQWndHKQuoteList::SetClassTabs(std::span<const HKQuoteTab> tabs)
         m_information.classType = m_tabs.front().classType;
 }
 
+void CVQWndHKQuoteList::MarkClassTab(int index)
+{
+    // The desk's mark: a red five-petalled flower.
+    constexpr std::string_view kMark = "*8,2 10,6 14,6 11,9 12,14 8,11 4,14 5,9 2,6 6,6";
+    constexpr COLORREF kRed = RGB(222, 41, 16);
+    if (TabItem* tab = m_tabStrip.GetTabItem(index)) {
+        tab->icon = CBitmap::Sketch(kMark, kRed);
+        Invalidate();
+    }
+}
+
 void CVQWndHKQuoteList::SetColumnDefine(const charts::VQPRICELIST_FIELDDEF& definition)
 {
     if (!m_list)

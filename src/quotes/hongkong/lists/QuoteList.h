@@ -67,6 +67,13 @@ public:
 
     /// Replaces the tabs, and shows the first one's class.
     void SetClassTabs(std::span<const HKQuoteTab> tabs);
+    /// Puts the desk's mark beside a tab's name.
+    void MarkClassTab(int index);
+    /// Whether a tab carries the desk's mark.
+    bool IsClassTabMarked(int index)
+    {
+        return m_tabStrip.GetTabItem(index) && !m_tabStrip.GetTabItem(index)->icon.IsNull();
+    }
     std::span<const HKQuoteTab> ClassTabs() const { return m_tabs; }
     /// Hands the list its columns.
     void SetColumnDefine(const charts::VQPRICELIST_FIELDDEF& definition);

@@ -15,7 +15,7 @@ namespace tt::quotes::hongkong {
 namespace {
 
 namespace F = ::tt::Field;
-constexpr std::uint32_t kInfo = kInformationMarkets;
+constexpr std::uint32_t kInfo = kInformationMarkets, kFutures = kFuturesMarkets;
 
 // Tabs: caption, class number (or a user's list), whether it is an index class, markets.
 
@@ -36,7 +36,8 @@ constexpr TabRow kStatisticTabs[] = {
 };
 constexpr TabRow kIndexTabs[] = {{"香港指数", 9}, {"国际指数", 49, false, kInfo}};
 constexpr TabRow kFuturesTabs[] = {
-    {"指数期货", 16}, {"股票期货", 17}, {"拆借利率期货", 18}, {"交换基金期货", 19}, {"黄金期货", 20},
+    {"指数期货", 16, false, kFutures},     {"股票期货", 17, false, kFutures}, {"拆借利率期货", 18, false, kFutures},
+    {"交换基金期货", 19, false, kFutures}, {"黄金期货", 20, false, kFutures},
 };
 constexpr TabRow kForexTabs[] = {
     {"美元汇率", 65, false, kInfo}, {"交叉汇率", 66, false, kInfo}, {"港元现钞", 96, false, kInfo}};
@@ -170,9 +171,12 @@ constexpr int kUSHiddenForShares[] = {F::Change, F::ChangePercent};
 
 constexpr int kHongKongIndexes = 9;
 
-const QuoteListKind kBoardList{TabGroup::Board, kBoardTabs, kBoardColumns, RankingPlace::First, true};
+// The tenth tab of the board and hot lists carries the desk's mark.
+constexpr int kMarkedTab = 9;
+
+const QuoteListKind kBoardList{TabGroup::Board, kBoardTabs, kBoardColumns, RankingPlace::First, true, kMarkedTab};
 const QuoteListKind kStatisticList{TabGroup::Statistic, kStatisticTabs, kStatisticColumns};
-const QuoteListKind kHotList{TabGroup::Board, kHotTabs, kHotColumns, RankingPlace::Fourth};
+const QuoteListKind kHotList{TabGroup::Board, kHotTabs, kHotColumns, RankingPlace::Fourth, false, kMarkedTab};
 const QuoteListKind kInvestList{TabGroup::Board, {}, kInvestColumns};
 const QuoteListKind kIndexList{TabGroup::Board, kIndexTabs, kIndexColumns};
 const QuoteListKind kFuturesList{TabGroup::Board, kFuturesTabs, kFuturesColumns, RankingPlace::Fourth};
@@ -198,6 +202,7 @@ int CVQWndHKFamilyList::OnCreate()
         return -1;
     if (!m_kind.tabs.empty())
         SetClassTabs(BuildClassTabs(m_kind.group, m_kind.tabs));
+    MarkClassTab(m_kind.iconTab);
     SetTabListButton(m_kind.tabListButton);
     KeepWidths(DefaultWidths(m_kind.columns));
     InstallColumns();

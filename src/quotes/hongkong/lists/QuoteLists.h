@@ -18,6 +18,7 @@ struct QuoteListKind {
     std::span<const QuoteListColumn> columns;
     RankingPlace ranking = RankingPlace::First;
     bool tabListButton = false;
+    int iconTab = -1;  ///< the tab that carries the desk's mark
 };
 
 /// A member of the family: builds its tabs and columns from its kind when it is created.

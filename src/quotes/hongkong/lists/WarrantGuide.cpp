@@ -326,12 +326,15 @@ void CVQWndHKWarrant::Filter()
         }
         m_lower->SetStockTable(m_listed);
         m_lower->Reload();
-    } else if (m_quote.position != m_tickedPosition) {
-        // A security without warrants: its own trades keep its quote moving.
+        return;
+    }
+    // A security without warrants lists none, even when it was shown before one that had them.
+    m_listed.clear();
+    m_lower->SetStockTable({});
+    if (m_quote.position != m_tickedPosition) {
+        // Its own trades keep its quote moving.
         m_tickedPosition = m_quote.position;
         m_tickRequest = RequestTodayTicks(GetSafeHwnd(), m_tickRequest, CodeOfQuote(m_quote), false);
-        m_listed.clear();
-        m_lower->SetStockTable({});
     }
 }
 

@@ -47,6 +47,8 @@ public:
 
     charts::CVQWndPriceList& Underlyings() { return *m_upper; }
     charts::CVQWndPriceList& Warrants() { return *m_lower; }
+    /// The field colours that both lists draw with.
+    const charts::FieldColors& FieldColorsShown() const { return m_colors; }
     std::span<const VQLPARAM_STOCKCODE> Listed() const { return m_listed; }
     /// How often the linked codes have been read.
     int LinkedReads() const { return m_linkedReads; }

@@ -113,7 +113,7 @@ std::vector<OptionClassRow> BuildOptionClassRows(std::span<const OptionClassKey>
     int group = 0;
     for (const OptionClassKey& key : classes) {
         std::string name;
-        if (const auto futures = GetQuoteByCode(std::string(key.underlying()) + "F01", "HK")) {
+        if (const auto futures = GetQuoteByCode(std::string(key.underlying()) + "F01", "HKF")) {
             const std::string_view full = futures->name.view();
             name = CutText(full, full.size() > kMonthSuffix ? full.size() - kMonthSuffix : 0);
         }

@@ -32,15 +32,21 @@ protected:
         }));
     }
 
+    /// A code of the stock market or of the futures exchange, which come on the same connection.
     static std::optional<VQStockCode_Packet> Code(std::string_view code)
     {
-        for (const VQStockCode_Packet& each : GetDynCodes(Market::HK))
-            if (each.code == code)
-                return each;
+        for (const int market : {Market::HK, Market::HKF})
+            for (const VQStockCode_Packet& each : GetDynCodes(market))
+                if (each.code == code)
+                    return each;
         return std::nullopt;
     }
 
-    static double Last(std::string_view code) { return (*GetQuoteByCode(code, "HK"))[Field::Last]; }
+    static double Last(std::string_view code)
+    {
+        const auto found = Code(code);
+        return found ? (*GetQuoteByCode(code, found->market.view()))[Field::Last] : 0;
+    }
 
     Listener m_window;
 };
@@ -59,6 +65,7 @@ TEST_F(HongKongFeed, FuturesFollowTheirIndexesAndTheFeedQuotesRatesMetalsAndNewY
             const std::string code = Format("%s%02d", product, month);
             ASSERT_TRUE(Code(code)) << code;
             EXPECT_EQ(Code(code)->type, SecurityType::IndexFuture);
+            EXPECT_EQ(MarketOf(Code(code)->position), Market::HKF) << "quoted in the futures exchange's market";
             // Priced off the index, with a basis of a little interest and a drifting premium.
             EXPECT_NEAR(Last(code) / Last(index), 1, 0.03) << code;
         }

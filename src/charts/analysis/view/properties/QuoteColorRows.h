@@ -6,6 +6,7 @@
 #include "charts/analysis/api/BoardSettings.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/FieldSet.h"
+#include "charts/analysis/api/QuoteColors.h"
 #include "frameworkapi/controls/PropertyPages.h"
 
 #include <cstdint>
@@ -13,23 +14,8 @@
 
 namespace tt::charts {
 
-/// What an edit of a master colour passes on to the fields that follow it.
-namespace ColorMaster {
-inline constexpr std::uint32_t Price = 0x80000101, Volume = 0x80000102, Amount = 0x80000103, Other = 0x80000104,
-                               Indicator = 0x80000105, Change = 0x80000109;
-/// The time field takes the colours of "其他"; then the volume master's are passed on, as after an edit of it.
-inline constexpr std::uint32_t Time = 0x80000600;
-}  // namespace ColorMaster
-
-/// Copies a master's colours into the fields of its class; `master` is one of ColorMaster. The master's entry, or a
-/// negative number when `master` names no master.
-int ApplyFieldColorChange(FieldColors& colors, std::uint32_t master);
-
 /// Gives every field coloured by rise and fall these text colours; the leading fallers rise in the fall colour.
 void SetPriceFieldColor_Price(FieldColors& colors, COLORREF rise, COLORREF fall, COLORREF level);
-
-/// Adds the rows of the one table for all columns. `edited` runs after every edit, once the masters are passed on.
-void SetFieldColorPropertyPage(PropertyGroup& rows, FieldColors& colors, std::function<void()> edited);
 
 /// How the quote colour group lays out a list's columns.
 enum class ColorPageMode : std::int32_t { EachColumn, AllColumns };
