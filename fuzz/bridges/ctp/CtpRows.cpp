@@ -113,9 +113,10 @@ std::vector<Bytes> Seeds()
 
     Bytes stream;
     for (const Bytes& message :
-         {Encode(Call::UserLogin, 1, &login), Encode(Call::QryInstrument, 2, &future), Encode(Call::RtnOrder, 0, &order),
-          Encode(Call::QryTrade, 3, &trade), Encode(Call::QryInvestorPosition, 4, &position),
-          Encode(Call::QryDepthMarketData, 5, &quote), Encode<Order>(Call::OrderInsert, 6, nullptr, refused)})
+         {Encode(Call::UserLogin, 1, &login), Encode(Call::QryInstrument, 2, &future),
+          Encode(Call::RtnOrder, 0, &order), Encode(Call::QryTrade, 3, &trade),
+          Encode(Call::QryInvestorPosition, 4, &position), Encode(Call::QryDepthMarketData, 5, &quote),
+          Encode<Order>(Call::OrderInsert, 6, nullptr, refused)})
         stream.insert(stream.end(), message.begin(), message.end());
     return {stream};
 }
