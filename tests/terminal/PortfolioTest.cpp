@@ -83,6 +83,9 @@ protected:
         AnswerModal([=, this](CWnd& dialog) {
             TypeAfter(dialog, "品种代码:", "600000");
             TypeAfter(dialog, "数量:", quantity);
+            // The quote's price of whole cents, to four places.
+            const auto now = FindText(dialog, "现价:");
+            EXPECT_TRUE(now && now->text.ends_with("00")) << (now ? now->text : "no price shown");
             TypeAfter(dialog, "价格:", price);
             TypeAfter(dialog, "手续费率:", commission);
             TypeAfter(dialog, "最低佣金:", "5");
@@ -125,8 +128,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     AnswerModal([&](CWnd& accounts) { ClickText(accounts, "确定"); });
     ChooseMenu(kClipImportCommand);
     RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
-    ASSERT_TRUE(Sees("卖一半"));
-    EXPECT_TRUE(Sees("5020.50"));
+    ASSERT_TRUE(Sees("6000.00")) << "the sale's amount";
+    EXPECT_TRUE(Sees("5020.50")) << "the cost of the half held";
 
     // Another plug-in's menu of the books, and a broker statement handed to the book through it.
     CMenu books;
@@ -144,7 +147,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     rows[0].remark = "银证转帐";
     const portfolio::StatementImport statement{&head, rows};
     portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
-    ASSERT_TRUE(Sees("银证转帐"));
+    ASSERT_TRUE(Sees("50000.00")) << "the statement's deposit";
     EXPECT_TRUE(Sees("8800123"));
 
     // An older program's book file, with its password, brings its account and its entry.
@@ -161,17 +164,24 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
         ClickText(password, "确定");
     });
     ClickText(terminal.Frame(), "从\"启衡\"导入");
-    ASSERT_TRUE(Sees("老档案存款"));
+    ASSERT_TRUE(Sees("2000.00")) << "the older book's deposit";
     EXPECT_TRUE(Sees("老帐号"));
 
     // The holdings' menu narrows the journal to the security under its cursor, and widens it again.
     ChooseMenu("显示当前品种明细");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
-    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "银证转帐"); })) << "the deposit is not 600000's";
-    EXPECT_TRUE(Shows(terminal.Frame(), "卖一半"));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "50000.00"); })) << "the deposit is not 600000's";
+    EXPECT_TRUE(Shows(terminal.Frame(), "6000.00"));
     ChooseMenu("显示当前帐号资料");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
-    EXPECT_TRUE(Sees("银证转帐"));
+    EXPECT_TRUE(Sees("50000.00"));
+
+    // The holdings as text, under the book's title line.
+    ChooseMenu("将数据复制到剪贴板");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
+    const std::string copied = GetTextFromSysClipboard();
+    EXPECT_TRUE(copied.starts_with("我的投资持仓(全部)\r\n证券代码\t")) << copied;
+    EXPECT_NE(copied.find("600000\t"), std::string::npos) << copied;
 
     // A period of the user's own, from the book's first record to its last, in the period tree's menu.
     AnswerModal([&](CWnd& dates) {
@@ -212,10 +222,10 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));
     EXPECT_TRUE(Sees("-10041.00"));
-    EXPECT_TRUE(Sees("卖一半"));
+    EXPECT_TRUE(Sees("6000.00"));
     EXPECT_TRUE(Sees("5020.50"));
-    EXPECT_TRUE(Sees("银证转帐"));
-    EXPECT_TRUE(Sees("老档案存款"));
+    EXPECT_TRUE(Sees("50000.00"));
+    EXPECT_TRUE(Sees("2000.00"));
     EXPECT_TRUE(Sees("26.12.28至26.12.29")) << "the custom period is kept with the book";
 }
 

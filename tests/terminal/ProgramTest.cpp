@@ -117,12 +117,13 @@ TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)
 
     std::mt19937 dice(19);
     int cutsShort = 0;
-    // Four rounds, and up to four more while no kill has come before the end of saving: a loaded machine makes the
-    // saving that was timed above longer than the later ones.
+    // Four rounds killed at random within the time that saving took above, and up to four more while no kill has come
+    // before the end of saving: a loaded machine makes that first saving longer than the later ones. Those kill as
+    // soon as the terminal is asked to quit.
     for (int round = 0; round < 8 && (round < 4 || cutsShort == 0); ++round) {
         ASSERT_TRUE(terminal.Start());
         ASSERT_TRUE(terminal.WaitForQuotes());
-        const auto delay = std::uniform_int_distribution<std::int64_t>(0, saving.count())(dice) * 1ms;
+        const auto delay = round < 4 ? std::uniform_int_distribution<std::int64_t>(0, saving.count())(dice) * 1ms : 0ms;
         terminal.QuitAndKill(delay);
         // The terminal marks its run until it has saved everything; a kill after that cuts nothing short.
         const bool cutShort = FileExists(DataPath("tmp\\TradeTerm.running"));

@@ -202,7 +202,11 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     for (const std::string_view pane :
          {"策略列表", "资讯信息", "信用交易", "已开仓策略监控", "策略状态", "策略委托明细"})
         EXPECT_TRUE(Shows(*view, pane)) << pane;
-    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器(连接正常)"); }, 10000));
+    // The frame's status line has the server's lamp, whose tip tells the link's state and the server's address.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(terminal.Frame(), "策略服务器"); }, 10000));
+    MoveMouse(terminal.Frame(), FindText(terminal.Frame(), "策略服务器")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return ToolTip() && Shows(*ToolTip(), "策略服务器(连接正常)"); }, 10000));
+    EXPECT_TRUE(ToolTip() && Shows(*ToolTip(), "127.0.0.1:"));
 
     // The first fill selects the first strategy and loads its legs, which the open pane lists.
     const STRATEGYHEAD first = Strategies().GetStrategyList(2).heads.front();
@@ -384,10 +388,9 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     server->Open(market, today, 103000);
     const int port = server->Port();
 
-    // A new address, from the link line's menu, is how the user points the desk at another server.
-    CVQView* view = ActiveVQView(desk::kViewId);
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器("); }, 10000));
-    const auto link = FindText(*view, "策略服务器(");
+    // A new address, from the lamp's menu in the status line, is how the user points the desk at another server.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(terminal.Frame(), "策略服务器"); }, 10000));
+    const auto link = FindText(terminal.Frame(), "策略服务器");
     ASSERT_TRUE(link);
     std::size_t boxes = 0;
     AnswerModal([&](CWnd& dialog) {
@@ -408,7 +411,7 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
         ClickText(dialog, "确定");
     });
     ChooseMenu("自设服务器地址");
-    RightClick(*view, link->rect.CenterPoint());
+    RightClick(terminal.Frame(), link->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 20000));
 
     server.reset();

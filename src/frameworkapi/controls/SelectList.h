@@ -37,6 +37,8 @@ public:
     void SetHeadOrder(std::span<const int> order);
     /// The order in which the columns are shown.
     const std::vector<int>& GetHeadOrder() const;
+    /// The displayed column of the head at this index of the table, for `GetItemRect`; -1 when there is none.
+    int GetListColumnOfHead(int head) const;
     /// Lets two shown columns change places; the line-number column stays first.
     void SwapHeads(int column, int other);
     /// Shows or hides a first column "序号" with the line numbers.

@@ -10,22 +10,12 @@ namespace tt::info {
 namespace {
 
 constexpr std::size_t kMostTransferLists = 50;
-/// Transfer lists numbered from here on are the broker's own, not categories.
-constexpr int kFirstUnlistedNumber = 995;
 
 std::optional<int> LeadingNumber(std::string_view text)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end != text.data() ? std::optional(number) : std::nullopt;
-}
-
-/// The number in the last three characters of a list's code.
-std::optional<int> TrailingNumber(std::string_view code)
-{
-    if (code.size() < 3 || !IsDigits(code.substr(code.size() - 3)))
-        return std::nullopt;
-    return LeadingNumber(code.substr(code.size() - 3));
 }
 
 InfoDefRecord ToKind(const BroadcastCategory& category)
@@ -42,9 +32,8 @@ std::vector<BroadcastCategory> BroadcastCategorySources(const NewsMenu& menu)
         sources.push_back({kind.id, kind.caption});
     for (const BrokerTransfer& broker : menu.transfers) {
         for (const TransferItem& item : broker.items | std::views::take(kMostTransferLists)) {
-            const auto trailing = TrailingNumber(item.code.view());
             const auto id = LeadingNumber(item.code.view());
-            if (trailing && *trailing < kFirstUnlistedNumber && id)
+            if (IsListedTransfer(item) && id)
                 sources.push_back({*id, CutText(item.title.view(), 31)});
         }
     }

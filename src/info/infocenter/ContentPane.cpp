@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/TextPage.h"
 #include "info/infocenter/TextToHtml.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/Codes.h"
@@ -42,8 +43,7 @@ int ContentPane::OnCreate()
         if (const auto security = SecurityOfLink(address))
             ShowNews({NewsFunction::SecurityNews, security->first, security->second});
     };
-    const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
-    m_view.SetPageColors(colors.text, colors.back, colors.link);
+    ApplyLook();
     return CVQWnd::OnCreate();
 }
 
@@ -108,12 +108,76 @@ void ContentPane::Present()
         const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
         const PageStyle style{.font = settings.newsFont, .highlight = settings.securityLink};
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
-    } else
-        m_view.SetPlainText(m_text);
+    } else {
+        const TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
+        const std::string title = m_item && m_titleStrip ? m_item->title.str() : std::string();
+        m_view.SetPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
+    }
+}
+
+void ContentPane::SetMark(std::string mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = std::move(mark);
+    Present();
+}
+
+void ContentPane::OnSetVirtualFocus()
+{
+    m_active = true;
+    if (!m_page)
+        Present();
+}
+
+void ContentPane::OnKillVirtualFocus()
+{
+    m_active = false;
+    if (!m_page)
+        Present();
+}
+
+void AddTextPaneRows(PropertyPage& page)
+{
+    TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
+    PropertyGroup& group = page.AddGroup("文本浏览");
+    group.Split({0.25, 0.25, 0.25, 0.25});
+    group.Row({"标题", prop::Color("前景", &look.titleText), prop::Color("背景", &look.titleBack1)});
+    group.Row({"激活标题", prop::Color("前景", &look.activeTitleText), prop::Color("背景", &look.activeBack1)});
+    group.Row({"正文", prop::Color("前景", &look.text), prop::Color("背景", &look.back)});
+    group.Row({"标注", prop::Color("前景", &look.marks[0]), prop::Color("背景", &look.marks[1])});
+    group.Row({"当前标注", prop::Color("前景", &look.marks[2]), prop::Color("背景", &look.marks[3])});
+    group.FontHeading();
+    group.FontRow("标题", &look.title);
+    group.FontRow("正文", &look.body);
+    group.Row({prop::Number("行间距:", &look.spacing, {0, 20}).Tip("行与行之间的距离(0到20之间)")});
+}
+
+bool ContentPane::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "新闻资讯";
+    AddTextPaneRows(pages.AddPage(pages.title));
+    return true;
+}
+
+void ContentPane::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    Present();
+}
+
+void ContentPane::ApplyLook()
+{
+    const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
+    m_view.SetPageColors(colors.text, colors.back, colors.link);
+    Present();
 }
 
 bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == kSettingsCommand) {
+        ActivePropertyPage();
+        return true;
+    }
     if (command != quotes::FEED_NOTICE_DONE)
         return CVQWnd::OnVQProcessor(command, argument);
     quotes::ReleaseRequest(m_request);

@@ -3,11 +3,18 @@
 // The pane that shows the text of an item, as a text or as a page.
 
 #include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/infocenter/Settings.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::info {
+
+/// Opens a window's settings pages.
+inline constexpr UINT kSettingsCommand = 17459;
+
+/// The rows of the text panes' look: colours, fonts and line spacing.
+void AddTextPaneRows(PropertyPage& page);
 
 /// Whether automatic mode shows a text as a page: it carries the markup of one.
 bool LooksLikeHtml(std::string_view text);
@@ -18,6 +25,12 @@ public:
     void ShowItem(const InfoItem* item);
     /// Shows the item again in another mode.
     void ApplyDisplayMode(ContentMode mode);
+    /// Whether a plain text shows its item's title above it; a view that shows the title itself turns it off.
+    void ShowTitleStrip(bool show) { m_titleStrip = show; }
+    /// Takes up the user's page colours and fonts again.
+    void ApplyLook();
+    /// Marks a text wherever a plain text shows it (the searched text); empty marks nothing.
+    void SetMark(std::string mark);
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }
@@ -31,6 +44,11 @@ public:
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// "新闻资讯": the text panes' fonts, colours and line spacing.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    void OnSetVirtualFocus() override;
+    void OnKillVirtualFocus() override;
 
 protected:
     int OnCreate() override;
@@ -47,6 +65,9 @@ private:
     std::optional<InfoItem> m_item;
     std::string m_text;
     bool m_page = false;
+    bool m_active = false;
+    bool m_titleStrip = true;
+    std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;
 };

@@ -19,6 +19,8 @@ const std::vector<InfoItem>& Items()
 
 int CVQView_Emergencies::OnCreate()
 {
+    // The view's own strip shows the title with its place.
+    m_content.ShowTitleStrip(false);
     if (CVQView::OnCreate() != 0 || !m_content.CreateDocked("重要信息", *this, 1))
         return -1;
     m_index = static_cast<int>(Items().size()) - 1;

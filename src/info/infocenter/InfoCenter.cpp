@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
@@ -20,8 +21,11 @@
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
+#include "info/infocenter/api/HongKongViews.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/hongkong/AHTable.h"
+#include "info/infocenter/hongkong/HongKongBase.h"
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -38,6 +42,9 @@ constexpr std::string_view kTodayInfo = "当日信息", kImportantInfo = "重要
 constexpr std::string_view kMessageSound = "vqconfig\\sound\\硬币落地.wav";
 constexpr int kCutOffMinutes = 15;
 constexpr int kNavigationPageId = 4068;
+/// The menu of the information commands, which the information service's kinds join.
+constexpr std::string_view kInformationMenu = "资讯";
+constexpr std::uint32_t kFirstServiceKindCommand = 0x480000;
 
 std::string SettingsFile()
 {
@@ -129,6 +136,27 @@ CVQInfoCenterResource::CVQInfoCenterResource()
                   view->OnNewsFunction(request);
           }),
           ShowTodayInfo.Serve([this](const TodayInfoRequest& request) { ShowTodayList(request); }),
+          GetTreeSelection.Serve([this] {
+              std::erase(m_trees, nullptr);
+              return m_trees.empty() ? NavigationNodes()
+                                     : NavigationNodes{&m_trees.front()->Tree(), m_trees.front()->NewsChannelNodes()};
+          }),
+          ShowInfoLink.Serve([](InfoViewFunction function) {
+              auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
+              if (links && function == InfoViewFunction::LinkSettings)
+                  links->List().PostMessage(WM_VQPROCESSOR, kSettingsCommand);
+          }),
+          DiaryViewCommand.Serve([](InfoViewFunction function) {
+              // The diary's own commands: a new entry, and editing the current one.
+              constexpr std::pair<InfoViewFunction, UINT> kDiaryCommands[] = {
+                  {InfoViewFunction::NewDiary, CVQSupWnd_HisLog::NewEntry},
+                  {InfoViewFunction::EditDiary, CVQSupWnd_HisLog::EditEntry},
+              };
+              CVQView* diary = FindVQView(kDiaryViewId);
+              const auto found = std::ranges::find(kDiaryCommands, function, &std::pair<InfoViewFunction, UINT>::first);
+              if (diary && found != std::end(kDiaryCommands))
+                  diary->PostMessage(WM_VQPROCESSOR, found->second);
+          }),
           {MINE_PUSH_MEMINFO,
            [this](const ResourceCommand& command) {
                if (command.buffer && command.length > 0)
@@ -156,17 +184,31 @@ CVQInfoCenterResource::~CVQInfoCenterResource()
 std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
                                                                bool marked, HWND window, quotes::RequestId* request)
 {
-    // The information sources of the module's own file are not kept: the links are the one local position.
     const int position = m_settings.currentKind;
-    if (position != kLinkPosition || position == m_settings.overlayKind + 1)
+    const bool known = position == kLinkPosition || (position > 0 && position <= std::ssize(m_infoSources));
+    if (!known || position == m_settings.overlayKind + 1)
         return {};
-    const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
-    return LoadLinkItems(security, filter, marked, marks, [&](std::string_view path, bool titleFile) {
+    const auto ask = [&](std::string_view path, bool titleFile) {
         if (!window || !request || IsSharedDataMode() || !Status())
             return;
         const std::string asked = security.market == "HK" ? "HK:" + std::string(path) : std::string(path);
         *request = Status()->Request(window, *request, asked, titleFile);
-    });
+    };
+    if (position == kLinkPosition) {
+        const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
+        return LoadLinkItems(security, filter, marked, marks, ask);
+    }
+    return LoadSourceItems(m_infoSources[position - 1], security, filter, marked ? SourceFile::B : SourceFile::A, ask);
+}
+
+void CVQInfoCenterResource::LoadInfoSourceFile(bool request)
+{
+    const auto local = LocalFile(kInfoSourceFile);
+    const Result<Bytes> image = local ? ReadFile(*local) : Result<Bytes>(Bytes());
+    m_infoSources = image ? ParseInfoSources(*image) : std::vector<InfoSourceRecord>{};
+    if (request && !IsSharedDataMode())
+        if (CVQWnd_MineStatus* status = Status())
+            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoSourceFile, false);
 }
 
 std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
@@ -285,12 +327,38 @@ void CVQInfoCenterResource::OnInitResource()
         LoadDockView(view);
     RegisterDiary();
     RegisterChartOverlays();
-    // A page of the user's own may hold the headline ticker.
+    // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
+    RegistVQWndTemplate(kHongKongBaseTemplate, RuntimeClassOf<CVQView_HKBase>());
+    RegistVQWndTemplate(kHongKongNewsTemplate, RuntimeClassOf<CVQView_HKNews>());
+    RegistVQWndTemplate(kLatestNewsTemplate, RuntimeClassOf<CVQView_LatestNews>());
+    RegistVQWndTemplate(kAHTableTemplate, RuntimeClassOf<CVQList_AHTable>());
+    RegistVQWndTemplate(kNewsMarqueeTemplate, RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
+    AddResourceAppStudioMenu(kResourceName, kInformationMenu);
     // The strip can be hidden from its own menu: here it comes back.
     SetMainFramePopupMenu("查看", "资讯监视", [] { ToggleMonitor(); });
+}
+
+void CVQInfoCenterResource::GetResourceAppStudioMenu(std::string_view name, CMenu& menu)
+{
+    const std::vector<InfoKindRow>& kinds = m_sources.Kinds();
+    if (name != kInformationMenu || kinds.empty())
+        return;
+    menu.AddSeparator();
+    CMenu& service = menu.AddPopup("资讯服务");
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+        service.Add(kFirstServiceKindCommand + static_cast<std::uint32_t>(kind), kinds[kind].name);
+}
+
+void CVQInfoCenterResource::DoResourceAppStudioMenu(std::uint32_t command)
+{
+    const std::uint32_t kind = command - kFirstServiceKindCommand;
+    if (command < kFirstServiceKindCommand || kind >= m_sources.Kinds().size())
+        return;
+    if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(ActiveVQView(kNewsViewId)))
+        view->ShowServiceKind(static_cast<int>(kind));
 }
 
 bool CVQInfoCenterResource::SetRegisttSaveData(bool save)
@@ -315,7 +383,19 @@ void CVQInfoCenterResource::OnOpenUserDocument()
         for (const std::string_view folder : kInformationFolders)
             (void)CreateFolder(DataPath(folder));
     }
-    // The branch's information service, once a run: the information kinds come with it.
+    // The branch's information service, once a run: its queries go through the status window, so that the document
+    // opens without waiting for them, and the kinds and the branch's links come with the answers.
+    const auto post = [this](StatusCommand command, LPARAM value) {
+        CVQWnd_MineStatus* status = Status();
+        return status && status->PostMessage(WM_VQPROCESSOR, command, value);
+    };
+    m_sources.SetDeferrer(
+        {.start = [post](DeferredStep step) { return post(kQueryInfoService, static_cast<LPARAM>(step)); },
+         .fetch = [post](int kind, int market) { return post(kFetchInfoIndex, kind * kFetchKindFactor + market); }},
+        [this] {
+            m_branchLinks = m_sources.ReadBranchLinkIndex();
+            GetNewsFM();
+        });
     m_sources.InitInfoSettings();
     GetNewsFM();
 }
@@ -350,7 +430,10 @@ void CVQInfoCenterResource::OnCloseUserDocument()
 
 void CVQInfoCenterResource::GetNewsFM()
 {
+    LoadInfoSourceFile(true);
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
+    if (!m_branchLinks.empty())
+        m_menu.links = m_branchLinks;
     // The categories that broadcasts pass by default come with the kind table.
     SetUserMemInfoDefaultKind();
     RebuildTrees();
@@ -386,7 +469,7 @@ void CVQInfoCenterResource::ReloadInformation()
 
 void CVQInfoCenterResource::OnFileArrived(std::string_view)
 {
-    // The status window asks only for the files of the menu.
+    // The status window asks only for the files of the menu and the sources'.
     GetNewsFM();
     if (CVQView* news = FindVQView(kNewsViewId))
         news->PostMessage(WM_VQPROCESSOR, kReloadInformation);

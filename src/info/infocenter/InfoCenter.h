@@ -34,6 +34,10 @@ public:
     /// switches keep. With a window the link file is asked for, through the throttle, as `request`.
     std::vector<InfoItem> LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter, bool marked,
                                             HWND window = 0, quotes::RequestId* request = nullptr);
+    /// The installation's information sources, as positions 1 to their count.
+    const std::vector<InfoSourceRecord>& InfoSourceTable() const { return m_infoSources; }
+    /// Reads the sources' file again; with `request` also asks for it, through the throttle.
+    void LoadInfoSourceFile(bool request);
     /// The information service of the user's branch, started at the first document.
     InfoSources& Sources() { return m_sources; }
     /// Important information, oldest first.
@@ -81,6 +85,9 @@ public:
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
     void OnProcessSystemMessage(const SystemMessage& message) override;
+    /// The information menu's list of the information service's kinds.
+    void GetResourceAppStudioMenu(std::string_view name, CMenu& menu) override;
+    void DoResourceAppStudioMenu(std::uint32_t command) override;
 
     /// The cut-off of today's broadcasts: 15 minutes before the user's document opened (hhmmss; negative just after
     /// midnight).
@@ -98,6 +105,8 @@ private:
     NewsMenu m_menu;
     InfoSources m_sources;
     std::vector<InfoItem> m_emergencies;
+    std::vector<InfoSourceRecord> m_infoSources;
+    std::vector<LinkRecord> m_branchLinks;
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;
     int m_packets = 0;

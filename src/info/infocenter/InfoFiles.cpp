@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "common/SaveDataFile.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -378,6 +379,42 @@ std::optional<Path> LocalFile(std::string_view serverPath)
     if (!serverPath.starts_with(kServerPrefix))
         return std::nullopt;
     return ResolvePath(serverPath.substr(kServerPrefix.size()));
+}
+
+std::vector<InfoSourceRecord> ParseInfoSources(ByteView image)
+{
+    constexpr std::uint32_t kSourcesBlock = 1;
+    const Result<SaveDataFile> file = SaveDataFile::Decode(image);
+    const SaveDataBlock* block = file ? file->blocks.Find(kSourcesBlock) : nullptr;
+    if (!block || block->Count() < 1 || block->Count() > kMostInfoSources)
+        return {};
+    return block->Array<InfoSourceRecord>(kMostInfoSources);
+}
+
+std::string SourceFilePath(const InfoSourceRecord& source, int marketIndex, SourceFile which, bool perSecurity,
+                           std::string_view code)
+{
+    if (marketIndex < 0 || marketIndex >= InfoSourceRecord::kMarkets)
+        return {};
+    const InfoSourceMarket& market = source.markets[marketIndex];
+    if (!perSecurity) {
+        const InfoSourceMarket::FixedFile& file = which == SourceFile::A ? market.fileA : market.fileB;
+        return file.name.empty() ? std::string() : Format("%s.%s", file.name.view(), file.extension.view());
+    }
+    const InfoSourceMarket::Folder& folder = which == SourceFile::A ? market.folderA : market.folderB;
+    if (folder.folder.empty() || code.empty())
+        return {};
+    const std::string_view separator = folder.folder.view().ends_with('\\') ? "" : "\\";
+    return Format("%s%s%s.%s", folder.folder.view(), separator, code, folder.extension.view());
+}
+
+std::optional<std::string> ReadServerFile(std::string_view serverPath)
+{
+    const auto local = LocalFile(serverPath);
+    const Result<Bytes> bytes = local ? ReadFile(*local) : Result<Bytes>(Bytes());
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return std::string(TextOf(*bytes));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The information files that the module reads: title files (".hti", ".hlk"), news indexes (".hni") and menu files.
 // Plain functions; what they return belongs to the caller.
 
+#include "base/Bytes.h"
 #include "base/Paths.h"
 #include "info/infocenter/api/InfoRecords.h"
 
@@ -62,6 +63,25 @@ std::optional<Path> ResolveNewsPath(std::string_view path);
 /// Where a file that the server names ("..\vqconfig\VQIELink.Set") lies here; nothing for a path that leaves the
 /// data root.
 std::optional<Path> LocalFile(std::string_view serverPath);
+
+/// The file of the installation's information sources.
+inline constexpr std::string_view kInfoSourceFile = "..\\vqconfig\\HInfoCenter.Krv";
+/// The most sources that are used.
+inline constexpr std::size_t kMostInfoSources = 9;
+
+/// The sources in the bytes of their file (a save-data file, its block 1); none when the file is damaged or names
+/// more than `kMostInfoSources`.
+std::vector<InfoSourceRecord> ParseInfoSources(ByteView image);
+
+/// Which of a source's two files.
+enum class SourceFile { A, B };
+/// The stored path of a source's file in a market: for a security, the one in the source's folder named by its code;
+/// otherwise the market-level file. Empty when the source names none there.
+std::string SourceFilePath(const InfoSourceRecord& source, int marketIndex, SourceFile which, bool perSecurity,
+                           std::string_view code);
+
+/// The text of a file that the server names, when it is here and not empty.
+std::optional<std::string> ReadServerFile(std::string_view serverPath);
 
 /// Tagged texts: items "tag:value" separated by "|", such as the codes of a diary entry with their titles. The value
 /// of the first item with the tag, trimmed; nothing when the text (of at least five characters) lacks the tag. A tag

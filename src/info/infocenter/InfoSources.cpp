@@ -79,21 +79,57 @@ bool InfoSources::InitInfoSettings()
     if (m_client.BranchCode().empty())
         if (const Status login = m_client.Login(); !login)
             return false;
+    if (m_deferrer.start && m_deferrer.start(DeferredStep::Service))
+        return true;
+    RunStartStep(DeferredStep::Service);
+    return m_serverMode;
+}
+
+void InfoSources::SetDeferrer(Deferrer deferrer, std::function<void()> changed)
+{
+    m_deferrer = std::move(deferrer);
+    m_kindsChanged = std::move(changed);
+}
+
+void InfoSources::RunStartStep(DeferredStep step)
+{
+    if (step == DeferredStep::Kinds) {
+        QueryKinds();
+        return;
+    }
     if (const Status service = m_client.QueryServiceList(); !service) {
         LogError("%s", service.Reason());
-        return false;
+        return;
     }
     m_serverMode = true;
+    if (!m_deferrer.start || !m_deferrer.start(DeferredStep::Kinds))
+        QueryKinds();
+}
+
+void InfoSources::QueryKinds()
+{
     Result<std::vector<InfoKindRow>> kinds = m_client.QueryChildInfoSorts();
     if (!kinds) {
         LogError("%s", kinds.Reason());
-        return true;
+        return;
     }
     m_allKinds = std::move(*kinds);
     for (InfoKindRow& kind : m_allKinds)
         ReadKindSubList(kind);
     m_kinds = BuildKindList(m_allKinds);
-    return true;
+    if (m_kindsChanged)
+        m_kindsChanged();
+}
+
+std::vector<LinkRecord> InfoSources::ReadBranchLinkIndex() const
+{
+    constexpr int kMostBranchLinks = 99;
+    const std::string branch = m_client.BranchCode();
+    std::string content;
+    if (!m_serverMode || !IsServerFileName(branch) ||
+        !m_read(Format("krv:%s\\%s000000\\VQIELINK.IDX", branch, branch), content))
+        return {};
+    return ParseCountedRecords<LinkRecord>(BytesOfAll(content), kMostBranchLinks);
 }
 
 void InfoSources::ReadKindSubList(InfoKindRow& kind) const
@@ -184,17 +220,13 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     Slot& slot = m_slots[place];
     const InfoKindRow& kind = m_kinds[kindPlace];
     switch (slot.state) {
-    case InfoIndexSlot::NotAsked: {
-        // The service's client answers at once; a failed fetch leaves the slot to be asked again, never stuck.
+    case InfoIndexSlot::NotAsked:
+        // Each slot is fetched on its own; one that fails is asked again, never stuck.
         slot.state = InfoIndexSlot::Asked;
-        std::optional<std::vector<InfoIndexRow>> rows = ReadIndex(kind, market);
-        slot.state = rows ? InfoIndexSlot::Present : InfoIndexSlot::NotAsked;
-        if (rows) {
-            slot.rows = std::move(*rows);
-            slot.lastRefresh = minuteOfDay;
-        }
+        slot.market = market;
+        if (!m_deferrer.fetch || !m_deferrer.fetch(kindPosition, marketIndex))
+            FetchIndex(kindPosition, marketIndex, minuteOfDay);
         return false;
-    }
     case InfoIndexSlot::Asked: return false;
     case InfoIndexSlot::Present: break;
     }
@@ -205,6 +237,21 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     if (const auto rows = ReadIndex(kind, market))
         MergeIndex(slot, *rows);
     return true;
+}
+
+void InfoSources::FetchIndex(int kindPosition, int marketIndex, int minuteOfDay)
+{
+    const std::size_t place = SlotOf(kindPosition, marketIndex);
+    const std::size_t kindPlace = place / kMarketsPerKind;
+    if (kindPlace >= m_kinds.size())
+        return;
+    Slot& slot = m_slots[place];
+    std::optional<std::vector<InfoIndexRow>> rows = ReadIndex(m_kinds[kindPlace], slot.market);
+    slot.state = rows ? InfoIndexSlot::Present : InfoIndexSlot::NotAsked;
+    if (rows) {
+        slot.rows = std::move(*rows);
+        slot.lastRefresh = minuteOfDay;
+    }
 }
 
 std::optional<Path> InfoSources::CacheFile(ServerList list, const InfoKindRow& kind, std::string_view market,

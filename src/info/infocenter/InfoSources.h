@@ -34,8 +34,18 @@ struct InfoRequestNote {
     bool valid = false;
 };
 
+/// The steps that the module's status window runs when they are posted to it.
+enum class DeferredStep : int { Service = 1, Kinds = 2 };
+
 class InfoSources {
 public:
+    /// Posts a step to be run later on the window thread: `FetchIndex` for a kind position and market, or
+    /// `RunStartStep`. False when it cannot be posted; the step then runs at once.
+    struct Deferrer {
+        std::function<bool(DeferredStep)> start;
+        std::function<bool(int kindPosition, int marketIndex)> fetch;
+    };
+
     static constexpr int kKindPositions = 10, kMarketsPerKind = 10;
     /// The information positions of the service's kinds: 10 and the kind's place in the kind table.
     static constexpr int kFirstServerPosition = 10, kLastServerPosition = 19;
@@ -43,10 +53,22 @@ public:
     /// By default through the resource "VQKrvClient".
     explicit InfoSources(KrvSend send = {}, KrvRead read = {});
 
-    /// Once: the branch, its service, the service's kinds and their sub-kinds. Whether a service serves the branch.
+    /// Once: the branch, its service, the service's kinds and their sub-kinds. Whether a service serves the branch;
+    /// with a deferrer the queries run later, and this tells only whether the branch is known.
     bool InitInfoSettings();
+    /// Runs the start-up's queries later, and each index fetch, on the window thread; `changed` is told when the kinds
+    /// have come.
+    void SetDeferrer(Deferrer deferrer, std::function<void()> changed);
+    /// The service's name and root kind; then, posted on, its kinds.
+    void RunStartStep(DeferredStep step);
+    /// Reads a slot's index, which `RequestInfoIndex` asked for, of the market it named: present when it came, else to
+    /// be asked again.
+    void FetchIndex(int kindPosition, int marketIndex, int minuteOfDay);
     bool IsServerMode() const { return m_serverMode; }
     InfoServerClient& Client() { return m_client; }
+
+    /// The branch's own web links, which stand in for the installation's; none without a service or a list.
+    std::vector<LinkRecord> ReadBranchLinkIndex() const;
 
     /// The kinds that have sub-kinds, each keeping only those whose id ends in 997 to 999, the highest first.
     const std::vector<InfoKindRow>& Kinds() const { return m_kinds; }
@@ -82,6 +104,7 @@ public:
 private:
     struct Slot : InfoIndexSlot {
         int lastRefresh = -1;  ///< minute of the day
+        std::string market;    ///< whose index it holds
     };
 
     int LoadServerItems(ServerList list, int position, SecurityInfoList& holder, int date, int days,
@@ -90,8 +113,12 @@ private:
     void ReadKindSubList(InfoKindRow& kind) const;
     void MergeIndex(Slot& slot, const std::vector<InfoIndexRow>& rows) const;
 
+    void QueryKinds();
+
     InfoServerClient m_client;
     KrvRead m_read;
+    Deferrer m_deferrer;
+    std::function<void()> m_kindsChanged;
     bool m_started = false, m_serverMode = false;
     std::vector<InfoKindRow> m_allKinds, m_kinds;
     std::array<Slot, kKindPositions * kMarketsPerKind> m_slots;

@@ -70,6 +70,16 @@ bool CVQWnd_MineStatus::OnVQProcessor(UINT command, CommandValue argument)
     switch (command) {
     case kReloadInformation: CVQInfoCenterResource::Instance().ReloadInformation(); return true;
     case kRequestHongKongFiles: RequestHongKongFiles(); return true;
+    case kFetchInfoIndex: {
+        const int value = argument.Int();
+        const DateTime now = Clock::Now();
+        CVQInfoCenterResource::Instance().Sources().FetchIndex(value / kFetchKindFactor, value % kFetchKindFactor,
+                                                               now.time / 10000 * 60 + now.time / 100 % 100);
+        return true;
+    }
+    case kQueryInfoService:
+        CVQInfoCenterResource::Instance().Sources().RunStartStep(static_cast<DeferredStep>(argument.Int()));
+        return true;
     case quotes::FEED_NOTICE_DONE:
         if (const auto* notice = quotes::AnswerNotice::From(argument))
             CVQInfoCenterResource::Instance().OnFileArrived(notice->text);

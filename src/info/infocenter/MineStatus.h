@@ -11,7 +11,14 @@
 namespace tt::info {
 
 /// Notices of the status window.
-enum StatusCommand : UINT { kReloadInformation = 0xF666FFFB, kRequestHongKongFiles = 17513 };
+enum StatusCommand : UINT {
+    kReloadInformation = 0xF666FFFB,
+    kRequestHongKongFiles = 17513,
+    kFetchInfoIndex = 17507,    ///< the kind position x 10000 + the market index
+    kQueryInfoService = 17509,  ///< a `DeferredStep`
+};
+/// How `kFetchInfoIndex` names a slot.
+inline constexpr int kFetchKindFactor = 10000;
 
 /// Asks for a path at most once a minute.
 class RequestThrottle {

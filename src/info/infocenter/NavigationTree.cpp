@@ -75,6 +75,13 @@ void CVQInfoCenterTreeView::Build()
     };
     m_tree.DeleteAllItems();
     add("个股信息检索", NodeId::SecuritySearch);
+    for (int c = 0; c < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++c) {
+        const BrokerTransfer& broker = menu.transfers[c];
+        const HTREEITEM channel = add(broker.code, NodeId::FirstNewsChannel + c);
+        for (int j = 0; j < std::min<int>(kMostChannelItems, std::ssize(broker.items)); ++j)
+            if (IsListedTransfer(broker.items[j]))
+                add(broker.items[j].title.view(), NodeId::FirstChannelItem + kMostChannelItems * c + j, channel);
+    }
     if (!menu.kinds.empty()) {
         const HTREEITEM channels = add("资讯频道", NodeId::Channels);
         add("最新资讯总览", NodeId::LatestOverview, channels);
@@ -103,6 +110,15 @@ void CVQInfoCenterTreeView::Build()
         add(settings.searches[i].text.view(), NodeId::FirstSearch + i);
     if (const HTREEITEM selected = Find(settings.treeSelection))
         m_tree.SelectItem(selected, false);
+}
+
+std::vector<HTREEITEM> CVQInfoCenterTreeView::NewsChannelNodes() const
+{
+    std::vector<HTREEITEM> nodes;
+    for (int c = 0; c < kMostNewsChannels; ++c)
+        if (const HTREEITEM node = Find(NodeId::FirstNewsChannel + c))
+            nodes.push_back(node);
+    return nodes;
 }
 
 HTREEITEM CVQInfoCenterTreeView::Find(int id) const
@@ -145,6 +161,16 @@ void CVQInfoCenterTreeView::Open(int id)
     if (id == NodeId::SecuritySearch || id == NodeId::Channels || id == NodeId::LatestOverview) {
         settings.overview = id == NodeId::SecuritySearch ? 0 : kLatestNewsOverview;
         place = menu.Place(Part::SecurityNews, 0);
+    } else if (id >= NodeId::FirstNewsChannel &&
+               id < NodeId::FirstChannelItem + kMostChannelItems * kMostNewsChannels) {
+        // A broker's node opens its first list; the menu holds every broker's lists one after the other.
+        const bool list = id >= NodeId::FirstChannelItem;
+        const int channel = list ? (id - NodeId::FirstChannelItem) / kMostChannelItems : id - NodeId::FirstNewsChannel;
+        const int item = list ? (id - NodeId::FirstChannelItem) % kMostChannelItems : 0;
+        int before = 0;
+        for (int c = 0; c < channel && c < std::ssize(menu.transfers); ++c)
+            before += static_cast<int>(menu.transfers[c].items.size());
+        place = menu.Place(Part::Transfer, before + item);
     } else if (id == NodeId::Topics || (id >= NodeId::FirstTopic && id < NodeId::FirstCategory)) {
         place = menu.Place(Part::Topic, id == NodeId::Topics ? 0 : id - NodeId::FirstTopic);
     } else if (id >= NodeId::FirstCategory && id < NodeId::FirstRecord) {

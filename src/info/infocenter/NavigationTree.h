@@ -8,6 +8,9 @@
 
 namespace tt::info {
 
+/// The most brokers, and lists of one broker, that the tree shows.
+inline constexpr int kMostNewsChannels = 20, kMostChannelItems = 50;
+
 /// The ids of the nodes; an entry's id is its part's id plus its place in that part.
 namespace NodeId {
 enum : int {
@@ -16,6 +19,8 @@ enum : int {
     Records = 3,
     Links = 6,
     LatestOverview = 24,
+    FirstNewsChannel = 1000,  ///< a broker's information, and from `FirstChannelItem` its lists, 50 to a broker
+    FirstChannelItem = 1100,
     Topics = 3000,
     FirstTopic = 3100,
     FirstCategory = 4000,
@@ -41,6 +46,8 @@ public:
     void Open(int id);
     /// The node of an id, or 0.
     HTREEITEM Find(int id) const;
+    /// The nodes of the brokers' information, in their order.
+    std::vector<HTREEITEM> NewsChannelNodes() const;
     CTreeCtrl& Tree() { return m_tree; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;

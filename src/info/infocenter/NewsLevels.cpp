@@ -4,7 +4,10 @@
 #include "base/Format.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/NewsMenu.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
 
+#include <cstring>
 #include <unordered_set>
 
 namespace tt::info {
@@ -97,6 +100,31 @@ std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter fil
         item.typeCode = kLinkItemType;
     }
     request(links, true);
+    return items;
+}
+
+std::vector<InfoItem> LoadSourceItems(const InfoSourceRecord& source, const NewsSecurity& security, DateFilter filter,
+                                      SourceFile which, const FileRequester& request)
+{
+    const int marketIndex = quotes::GetMarketByFlag(security.market.view());
+    const int type = quotes::GetStockType(security.code.view(), security.market.view());
+    const bool perSecurity = type < 0 || !IsIndex(static_cast<std::uint32_t>(type));
+    const std::string path = SourceFilePath(source, marketIndex, which, perSecurity, security.code.view());
+    if (path.empty())
+        return {};
+    std::vector<InfoItem> items;
+    if (const auto local = ResolveNewsPath(path))
+        items = LoadInfoItems(source.kind, *local, path, filter, TimeOrder::Ascending);
+    for (InfoItem& item : items) {
+        item.flag1 = 0;
+        item.flag3 = 1;
+        item.typeCode = kLinkItemType;
+        // The lists name the source in the second half of the second text.
+        std::string subText(InfoItem::kSecondTextAt, '\0');
+        subText.append(source.name.view());
+        std::memcpy(item.subText.data(), subText.data(), std::min(subText.size(), sizeof item.subText - 1));
+    }
+    request(path, true);
     return items;
 }
 

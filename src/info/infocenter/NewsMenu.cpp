@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/Text.h"
 #include "info/infocenter/InfoFiles.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -147,6 +148,14 @@ std::vector<BrokerTransfer> ReadBrokerTransfers()
         broker.items = ReadLocalFile<TransferItem>(broker.IndexFile());
     }
     return brokers;
+}
+
+bool IsListedTransfer(const TransferItem& item)
+{
+    constexpr int kFirstUnlistedNumber = 995;
+    const std::string_view code = item.code.view();
+    return code.size() >= 3 && IsDigits(code.substr(code.size() - 3)) &&
+           ToInt(code.substr(code.size() - 3)) < kFirstUnlistedNumber;
 }
 
 int NewsMenu::Place(Part part, int index) const

@@ -47,6 +47,10 @@ struct NewsMenu {
     std::vector<InfoDefRecord> KindsOf(std::string_view kindClass) const;
 };
 
+/// Whether a transfer list is one of the broker's categories: its code ends in a number below 995 (from there on the
+/// lists are the broker's own).
+bool IsListedTransfer(const TransferItem& item);
+
 /// The brokers that "traninfo.ini" names, at most 20, with the lists that their indexes hold.
 std::vector<BrokerTransfer> ReadBrokerTransfers();
 

@@ -3,11 +3,14 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -19,6 +22,8 @@ namespace {
 
 enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
+/// The caption of a level of the information service's items.
+constexpr std::string_view kServiceTitle = "资讯服务";
 
 const std::vector<ListColumn<InfoItem>>& NewsColumns()
 {
@@ -31,9 +36,27 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
 }
 
 /// An item whose text is shown, where other items are entered.
+/// The items of a kind of the information service, of every security, newest first, to be shown by the service.
+std::vector<InfoItem> LoadServiceKindItems(int kind)
+{
+    InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
+    const InfoKindRow& row = sources.Kinds()[kind];
+    Result<std::vector<InfoItem>> items = sources.Client().QueryInfoIndexList(
+        {.kindId = row.id, .type = row.subKinds.empty() ? row.id : row.subKinds.front().id.str()});
+    if (!items) {
+        LogError("%s", items.Reason());
+        return {};
+    }
+    for (InfoItem& item : *items)
+        item.kind = kServerItem;
+    SortInfoItemsByTime(*items, false);
+    return std::move(*items);
+}
+
 bool IsDocument(const InfoItem& item)
 {
-    return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry;
+    return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
+           item.kind == kServerItem;
 }
 
 /// The keys that start the keyboard wizard in the news view.
@@ -157,6 +180,8 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
     m_list.onSelect = [this](int line) { ShowCursorItem(line); };
     m_list.onActivate = [this](int line) { OpenItem(line); };
     m_tabs.onEntry = [this](int entry) {
@@ -194,6 +219,9 @@ void CVQInfoCenterSuperWnd::OnShowWindow(bool shown)
     if (!shown)
         ReleaseViewRequests();
     CVQView::OnShowWindow(shown);
+    // Hidden, the view gave up its requests: the text on show is asked for again.
+    if (shown && !m_searchShown)
+        ShowCursorItem(m_list.GetCursorLine());
 }
 
 void CVQInfoCenterSuperWnd::ReleaseViewRequests()
@@ -224,6 +252,10 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
 {
     for (int deeper = m_level; deeper < kLevels; ++deeper)
         m_levels[deeper] = {};
+    if (m_level == 1 && m_serviceKind >= 0) {
+        m_levels[1].items = LoadServiceKindItems(m_serviceKind);
+        return;
+    }
     const LevelSlot& above = m_levels[m_level - 1];
     if (above.selection < 0 || above.selection >= std::ssize(above.items))
         return;
@@ -243,8 +275,24 @@ void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
     ShowCursorItem(m_list.GetCursorLine());
 }
 
+void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
+{
+    const std::vector<InfoKindRow>& kinds = CVQInfoCenterResource::Instance().Sources().Kinds();
+    if (kind < 0 || kind >= std::ssize(kinds))
+        return;
+    m_serviceKind = kind;
+    m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+    m_levels[0].selection = -1;
+    m_level = 1;
+    LoadLevel(false);
+    m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
+    m_tabs.SetTabs(m_levels[0].items, -1);
+    ShowLevel(0);
+}
+
 void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
 {
+    m_serviceKind = -1;
     auto& top = m_levels[0];
     top.items = CVQInfoCenterResource::Instance().Menu().entries;
     if (entry < 0 || entry >= std::ssize(top.items))
@@ -262,6 +310,8 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
 void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
 {
     const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+    // A result of the search shows the searched text marked.
+    m_content.SetMark(m_searchShown ? m_searchText : std::string());
     m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
 }
 
@@ -439,6 +489,7 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
     case NewsCmd::Back: Back(); return true;
+    case kSettingsCommand: ActivePropertyPage(); return true;
     case NewsCmd::Refresh:
         LoadLevel(true);
         ShowLevel(0);
@@ -470,6 +521,31 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+bool CVQInfoCenterSuperWnd::OnSetPropertyInfo(PropertyPages& pages)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    pages.title = "F9信息";
+    PropertyPage& page = pages.AddPage(pages.title);
+    PropertyGroup& list = page.AddGroup("列表区");
+    list.ListRows(&settings.listFonts, &settings.listColors, &settings.listOptions);
+    PropertyGroup& content = page.AddGroup("内容区");
+    content.Split({0.2, 0.2, 0.2, 0.2, 0.2});
+    content.Row({"页面", prop::Color("前景", &settings.newsPage.text), prop::Color("背景", &settings.newsPage.back),
+                 prop::Color("链接①", &settings.newsPage.link), prop::Color("链接②", &settings.newsPage.visited)});
+    content.Row({"标注颜色", prop::Color("背景", &settings.securityLink)});
+    content.FontHeading();
+    content.FontRow("页面", &settings.newsFont);
+    AddTextPaneRows(page);
+    return true;
+}
+
+void CVQInfoCenterSuperWnd::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
+    m_content.ApplyLook();
+}
+
 void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
 {
     CMenu menu;
@@ -480,6 +556,8 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
     modes.Add(NewsCmd::TextContent, "文本方式").Check(mode == ContentMode::Text);
     menu.Add(NewsCmd::Refresh, "刷新");
     menu.Add(NewsCmd::Back, "上一步");
+    menu.AddSeparator();
+    menu.Add(kSettingsCommand, "属性(&R)");
     menu.TrackPopupMenu(point, *this);
 }
 

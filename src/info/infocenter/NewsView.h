@@ -90,6 +90,8 @@ public:
     // What the user does, and what tests drive.
     /// Shows the entry of level 0 at level 1.
     void ShowInfoPage(int entry);
+    /// Shows at level 1 the items of a kind of the information service, newest first.
+    void ShowServiceKind(int kind);
     /// Opens the item under the cursor: shows a text, or enters the next level.
     void OpenItem(int line);
     void Back();
@@ -110,6 +112,9 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
+    /// "F9信息": the list's and the pages' look, and the text panes'.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;
@@ -141,6 +146,7 @@ private:
     CVQInfoCenterTreeView m_navigation;
     std::array<LevelSlot, kLevels> m_levels;
     int m_level = 0;
+    int m_serviceKind = -1;  ///< the kind of the information service that level 1 shows, or none
     std::string m_title;
     NewsSecurity m_security;
     bool m_searchShown = false;

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -59,16 +60,17 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
     return items;
 }
 
-bool CVQView_SeeMine::IsLinkView() const
+CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
 {
-    return GetViewID() == kInfoLinkViewId;
+    return GetViewID() == kInfoLinkViewId ? Mode::Links : Mode::Today;
 }
 
 int CVQView_SeeMine::OnCreate()
 {
     if (CVQView::OnCreate() != 0)
         return -1;
-    if (IsLinkView()) {
+    const Mode mode = ViewMode();
+    if (mode != Mode::Today) {
         m_list.SetHeadDef<InfoItem>({
             {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
@@ -80,16 +82,27 @@ int CVQView_SeeMine::OnCreate()
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
         });
     }
-    if (!m_list.CreateDocked(IsLinkView() ? "信息链接" : "当日信息", *this, 1) ||
+    constexpr std::string_view kListTitles[] = {"信息链接", "当日信息", "香港联交所信息"};
+    if (!m_list.CreateDocked(kListTitles[static_cast<int>(mode)], *this, 1) ||
         !m_content.CreateDocked("正文", *this, 2))
         return -1;
+    if (mode == Mode::HongKongNews) {
+        if (!m_categories.CreateDocked("标签", *this, 3))
+            return -1;
+        // Across the top of the view, above the list and the text.
+        DockVQWnd(m_categories, &m_list, DockSide::Top, 0.2f);
+        std::vector<std::string> titles;
+        for (const HongKongNewsCategory& category : kHongKongNewsCategories)
+            titles.emplace_back(category.title);
+        m_categories.SetTabs(titles, CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory);
+    }
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
     // The chart's information keys close the view that they opened.
     RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
     RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, HideToo, "退出");
     m_security.name = quotes::GetCodeInfo(m_security.code.view(), m_security.market.view()).name;
-    if (!IsLinkView())
+    if (mode == Mode::Today)
         SetTimer(kTodayTimer, kTodayPeriod);
     Reload(false);
     ShowItems(nullptr);
@@ -107,15 +120,43 @@ void CVQView_SeeMine::ReleaseRequests()
 {
     quotes::ReleaseRequest(m_linkRequest);
     quotes::ReleaseRequest(m_titleRequest);
+    quotes::ReleaseRequest(m_newsRequest);
     m_content.ReleaseRequest();
 }
 
 void CVQView_SeeMine::Reload(bool refresh)
 {
-    if (IsLinkView())
-        LoadLinkItems(refresh);
-    else
-        LoadTodayItems();
+    switch (ViewMode()) {
+    case Mode::Links: LoadLinkItems(refresh); break;
+    case Mode::Today: LoadTodayItems(); break;
+    case Mode::HongKongNews: LoadHongKongNews(refresh); break;
+    }
+}
+
+void CVQView_SeeMine::LoadHongKongNews(bool refresh)
+{
+    const int category = std::clamp(CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory, 0,
+                                    static_cast<int>(std::size(kHongKongNewsCategories)) - 1);
+    const std::string_view index = kHongKongNewsCategories[category].index;
+    const auto local = ResolveNewsPath(index);
+    if (local && refresh)
+        (void)RemoveFile(*local);
+    m_items = local && !refresh ? LoadNewsIndex(*local, kTextDocument) : std::vector<InfoItem>{};
+    m_title = std::string(kHongKongNewsCategories[category].title);
+    if (!CVQInfoCenterResource::Instance().IsSharedDataMode())
+        m_newsRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_newsRequest, Format("HK:%s", index));
+}
+
+void CVQView_SeeMine::ShowCategory(int category)
+{
+    if (category < 0 || category >= std::ssize(kHongKongNewsCategories))
+        return;
+    CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory = category;
+    if (m_categories.GetSafeHwnd() && m_categories.Current() != category)
+        m_categories.Select(category);
+    quotes::ReleaseRequest(m_newsRequest);
+    LoadHongKongNews(false);
+    ShowItems(nullptr);
 }
 
 void CVQView_SeeMine::LoadLinkItems(bool refresh)
@@ -181,6 +222,17 @@ void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, s
     ShowItems(&item);
 }
 
+void CVQView_SeeMine::SelectItemOf(std::string_view code)
+{
+    // Today's and the exchange's lists follow no security: they only find the first item that names it.
+    const auto found = std::ranges::find_if(
+        m_items, [&](const InfoItem& item) { return FindText(item.title.view(), code) != std::string_view::npos; });
+    if (found == m_items.end())
+        return;
+    m_list.SetCursorLine(std::max(0, m_list.GetListRecord(static_cast<int>(found - m_items.begin()))));
+    m_content.ShowItem(m_list.GetSelectedData<InfoItem>());
+}
+
 void CVQView_SeeMine::RefreshItems()
 {
     Reload(true);
@@ -220,8 +272,12 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
     case charts::ViewCmd::FollowStock:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>(); stock && IsLinkView())
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
+        else if (stock && !stock->code.empty())
+            SelectItemOf(stock->code.view());
         return true;
     case Refresh: RefreshItems(); return true;
+    case CVQWnd_SeeMineTab::kShowCategory: ShowCategory(argument.Int()); return true;
+    case kSettingsCommand: m_content.ActivePropertyPage(); return true;
     case BroadcastSettings: {
         CVQDialog_UserSetMemInfo dialog;
         dialog.DoModal(this);
@@ -248,6 +304,8 @@ void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
         menu.Add(BroadcastSettings, "信息播报设置");
         menu.AddSeparator();
     }
+    menu.Add(kSettingsCommand, "属性(&R)");
+    menu.AddSeparator();
     menu.Add(Refresh, "刷新(&F)");
     menu.TrackPopupMenu(screenPoint, *this);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// The information link views: "信息链接" (4070), the information linked to one security, and "当日信息" (4071),
-// today's broadcasts. Each is a list of items beside the chosen one's text.
+// The information link views: "信息链接" (4070), the information linked to one security, "当日信息" (4071),
+// today's broadcasts, and the Hong Kong exchange's news in its categories. Each is a list of items beside the chosen
+// one's text.
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
 #include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/SeeMineTab.h"
 
 namespace tt::info {
 
@@ -14,17 +16,35 @@ namespace tt::info {
 /// file. With `refresh` the local copies are deleted instead, and nothing is read.
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
 
+/// A category of the Hong Kong exchange's news: its index file.
+struct HongKongNewsCategory {
+    std::string_view title;
+    std::string_view index;
+};
+inline constexpr HongKongNewsCategory kHongKongNewsCategories[] = {
+    {"上市公司讯息", "..\\news\\hk\\HKNEWS_L.hni"},
+    {"交易所讯息", "..\\news\\hk\\HKNEWS_C.hni"},
+    {"Exchange News", "..\\news\\hk\\HKNEWS_N.hni"},
+};
+
 class CVQView_SeeMine : public CVQView {
 public:
     enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573, BroadcastSettings = 17526 };
+    enum class Mode { Links, Today, HongKongNews };
 
-    bool IsLinkView() const;
+    /// By the view's id: the link view, or else today's information.
+    virtual Mode ViewMode() const;
+    bool IsLinkView() const { return ViewMode() == Mode::Links; }
+    /// The Hong Kong news: lists a category, which the user's settings keep.
+    void ShowCategory(int category);
     /// 4071: reads the day's broadcasts again and puts the cursor on this one, which is added when it is not there.
     void ShowBroadcast(const InfoItem& item);
     /// 4070: follows a security.
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     /// 4070: follows a security and puts the cursor on one of its items.
     void OpenItem(std::string_view market, std::string_view code, std::string_view name, const InfoItem& item);
+    /// Today's and the exchange's lists: puts the cursor on the first item whose title names the code.
+    void SelectItemOf(std::string_view code);
     /// Deletes the list's local files and asks for them again.
     void RefreshItems();
 
@@ -46,17 +66,32 @@ private:
     void Reload(bool refresh);
     void LoadLinkItems(bool refresh);
     void LoadTodayItems();
+    void LoadHongKongNews(bool refresh);
     /// Shows the list again, the cursor on the item of that date, time and title if it is still there.
     void ShowItems(const InfoItem* keep);
     void ReleaseRequests();
 
     CVQSelectList m_list;
     ContentPane m_content;
+    CVQWnd_SeeMineTab m_categories;
     std::vector<InfoItem> m_items;
     NewsSecurity m_security;
     std::string m_title;
     quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
+    quotes::RequestId m_newsRequest = quotes::kNoRequest;
     int m_packetsSeen = -1;
+};
+
+/// Today's information, wherever it is hosted.
+class CVQView_LatestNews : public CVQView_SeeMine {
+public:
+    Mode ViewMode() const override { return Mode::Today; }
+};
+
+/// The Hong Kong exchange's news, wherever it is hosted.
+class CVQView_HKNews : public CVQView_SeeMine {
+public:
+    Mode ViewMode() const override { return Mode::HongKongNews; }
 };
 
 }  // namespace tt::info

@@ -11,48 +11,29 @@
 #include "info/infocenter/MineStatus.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/diary/DiaryIndex.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::info {
 
 namespace {
 
-constexpr int kTimeWidth = 42, kTitleWidth = 500;
+constexpr int kTimeWidth = 42;
 /// Room after the longest title, in characters; and the list's frame.
 constexpr int kTitleMargin = 2, kFrameWidth = 2;
 /// The list keeps clear of the chart's point by this much when it opens above it.
 constexpr int kPointGap = 20;
-
-/// An item of today shows its time, a later one its day.
-std::string WhenText(const InfoItem& item, int today)
-{
-    if (item.date > today)
-        return Format("%06d", item.date % 1000000);
-    return Format("%02d:%02d", item.time / 10000, item.time / 100 % 100);
-}
+/// How far back the diary entries of the list go.
+constexpr int kDiaryDays = 21;
 
 }  // namespace
 
 CVQKrvPrice_MineList::~CVQKrvPrice_MineList()
 {
     ReleaseRequests();
-}
-
-int CVQKrvPrice_MineList::OnCreate()
-{
-    if (CVQSelectList::OnCreate() != 0)
-        return -1;
-    SetHeadDef<InfoItem>({
-        {"时间", kTimeWidth, [this](const InfoItem& item) { return WhenText(item, m_today); }},
-        {"标题", kTitleWidth, [](const InfoItem& item) { return item.title.view(); }},
-    });
-    SetScroll(ScrollMode::Auto, ScrollMode::Never);
-    onActivate = [this](int line) {
-        if (const InfoItem* item = GetItemData<InfoItem>(line))
-            OpenInLinkView(*item);
-    };
-    return 0;
 }
 
 void CVQKrvPrice_MineList::ShowAt(CPoint at, CWnd& parent, std::string_view code, std::string_view market,
@@ -82,6 +63,11 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
     m_security.market = market;
     m_security.name = known.code.empty() ? std::string_view{} : known.name.view();
     m_items = known.code.empty() ? std::vector<InfoItem>{} : LoadSecurityLinkItems(m_security, false);
+    // The user's diary entries on the security join them while the intraday charts mark the diary.
+    if (!known.code.empty() && CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
+        std::ranges::move(LoadDiaryItems(DiaryIndex::Shared(), market, quotes::GetMarketByFlag(market), code,
+                                         m_startDate, kDiaryDays),
+                          std::back_inserter(m_items));
     SortInfoItemsByTime(m_items, true);
     if (!known.code.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, SecurityLinks(m_security));
@@ -109,20 +95,14 @@ void CVQKrvPrice_MineList::Place()
     for (const InfoItem& item : m_shown)
         titleWidth = std::max(titleWidth, font.TextWidth(item.title.view()));
     titleWidth += kTitleMargin * font.Height();
-    if (const std::span<VQLISTCTRL_HEAD> heads = GetHeads(); heads.size() > 1)
-        heads[1].width = titleWidth;
+    if (const std::span<VQLISTCTRL_HEAD> heads = GetHeads(); !heads.empty())
+        heads.back().width = titleWidth;
     const int width = m_shown.empty() ? 0 : kTimeWidth + titleWidth + kFrameWidth;
     const int height = m_shown.empty() ? 0 : GetHeightForLines(static_cast<int>(m_shown.size()), width);
     const CWnd* parent = GetParent();
     const int bottom = parent ? parent->GetClientRect().bottom : m_at.y + height + kPointGap + 1;
     const int top = m_at.y + height + kPointGap < bottom ? m_at.y : m_at.y - height - kPointGap;
     MoveWindow({m_at.x, top, m_at.x + width, top + height});
-}
-
-void CVQKrvPrice_MineList::OpenInLinkView(const InfoItem& item)
-{
-    if (auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
-        view->OpenItem(m_security.market.view(), m_security.code.view(), m_security.name.view(), item);
 }
 
 void CVQKrvPrice_MineList::ReleaseRequests()
@@ -135,18 +115,12 @@ void CVQKrvPrice_MineList::OnShowWindow(bool shown)
 {
     if (!shown)
         ReleaseRequests();
-    CVQSelectList::OnShowWindow(shown);
+    CVQKrvNowCursor_MineList::OnShowWindow(shown);
 }
 
 bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
-    case OpenLinkView:
-        if (const InfoItem* item = GetSelectedData<InfoItem>())
-            OpenInLinkView(*item);
-        return true;
-    case EnterOpens:
-    case CtrlEnterOpens: CVQInfoCenterResource::Instance().Settings().keyMode = command - EnterOpens; return true;
     case RefreshLinks:
         ReleaseRequests();
         (void)LoadSecurityLinkItems(m_security, true);
@@ -160,34 +134,16 @@ bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
         m_loadedCode.clear();
         Refresh();
         return true;
-    default: return CVQSelectList::OnVQProcessor(command, argument);
+    default: return CVQKrvNowCursor_MineList::OnVQProcessor(command, argument);
     }
-}
-
-bool CVQKrvPrice_MineList::PreTranslateMessage(MSG& message)
-{
-    // The chart lists share one key that opens an item: Enter, or Ctrl+Enter, which the chart leaves alone.
-    if (message.IsKeyDown(VK_RETURN)) {
-        const bool ctrl = IsCtrlDown();
-        if (ctrl == (CVQInfoCenterResource::Instance().Settings().keyMode == 1)) {
-            if (const InfoItem* item = GetSelectedData<InfoItem>())
-                OpenInLinkView(*item);
-        }
-        return true;
-    }
-    return CVQSelectList::PreTranslateMessage(message);
 }
 
 void CVQKrvPrice_MineList::OnContextMenu(CPoint screenPoint)
 {
     if (m_shown.empty())
         return;
-    const int keyMode = CVQInfoCenterResource::Instance().Settings().keyMode;
     CMenu menu;
-    menu.Add(EnterOpens, "用[回车]键浏览链接信息").Radio(keyMode == 0);
-    menu.Add(CtrlEnterOpens, "用[Ctrl+回车]键浏览链接信息").Radio(keyMode == 1);
-    menu.AddSeparator();
-    menu.Add(OpenLinkView, "打开信息链接窗口(&I)");
+    AddOpenItems(menu);
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         menu.AddSeparator();
         menu.Add(RefreshLinks, "刷新信息链接(&F)");

@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
@@ -14,6 +15,7 @@
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/FeeDialog.h"
+#include "info/portfolio/Fees.h"
 #include "info/portfolio/MarketValue.h"
 #include "info/portfolio/OlderBook.h"
 #include "info/portfolio/Periods.h"
@@ -23,7 +25,6 @@
 namespace tt::portfolio {
 namespace {
 
-constexpr COLORREF kRising = 0x0000FF, kFalling = 0x008000;
 /// The journal takes this part of the view's height; the holdings the rest.
 constexpr double kJournalShare = 0.55;
 /// The account tree's width at the left.
@@ -35,6 +36,8 @@ constexpr int kPasswordLength = 15;
 constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警告：删除数据不可恢复。";
 /// Shares left after an entry: "===>◎" marks that none are.
 constexpr std::string_view kEmptiedMark = "===>◎";
+/// The lists' first column, "序号".
+constexpr int kLineNumberWidth = 40;
 
 constexpr std::array<KeyRow, 6> kJournalKeys{{
     {VK_LEFT, Modifier::None, kPreviousTabCommand, "切换标签"},
@@ -60,126 +63,182 @@ constexpr std::array<MenuRow, 11> kJournalMenu{{
     {kPropertiesCommand, "属性(&R)"},
 }};
 
+/// What a cell of a column that does not apply to the line shows.
+constexpr std::string_view kNoValue = "     ", kNoFee = "    ";
+
+std::string PriceText(std::int32_t price)
+{
+    return Format("%ld.%04ld", static_cast<long>(price / 10000), static_cast<long>(price % 10000));
+}
+
+/// A fee's cell: the amount when there is one.
+ListColumn<JournalLine> FeeColumn(std::string_view title, double JournalLine::*fee)
+{
+    return {title, 80, fee, {}, [fee](const JournalLine& line, ListCell& cell) {
+                cell.text = line.*fee > 0 ? Format("%4.2f", line.*fee) : std::string(kNoFee);
+            }};
+}
+
+/// The journal's sixteen columns, after the line numbers; each sorts by its value and shows a text of its own.
 std::vector<ListColumn<JournalLine>> JournalColumns()
 {
-    const auto money = ListColumnOptions{.decimals = 2};
+    const auto securityText = [](std::string JournalLine::*field) {
+        return [field](const JournalLine& line, ListCell& cell) {
+            cell.text = line.withSecurity ? line.*field : std::string(kNoValue);
+        };
+    };
+    const auto money = [](double JournalLine::*field) {
+        return [field](const JournalLine& line, ListCell& cell) { cell.text = Format("%4.2f", line.*field); };
+    };
     return {
-        {"日期", 80, &JournalLine::date, {.format = ListFormat::Date}},
-        {"科目", 52, &JournalLine::subject},
-        {"代码", 60, &JournalLine::code},
-        {"名称", 72, &JournalLine::name},
-        {"数量", 64, &JournalLine::quantity},
-        {"价格", 64, &JournalLine::price, {.decimals = 3}},
-        {"发生金额", 84, &JournalLine::amount, money},
-        {"本次余额", 90, &JournalLine::balance, money},
+        {"发生日期", 80, &JournalLine::date, {.format = ListFormat::Date}},
+        {"科目", 40, &JournalLine::subject},
+        {"代码", 60, &JournalLine::code, {}, securityText(&JournalLine::code)},
+        {"品种名称", 80, &JournalLine::name, {}, securityText(&JournalLine::name)},
+        {"发生价格",
+         80,
+         &JournalLine::price,
+         {},
+         [](const JournalLine& line, ListCell& cell) {
+             cell.text = line.cashOnly ? std::string(kNoValue) : PriceText(line.price);
+         }},
+        {"发生数量",
+         80,
+         &JournalLine::quantity,
+         {},
+         [](const JournalLine& line, ListCell& cell) {
+             cell.text = line.cashOnly ? std::string(kNoValue) : Format("%ld", static_cast<long>(line.quantity));
+         }},
+        {"发生金额", 100, &JournalLine::amount, {}, money(&JournalLine::amount)},
+        {"本次余额", 100, &JournalLine::balance, {}, money(&JournalLine::balance)},
         {"本次余股",
-         70,
-         [](const JournalLine& line) {
-             return line.emptied                                ? std::string(kEmptiedMark)
-                    : line.subject.empty() || line.code.empty() ? std::string()
-                                                                : Format("%ld", line.shares);
-         },
-         {.align = ListAlign::Right}},
-        {"成本价", 64, &JournalLine::costPrice, {.decimals = 3}},
-        {"股东代码", 90, &JournalLine::holderCode},
-        {"流水号", 72, &JournalLine::serial},
-        {"备注", 120, &JournalLine::remark},
+         80,
+         &JournalLine::shares,
+         {},
+         [](const JournalLine& line, ListCell& cell) {
+             cell.text = !line.withSecurity ? std::string(kNoValue)
+                         : line.shares == 0 ? std::string(kEmptiedMark)
+                                            : Format("%ld", static_cast<long>(line.shares));
+         }},
+        {"成本价",
+         80,
+         &JournalLine::costPrice,
+         {},
+         [](const JournalLine& line, ListCell& cell) {
+             cell.text = line.costPrice == 0 ? std::string(kNoValue) : Format("%4.3f", line.costPrice);
+         }},
+        {"股东代码", 120, &JournalLine::holderCode, {}, securityText(&JournalLine::holderCode)},
+        FeeColumn("手续费", &JournalLine::commission),
+        FeeColumn("印花税", &JournalLine::stampTax),
+        FeeColumn("其他费用", &JournalLine::otherFee),
+        FeeColumn("过户费", &JournalLine::transferFee),
     };
 }
 
-/// A holding line, or the totals band.
-struct HoldingListRow {
-    HoldLine line;
-    bool totals = false;
+/// The holdings' columns, in table order.
+enum HoldingHead {
+    kCodeHead,
+    kNameHead,
+    kQuantityHead,
+    kCostPriceHead,
+    kLastPriceHead,
+    kCostValueHead,
+    kMarketValueHead,
+    kProfitHead,
+    kRateHead,
+    kShareHead,
+    kHoldingHeads
 };
 
-/// The totals band has no prices.
-void BlankOnTotals(const HoldingListRow& row, ListCell& cell)
+/// The holdings' columns after the line numbers; the totals are drawn in a band under the lines.
+std::vector<ListColumn<HoldLine>> HoldingColumns()
 {
-    if (row.totals)
-        cell.text.clear();
-}
-
-void ColourByProfit(const HoldingListRow& row, ListCell& cell)
-{
-    if (row.line.colour == PriceColour::Above || (row.totals && row.line.floatingProfit > 0))
-        cell.textColor = kRising;
-    else if (row.line.colour == PriceColour::Below || (row.totals && row.line.floatingProfit < 0))
-        cell.textColor = kFalling;
-}
-
-std::vector<ListColumn<HoldingListRow>> HoldingColumns()
-{
-    const auto money = ListColumnOptions{.decimals = 2};
+    const auto money = [](double HoldLine::*field) {
+        return [field](const HoldLine& line, ListCell& cell) { cell.text = Format("%.2f", line.*field); };
+    };
     return {
-        {"代码", 64, [](const HoldingListRow& row) { return row.totals ? std::string("持股合计") : row.line.code; }},
-        {"名称", 80, [](const HoldingListRow& row) { return row.line.name; }},
-        {"市场", 40, [](const HoldingListRow& row) { return row.line.market; }},
-        {"持股数量", 72, [](const HoldingListRow& row) { return row.line.quantity; }},
-        {"成本价", 70, [](const HoldingListRow& row) { return row.line.costPrice; }, {.decimals = 3}, BlankOnTotals},
-        {"现价",
-         64,
-         [](const HoldingListRow& row) { return row.line.endPrice / kPriceUnit; },
-         {.decimals = 3},
-         [](const HoldingListRow& row, ListCell& cell) {
-             ColourByProfit(row, cell);
-             BlankOnTotals(row, cell);
-         }},
-        {"成本", 90, [](const HoldingListRow& row) { return row.line.costValue; }, money},
-        {"市值", 90, [](const HoldingListRow& row) { return row.line.marketValue; }, money},
-        {"浮动盈亏", 90, [](const HoldingListRow& row) { return row.line.floatingProfit; }, money, ColourByProfit},
-        {"盈亏比例%", 76, [](const HoldingListRow& row) { return row.line.profitRate; }, money,
-         [](const HoldingListRow& row, ListCell& cell) {
-             ColourByProfit(row, cell);
-             BlankOnTotals(row, cell);
-         }},
-        {"市值比例%", 76, [](const HoldingListRow& row) { return row.line.share; }, money},
+        {"代码", 60, &HoldLine::code},
+        {"品种名称", 80, &HoldLine::name},
+        {"持仓数量",
+         80,
+         &HoldLine::quantity,
+         {},
+         [](const HoldLine& line, ListCell& cell) { cell.text = Format("%ld", static_cast<long>(line.quantity)); }},
+        {"成本价", 60, &HoldLine::costPrice, {.decimals = 3}},
+        {"最新价",
+         60,
+         &HoldLine::endPrice,
+         {},
+         [](const HoldLine& line, ListCell& cell) { cell.text = PriceText(line.endPrice); }},
+        {"成本值", 100, &HoldLine::costValue, {}, money(&HoldLine::costValue)},
+        {"市值", 100, &HoldLine::marketValue, {}, money(&HoldLine::marketValue)},
+        {"浮动盈亏", 80, &HoldLine::floatingProfit, {}, money(&HoldLine::floatingProfit)},
+        {"利润率",
+         60,
+         &HoldLine::profitRate,
+         {},
+         [](const HoldLine& line, ListCell& cell) { cell.text = Format("%+4.2f%%", line.profitRate); }},
+        {"市值比重",
+         60,
+         &HoldLine::share,
+         {},
+         [](const HoldLine& line, ListCell& cell) { cell.text = Format("%4.2f%%", line.share); }},
     };
 }
 
 JournalLine LineOf(const BookData& book, const DetailRow& row)
 {
     const INVEST_DETAIL& entry = book.journal[row.entry];
-    const bool security = IsSecuritySubject(entry.subject);
+    const bool known = IsSubject(entry.subject);
+    // The least commission is a trade's: a transfer or a dividend shows only what its rate gives.
+    INVEST_DETAIL charged = entry;
+    if (entry.subject != Buy && entry.subject != Sell)
+        charged.minimumCommission = 0;
+    const EntryFees fees = FeesOf(charged);
     return {.entry = row.entry,
             .date = entry.date,
             .subject = std::string(SubjectName(entry.subject)),
-            .code = security ? entry.code.str() : std::string(),
-            .name = security ? entry.name.str() : std::string(),
-            .holderCode = row.holderCode,
-            .serial = std::string(BoundedText(entry.serial.data(), entry.serial.size())),
-            .remark = entry.remark.str(),
-            .quantity = security ? entry.quantity : 0,
-            .price = entry.price / kPriceUnit,
+            .code = std::string(CutText(entry.code.view(), 7)),
+            .name = entry.name.str(),
+            .holderCode = std::string(CutText(row.holderCode, 12)),
+            .withSecurity = known && kSubjectTable[entry.subject].withSecurity,
+            .cashOnly = known && kSubjectTable[entry.subject].cash,
+            .quantity = entry.quantity,
+            .price = entry.price,
             .amount = entry.amount,
             .balance = row.balance,
             .shares = row.shares,
             .costPrice = row.costPrice,
-            .emptied = security && row.shares == 0};
+            .commission = fees.commission,
+            .stampTax = fees.stampTax,
+            .transferFee = fees.transferFee,
+            .otherFee = fees.otherFee};
 }
 
 }  // namespace
 
-int CVQWndInvestDetail::OnCreate()
+int CVQList_InvestDetail::OnCreate()
 {
     RegisterKeyTable(*this, kJournalKeys);
     SetHeadDef(JournalColumns());
+    SetListItemOrder(true, kLineNumberWidth);
     SetListStyle(ListStyle::Head | ListStyle::Title);
+    SetWindowText("投资明细");
     return 0;
 }
 
-bool CVQWndInvestDetail::OnVQProcessor(std::uint32_t command, CommandValue argument)
+bool CVQList_InvestDetail::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     return m_view.OnVQProcessor(command, argument);
 }
 
-void CVQWndInvestDetail::OnLButtonDblClkOnListRecord(int /*line*/)
+void CVQList_InvestDetail::OnLButtonDblClkOnListRecord(int /*line*/)
 {
     if (const auto entry = m_view.CurrentEntry())
         m_view.ChangeEntry(*entry);
 }
 
-void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
+void CVQList_InvestDetail::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
     menu.Add(kJournalMenu);
@@ -190,7 +249,7 @@ void CVQWndInvestDetail::OnContextMenu(CPoint screenPoint)
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
-bool CVQWndInvestHolding::OnVQProcessor(std::uint32_t command, CommandValue argument)
+bool CVQList_InvestHold::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     if (!quotes::IsClassMenuCommand(command))
         return m_view.OnVQProcessor(command, argument);
@@ -201,22 +260,24 @@ bool CVQWndInvestHolding::OnVQProcessor(std::uint32_t command, CommandValue argu
     return quotes::RunClassMenuCommand(command, codes).handled;
 }
 
-void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
+void CVQList_InvestHold::OnContextMenu(CPoint screenPoint)
 {
     if (!m_view.Book())
         return;
-    const HoldingListRow* row = GetSelectedData<HoldingListRow>();
+    const HoldLine* line = GetSelectedData<HoldLine>();
     CMenu menu;
-    // The book's own list of investments is not offered yet, as its menu has always shown.
-    menu.Add("导出为投资品种行情", [] {}).Enable(false);
+    // Shown as the book has always shown it, never offered.
+    menu.Add(kExportToBookListCommand, "导出为投资品种行情").Enable(false);
     quotes::BuildSelfMenu(menu.AddPopup("导出为自选品种行情"), quotes::SelfMenu::AddTo);
     menu.AddSeparator();
-    menu.Add(kCopyJournalCommand, "将数据复制到剪贴板");
+    menu.Add("将数据复制到剪贴板", [this] {
+        CopyTextToSysClipboard(HoldingsClipboardText(m_view.PeriodText(), m_view.Figures().lines));
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+    });
     menu.AddSeparator();
-    menu.Add("显示当前品种明细",
-             [this, security = row && !row->totals ? std::optional(std::pair(row->line.market, row->line.code))
-                                                   : std::nullopt] { m_view.NarrowJournal(security); })
-        .Enable(row && !row->totals);
+    menu.Add("显示当前品种明细", [this, security = line ? std::optional(std::pair(line->market, line->code))
+                                                        : std::nullopt] { m_view.NarrowJournal(security); })
+        .Enable(line != nullptr);
     menu.Add("显示当前帐号资料", [this] { m_view.NarrowJournal(std::nullopt); });
     menu.AddSeparator();
     menu.Add(m_view.IsJournalShown() ? "关闭明细表" : "打开明细表",
@@ -225,12 +286,56 @@ void CVQWndInvestHolding::OnContextMenu(CPoint screenPoint)
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
-int CVQWndInvestHolding::OnCreate()
+int CVQList_InvestHold::OnCreate()
 {
     RegisterKeyTable(*this, std::span(kJournalKeys).first(2));
     SetHeadDef(HoldingColumns());
+    SetListItemOrder(true, kLineNumberWidth);
     SetListStyle(ListStyle::Head | ListStyle::Title);
+    SetWindowText("投资汇总");
     return 0;
+}
+
+void CVQList_InvestHold::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    CVQSelectList::OnGetListRectPos(dc, rect);
+    m_band = rect.CutBottom(2 + m_listFont.text.Font().Height() + 6);
+}
+
+CRect CVQList_InvestHold::BandCell(int head) const
+{
+    const int column = GetListColumnOfHead(head);
+    const CRect cell = column < 0 ? CRect{} : GetItemRect(-1, column);
+    return cell.IsRectEmpty() ? CRect{} : CRect(cell.left + 1, m_band.top, cell.right - 3, m_band.bottom - 1);
+}
+
+void CVQList_InvestHold::OnUpdateNoListRect(CDC& dc)
+{
+    if (m_band.IsRectEmpty())
+        return;
+    dc.FillSolidRect(m_band, m_listColor.row.back1);
+    dc.Draw3dRect(m_band, COLOR_BTNFACE, COLOR_BTNFACE);
+    const CRect nameCell = BandCell(kNameHead);
+    if (nameCell.IsRectEmpty())
+        return;
+    CDC band = dc.Clipped(m_band);
+    const CFont previous = band.SelectObject(m_listFont.text.Font());
+    band.DrawText("持股合计", nameCell.Moved({0, 2}), DT_CELL_LEFT, m_listColor.row.text);
+    band.SelectObject(m_listFont.digits.Font());
+    const HoldingTotals totals = TotalsOf(m_view.Figures());
+    const std::pair<int, const std::string*> cells[] = {
+        {kQuantityHead, &totals.quantity},     {kCostPriceHead, &totals.costPrice},
+        {kCostValueHead, &totals.costValue},   {kMarketValueHead, &totals.marketValue},
+        {kProfitHead, &totals.floatingProfit}, {kRateHead, &totals.profitRate},
+        {kShareHead, &totals.profits},
+    };
+    for (const auto& [head, text] : cells)
+        band.DrawText(*text, BandCell(head).Moved({0, 4}), DT_CELL_RIGHT, m_listColor.row.text);
+    for (int head = 0; head < kHoldingHeads; ++head)
+        if (const CRect cell = BandCell(head); !cell.IsRectEmpty())
+            band.Line({cell.right + 2, m_band.top + 1}, {cell.right + 2, m_band.bottom - 1},
+                      CPen(m_listColor.verticalLine));
+    band.SelectObject(previous);
 }
 
 CVQKrvInvestView::~CVQKrvInvestView() = default;
@@ -360,9 +465,9 @@ CVQKrvInvestView::CVQKrvInvestView()
 int CVQKrvInvestView::OnCreate()
 {
     CreateToolBar();
-    m_details = MakeWnd<CVQWndInvestDetail>(*this);
+    m_details = MakeWnd<CVQList_InvestDetail>(*this);
     m_details->Create(this, {});
-    m_holdings = MakeWnd<CVQWndInvestHolding>(*this);
+    m_holdings = MakeWnd<CVQList_InvestHold>(*this);
     m_holdings->Create(this, {});
     m_report = MakeWnd<CVQWnd_InvestReport>(*this);
     m_report->Create(this, {});
@@ -371,12 +476,17 @@ int CVQKrvInvestView::OnCreate()
     m_tabs = MakeWnd<CVQWnd_ItemTab>();
     m_tabs->Create(this, {});
     m_tabs->onSelect = [this](int tab) { ShowItemTab(tab); };
+    m_tabs->SetWindowText("标签");
+    m_report->SetWindowText("投资报表");
+    m_chart->SetWindowText("市值变化");
     m_accounts.Create(this);
     m_accounts.onChange = [this] {
         if (const int* value = m_accounts.GetSelectedData<int>())
             SelectTreeItem(*value);
     };
+    m_accounts.SetWindowText("投资帐号");
     m_periods.Create(this);
+    m_periods.SetWindowText("投资时间");
     m_periods.onChange = [this] {
         if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
             m_period = item->period;
@@ -611,11 +721,18 @@ void CVQKrvInvestView::CloseAllAccounts()
 void CVQKrvInvestView::NewAccount()
 {
     CPimInvest* book = Book();
-    const auto name = VQDialogSetName(this, "新建资金帐号", "");
-    if (!book || !name || name->empty())
+    if (!book)
+        return;
+    std::string name;
+    int currency = 0;
+    CVQDialog dialog("新建帐号", [&](Form& form) {
+        form.Row("帐号:").Edit(&name, 31).Focus();
+        form.Row("币种:").Combo({"人民币", "港币", "美元", "欧元"}, &currency).Width(120);
+    });
+    if (dialog.DoModal(this) != IDOK || name.empty())
         return;
     AddRefusal refusal = AddRefusal::None;
-    if (!book->Data().AddAccount(CutText(*name, 31), Currency::Yuan, &refusal)) {
+    if (!book->Data().AddAccount(name, static_cast<Currency>(currency), &refusal)) {
         VQMessageBox(this, RefusalMessage(refusal), "投资管理", MB_ICONWARNING);
         return;
     }
@@ -626,8 +743,10 @@ void CVQKrvInvestView::NewAccount()
 void CVQKrvInvestView::NewHolderCode(int accountId)
 {
     CPimInvest* book = Book();
-    if (!book)
+    if (!book) {
+        VQMessageBox(this, "请先创建/打开投资组", "提示", MB_ICONINFORMATION);
         return;
+    }
     const MarketSlots markets = ReadMarketSlots();
     std::vector<std::string> names, codes;
     for (const MarketSlot& market : markets)
@@ -640,8 +759,8 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
     int chosen = 0;
     std::string text;
     CVQDialog dialog("新建股东代码", [&](Form& form) {
-        form.Row("交易所:").Combo(names, &chosen).Width(180);
-        form.Row("股东代码:").Edit(&text, 31);
+        form.Row("股东:").Edit(&text, 31).Focus();
+        form.Row("市场:").Combo(names, &chosen).Width(180);
     });
     if (dialog.DoModal(this) != IDOK || text.empty())
         return;
@@ -689,6 +808,10 @@ void CVQKrvInvestView::ChangePassword(int accountId)
     INVEST_ACCOUNT* account = book ? book->Data().FindAccount(accountId) : nullptr;
     if (!account)
         return;
+    if (!account->open) {
+        VQMessageBox(this, "请先打开此帐户！！！", "提示", MB_ICONERROR);
+        return;
+    }
     std::string old, fresh, again;
     int keep = account->keepPassword;
     CVQDialog dialog("修改密码", [&](Form& form) {
@@ -852,18 +975,7 @@ void CVQKrvInvestView::ShowFigures()
     }
     m_details->SetListData(std::move(journal));
 
-    std::vector<HoldingListRow> holdings;
-    for (const HoldLine& line : m_figures.lines)
-        holdings.push_back({line});
-    const HoldingRow& sum = m_figures.summary;
-    HoldingListRow totals{.totals = true};
-    totals.line.quantity = sum.quantity;
-    totals.line.costValue = sum.costPrice;  // the summary keeps the cost of the quantities held here
-    totals.line.marketValue = sum.marketValue;
-    totals.line.floatingProfit = sum.marketValue - sum.costPrice;
-    totals.line.share = holdings.empty() ? 0 : 100;
-    holdings.push_back(totals);
-    m_holdings->SetListData(std::move(holdings));
+    m_holdings->SetListData(m_figures.lines);
     SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
@@ -1003,8 +1115,7 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
             CopyEntry(*entry);
         return true;
     case kCopyJournalCommand:
-        // The menu's own list: the one that is shown of the two.
-        (m_journalShown ? static_cast<CVQSelectList&>(*m_details) : *m_holdings).CopyDataToClipboard();
+        m_details->CopyDataToClipboard();
         ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
         return true;
     case kShowAllEntriesCommand: NarrowJournal(std::nullopt); return true;
@@ -1021,6 +1132,7 @@ bool CVQKrvInvestView::OnVQProcessor(std::uint32_t command, CommandValue argumen
             DeleteEntry(*entry);
         return true;
     case kRecalculateCommand: BookChanged(); return true;
+    case kNotOpenYetCommand: VQMessageBox(this, "暂不开放", "", MB_OK); return true;
     case kClipImportCommand: ImportFromClipboard(); return true;
     case BOOK_CMD_TAB_SELECTED: ShowItemTab(argument.Int() - kFirstItemTab); return true;
     default: break;

@@ -24,6 +24,8 @@ enum BookCommand : UINT {
     kChangeEntryCommand = 32677,
     kCopyEntryCommand = 32678,
     kCopyJournalCommand = 7303,
+    kExportToBookListCommand = 32792,
+    kNotOpenYetCommand = 32673,  ///< offered by no menu; says so
     kShowSecurityEntriesCommand = 18749,
     kShowAllEntriesCommand = 18750,
     kToggleJournalCommand = 17440,
@@ -60,18 +62,21 @@ enum ItemTab { kHoldingsTab = 0, kMarketValueTab, kTradingReportTab, kFundsRepor
 struct JournalLine {
     std::size_t entry = 0;  ///< index into the journal
     std::int32_t date = 0;
-    std::string subject, code, name, holderCode, serial, remark;
+    std::string subject, code, name, holderCode;
+    bool withSecurity = false;  ///< the subject names a security and a shareholder code
+    bool cashOnly = false;      ///< the subject moves money only: no price, no quantity
     std::int32_t quantity = 0;
-    double price = 0, amount = 0, balance = 0;
-    std::int32_t shares = 0;
+    std::int32_t price = 0;  ///< ten-thousandths of a yuan
+    double amount = 0, balance = 0;
+    std::int32_t shares = 0;  ///< of the security, after the entry
     double costPrice = 0;
-    bool emptied = false;  ///< the entry left no shares of its security
+    double commission = 0, stampTax = 0, transferFee = 0, otherFee = 0;
 };
 
-/// "账单明细": the journal.
-class CVQWndInvestDetail : public CVQSelectList {
+/// "投资明细": the journal.
+class CVQList_InvestDetail : public CVQSelectList {
 public:
-    explicit CVQWndInvestDetail(CVQKrvInvestView& view) : m_view(view) {}
+    explicit CVQList_InvestDetail(CVQKrvInvestView& view) : m_view(view) {}
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
@@ -83,18 +88,24 @@ private:
     CVQKrvInvestView& m_view;
 };
 
-/// "持仓表": the holdings, with their totals.
-class CVQWndInvestHolding : public CVQSelectList {
+/// "投资汇总": the holdings, with their totals in a band under the lines.
+class CVQList_InvestHold : public CVQSelectList {
 public:
-    explicit CVQWndInvestHolding(CVQKrvInvestView& view) : m_view(view) {}
+    explicit CVQList_InvestHold(CVQKrvInvestView& view) : m_view(view) {}
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 protected:
     void OnContextMenu(CPoint screenPoint) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
 
 private:
+    /// Where a column's cell of the band lies; empty when the column is not shown.
+    CRect BandCell(int head) const;
+
     CVQKrvInvestView& m_view;
+    CRect m_band;
 };
 
 /// The strip under the lists that chooses what the view's main area shows.
@@ -147,6 +158,8 @@ public:
     /// Accounts or shareholder codes came or went as well.
     void AccountsChanged();
     const BookFigures& Figures() const { return m_figures; }
+    /// The period shown, as the titles name it.
+    const std::string& PeriodText() const { return m_periodText; }
     /// What stood after each entry of the selection up to the period's end, for the market value chart.
     BookFigures EntryResults();
     /// The item tab shown, and its window: the lists, the chart or the report.
@@ -225,8 +238,8 @@ private:
     /// Lays the windows out for the tab shown.
     void Arrange(CSize size);
 
-    OwnedWnd<CVQWndInvestDetail> m_details;
-    OwnedWnd<CVQWndInvestHolding> m_holdings;
+    OwnedWnd<CVQList_InvestDetail> m_details;
+    OwnedWnd<CVQList_InvestHold> m_holdings;
     OwnedWnd<CVQWnd_ItemTab> m_tabs;
     OwnedWnd<CVQWnd_InvestReport> m_report;
     OwnedWnd<CVQWnd_InvestSZBH> m_chart;

@@ -134,7 +134,8 @@ void CDialog_Detail::LookUpCode()
     m_name = quote->name;
     PickHolderCodeOfMarket();
     const double price = quote->latest >= 0.00001 ? quote->latest : quote->previousClose;
-    m_priceNow = price > 0.00001 ? Format("%s:%6.4f", "现价", price + 0.00005) : std::string();
+    // Rounded by the format alone: half a digit more would show 20.09 as 20.0901.
+    m_priceNow = price > 0.00001 ? Format("%s:%6.4f", "现价", price) : std::string();
     if (m_entry.feeMode == FeeMode::Amounts)
         return;
     const INVEST_ACCOUNTFEE* own =

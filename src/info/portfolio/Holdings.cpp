@@ -1,5 +1,6 @@
 #include "info/portfolio/Holdings.h"
 
+#include "base/Format.h"
 #include "info/portfolio/Fees.h"
 
 #include <cmath>
@@ -497,6 +498,51 @@ std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures)
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+HoldingTotals TotalsOf(const BookFigures& figures)
+{
+    // Figures below half of the last shown digit of a price count as none.
+    constexpr double kNone = 0.00000005;
+    const HoldingRow& sum = figures.summary;
+    const double totalCost = sum.costPrice;  // the summary keeps the cost of all quantities held here
+    HoldingTotals totals;
+    if (sum.quantity > 0)
+        totals.quantity = Format("%6.0f", sum.quantity);
+    if (sum.quantity >= kNone)
+        totals.costPrice = Format("%.3f", totalCost / sum.quantity);
+    if (totalCost >= kNone)
+        totals.costValue = Format("%.3f", totalCost);
+    if (sum.marketValue >= kNone)
+        totals.marketValue = Format("%4.2f", sum.marketValue);
+    totals.floatingProfit = Format("%4.2f", sum.marketValue - totalCost);
+    if (totalCost > 0)
+        totals.profitRate = Format("%+4.2f%%", (sum.marketValue - totalCost) * 100 / totalCost);
+    const double paidIn = figures.assets[NetCapitalPaidIn].toEnd;
+    if (paidIn > 0) {
+        const double overall = figures.assets[OverallProfit].toEnd - paidIn;
+        totals.profits =
+            Format("%.2f[%.2f(%+4.2f%%)]", sum.realized - sum.startRealized, overall, overall * 100 / paidIn);
+    }
+    return totals;
+}
+
+std::string HoldingsClipboardText(std::string_view periodText, std::span<const HoldLine> lines)
+{
+    // Past this many lines the text ends once it is this long, as the clipboard has always taken it.
+    constexpr std::size_t kLinesBeforeLimit = 1500, kMostBytes = 256000;
+    std::string text = Format("我的投资持仓(%s)\r\n", periodText);
+    text += "证券代码\t证券名称\t持仓数量\t成本价\t最新价\t成本值\t市　值\t浮动盈亏\t利润率\t市值比重\r\n";
+    std::size_t written = 0;
+    for (const HoldLine& line : lines) {
+        text += Format("%s\t%s\t%8ld\t%6.4f\t%5ld.%04ld\t%.2f\t%.2f\t%.2f\t%+4.2f%%\t%4.2f%%\r\n", line.code, line.name,
+                       static_cast<long>(line.quantity), line.costPrice, static_cast<long>(line.endPrice / 10000),
+                       static_cast<long>(line.endPrice % 10000), line.costValue, line.marketValue, line.floatingProfit,
+                       line.profitRate, line.share);
+        if (++written > kLinesBeforeLimit && text.size() > kMostBytes)
+            break;
+    }
+    return text;
 }
 
 }  // namespace tt::portfolio

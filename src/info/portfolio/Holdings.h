@@ -5,6 +5,7 @@
 #include "info/portfolio/Book.h"
 
 #include <map>
+#include <span>
 
 namespace tt::portfolio {
 
@@ -192,5 +193,16 @@ BookFigures RecalculateBook(BookData& book, const Selection& selection, const Pe
 
 /// The holding lines of the rows whose quantity is not 0.
 std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures);
+
+/// The texts of the holdings list's totals band; empty where the band shows nothing.
+struct HoldingTotals {
+    std::string quantity, costPrice, costValue, marketValue, floatingProfit, profitRate;
+    /// The period's realized profit, the overall profit and its rate on the capital paid in.
+    std::string profits;
+};
+HoldingTotals TotalsOf(const BookFigures& figures);
+
+/// The holdings as text with a title line and a line of captions, tab-separated, for the clipboard.
+std::string HoldingsClipboardText(std::string_view periodText, std::span<const HoldLine> lines);
 
 }  // namespace tt::portfolio

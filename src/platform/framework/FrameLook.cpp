@@ -24,6 +24,8 @@ constexpr COLORREF kHover = RGB(62, 70, 84);
 constexpr COLORREF kText = RGB(214, 219, 226);
 constexpr COLORREF kDimText = RGB(146, 154, 166);
 constexpr COLORREF kAccent = RGB(232, 72, 62);
+/// The status line stops short of the frame's lower right corner, where the quote service shows its status icon.
+constexpr int kStatusCornerRoom = 40;
 
 QString Sheet(const char* rules)
 {
@@ -93,6 +95,7 @@ void DressMainWindow(QMainWindow& window)
         QMenuBar::item { background: transparent; padding: 4px 10px; }
         QMenuBar::item:selected { background: $hover; color: white; })"));
     window.statusBar()->setSizeGripEnabled(false);
+    window.statusBar()->setContentsMargins(0, 0, kStatusCornerRoom, 0);
     window.statusBar()->setStyleSheet(Sheet(R"(
         QStatusBar { background: $face; color: $dim; border-top: 1px solid $line; }
         QStatusBar::item { border: none; })"));

@@ -320,6 +320,10 @@ CResponse InformationServer::DeleteIndex(const CKrvNode& body)
 
 bool InformationServer::ReadFile(std::string_view path, std::string& content)
 {
+    if (path == Format("krv:%s\\%s000000\\VQIELINK.IDX", kBranchCode, kBranchCode)) {
+        content = BranchLinks();
+        return true;
+    }
     const std::string folder = Format("krv:%s\\%s\\", kBranchCode, kRootKind);
     if (!path.starts_with(folder) || !path.ends_with(".IDX"))
         return false;
@@ -340,6 +344,20 @@ bool InformationServer::ReadFile(std::string_view path, std::string& content)
         return false;
     content = SubKindList(name.substr(kListPrefix.size()));
     return true;
+}
+
+/// The branch's web links: the exchanges' sites.
+std::string InformationServer::BranchLinks()
+{
+    const info::LinkRecord links[] = {
+        {"上海证券交易所", "http://www.sse.com.cn"},
+        {"深圳证券交易所", "http://www.szse.cn"},
+        {"香港交易所", "http://www.hkex.com.hk"},
+    };
+    const auto count = static_cast<std::int32_t>(std::size(links));
+    std::string content(TextOf(BytesOf(count)));
+    content += TextOf(BytesOfAll(links));
+    return content;
 }
 
 /// A kind's sub-kinds: the whole kind, which a terminal lists, and its archive, which it does not.

@@ -37,6 +37,7 @@ private:
     };
 
     void Publish();
+    static std::string BranchLinks();
     std::string SubKindList(std::string_view kindId) const;
     std::string IndexFile(std::string_view kindId, std::string_view market) const;
     CResponse Answer(const CClntRequest& request);

@@ -24,7 +24,9 @@ double YearsTo(int expiry, int date)
     return (DateToDays(expiry) - DateToDays(date) + 0.25) / 365;
 }
 
-double BlackScholes(const Contract& option, double spot, double years)
+}  // namespace
+
+double OptionValue(const Contract& option, double spot, double years)
 {
     const auto normal = [](double x) { return std::erfc(-x / std::numbers::sqrt2) / 2; };
     const double moneyness = std::log(spot / option.strike);
@@ -34,8 +36,6 @@ double BlackScholes(const Contract& option, double spot, double years)
     const double call = spot * normal(d1) - strike * normal(d1 - deviation);
     return option.call ? call : call - spot + strike;
 }
-
-}  // namespace
 
 Economy::Economy(const Dice& dice, int lastDate) : m_dates(TradingDatesUpTo(lastDate))
 {
@@ -153,7 +153,7 @@ double FairPrice(const Security& derived, double underlying, int date)
         return underlying * derived.ratio;
     const double years = YearsTo(derived.contract.expiry, date);
     return derived.kind == Kind::Future ? underlying * (1 + InterestRate * years)
-                                        : BlackScholes(derived.contract, underlying, years);
+                                        : OptionValue(derived.contract, underlying, years);
 }
 
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date)

@@ -71,6 +71,8 @@ private:
 };
 
 /// The price of an ETF, future or option when its underlying stands at a price on a date.
+/// What an option is worth by Black and Scholes, with a smile; the spot in the same units as the strike.
+TT_API double OptionValue(const Contract& option, double spot, double years);
 TT_API double FairPrice(const Security& derived, double underlying, int date);
 
 /// The day of an ETF, future or option, from its underlying's day and its own last close (0 for none).

@@ -1,5 +1,7 @@
 #include "practice/market/Listing.h"
 
+#include "practice/market/Economy.h"
+
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -516,8 +518,63 @@ void AddEtfs(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
-/// Each Hong Kong stock has a warrant and a contract of each side written on it. Their prices wander by
-/// themselves, leaning the way that their stock's do.
+/// The houses that issue the practice market's warrants and contracts.
+constexpr std::string_view WarrantIssuers[] = {"岚信", "汀丰", "澄银", "穗瑞", "盈海", "碧川"};
+
+/// How many months lie between January 2016 and a date's month.
+int MonthsSince2016(int date)
+{
+    return (YearOf(date) - 2016) * 12 + MonthOf(date) - 1;
+}
+
+/// Terms that make the price that a warrant or contract wanders around its worth when its stock stands at its own.
+/// Warrants are struck out of the money or near it and priced by Black and Scholes over half their term; a bull
+/// contract is struck below the stock, a bear one above it, and worth what lies between strike and stock.
+void SetWarrantTerms(Security& warrant, const Security& stock)
+{
+    Dice dice = warrant.dice.For("terms");
+    WarrantTerms& terms = warrant.warrant;
+    const bool contract = warrant.kind == Kind::BullContract || warrant.kind == Kind::BearContract;
+    const bool upward = warrant.kind == Kind::CallWarrant || warrant.kind == Kind::BullContract;
+    const double spot = stock.anchor * Yuan;
+    terms.issuer = WarrantIssuers[dice.Below(std::ssize(WarrantIssuers))];
+    terms.perShare = stock.anchor >= 20 ? 10 : 1;
+    terms.termMonths = contract ? 3 + dice.Below(10) : 6 + dice.Below(19);
+    terms.firstMonth = -dice.Below(terms.termMonths);
+    if (contract) {
+        const double room = dice.Between(0.06, 0.18);
+        terms.strike = stock.OnTick(spot * (upward ? 1 - room : 1 + room));
+        warrant.anchor = std::abs(spot - terms.strike) / Yuan / terms.perShare;
+    } else {
+        const double away = dice.Between(0.0, 0.25);
+        terms.strike = stock.OnTick(spot * (upward ? 1 + away : 1 - away));
+        const Contract option{.strike = terms.strike, .call = upward};
+        warrant.anchor = OptionValue(option, spot, terms.termMonths / 24.0) / Yuan / terms.perShare;
+    }
+    warrant.anchor = std::max(0.01, warrant.anchor);
+}
+
+}  // namespace
+
+int WarrantExpiry(const Security& warrant, int date)
+{
+    const WarrantTerms& terms = warrant.warrant;
+    if (terms.termMonths <= 0)
+        return 0;
+    const int issue = (MonthsSince2016(date) - terms.firstMonth) / terms.termMonths;
+    const int lastMonth = terms.firstMonth + (issue + 1) * terms.termMonths - 1;
+    const int year = 2016 + lastMonth / 12, month = 1 + lastMonth % 12;
+    int expiry = MakeDate(year, month, DaysInMonth(year, month));
+    while (IsWeekend(expiry))
+        expiry = AddDays(expiry, -1);
+    return expiry;
+}
+
+namespace {
+
+/// Each Hong Kong stock has a warrant and a contract of each side written on it, which an issuer of its own names
+/// ("岚信"). Their prices wander by themselves, leaning the way that their stock's do, around what their terms make
+/// them worth.
 void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
 {
     struct Side {
@@ -537,19 +594,21 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
             continue;
         for (const Side& side : Sides) {
             const Security& stock = securities[id];
-            Security warrant = NewSecurity(dice, HongKong, side.kind, Format("%05d", side.firstCode + number),
-                                           stock.name.substr(0, 2 * CharacterBytes) + side.suffix + "一",
+            Security warrant = NewSecurity(dice, HongKong, side.kind, Format("%05d", side.firstCode + number), {},
                                            Format("%s %s", StemOf(stock), side.englishSuffix));
             SetDecimals(warrant, 3);
             warrant.writtenOn = static_cast<int>(id);
             warrant.lot = 10000;
             warrant.limit = 0;
-            warrant.anchor = std::max(0.05, stock.anchor * warrant.dice.Between(0.02, 0.08));
             warrant.shares = 200'000'000;
             warrant.beta = side.beta;
             warrant.volatility = 0.05;
             warrant.turnover = 0.1;
             warrant.longestPause = 4;
+            SetWarrantTerms(warrant, stock);
+            // Named as the exchange lists them: the stock, the issuer, the side and the series.
+            warrant.name =
+                stock.name.substr(0, 2 * CharacterBytes) + std::string(warrant.warrant.issuer) + side.suffix + "一";
             securities.push_back(std::move(warrant));
         }
         ++number;

@@ -75,6 +75,21 @@ struct Contract {
     std::string venue;         ///< futures: the exchange that lists it, "CFFEX", "CZCE", "DCE" or "SHFE"
 };
 
+/// What the issuer of a Hong Kong warrant or callable bull or bear contract set. The code is used again: when an issue
+/// expires, its issuer lists the next under the same code and on the same terms (`WarrantExpiry`).
+struct WarrantTerms {
+    std::string_view issuer;
+    Price strike = 0;
+    int perShare = 1;    ///< how many of them give the right to one share
+    int termMonths = 0;  ///< from an issue's listing to its expiry
+    int firstMonth = 0;  ///< its first issue's, counted from January 2016
+};
+
+struct Security;
+/// The expiry (yyyymmdd) of the issue of a Hong Kong warrant or contract that trades on a date: the last weekday of
+/// its issue's last month.
+TT_API int WarrantExpiry(const Security& warrant, int date);
+
 /// One listed security and the traits from which all its prices follow.
 struct Security {
     std::string code;
@@ -103,6 +118,7 @@ struct Security {
     double ratio = 1;                 ///< an ETF's price per point of its index
     double limitDays = 0;  ///< an ETF: the part of its days on which a rush of orders drives it to a price limit
     Contract contract;
+    WarrantTerms warrant;  ///< a Hong Kong warrant or contract
 
     double anchor = 0;      ///< the price in yuan that it wanders around; an index's first level
     double beta = 1;        ///< how strongly it follows the whole market

@@ -15,6 +15,7 @@ struct StockClass {
     std::string name;
     std::vector<VQINDEX_StockCode> stocks = {};
     std::vector<StoredIndexEntry> indexes = {};
+    std::int32_t treeCode = 0;  ///< where it stands in the document's tree; 0 takes its position's place
 };
 
 struct ClassFile {
@@ -47,6 +48,10 @@ constexpr HongKongGroupRow HongKongGroupRows[] = {{HongKongGroup::Conglomerate, 
                                                   {HongKongGroup::BlueChip, 15, "蓝筹"}};
 /// The id by which the Hong Kong windows know the document of those groups.
 constexpr GUID HongKongGroupsId = DeliveredClassId({0x5DA1A77E, 0x7EBC, 0x4E83, {0, 0, 0, 0, 0, 0, 0, 0xC7}});
+/// The system index-class group, under which the Hong Kong quote lists' class tabs find the same groups, and the
+/// instruments related to the shares: their warrants and bull and bear contracts.
+constexpr GUID HongKongIndexClassesId = DeliveredClassId({0x4EE5E89D, 0x4FED, 0x7C24, {0, 0, 0, 0, 0, 0, 0, 0xF2}});
+constexpr std::int32_t RelatedInstruments = 0x3000000;
 constexpr GUID HongKongIndexMembersId = DeliveredClassId({0x7E2A0003});
 
 /// The groups of the block indexes, by the positions that the keyboard's block keys name.
@@ -67,7 +72,8 @@ Bytes Encode(const ClassFile& file)
         SaveDataBlocks& items = classes.emplace_back();
         items.Put(SaveDataBlock::FromText(SubClassItem::Code, each.code));
         items.Put(SaveDataBlock::FromText(ClassItem::Name, each.name));
-        items.Put(SaveDataBlock::FromValue(SubClassItem::TreeCode, SystemClassPosition(each.position)));
+        items.Put(SaveDataBlock::FromValue(SubClassItem::TreeCode,
+                                           each.treeCode ? each.treeCode : SystemClassPosition(each.position)));
         items.Put(SaveDataBlock::FromValue(SubClassItem::Position, each.position));
         items.Put(SaveDataBlock::FromArray(ClassItem::Stocks, each.stocks));
         items.Put(SaveDataBlock::FromArray(ClassItem::Indexes, each.indexes));
@@ -114,9 +120,8 @@ ClassFile IndexMembers(TradingDay& day, ClassFile file, std::span<const std::pai
     return file;
 }
 
-ClassFile HongKongGroups(TradingDay& day)
+ClassFile HongKongGroups(TradingDay& day, ClassFile file)
 {
-    ClassFile file{"Hkflzs", HongKongGroupsId, ClassKind::Block, "港股分类指数", ""};
     for (const HongKongGroupRow& row : HongKongGroupRows) {
         StockClass members{row.position, Format("%02d", row.position), std::string(row.name)};
         for (const Security& stock : day.Generator().Securities())
@@ -124,6 +129,20 @@ ClassFile HongKongGroups(TradingDay& day)
                 members.stocks.push_back(Member(day, stock));
         file.classes.push_back(std::move(members));
     }
+    return file;
+}
+
+/// The groups again, with the warrants and contracts as the related instruments.
+ClassFile HongKongIndexClasses(TradingDay& day)
+{
+    ClassFile file = HongKongGroups(day, {"Hkzsfl", HongKongIndexClassesId, ClassKind::Block, "港股指数分类", ""});
+    // Its number lies beyond the tree's first level, so it takes the place after the groups there.
+    StockClass related{
+        RelatedInstruments, "30", "相关品种", {}, {}, SystemClassPosition(static_cast<int>(file.classes.size()) + 1)};
+    for (const Security& each : day.Generator().Securities())
+        if (each.writtenOn >= 0)
+            related.stocks.push_back(Member(day, each));
+    file.classes.push_back(std::move(related));
     return file;
 }
 
@@ -164,7 +183,9 @@ void OfferClassFiles(PracticeFolder& folder, TradingDay& day)
     for (const ClassFile* file : {&industries, &regions, &members, &blocks})
         folder.Offer(Format("basedata\\%s.syc", file->fileName), [image = Encode(*file)] { return image; });
     // The Hong Kong connection asks for its own two by name.
-    for (const ClassFile& file : {HongKongGroups(day), hongKongMembers})
+    for (const ClassFile& file :
+         {HongKongGroups(day, {"Hkflzs", HongKongGroupsId, ClassKind::Block, "港股分类指数", ""}),
+          HongKongIndexClasses(day), hongKongMembers})
         folder.Offer(Format("basedata\\%s.syh", file.fileName), [image = Encode(file)] { return image; });
 }
 

@@ -5,6 +5,7 @@
 #include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/Format.h"
+#include "common/SaveDataFile.h"
 #include "info/infocenter/api/InfoRecords.h"
 #include "practice/market/Company.h"
 #include "quotes/feedwire/api/Packet.h"
@@ -158,6 +159,21 @@ Bytes TextBytes(std::string_view text)
     return ToBytes(BytesOfAll(text));
 }
 
+/// The installation's one information source: the companies' news, by code, and the latest news for an index.
+Bytes InfoSourceFile()
+{
+    info::InfoSourceRecord source{.kind = 'H', .name = "个股资讯"};
+    for (const Exchange exchange : {Exchange::Shenzhen, Exchange::Shanghai}) {
+        info::InfoSourceMarket& market = source.markets[static_cast<int>(exchange)];
+        const std::string folder = Format("..\\news\\nidx_%s", exchange == Exchange::Shanghai ? "sh" : "sz");
+        market.fileA = market.fileB = {"..\\news\\lastnews", "hti"};
+        market.folderA = market.folderB = {folder, "hti"};
+    }
+    SaveDataFile file{.title = "设置文件"};
+    file.blocks.Put(SaveDataBlock::FromArray(1, std::span(&source, 1), 10));
+    return file.Encode();
+}
+
 /// A broker whose research the server passes on, in two lists.
 constexpr std::string_view kBroker = "0000101", kBrokerFolder = "news\\N0000101";
 constexpr info::TransferItem kBrokerLists[] = {{"晨会纪要", "001"}, {"公司研究", "002"}};
@@ -280,6 +296,7 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
     folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
     folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
+    folder.Offer("vqconfig\\HInfoCenter.Krv", InfoSourceFile);
     folder.Offer("vqconfig\\traninfo.ini", [] {
         return TextBytes(Format("[券商信息转出]\r\n转出数量=1\r\n[信息代码]\r\n信息0名=%s\r\n", kBroker));
     });

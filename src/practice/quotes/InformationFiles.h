@@ -23,6 +23,9 @@ TT_API std::vector<InfoText> MakeInformation(const Market& market);
 /// kind table "InfoDef.rep", the news menu and the news set names.
 TT_API void OfferInformation(PracticeFolder& folder, const Market& market);
 
+/// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources.
+TT_API void OfferHongKongInformation(PracticeFolder& folder, const Market& market);
+
 /// Today's broadcast packets, in the order of their times.
 TT_API std::vector<Bytes> MakeBroadcasts(const Market& market);
 

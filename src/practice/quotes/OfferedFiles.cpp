@@ -238,6 +238,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferEtfLists(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day.Generator());
+    OfferHongKongInformation(folder, day.Generator());
     OfferPastDays(folder, day);
     return folder;
 }

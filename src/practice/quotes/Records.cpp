@@ -53,6 +53,25 @@ OPTION_CONTRACT_INFO ToContract(const Security& security, const Security& underl
     return contract;
 }
 
+/// A Hong Kong warrant's or contract's terms as its code carries them: the strike, the shares that 10,000 of them
+/// give the right to, the side and the expiry of the issue that trades on the date.
+OPTION_CONTRACT_INFO ToWarrantContract(const Security& warrant, const Security& stock, int date)
+{
+    const WarrantTerms& terms = warrant.warrant;
+    const int expiry = WarrantExpiry(warrant, date);
+    const bool upward = warrant.kind == Kind::CallWarrant || warrant.kind == Kind::BullContract;
+    return {.tradeCode = Format("%s%s", FlagOf(stock), stock.code),
+            .underlyingCode = stock.code,
+            .exerciseStyle = 'E',
+            .callOrPut = upward ? 'C' : 'P',
+            .contractUnit = static_cast<std::int32_t>(TenThousand / terms.perShare),
+            .strike = terms.strike,
+            .firstExerciseDate = expiry,
+            .expiryDate = expiry,
+            .exerciseDate = expiry,
+            .deliveryDate = NextTradingDate(expiry)};
+}
+
 BookSide ToSide(std::span<const BookLevel> levels, int depth)
 {
     BookSide side;
@@ -194,7 +213,9 @@ VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan)
             .lowerLimit = plan.lowerLimit,
             .volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / ShownUnitOf(security)),
             .contract = security.contract.expiry ? ToContract(security, market.Securities()[security.underlying])
-                                                 : OPTION_CONTRACT_INFO{}};
+                        : security.writtenOn >= 0
+                            ? ToWarrantContract(security, market.Securities()[security.writtenOn], market.Date())
+                            : OPTION_CONTRACT_INFO{}};
 }
 
 KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int depth)
@@ -302,10 +323,24 @@ void RecordTick(CVQTradeData& engine, StockPosition position, const Ticker& tick
 
 std::span<const HKBroker> Brokers()
 {
-    static const HKBroker brokers[] = {{"1021", "澜海证券"}, {"1388", "岳峰国际"}, {"2046", "枫桥证券"},
-                                       {"2710", "晟达融资"}, {"3159", "琪林证券"}, {"4402", "昊远亚洲"},
-                                       {"5273", "瀚洲证券"}, {"6838", "骏石资本"}};
-    return brokers;
+    /// A broker and its seats at the exchange, numbered on from its first. The large houses hold many.
+    struct Firm {
+        int firstSeat;
+        int seats;
+        std::string_view name;
+    };
+    static constexpr Firm Firms[] = {{1021, 6, "澜海证券"}, {1388, 4, "岳峰国际"},  {2046, 12, "枫桥证券"},
+                                     {2710, 3, "晟达融资"}, {3159, 8, "琪林证券"},  {4402, 16, "昊远亚洲"},
+                                     {5273, 2, "瀚洲证券"}, {6838, 10, "骏石资本"}, {7215, 5, "沁川证券"},
+                                     {8120, 3, "朗屹金融"}, {8461, 7, "霁岩证券"},  {9032, 4, "溯源资本"}};
+    static const std::vector<HKBroker> seats = [] {
+        std::vector<HKBroker> all;
+        for (const Firm& firm : Firms)
+            for (int seat = firm.firstSeat; seat < firm.firstSeat + firm.seats; ++seat)
+                all.push_back({Format("%04d", seat), firm.name});
+        return all;
+    }();
+    return seats;
 }
 
 HKSecDetailQueue_Information ToBrokerQueue(const Ticker& ticker)

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryIndex.h"
@@ -123,6 +124,34 @@ TEST_F(Diary, RemovingAnEntryTakesItOutOfTheCodeTable)
     EXPECT_TRUE(index.Remove("A"));
     EXPECT_THAT(index.RowsOf("SH", "600000"), ElementsAre(Field(&DiaryCodeRow::fileName, "B")));
     EXPECT_EQ(index.Find("A"), nullptr);
+}
+
+TEST_F(Diary, ASecuritysEntriesBecomeItemsByTheChartsTheyAreMarkedOnAndTheirDays)
+{
+    DiaryRecord kLineOnly = Entry("k", 20240110, "SZ000001平安银行:看多|SH600000|");
+    kLineOnly.header.chartLinks = kDiaryOnKLine;
+    index.Update(kLineOnly);
+    index.Update(Entry("old", 20231201, "SZ000001"));
+    index.Update(Entry("both", 20240112, "SZ000001平安银行|"));
+    index.Update(Entry("other", 20240112, "SZ000002"));
+
+    const auto titles = [&](int days) {
+        std::vector<std::string> shown;
+        for (const InfoItem& item : LoadDiaryItems(index, "SZ", 0, "000001", 20240115, days))
+            shown.push_back(item.title.str());
+        return shown;
+    };
+    // The K-line charts: every entry marked there; a sub-title names the entry for the security.
+    EXPECT_THAT(titles(-1), ElementsAre("标题old", "看多", "标题both"));
+    // The intraday charts, over 21 days: the recent entries marked there.
+    EXPECT_THAT(titles(21), ElementsAre("标题both"));
+
+    const std::vector<InfoItem> items = LoadDiaryItems(index, "SZ", 0, "000001", 20240115, 21);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].typeCode, kDiaryItemType);
+    EXPECT_TRUE(EqualsNoCase(items[0].filePath.view(), "both")) << items[0].filePath;
+    EXPECT_EQ(items[0].subText, "000001");
+    EXPECT_EQ(items[0].textOffset, -1);
 }
 
 TEST_F(Diary, AnOldDiaryIsConvertedOnceAndKeepsItsName)

@@ -155,5 +155,59 @@ TEST_F(DiaryWalk, ANewEntryThatIsCancelledLeavesNothingAndADeletedOneGoesFromLis
     EXPECT_FALSE(ReadDiary(kept));
 }
 
+TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Shown().title = "看多";
+    editor->Shown().related = "SZ000001平安银行|";
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    const std::string fileName = Diary()->Rows().at(0).record.fileName;
+
+    const ChartInfoItem diaryItem{.kind = MarkKind::Diary, .date = 20260105, .title = "看多", .fileName = fileName};
+    const ChartInfoItem exRights{.kind = MarkKind::ExRights, .date = 20260105, .title = "分配方案:10派1"};
+    ChartInfoItem link{.kind = MarkKind::Link, .date = 20260105, .title = "公告"};
+    link.info.title = "公告";
+    const auto list = MakeWnd<CVQKrvNowCursor_MineList>();
+    ASSERT_TRUE(list->Create(&terminal.Frame(), {}, WS_CHILD));
+    using Context = CVQKrvNowCursor_MineList::Context;
+    list->ShowItems({ToListItem(exRights), ToListItem(link), ToListItem(diaryItem)}, {"SZ", "000001"}, Context::KLine,
+                    terminal.Frame().ClientToScreen({300, 300}));
+    ASSERT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(list->Shown()[0].typeCode, kExRightsItemType);
+    EXPECT_EQ(list->Shown()[1].typeCode, kLinkItemType);
+    EXPECT_EQ(list->Shown()[2].typeCode, kDiaryItemType);
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*list, std::filesystem::path(folder) / "cursor-list.png");
+
+    // The menu's switches are the charts' and the module's.
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    const int notices = settings.chartMarks[KLineNotices], exRightsShown = settings.showExRights;
+    list->OnVQProcessor(CVQKrvNowCursor_MineList::FirstMarkSwitch, {});
+    EXPECT_NE(settings.chartMarks[KLineNotices], notices);
+    list->OnVQProcessor(CVQKrvNowCursor_MineList::FirstMarkSwitch, {});
+    list->OnVQProcessor(CVQKrvNowCursor_MineList::ToggleExRights, {});
+    EXPECT_NE(settings.showExRights, exRightsShown);
+    list->OnVQProcessor(CVQKrvNowCursor_MineList::ToggleExRights, {});
+
+    // An ex-rights event only tells; a diary entry opens in the diary, with the key of the key mode.
+    settings.keyMode = 0;
+    HideVQView(*FindVQView(kDiaryViewId));
+    list->SetFocus();
+    list->SetCursorLine(0);
+    Press(VK_RETURN);
+    EXPECT_FALSE(FindVQView(kDiaryViewId)->IsWindowVisible());
+    list->SetCursorLine(2);
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([] { return GetActiveVQView() == FindVQView(kDiaryViewId); }));
+    EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "看多");
+    list->SetFocus();
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(list->IsWindowVisible());
+}
+
 }  // namespace
 }  // namespace tt::info

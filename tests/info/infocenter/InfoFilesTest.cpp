@@ -4,9 +4,11 @@
 #include "BroadcastPackets.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
+#include "info/infocenter/TextPage.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -334,6 +336,68 @@ TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
 
 namespace tt::info {
 namespace {
+
+Bytes SourcesFile(std::size_t count)
+{
+    std::vector<InfoSourceRecord> sources(count, InfoSourceRecord{.kind = 'H', .name = "个股资讯"});
+    sources[0].markets[0].folderA = {"..\\news\\nidx_sz", "hti"};
+    sources[0].markets[0].folderB = {"..\\news\\b\\", "hlk"};
+    sources[0].markets[0].fileA = {"..\\news\\lastnews", "hti"};
+    SaveDataFile file{.title = "设置文件"};
+    file.blocks.Put(SaveDataBlock::FromArray(1, sources, 10));
+    return file.Encode();
+}
+
+TEST(InfoSources, TheFileNamesOneToNineSourcesAndTheirFilesByMarket)
+{
+    const std::vector<InfoSourceRecord> sources = ParseInfoSources(SourcesFile(2));
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].name, "个股资讯");
+    EXPECT_TRUE(ParseInfoSources(SourcesFile(10)).empty());
+    Bytes cut = SourcesFile(1);
+    cut.resize(cut.size() / 2);
+    EXPECT_TRUE(ParseInfoSources(cut).empty());
+
+    const InfoSourceRecord& source = sources[0];
+    const struct {
+        int market;
+        SourceFile which;
+        bool perSecurity;
+        std::string_view path;
+    } cases[] = {
+        {0, SourceFile::A, true, "..\\news\\nidx_sz\\000001.hti"},
+        {0, SourceFile::B, true, "..\\news\\b\\000001.hlk"},
+        {0, SourceFile::A, false, "..\\news\\lastnews.hti"},
+        {0, SourceFile::B, false, ""},
+        {1, SourceFile::A, true, ""},
+        {24, SourceFile::A, true, ""},
+        {-1, SourceFile::A, true, ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(SourceFilePath(source, each.market, each.which, each.perSecurity, "000001"), each.path)
+            << each.market << " " << each.perSecurity;
+}
+
+TEST(TextPage, APlainTextShowsItsMarkupAsTextItsTitleAndItsMarksInTheUsersColours)
+{
+    TextPaneLook look;
+    look.spacing = 30;
+    look.marks[0] = RGB(1, 2, 3);
+    look.marks[2] = RGB(4, 5, 6);
+    const std::string page = PlainTextPage("甲<b>乙&丙\r\n乙乙", look, {.title = "标题<1>", .mark = "乙"});
+    EXPECT_NE(page.find("甲&lt;b&gt;"), std::string::npos);
+    EXPECT_NE(page.find("&amp;丙"), std::string::npos);
+    EXPECT_NE(page.find("标题&lt;1&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    // The first occurrence is the current mark; the spacing is kept to 20.
+    const std::size_t current = page.find("color:#040506"), other = page.find("color:#010203");
+    ASSERT_NE(current, std::string::npos);
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_LT(current, other);
+    EXPECT_EQ(std::ranges::distance(std::views::split(std::string_view(page), std::string_view("color:#010203"))), 3);
+    EXPECT_NE(page.find("margin:0 0 20px 0"), std::string::npos);
+    EXPECT_EQ(HtmlColor(RGB(0x12, 0x34, 0x56)), "#123456");
+}
 
 TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)
 {

@@ -115,6 +115,48 @@ TEST_F(SmallService, AFailedIndexFetchLeavesTheSlotToBeAskedAgain)
     EXPECT_TRUE(sources.RequestInfoIndex(0, 0, "SZ", 10, 10));
 }
 
+TEST_F(SmallService, PostedStepsRunTheStartUpLaterAndFetchEachSlotOnItsOwn)
+{
+    InfoSources sources = Started();
+    std::vector<DeferredStep> steps;
+    std::vector<std::pair<int, int>> fetches;
+    int changes = 0;
+    sources.SetDeferrer({.start =
+                             [&](DeferredStep step) {
+                                 steps.push_back(step);
+                                 return true;
+                             },
+                         .fetch =
+                             [&](int kind, int market) {
+                                 fetches.emplace_back(kind, market);
+                                 return true;
+                             }},
+                        [&] { ++changes; });
+    // Nothing is asked before the window runs the steps.
+    EXPECT_TRUE(sources.InitInfoSettings());
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(steps, std::vector{DeferredStep::Service});
+    sources.RunStartStep(DeferredStep::Service);
+    EXPECT_TRUE(sources.IsServerMode());
+    ASSERT_EQ(steps.back(), DeferredStep::Kinds);
+    EXPECT_TRUE(sources.Kinds().empty());
+    sources.RunStartStep(DeferredStep::Kinds);
+    EXPECT_EQ(sources.Kinds().size(), 1u);
+    EXPECT_EQ(changes, 1);
+
+    // Two slots asked one after the other are fetched each on its own, and a failed one is asked again.
+    EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
+    EXPECT_FALSE(sources.RequestInfoIndex(0, 1, "SH", 10, 600));
+    EXPECT_EQ(fetches, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(sources.StateOf(0, 0), InfoIndexSlot::Asked);
+    EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
+    EXPECT_EQ(fetches.size(), 2u);
+    sources.FetchIndex(0, 1, 600);
+    sources.FetchIndex(0, 0, 600);
+    EXPECT_EQ(sources.StateOf(0, 0), InfoIndexSlot::Present);
+    EXPECT_EQ(sources.StateOf(0, 1), InfoIndexSlot::NotAsked);
+}
+
 TEST_F(SmallService, TheCacheServesWhileTheIndexShowsNoChange)
 {
     fetchedItems = 5;

@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
@@ -72,6 +73,15 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
         << news.LevelItems().front().filePath;
     EXPECT_EQ(news.Level(), 1);
 
+    // Its settings: the list's and the pages' look, and the text panes'.
+    PropertyPages pages;
+    ASSERT_TRUE(news.OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "F9信息");
+    std::vector<std::string> groups;
+    for (const PropertyGroup& group : pages.pages.front().groups)
+        groups.push_back(group.caption);
+    EXPECT_EQ(groups, (std::vector<std::string>{"列表区", "内容区", "文本浏览"}));
+
     news.ShowInfoPage(EntryOf("公司公告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.ListTitle(), "公司公告");
@@ -102,7 +112,8 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
 
     const int position = InfoSources::kFirstServerPosition + static_cast<int>(reports - sources.Kinds().begin());
     SecurityInfoList holder{.code = code, .market = market};
-    ASSERT_GT(sources.LoadHmiInfoItems(position, holder), 0);
+    // The first load asks the status window for the kind's index, which comes a moment later.
+    ASSERT_TRUE(WaitUntil([&] { return sources.LoadHmiInfoItems(position, holder) > 0; }));
     const auto cache = sources.CacheFile(ServerList::Undated, *reports, market, code);
     EXPECT_TRUE(FileExists(*cache));
     const InfoItem report = holder.items.back();
@@ -117,6 +128,29 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
     EXPECT_TRUE(FileExists(picture));
     EXPECT_NE(news.Content().Text().find(PathText(picture)), std::string::npos) << news.Content().Text();
     EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
+
+    // The information menu lists the service's kinds; one of them lists its items at level 1, newest first.
+    CMenu menu;
+    CVQInfoCenterResource::Instance().GetResourceAppStudioMenu("资讯", menu);
+    const auto popup = std::ranges::find(menu.items, std::string("资讯服务"), &MenuItem::text);
+    ASSERT_NE(popup, menu.items.end());
+    ASSERT_EQ(popup->popup.items.size(), sources.Kinds().size());
+    const MenuItem& kindItem = *std::next(popup->popup.items.begin(), reports - sources.Kinds().begin());
+    EXPECT_EQ(kindItem.text, "定期报告");
+    CVQInfoCenterResource::Instance().DoResourceAppStudioMenu(kindItem.id);
+    EXPECT_EQ(news.ListTitle(), "资讯服务-定期报告");
+    ASSERT_FALSE(news.LevelItems().empty());
+    EXPECT_GE(news.LevelItems().front().date, news.LevelItems().back().date);
+    news.List().SetFocus();
+    news.List().SetCursorLine(0);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Text().find("季度报告") != std::string::npos; }))
+        << news.Content().Text();
+
+    // The branch's web links stand in for the installation's.
+    const std::vector<LinkRecord> links = GetDefaultLinks();
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links.front().name, "上海证券交易所");
 }
 
 TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexSlots)
@@ -136,12 +170,13 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
     EXPECT_TRUE(QueryInfo(notices->id, "I0").empty());
 
-    // The first request asks for the index, and from then on it is there.
+    // The first request asks the status window for the index, which then fetches it.
     const int position = static_cast<int>(notices - kinds.begin());
     EXPECT_FALSE(RequestIndex(position, 0));
-    const std::vector<std::uint8_t> states = GetIndexStates();
-    ASSERT_EQ(states.size(), 100u);
-    EXPECT_EQ(states[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Present);
+    ASSERT_EQ(GetIndexStates().size(), 100u);
+    EXPECT_EQ(GetIndexStates()[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Asked);
+    EXPECT_TRUE(
+        WaitUntil([&] { return GetIndexStates()[InfoSources::SlotOf(position, 0)] == InfoIndexSlot::Present; }));
     EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
 
     // Deleted from the index, an item is no longer listed; deleted itself, its text is gone too.
@@ -180,8 +215,38 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
     EXPECT_TRUE(
         std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
-    resource.Settings().currentKind = 1;
+    // Beyond the installation's information sources no position gives items.
+    resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
     EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+}
+
+TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] {
+        resource.LoadInfoSourceFile(false);
+        return !resource.InfoSourceTable().empty();
+    }));
+    EXPECT_EQ(resource.InfoSourceTable()[0].name, "个股资讯");
+    resource.Settings().currentKind = 1;
+    resource.Settings().overlayKind = kOverlayKind;
+    // The source keeps the companies' news by code: a followed company has some.
+    const NewsSecurity security{"SZ", "000001"};
+    quotes::RequestId request = quotes::kNoRequest;
+    std::vector<InfoItem> items;
+    ASSERT_TRUE(WaitUntil([&] {
+        items = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        return !items.empty();
+    }));
+    for (const InfoItem& item : items) {
+        EXPECT_EQ(item.typeCode, kLinkItemType);
+        EXPECT_EQ(item.Category(), "个股资讯");
+    }
+    // The overlay that shows the source already gets nothing more.
+    resource.Settings().overlayKind = 0;
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    resource.Settings().overlayKind = kOverlayKind;
 }
 
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
@@ -547,6 +612,15 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     news.ShowInfoPage(morning);
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+
+    // The navigation holds the broker with its lists, and hands out the broker's node; its list opens the list.
+    ASSERT_TRUE(WaitUntil([] { return GetTreeSelection().newsChannels.size() == 1; }));
+    const NavigationNodes nodes = GetTreeSelection();
+    EXPECT_EQ(nodes.tree->GetItemText(nodes.newsChannels[0]), "0000101");
+    news.Navigation().Open(NodeId::FirstChannelItem + 1);
+    EXPECT_EQ(news.ListTitle(), "公司研究");
+    news.Navigation().Open(NodeId::FirstNewsChannel);
+    EXPECT_EQ(news.ListTitle(), "晨会纪要");
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)

@@ -157,6 +157,40 @@ TEST_F(BookTest, BuyThenSellLeavesCostAndRealizedProfit)
     EXPECT_EQ(figures.details.back().shares, 0);
 }
 
+TEST_F(BookTest, TheTotalsBandAndTheClipboardTextOfTheHoldings)
+{
+    INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20250101, .amount = 10000};
+    book.AddEntry(deposit);
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 3, 5, 1, 1));
+    INVEST_DETAIL sell = Trade(Sell, 20250103, "SH", "600000", "12.00", 500);
+    sell.amount = EntryAmount(sell);
+    book.AddEntry(sell);
+    const BookFigures figures = Compute();
+
+    const HoldingTotals totals = TotalsOf(figures);
+    EXPECT_EQ(totals.quantity, "   500");
+    EXPECT_EQ(totals.costPrice, "10.041");
+    EXPECT_EQ(totals.costValue, "5020.500");
+    EXPECT_EQ(totals.marketValue, "6250.00");
+    EXPECT_EQ(totals.floatingProfit, "1229.50");
+    EXPECT_EQ(totals.profitRate, "+24.49%");
+    // Realized 979.50; floating and realized together on the 10000 paid in.
+    EXPECT_EQ(totals.profits, "979.50[2209.00(+22.09%)]");
+
+    EXPECT_EQ(HoldingsClipboardText("全部", figures.lines),
+              "我的投资持仓(全部)\r\n"
+              "证券代码\t证券名称\t持仓数量\t成本价\t最新价\t成本值\t市　值\t浮动盈亏\t利润率\t市值比重\r\n"
+              "600000\t浦发银行\t     500\t10.0410\t   12.5000\t5020.50\t6250.00\t1229.50\t+24.49%\t100.00%\r\n");
+}
+
+TEST(HoldingTotalsTest, AnEmptyBookShowsOnlyItsFloatingProfit)
+{
+    const HoldingTotals totals = TotalsOf(BookFigures{});
+    EXPECT_EQ(totals.floatingProfit, "0.00");
+    EXPECT_TRUE(totals.quantity.empty() && totals.costPrice.empty() && totals.costValue.empty() &&
+                totals.marketValue.empty() && totals.profitRate.empty() && totals.profits.empty());
+}
+
 TEST_F(BookTest, OneCodeInTwoMarketsIsTwoHoldings)
 {
     prices.quotes[{"SZ", "600000"}] = {.name = "另一只", .market = "SZ", .latest = 3};

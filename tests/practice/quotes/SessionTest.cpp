@@ -1,6 +1,7 @@
 #include "practice/quotes/Session.h"
 
 #include "practice/quotes/Rankings.h"
+#include "practice/quotes/Records.h"
 
 #include "base/Files.h"
 #include "base/Format.h"
@@ -464,6 +465,43 @@ TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
     }
     EXPECT_EQ(asks, busiest.first);
     EXPECT_EQ(bids, busiest.second);
+}
+
+TEST(PracticeSession, HongKongWarrantsCarryTheirTermsAndBrokersHoldSeveralSeats)
+{
+    Link link(2, At(10, 30), HongKongMarkets);
+    link.RunTo(At(10, 40));
+    const auto quote = [&](std::string_view code) {
+        return link.client.GetDynRecord(link.client.SearchStockCode(code, "HK")).value();
+    };
+    const KrvDynamicData_Packet stock = quote("00001");
+    const double spot = stock.last > 0 ? stock.last : stock.previousClose;
+    for (const std::string_view code : {"10001", "20001", "50001", "60001"}) {
+        const KrvDynamicData_Packet warrant = quote(code);
+        const OPTION_CONTRACT_INFO& terms = warrant.contract;
+        SCOPED_TRACE(code);
+        EXPECT_EQ(terms.underlyingCode.view(), "00001");
+        EXPECT_GT(terms.expiryDate, Today) << "the issue that trades today has not expired";
+        EXPECT_LT(terms.expiryDate, Today + 30000) << "nor does it run past two years";
+        EXPECT_TRUE(terms.contractUnit == 1000 || terms.contractUnit == 10000) << terms.contractUnit;
+        const bool upward = code.starts_with('1') || code.starts_with('5');
+        EXPECT_EQ(terms.callOrPut, upward ? 'C' : 'P');
+        // Struck around the stock: warrants out of the money or near it, contracts in it.
+        const double struck = terms.strike / spot;
+        if (code.starts_with('5') || code.starts_with('6'))
+            EXPECT_TRUE(upward ? struck > 0.7 && struck < 1 : struck > 1 && struck < 1.3) << struck;
+        else
+            EXPECT_NEAR(struck, 1, 0.4);
+        EXPECT_EQ(warrant.name.view().substr(0, 4), stock.name.view().substr(0, 4)) << "named for its stock";
+        EXPECT_GE(warrant.name.view().size(), 12u) << "and for its issuer";
+    }
+
+    // The broker table lists each house's seats under its name.
+    std::map<std::string, int> seats;
+    for (const HKBroker& seat : Brokers())
+        ++seats[seat.name.str()];
+    EXPECT_GE(seats.size(), 8u);
+    EXPECT_TRUE(std::ranges::all_of(seats, [](const auto& house) { return house.second >= 2; }));
 }
 
 TEST(PracticeSession, PagesAndOptionBoardsSendWhatTheClientDoesNotHold)

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hongkong/Windows.h"
+#include "quotes/hongkong/panels/PanelTexts.h"
 #include "quotes/hub/api/HongKongTables.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -35,6 +36,18 @@ TEST(PageLines, TakeExactlyTheEightyBytesOfEachLine)
     const std::string title = PageTitle(page);
     EXPECT_EQ(title, FromBig5(page.lines[0].view()));
     EXPECT_FALSE(ContainsText(title, "LINE 2"));
+}
+
+TEST(PageLines, AreShownInBig5UnderTheTraditionalInterface)
+{
+    const std::string big5 = ToBig5("香港交易所");
+    ASSERT_NE(big5, "香港交易所") << "the two encodings differ";
+    const int before = GetVFCLanguageCode();
+    SetVFCLanguageCode(kTraditionalChinese);
+    EXPECT_EQ(ExchangeText(big5), big5);
+    SetVFCLanguageCode(kSimplifiedChinese);
+    EXPECT_EQ(ExchangeText(big5), "香港交易所");
+    SetVFCLanguageCode(before);
 }
 
 TEST(PageLines, MarkOnlyTheLinesThatChanged)

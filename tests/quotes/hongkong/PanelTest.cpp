@@ -55,6 +55,14 @@ TEST_F(PanelTest, TheGridFollowsItsCommandsAndTheGroups)
     EXPECT_EQ(panel.m_buyColors.cursor.back1, 0x123456u);
     EXPECT_EQ(panel.Cell(0, 2)->Queue().BuyList().m_listColor.cursor.back1, 0x123456u);
 
+    // A display scheme carries the shared settings to the cells.
+    const auto scheme = std::filesystem::path(::testing::TempDir()) / "panel-scheme.aim";
+    panel.m_sellColors.row.back1 = 0x010203;
+    ASSERT_TRUE(panel.SaveSchemeData(scheme));
+    panel.m_sellColors.row.back1 = 0;
+    ASSERT_TRUE(panel.ReadSchemeData(scheme));
+    EXPECT_EQ(panel.Cell(0, 2)->Queue().SellList().m_listColor.row.back1, 0x010203u);
+
     // Each group's codes are its own: a code typed in group 1 is not in group 3.
     ASSERT_TRUE(panel.Cell(0, 1)->TakeCode("00002"));
     EXPECT_EQ(panel.Group(0)[1].code.view(), "00002");

@@ -84,8 +84,12 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
 
     const auto position = Manager().Find(head.id);
     ASSERT_TRUE(position);
-    // The options fill; the ETF's book holds 5,000 shares within its five levels, so half of its order works on.
-    ASSERT_TRUE(PassUntil(*position, [&] { return position->GetLegList()[0].openedQty == 5000; }));
+    // The options fill; the ETF's book holds 5,000 shares within its five levels, so half of its order works on. The
+    // answers of the two accounts come in either order.
+    ASSERT_TRUE(PassUntil(*position, [&] {
+        const std::vector<OPENPOSPARAM> legs = position->GetLegList();
+        return legs[0].openedQty == 5000 && legs[1].openedQty == 1 && legs[2].openedQty == 1;
+    }));
     const std::vector<OPENPOSPARAM> opened = position->GetLegList();
     EXPECT_EQ(FormatTLProgress(position->Head()), "正在开仓(66.67%)");
     EXPECT_EQ(opened[0].toOpenQty, 5000);

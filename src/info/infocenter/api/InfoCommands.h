@@ -2,6 +2,7 @@
 
 // The commands of the information module's resource.
 
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/login/KrvClient.h"
 #include "info/infocenter/api/InfoRecords.h"
@@ -36,6 +37,7 @@ enum MineCommand : std::uint32_t {
     MINE_GET_MY_LINKS = 21,
     MINE_GET_MY_SEARCHES = 22,
     MINE_GET_INFO_DEFS = 23,
+    MINE_GET_TREE_SELECTION = 24,
     MINE_GET_VIEW_FLAGS = 28,
     MINE_TOGGLE_VIEW_FLAG = 29,
     MINE_GET_OPTION_VALUE = 30,
@@ -45,6 +47,8 @@ enum MineCommand : std::uint32_t {
     MINE_TOGGLE_MONITOR = 34,
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_SHOW_NEWS = 100,
+    MINE_SHOW_INFO_LINK = 101,
+    MINE_DIARY_VIEW_COMMAND = 102,
     MINE_PUSH_MEMINFO = 110,
     MINE_MEMINFO_SETTINGS = 111,
     MINE_TODAY_INFO_WINDOW = 120,
@@ -88,6 +92,24 @@ inline constexpr TypedCommand<std::vector<LinkRecord>()> GetDefaultLinks{kResour
     GetMyLinks{kResourceName, MINE_GET_MY_LINKS};
 inline constexpr TypedCommand<std::vector<SavedSearch>()> GetMySearches{kResourceName, MINE_GET_MY_SEARCHES};
 inline constexpr TypedCommand<std::vector<InfoDefRecord>()> GetInfoDefs{kResourceName, MINE_GET_INFO_DEFS};
+
+/// The navigation tree of the studio's page "信息" and its nodes of the brokers' information; none before the page
+/// has been made.
+struct NavigationNodes {
+    CTreeCtrl* tree = nullptr;
+    std::vector<HTREEITEM> newsChannels;
+};
+inline constexpr TypedCommand<NavigationNodes()> GetTreeSelection{kResourceName, MINE_GET_TREE_SELECTION};
+
+/// What the information menus ask of the link view and of the diary, by their menu ids.
+enum class InfoViewFunction : std::uint32_t {
+    LinkSettings = 0x40003C,  ///< the link view's settings
+    NewDiary = 0x400046,
+    EditDiary = 0x400047,
+};
+/// Passes a function to the link view 4070, or to the diary 4066, when it exists.
+inline constexpr TypedCommand<void(InfoViewFunction)> ShowInfoLink{kResourceName, MINE_SHOW_INFO_LINK},
+    DiaryViewCommand{kResourceName, MINE_DIARY_VIEW_COMMAND};
 
 /// The six chart-mark switches as bits (see `ChartMark`), and one switch toggled by its bit number plus one.
 inline constexpr TypedCommand<std::uint32_t()> GetViewFlags{kResourceName, MINE_GET_VIEW_FLAGS};

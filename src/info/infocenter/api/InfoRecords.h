@@ -70,6 +70,35 @@ struct LinkRecord {
 };
 static_assert(sizeof(LinkRecord) == 180);
 
+/// Where an information source keeps its files in one market: a market-level file, and a folder of files named by
+/// the security's code; each twice (A for every list, B for the marked items of the charts).
+struct InfoSourceMarket {
+    struct FixedFile {
+        FixedText<64> name;
+        FixedText<4> extension;
+    };
+    struct Folder {
+        FixedText<64> folder;
+        FixedText<4> extension;
+    };
+    FixedFile fileA, fileB;
+    Folder folderA, folderB;
+    std::uint8_t reserved[136] = {};
+};
+static_assert(sizeof(InfoSourceMarket) == 408 && offsetof(InfoSourceMarket, folderA) == 136);
+
+/// A provider of information of the user's installation, as "HInfoCenter.Krv" holds it.
+struct InfoSourceRecord {
+    static constexpr int kMarkets = 24;
+
+    char kind = 'H';  ///< the layout of its files, as `LoadInfoItems` reads them
+    std::uint8_t reserved1[3] = {};
+    FixedText<18> name;
+    std::uint8_t reserved2[98] = {};
+    InfoSourceMarket markets[kMarkets];
+};
+static_assert(sizeof(InfoSourceRecord) == 9912 && offsetof(InfoSourceRecord, markets) == 120);
+
 /// A category, topic or sub-category of "InfoDef.rep".
 struct InfoDefRecord {
     static constexpr std::string_view kCategory = "门类", kTopic = "专题", kSubCategory = "分类";

@@ -8,9 +8,11 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/SortIndex.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tt::info {
 
@@ -265,6 +267,39 @@ std::vector<DiaryIndexRecord> ScanDiaryFiles()
         found.push_back(std::move(record.header));
     }
     return found;
+}
+
+std::vector<InfoItem> LoadDiaryItems(DiaryIndex& index, std::string_view market, int marketIndex, std::string_view code,
+                                     int date, int days)
+{
+    index.LoadOnce();
+    const std::string tag = Format("%s%s", market, code);
+    const int earliest = SubtractDays(date, days);
+    std::vector<InfoItem> items;
+    for (const DiaryIndexRecord& record : index.Records()) {
+        if (days > 0 && (record.date < earliest || !(record.chartLinks & kDiaryOnIntraday)))
+            continue;
+        if (days < 0 && !(record.chartLinks & kDiaryOnKLine))
+            continue;
+        const std::optional<std::string> subTitle = GetTaggedValue(record.relatedSecurities, tag);
+        if (!subTitle)
+            continue;
+        InfoItem& item = items.emplace_back(
+            InfoItem{.stampDate = record.date,
+                     .stampTime = record.time,
+                     .date = record.date,
+                     .time = record.time,
+                     .title = CutText(subTitle->empty() ? record.title : *subTitle, sizeof(InfoItem::title) - 1),
+                     .filePath = CutText(record.fileName, sizeof(InfoItem::filePath) - 1),
+                     .subText = CutText(code, 8),
+                     .textOffset = -1,
+                     .ref = record.fileNumber,
+                     .typeCode = kDiaryItemType,
+                     .kind = kTextDocument,
+                     .flag2 = static_cast<std::uint8_t>(marketIndex)});
+        std::memcpy(item.extra, market.data(), std::min(market.size(), sizeof item.extra - 1));
+    }
+    return items;
 }
 
 }  // namespace tt::info

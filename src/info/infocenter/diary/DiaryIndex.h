@@ -3,6 +3,7 @@
 // The diary's files and its one index. Every diary window and the chart marks share the index, which is read from
 // "KrvLogIdx.riz" once per run and written after each change.
 
+#include "info/infocenter/api/InfoRecords.h"
 #include "info/infocenter/diary/DiaryRecords.h"
 
 #include <optional>
@@ -77,6 +78,15 @@ private:
     bool m_loaded = false;
     int m_revision = 0;
 };
+
+/// The type of the information items that stand for diary entries.
+inline constexpr std::int16_t kDiaryItemType = 8889;
+
+/// One security's entries as information items, in the index's order. With `days` above 0 only those of the `days`
+/// days before `date` on that are marked on intraday charts; with `days` below 0 only those marked on K-line charts.
+/// An entry's title is its sub-title for the security, when it has one.
+std::vector<InfoItem> LoadDiaryItems(DiaryIndex& index, std::string_view market, int marketIndex, std::string_view code,
+                                     int date, int days);
 
 /// The headers of the diary files in the folder, ".hlg" first and then the old ".Log" ones, each named by its file
 /// title. Files that do not open, and those with a negative date, number or time, are left out.

@@ -2,8 +2,12 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/CursorList.h"
+#include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/SeeMine.h"
@@ -208,11 +212,13 @@ void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
 {
     // The chart reads the table with the bars: it changes with the security or a full read, not with a repaint.
     const std::pair key{events.data(), events.size()};
-    if (key == m_exRightsShown)
+    const bool shown = !m_intraday && CVQInfoCenterResource::Instance().Settings().showExRights != 0;
+    if (key == m_exRightsShown && shown == m_exRightsMerged)
         return;
     m_exRightsShown = key;
+    m_exRightsMerged = shown;
     m_items = m_loaded;
-    if (!m_intraday)
+    if (shown)
         std::ranges::move(ExRightsItems(events), std::back_inserter(m_items));
     SortByTime(m_items);
 }
@@ -264,6 +270,26 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     // An ex-rights mark only tells.
     if (opens == m_items.begin() + static_cast<std::ptrdiff_t>(hit->first + hit->count))
         return false;
+    // A mark of several items lists them beside it.
+    if (hit->count > 1) {
+        CVQMainFrame* frame = GetVQMainFrame();
+        if (!m_cursorList && frame) {
+            auto list = MakeWnd<CVQKrvNowCursor_MineList>();
+            if (list->Create(frame, {}, WS_CHILD)) {
+                list->SetWindowText("当前信息");
+                m_cursorList = std::move(list);
+            }
+        }
+        if (m_cursorList) {
+            std::vector<InfoItem> items;
+            for (std::size_t n = 0; n < hit->count; ++n)
+                items.push_back(ToListItem(m_items[hit->first + n]));
+            using Context = CVQKrvNowCursor_MineList::Context;
+            m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
+                                    m_intraday ? Context::Intraday : Context::KLine, GetCursorPos());
+            return true;
+        }
+    }
     const ChartInfoItem& item = *opens;
     if (item.kind == MarkKind::Diary) {
         if (auto* diary = dynamic_cast<CVQSupWnd_HisLog*>(ActiveVQView(kDiaryViewId)))
@@ -273,6 +299,29 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     if (auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
         links->OpenItem(m_security.market, m_security.code, {}, item.info);
     return true;
+}
+
+CVQKChartInfo::~CVQKChartInfo() = default;
+
+InfoItem ToListItem(const ChartInfoItem& item)
+{
+    if (item.kind == MarkKind::Notice || item.kind == MarkKind::Link) {
+        InfoItem listed = item.info;
+        if (item.kind == MarkKind::Link)
+            listed.typeCode = kLinkItemType;
+        return listed;
+    }
+    InfoItem listed{.stampDate = item.date,
+                    .stampTime = item.time,
+                    .date = item.date,
+                    .time = item.time,
+                    .title = CutText(item.title, sizeof(InfoItem::title) - 1),
+                    .textOffset = -1,
+                    .kind = kTextDocument};
+    listed.typeCode = item.kind == MarkKind::Diary ? kDiaryItemType : kExRightsItemType;
+    if (item.kind == MarkKind::Diary)
+        listed.filePath = CutText(item.fileName, sizeof(InfoItem::filePath) - 1);
+    return listed;
 }
 
 void RegisterChartOverlays()

@@ -4,6 +4,8 @@
 // or after its date. One overlay for the K-line charts, one for the intraday charts.
 
 #include "chartkernel/api/ExternDraw.h"
+#include "frameworkapi/ui/Wnd.h"
+#include "info/infocenter/CursorList.h"
 #include "info/infocenter/api/InfoRecords.h"
 
 #include <vector>
@@ -37,6 +39,9 @@ struct ChartMarkHit {
 /// The ex-rights items of a security's share changes: "分配方案:<plan> 流通股本:<before>→<after>".
 std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events);
 
+/// An item as the lists show it, by its type: a link, a diary entry or an ex-rights event.
+InfoItem ToListItem(const ChartInfoItem& item);
+
 /// The tip of an item.
 std::string ChartInfoTip(const ChartInfoItem& item);
 
@@ -47,6 +52,7 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
 
 class CVQKChartInfo : public chartkernel::CVQExternDraw {
 public:
+    ~CVQKChartInfo() override;
     /// The switches are the module's chart-mark settings unless `switches` gives them.
     explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {})
         : m_intraday(intraday), m_switches(std::move(switches))
@@ -61,6 +67,8 @@ public:
 
     const std::vector<ChartInfoItem>& Items() const { return m_items; }
     const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
+    /// "当前信息", made when a mark of several items is opened; null before.
+    CVQKrvNowCursor_MineList* CursorList() const { return m_cursorList.get(); }
 
 private:
     void Reload();
@@ -77,6 +85,8 @@ private:
     std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
     std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};
     std::vector<ChartMarkHit> m_hits;
+    bool m_exRightsMerged = false;
+    OwnedWnd<CVQKrvNowCursor_MineList> m_cursorList;
 };
 
 /// Offers the overlays to the charts.

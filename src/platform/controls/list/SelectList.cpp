@@ -3,6 +3,7 @@
 #include "platform/controls/list/ListPainter.h"
 #include "platform/controls/list/SelectListModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tt {
@@ -56,6 +57,15 @@ void CVQSelectList::SetListItemOrder(bool show, int width)
     m_model->numberHead.width = width;
     m_model->ReadBoundWidths();
     Invalidate();
+}
+
+int CVQSelectList::GetListColumnOfHead(int head) const
+{
+    const Model& model = *m_model;
+    const auto place = std::ranges::find(model.headOrder, head);
+    return place == model.headOrder.end()
+               ? -1
+               : static_cast<int>(place - model.headOrder.begin()) + (model.numbered ? 1 : 0);
 }
 
 int CVQSelectList::GetListItemOrderWidth() const

@@ -21,8 +21,9 @@ inline constexpr int kFirstSelfStocks = -1, kInvestmentList = -2;
 inline constexpr std::uint32_t kStockMarkets = 1u << 6, kInformationMarkets = 1u << 9;
 
 /// The document of the index classes: blue chips, red chips, H shares, conglomerates, related instruments and the
-/// investment tabs name their class by its number there.
-inline constexpr GUID kIndexClassGroup = {0x4EE5E89D, 0x4FED, 0x7C24, {0x1B, 0x91, 0x16, 0x44, 0x25, 0x80, 0x0C, 0xF2}};
+/// investment tabs name their class by its number there. The server delivers it ("Hkzsfl.syh"), and the class
+/// resource marks a delivered document's id as the system's, as it does with the groups that the selectors read.
+inline constexpr GUID kIndexClassGroup = {0x4EE5E89D, 0x4FED, 0x7C24, {'*', 'S', 'y', 's', 't', 'e', 'm', 0xF2}};
 
 /// One tab of a Hong Kong quote list.
 struct HKQuoteTab {

@@ -234,7 +234,6 @@ void CVQWndHKQuoteList::SetInfoText(int line, std::optional<std::string_view> te
 
 void CVQWndHKQuoteList::SetStockHQ(stock_hq* quote)
 {
-    m_quote = quote;
     if (m_list)
         m_list->SetStockHQ(quote);
 }

@@ -92,7 +92,6 @@ public:
     ColumnWidths& Widths() { return m_widths; }
 
     charts::CVQWndPriceList& List() { return *m_list; }
-    const winInformation& ListInformation() const { return m_information; }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     std::optional<DeskExport> ExportRows(const DeskSettings& settings) override;
@@ -138,7 +137,6 @@ private:
     winInformation m_information;
     charts::FieldColors* m_colors = nullptr;
     charts::FieldColors m_deskColors;
-    stock_hq* m_quote = nullptr;
     std::array<std::string, 2> m_infoLines;
     bool m_infoShown = false;
     bool m_pageMode = false;

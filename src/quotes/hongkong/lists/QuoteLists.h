@@ -24,7 +24,6 @@ struct QuoteListKind {
 class CVQWndHKFamilyList : public CVQWndHKQuoteList {
 public:
     explicit CVQWndHKFamilyList(const QuoteListKind& kind) : m_kind(kind) {}
-    const QuoteListKind& Kind() const { return m_kind; }
 
     void OnBeforeSaveRegistSaveData() override;
 

@@ -385,6 +385,14 @@ bool CVQWndHKOptions::OnSetPropertyInfo(PropertyPages& pages)
     return true;
 }
 
+void CVQWndHKOptions::OnAfterReadRegistSaveData(bool partial)
+{
+    if (!partial)
+        return;
+    InitResoruce();
+    Invalidate();
+}
+
 void CVQWndHKOptions::OnChangePropertyItemInfo(const PropertyChange&)
 {
     InitResoruce();

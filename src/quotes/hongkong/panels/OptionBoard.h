@@ -91,6 +91,8 @@ public:
     void OnShowWindow(bool shown) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange&) override;
+    /// A display scheme was applied.
+    void OnAfterReadRegistSaveData(bool partial) override;
 
     /// Text colour and changed text colour by item (item x 2 + changed), then the changed background and border.
     std::array<COLORREF, 12> m_textColors{};

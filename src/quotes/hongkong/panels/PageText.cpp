@@ -21,6 +21,8 @@ const DeskWindowRows kTemplates{{HKWnd::PageText, "交易所页", RuntimeClassOf
 
 /// Reload notices closer together than this are passed over.
 constexpr std::int64_t kReloadInterval = 1000;
+/// An index asked for and not come after this long is asked for again: the request may have gone with a link.
+constexpr std::int64_t kIndexRetryInterval = 3000;
 constexpr int kSplitterWidth = 3;
 /// The user's setting that holds the exchange's web address, and its value when there is none.
 constexpr std::string_view kSiteSetting = "HKExchangeSite", kDefaultSite = "https://www.hkex.com.hk";
@@ -182,7 +184,7 @@ void CVQWndHKPageText::PlacePageList()
 void CVQWndHKPageText::LoadPage(bool mark)
 {
     if (m_indexRequest == kNoRequest && IsWindowVisible())
-        m_indexRequest = RequestHKPageTextIndex(GetSafeHwnd(), m_indexRequest);
+        AskIndex();
     const VQHQHKPageText_Packet* selected = m_pages.SelectedPage();
     if (!selected)
         return;
@@ -223,6 +225,12 @@ void CVQWndHKPageText::ReloadIndex()
             m_pages.SetCursorLine(line, false);
 }
 
+void CVQWndHKPageText::AskIndex()
+{
+    m_lastIndexAsk = Clock::Ticks();
+    m_indexRequest = RequestHKPageTextIndex(GetSafeHwnd(), m_indexRequest);
+}
+
 void CVQWndHKPageText::ReleaseRequests()
 {
     ReleaseRequest(m_indexRequest);
@@ -238,6 +246,8 @@ void CVQWndHKPageText::TimerReflash()
         m_lastPageAsk = now;
         m_pageRequest = RequestHKPageText(GetSafeHwnd(), m_pageRequest, m_requestedPage);
     }
+    if (m_pages.GetLineCount() == 0 && IsWindowVisible() && Clock::Ticks() - m_lastIndexAsk >= kIndexRetryInterval)
+        AskIndex();
     bool aged = false;
     for (PageLine& line : m_lines) {
         if (line.changes > 0) {
@@ -256,8 +266,7 @@ bool CVQWndHKPageText::OnVQProcessor(UINT command, CommandValue argument)
         if (const std::int64_t now = Clock::Ticks();
             (!m_lastReload || now - *m_lastReload > kReloadInterval) && IsWindowVisible()) {
             m_lastReload = now;
-            if (m_indexRequest == kNoRequest)
-                m_indexRequest = RequestHKPageTextIndex(GetSafeHwnd(), m_indexRequest);
+            AskIndex();
         }
         return true;
     case FEED_NOTICE_PARTIAL:

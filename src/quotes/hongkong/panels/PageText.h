@@ -75,6 +75,8 @@ public:
     void ReloadIndex();
     /// Hands back the open requests.
     void ReleaseRequests();
+    /// Asks for the page index, in place of an earlier request.
+    void AskIndex();
 
     CVQWndHKPageTextList& PageList() { return m_pages; }
     const std::array<PageLine, kPageLines>& Lines() const { return m_lines; }
@@ -118,6 +120,7 @@ private:
     RequestId m_pageRequest = kNoRequest;
     std::optional<std::int64_t> m_lastReload;
     std::int64_t m_lastPageAsk = 0;
+    std::int64_t m_lastIndexAsk = 0;
     bool m_pageAnswered = false;
 };
 

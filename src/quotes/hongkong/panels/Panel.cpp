@@ -336,6 +336,12 @@ void CVQWndHKPans::ApplySettingsToCells()
     }
 }
 
+void CVQWndHKPans::OnAfterReadRegistSaveData(bool partial)
+{
+    if (partial)
+        ApplySettingsToCells();
+}
+
 bool CVQWndHKPans::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("多盈穗市");

@@ -65,6 +65,8 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    /// A display scheme was applied: the cells take its settings.
+    void OnAfterReadRegistSaveData(bool partial) override;
 
     // The settings that the cells share, registered as saved blocks.
     VQLISTSET_FONT m_queueFonts;

@@ -16,12 +16,10 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kServerAddress = 80010;
-constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017, IDC_CHASE = 40002;
-constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
+constexpr UINT kNoticeTimer = 1000, IDC_REBUY = 42016, IDC_CANCEL = 42017, IDC_CHASE = 40002;
+constexpr int kNoticePeriod = 2000;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
-constexpr COLORREF kLinkUp = 0x008000, kLinkDown = 0x0000FF;
 /// A message cell: a card of up to four lines, with an age for the last ten days.
 constexpr COLORREF kMessageCard = 0xF8F4EF, kMessageCardFrame = 0xF6CFB5;
 constexpr int kMessageColumnWidth = 288, kMessageLineHeight = 60, kMessageLines = 4, kMessageTipDelay = 500;
@@ -141,14 +139,32 @@ void CVQWnd_StrategyDesk::ShowNextNotice()
     strategies.LoadStrategyContent(id, true);
 }
 
+namespace {
+
+/// "免责声明": a notification's text, which the user confirms; neither Escape nor the close box ends it.
+class CVQDialog_ShowNotifyInfo : public CVQDialog {
+public:
+    explicit CVQDialog_ShowNotifyInfo(std::string text) : CVQDialog("免责声明"), m_text(std::move(text))
+    {
+        SetButtons("确定", {});
+    }
+
+protected:
+    void OnInitDialog(Form& form) override { form.Row().TextBox(&m_text, {420, 260}).ReadOnly(); }
+    bool OnCancel() override { return false; }
+
+private:
+    std::string m_text;
+};
+
+}  // namespace
+
 void CVQWnd_StrategyDesk::ShowNoticeContent()
 {
     const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
     if (!std::exchange(m_waitingSince, std::nullopt) || notice.id.id.empty())
         return;
-    std::string text = notice.text;
-    CVQDialog disclaimer("免责声明", [&](Form& form) { form.Row().TextBox(&text, {420, 260}).ReadOnly(); });
-    disclaimer.SetButtons("确定", "取消");
+    CVQDialog_ShowNotifyInfo disclaimer(notice.text);
     if (disclaimer.DoModal(this) == IDOK) {
         const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id);
         StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
@@ -365,17 +381,13 @@ void CList_ShowMsg::OnMouseMove(UINT flags, CPoint point)
 void CVQWnd_MessageInfo::CreateCtrl()
 {
     m_group.AddLabel("资讯信息").SetFont({13, 1});
-    m_link = &m_group.AddLabel({});
     m_messages.Create({}, this);
     m_messages.Show();
-    SetTimer(kBlinkTimer, kBlinkPeriod);
 }
 
 void CVQWnd_MessageInfo::ResetCtrlPos(const CRect& area)
 {
-    const int l = area.left, t = area.top, r = area.right;
-    m_link->Place({l + 5, area.bottom - 20, r - 5, area.bottom - 2});
-    m_messages.MoveWindow({l + 10, t + 30, r - 8, area.bottom - 22});
+    m_messages.MoveWindow({area.left + 10, area.top + 30, area.right - 8, area.bottom - 10});
 }
 
 void CVQWnd_MessageInfo::OnDraw(CDC& dc)
@@ -386,49 +398,6 @@ void CVQWnd_MessageInfo::OnDraw(CDC& dc)
     dc.TextOut(client.left + 6, client.top + 4, "资讯信息", 0);
     m_group.OnDraw(dc);
     dc.FrameRect(client, trading::TradeColor::Frame);
-}
-
-void CVQWnd_MessageInfo::OnTimer(UINT id)
-{
-    if (id != kBlinkTimer)
-        return;
-    const LinkState link = StrategyMgr::GetInstance().GetLinkState();
-    m_blink = !m_blink;
-    if (link == LINK_UP)
-        m_link->SetText("策略服务器(连接正常)").SetTextColor(kLinkUp);
-    else if (link == LINK_DOWN)
-        m_link->SetText(m_blink ? "策略服务器(正在连接)" : "").SetTextColor(kLinkDown);
-    else
-        m_link->SetText("策略服务器(断开连接)").SetTextColor(kLinkDown);
-    Invalidate();
-}
-
-void CVQWnd_MessageInfo::OnMouseMove(UINT flags, CPoint point)
-{
-    CVQWnd_Base::OnMouseMove(flags, point);
-    // Resting on the link line shows the server's address under the link's state.
-    if (!m_link->GetRect().PtInRect(point))
-        return;
-    const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
-    const std::string where = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : "";
-    SetToolTipInfo(m_link->GetRect(), Format("#Title#%s#Title#%s", m_link->GetText(), where));
-}
-
-void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
-{
-    if (!m_link->GetRect().PtInRect(point))
-        return;
-    CMenu menu;
-    menu.Add(kServerAddress, "自设服务器地址");
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
-}
-
-bool CVQWnd_MessageInfo::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command != kServerAddress)
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    RunServerAddressDialog(this);
-    return true;
 }
 
 bool RunServerAddressDialog(CWnd* owner)
@@ -443,7 +412,7 @@ bool RunServerAddressDialog(CWnd* owner)
     dialog.onValidate = [&] {
         const auto number = ParseInt(Trim(port));
         if (Trim(host).empty() || !number || *number <= 0 || *number > 65535) {
-            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "连接设置", MB_ICONWARNING);
+            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "错误", MB_ICONERROR);
             return false;
         }
         CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));

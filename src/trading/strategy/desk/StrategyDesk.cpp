@@ -44,6 +44,7 @@ class CVQWiew_StrategyDesk : public CVQView {
             TLMgr::GetInstance().LoadAll();
             CData2TradeMgr::GetInstance().CreateWindow(GetSafeHwnd());
             CTradeSetMgr::GetInstance().Load();
+            CVQWnd_LinkStatus::ShowInStatusLine();
         }
         if (shown)
             StrategyMgr::GetInstance().Resubscribe();

@@ -112,14 +112,34 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDraw(CDC& dc) override;
-    void OnTimer(UINT id) override;
-    void OnRButtonUp(UINT flags, CPoint point) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
     CList_ShowMsg m_messages;
-    bool m_blink = false;
-    VQCtrlGroup_Item* m_link = nullptr;
+};
+
+/// The strategy server in the frame's status line: a lamp for the link's state, the state and the server's address in
+/// its tool tip, and the dialog of another address in its menu.
+class CVQWnd_LinkStatus : public CVQWnd {
+public:
+    /// Puts the program's one lamp into the status line, unless it is there.
+    static void ShowInStatusLine();
+    /// The lamp, once it is there.
+    static CVQWnd_LinkStatus* InStatusLine();
+
+    /// Shows the engine's link state; while connecting the lamp blinks, one face each time.
+    void SetLinkState(LinkState state);
+    const std::string& Title() const { return m_title; }
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnPaint(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void ShowTip();
+
+    std::string m_title, m_address;
+    int m_face = 0;  ///< lost, connecting (two faces), up
 };
 
 /// The legs of one side of the current strategy, with their sample quantities for the amount typed.

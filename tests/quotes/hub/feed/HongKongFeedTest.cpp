@@ -104,6 +104,16 @@ TEST_F(HongKongFeed, APairsTableAndTheIndexGroupsComeAsFiles)
         EXPECT_FALSE(GetClassKeys({groups, group}).empty()) << group;
     for (const StockPosition member : GetClassKeys({groups, HShares}))
         EXPECT_EQ(TypeOf(Engine().GetDynRecord(member)->type), SecurityType::HShare);
+
+    // The quote lists' class tabs find the same groups in the system index-class group, and the warrants and
+    // contracts as the instruments related to the shares.
+    const GUID indexClasses{0x4EE5E89D, 0x4FED, 0x7C24, {'*', 'S', 'y', 's', 't', 'e', 'm', 0xF2}};
+    constexpr int RelatedInstruments = 0x3000000;
+    ASSERT_TRUE(WaitUntil([&] { return !GetClassKeys({indexClasses, RelatedInstruments}).empty(); }, 30000));
+    for (const int group : {BlueChips, RedChips, HShares, Conglomerates})
+        EXPECT_EQ(GetClassKeys({indexClasses, group}), GetClassKeys({groups, group})) << group;
+    for (const StockPosition member : GetClassKeys({indexClasses, RelatedInstruments}))
+        EXPECT_EQ(ClassOf(Engine().GetDynRecord(member)->type), SecurityClass::Warrant);
 }
 
 TEST_F(HongKongFeed, PagesComeInBig5AndOptionsAreStruckAroundTheIndex)
