@@ -3,12 +3,11 @@
 
 #include "base/Files.h"
 #include "driver/Fuzz.h"
+#include "driver/Inputs.h"
 #include "frameworkapi/quoteengine/BaseDataStore.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/Sections.h"
-
-#include <cstring>
 
 namespace tt::fuzz {
 namespace {
@@ -20,20 +19,9 @@ const ShownSecurity kShown{std::string(kMarket), std::string(kCode), "平安银�
 
 enum class File : std::uint8_t { Reports, Dividends, Holders, Company, Text, Count };
 
-template <class Record>
-std::vector<Record> RecordsOf(ByteView bytes)
-{
-    std::vector<Record> records(bytes.size() / sizeof(Record));
-    if (!records.empty())
-        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
-}
-
 Bytes Tagged(File file, ByteView content)
 {
-    Bytes tagged{static_cast<std::uint8_t>(file)};
-    tagged.insert(tagged.end(), content.begin(), content.end());
-    return tagged;
+    return fuzz::Tagged(static_cast<std::uint8_t>(file), content);
 }
 
 /// The store keeps its files under the data root, which every input starts empty.

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "driver/Fuzz.h"
+#include "driver/Inputs.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextToHtml.h"
 #include "practice/quotes/InformationFiles.h"
@@ -21,9 +22,7 @@ constexpr std::string_view kStored = "..\\news\\nidx_sz\\000001.hti";
 
 Bytes Tagged(char kind, ByteView file)
 {
-    Bytes tagged{static_cast<std::uint8_t>(kind)};
-    tagged.insert(tagged.end(), file.begin(), file.end());
-    return tagged;
+    return fuzz::Tagged(static_cast<std::uint8_t>(kind), file);
 }
 
 /// A text as its page shows it.

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "driver/Fuzz.h"
+#include "driver/Inputs.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/Holdings.h"
@@ -60,16 +61,6 @@ void Show(BookData& book)
     for (const ReportKind kind : {ReportKind::Trading, ReportKind::Funds, ReportKind::Assets})
         static_cast<void>(BuildReport(kind, figures, {}, true, Template));
     static_cast<void>(PeriodTree(book.DateSpan().first, kToday, book.head));
-}
-
-/// Whole records of that type from the start of `bytes`.
-template <class Record>
-std::vector<Record> RecordsOf(ByteView bytes)
-{
-    std::vector<Record> records(bytes.size() / sizeof(Record));
-    if (!records.empty())
-        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
 }
 
 Bytes BookFileSeed()

@@ -2,6 +2,7 @@
 // read and answered, and the open ones stepped as the market moves.
 
 #include "driver/Fuzz.h"
+#include "driver/ServedMarkets.h"
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
@@ -12,23 +13,12 @@ namespace {
 
 using namespace feed;
 
-constexpr int kToday = 20260105;
-
-/// Shenzhen at data level 0, Shanghai and Hong Kong at level 2, each with a share, an index and a future that trade.
+/// Shenzhen at data level 0, which is answered apart.
 CVQTradeData& Engine()
 {
     static CVQTradeData engine;
-    static const bool filled = [] {
-        for (const int market : {Market::SZ, Market::SH, Market::HK}) {
-            engine.SetDataLevel(market, market == Market::SZ ? 0 : 2);
-            const VQStockCode_Receive codes[] = {{.code = "1", .type = SecurityType::AShare, .decimals = 2},
-                                                 {.code = "2", .type = SecurityType::Index},
-                                                 {.code = "3", .type = SecurityType::IndexFuture}};
-            engine._CreateVQDynDataFromVQCode(market, kToday, codes);
-        }
-        return true;
-    }();
-    static_cast<void>(filled);
+    static const bool opened = (OpenServedMarkets(engine, 0), true);
+    static_cast<void>(opened);
     return engine;
 }
 
@@ -55,13 +45,13 @@ private:
     int Changes() const override { return changes; }
     bool Knows(StockPosition position) const override { return CodeAt(position) != nullptr; }
     void Watch(StockPosition, StreamKind) override {}
-    int Today() const override { return kToday; }
+    int Today() const override { return kServedDay; }
     int Seconds() const override { return 34200 + changes; }
     std::vector<SystemSettings::ClassFile> ClassFiles() override { return {{.name = "a.syc"}}; }
     std::shared_ptr<const ServedFile> FindFile(std::string_view) override
     {
         static const auto file = std::make_shared<const ServedFile>(ServedFile{
-            {kToday, 90000, 48}, WriteTitleAnswer({.path = "t", .recordSize = 12, .records = Bytes(48, 1)})});
+            {kServedDay, 90000, 48}, WriteTitleAnswer({.path = "t", .recordSize = 12, .records = Bytes(48, 1)})});
         return file;
     }
     bool DispatchOwn(const Packet&) override { return false; }

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "driver/Fuzz.h"
+#include "driver/Inputs.h"
 #include "frameworkapi/quoteengine/SideTables.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
@@ -17,9 +18,7 @@ enum class Form : std::uint8_t { PageIndex, PageText, BrokerTable, AHList, Count
 
 Bytes Tagged(Form form, ByteView content)
 {
-    Bytes tagged{static_cast<std::uint8_t>(form)};
-    tagged.insert(tagged.end(), content.begin(), content.end());
-    return tagged;
+    return fuzz::Tagged(static_cast<std::uint8_t>(form), content);
 }
 
 /// The tables as the feed client keeps them. Every page that a text names is in the index.

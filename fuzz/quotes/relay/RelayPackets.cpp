@@ -2,6 +2,7 @@
 // server half behind them. Each input is one connection, which ends when the relay has let it go.
 
 #include "driver/Fuzz.h"
+#include "driver/ServedMarkets.h"
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
@@ -21,23 +22,12 @@ namespace {
 using namespace feed;
 using namespace std::chrono_literals;
 
-constexpr int kToday = 20260105;
-
-/// Every market of the relay, each with a share, an index and a future.
+/// Every market of the relay at data level 2.
 const CVQTradeData& Engine()
 {
     static CVQTradeData engine;
-    static const bool filled = [] {
-        for (const int market : {Market::SZ, Market::SH, Market::HK}) {
-            engine.SetDataLevel(market, 2);
-            const VQStockCode_Receive codes[] = {{.code = "1", .type = SecurityType::AShare, .decimals = 2},
-                                                 {.code = "2", .type = SecurityType::Index},
-                                                 {.code = "3", .type = SecurityType::IndexFuture}};
-            engine._CreateVQDynDataFromVQCode(market, kToday, codes);
-        }
-        return true;
-    }();
-    static_cast<void>(filled);
+    static const bool opened = (OpenServedMarkets(engine, 2), true);
+    static_cast<void>(opened);
     return engine;
 }
 

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "driver/Fuzz.h"
+#include "driver/Inputs.h"
 #include "trading/baskets/basketstore/imports/CombImport.h"
 
 namespace tt::fuzz {
@@ -19,13 +20,6 @@ constexpr std::uint8_t kTemplate = std::size(kExtensions);
 std::optional<KnownSecurity> Anything(std::string_view, std::string_view market)
 {
     return KnownSecurity{.name = "甲", .market = market.empty() ? "SH" : std::string(market), .memberClass = 0};
-}
-
-Bytes Tagged(std::uint8_t kind, ByteView file)
-{
-    Bytes tagged{kind};
-    tagged.insert(tagged.end(), file.begin(), file.end());
-    return tagged;
 }
 
 /// The editor weighs what it imported.
