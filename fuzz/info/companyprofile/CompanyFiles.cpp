@@ -6,8 +6,10 @@
 #include "driver/Inputs.h"
 #include "frameworkapi/quoteengine/BaseDataStore.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/Templates.h"
 
 namespace tt::fuzz {
 namespace {
@@ -17,7 +19,7 @@ using namespace profile;
 constexpr std::string_view kCode = "000001", kMarket = "SZ";
 const ShownSecurity kShown{std::string(kMarket), std::string(kCode), "平安银行"};
 
-enum class File : std::uint8_t { Reports, Dividends, Holders, Company, Text, Count };
+enum class File : std::uint8_t { Reports, Dividends, Holders, Company, Text, Funds, Count };
 
 Bytes Tagged(File file, ByteView content)
 {
@@ -46,34 +48,32 @@ Status WriteFile(File file, ByteView content)
         companies.front().companyCode = store.GetCompanyCode(kCode, kMarket);
         return store.WriteBaseData(companies.front(), {});
     }
+    case File::Funds: {
+        const Path funds = DataPath(FundHoldingFile(kMarket, kCode));
+        return ReplaceFile(funds, content, Durability::Unsynced);
+    }
     default: return {};
     }
 }
 
 void ShowEveryPage(const CompanyFigures& figures, const std::optional<std::string>& text)
 {
+    const FigureSource source{
+        .report = figures.reports.empty() ? nullptr : &figures.reports.back(),
+        .reportItem = [](const BaseData_BB& report, int item) { return GetVQBaseDataItem(report, item, true); }};
     static_cast<void>(TextPage(kShown, text));
-    static_cast<void>(SummaryPage(kShown, figures));
+    static_cast<void>(SummaryPage(kShown, figures, source));
     static_cast<void>(HoldersPage(kShown, figures, 0));
     for (const int date : HolderDates(figures.holders))
         static_cast<void>(HoldersPage(kShown, figures, date));
     for (const BaseData_10Holder& holder : figures.holders)
         static_cast<void>(HolderHistoryPage(kShown, figures, holder.name));
+    static_cast<void>(FundHoldersPage(kShown, figures.funds, 0));
     static_cast<void>(DividendsPage(kShown, figures));
     for (const int section : {SectionNo::Statements, SectionNo::Income, SectionNo::Balance, SectionNo::CashFlow})
-        static_cast<void>(StatementPage(kShown, figures, section));
-    static_cast<void>(ShareCapitalPage(kShown, figures));
+        static_cast<void>(StatementPage(kShown, figures, source, section, 0));
+    static_cast<void>(ShareCapitalPage(kShown, figures, source, 0));
     static_cast<void>(CompanyBriefPage(kShown, figures));
-    for (const Section& section : StockSections()) {
-        if (section.kind != SectionKind::History)
-            continue;
-        std::vector<ReportColumn> columns;
-        for (const int item : section.columns)
-            columns.push_back({item, "项目"});
-        static_cast<void>(HistoryPage(kShown, section.name, figures, columns, [](const BaseData_BB& report, int item) {
-            return GetVQBaseDataItem(report, item, true);
-        }));
-    }
 }
 
 }  // namespace
@@ -87,9 +87,13 @@ std::vector<Bytes> Seeds()
         {.date = 20231231, .rank = 1, .name = "中国平安保险", .shares = 9.6e9, .shareKind = "流通A股"},
         {.date = 20230930, .rank = 1, .name = "中国平安保险", .shares = 9.5e9, .shareKind = "流通A股"}};
     const BaseData_Company company{.companyCode = "C000001", .name = "平安银行股份有限公司"};
-    return {Tagged(File::Reports, BytesOf(report)), Tagged(File::Dividends, BytesOf(dividend)),
-            Tagged(File::Holders, BytesOfAll(holders)), Tagged(File::Company, BytesOf(company)),
-            Tagged(File::Text, BytesOfAll(std::string_view("【公司概况】\r\n\t<b>深圳</b> & 上海\r\n")))};
+    const FundHoldingRecord fund{.fundCode = "510300", .date = 20231231, .fundName = "沪深300ETF", .shares = 1e8};
+    return {Tagged(File::Reports, BytesOf(report)),
+            Tagged(File::Dividends, BytesOf(dividend)),
+            Tagged(File::Holders, BytesOfAll(holders)),
+            Tagged(File::Company, BytesOf(company)),
+            Tagged(File::Text, BytesOfAll(std::string_view("【公司概况】\r\n\t<b>深圳</b> & 上海\r\n"))),
+            Tagged(File::Funds, LocalFileBytes(std::span(&fund, 1)))};
 }
 
 void Run(ByteView input)
@@ -106,6 +110,7 @@ void Run(ByteView input)
                                  .dividends = store.ReadBaseData_FPFA(kCode, kMarket),
                                  .holders = store.ReadBaseData_10Holder(kCode, kMarket),
                                  .company = store.GetBaseData_Company(kCode, kMarket),
+                                 .funds = ReadLocalFile<FundHoldingRecord>(DataPath(FundHoldingFile(kMarket, kCode))),
                                  .lastPrice = 10.5};
     std::optional<std::string> text;
     if (file == File::Text)
