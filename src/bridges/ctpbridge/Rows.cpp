@@ -210,9 +210,10 @@ void FillPositionRow(MidPositionRow& row, const ctp::InvestorPosition& position)
     row.direction = isLong ? 'B' : position.posiDirection == ctp::kPosiShort ? 'S' : 0;
     row.ydPosition = position.ydPosition;
     row.position = position.position;
-    row.closable = isLong                                      ? position.position - position.shortFrozen
-                   : position.posiDirection == ctp::kPosiShort ? position.position - position.longFrozen
-                                                               : position.position;
+    const std::int64_t volume = position.position;
+    row.closable = Narrowed(isLong                                      ? volume - position.shortFrozen
+                            : position.posiDirection == ctp::kPosiShort ? volume - position.longFrozen
+                                                                        : volume);
     row.todayPosition = position.todayPosition;
     row.holdingPrice =
         position.position > 0 && multiple > 0

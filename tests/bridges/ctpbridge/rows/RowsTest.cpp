@@ -36,5 +36,28 @@ TEST(CtpRows, CancelledVolumeOfVolumesThatDisagreeStaysInRange)
     }
 }
 
+TEST(CtpRows, ClosableVolumeOfVolumesThatDisagreeStaysInRange)
+{
+    struct Case {
+        char direction;
+        std::int32_t position, longFrozen, shortFrozen, closable;
+    };
+    const Case cases[] = {
+        {ctp::kPosiLong, 10, 0, 3, 7},
+        {ctp::kPosiShort, 10, 4, 0, 6},
+        {ctp::kPosiLong, INT32_MIN, 0, 1, INT32_MIN},
+        {ctp::kPosiShort, INT32_MAX, -1, 0, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        const ctp::InvestorPosition position{.posiDirection = c.direction,
+                                             .position = c.position,
+                                             .longFrozen = c.longFrozen,
+                                             .shortFrozen = c.shortFrozen};
+        MidPositionRow row{};
+        FillPositionRow(row, position);
+        EXPECT_EQ(row.closable, c.closable) << c.position << " " << c.longFrozen << " " << c.shortFrozen;
+    }
+}
+
 }  // namespace
 }  // namespace tt::ctpbridge
