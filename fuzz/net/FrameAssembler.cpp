@@ -1,26 +1,45 @@
 #include "driver/Fuzz.h"
 #include "net/linkframe/Assembler.h"
+#include "net/linkframe/SystemMessages.h"
 
 namespace tt::fuzz {
 namespace {
 
-/// Reads every frame as a link does: cut, then decoded.
-class Reader : public linkframe::CCCEPacket {
+using namespace linkframe;
+
+/// A link's own side, whose answers go nowhere.
+class Link : public CSystemMsg {
+    void SendRaw(ByteView) override {}
+    void CloseProcessor(ProcessorId) override {}
+    PeerAddress OwnAddress() const override { return {}; }
+    PeerAddress LinkPeerAddress() const override { return {}; }
+};
+
+/// Reads every frame as a link does: cut, then its own messages taken and the others' payloads decoded.
+class Reader : public CCCEPacket {
     void OnPacket(ByteView frame) override
     {
-        if (const auto read = linkframe::ReadFrame(frame))
-            static_cast<void>(linkframe::PayloadOf(*read));
+        if (const auto read = ReadFrame(frame))
+            static_cast<void>(PayloadOf(*read));
+        m_link.Dispatch(frame, [](ProcessorId, ByteView) {});
     }
+
+    Link m_link;
 };
 
 }  // namespace
 
 std::vector<Bytes> Seeds()
 {
-    Bytes two = linkframe::BuildFrame(0x00650001, BytesOfAll(std::string(300, 'a')), linkframe::kCompressed);
-    const Bytes second = linkframe::BuildFrame(0, BytesOfAll(std::string("ping")), 0, linkframe::SystemKind::Echo);
+    Bytes two = BuildFrame(0x00650001, BytesOfAll(std::string(300, 'a')), kCompressed);
+    const Bytes second = BuildFrame(0, BytesOfAll(std::string("ping")), 0, SystemKind::Echo);
     two.insert(two.end(), second.begin(), second.end());
-    return {two, Bytes(12)};
+    const RoundTripProbe probe{.tick = 1234};
+    const AddressReport report{.own = 0x0100007F, .peer = 0x0200007F};
+    const ProcessorId closed = 0x00650001;
+    return {two, Bytes(12), BuildFrame(kSystemId, BytesOf(probe), 0, SystemKind::RoundTrip),
+            BuildFrame(kSystemId, BytesOf(report), 0, SystemKind::AddressReport),
+            BuildFrame(kSystemId, BytesOf(closed), 0, SystemKind::CloseProcessor)};
 }
 
 void Run(ByteView input)

@@ -28,13 +28,20 @@ bool IsWorking(char status)
     return status == ctp::kAllTraded || status == ctp::kPartTradedQueueing || status == ctp::kNoTradeQueueing;
 }
 
-int CancelledVolume(const ctp::Order& order)
+/// Wide enough for any volumes that the counter reports, however they disagree.
+std::int64_t CancelledVolume(const ctp::Order& order)
 {
+    const std::int64_t original = order.volumeTotalOriginal, traded = order.volumeTraded;
     if (IsWorking(order.orderStatus))
-        return order.volumeTotalOriginal - order.volumeTotal - order.volumeTraded;
+        return original - order.volumeTotal - traded;
     if (order.orderStatus == ctp::kCanceled)
-        return order.volumeTotalOriginal - order.volumeTraded;
+        return original - traded;
     return 0;
+}
+
+std::int32_t Narrowed(std::int64_t volume)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(volume, INT32_MIN, INT32_MAX));
 }
 
 char HostOffsetOfOrder(char offset)
@@ -70,7 +77,7 @@ void FillOrderCommon(MidOrderCommon& row, const ctp::Order& order, const std::op
     row.volume = order.volumeTotalOriginal;
     row.price = Scaled(order.limitPrice);
     row.traded = order.volumeTraded;
-    row.cancelled = CancelledVolume(order);
+    row.cancelled = Narrowed(CancelledVolume(order));
     SetMarketBytes(row.marketBytes, order.exchangeId);
     row.direction = order.direction == ctp::kDirectionSell ? 'S' : 'B';
     row.offset = HostOffsetOfOrder(order.combOffsetFlag[0]);
@@ -129,7 +136,7 @@ void FillOrderRow(MidOrderRow& row, const ctp::Order& order, const SessionBlock&
     row.gtdDate = DateNumber(order.gtdDate);
     row.volume64 = order.volumeTotalOriginal;
     row.traded64 = order.volumeTraded;
-    row.cancelled64 = row.cancelled;
+    row.cancelled64 = CancelledVolume(order);
     row.stopPrice = Scaled(order.stopPrice);
     row.optionKind = OptionKindOf(instrument);
     row.productKind = ProductKindOf(instrument);
@@ -203,9 +210,10 @@ void FillPositionRow(MidPositionRow& row, const ctp::InvestorPosition& position)
     row.direction = isLong ? 'B' : position.posiDirection == ctp::kPosiShort ? 'S' : 0;
     row.ydPosition = position.ydPosition;
     row.position = position.position;
-    row.closable = isLong                                      ? position.position - position.shortFrozen
-                   : position.posiDirection == ctp::kPosiShort ? position.position - position.longFrozen
-                                                               : position.position;
+    const std::int64_t volume = position.position;
+    row.closable = Narrowed(isLong                                      ? volume - position.shortFrozen
+                            : position.posiDirection == ctp::kPosiShort ? volume - position.longFrozen
+                                                                        : volume);
     row.todayPosition = position.todayPosition;
     row.holdingPrice =
         position.position > 0 && multiple > 0

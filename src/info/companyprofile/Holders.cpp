@@ -83,8 +83,11 @@ std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& rec
 
 std::string WithThousands(double value)
 {
-    const auto whole = static_cast<long long>(std::llround(value));
-    std::string digits = Format("%lld", whole < 0 ? -whole : whole);
+    // A file may hold any bits: what is no number shows nothing, and no size is too large to be written out.
+    if (!std::isfinite(value))
+        return {};
+    const double whole = std::round(value);
+    std::string digits = Format("%.0f", std::fabs(whole));
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), ",");
     return whole < 0 ? "-" + digits : digits;

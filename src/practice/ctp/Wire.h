@@ -98,7 +98,7 @@ struct Message {
 };
 
 /// Cuts a stream into messages.
-class MessageReader {
+class TT_API MessageReader {
 public:
     /// Adds bytes; false when the stream is broken (a size out of bounds), after which the link should be closed.
     bool Add(const void* data, int length);

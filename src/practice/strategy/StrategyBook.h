@@ -24,7 +24,8 @@ std::vector<Publication> PublishFor(const Market& market, int date, int time);
 Publication MessageAt(int date, int time, int number);
 
 /// The document of a strategy.
-Bytes StrategyDocument(std::string_view description, std::span<const Leg> longLegs, std::span<const Leg> shortLegs);
-Bytes NotificationDocument(std::string_view text);
+TT_API Bytes StrategyDocument(std::string_view description, std::span<const Leg> longLegs,
+                              std::span<const Leg> shortLegs);
+TT_API Bytes NotificationDocument(std::string_view text);
 
 }  // namespace tt::practice

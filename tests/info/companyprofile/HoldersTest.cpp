@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tt::profile {
 namespace {
 
@@ -51,7 +53,12 @@ TEST(CompanyHolders, ThousandsAreSeparated)
                                                          {1000, "1,000"},
                                                          {1234567, "1,234,567"},
                                                          {-12345, "-12,345"},
-                                                         {9.2e12, "9,200,000,000,000"}};
+                                                         {9.2e12, "9,200,000,000,000"},
+                                                         {-0.4, "0"},
+                                                         {1e20, "100,000,000,000,000,000,000"},
+                                                         {-1e20, "-100,000,000,000,000,000,000"},
+                                                         {std::nan(""), ""},
+                                                         {-HUGE_VAL, ""}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(WithThousands(value), text);
 }

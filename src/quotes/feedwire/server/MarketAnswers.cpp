@@ -95,11 +95,12 @@ void ServerSession::OnLevel2Codes(const Packet& request)
 void ServerSession::OnMarketCodesEx(const Packet& request)
 {
     const int market = request.head.Market();
-    if (!Serves(market))
+    // A market that is served but not opened yet has no table to give either.
+    const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+    if (!Serves(market) || !head)
         return Answer(request.head, WritePlainTableChunk({.first = PlainTableChunk::NoTable}));
     const Level2CodeTable table = m_engine.MakeCodeTable(market);
-    PlainTableChunk chunk{static_cast<int>(table.codes.size()), 0, VersionOf(*m_engine.GetDynDataHead(market)),
-                          SetupOf(table)};
+    PlainTableChunk chunk{static_cast<int>(table.codes.size()), 0, VersionOf(*head), SetupOf(table)};
     for (int row = 0; const VQStockCode_Receive& code : table.codes) {
         chunk.codes.push_back({static_cast<std::int16_t>(kFirstStockIndex + row++), code.code, code.name, code.type,
                                static_cast<std::uint32_t>(code.lotSize), static_cast<std::int8_t>(code.decimals)});
