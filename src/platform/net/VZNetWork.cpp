@@ -315,11 +315,13 @@ void Channel::Flush()
         return;
     // One block at a time out of the lock, so that senders on other threads never wait for the socket. Only this
     // thread takes blocks out, so they still reach the socket in the order queued.
-    while (socket->bytesToWrite() < kMostUnwritten) {
+    while (true) {
         QByteArray block;
         {
+            // Taken even when nothing is left to write: for the thread checker, which cannot see Qt's reference
+            // counts, this is what orders the socket's writes of shared bytes before a sender frees them.
             const std::lock_guard lock(mutex);
-            if (unsent.Empty())
+            if (unsent.Empty() || socket->bytesToWrite() >= kMostUnwritten)
                 return;
             block = unsent.TakeFront();
         }
