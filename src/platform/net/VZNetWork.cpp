@@ -318,8 +318,6 @@ void Channel::Flush()
     while (true) {
         QByteArray block;
         {
-            // Taken even when nothing is left to write: for the thread checker, which cannot see Qt's reference
-            // counts, this is what orders the socket's writes of shared bytes before a sender frees them.
             const std::lock_guard lock(mutex);
             if (unsent.Empty() || socket->bytesToWrite() >= kMostUnwritten)
                 return;
