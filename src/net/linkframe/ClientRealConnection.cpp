@@ -148,7 +148,13 @@ void CClientRealConnection::OnReceive(const void* data, int length)
         SendAddressReport();
         Report(true);
     }
-    if (!OnReceiveData(bytes))
+    // The lock once for all the frames of a delivery, rather than once a frame; Deliver takes it again cheaply.
+    bool intact = false;
+    {
+        const std::lock_guard lock(m_lock);
+        intact = OnReceiveData(bytes);
+    }
+    if (!intact)
         Disconnect(true);
 }
 

@@ -190,13 +190,8 @@ void CServerRealConnection::OnReceive(const void* data, int length)
 
 bool CServerRealConnection::OnClose()
 {
-    std::shared_ptr<CServerVirtualConnMap> table;
-    {
-        const std::lock_guard lock(m_tableLock);
-        table = m_table;
-    }
-    if (table) {
-        for (const auto& processor : table->All())
+    if (m_table) {
+        for (const auto& processor : m_table->All())
             ServerProcessorState::Disconnect(*processor);
     }
     return true;
@@ -209,7 +204,6 @@ void CServerRealConnection::OnPacket(ByteView bytes)
 
 std::shared_ptr<CServerVirtualConnMap> CServerRealConnection::Table(bool make)
 {
-    const std::lock_guard lock(m_tableLock);
     if ((!m_table || m_table->Retired()) && make) {
         m_table = std::make_shared<CServerVirtualConnMap>(GetId());
         CServerVCMapMgr::Instance().Add(m_table);
@@ -219,14 +213,15 @@ std::shared_ptr<CServerVirtualConnMap> CServerRealConnection::Table(bool make)
 
 void CServerRealConnection::Deliver(ProcessorId id, ByteView payload)
 {
-    const auto table = Table(true);
     const auto deliver = [&](CVZServerNetFrameProcessor& processor) {
         processor.OnReceivePacket(payload.data(), static_cast<int>(payload.size()));
     };
-    if (const auto processor = table->Find(id)) {
+    // A retired table is empty, so a processor found is one of the live table: one lock for a frame to a known id.
+    if (const auto processor = m_table ? m_table->Find(id) : nullptr) {
         deliver(*processor);
         return;
     }
+    const auto table = Table(true);
     const auto processor = MakeProcessor(id);
     if (processor && table->Insert(id, processor)) {
         processor->OnInit();

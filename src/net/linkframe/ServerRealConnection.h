@@ -78,8 +78,9 @@ private:
 
     Greeting m_greeting;
     bool m_refused = false;
-    std::mutex m_tableLock;
-    std::shared_ptr<CServerVirtualConnMap> m_table;  ///< none before the first processor frame
+    /// None before the first processor frame. Only the link's own callbacks touch it, and the transport runs those
+    /// one at a time.
+    std::shared_ptr<CServerVirtualConnMap> m_table;
 };
 
 using CServerSlowSendThreadMgr = CSlowSendThreadMgr<CVZServerNetFrameProcessor>;

@@ -49,8 +49,11 @@ class Unsent {
 public:
     void Add(const char* bytes, int length)
     {
-        if (m_blocks.empty() || m_blocks.back().shared || m_blocks.back().bytes.size() + length > kBlockBytes)
+        if (m_blocks.empty() || m_blocks.back().shared || m_blocks.back().bytes.size() + length > kBlockBytes) {
+            // Reserved whole, so that filling a block never moves what it holds.
             m_blocks.emplace_back();
+            m_blocks.back().bytes.reserve(std::max<qsizetype>(kBlockBytes, length));
+        }
         m_blocks.back().bytes.append(bytes, length);
         ++m_blocks.back().messages;
         ++m_messages;
@@ -64,11 +67,14 @@ public:
     }
     bool Empty() const { return m_blocks.empty(); }
     /// Hands the oldest block to the socket.
-    void WriteFront(QTcpSocket& socket)
+    void WriteFront(QTcpSocket& socket) { socket.write(TakeFront()); }
+    /// The oldest block, for the socket thread to write once it has let go of the link's lock.
+    QByteArray TakeFront()
     {
-        socket.write(m_blocks.front().bytes);
         m_messages -= m_blocks.front().messages;
+        QByteArray bytes = std::move(m_blocks.front().bytes);
         m_blocks.pop_front();
+        return bytes;
     }
     void Clear()
     {
@@ -89,7 +95,8 @@ private:
 
 /// One link, between its socket on the socket thread and its owner's callbacks on the workers.
 struct Channel : std::enable_shared_from_this<Channel> {
-    Channel(Engine& engine, int port, std::string serverName);
+    /// A link whose socket lives on `sockets`: the listeners' thread for an accepted link, the clients' for a client.
+    Channel(Engine& engine, SocketThread& sockets, int port, std::string serverName);
 
     // Owned by the transport for an accepted link, or the caller's object for a client link.
     std::unique_ptr<CVZNetWorkServer> accepted;
@@ -99,6 +106,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     const std::int64_t id;
     const int port;
     const std::string serverName;
+    SocketThread& sockets;           ///< the thread of its socket
     std::shared_ptr<Strand> data;    ///< received bytes, polls and the end, in order
     std::shared_ptr<Strand> events;  ///< a client's connect outcome, which may wait for bytes
 
@@ -157,7 +165,11 @@ public:
     void Retain();
     void Release();
     bool Running() const { return m_sockets != nullptr; }
+    /// The thread of the listeners and the links that they accept.
     SocketThread& Sockets() { return *m_sockets; }
+    /// The thread of the client links. Apart from the listeners', so that the two ends of a link within the process,
+    /// and a client's and a server's traffic, are read and written side by side.
+    SocketThread& ClientSockets() { return *m_clientSockets; }
     CallbackPool& Callbacks() { return *m_callbacks; }
     std::int64_t NextId() { return ++m_lastId; }
 
@@ -178,7 +190,7 @@ private:
     std::mutex m_mutex;
     int m_users = 0;
     std::unique_ptr<CallbackPool> m_callbacks;
-    std::unique_ptr<SocketThread> m_sockets;
+    std::unique_ptr<SocketThread> m_sockets, m_clientSockets;
     std::atomic<std::int64_t> m_lastId = 0;
     std::map<std::int64_t, std::weak_ptr<Channel>> m_channels;
     std::map<unsigned short, Server*> m_servers;  ///< the socket thread's, but for the keys
@@ -193,8 +205,8 @@ struct Engine::Server {
     unsigned short port = 0;
 };
 
-Channel::Channel(Engine& engine, int port, std::string serverName)
-    : engine(engine), id(engine.NextId()), port(port), serverName(std::move(serverName)),
+Channel::Channel(Engine& engine, SocketThread& sockets, int port, std::string serverName)
+    : engine(engine), id(engine.NextId()), port(port), serverName(std::move(serverName)), sockets(sockets),
       data(std::make_shared<Strand>(engine.Callbacks())), events(std::make_shared<Strand>(engine.Callbacks()))
 {
 }
@@ -231,12 +243,12 @@ int Channel::QueueShared(const VZSharedBytes& shared)
 void Channel::PostFlush()
 {
     if (!flushPosted.exchange(true))
-        engine.Sockets().Post([self = shared_from_this()] { self->Flush(); });
+        sockets.Post([self = shared_from_this()] { self->Flush(); });
 }
 
 void Channel::Close()
 {
-    engine.Sockets().Post([self = shared_from_this()] {
+    sockets.Post([self = shared_from_this()] {
         if (!self->socket)
             return;
         self->Flush();
@@ -301,9 +313,18 @@ void Channel::Flush()
     flushPosted = false;
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    const std::lock_guard lock(mutex);
-    while (!unsent.Empty() && socket->bytesToWrite() < kMostUnwritten)
-        unsent.WriteFront(*socket);
+    // One block at a time out of the lock, so that senders on other threads never wait for the socket. Only this
+    // thread takes blocks out, so they still reach the socket in the order queued.
+    while (true) {
+        QByteArray block;
+        {
+            const std::lock_guard lock(mutex);
+            if (unsent.Empty() || socket->bytesToWrite() >= kMostUnwritten)
+                return;
+            block = unsent.TakeFront();
+        }
+        socket->write(block);
+    }
 }
 
 void Channel::Read()
@@ -363,7 +384,7 @@ void Channel::DeliverBytes(const QByteArray& bytes)
     });
     // Bytes held back in the socket come once the owner has caught up; none come while the engine stops.
     if ((undelivered -= bytes.size()) <= kMostUndelivered && engine.Running())
-        engine.Sockets().Post([self = shared_from_this()] {
+        sockets.Post([self = shared_from_this()] {
             if (self->readHeld)
                 self->Read();
         });
@@ -420,12 +441,13 @@ void Engine::Retain()
     if (m_users++ == 0 && !m_sockets) {
         m_callbacks = std::make_unique<CallbackPool>(kCallbackWorkers);
         m_sockets = std::make_unique<SocketThread>();
+        m_clientSockets = std::make_unique<SocketThread>();
     }
 }
 
 void Engine::Release()
 {
-    std::unique_ptr<SocketThread> sockets;
+    std::unique_ptr<SocketThread> sockets, clientSockets;
     std::unique_ptr<CallbackPool> callbacks;
     {
         const std::lock_guard lock(m_mutex);
@@ -433,12 +455,14 @@ void Engine::Release()
             return;
         m_users = 0;
         // A thread cannot join itself: ended from inside a callback, the threads stay for the next user.
-        if (m_callbacks->IsWorker() || m_sockets->IsCurrent())
+        if (m_callbacks->IsWorker() || m_sockets->IsCurrent() || m_clientSockets->IsCurrent())
             return;
+        clientSockets = std::move(m_clientSockets);
         sockets = std::move(m_sockets);
         callbacks = std::move(m_callbacks);
     }
     // Joined outside the lock, which the sockets that end on the way out still take.
+    clientSockets.reset();
     sockets.reset();
     callbacks.reset();
 }
@@ -535,7 +559,7 @@ void Engine::Accept(Server& server)
             socket->deleteLater();
             continue;
         }
-        auto channel = std::make_shared<Channel>(*this, server.port, server.name);
+        auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
         channel->accepted = server.makeLink();
         channel->accepted->m_channel = channel;
         socket->setParent(&Sockets().Context());
@@ -596,7 +620,19 @@ bool CVZNetWorkServer::DestroyServer(unsigned short port)
 
 int CVZNetWorkServer::SendData(std::int64_t id, const void* data, int length)
 {
-    const auto channel = Engine::Get().Running() ? Engine::Get().Find(id) : nullptr;
+    if (!Engine::Get().Running())
+        return 0;
+    // A thread mostly answers the link that it was just given bytes from: the last link found is kept, so that a
+    // burst of answers does not take the table's lock for each. A link that has ended refuses in Queue, as one that
+    // is no longer in the table would.
+    thread_local std::int64_t lastId = 0;
+    thread_local std::weak_ptr<net::Channel> lastFound;
+    std::shared_ptr<net::Channel> channel = id == lastId ? lastFound.lock() : nullptr;
+    if (!channel) {
+        channel = Engine::Get().Find(id);
+        lastId = channel ? id : 0;
+        lastFound = channel;
+    }
     return channel ? channel->Queue(data, length) : 0;
 }
 
@@ -749,7 +785,7 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
         m_channel->ReleaseClient();
     m_peerIp = ip;
     m_peerPort = port;
-    m_channel = std::make_shared<net::Channel>(engine, 0, std::string());
+    m_channel = std::make_shared<net::Channel>(engine, engine.ClientSockets(), 0, std::string());
     m_channel->client = this;
     m_channel->open = true;
     QNetworkProxy through(QNetworkProxy::NoProxy);
@@ -759,8 +795,8 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
                           QString::fromStdString(proxy->host), static_cast<quint16>(proxy->port),
                           QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
     engine.Register(m_channel);
-    engine.Sockets().Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
-        auto* socket = new QTcpSocket(&channel->engine.Sockets().Context());
+    m_channel->sockets.Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
+        auto* socket = new QTcpSocket(&channel->sockets.Context());
         socket->setProxy(through);
         channel->Attach(socket);
         const auto fail = [channel] {

@@ -297,6 +297,12 @@ TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
     ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered == 0; }));
     EXPECT_EQ(Accepted()[0].sent, std::int64_t{kBlocks} * std::ssize(block));
     EXPECT_EQ(CVZNetWorkServer::SendData(id + 1000, "x", 1), 0);
+
+    // The link that this thread sent to last is refused too once it has ended.
+    ASSERT_EQ(CVZNetWorkServer::SendData(id, "x", 1), 1);
+    ::close(std::exchange(reader.fd, -1));
+    ASSERT_TRUE(Eventually([&] { return Accepted().empty(); }));
+    EXPECT_EQ(CVZNetWorkServer::SendData(id, "x", 1), 0);
 }
 
 /// A link that takes its route name from its first bytes.
