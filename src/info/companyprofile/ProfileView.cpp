@@ -43,6 +43,10 @@ constexpr int kMostRecords = 360;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
 constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
+/// The type numbers of the code tables: funds are 0x20 to 0x2F.
+constexpr int kTypeGroupMask = 0xF0, kFundTypes = 0x20;
+/// What a fund's tree shows first, and what a stock's shows when the fund's section has no match.
+constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary;
 
 /// The text inside "prefix...]" of an address, or nothing.
 std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
@@ -230,6 +234,8 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
     quotes::ReleaseRequest(m_infoRequest);
+    for (quotes::RequestId& request : m_fundFileRequests)
+        quotes::ReleaseRequest(request);
     CVQView::OnDestroy();
 }
 
@@ -238,12 +244,20 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
+    const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
     if (section != 0)
         m_section = section;
+    // A fund has a tree of its own.
+    if (fund != IsFundSection(m_section))
+        m_section = fund ? kFirstFundSection : kFirstStockSection;
+    const bool treeChanges = fund != m_showsFund;
+    m_showsFund = fund;
     m_holderDate = m_reportDate = 0;
     m_holder.clear();
     ReadFigures();
     RequestFiles();
+    if (treeChanges)
+        RebuildSections();
     m_tree.Select(m_section);
     Present();
 }
@@ -305,7 +319,7 @@ void CVQView_BaseView::RebuildSections()
 {
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
-    m_sections = WithUserTables(m_userTables, m_infoClasses);
+    m_sections = m_showsFund ? FundSections(m_fundFigures.categories) : WithUserTables(m_userTables, m_infoClasses);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
 }
@@ -394,7 +408,7 @@ void CVQView_BaseView::ShowSection(int section)
     if (!known)
         return;
     // The announcements are the information module's: its view opens on the security.
-    if (section >= 200 && section < 300) {
+    if (const int shown = section % SectionNo::FirstFund; shown >= 200 && shown < 300) {
         info::ShowNews({info::NewsFunction::SecurityNews, m_security.market, m_security.code});
         return;
     }
@@ -425,8 +439,52 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     }
 }
 
+void CVQView_BaseView::ReadFundFigures()
+{
+    const auto read = [](std::string_view name, auto& into) {
+        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
+        const auto path = ResolvePath(name);
+        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+    };
+    FundFigures& fund = m_fundFigures;
+    read(kFundProfileFile, fund.funds);
+    read(kFundCompanyFile, fund.companies);
+    read(kFundCategoryFile, fund.categories);
+    if (fund.categories.size() > kMostFundCategories)
+        fund.categories.resize(kMostFundCategories);
+    // A listed fund is found by its trading code; its files are named by its system code.
+    const auto found = std::ranges::find(fund.funds, std::string_view(m_security.code),
+                                         [](const FundProfileRecord& each) { return each.tradingCode.view(); });
+    fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
+    fund.values.clear();
+    fund.portfolio.clear();
+    if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
+        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+    }
+}
+
+void CVQView_BaseView::RequestFundFiles()
+{
+    auto& [profiles, companies, categories, values, portfolio] = m_fundFileRequests;
+    Request(profiles, std::string(kFundProfileFile));
+    Request(companies, std::string(kFundCompanyFile));
+    Request(categories, std::string(kFundCategoryFile));
+    if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
+        Request(values, FundValueFile(m_fundFigures.profile->systemCode.view()));
+        Request(portfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
+    }
+}
+
 void CVQView_BaseView::ReadFigures()
 {
+    if (m_showsFund) {
+        m_figures = {};
+        ReadFundFigures();
+        m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
+        return;
+    }
+    m_fundFigures = {};
     const std::string_view code = m_security.code, market = m_security.market;
     m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
@@ -460,6 +518,10 @@ void CVQView_BaseView::RequestFiles()
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
     Request(m_textRequest, TextFile());
+    if (m_showsFund) {
+        RequestFundFiles();
+        return;
+    }
     const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
     if (!company.holders.empty())
         Request(m_holderRequest, "basedata\\" + company.holders);
@@ -488,8 +550,21 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 std::string CVQView_BaseView::SectionPage() const
 {
     using namespace SectionNo;
+    const profile::Section* section = Find(m_section);
+    if (m_section >= FirstFundCategory && m_section < EndFundCategories && section) {
+        const int place = m_section - FirstFundCategory;
+        const int part =
+            place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
+        return FundPortfolioPage(m_security, m_fundFigures, part, section->name, m_holderDate);
+    }
     switch (m_section) {
-    case Text: return TextPage(m_security, ReadText());
+    case Text:
+    case FirstFund + Text: return TextPage(m_security, ReadText());
+    case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
+    case FundProfile: return FundProfilePage(m_security, m_fundFigures);
+    case FundValues: return FundValuesPage(m_security, m_fundFigures);
+    case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
+    case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
         return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
@@ -504,7 +579,6 @@ std::string CVQView_BaseView::SectionPage() const
     case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
     default: break;
     }
-    const profile::Section* section = Find(m_section);
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
 }
 
@@ -601,6 +675,18 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_infoRequest);
             ReadInfoClasses();
             RebuildSections();
+        } else if (const auto answered =
+                       notice ? std::ranges::find(m_fundFileRequests, notice->request) : m_fundFileRequests.end();
+                   answered != m_fundFileRequests.end()) {
+            quotes::ReleaseRequest(*answered);
+            // The profile names the fund's own files, and the categories its tree.
+            const bool first = answered == m_fundFileRequests.begin(),
+                       categories = answered - m_fundFileRequests.begin() == 2;
+            ReadFigures();
+            if (first)
+                RequestFundFiles();
+            if (categories)
+                RebuildSections();
         }
         ReadFigures();
         Present();

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Templates.h"
@@ -88,6 +89,9 @@ public:
     int Section() const { return m_section; }
     const ShownSecurity& Security() const { return m_security; }
     const CompanyFigures& Figures() const { return m_figures; }
+    const FundFigures& Fund() const { return m_fundFigures; }
+    /// Whether a fund is shown, with the fund's tree of sections.
+    bool ShowsFund() const { return m_showsFund; }
     /// The page's text, or the title of the table.
     std::string ShownText() const
     {
@@ -123,6 +127,8 @@ private:
     void RebuildSections();
     void ReadInfoClasses();
     void ReadFigures();
+    void ReadFundFigures();
+    void RequestFundFiles();
     void RequestFiles();
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
@@ -140,6 +146,8 @@ private:
     PagePane m_page;
     ShownSecurity m_security;
     CompanyFigures m_figures;
+    FundFigures m_fundFigures;
+    bool m_showsFund = false;
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
@@ -154,6 +162,9 @@ private:
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
                       m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
                       m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
+    /// The fund files: profiles, companies, categories, the fund's net values and its portfolio.
+    std::array<quotes::RequestId, 5> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,
+                                                        quotes::kNoRequest, quotes::kNoRequest};
 };
 
 }  // namespace tt::profile

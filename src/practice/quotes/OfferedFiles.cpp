@@ -274,6 +274,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
     OfferFundRankings(folder, day.Generator());
+    OfferFundFiles(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day.Generator());
     OfferHongKongInformation(folder, day.Generator());

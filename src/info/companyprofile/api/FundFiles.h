@@ -61,6 +61,114 @@ inline std::string FundHoldingFile(std::string_view market, std::string_view cod
     return std::string("basedata\\fund\\fund_").append(market).append("\\").append(market).append(code).append(".rep");
 }
 
+#pragma pack(push, 1)
+/// One category of the funds' portfolios in "Funddef.rep": the fund tree shows one row for each.
+struct FundCategoryRecord {
+    std::int32_t part = 0;  ///< the portfolio part of the category, 1 the first
+    FixedText<36> name;
+};
+
+/// One fund in "FundCode.rep": its profile.
+struct FundProfileRecord {
+    FixedText<8> companyCode;  ///< of the fund company that manages it
+    FixedText<8> systemCode;   ///< the fund's own code, which names its files
+    FixedText<20> name;
+    FixedText<20> type;     ///< "契约型封闭式", "契约型开放式"
+    FixedText<16> style;    ///< "股票型", "混合型", "债券型", "货币型"
+    FixedText<16> feature;  ///< "主动型", "指数型", "指数增强型"
+    std::uint8_t reserved[50] = {};
+    FixedText<8> tradingCode;  ///< its code on the exchange; empty for a fund that is not listed
+    FixedText<40> text;
+    FixedText<50> fullName;
+    FixedText<50> sponsor;
+    std::uint8_t reserved2[2] = {};
+    std::int32_t founded = 0;      ///< yyyymmdd
+    std::int32_t listed = 0;       ///< yyyymmdd
+    std::int64_t firstShares = 0;  ///< raised at its founding
+    FixedText<50> custodian;
+    FixedText<50> manager;  ///< who manages its money
+    FixedText<50> investmentGoal;
+    std::uint8_t reserved3[58] = {};
+};
+
+/// One fund company in "fundcomp.rep".
+struct FundCompanyRecord {
+    FixedText<8> code;
+    FixedText<50> name;
+    FixedText<20> legalPerson;
+    FixedText<20> generalManager;
+    FixedText<50> registeredAddress;
+    FixedText<50> officeAddress;
+    FixedText<24> telephone;
+    FixedText<24> fax;
+    FixedText<64> website;
+};
+
+/// A fund's net value and shares at a report date, in "fund_hj\hj<system code>.rid". Money in yuan.
+struct FundValueRecord {
+    FixedText<8> systemCode;
+    std::int32_t reserved = 0;
+    std::int32_t date = 0;  ///< of the report, yyyymmdd
+    std::int32_t reserved2 = 0;
+    std::int32_t announced = 0;  ///< yyyymmdd
+    std::uint8_t reserved3[8] = {};
+    double netValue = 0;
+    double shares = 0;
+    double stockValue = 0;
+    double stockBought = 0, stockSold = 0;  ///< in the period
+    double subscribed = 0, redeemed = 0;    ///< shares, in the period
+    std::uint8_t reserved4[36] = {};
+    float unitValue = 0;  ///< worked out by the reader: net value per share
+    std::uint8_t reserved5[24] = {};
+};
+
+/// One holding of a fund's portfolio at a report date, in "fund_hj\hj<system code>.rep": a share or a bond of the
+/// category `part`. Money in yuan.
+struct FundPortfolioRecord {
+    std::int32_t reserved = 0;
+    FixedText<4> part;  ///< "01" the first category
+    FixedText<8> fundCode;
+    std::int32_t date = 0;  ///< yyyymmdd
+    FixedText<4> market;
+    FixedText<8> code;
+    std::uint8_t reserved2[4] = {};
+    FixedText<36> name;
+    double shares = 0;
+    double value = 0;
+    std::int32_t reserved3 = 0;
+    float netValueShare = 0;  ///< of the fund's net value, a fraction
+    std::uint8_t reserved4[8] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(FundCategoryRecord) == 40 && offsetof(FundCategoryRecord, name) == 4);
+static_assert(sizeof(FundProfileRecord) == 512 && offsetof(FundProfileRecord, systemCode) == 8 &&
+              offsetof(FundProfileRecord, name) == 16 && offsetof(FundProfileRecord, type) == 36 &&
+              offsetof(FundProfileRecord, style) == 56 && offsetof(FundProfileRecord, feature) == 72 &&
+              offsetof(FundProfileRecord, tradingCode) == 138 && offsetof(FundProfileRecord, fullName) == 186 &&
+              offsetof(FundProfileRecord, sponsor) == 236 && offsetof(FundProfileRecord, founded) == 288 &&
+              offsetof(FundProfileRecord, firstShares) == 296 && offsetof(FundProfileRecord, custodian) == 304);
+static_assert(sizeof(FundCompanyRecord) == 310 && offsetof(FundCompanyRecord, website) == 246);
+static_assert(sizeof(FundValueRecord) == 152 && offsetof(FundValueRecord, date) == 12 &&
+              offsetof(FundValueRecord, announced) == 20 && offsetof(FundValueRecord, netValue) == 32 &&
+              offsetof(FundValueRecord, redeemed) == 80 && offsetof(FundValueRecord, unitValue) == 124);
+static_assert(sizeof(FundPortfolioRecord) == 104 && offsetof(FundPortfolioRecord, date) == 16 &&
+              offsetof(FundPortfolioRecord, code) == 24 && offsetof(FundPortfolioRecord, name) == 36 &&
+              offsetof(FundPortfolioRecord, shares) == 72 && offsetof(FundPortfolioRecord, value) == 80);
+
+/// The fund files below the data root.
+inline constexpr std::string_view kFundCategoryFile = "basedata\\fund\\Funddef.rep",
+                                  kFundProfileFile = "basedata\\fund\\FundCode.rep",
+                                  kFundCompanyFile = "basedata\\fund\\fundcomp.rep";
+/// A fund's net values, and its portfolio, by its system code.
+inline std::string FundValueFile(std::string_view systemCode)
+{
+    return std::string("basedata\\fund\\fund_hj\\hj").append(systemCode).append(".rid");
+}
+inline std::string FundPortfolioFile(std::string_view systemCode)
+{
+    return std::string("basedata\\fund\\fund_hj\\hj").append(systemCode).append(".rep");
+}
+
 /// The rankings, by their report kind.
 enum FundRanking : int {
     FundHoldingStatistics = 700,
