@@ -319,7 +319,8 @@ void CVQView_BaseView::RebuildSections()
 {
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
-    m_sections = m_showsFund ? FundSections(m_fundFigures.categories) : WithUserTables(m_userTables, m_infoClasses);
+    m_treeCategories = m_fundFigures.categories;
+    m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
 }

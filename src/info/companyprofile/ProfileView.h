@@ -154,6 +154,8 @@ private:
     std::vector<info::InfoDefRecord> m_infoClasses;
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
+    /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
+    std::vector<FundCategoryRecord> m_treeCategories;
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;

@@ -175,5 +175,50 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     EXPECT_TRUE(std::ranges::is_sorted(industries, {}, [](const FundRankRecord& each) { return each.code.view(); }));
 }
 
+TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
+{
+    // The listed fund that the companies' largest holders name: its portfolio holds what their files say it holds.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("SH", "500001");
+    EXPECT_TRUE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+    // The fund's categories come from the server and take the place of the built-in rows.
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && !view.Fund().categories.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::any_of(view.Sections(),
+                                   [](const Section& section) { return section.name == "股票投资组合（行业）"; });
+    }));
+    EXPECT_EQ(std::ranges::count_if(view.Sections(), [](const Section& section) { return section.number / 100 == 15; }),
+              1 + std::ssize(view.Fund().categories));
+    ASSERT_TRUE(WaitUntil([&] { return !view.Fund().values.empty() && !view.Fund().portfolio.empty(); }));
+    view.ShowSection(SectionNo::FundSummary);
+    EXPECT_TRUE(Shows("基金管理人"));
+    EXPECT_TRUE(Shows("股票持仓明细"));
+    view.ShowSection(SectionNo::FundValues);
+    EXPECT_TRUE(Shows("单位净值"));
+    view.ShowSection(SectionNo::FirstFundCategory);
+    EXPECT_TRUE(Shows("合计"));
+    EXPECT_TRUE(Shows("上期"));
+    // A holding of the portfolio is the fund's line in that company's "持仓基金".
+    const FundPortfolioRecord& held = view.Fund().portfolio.front();
+    const std::string company(held.code.view());
+    view.ShowSection(SectionNo::FundCompanies);
+    EXPECT_TRUE(Shows("基金管理有限公司"));
+    for (const Section& section : view.Sections()) {
+        if (section.number % 1000 >= 200 && section.number % 1000 < 300)
+            continue;
+        view.ShowSection(section.number);
+        EXPECT_EQ(view.Section(), section.number);
+    }
+    view.ShowSecurity(std::string(held.market.view()), company);
+    EXPECT_FALSE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
+    view.ShowSection(SectionNo::HoldingFunds);
+    EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+}
+
 }  // namespace
 }  // namespace tt::profile
