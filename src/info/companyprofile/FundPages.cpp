@@ -95,6 +95,33 @@ void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfol
     page.EndTable();
 }
 
+/// Net values and shares, a line a report, or a line a fund when `funds`.
+void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
+{
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "基金净值(元)", "基金份额",
+                     "单位净值", "净值变化%", "单位净值变化%", "本期申购", "本期赎回", "本期净申购", "份额变化%",
+                     "净值变化", "份额变化"});
+    for (const FundRowRecord& row : rows)
+        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
+                  Format("%.2f", row.netValue), WithThousands(row.shares), Format("%.4f", row.unitValue),
+                  Ratio(row.netValueChangeRatio), Ratio(row.unitValueChangeRatio), WithThousands(row.subscribed),
+                  WithThousands(row.redeemed), WithThousands(row.netSubscribed), Ratio(row.shareChangeRatio),
+                  Format("%.2f", row.netValueChange), WithThousands(row.shareChange)});
+    page.EndTable();
+}
+
+/// The stock investment, a line a report, or a line a fund when `funds`.
+void InvestmentTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
+{
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "股票市值(元)", "股票市值变化%",
+                     "股票投资比例", "股票买入合计", "股票卖出合计", "周转率"});
+    for (const FundRowRecord& row : rows)
+        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
+                  Format("%.2f", row.stockValue), Ratio(row.stockValueChangeRatio), Ratio(row.stockRatio),
+                  Format("%.2f", row.stockBought), Format("%.2f", row.stockSold), Ratio(row.turnover)});
+    page.EndTable();
+}
+
 double NetValueAt(std::span<const FundValueRecord> values, int date)
 {
     const auto found = std::ranges::find(values, date, &FundValueRecord::date);
@@ -102,31 +129,6 @@ double NetValueAt(std::span<const FundValueRecord> values, int date)
 }
 
 }  // namespace
-
-std::vector<FundValueLine> FundValueLines(std::span<const FundValueRecord> records)
-{
-    std::vector<FundValueRecord> ordered(records.begin(), records.end());
-    std::ranges::stable_sort(ordered, {}, &FundValueRecord::date);
-    std::vector<FundValueLine> lines;
-    for (FundValueRecord record : ordered) {
-        record.unitValue = record.shares != 0 ? static_cast<float>(record.netValue / record.shares) : 0.0f;
-        FundValueLine line{.record = record, .netSubscribed = record.subscribed - record.redeemed};
-        line.stockRatio = PerCentOf(record.stockValue, record.netValue);
-        line.turnover = PerCentOf(record.stockSold, record.netValue);
-        if (!lines.empty()) {
-            const FundValueRecord& before = lines.back().record;
-            line.netValueChange = record.netValue - before.netValue;
-            line.shareChange = record.shares - before.shares;
-            line.netValueChangeRatio = PerCentOf(line.netValueChange, before.netValue);
-            line.shareChangeRatio = PerCentOf(line.shareChange, before.shares);
-            line.unitValueChangeRatio = PerCentOf(record.unitValue - before.unitValue, before.unitValue);
-            line.stockValueChangeRatio = PerCentOf(record.stockValue - before.stockValue, before.stockValue);
-        }
-        lines.push_back(line);
-    }
-    std::ranges::reverse(lines);
-    return lines;
-}
 
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund)
 {
@@ -149,14 +151,13 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
               company ? WebLink(company->website.view(), company->name.view()) : "", Text(figures.profile->manager),
               Text(figures.profile->custodian)});
     page.EndTable();
-    const std::vector<FundValueLine> lines = FundValueLines(figures.values);
+    const std::vector<FundRowRecord> lines = FundRows(figures.values, fund.code, fund.name);
     if (!lines.empty()) {
-        const FundValueLine& newest = lines.front();
-        page.Heading(Format("%s 净值和份额", DateText(newest.record.date)));
+        const FundRowRecord& newest = lines.front();
+        page.Heading(Format("%s 净值和份额", DateText(newest.date)));
         page.BeginTable({"基金净值(元)", "基金份额", "单位净值", "单位净值变化%", "股票投资比例"});
-        page.Row({Format("%.2f", newest.record.netValue), WithThousands(newest.record.shares),
-                  Format("%.4f", newest.record.unitValue), Ratio(newest.unitValueChangeRatio),
-                  Ratio(newest.stockRatio)});
+        page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
+                  Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
         page.EndTable();
         if (const std::vector<int> dates = PortfolioDates(figures.portfolio, "01"); !dates.empty()) {
             page.Heading(Format("%s 股票持仓明细", DateText(dates.front())));
@@ -180,39 +181,22 @@ std::string FundProfilePage(const ShownSecurity& fund, const FundFigures& figure
 std::string FundValuesPage(const ShownSecurity& fund, const FundFigures& figures)
 {
     HtmlPage page(Title(fund, "净值和份额"));
-    const std::vector<FundValueLine> lines = FundValueLines(figures.values);
-    if (lines.empty()) {
+    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
+    if (rows.empty())
         NoFigures(page);
-        return page.Finish();
-    }
-    page.BeginTable({"日期", "基金净值(元)", "基金份额", "单位净值", "净值变化%", "单位净值变化%", "本期申购",
-                     "本期赎回", "本期净申购", "份额变化%", "净值变化", "份额变化", "公告日期"});
-    for (const FundValueLine& line : lines)
-        page.Row({DateText(line.record.date), Format("%.2f", line.record.netValue), WithThousands(line.record.shares),
-                  Format("%.4f", line.record.unitValue), Ratio(line.netValueChangeRatio),
-                  Ratio(line.unitValueChangeRatio), WithThousands(line.record.subscribed),
-                  WithThousands(line.record.redeemed), WithThousands(line.netSubscribed), Ratio(line.shareChangeRatio),
-                  Format("%.2f", line.netValueChange), WithThousands(line.shareChange),
-                  DateText(line.record.announced)});
-    page.EndTable();
+    else
+        ValueTable(page, rows, false);
     return page.Finish();
 }
 
 std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& figures)
 {
     HtmlPage page(Title(fund, "股票投资"));
-    const std::vector<FundValueLine> lines = FundValueLines(figures.values);
-    if (lines.empty()) {
+    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
+    if (rows.empty())
         NoFigures(page);
-        return page.Finish();
-    }
-    page.BeginTable({"日期", "股票市值(元)", "股票市值变化%", "股票投资比例", "股票买入合计", "股票卖出合计", "周转率",
-                     "公告日期"});
-    for (const FundValueLine& line : lines)
-        page.Row({DateText(line.record.date), Format("%.2f", line.record.stockValue), Ratio(line.stockValueChangeRatio),
-                  Ratio(line.stockRatio), Format("%.2f", line.record.stockBought),
-                  Format("%.2f", line.record.stockSold), Ratio(line.turnover), DateText(line.record.announced)});
-    page.EndTable();
+    else
+        InvestmentTable(page, rows, false);
     return page.Finish();
 }
 
@@ -240,6 +224,48 @@ std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figu
         PortfolioTable(page, figures.portfolio, code, *older, NetValueAt(figures.values, *older));
     }
     page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
+    return page.Finish();
+}
+
+std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title)
+{
+    HtmlPage page(title);
+    std::set<int, std::greater<>> dates;
+    for (const FundRowRecord& row : figures.table)
+        dates.insert(row.date);
+    if (dates.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    // The newest report, then the one before.
+    for (auto date = dates.begin(); date != dates.end() && std::distance(dates.begin(), date) < 2; ++date) {
+        std::vector<FundRowRecord> rows;
+        std::ranges::copy_if(figures.table, std::back_inserter(rows),
+                             [&](const FundRowRecord& row) { return row.date == *date; });
+        std::ranges::stable_sort(rows, std::greater{}, stocks ? &FundRowRecord::stockValue : &FundRowRecord::netValue);
+        page.Heading(Format(date == dates.begin() ? "%s %s" : "上期（%s）%s", DateText(*date), title));
+        (stocks ? InvestmentTable : ValueTable)(page, rows, true);
+    }
+    return page.Finish();
+}
+
+std::string FundProfilesPage(const FundFigures& figures, std::string_view title)
+{
+    HtmlPage page(title);
+    if (figures.funds.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    page.BeginTable({"序号", "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
+                     "首募份额(亿)", "发起人", "托管人", "系统代码"});
+    for (int n = 0; n < std::ssize(figures.funds); ++n) {
+        const FundProfileRecord& fund = figures.funds[n];
+        page.Row({Format("%d", n + 1), Text(fund.tradingCode), Text(fund.name), Text(fund.fullName), Text(fund.type),
+                  Text(fund.style), Text(fund.feature), DateText(fund.founded),
+                  Format("%.4f", static_cast<double>(fund.firstShares) / 1e8), Text(fund.sponsor), Text(fund.custodian),
+                  Text(fund.systemCode)});
+    }
+    page.EndTable();
     return page.Finish();
 }
 

@@ -21,18 +21,8 @@ struct FundFigures {
     std::vector<FundValueRecord> values;   ///< of the shown fund, in any order
     std::vector<FundPortfolioRecord> portfolio;
     std::vector<FundCategoryRecord> categories;
+    std::vector<FundRowRecord> table;  ///< every fund's reports
 };
-
-/// One report of a fund with its changes since the report before. Ratios are per cent, 0 where there is nothing to
-/// compare with.
-struct FundValueLine {
-    FundValueRecord record;
-    double netValueChange = 0, shareChange = 0, netSubscribed = 0;
-    double netValueChangeRatio = 0, unitValueChangeRatio = 0, shareChangeRatio = 0;
-    double stockValueChangeRatio = 0, stockRatio = 0, turnover = 0;
-};
-/// The reports of a fund, newest first, their unit values worked out.
-std::vector<FundValueLine> FundValueLines(std::span<const FundValueRecord> records);
 
 /// The company that manages a fund, or null.
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund);
@@ -44,6 +34,11 @@ std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& fig
 /// The holdings of one category of the portfolio at a date (the newest when 0) and at the date before.
 std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figures, int part, std::string_view title,
                               int date);
+/// Every fund's net value and shares (`stocks` false), or its stock investment, at the newest report and the one
+/// before.
+std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title);
+/// The profiles of every fund.
+std::string FundProfilesPage(const FundFigures& figures, std::string_view title);
 /// Every fund company with the funds that it manages.
 std::string FundCompaniesPage(const FundFigures& figures);
 

@@ -451,6 +451,7 @@ void CVQView_BaseView::ReadFundFigures()
     read(kFundProfileFile, fund.funds);
     read(kFundCompanyFile, fund.companies);
     read(kFundCategoryFile, fund.categories);
+    read(kFundTableFile, fund.table);
     if (fund.categories.size() > kMostFundCategories)
         fund.categories.resize(kMostFundCategories);
     // A listed fund is found by its trading code; its files are named by its system code.
@@ -467,10 +468,11 @@ void CVQView_BaseView::ReadFundFigures()
 
 void CVQView_BaseView::RequestFundFiles()
 {
-    auto& [profiles, companies, categories, values, portfolio] = m_fundFileRequests;
+    auto& [profiles, companies, categories, table, values, portfolio] = m_fundFileRequests;
     Request(profiles, std::string(kFundProfileFile));
     Request(companies, std::string(kFundCompanyFile));
     Request(categories, std::string(kFundCategoryFile));
+    Request(table, std::string(kFundTableFile));
     if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
         Request(values, FundValueFile(m_fundFigures.profile->systemCode.view()));
         Request(portfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
@@ -480,7 +482,8 @@ void CVQView_BaseView::RequestFundFiles()
 void CVQView_BaseView::ReadFigures()
 {
     if (m_showsFund) {
-        m_figures = {};
+        // A fund's distributions are the quote service's, as a company's are.
+        m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
         ReadFundFigures();
         m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
         return;
@@ -565,6 +568,11 @@ std::string CVQView_BaseView::SectionPage() const
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
+    case FundDividends: return DividendsPage(m_security, m_figures);
+    case FundTableValues:
+    case FundTableStocks:
+        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "");
+    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况");
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:

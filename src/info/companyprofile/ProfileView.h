@@ -164,9 +164,10 @@ private:
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
                       m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
                       m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
-    /// The fund files: profiles, companies, categories, the fund's net values and its portfolio.
-    std::array<quotes::RequestId, 5> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,
-                                                        quotes::kNoRequest, quotes::kNoRequest};
+    /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
+    /// portfolio.
+    std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,
+                                                        quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest};
 };
 
 }  // namespace tt::profile

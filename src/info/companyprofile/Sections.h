@@ -51,6 +51,9 @@ enum : int {
     FundInvestment = 1402,
     FirstFundCategory = 1501,
     EndFundCategories = 1600,
+    FundTableValues = 1601,
+    FundTableStocks = 1602,
+    FundProfiles = 1650,
     FundCompanies = 1700,
 };
 }

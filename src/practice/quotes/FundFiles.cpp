@@ -71,10 +71,9 @@ FundProfileRecord Profile(std::string_view code, std::string_view name, const Se
     return fund;
 }
 
-/// The close of a security on the last trading day on or before a date; 0 before its first.
-double CloseOn(const Market& market, int id, int date)
+/// The close on the last trading day on or before a date, of a security's plans; 0 before its first.
+double CloseOn(const Market& market, std::span<const DayPlan> plans, int date)
 {
-    const std::vector<DayPlan> plans = market.Plans(id);
     const auto traded =
         std::ranges::upper_bound(plans, date, {}, [&](const DayPlan& plan) { return market.Dates()[plan.day]; });
     return traded == plans.begin() ? 0 : static_cast<double>((traded - 1)->close) / Yuan;
@@ -88,14 +87,19 @@ void AddPortfolios(Funds& funds, const Market& market)
         const Security& stock = market.Securities()[id];
         if (!stock.IsAShare())
             continue;
-        for (const FundHolding& holding : FundHoldings(market, id)) {
+        const std::vector<FundHolding> holdings = FundHoldings(market, id);
+        if (holdings.empty())
+            continue;
+        // A security's plans are made afresh on each call: once for all its holdings.
+        const std::vector<DayPlan> plans = market.Plans(id);
+        for (const FundHolding& holding : holdings) {
             FundPortfolioRecord record{.date = holding.date, .shares = static_cast<double>(holding.shares)};
             record.part = "01";
             record.fundCode = holding.fundCode;
             record.market = stock.exchange == Exchange::Shanghai ? "SH" : "SZ";
             record.code = stock.code;
             record.name = stock.name;
-            record.value = record.shares * CloseOn(market, id, holding.date);
+            record.value = record.shares * CloseOn(market, plans, holding.date);
             funds.portfolios[holding.fundCode].push_back(record);
             if (std::ranges::find(funds.profiles, std::string_view(holding.fundCode), [](const FundProfileRecord& p) {
                     return p.systemCode.view();
@@ -128,6 +132,13 @@ void AddIndustries(std::vector<FundPortfolioRecord>& portfolio, const Market& ma
         portfolio.push_back(line);
 }
 
+/// A report is announced on the 25th of the month after its date.
+int AnnouncedAfter(int date)
+{
+    const int year = date / 10000, month = date / 100 % 100;
+    return month == 12 ? (year + 1) * 10000 + 125 : year * 10000 + (month + 1) * 100 + 25;
+}
+
 /// A fund's net value, shares and trading at each of its report dates. Its stocks are most of its money; a listed
 /// fund's unit value is about its price.
 std::vector<FundValueRecord> Values(const Market& market, const FundProfileRecord& fund,
@@ -146,17 +157,18 @@ std::vector<FundValueRecord> Values(const Market& market, const FundProfileRecor
             ? -1
             : market.Find(fund.tradingCode.view().starts_with('5') ? Exchange::Shanghai : Exchange::Shenzhen,
                           fund.tradingCode.view());
+    const std::vector<DayPlan> plans = listed >= 0 ? market.Plans(listed) : std::vector<DayPlan>();
     Dice dice = Dice(0).For(fund.systemCode.view());
     const double stockPart = dice.Between(0.55, 0.9);
     std::vector<FundValueRecord> values;
     for (const auto& [date, stocks] : stockValue) {
-        FundValueRecord value{.date = date, .announced = date % 10000 == 1231 ? date + 8900 : date + 25};
+        FundValueRecord value{.date = date, .announced = AnnouncedAfter(date)};
         value.systemCode = fund.systemCode;
         value.stockValue = stocks;
         value.netValue =
             stocks > 0 ? stocks / stockPart : static_cast<double>(fund.firstShares) * dice.Between(0.9, 1.3);
-        const double unit =
-            listed >= 0 && CloseOn(market, listed, date) > 0 ? CloseOn(market, listed, date) : dice.Between(0.9, 1.6);
+        const double close = CloseOn(market, plans, date);
+        const double unit = close > 0 ? close : dice.Between(0.9, 1.6);
         value.shares = std::round(value.netValue / unit);
         if (!values.empty()) {
             const FundValueRecord& before = values.back();
@@ -234,6 +246,15 @@ void OfferFundFiles(PracticeFolder& folder, const Market& market)
         for (const auto& [part, name] : kCategories)
             categories.push_back({.part = part, .name = name});
         return profile::LocalFileBytes(std::span<const profile::FundCategoryRecord>(categories));
+    });
+    folder.Offer(profile::kFundTableFile, [funds] {
+        std::vector<profile::FundRowRecord> table;
+        for (const FundProfileRecord& fund : funds().profiles)
+            if (!fund.tradingCode.view().empty())
+                std::ranges::move(profile::FundRows(funds().values.at(fund.systemCode.str()), fund.tradingCode.view(),
+                                                    fund.name.view()),
+                                  std::back_inserter(table));
+        return profile::LocalFileBytes(std::span<const profile::FundRowRecord>(table));
     });
     folder.OfferBelow("basedata\\fund\\fund_hj\\", [funds](std::string_view rest) -> std::optional<Bytes> {
         if (auto values = FundFile(funds().values, rest, ".rid"))

@@ -48,26 +48,28 @@ FundValueRecord Value(int date, double netValue, double shares, double stockValu
 
 TEST(FundValues, EachReportIsComparedWithTheOneBefore)
 {
-    // Given out of order: the lines are newest first, each compared with the report before it in time.
+    // Given out of order: the rows are newest first, each compared with the report before it in time.
     const std::vector<FundValueRecord> records = {Value(20260630, 1.32e9, 1.1e9, 9e8, 1e8),
                                                   Value(20260331, 1.2e9, 1e9, 1e9, 0), Value(20260930, 0, 0, 0, 0)};
-    const std::vector<FundValueLine> lines = FundValueLines(records);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].record.date, 20260930);
-    const FundValueLine& june = lines[1];
-    EXPECT_FLOAT_EQ(june.record.unitValue, 1.2f);
+    const std::vector<FundRowRecord> rows = FundRows(records, "500001", "基金");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].date, 20260930);
+    EXPECT_EQ(rows[0].code, "500001");
+    const FundRowRecord& june = rows[1];
+    EXPECT_FLOAT_EQ(june.unitValue, 1.2f);
     EXPECT_DOUBLE_EQ(june.netValueChange, 1.2e8);
-    EXPECT_NEAR(june.netValueChangeRatio, 10, 1e-9);
-    EXPECT_NEAR(june.shareChangeRatio, 10, 1e-9);
+    EXPECT_DOUBLE_EQ(june.shareChange, 1e8);
+    EXPECT_NEAR(june.netValueChangeRatio, 10, 1e-4);
+    EXPECT_NEAR(june.shareChangeRatio, 10, 1e-4);
     EXPECT_NEAR(june.unitValueChangeRatio, 0, 1e-4);
-    EXPECT_NEAR(june.stockValueChangeRatio, -10, 1e-9);
-    EXPECT_NEAR(june.stockRatio, 9e8 * 100 / 1.32e9, 1e-9);
-    EXPECT_NEAR(june.turnover, 1e8 * 100 / 1.32e9, 1e-9);
+    EXPECT_NEAR(june.stockValueChangeRatio, -10, 1e-4);
+    EXPECT_NEAR(june.stockRatio, 9e8 * 100 / 1.32e9, 1e-4);
+    EXPECT_NEAR(june.turnover, 1e8 * 100 / 1.32e9, 1e-4);
     // No shares, no net value, nothing before: no ratio divides by zero.
-    EXPECT_EQ(lines[0].record.unitValue, 0);
-    EXPECT_EQ(lines[0].stockRatio, 0);
-    EXPECT_EQ(lines[2].netValueChangeRatio, 0);
-    EXPECT_NEAR(lines[0].netValueChangeRatio, -100, 1e-9);
+    EXPECT_EQ(rows[0].unitValue, 0);
+    EXPECT_EQ(rows[0].stockRatio, 0);
+    EXPECT_EQ(rows[2].netValueChangeRatio, 0);
+    EXPECT_NEAR(rows[0].netValueChangeRatio, -100, 1e-4);
 }
 
 TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)

@@ -193,9 +193,9 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     }));
     EXPECT_EQ(std::ranges::count_if(view.Sections(), [](const Section& section) { return section.number / 100 == 15; }),
               1 + std::ssize(view.Fund().categories));
+    // The page follows the files as they come.
+    EXPECT_TRUE(WaitUntil([] { return Shows("基金管理人") && Shows("股票持仓明细"); }));
     ASSERT_TRUE(WaitUntil([&] { return !view.Fund().values.empty() && !view.Fund().portfolio.empty(); }));
-    view.ShowSection(SectionNo::FundSummary);
-    EXPECT_TRUE(Shows("基金管理人"));
     EXPECT_TRUE(Shows("股票持仓明细"));
     view.ShowSection(SectionNo::FundValues);
     EXPECT_TRUE(Shows("单位净值"));
@@ -207,6 +207,11 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     const std::string company(held.code.view());
     view.ShowSection(SectionNo::FundCompanies);
     EXPECT_TRUE(Shows("基金管理有限公司"));
+    // The table of every fund lists this one among the others, at the newest report and the one before.
+    view.ShowSection(SectionNo::FundTableValues);
+    EXPECT_TRUE(WaitUntil([] { return Shows("上期") && Shows("500001"); }));
+    view.ShowSection(SectionNo::FundProfiles);
+    EXPECT_TRUE(Shows("契约型封闭式"));
     for (const Section& section : view.Sections()) {
         if (section.number % 1000 >= 200 && section.number % 1000 < 300)
             continue;

@@ -6,10 +6,12 @@
 #include "base/FixedText.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tt::profile {
 
@@ -139,6 +141,22 @@ struct FundPortfolioRecord {
     float netValueShare = 0;  ///< of the fund's net value, a fraction
     std::uint8_t reserved4[8] = {};
 };
+/// One fund's report with its changes since the report before, as the table of all funds "hold_TZ.rep" holds it.
+/// Money in yuan; ratios are per cent, 0 where there is nothing to compare with.
+struct FundRowRecord {
+    std::int32_t date = 0;  ///< of the report, yyyymmdd
+    FixedText<8> code;      ///< its trading code
+    FixedText<20> name;
+    std::int32_t announced = 0;
+    std::int32_t reserved = 0;
+    FixedText<8> systemCode;
+    double netValue = 0, shares = 0, netValueChange = 0, shareChange = 0;
+    double subscribed = 0, redeemed = 0, netSubscribed = 0;
+    double stockValue = 0, stockBought = 0, stockSold = 0;
+    double topTenValue = 0;
+    float unitValue = 0, unitValueChangeRatio = 0, netValueChangeRatio = 0, shareChangeRatio = 0;
+    float stockValueChangeRatio = 0, stockRatio = 0, turnover = 0, topTenRatio = 0;
+};
 #pragma pack(pop)
 static_assert(sizeof(FundCategoryRecord) == 40 && offsetof(FundCategoryRecord, name) == 4);
 static_assert(sizeof(FundProfileRecord) == 512 && offsetof(FundProfileRecord, systemCode) == 8 &&
@@ -151,6 +169,12 @@ static_assert(sizeof(FundCompanyRecord) == 310 && offsetof(FundCompanyRecord, we
 static_assert(sizeof(FundValueRecord) == 152 && offsetof(FundValueRecord, date) == 12 &&
               offsetof(FundValueRecord, announced) == 20 && offsetof(FundValueRecord, netValue) == 32 &&
               offsetof(FundValueRecord, redeemed) == 80 && offsetof(FundValueRecord, unitValue) == 124);
+static_assert(sizeof(FundRowRecord) == 168 && offsetof(FundRowRecord, code) == 4 &&
+              offsetof(FundRowRecord, name) == 12 && offsetof(FundRowRecord, announced) == 32 &&
+              offsetof(FundRowRecord, systemCode) == 40 && offsetof(FundRowRecord, netValue) == 48 &&
+              offsetof(FundRowRecord, subscribed) == 80 && offsetof(FundRowRecord, stockValue) == 104 &&
+              offsetof(FundRowRecord, topTenValue) == 128 && offsetof(FundRowRecord, unitValue) == 136 &&
+              offsetof(FundRowRecord, shareChangeRatio) == 148 && offsetof(FundRowRecord, turnover) == 160);
 static_assert(sizeof(FundPortfolioRecord) == 104 && offsetof(FundPortfolioRecord, date) == 16 &&
               offsetof(FundPortfolioRecord, code) == 24 && offsetof(FundPortfolioRecord, name) == 36 &&
               offsetof(FundPortfolioRecord, shares) == 72 && offsetof(FundPortfolioRecord, value) == 80);
@@ -167,6 +191,52 @@ inline std::string FundValueFile(std::string_view systemCode)
 inline std::string FundPortfolioFile(std::string_view systemCode)
 {
     return std::string("basedata\\fund\\fund_hj\\hj").append(systemCode).append(".rep");
+}
+
+/// The table of every fund's reports.
+inline constexpr std::string_view kFundTableFile = "basedata\\fund\\hold_TZ.rep";
+
+/// The reports of one fund, newest first, each compared with the report before it in time; `code` and `name` are
+/// the fund's.
+inline std::vector<FundRowRecord> FundRows(std::span<const FundValueRecord> records, std::string_view code,
+                                           std::string_view name)
+{
+    const auto perCent = [](double part, double whole) {
+        return whole != 0 ? static_cast<float>(part * 100 / whole) : 0.0f;
+    };
+    std::vector<FundValueRecord> ordered(records.begin(), records.end());
+    std::ranges::stable_sort(ordered, {}, &FundValueRecord::date);
+    std::vector<FundRowRecord> rows;
+    for (const FundValueRecord& record : ordered) {
+        FundRowRecord row{.date = record.date,
+                          .announced = record.announced,
+                          .netValue = record.netValue,
+                          .shares = record.shares,
+                          .subscribed = record.subscribed,
+                          .redeemed = record.redeemed,
+                          .netSubscribed = record.subscribed - record.redeemed,
+                          .stockValue = record.stockValue,
+                          .stockBought = record.stockBought,
+                          .stockSold = record.stockSold};
+        row.code = code;
+        row.name = name;
+        row.systemCode = record.systemCode;
+        row.unitValue = record.shares != 0 ? static_cast<float>(record.netValue / record.shares) : 0.0f;
+        row.stockRatio = perCent(record.stockValue, record.netValue);
+        row.turnover = perCent(record.stockSold, record.netValue);
+        if (!rows.empty()) {
+            const FundRowRecord& before = rows.back();
+            row.netValueChange = record.netValue - before.netValue;
+            row.shareChange = record.shares - before.shares;
+            row.netValueChangeRatio = perCent(row.netValueChange, before.netValue);
+            row.shareChangeRatio = perCent(row.shareChange, before.shares);
+            row.unitValueChangeRatio = perCent(row.unitValue - before.unitValue, before.unitValue);
+            row.stockValueChangeRatio = perCent(record.stockValue - before.stockValue, before.stockValue);
+        }
+        rows.push_back(row);
+    }
+    std::ranges::reverse(rows);
+    return rows;
 }
 
 /// The rankings, by their report kind.
