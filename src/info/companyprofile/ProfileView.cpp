@@ -40,6 +40,8 @@ enum : UINT {
 };
 }
 constexpr int kMostRecords = 360;
+/// The most of a text file that one item of its index shows.
+constexpr std::size_t kMostTextPart = 1 << 20;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
 constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
@@ -229,6 +231,7 @@ int CVQView_BaseView::OnCreate()
 void CVQView_BaseView::OnDestroy()
 {
     quotes::ReleaseRequest(m_textRequest);
+    quotes::ReleaseRequest(m_textIndexRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
     quotes::ReleaseRequest(m_profileRequest);
@@ -252,7 +255,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
         m_section = fund ? kFirstFundSection : kFirstStockSection;
     const bool treeChanges = fund != m_showsFund;
     m_showsFund = fund;
-    m_holderDate = m_reportDate = 0;
+    m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
     ReadFigures();
     RequestFiles();
@@ -423,7 +426,10 @@ void CVQView_BaseView::ShowSection(int section)
 
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
-    if (const auto name = LinkArgument(address, kHolderLink)) {
+    if (const auto item = LinkArgument(address, kTextItemLink)) {
+        m_textItem = ToInt(*item);
+        Present();
+    } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
     } else if (const auto searched = LinkArgument(address, kSearchLink)) {
@@ -481,6 +487,9 @@ void CVQView_BaseView::RequestFundFiles()
 
 void CVQView_BaseView::ReadFigures()
 {
+    m_textItems = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market)
+                      ? info::ReadInfoFile('\0', "..\\" + TextIndexFile())
+                      : std::vector<info::InfoItem>();
     if (m_showsFund) {
         // A fund's distributions are the quote service's, as a company's are.
         m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
@@ -507,6 +516,11 @@ std::string CVQView_BaseView::TextFile() const
     return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
 }
 
+std::string CVQView_BaseView::TextIndexFile() const
+{
+    return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
+}
+
 void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
 {
     if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
@@ -522,6 +536,7 @@ void CVQView_BaseView::RequestFiles()
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
     Request(m_textRequest, TextFile());
+    Request(m_textIndexRequest, TextIndexFile());
     if (m_showsFund) {
         RequestFundFiles();
         return;
@@ -542,10 +557,24 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 {
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return std::nullopt;
-    const auto path = ResolvePath(TextFile());
+    if (m_textItems.empty()) {
+        const auto path = ResolvePath(TextFile());
+        Result<Bytes> content = path ? ReadFile(*path) : Result<Bytes>(Bytes());
+        if (!path || !content)
+            return std::nullopt;
+        return std::string(content->begin(), content->end());
+    }
+    // An item of the index is a part of a file that the server names below the data root.
+    const info::InfoItem& item = m_textItems[std::clamp<std::size_t>(m_textItem, 0, m_textItems.size() - 1)];
+    constexpr std::string_view kServerPrefix = "..\\";
+    const std::string_view named = item.filePath.view();
+    const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
     if (!path)
         return std::nullopt;
-    Result<Bytes> content = ReadFile(*path);
+    const Result<Bytes> content =
+        item.WholeFile() ? ReadFile(*path)
+                         : ReadFileRange(*path, static_cast<std::uint64_t>(std::max(item.textOffset, 0)),
+                                         std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart));
     if (!content)
         return std::nullopt;
     return std::string(content->begin(), content->end());
@@ -563,7 +592,14 @@ std::string CVQView_BaseView::SectionPage() const
     }
     switch (m_section) {
     case Text:
-    case FirstFund + Text: return TextPage(m_security, ReadText());
+    case FirstFund + Text: {
+        if (m_textItems.empty())
+            return TextPage(m_security, ReadText());
+        std::vector<std::string> titles;
+        for (const info::InfoItem& item : m_textItems)
+            titles.push_back(item.title.str());
+        return TextIndexPage(m_security, titles, std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1), ReadText());
+    }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
@@ -672,6 +708,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         const auto* notice = quotes::AnswerNotice::From(argument);
         if (notice && notice->request == m_textRequest)
             quotes::ReleaseRequest(m_textRequest);
+        else if (notice && notice->request == m_textIndexRequest)
+            quotes::ReleaseRequest(m_textIndexRequest);
         else if (notice && notice->request == m_holderRequest)
             quotes::ReleaseRequest(m_holderRequest);
         else if (notice && notice->request == m_reportRequest)

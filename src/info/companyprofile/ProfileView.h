@@ -141,6 +141,7 @@ private:
     std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
     std::optional<std::string> ReadText() const;
     std::string TextFile() const;
+    std::string TextIndexFile() const;
 
     SectionTree m_tree;
     PagePane m_page;
@@ -159,11 +160,14 @@ private:
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;
-    std::string m_holder;  ///< whose history the holder page shows; empty for the list
+    std::string m_holder;                     ///< whose history the holder page shows; empty for the list
+    std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
+    int m_textItem = 0;
     RequestThrottle m_throttle;
-    quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
-                      m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
+    quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
+                      m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
+                      m_profileRequest = quotes::kNoRequest, m_fundRequest = quotes::kNoRequest,
+                      m_infoRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

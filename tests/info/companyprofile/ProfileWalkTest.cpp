@@ -28,7 +28,7 @@ protected:
     }
 
     test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
+                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "InfoCenter"},
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
@@ -67,6 +67,14 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("前五期"));
     view.ShowSection(SectionNo::Text);
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    // The text's index comes too: its items choose a part of the text.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("经营范围") && !Shows("【经营范围】");
+    }));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_TRUE(Shows("【经营范围】"));
+    EXPECT_FALSE(Shows("【公司概况】"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
     // The company's record comes from the server too: its name links to its web address.
