@@ -25,7 +25,7 @@ namespace {
 constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
 /// The blocks that the user's document keeps for the view.
 namespace Block {
-enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale };
+enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale, UserSources };
 }
 
 /// The commands of the section tree's menu.
@@ -37,6 +37,9 @@ enum : UINT {
     AddHistory = 17926,
     EditHistory = 17927,
     DeleteHistory = 17928,
+    AddSource = 19232,
+    EditSource = 19233,
+    DeleteSource = 19234,
 };
 }
 constexpr int kMostRecords = 360;
@@ -276,6 +279,7 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::ListSet, report.m_listSet, SaveClass::Setting);
     RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
     RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
+    RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -324,6 +328,16 @@ void CVQView_BaseView::RebuildSections()
     m_userTables = Sanitized(std::move(m_userTables));
     m_treeCategories = m_fundFigures.categories;
     m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
+    // The user's text sources lie under the texts of either tree.
+    m_sourceCaptions.clear();
+    for (int place = 0; place < std::ssize(m_userSources); ++place)
+        m_sourceCaptions.push_back(m_userSources[place].inUse == 1 ? UserSourceCaption(place, m_userSources[place])
+                                                                   : std::string());
+    const int tree = m_showsFund ? SectionNo::FirstFund : 0;
+    for (int place = 0; place < std::ssize(m_userSources); ++place)
+        if (m_userSources[place].inUse == 1)
+            m_sections.push_back({m_sourceCaptions[place], tree + kFirstUserSource + place, 1, SectionKind::Text});
+    std::ranges::stable_sort(m_sections, {}, &profile::Section::number);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
 }
@@ -342,6 +356,13 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
         menu.Add(TreeCmd::AddCrossSection, "新增横向对比表(&A)");
         menu.Add(TreeCmd::EditCrossSection, Format("修改[%s](&M)", name)).enabled = own;
         menu.Add(TreeCmd::DeleteCrossSection, Format("删除[%s](&D)", name)).enabled = own;
+    } else if (const int text = m_menuSection % SectionNo::FirstFund;
+               text >= SectionNo::Text && text <= kFirstUserSource + static_cast<int>(kMostUserSources) - 1) {
+        menu.Add(TreeCmd::AddSource, "增加[自设来源]信息(&A)");
+        if (IsUserSource(m_menuSection)) {
+            menu.Add(TreeCmd::EditSource, Format("修改[%s](&M)", name));
+            menu.Add(TreeCmd::DeleteSource, Format("删除[%s](&D)", name));
+        }
     } else if (section && section->kind == SectionKind::History) {
         menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
         menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
@@ -361,6 +382,56 @@ void CVQView_BaseView::AddTable(bool history)
     }
     if (EditTableDialog(this, table, history, history ? "新增历史数据报表" : "新增横向对比报表"))
         KeepTable(table);
+}
+
+void CVQView_BaseView::EditSource(bool add)
+{
+    int place = UserSourceOf(m_menuSection);
+    if (add) {
+        const auto free = std::ranges::find(m_userSources, 0, &UserSource::inUse);
+        if (free == m_userSources.end()) {
+            VQMessageBox(this, "自设太多，请先删除一自设信息再增加...", "提示", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        place = static_cast<int>(free - m_userSources.begin());
+    } else if (!IsUserSource(m_menuSection)) {
+        return;
+    }
+    UserSource source = add ? UserSource{} : m_userSources[place];
+    if (add)
+        for (const int market : {0, 1, 2})
+            source.markets[market].extension = "TXT";
+    if (!EditUserSourceDialog(this, source))
+        return;
+    KeepSource(place, source);
+}
+
+void CVQView_BaseView::KeepSource(int place, const UserSource& source)
+{
+    if (place < 0 || place >= std::ssize(m_userSources))
+        return;
+    m_userSources[place] = source;
+    m_userSources[place].inUse = 1;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    ShowSection((m_showsFund ? SectionNo::FirstFund : 0) + kFirstUserSource + place);
+}
+
+void CVQView_BaseView::ConfirmDeleteSource()
+{
+    const profile::Section* section = Find(m_menuSection);
+    if (!section || !IsUserSource(m_menuSection) ||
+        !AskYesNo(this, Format("自设信息:%s\n是否删除此信息,请确认?", section->name), "提示"))
+        return;
+    // Both trees lose it.
+    m_userSources[UserSourceOf(m_menuSection)] = UserSource{};
+    const bool shown = m_section == m_menuSection;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    if (shown)
+        ShowSection(m_showsFund ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
 }
 
 void CVQView_BaseView::EditTable(int id)
@@ -416,6 +487,8 @@ void CVQView_BaseView::ShowSection(int section)
         info::ShowNews({info::NewsFunction::SecurityNews, m_security.market, m_security.code});
         return;
     }
+    if (section != m_section)
+        m_textItem = 0;
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
@@ -557,33 +630,65 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 {
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return std::nullopt;
-    if (m_textItems.empty()) {
-        const auto path = ResolvePath(TextFile());
-        Result<Bytes> content = path ? ReadFile(*path) : Result<Bytes>(Bytes());
-        if (!path || !content)
-            return std::nullopt;
-        return std::string(content->begin(), content->end());
-    }
-    // An item of the index is a part of a file that the server names below the data root.
-    const info::InfoItem& item = m_textItems[std::clamp<std::size_t>(m_textItem, 0, m_textItems.size() - 1)];
+    if (!m_textItems.empty())
+        return ReadTextItem(m_textItems[std::clamp<std::size_t>(m_textItem, 0, m_textItems.size() - 1)]);
+    info::InfoItem whole{.textOffset = -1};
+    whole.filePath = "..\\" + TextFile();
+    return ReadTextItem(whole);
+}
+
+std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& item) const
+{
+    // An item is a part of a file that the server names below the data root.
     constexpr std::string_view kServerPrefix = "..\\";
     const std::string_view named = item.filePath.view();
     const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
     if (!path)
         return std::nullopt;
-    const Result<Bytes> content =
-        item.WholeFile() ? ReadFile(*path)
-                         : ReadFileRange(*path, static_cast<std::uint64_t>(std::max(item.textOffset, 0)),
-                                         std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart));
+    const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
+    const std::size_t length =
+        item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart);
+    const Result<Bytes> content = ReadFileRange(*path, offset, length);
     if (!content)
         return std::nullopt;
     return std::string(content->begin(), content->end());
+}
+
+std::vector<info::InfoItem> CVQView_BaseView::UserSourceItems(int place, std::string& path) const
+{
+    const UserSource& source = m_userSources[place];
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    path = UserSourcePath(source, market, m_security.code);
+    if (path.empty() || !ReadsIndex(source, path))
+        return {};
+    return info::ReadInfoFile(static_cast<char>(source.readerKind), "..\\" + path);
+}
+
+std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const
+{
+    if (items.empty()) {
+        if (wholeFile.empty())
+            return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
+        info::InfoItem whole{.textOffset = -1};
+        whole.filePath = "..\\" + wholeFile;
+        return TextPage(m_security, ReadTextItem(whole));
+    }
+    std::vector<std::string> titles;
+    for (const info::InfoItem& item : items)
+        titles.push_back(item.title.str());
+    const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
+    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]));
 }
 
 std::string CVQView_BaseView::SectionPage() const
 {
     using namespace SectionNo;
     const profile::Section* section = Find(m_section);
+    if (IsUserSource(m_section)) {
+        std::string path;
+        const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
+        return TextSectionPage(items, path);
+    }
     if (m_section >= FirstFundCategory && m_section < EndFundCategories && section) {
         const int place = m_section - FirstFundCategory;
         const int part =
@@ -592,14 +697,10 @@ std::string CVQView_BaseView::SectionPage() const
     }
     switch (m_section) {
     case Text:
-    case FirstFund + Text: {
+    case FirstFund + Text:
         if (m_textItems.empty())
             return TextPage(m_security, ReadText());
-        std::vector<std::string> titles;
-        for (const info::InfoItem& item : m_textItems)
-            titles.push_back(item.title.str());
-        return TextIndexPage(m_security, titles, std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1), ReadText());
-    }
+        return TextSectionPage(m_textItems, {});
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
@@ -745,6 +846,9 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::EditHistory: EditTable(m_menuSection); return true;
     case TreeCmd::DeleteCrossSection:
     case TreeCmd::DeleteHistory: ConfirmDeleteTable(m_menuSection); return true;
+    case TreeCmd::AddSource:
+    case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
+    case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -10,6 +10,7 @@
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -107,6 +108,8 @@ public:
     const std::vector<StoredTable>& UserTables() const { return m_userTables; }
     /// Keeps a new or changed table of the user's and shows it.
     void KeepTable(const StoredTable& table);
+    /// Keeps a user's text source at its place and shows it.
+    void KeepSource(int place, const UserSource& source);
     void DeleteTable(int id);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -122,6 +125,12 @@ private:
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
     void AddTable(bool history);
+    void EditSource(bool add);
+    void ConfirmDeleteSource();
+    /// The index items of a user source's text of the shown security, or its whole file; the file's stored path.
+    std::vector<info::InfoItem> UserSourceItems(int place, std::string& path) const;
+    std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
+    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
@@ -155,6 +164,8 @@ private:
     std::vector<info::InfoDefRecord> m_infoClasses;
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
+    UserSources m_userSources{};
+    std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     int m_holderDate = 0;

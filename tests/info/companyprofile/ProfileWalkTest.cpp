@@ -1,6 +1,8 @@
 // The company information browser through the real plug-ins against the practice market: F10 on a stock, a walk
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
@@ -11,6 +13,7 @@
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -231,6 +234,57 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+}
+
+TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
+    const auto folder = ResolvePath("mytexts");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的<研究>笔记")))));
+    UserSource source;
+    source.name = "笔记";
+    source.markets[0].folder = "mytexts\\";
+    source.markets[0].extension = "txt";
+    view.KeepSource(2, source);
+    EXPECT_EQ(view.Section(), kFirstUserSource + 2);
+    const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
+    ASSERT_NE(row, view.Sections().end());
+    EXPECT_EQ(row->name, "来源③--笔记");
+    EXPECT_TRUE(Shows("自己的<研究>笔记"));
+    // A fund's tree has it too, 1000 further on.
+    view.ShowSecurity("SH", "500001");
+    EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
+        return section.number == SectionNo::FirstFund + kFirstUserSource + 2;
+    }));
+    view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
+    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)
+{
+    UserSource source;
+    source.markets[0].folder = "mytexts";
+    source.markets[0].extension = "F10";
+    EXPECT_EQ(UserSourcePath(source, 0, "000001"), "mytexts\\000001.F10");
+    EXPECT_EQ(UserSourcePath(source, 1, "000001"), "");  // no folder there
+    EXPECT_EQ(UserSourcePath(source, 0, "..\\x"), "");
+    EXPECT_EQ(UserSourcePath(source, 99, "000001"), "");
+    for (const std::string_view folder : {"..\\secret", "/etc", "C:\\texts", "a\\..\\..\\b"}) {
+        source.markets[0].folder = folder;
+        EXPECT_EQ(UserSourcePath(source, 0, "000001"), "") << folder;
+    }
+    source.markets[0].folder = "mytexts";
+    source.markets[0].extension = "..";
+    EXPECT_EQ(UserSourcePath(source, 0, "000001"), "");
+    source.format = kIndexFiles;
+    EXPECT_TRUE(ReadsIndex(source, "mytexts\\000001.F10"));
+    EXPECT_FALSE(ReadsIndex(source, "mytexts\\000001.TXT"));
+    EXPECT_EQ(UserSourceCaption(11, {}), "来源12");
 }
 
 }  // namespace
