@@ -294,6 +294,23 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
     return page.Finish();
 }
 
+std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
+                          const std::optional<std::string>& text)
+{
+    HtmlPage page(Title(security, "文本资料"));
+    std::string links;
+    for (int n = 0; n < std::ssize(titles); ++n)
+        links += Format(n == chosen ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>&nbsp; "
+                                    : "<a href=\"%s%d]\">%s</a>&nbsp; ",
+                        kTextItemLink, n, EscapeHtml(titles[n]));
+    page.Raw("<p>" + links + "</p>");
+    if (text)
+        page.Raw("<p>" + TextToHtml(*text) + "</p>");
+    else
+        page.Paragraph("正在向服务器请求文本资料……");
+    return page.Finish();
+}
+
 std::string EmptyPage(const ShownSecurity& security, std::string_view section, std::string_view reason)
 {
     HtmlPage page(Title(security, section));

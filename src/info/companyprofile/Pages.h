@@ -54,6 +54,12 @@ struct ReportColumn {
 };
 /// A text file's page, or the notice that it is on its way.
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
+/// A text file's index: its items' titles as links that choose one, over the chosen item's text (or the notice that
+/// it is on its way).
+std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
+                          const std::optional<std::string>& text);
+/// The address of an item of a text file's index; its number follows.
+inline constexpr std::string_view kTextItemLink = "app:hlink[Hot:";
 /// A section without figures for this security.
 std::string EmptyPage(const ShownSecurity& security, std::string_view section, std::string_view reason);
 

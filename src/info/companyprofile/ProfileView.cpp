@@ -25,7 +25,7 @@ namespace {
 constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
 /// The blocks that the user's document keeps for the view.
 namespace Block {
-enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale };
+enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale, UserSources };
 }
 
 /// The commands of the section tree's menu.
@@ -37,12 +37,21 @@ enum : UINT {
     AddHistory = 17926,
     EditHistory = 17927,
     DeleteHistory = 17928,
+    AddSource = 19232,
+    EditSource = 19233,
+    DeleteSource = 19234,
 };
 }
 constexpr int kMostRecords = 360;
+/// The most of a text file that one item of its index shows.
+constexpr std::size_t kMostTextPart = 1 << 20;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
 constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
+/// The type numbers of the code tables: funds are 0x20 to 0x2F.
+constexpr int kTypeGroupMask = 0xF0, kFundTypes = 0x20;
+/// What a fund's tree shows first, and what a stock's shows when the fund's section has no match.
+constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary;
 
 /// The text inside "prefix...]" of an address, or nothing.
 std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
@@ -225,11 +234,14 @@ int CVQView_BaseView::OnCreate()
 void CVQView_BaseView::OnDestroy()
 {
     quotes::ReleaseRequest(m_textRequest);
+    quotes::ReleaseRequest(m_textIndexRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
     quotes::ReleaseRequest(m_infoRequest);
+    for (quotes::RequestId& request : m_fundFileRequests)
+        quotes::ReleaseRequest(request);
     CVQView::OnDestroy();
 }
 
@@ -238,12 +250,20 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
+    const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
     if (section != 0)
         m_section = section;
-    m_holderDate = m_reportDate = 0;
+    // A fund has a tree of its own.
+    if (fund != IsFundSection(m_section))
+        m_section = fund ? kFirstFundSection : kFirstStockSection;
+    const bool treeChanges = fund != m_showsFund;
+    m_showsFund = fund;
+    m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
     ReadFigures();
     RequestFiles();
+    if (treeChanges)
+        RebuildSections();
     m_tree.Select(m_section);
     Present();
 }
@@ -259,6 +279,7 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::ListSet, report.m_listSet, SaveClass::Setting);
     RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
     RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
+    RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -305,7 +326,18 @@ void CVQView_BaseView::RebuildSections()
 {
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
-    m_sections = WithUserTables(m_userTables, m_infoClasses);
+    m_treeCategories = m_fundFigures.categories;
+    m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
+    // The user's text sources lie under the texts of either tree.
+    m_sourceCaptions.clear();
+    for (int place = 0; place < std::ssize(m_userSources); ++place)
+        m_sourceCaptions.push_back(m_userSources[place].inUse == 1 ? UserSourceCaption(place, m_userSources[place])
+                                                                   : std::string());
+    const int tree = m_showsFund ? SectionNo::FirstFund : 0;
+    for (int place = 0; place < std::ssize(m_userSources); ++place)
+        if (m_userSources[place].inUse == 1)
+            m_sections.push_back({m_sourceCaptions[place], tree + kFirstUserSource + place, 1, SectionKind::Text});
+    std::ranges::stable_sort(m_sections, {}, &profile::Section::number);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
 }
@@ -324,6 +356,13 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
         menu.Add(TreeCmd::AddCrossSection, "新增横向对比表(&A)");
         menu.Add(TreeCmd::EditCrossSection, Format("修改[%s](&M)", name)).enabled = own;
         menu.Add(TreeCmd::DeleteCrossSection, Format("删除[%s](&D)", name)).enabled = own;
+    } else if (const int text = m_menuSection % SectionNo::FirstFund;
+               text >= SectionNo::Text && text <= kFirstUserSource + static_cast<int>(kMostUserSources) - 1) {
+        menu.Add(TreeCmd::AddSource, "增加[自设来源]信息(&A)");
+        if (IsUserSource(m_menuSection)) {
+            menu.Add(TreeCmd::EditSource, Format("修改[%s](&M)", name));
+            menu.Add(TreeCmd::DeleteSource, Format("删除[%s](&D)", name));
+        }
     } else if (section && section->kind == SectionKind::History) {
         menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
         menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
@@ -343,6 +382,56 @@ void CVQView_BaseView::AddTable(bool history)
     }
     if (EditTableDialog(this, table, history, history ? "新增历史数据报表" : "新增横向对比报表"))
         KeepTable(table);
+}
+
+void CVQView_BaseView::EditSource(bool add)
+{
+    int place = UserSourceOf(m_menuSection);
+    if (add) {
+        const auto free = std::ranges::find(m_userSources, 0, &UserSource::inUse);
+        if (free == m_userSources.end()) {
+            VQMessageBox(this, "自设太多，请先删除一自设信息再增加...", "提示", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        place = static_cast<int>(free - m_userSources.begin());
+    } else if (!IsUserSource(m_menuSection)) {
+        return;
+    }
+    UserSource source = add ? UserSource{} : m_userSources[place];
+    if (add)
+        for (const int market : {0, 1, 2})
+            source.markets[market].extension = "TXT";
+    if (!EditUserSourceDialog(this, source))
+        return;
+    KeepSource(place, source);
+}
+
+void CVQView_BaseView::KeepSource(int place, const UserSource& source)
+{
+    if (place < 0 || place >= std::ssize(m_userSources))
+        return;
+    m_userSources[place] = source;
+    m_userSources[place].inUse = 1;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    ShowSection((m_showsFund ? SectionNo::FirstFund : 0) + kFirstUserSource + place);
+}
+
+void CVQView_BaseView::ConfirmDeleteSource()
+{
+    const profile::Section* section = Find(m_menuSection);
+    if (!section || !IsUserSource(m_menuSection) ||
+        !AskYesNo(this, Format("自设信息:%s\n是否删除此信息,请确认?", section->name), "提示"))
+        return;
+    // Both trees lose it.
+    m_userSources[UserSourceOf(m_menuSection)] = UserSource{};
+    const bool shown = m_section == m_menuSection;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    if (shown)
+        ShowSection(m_showsFund ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
 }
 
 void CVQView_BaseView::EditTable(int id)
@@ -394,10 +483,12 @@ void CVQView_BaseView::ShowSection(int section)
     if (!known)
         return;
     // The announcements are the information module's: its view opens on the security.
-    if (section >= 200 && section < 300) {
+    if (const int shown = section % SectionNo::FirstFund; shown >= 200 && shown < 300) {
         info::ShowNews({info::NewsFunction::SecurityNews, m_security.market, m_security.code});
         return;
     }
+    if (section != m_section)
+        m_textItem = 0;
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
@@ -408,7 +499,10 @@ void CVQView_BaseView::ShowSection(int section)
 
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
-    if (const auto name = LinkArgument(address, kHolderLink)) {
+    if (const auto item = LinkArgument(address, kTextItemLink)) {
+        m_textItem = ToInt(*item);
+        Present();
+    } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
     } else if (const auto searched = LinkArgument(address, kSearchLink)) {
@@ -425,8 +519,58 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     }
 }
 
+void CVQView_BaseView::ReadFundFigures()
+{
+    const auto read = [](std::string_view name, auto& into) {
+        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
+        const auto path = ResolvePath(name);
+        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+    };
+    FundFigures& fund = m_fundFigures;
+    read(kFundProfileFile, fund.funds);
+    read(kFundCompanyFile, fund.companies);
+    read(kFundCategoryFile, fund.categories);
+    read(kFundTableFile, fund.table);
+    if (fund.categories.size() > kMostFundCategories)
+        fund.categories.resize(kMostFundCategories);
+    // A listed fund is found by its trading code; its files are named by its system code.
+    const auto found = std::ranges::find(fund.funds, std::string_view(m_security.code),
+                                         [](const FundProfileRecord& each) { return each.tradingCode.view(); });
+    fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
+    fund.values.clear();
+    fund.portfolio.clear();
+    if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
+        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+    }
+}
+
+void CVQView_BaseView::RequestFundFiles()
+{
+    auto& [profiles, companies, categories, table, values, portfolio] = m_fundFileRequests;
+    Request(profiles, std::string(kFundProfileFile));
+    Request(companies, std::string(kFundCompanyFile));
+    Request(categories, std::string(kFundCategoryFile));
+    Request(table, std::string(kFundTableFile));
+    if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
+        Request(values, FundValueFile(m_fundFigures.profile->systemCode.view()));
+        Request(portfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
+    }
+}
+
 void CVQView_BaseView::ReadFigures()
 {
+    m_textItems = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market)
+                      ? info::ReadInfoFile('\0', "..\\" + TextIndexFile())
+                      : std::vector<info::InfoItem>();
+    if (m_showsFund) {
+        // A fund's distributions are the quote service's, as a company's are.
+        m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
+        ReadFundFigures();
+        m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
+        return;
+    }
+    m_fundFigures = {};
     const std::string_view code = m_security.code, market = m_security.market;
     m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
@@ -445,6 +589,11 @@ std::string CVQView_BaseView::TextFile() const
     return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
 }
 
+std::string CVQView_BaseView::TextIndexFile() const
+{
+    return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
+}
+
 void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
 {
     if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
@@ -460,6 +609,11 @@ void CVQView_BaseView::RequestFiles()
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
     Request(m_textRequest, TextFile());
+    Request(m_textIndexRequest, TextIndexFile());
+    if (m_showsFund) {
+        RequestFundFiles();
+        return;
+    }
     const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
     if (!company.holders.empty())
         Request(m_holderRequest, "basedata\\" + company.holders);
@@ -476,20 +630,87 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 {
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return std::nullopt;
-    const auto path = ResolvePath(TextFile());
+    if (!m_textItems.empty())
+        return ReadTextItem(m_textItems[std::clamp<std::size_t>(m_textItem, 0, m_textItems.size() - 1)]);
+    info::InfoItem whole{.textOffset = -1};
+    whole.filePath = "..\\" + TextFile();
+    return ReadTextItem(whole);
+}
+
+std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& item) const
+{
+    // An item is a part of a file that the server names below the data root.
+    constexpr std::string_view kServerPrefix = "..\\";
+    const std::string_view named = item.filePath.view();
+    const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
     if (!path)
         return std::nullopt;
-    Result<Bytes> content = ReadFile(*path);
+    const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
+    const std::size_t length =
+        item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart);
+    const Result<Bytes> content = ReadFileRange(*path, offset, length);
     if (!content)
         return std::nullopt;
     return std::string(content->begin(), content->end());
 }
 
+std::vector<info::InfoItem> CVQView_BaseView::UserSourceItems(int place, std::string& path) const
+{
+    const UserSource& source = m_userSources[place];
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    path = UserSourcePath(source, market, m_security.code);
+    if (path.empty() || !ReadsIndex(source, path))
+        return {};
+    return info::ReadInfoFile(static_cast<char>(source.readerKind), "..\\" + path);
+}
+
+std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const
+{
+    if (items.empty()) {
+        if (wholeFile.empty())
+            return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
+        info::InfoItem whole{.textOffset = -1};
+        whole.filePath = "..\\" + wholeFile;
+        return TextPage(m_security, ReadTextItem(whole));
+    }
+    std::vector<std::string> titles;
+    for (const info::InfoItem& item : items)
+        titles.push_back(item.title.str());
+    const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
+    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]));
+}
+
 std::string CVQView_BaseView::SectionPage() const
 {
     using namespace SectionNo;
+    const profile::Section* section = Find(m_section);
+    if (IsUserSource(m_section)) {
+        std::string path;
+        const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
+        return TextSectionPage(items, path);
+    }
+    if (m_section >= FirstFundCategory && m_section < EndFundCategories && section) {
+        const int place = m_section - FirstFundCategory;
+        const int part =
+            place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
+        return FundPortfolioPage(m_security, m_fundFigures, part, section->name, m_holderDate);
+    }
     switch (m_section) {
-    case Text: return TextPage(m_security, ReadText());
+    case Text:
+    case FirstFund + Text:
+        if (m_textItems.empty())
+            return TextPage(m_security, ReadText());
+        return TextSectionPage(m_textItems, {});
+    case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
+    case FundProfile: return FundProfilePage(m_security, m_fundFigures);
+    case FundValues: return FundValuesPage(m_security, m_fundFigures);
+    case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
+    case FundDividends: return DividendsPage(m_security, m_figures);
+    case FundTableValues:
+    case FundTableStocks:
+        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "");
+    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况");
+    case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
         return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
@@ -504,7 +725,6 @@ std::string CVQView_BaseView::SectionPage() const
     case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
     default: break;
     }
-    const profile::Section* section = Find(m_section);
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
 }
 
@@ -589,6 +809,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         const auto* notice = quotes::AnswerNotice::From(argument);
         if (notice && notice->request == m_textRequest)
             quotes::ReleaseRequest(m_textRequest);
+        else if (notice && notice->request == m_textIndexRequest)
+            quotes::ReleaseRequest(m_textIndexRequest);
         else if (notice && notice->request == m_holderRequest)
             quotes::ReleaseRequest(m_holderRequest);
         else if (notice && notice->request == m_reportRequest)
@@ -601,6 +823,18 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_infoRequest);
             ReadInfoClasses();
             RebuildSections();
+        } else if (const auto answered =
+                       notice ? std::ranges::find(m_fundFileRequests, notice->request) : m_fundFileRequests.end();
+                   answered != m_fundFileRequests.end()) {
+            quotes::ReleaseRequest(*answered);
+            // The profile names the fund's own files, and the categories its tree.
+            const bool first = answered == m_fundFileRequests.begin(),
+                       categories = answered - m_fundFileRequests.begin() == 2;
+            ReadFigures();
+            if (first)
+                RequestFundFiles();
+            if (categories)
+                RebuildSections();
         }
         ReadFigures();
         Present();
@@ -612,6 +846,9 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::EditHistory: EditTable(m_menuSection); return true;
     case TreeCmd::DeleteCrossSection:
     case TreeCmd::DeleteHistory: ConfirmDeleteTable(m_menuSection); return true;
+    case TreeCmd::AddSource:
+    case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
+    case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -6,9 +6,11 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -88,6 +90,9 @@ public:
     int Section() const { return m_section; }
     const ShownSecurity& Security() const { return m_security; }
     const CompanyFigures& Figures() const { return m_figures; }
+    const FundFigures& Fund() const { return m_fundFigures; }
+    /// Whether a fund is shown, with the fund's tree of sections.
+    bool ShowsFund() const { return m_showsFund; }
     /// The page's text, or the title of the table.
     std::string ShownText() const
     {
@@ -103,6 +108,8 @@ public:
     const std::vector<StoredTable>& UserTables() const { return m_userTables; }
     /// Keeps a new or changed table of the user's and shows it.
     void KeepTable(const StoredTable& table);
+    /// Keeps a user's text source at its place and shows it.
+    void KeepSource(int place, const UserSource& source);
     void DeleteTable(int id);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -118,11 +125,19 @@ private:
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
     void AddTable(bool history);
+    void EditSource(bool add);
+    void ConfirmDeleteSource();
+    /// The index items of a user source's text of the shown security, or its whole file; the file's stored path.
+    std::vector<info::InfoItem> UserSourceItems(int place, std::string& path) const;
+    std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
+    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
     void ReadInfoClasses();
     void ReadFigures();
+    void ReadFundFigures();
+    void RequestFundFiles();
     void RequestFiles();
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
@@ -135,25 +150,39 @@ private:
     std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
     std::optional<std::string> ReadText() const;
     std::string TextFile() const;
+    std::string TextIndexFile() const;
 
     SectionTree m_tree;
     PagePane m_page;
     ShownSecurity m_security;
     CompanyFigures m_figures;
+    FundFigures m_fundFigures;
+    bool m_showsFund = false;
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
     std::vector<info::InfoDefRecord> m_infoClasses;
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
+    UserSources m_userSources{};
+    std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
+    /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
+    std::vector<FundCategoryRecord> m_treeCategories;
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;
-    std::string m_holder;  ///< whose history the holder page shows; empty for the list
+    std::string m_holder;                     ///< whose history the holder page shows; empty for the list
+    std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
+    int m_textItem = 0;
     RequestThrottle m_throttle;
-    quotes::RequestId m_textRequest = quotes::kNoRequest, m_holderRequest = quotes::kNoRequest,
-                      m_reportRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
+    quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
+                      m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
+                      m_profileRequest = quotes::kNoRequest, m_fundRequest = quotes::kNoRequest,
+                      m_infoRequest = quotes::kNoRequest;
+    /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
+    /// portfolio.
+    std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,
+                                                        quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest};
 };
 
 }  // namespace tt::profile

@@ -81,11 +81,69 @@ constexpr Section kStockSections[] = {
 };
 static_assert(std::size(kStockSections) == 40);
 
+constexpr Section kFundSections[] = {
+    {"文本资料", 1100, 0, Text},
+    {"信息公告", 1200, 0, Text},
+    {"公告和摘要", 1201, 1, Text},
+    {"交易所公告", 1202, 1, Text},
+    {"定期报告", 1203, 1, Text},
+    {"发行和上市", 1204, 1, Text},
+    {"公司规章", 1205, 1, Text},
+    {"市场评述", 1206, 1, Text},
+    {"研究报告", 1207, 1, Text},
+    {"其他资讯", 1208, 1, Text},
+    {"基本资料", 1300, 0, Page},
+    {"最新摘要", 1301, 1, Page},
+    {"分配和变更", 1310, 1, Page},
+    {"品种简况", 1320, 1, Page},
+    {"历年数据", 1400, 0, Page},
+    {"净值和份额", 1401, 1, Page},
+    {"股票投资", 1402, 1, Page},
+    {"基金投资组合", 1500, 0, Page},
+    {"分类汇总表", 1501, 1, Page},
+    {"股票投资组合（行业）", 1502, 1, Page},
+    {"股票持仓明细", 1503, 1, Page},
+    {"股票持仓明细（指数型）", 1504, 1, Page},
+    {"股票持仓明细（主动型）", 1505, 1, Page},
+    {"债券持仓明细", 1506, 1, Page},
+    {"债券投资组合（品种）", 1507, 1, Page},
+    {"债券投资组合（期限）", 1508, 1, Page},
+    {"横向对比排序", 1600, 0, Page},
+    {"净值和份额", 1601, 1, Page},
+    {"股票投资", 1602, 1, Page},
+    {"简况", 1650, 1, Page},
+    {"基金公司列表", 1700, 0, Page},
+};
+static_assert(std::size(kFundSections) == 31);
+
+constexpr bool IsCategoryRow(const Section& section)
+{
+    return section.number >= SectionNo::FirstFundCategory && section.number < SectionNo::EndFundCategories;
+}
+
 }  // namespace
 
 std::span<const Section> StockSections()
 {
     return kStockSections;
+}
+
+std::vector<Section> FundSections(std::span<const FundCategoryRecord> categories)
+{
+    categories = categories.first(std::min(categories.size(), kMostFundCategories));
+    std::vector<Section> sections;
+    for (const Section& section : kFundSections) {
+        if (!IsCategoryRow(section) || categories.empty()) {
+            sections.push_back(section);
+            continue;
+        }
+        // The file's categories take the place of all the built-in ones.
+        if (section.number != SectionNo::FirstFundCategory)
+            continue;
+        for (int n = 0; n < std::ssize(categories); ++n)
+            sections.push_back({categories[n].name.view(), SectionNo::FirstFundCategory + n, 1, Page});
+    }
+    return sections;
 }
 
 const Section* FindSection(int number)

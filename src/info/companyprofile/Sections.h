@@ -2,8 +2,11 @@
 
 // The sections of the browser's tree: what a page shows, and where it stands in the tree.
 
+#include "info/companyprofile/api/FundFiles.h"
+
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tt::profile {
 
@@ -40,11 +43,34 @@ enum : int {
     CompanyBrief = 410,
     FirstHistory = 500,
     FirstCrossSection = 600,
+    FirstFund = 1000,
+    FundSummary = 1301,
+    FundDividends = 1310,
+    FundProfile = 1320,
+    FundValues = 1401,
+    FundInvestment = 1402,
+    FirstFundCategory = 1501,
+    EndFundCategories = 1600,
+    FundTableValues = 1601,
+    FundTableStocks = 1602,
+    FundProfiles = 1650,
+    FundCompanies = 1700,
 };
 }
 
+/// The fund categories that "Funddef.rep" may name; what lies beyond is not read.
+inline constexpr std::size_t kMostFundCategories = 99;
+
 /// The sections of a stock, in tree order.
 std::span<const Section> StockSections();
+/// The sections of a fund, in tree order: the rows of the portfolio's categories are those of `categories` when it
+/// has any, else the built-in ones. The names of those rows are views of the records, which must outlive the rows.
+std::vector<Section> FundSections(std::span<const FundCategoryRecord> categories);
+/// Whether the section belongs to the fund tree.
+constexpr bool IsFundSection(int number)
+{
+    return number >= SectionNo::FirstFund && number < 2 * SectionNo::FirstFund;
+}
 /// The section of a number, or null.
 const Section* FindSection(int number);
 

@@ -90,6 +90,10 @@ CVQInfoCenterResource::CVQInfoCenterResource()
     : m_handlers{
           IsServerMode.Serve([this] { return m_sources.IsServerMode(); }),
           GetInfoKinds.Serve([this] { return m_sources.Kinds(); }),
+          ReadInfoFile.Serve([](char kind, std::string_view serverPath) {
+              const std::optional<Path> file = LocalFile(serverPath);
+              return file ? LoadInfoItems(kind, *file, serverPath) : std::vector<InfoItem>();
+          }),
           QueryKindItems.Serve([this](const KindItemsQuery& query) { return KindItems(query); }),
           QueryInfo.Serve([this](std::string_view kindId, std::string_view infoId) {
               Result<std::string> text = m_sources.Client().QueryInfoContent(kindId, infoId);

@@ -31,26 +31,6 @@ std::string_view Fit(std::string_view text, std::size_t most)
 }
 
 #pragma pack(push, 1)
-/// A record of the index files of 256-byte records.
-struct InfoIndexRecord {
-    std::int8_t typeCode = 0;
-    std::uint8_t reserved = 0;
-    std::uint8_t flag2 = 0;
-    std::int32_t date = 0, time = 0;
-    FixedText<64> title;
-    FixedText<80> filePath;
-    std::int32_t textOffset = 0, textLength = 0;
-    struct SubPart {
-        std::int32_t first = 0, second = 0;
-        std::uint8_t flag = 0;
-    } subParts[4];
-    std::uint8_t extra[32] = {};
-    std::uint8_t unused[24] = {};
-    std::uint8_t flag3 = 0;
-};
-static_assert(sizeof(InfoIndexRecord) == 256 && offsetof(InfoIndexRecord, textOffset) == 155 &&
-              offsetof(InfoIndexRecord, extra) == 199 && offsetof(InfoIndexRecord, flag3) == 255);
-
 /// A record of the files of 102-byte records, whose dates and times are digits.
 struct ShortIndexRecord {
     std::uint8_t reserved[4] = {};

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "info/infocenter/api/InfoRecords.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/ClassFiles.h"
 #include "practice/quotes/InformationFiles.h"
@@ -166,6 +167,32 @@ void OfferBaseData(PracticeFolder& folder, const CVQTradeData& engine, const std
     });
 }
 
+/// The index of a profile text: one record for each section headed "【name】", from its heading to the next.
+Bytes MakeTextIndex(std::string_view text, std::string_view storedPath, int date)
+{
+    constexpr std::string_view kOpen = "【", kClose = "】";
+    std::vector<info::InfoIndexRecord> records;
+    for (std::size_t at = text.find(kOpen); at != std::string_view::npos;) {
+        const std::size_t close = text.find(kClose, at), next = text.find(kOpen, at + kOpen.size());
+        if (close == std::string_view::npos)
+            break;
+        info::InfoIndexRecord& record = records.emplace_back(info::InfoIndexRecord{.date = date});
+        record.title = text.substr(at + kOpen.size(), close - at - kOpen.size());
+        record.filePath = "..\\" + std::string(storedPath);
+        record.textOffset = static_cast<std::int32_t>(at);
+        record.textLength = static_cast<std::int32_t>((next == std::string_view::npos ? text.size() : next) - at);
+        at = next;
+    }
+    // A head of 16 bytes whose count lies at 10.
+    constexpr std::size_t kHead = 16, kCountAt = 10;
+    ByteWriter file;
+    file.WriteBytes(Bytes(kCountAt));
+    file.Write(static_cast<std::int16_t>(records.size()));
+    file.WriteBytes(Bytes(kHead - kCountAt - sizeof(std::int16_t)));
+    file.WriteBytes(BytesOfAll(std::span<const info::InfoIndexRecord>(records)));
+    return file.Take();
+}
+
 void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
 {
     CVQTradeData& engine = day.Engine();
@@ -193,8 +220,12 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
         return engine.WriteBaseData(ToCompanyRecord(market, stock, flag, companyCode), {});
     });
     // The profile text lies beside the market's other text files, named by the code.
-    folder.Offer(Format("basedata\\%stxt\\%s.txt", flag, stock.code),
-                 [&market, id] { return ToBytes(BytesOfAll(ProfileText(market, id))); });
+    const std::string text = Format("basedata\\%stxt\\%s.txt", flag, stock.code);
+    folder.Offer(text, [&market, id] { return ToBytes(BytesOfAll(ProfileText(market, id))); });
+    // Its index names each of its sections by the part of the text that holds it.
+    folder.Offer(Format("basedata\\%stxt\\%s.F10", flag, stock.code), [&market, id, text, date = day.Now().date] {
+        return MakeTextIndex(ProfileText(market, id), text, date);
+    });
 }
 
 Bytes MakeBrokerTable()
@@ -274,6 +305,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
     OfferFundRankings(folder, day.Generator());
+    OfferFundFiles(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day.Generator());
     OfferHongKongInformation(folder, day.Generator());

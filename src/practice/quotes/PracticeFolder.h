@@ -59,6 +59,8 @@ TT_API std::string EtfListFileName(const Security& fund);
 TT_API std::string MakeEtfListText(const Market& market, int etf);
 /// Offers the fund holding rankings, and for each company the funds that hold it.
 TT_API void OfferFundRankings(PracticeFolder& folder, const Market& market);
+/// Offers the funds' profiles, companies and portfolio categories, and each fund's net values and portfolio.
+TT_API void OfferFundFiles(PracticeFolder& folder, const Market& market);
 /// Offers the list of every ETF.
 TT_API void OfferEtfLists(PracticeFolder& folder, const Market& market);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.

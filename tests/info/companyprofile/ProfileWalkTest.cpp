@@ -1,6 +1,8 @@
 // The company information browser through the real plug-ins against the practice market: F10 on a stock, a walk
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
@@ -11,6 +13,7 @@
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -28,7 +31,7 @@ protected:
     }
 
     test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
+                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "InfoCenter"},
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
@@ -67,6 +70,14 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("前五期"));
     view.ShowSection(SectionNo::Text);
     EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    // The text's index comes too: its items choose a part of the text.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("经营范围") && !Shows("【经营范围】");
+    }));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_TRUE(Shows("【经营范围】"));
+    EXPECT_FALSE(Shows("【公司概况】"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
     // The company's record comes from the server too: its name links to its web address.
@@ -173,6 +184,107 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
     const auto industries = funds->CurrentList().Rows<FundRankRecord>();
     EXPECT_TRUE(std::ranges::is_sorted(industries, {}, [](const FundRankRecord& each) { return each.code.view(); }));
+}
+
+TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
+{
+    // The listed fund that the companies' largest holders name: its portfolio holds what their files say it holds.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("SH", "500001");
+    EXPECT_TRUE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+    // The fund's categories come from the server and take the place of the built-in rows.
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && !view.Fund().categories.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::any_of(view.Sections(),
+                                   [](const Section& section) { return section.name == "股票投资组合（行业）"; });
+    }));
+    EXPECT_EQ(std::ranges::count_if(view.Sections(), [](const Section& section) { return section.number / 100 == 15; }),
+              1 + std::ssize(view.Fund().categories));
+    // The page follows the files as they come.
+    EXPECT_TRUE(WaitUntil([] { return Shows("基金管理人") && Shows("股票持仓明细"); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.Fund().values.empty() && !view.Fund().portfolio.empty(); }));
+    EXPECT_TRUE(Shows("股票持仓明细"));
+    view.ShowSection(SectionNo::FundValues);
+    EXPECT_TRUE(Shows("单位净值"));
+    view.ShowSection(SectionNo::FirstFundCategory);
+    EXPECT_TRUE(Shows("合计"));
+    EXPECT_TRUE(Shows("上期"));
+    // A holding of the portfolio is the fund's line in that company's "持仓基金".
+    const FundPortfolioRecord& held = view.Fund().portfolio.front();
+    const std::string company(held.code.view());
+    view.ShowSection(SectionNo::FundCompanies);
+    EXPECT_TRUE(Shows("基金管理有限公司"));
+    // The table of every fund lists this one among the others, at the newest report and the one before.
+    view.ShowSection(SectionNo::FundTableValues);
+    EXPECT_TRUE(WaitUntil([] { return Shows("上期") && Shows("500001"); }));
+    view.ShowSection(SectionNo::FundProfiles);
+    EXPECT_TRUE(Shows("契约型封闭式"));
+    for (const Section& section : view.Sections()) {
+        if (section.number % 1000 >= 200 && section.number % 1000 < 300)
+            continue;
+        view.ShowSection(section.number);
+        EXPECT_EQ(view.Section(), section.number);
+    }
+    view.ShowSecurity(std::string(held.market.view()), company);
+    EXPECT_FALSE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
+    view.ShowSection(SectionNo::HoldingFunds);
+    EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+}
+
+TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
+    const auto folder = ResolvePath("mytexts");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的<研究>笔记")))));
+    UserSource source;
+    source.name = "笔记";
+    source.markets[0].folder = "mytexts\\";
+    source.markets[0].extension = "txt";
+    view.KeepSource(2, source);
+    EXPECT_EQ(view.Section(), kFirstUserSource + 2);
+    const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
+    ASSERT_NE(row, view.Sections().end());
+    EXPECT_EQ(row->name, "来源③--笔记");
+    EXPECT_TRUE(Shows("自己的<研究>笔记"));
+    // A fund's tree has it too, 1000 further on.
+    view.ShowSecurity("SH", "500001");
+    EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
+        return section.number == SectionNo::FirstFund + kFirstUserSource + 2;
+    }));
+    view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
+    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)
+{
+    UserSource source;
+    source.markets[0].folder = "mytexts";
+    source.markets[0].extension = "F10";
+    EXPECT_EQ(UserSourcePath(source, 0, "000001"), "mytexts\\000001.F10");
+    EXPECT_EQ(UserSourcePath(source, 1, "000001"), "");  // no folder there
+    EXPECT_EQ(UserSourcePath(source, 0, "..\\x"), "");
+    EXPECT_EQ(UserSourcePath(source, 99, "000001"), "");
+    for (const std::string_view folder : {"..\\secret", "/etc", "C:\\texts", "a\\..\\..\\b"}) {
+        source.markets[0].folder = folder;
+        EXPECT_EQ(UserSourcePath(source, 0, "000001"), "") << folder;
+    }
+    source.markets[0].folder = "mytexts";
+    source.markets[0].extension = "..";
+    EXPECT_EQ(UserSourcePath(source, 0, "000001"), "");
+    source.format = kIndexFiles;
+    EXPECT_TRUE(ReadsIndex(source, "mytexts\\000001.F10"));
+    EXPECT_FALSE(ReadsIndex(source, "mytexts\\000001.TXT"));
+    EXPECT_EQ(UserSourceCaption(11, {}), "来源12");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ enum MineCommand : std::uint32_t {
     MINE_SET_CUR_KIND = 33,
     MINE_TOGGLE_MONITOR = 34,
     MINE_IS_MONITOR_VISIBLE = 35,
+    MINE_READ_INFO_FILE = 36,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -73,6 +74,10 @@ inline constexpr TypedCommand<std::vector<InfoItem>(const KindItemsQuery&)> Quer
 /// The text of one item of the service; empty when it cannot be had.
 inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfo{kResourceName,
                                                                                                        MINE_QUERY_INFO};
+/// The items of an information file as the server names it ("..\\basedata\\SZtxt\\000001.F10"), read by the
+/// layout of its source's kind character; none when it is missing, foreign or would lie outside the data root.
+inline constexpr TypedCommand<std::vector<InfoItem>(char kind, std::string_view serverPath)> ReadInfoFile{
+    kResourceName, MINE_READ_INFO_FILE};
 /// The branch whose information the service serves.
 inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
 /// The index slots, one per kind position x 10 + market index; none without a service.

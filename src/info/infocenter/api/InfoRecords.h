@@ -28,6 +28,29 @@ enum InfoKind : std::uint8_t {
 };
 
 #pragma pack(push, 1)
+/// A record of the index files of 256-byte records, such as a company's text index ".F10": a title and the part
+/// of a file that holds its text.
+struct InfoIndexRecord {
+    std::int8_t typeCode = 0;
+    std::uint8_t reserved = 0;
+    std::uint8_t flag2 = 0;
+    std::int32_t date = 0, time = 0;
+    FixedText<64> title;
+    FixedText<80> filePath;
+    std::int32_t textOffset = 0, textLength = 0;
+    struct SubPart {
+        std::int32_t first = 0, second = 0;
+        std::uint8_t flag = 0;
+    } subParts[4];
+    std::uint8_t extra[32] = {};
+    std::uint8_t unused[24] = {};
+    std::uint8_t flag3 = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(InfoIndexRecord) == 256 && offsetof(InfoIndexRecord, textOffset) == 155 &&
+              offsetof(InfoIndexRecord, extra) == 199 && offsetof(InfoIndexRecord, flag3) == 255);
+
+#pragma pack(push, 1)
 /// One piece of information, as every list, tree, view and chart mark holds it, and as the cache files, the picture
 /// lists and the search keep it whole.
 struct InfoItem {

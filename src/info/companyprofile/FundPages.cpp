@@ -1,0 +1,296 @@
+#include "info/companyprofile/FundPages.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/Html.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tt::profile {
+
+namespace {
+
+std::string Title(const ShownSecurity& fund, std::string_view section)
+{
+    return Format("%s(%s) %s", fund.name, fund.code, section);
+}
+
+std::string DateText(int date)
+{
+    return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : "--";
+}
+
+double PerCentOf(double part, double whole)
+{
+    return whole != 0 ? part * 100 / whole : 0;
+}
+
+std::string Ratio(double perCent)
+{
+    return Format("%.3f%%", perCent);
+}
+
+std::string Text(const auto& fixed)
+{
+    return EscapeHtml(fixed.view());
+}
+
+void NoFigures(HtmlPage& page)
+{
+    page.Paragraph("本栏目暂无资料。");
+}
+
+/// The profile as a table of names and values.
+void ProfileTable(HtmlPage& page, const FundProfileRecord& fund, const FundCompanyRecord* company)
+{
+    page.BeginTable({"项目", "内容"});
+    const auto row = [&](std::string_view name, std::string value) { page.Row({name, value}); };
+    row("品种简称", Text(fund.name));
+    row("品种全称", Text(fund.fullName));
+    row("证券代码", Text(fund.tradingCode));
+    row("系统代码", Text(fund.systemCode));
+    row("基金类型", Text(fund.type));
+    row("基金分类", Text(fund.style));
+    row("特性", Text(fund.feature));
+    row("成立日期", DateText(fund.founded));
+    row("首募份额(亿)", Format("%.4f", static_cast<double>(fund.firstShares) / 1e8));
+    row("发起人", Text(fund.sponsor));
+    row("基金管理人", company ? Text(company->name) : "");
+    row("基金经理", Text(fund.manager));
+    row("托管人", Text(fund.custodian));
+    row("投资目标", Text(fund.investmentGoal));
+    page.EndTable();
+}
+
+/// The report dates of the portfolio's category, newest first.
+std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, std::string_view part)
+{
+    std::set<int, std::greater<>> dates;
+    for (const FundPortfolioRecord& each : portfolio)
+        if (each.part.view() == part)
+            dates.insert(each.date);
+    return {dates.begin(), dates.end()};
+}
+
+void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfolio, std::string_view part, int date,
+                    double netValue)
+{
+    std::vector<FundPortfolioRecord> held;
+    std::ranges::copy_if(portfolio, std::back_inserter(held), [&](const FundPortfolioRecord& each) {
+        return each.date == date && each.part.view() == part;
+    });
+    std::ranges::stable_sort(held, std::greater{}, &FundPortfolioRecord::value);
+    page.BeginTable({"序号", "代码", "名称", "持有数量", "市值(元)", "占净值比例"});
+    double value = 0;
+    for (int n = 0; n < std::ssize(held); ++n) {
+        const FundPortfolioRecord& each = held[n];
+        value += each.value;
+        page.Row({Format("%d", n + 1), Text(each.code), Text(each.name),
+                  each.shares != 0 ? WithThousands(each.shares) : "", Format("%.2f", each.value),
+                  netValue > 0 ? Ratio(PerCentOf(each.value, netValue)) : ""});
+    }
+    page.Row({"", "", "合计", "", Format("%.2f", value), netValue > 0 ? Ratio(PerCentOf(value, netValue)) : ""}, true);
+    page.EndTable();
+}
+
+/// Net values and shares, a line a report, or a line a fund when `funds`.
+void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
+{
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "基金净值(元)", "基金份额",
+                     "单位净值", "净值变化%", "单位净值变化%", "本期申购", "本期赎回", "本期净申购", "份额变化%",
+                     "净值变化", "份额变化"});
+    for (const FundRowRecord& row : rows)
+        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
+                  Format("%.2f", row.netValue), WithThousands(row.shares), Format("%.4f", row.unitValue),
+                  Ratio(row.netValueChangeRatio), Ratio(row.unitValueChangeRatio), WithThousands(row.subscribed),
+                  WithThousands(row.redeemed), WithThousands(row.netSubscribed), Ratio(row.shareChangeRatio),
+                  Format("%.2f", row.netValueChange), WithThousands(row.shareChange)});
+    page.EndTable();
+}
+
+/// The stock investment, a line a report, or a line a fund when `funds`.
+void InvestmentTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
+{
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "股票市值(元)", "股票市值变化%",
+                     "股票投资比例", "股票买入合计", "股票卖出合计", "周转率"});
+    for (const FundRowRecord& row : rows)
+        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
+                  Format("%.2f", row.stockValue), Ratio(row.stockValueChangeRatio), Ratio(row.stockRatio),
+                  Format("%.2f", row.stockBought), Format("%.2f", row.stockSold), Ratio(row.turnover)});
+    page.EndTable();
+}
+
+double NetValueAt(std::span<const FundValueRecord> values, int date)
+{
+    const auto found = std::ranges::find(values, date, &FundValueRecord::date);
+    return found == values.end() ? 0 : found->netValue;
+}
+
+}  // namespace
+
+const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund)
+{
+    const auto found = std::ranges::find(companies, fund.companyCode.view(),
+                                         [](const FundCompanyRecord& company) { return company.code.view(); });
+    return found == companies.end() ? nullptr : &*found;
+}
+
+std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures)
+{
+    HtmlPage page(Title(fund, "最新摘要"));
+    if (!figures.profile) {
+        page.Paragraph("暂无基金资料，正在向服务器请求。");
+        return page.Finish();
+    }
+    const FundCompanyRecord* company = CompanyOf(figures.companies, *figures.profile);
+    page.Heading("基金概况");
+    page.BeginTable({"品种简称", "基金类型", "基金分类", "基金管理人", "基金经理", "托管人"});
+    page.Row({Text(figures.profile->name), Text(figures.profile->type), Text(figures.profile->style),
+              company ? WebLink(company->website.view(), company->name.view()) : "", Text(figures.profile->manager),
+              Text(figures.profile->custodian)});
+    page.EndTable();
+    const std::vector<FundRowRecord> lines = FundRows(figures.values, fund.code, fund.name);
+    if (!lines.empty()) {
+        const FundRowRecord& newest = lines.front();
+        page.Heading(Format("%s 净值和份额", DateText(newest.date)));
+        page.BeginTable({"基金净值(元)", "基金份额", "单位净值", "单位净值变化%", "股票投资比例"});
+        page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
+                  Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
+        page.EndTable();
+        if (const std::vector<int> dates = PortfolioDates(figures.portfolio, "01"); !dates.empty()) {
+            page.Heading(Format("%s 股票持仓明细", DateText(dates.front())));
+            PortfolioTable(page, figures.portfolio, "01", dates.front(), NetValueAt(figures.values, dates.front()));
+        }
+    }
+    return page.Finish();
+}
+
+std::string FundProfilePage(const ShownSecurity& fund, const FundFigures& figures)
+{
+    HtmlPage page(Title(fund, "品种简况"));
+    if (!figures.profile) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    ProfileTable(page, *figures.profile, CompanyOf(figures.companies, *figures.profile));
+    return page.Finish();
+}
+
+std::string FundValuesPage(const ShownSecurity& fund, const FundFigures& figures)
+{
+    HtmlPage page(Title(fund, "净值和份额"));
+    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
+    if (rows.empty())
+        NoFigures(page);
+    else
+        ValueTable(page, rows, false);
+    return page.Finish();
+}
+
+std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& figures)
+{
+    HtmlPage page(Title(fund, "股票投资"));
+    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
+    if (rows.empty())
+        NoFigures(page);
+    else
+        InvestmentTable(page, rows, false);
+    return page.Finish();
+}
+
+std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figures, int part, std::string_view title,
+                              int date)
+{
+    HtmlPage page(Title(fund, title));
+    const std::string code = Format("%02d", part);
+    const std::vector<int> dates = PortfolioDates(figures.portfolio, code);
+    if (dates.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    if (std::ranges::find(dates, date) == dates.end())
+        date = dates.front();
+    std::string choice = "报告日期：";
+    for (const int each : dates)
+        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
+                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
+    page.Raw("<p>" + choice + "</p>");
+    page.Heading(Format("%s %s", DateText(date), title));
+    PortfolioTable(page, figures.portfolio, code, date, NetValueAt(figures.values, date));
+    if (const auto older = std::ranges::find(dates, date) + 1; older != dates.end()) {
+        page.Heading(Format("上期（%s）%s", DateText(*older), title));
+        PortfolioTable(page, figures.portfolio, code, *older, NetValueAt(figures.values, *older));
+    }
+    page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
+    return page.Finish();
+}
+
+std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title)
+{
+    HtmlPage page(title);
+    std::set<int, std::greater<>> dates;
+    for (const FundRowRecord& row : figures.table)
+        dates.insert(row.date);
+    if (dates.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    // The newest report, then the one before.
+    for (auto date = dates.begin(); date != dates.end() && std::distance(dates.begin(), date) < 2; ++date) {
+        std::vector<FundRowRecord> rows;
+        std::ranges::copy_if(figures.table, std::back_inserter(rows),
+                             [&](const FundRowRecord& row) { return row.date == *date; });
+        std::ranges::stable_sort(rows, std::greater{}, stocks ? &FundRowRecord::stockValue : &FundRowRecord::netValue);
+        page.Heading(Format(date == dates.begin() ? "%s %s" : "上期（%s）%s", DateText(*date), title));
+        (stocks ? InvestmentTable : ValueTable)(page, rows, true);
+    }
+    return page.Finish();
+}
+
+std::string FundProfilesPage(const FundFigures& figures, std::string_view title)
+{
+    HtmlPage page(title);
+    if (figures.funds.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    page.BeginTable({"序号", "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
+                     "首募份额(亿)", "发起人", "托管人", "系统代码"});
+    for (int n = 0; n < std::ssize(figures.funds); ++n) {
+        const FundProfileRecord& fund = figures.funds[n];
+        page.Row({Format("%d", n + 1), Text(fund.tradingCode), Text(fund.name), Text(fund.fullName), Text(fund.type),
+                  Text(fund.style), Text(fund.feature), DateText(fund.founded),
+                  Format("%.4f", static_cast<double>(fund.firstShares) / 1e8), Text(fund.sponsor), Text(fund.custodian),
+                  Text(fund.systemCode)});
+    }
+    page.EndTable();
+    return page.Finish();
+}
+
+std::string FundCompaniesPage(const FundFigures& figures)
+{
+    HtmlPage page("基金公司列表");
+    if (figures.companies.empty()) {
+        NoFigures(page);
+        return page.Finish();
+    }
+    for (const FundCompanyRecord& company : figures.companies) {
+        page.Heading(std::string(company.name.view()));
+        page.BeginTable({"公司代码", "法人代表", "总经理", "网站", "办公地址", "电话", "传真"});
+        page.Row({Text(company.code), Text(company.legalPerson), Text(company.generalManager),
+                  WebLink(company.website.view(), company.website.view()), Text(company.officeAddress),
+                  Text(company.telephone), Text(company.fax)});
+        page.EndTable();
+        page.BeginTable({"证券代码", "品种简称", "基金类型", "基金分类", "成立日期"});
+        for (const FundProfileRecord& fund : figures.funds)
+            if (fund.companyCode.view() == company.code.view())
+                page.Row({Text(fund.tradingCode), Text(fund.name), Text(fund.type), Text(fund.style),
+                          DateText(fund.founded)});
+        page.EndTable();
+    }
+    return page.Finish();
+}
+
+}  // namespace tt::profile

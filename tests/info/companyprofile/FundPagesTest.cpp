@@ -1,0 +1,108 @@
+#include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/Sections.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::profile {
+namespace {
+
+FundCategoryRecord Category(int part, std::string_view name)
+{
+    FundCategoryRecord category{.part = part};
+    category.name = name;
+    return category;
+}
+
+std::vector<int> Numbers(std::span<const Section> sections)
+{
+    std::vector<int> numbers;
+    for (const Section& section : sections)
+        numbers.push_back(section.number);
+    return numbers;
+}
+
+TEST(FundSections, TheFilesCategoriesTakeThePlaceOfTheBuiltInRows)
+{
+    EXPECT_EQ(FundSections({}).size(), 31u);
+    const std::vector<FundCategoryRecord> three = {Category(1, "股票持仓"), Category(2, "行业"), Category(3, "债券")};
+    const std::vector<Section> sections = FundSections(three);
+    ASSERT_EQ(sections.size(), 26u);
+    const std::vector<int> numbers = Numbers(sections);
+    const auto first = std::ranges::find(numbers, 1501) - numbers.begin();
+    EXPECT_EQ(numbers[first - 1], 1500);
+    EXPECT_EQ((std::vector<int>(numbers.begin() + first, numbers.begin() + first + 4)),
+              (std::vector<int>{1501, 1502, 1503, 1600}));
+    EXPECT_EQ(sections[first + 1].name, "行业");
+    EXPECT_EQ(sections[first + 1].level, 1);
+    for (const int number : numbers)
+        EXPECT_TRUE(IsFundSection(number)) << number;
+    // A file of more categories than the tree takes is cut.
+    const std::vector<FundCategoryRecord> many(150, Category(1, "分类"));
+    EXPECT_EQ(FundSections(many).size(), 31 - 8 + kMostFundCategories);
+}
+
+FundValueRecord Value(int date, double netValue, double shares, double stockValue, double sold)
+{
+    return {.date = date, .netValue = netValue, .shares = shares, .stockValue = stockValue, .stockSold = sold};
+}
+
+TEST(FundValues, EachReportIsComparedWithTheOneBefore)
+{
+    // Given out of order: the rows are newest first, each compared with the report before it in time.
+    const std::vector<FundValueRecord> records = {Value(20260630, 1.32e9, 1.1e9, 9e8, 1e8),
+                                                  Value(20260331, 1.2e9, 1e9, 1e9, 0), Value(20260930, 0, 0, 0, 0)};
+    const std::vector<FundRowRecord> rows = FundRows(records, "500001", "基金");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].date, 20260930);
+    EXPECT_EQ(rows[0].code, "500001");
+    const FundRowRecord& june = rows[1];
+    EXPECT_FLOAT_EQ(june.unitValue, 1.2f);
+    EXPECT_DOUBLE_EQ(june.netValueChange, 1.2e8);
+    EXPECT_DOUBLE_EQ(june.shareChange, 1e8);
+    EXPECT_NEAR(june.netValueChangeRatio, 10, 1e-4);
+    EXPECT_NEAR(june.shareChangeRatio, 10, 1e-4);
+    EXPECT_NEAR(june.unitValueChangeRatio, 0, 1e-4);
+    EXPECT_NEAR(june.stockValueChangeRatio, -10, 1e-4);
+    EXPECT_NEAR(june.stockRatio, 9e8 * 100 / 1.32e9, 1e-4);
+    EXPECT_NEAR(june.turnover, 1e8 * 100 / 1.32e9, 1e-4);
+    // No shares, no net value, nothing before: no ratio divides by zero.
+    EXPECT_EQ(rows[0].unitValue, 0);
+    EXPECT_EQ(rows[0].stockRatio, 0);
+    EXPECT_EQ(rows[2].netValueChangeRatio, 0);
+    EXPECT_NEAR(rows[0].netValueChangeRatio, -100, 1e-4);
+}
+
+TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
+{
+    FundFigures figures;
+    FundProfileRecord fund;
+    fund.name = "<b>基金</b>";
+    fund.companyCode = "1";
+    figures.profile = fund;
+    FundCompanyRecord company;
+    company.code = "1";
+    company.name = "公司";
+    company.website = "javascript:alert(1)";
+    figures.companies = {company};
+    figures.funds = {fund};
+    for (const std::string& page : {FundProfilePage({"SH", "500001", "基金"}, figures), FundCompaniesPage(figures)}) {
+        EXPECT_EQ(page.find("<b>基金"), std::string::npos) << page;
+        EXPECT_NE(page.find("&lt;b&gt;"), std::string::npos);
+        EXPECT_EQ(page.find("href=\"javascript"), std::string::npos);
+    }
+    EXPECT_NE(FundProfilePage({"SH", "500001", "基金"}, figures).find("公司"), std::string::npos);
+}
+
+TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
+{
+    const std::vector<std::string> titles = {"公司概况", "<script>"};
+    const std::string page = TextIndexPage({"SZ", "000001", "平安"}, titles, 1, std::string("text"));
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("color:#FF0000\" href=\"app:hlink[Hot:1]\">&lt;script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("href=\"app:hlink[Hot:0]\">公司概况"), std::string::npos);
+    EXPECT_NE(TextIndexPage({"SZ", "000001", "平安"}, titles, 0, std::nullopt).find("正在向服务器请求"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tt::profile
