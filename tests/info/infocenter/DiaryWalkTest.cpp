@@ -1,5 +1,6 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
@@ -251,7 +252,10 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
     ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
     EXPECT_EQ(browse->ShownText(), "突破前高");
-    EXPECT_TRUE(browse->Title().starts_with("放量突破")) << browse->Title();
+    EXPECT_EQ(browse->Title(), "放量突破");
+    // The date picker holds the entry's date and the related-codes field its securities.
+    EXPECT_EQ(browse->DatePicker().GetValue(), Clock::Today());
+    EXPECT_EQ(browse->Related(), "SZ000001平安银行|");
     const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
     ASSERT_TRUE(overlay && overlay->CursorList());
     EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
@@ -263,7 +267,9 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_TRUE(browse->CanEdit());
     browse->ShowItem(other, 0, false);
     EXPECT_FALSE(browse->CanEdit());
-    EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    EXPECT_EQ(browse->Title(), "别的公告");
+    EXPECT_EQ(browse->DatePicker().GetValue(), 20260105);
+    EXPECT_EQ(browse->Related(), " ");
     // Following a security's link in the page stops the following.
     browse->SetFollowing(true);
     browse->Content().FollowLink("app:hcode[SZ:000001]");
