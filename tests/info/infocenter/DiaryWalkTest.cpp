@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
@@ -228,6 +229,42 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     list->SetFocus();
     Press(VK_ESCAPE);
     EXPECT_FALSE(list->IsWindowVisible());
+}
+
+TEST_F(DiaryWalk, TheSmallIntradayChartMarksTheDaysEntryTellsItsTimeAndOpensItFromTheMark)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "盘中放量";
+    OpenEditor()->Shown().related = "SZ000001平安银行|";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    OwnedWnd<charts::CVQWndRealChart_Mini> chart = MakeWnd<charts::CVQWndRealChart_Mini>();
+    ASSERT_TRUE(chart->Create("走势图", &terminal.Frame(), -1, {0, 0, 600, 400}));
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000001", "SZ"));
+    chart->ShowWindow(true);
+    CVQKChartInfo* overlay = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart->InvalidateRChart();
+        overlay = dynamic_cast<CVQKChartInfo*>(chart->ExternDraw());
+        return overlay && !overlay->Hits().empty();
+    }));
+    const ChartMarkHit hit = overlay->Hits().back();
+    const ChartInfoItem& item = overlay->Items()[hit.first + hit.count - 1];
+    EXPECT_EQ(item.kind, MarkKind::Diary);
+    EXPECT_EQ(item.date, Clock::Today());
+    // The mark stands inside the chart, at the column of its minute, held inside the sessions.
+    EXPECT_TRUE(chart->ChartRect().PtInRect(hit.area.CenterPoint()));
+    const auto [tip, area] = overlay->ExternDraw_TipAt(0, hit.area.CenterPoint());
+    EXPECT_THAT(tip, testing::HasSubstr(Format("%ld %02d:%02d", item.date, item.time / 10000, item.time / 100 % 100)));
+    EXPECT_THAT(tip, testing::HasSubstr("盘中放量"));
+
+    // A double click on the diamond opens the diary at the entry.
+    DoubleClick(*chart, hit.area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetActiveVQView() == FindVQView(kDiaryViewId); }));
+    EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "盘中放量");
 }
 
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
