@@ -86,6 +86,9 @@ public:
     virtual void ExternDraw_DrawMinutes(CDC& /*dc*/, const ExternDrawMinutePane& /*pane*/) {}
     /// The cursor of such a chart stands on a day and minute, at a point of its pane, or has left the chart.
     virtual void ExternDraw_CursorAtMinute(int /*date*/, int /*minute*/, CPoint /*at*/, bool /*shown*/) {}
+    /// The mouse moved over a point of a pane that was painted last; true when the overlay showed what lies there
+    /// itself, and the chart shows no tip for it.
+    virtual bool ExternDraw_MouseMove(int /*pane*/, CPoint /*point*/) { return false; }
     /// Whether the marks are switched on; the chart asks before each paint.
     virtual bool ExternDraw_IsShown() const { return true; }
 };

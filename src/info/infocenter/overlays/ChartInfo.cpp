@@ -501,7 +501,7 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
         return false;
     // A mark of several items lists them beside it.
     if (hit->count > 1) {
-        ShowCursorList(*hit);
+        ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Focused);
         if (m_cursorList && m_cursorList->IsWindowVisible())
             return true;
     }
@@ -516,11 +516,33 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     return true;
 }
 
-void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit)
+bool CVQKChartInfo::ShowsListOnHover() const
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    return (m_intraday ? settings.intradayHover : settings.kLineHover) != 0;
+}
+
+bool CVQKChartInfo::ExternDraw_MouseMove(int pane, CPoint point)
+{
+    if (!ShowsListOnHover())
+        return false;
+    const ChartMarkHit* hit = HitAt(pane, point);
+    if (!hit)
+        return false;
+    // The mark's list is up already: moving over the mark leaves it as it is.
+    const CVQKrvNowCursor_MineList* list = m_cursorList.get();
+    if (list && list->IsWindowVisible() && !list->Shown().empty() &&
+        list->Shown().front().date == m_items[hit->first].date)
+        return true;
+    ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Shown);
+    return true;
+}
+
+void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing)
 {
     std::vector<std::size_t> chosen(std::min(hit.count, kMostCursorItems));
     std::iota(chosen.begin(), chosen.end(), hit.first);
-    ShowCursorList(chosen, {hit.area.CenterPoint().x, hit.area.bottom});
+    ShowCursorList(chosen, {hit.area.CenterPoint().x, hit.area.bottom}, showing);
 }
 
 void CVQKChartInfo::HideCursorList()
@@ -529,7 +551,8 @@ void CVQKChartInfo::HideCursorList()
         m_cursorList->ShowWindow(false);
 }
 
-void CVQKChartInfo::ShowCursorList(std::span<const std::size_t> chosen, CPoint below)
+void CVQKChartInfo::ShowCursorList(std::span<const std::size_t> chosen, CPoint below,
+                                   CVQKrvNowCursor_MineList::Showing showing)
 {
     CVQMainFrame* frame = GetVQMainFrame();
     if (!m_cursorList && frame) {
@@ -546,7 +569,7 @@ void CVQKChartInfo::ShowCursorList(std::span<const std::size_t> chosen, CPoint b
         items.push_back(ToListItem(m_items[n]));
     using Context = CVQKrvNowCursor_MineList::Context;
     m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
-                            m_intraday ? Context::Intraday : Context::KLine, below + m_mainPaneOrigin);
+                            m_intraday ? Context::Intraday : Context::KLine, below + m_mainPaneOrigin, showing);
 }
 
 void CVQKChartInfo::ExternDraw_CursorAtMinute(int date, int minute, CPoint at, bool shown)
@@ -564,7 +587,10 @@ void CVQKChartInfo::ExternDraw_CursorAtMinute(int date, int minute, CPoint at, b
         HideCursorList();
         return;
     }
-    ShowCursorList(chosen, at);
+    // With "移到图标上才显示" the list waits for the mouse over the mark.
+    ShowCursorList(chosen, at,
+                   ShowsListOnHover() ? CVQKrvNowCursor_MineList::Showing::Hidden
+                                      : CVQKrvNowCursor_MineList::Showing::Shown);
     const auto told =
         std::ranges::find_if(chosen, [&](std::size_t n) { return m_items[n].kind != MarkKind::ExRights; });
     if (told != chosen.end())
@@ -588,7 +614,9 @@ void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
             m_cursorList->ShowWindow(false);
         return;
     }
-    ShowCursorList(*hit);
+    // The cursor fills the list; with the hover switch it waits for the mouse over the mark to come up.
+    ShowCursorList(*hit, ShowsListOnHover() ? CVQKrvNowCursor_MineList::Showing::Hidden
+                                            : CVQKrvNowCursor_MineList::Showing::Shown);
     const auto items = std::span(m_items).subspan(hit->first, hit->count);
     const auto told =
         std::ranges::find_if(items, [](const ChartInfoItem& each) { return each.kind != MarkKind::ExRights; });

@@ -97,6 +97,8 @@ public:
     void ExternDraw_CursorAt(int item, bool shown) override;
     void ExternDraw_DrawMinutes(CDC& dc, const chartkernel::ExternDrawMinutePane& pane) override;
     void ExternDraw_CursorAtMinute(int date, int minute, CPoint at, bool shown) override;
+    /// With "移到图标上才显示" the list of a mark comes up only while the mouse is over the mark.
+    bool ExternDraw_MouseMove(int pane, CPoint point) override;
 
     const std::vector<ChartInfoItem>& Items() const { return m_items; }
     const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
@@ -110,9 +112,11 @@ private:
     void Reload();
     void ReloadIfStale();
     void DrawHits(CDC& dc) const;
-    void ShowCursorList(const ChartMarkHit& hit);
-    void ShowCursorList(std::span<const std::size_t> chosen, CPoint below);
+    void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
     void HideCursorList();
+    void ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing);
+    /// Whether the list waits for the mouse over a mark ("移到图标上才显示").
+    bool ShowsListOnHover() const;
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
     bool ExRightsShown() const;

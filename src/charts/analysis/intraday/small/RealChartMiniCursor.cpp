@@ -297,7 +297,8 @@ void CVQWndRealChart_Mini::OnMouseMove(UINT flags, CPoint point)
         return;
     }
     if (!held) {
-        if (const chartkernel::CVQExternDraw* overlay = m_pExternDraw ? ExternDraw() : nullptr) {
+        if (chartkernel::CVQExternDraw* overlay = m_pExternDraw ? ExternDraw() : nullptr;
+            overlay && !overlay->ExternDraw_MouseMove(0, point)) {
             const auto [tip, area] = overlay->ExternDraw_TipAt(0, point);
             if (!tip.empty())
                 SetToolTipInfo(area, tip);
