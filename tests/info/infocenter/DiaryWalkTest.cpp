@@ -282,6 +282,8 @@ TEST_F(DiaryWalk, TheSmallIntradayChartMarksTheDaysEntryTellsItsTimeAndOpensItFr
     const auto [tip, area] = overlay->ExternDraw_TipAt(0, hit.area.CenterPoint());
     EXPECT_THAT(tip, testing::HasSubstr(Format("%ld %02d:%02d", item.date, item.time / 10000, item.time / 100 % 100)));
     EXPECT_THAT(tip, testing::HasSubstr("盘中放量"));
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*chart, std::filesystem::path(folder) / "small-intraday-marks.png");
 
     // A double click on the diamond opens the diary at the entry.
     DoubleClick(*chart, hit.area.CenterPoint());
