@@ -9,6 +9,8 @@
 #include "frameworkapi/quoteengine/BaseData.h"
 #include "frameworkapi/ui/Types.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -24,6 +26,8 @@ namespace tt::chartkernel {
 /// The templates that the charts import: K-line charts the first, intraday charts the second.
 inline constexpr std::string_view kKLineOverlayTemplate = "分析图表 - K线";
 inline constexpr std::string_view kIntradayOverlayTemplate = "分析图表 - 新分时走势";
+/// The template of the small intraday chart, which is drawn by day and minute rather than by bars.
+inline constexpr std::string_view kMinuteOverlayTemplate = "分析图表 - 分时走势";
 
 /// What a chart tells its overlay about the security it shows, whenever that changes ("设置参数").
 struct ExternDrawSecurity {
@@ -45,6 +49,24 @@ struct ExternDrawPane {
     std::function<int(double price)> yOfPrice;
 };
 
+/// The trading sessions of a day, as minutes of the day.
+struct ExternDrawSessions {
+    static constexpr int kMost = 4;
+    int count = 0;
+    std::array<int, kMost> opens{};
+    std::array<int, kMost> closes{};
+};
+
+/// The price pane of the small intraday chart as it is painted. The function is the chart's own and valid only
+/// during the call.
+struct ExternDrawMinutePane {
+    CRect chart;
+    CPoint screenOrigin;
+    std::span<const std::int32_t> dates;  ///< the days shown, oldest first (yyyymmdd)
+    ExternDrawSessions sessions;
+    std::function<int(int date, int minute)> xOfMinute;
+};
+
 /// An overlay. A chart owns the one it imported.
 class TT_API CVQExternDraw {
 public:
@@ -60,6 +82,10 @@ public:
     virtual bool ExternDraw_DoubleClick(int pane, CPoint point) = 0;
     /// The chart's cursor stands on a bar (`item` may be one past the last bar), or has left the chart.
     virtual void ExternDraw_CursorAt(int /*item*/, bool /*shown*/) {}
+    /// Paints over the price pane of a chart drawn by day and minute; its pane number is 0.
+    virtual void ExternDraw_DrawMinutes(CDC& /*dc*/, const ExternDrawMinutePane& /*pane*/) {}
+    /// The cursor of such a chart stands on a day and minute, at a point of its pane, or has left the chart.
+    virtual void ExternDraw_CursorAtMinute(int /*date*/, int /*minute*/, CPoint /*at*/, bool /*shown*/) {}
     /// The mouse moved over a point of a pane that was painted last; true when the overlay showed what lies there
     /// itself, and the chart shows no tip for it.
     virtual bool ExternDraw_MouseMove(int /*pane*/, CPoint /*point*/) { return false; }

@@ -23,6 +23,8 @@ constexpr int kNoItemDate = 20500101;
 constexpr int kTraditionalChinese = 950;
 
 constexpr UINT kTitleControl = 32795;
+constexpr UINT kDateControl = 32794;
+constexpr UINT kRelatedControl = 32801;
 
 CVQViewHisLog* ShownBrowseView()
 {
@@ -66,7 +68,11 @@ int CVQViewHisLog::OnCreate()
         return -1;
     m_bar = &LoadToolBar();
     // Narrower than a title may be, so that the buttons stay on a small view.
-    m_bar->InsertControl(kTitleControl, m_title, "标题:", 300);
+    m_bar->InsertControl(kTitleControl, m_title, "标题:", 220);
+    // The date and the related securities only show what the item holds: they are edited in the diary.
+    m_bar->InsertControl(kDateControl, m_datePicker, "日期:");
+    m_bar->SetButtonText(kDateControl, "日期:", "设置日志日期");
+    m_datePicker.EnableWindow(false);
     m_bar->AddButtons({
         {.id = EditMode, .caption = "进入编辑模式", .tip = "在股海日志中编辑此日志"},
         // The other information windows are in the menu that drops down from here.
@@ -76,10 +82,16 @@ int CVQViewHisLog::OnCreate()
          .tip = "选中“同步浏览”跟随光标指示自动刷新浏览信息",
          .checkable = true},
     });
+    m_bar->InsertControl(kRelatedControl, m_related, "相关代码:", 180);
+    m_bar->SetButtonText(kRelatedControl, "相关代码:", "设置日志相关的品种代码,如'SZ000001,SH600000...'");
+    m_related.EnableWindow(false);
+    ShowRelated(" ");
     m_bar->SetButtonCheck(FollowCursor, true);
     m_bar->EnableButton(EditMode, false);
     if (!m_content.CreateDocked("日志浏览", *this, 4))
         return -1;
+    // The bar shows the item's title.
+    m_content.ShowTitleStrip(false);
     // Following a security's link leaves the cursor: the view stops following it, so that the page stays.
     m_content.onSecurityLink = [this] { SetFollowing(false); };
     return 0;
@@ -109,6 +121,7 @@ void CVQViewHisLog::Clear()
     m_diaryFile.clear();
     m_date = 0;
     m_title.SetWindowText(" ");
+    ShowRelated(" ");
     m_content.ShowText(" ");
     m_bar->EnableButton(EditMode, false);
 }
@@ -142,9 +155,23 @@ void CVQViewHisLog::ShowItem(const InfoItem& item, int sourceView, bool follow)
 
 void CVQViewHisLog::ShowHeader(const InfoItem& item)
 {
-    m_date = item.date;
-    m_title.SetWindowText(Format("%s  %s:%04d-%02d-%02d", item.title.view(), "日期", item.date / 10000,
-                                 item.date / 100 % 100, item.date % 100));
+    ShowDate(item.date);
+    m_title.SetWindowText(item.title.view());
+    ShowRelated(" ");
+}
+
+void CVQViewHisLog::ShowDate(int date)
+{
+    m_date = date;
+    m_datePicker.SetValue(date);
+}
+
+void CVQViewHisLog::ShowRelated(std::string_view related)
+{
+    m_related.SetWindowText(related);
+    // The field is there for a diary entry's securities; other items have none.
+    const bool shown = related != " ";
+    m_bar->ShowButton(kRelatedControl, shown);
 }
 
 void CVQViewHisLog::ShowDiary(const InfoItem& item)
@@ -164,9 +191,9 @@ void CVQViewHisLog::ShowDiary(const InfoItem& item)
         return;
     m_item = item;
     m_diaryFile = fileName;
-    m_date = record->header.date;
-    m_title.SetWindowText(Format("%s  %s:%04d-%02d-%02d", record->header.title, "日期", m_date / 10000,
-                                 m_date / 100 % 100, m_date % 100));
+    ShowDate(record->header.date);
+    m_title.SetWindowText(record->header.title);
+    ShowRelated(record->header.relatedSecurities.empty() ? " " : record->header.relatedSecurities);
     m_content.SetBig5Texts(false);
     m_content.ShowText(record->content, IsDiaryPage(record->content));
     m_bar->EnableButton(EditMode, true);

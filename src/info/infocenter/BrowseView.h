@@ -53,6 +53,10 @@ public:
     std::string ShownText() const { return m_content.Text(); }
     std::string Title() const { return m_title.GetWindowText(); }
     int ShownDate() const { return m_date; }
+    /// The date picker, which shows the item's date.
+    const CDateTimeCtrl& DatePicker() const { return m_datePicker; }
+    /// The related securities of a diary entry, " " for other items.
+    std::string Related() const { return m_related.GetWindowText(); }
     bool CanEdit() const { return !m_diaryFile.empty(); }
     ContentPane& Content() { return m_content; }
     /// Whether a server item is being fetched, and the one that waits for it.
@@ -72,11 +76,15 @@ private:
     /// Fetches one server item now, on the window's turn, and the queued one after it.
     void Fetch(const InfoItem& item);
     void ShowHeader(const InfoItem& item);
+    void ShowDate(int date);
+    void ShowRelated(std::string_view related);
     void EnterEditMode();
     void PopupViewMenu();
 
     CVQToolBar* m_bar = nullptr;
     CStatic m_title;
+    CDateTimeCtrl m_datePicker;
+    CEdit m_related;
     ContentPane m_content;
     std::optional<InfoItem> m_item;
     int m_sourceView = 0;

@@ -124,24 +124,60 @@ void ContentPane::ApplyDisplayMode(ContentMode mode)
     Present();
 }
 
+std::string PageInFont(std::string_view page, const FontSetting& font)
+{
+    const std::string opening = Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> ", font.italic ? "<i>" : "",
+                                       font.bold ? "<b>" : "", font.face.view(), font.size);
+    const std::string closing = Format("</font> %s%s", font.italic ? "</i>" : "", font.bold ? "</b>" : "");
+    // A whole document keeps its head: the font goes round what its body holds.
+    const std::string lower = ToLower(page);
+    const std::size_t bodyTag = lower.find("<body");
+    const std::size_t bodyStart = bodyTag == std::string::npos ? std::string::npos : lower.find('>', bodyTag);
+    const std::size_t bodyEnd = lower.rfind("</body");
+    if (bodyStart == std::string::npos || bodyEnd == std::string::npos || bodyEnd < bodyStart)
+        return opening + std::string(page) + closing;
+    return Format("%s%s%s%s%s", page.substr(0, bodyStart + 1), opening,
+                  page.substr(bodyStart + 1, bodyEnd - bodyStart - 1), closing, page.substr(bodyEnd));
+}
+
+void ContentPane::SetOwnLook(std::optional<PaneLook> look)
+{
+    m_ownLook = std::move(look);
+    ApplyLook();
+}
+
+void ContentPane::ShowPage(std::string page)
+{
+    m_shownPage = std::move(page);
+    m_view.SetPage(m_shownPage);
+}
+
 void ContentPane::Present()
 {
+    if (m_ownLook) {
+        m_page = true;
+        const PageStyle style{.font = m_ownLook->font,
+                              .highlight = CVQInfoCenterResource::Instance().Settings().securityLink};
+        const std::string page = m_textIsPage ? m_text : SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style);
+        ShowPage(PageInFont(page, m_ownLook->font));
+        return;
+    }
     m_page = m_mode == ContentMode::Html ||
              (m_mode == ContentMode::Automatic && ((m_textIsPage && !m_item) || LooksLikeHtml(m_text)));
     if (m_page && m_textIsPage && !m_item) {
         // A page that the diary's editor wrote is shown as it was written.
-        m_view.SetPage(m_text);
+        ShowPage(m_text);
     } else if (m_page) {
         const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
         const PageStyle style{.font = settings.newsFont, .highlight = settings.securityLink};
-        m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
+        ShowPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
     } else {
         const TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
         // Without an item the strip says that there is nothing to show.
         const std::string title = !m_titleStrip ? std::string()
                                   : m_item      ? m_item->title.str()
                                                 : std::string(kNoFileTitle);
-        m_view.SetPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
+        ShowPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
     }
 }
 
@@ -197,7 +233,7 @@ void ContentPane::OnChangePropertyItemInfo(const PropertyChange&)
 
 void ContentPane::ApplyLook()
 {
-    const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
+    const PageColors& colors = m_ownLook ? m_ownLook->colors : CVQInfoCenterResource::Instance().Settings().newsPage;
     m_view.SetPageColors(colors.text, colors.back, colors.link);
     Present();
 }

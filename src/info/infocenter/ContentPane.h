@@ -19,6 +19,14 @@ void AddTextPaneRows(PropertyPage& page);
 /// Whether automatic mode shows a text as a page: it carries the markup of one.
 bool LooksLikeHtml(std::string_view text);
 
+/// A look of a pane's own in place of the module's: its colours, and the font that its pages are written in.
+struct PaneLook {
+    PageColors colors;
+    FontSetting font;
+};
+/// A page in a font: the body's content is wrapped in it, and in italic and bold when the font says so.
+std::string PageInFont(std::string_view page, const FontSetting& font);
+
 class ContentPane : public CVQWnd {
 public:
     /// The commands of the pane's menu. The display modes go on to the view that hosts the pane.
@@ -36,12 +44,16 @@ public:
     void ShowTitleStrip(bool show) { m_titleStrip = show; }
     /// Takes up the user's page colours and fonts again.
     void ApplyLook();
+    /// Shows every text as a page in a look of its own, such as the diary's; none goes back to the module's look.
+    void SetOwnLook(std::optional<PaneLook> look);
     /// Marks a text wherever a plain text shows it (the searched text); empty marks nothing.
     void SetMark(std::string mark);
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }
     const std::string& Text() const { return m_text; }
+    /// The page last shown, with its markup.
+    const std::string& Page() const { return m_shownPage; }
     std::string ShownText() const { return m_view.GetShownText(); }
     /// Gives up the pending request; the text is asked for again when it is shown next.
     void ReleaseRequest()
@@ -70,6 +82,7 @@ protected:
 
 private:
     void Present();
+    void ShowPage(std::string page);
     void ShowMenu(CPoint screenPoint);
     /// The text of an item of the information service, its pictures fetched into the branch's folder.
     static std::string ServerText(const InfoItem& item);
@@ -83,6 +96,8 @@ private:
     bool m_titleStrip = true;
     bool m_big5 = false;
     bool m_textIsPage = false;  ///< the shown text is known to be a page
+    std::optional<PaneLook> m_ownLook;
+    std::string m_shownPage;
     std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;

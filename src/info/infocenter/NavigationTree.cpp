@@ -1,12 +1,12 @@
 #include "info/infocenter/NavigationTree.h"
 
 #include "base/Format.h"
-#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/LinkDialog.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
 
@@ -31,23 +31,20 @@ CVQInfoCenterSuperWnd* NewsView()
 /// The user's link, by the dialog "我的链接".
 std::optional<LinkRecord> AskForLink(std::string caption, const LinkRecord& start, CWnd* owner)
 {
-    std::string name(start.name.view()), address = start.address.empty() ? "https://" : start.address.str();
-    CVQDialog dialog(std::move(caption), [&](Form& form) {
-        form.Row("名称:").Edit(&name, 40);
-        form.Row("链接:").Edit(&address, 100);
-    });
-    if (dialog.DoModal(owner) != IDOK)
+    CIELinkSetDlg dialog(CIELinkSetDlg::Mode::Link, std::move(caption));
+    dialog.m_name = start.name.view();
+    dialog.m_address = start.address.empty() ? "https://" : start.address.str();
+    if (!dialog.DoModal(owner))
         return std::nullopt;
-    return LinkRecord{.name = name, .address = address};
+    return LinkRecord{.name = dialog.m_name, .address = dialog.m_address};
 }
 
 std::optional<std::string> AskForSearch(CWnd* owner)
 {
-    std::string text;
-    CVQDialog dialog("增加我的搜索", [&](Form& form) { form.Row("    搜索:").Edit(&text, 40); });
-    if (dialog.DoModal(owner) != IDOK || Trim(text).empty())
+    CIELinkSetDlg dialog(CIELinkSetDlg::Mode::Search, "增加我的搜索");
+    if (!dialog.DoModal(owner) || Trim(dialog.m_name).empty())
         return std::nullopt;
-    return std::string(Trim(text));
+    return std::string(Trim(dialog.m_name));
 }
 
 }  // namespace

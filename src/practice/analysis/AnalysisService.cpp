@@ -13,6 +13,7 @@
 #include "quotes/hub/api/Quotes.h"
 
 #include <condition_variable>
+#include <map>
 
 namespace tt::practice {
 namespace {
@@ -21,8 +22,6 @@ namespace server = formula::server;
 
 constexpr GUID kMainInflowIndicator{1, 0, 0, {'P', 'R', 'A', 'C', 'T', 'I', 'C', 'E'}};
 constexpr GUID kNetBuyingField{2, 0, 0, {'P', 'R', 'A', 'C', 'T', 'I', 'C', 'E'}};
-/// Each day of flow is summed from that day's ticks.
-constexpr std::size_t kMostDays = 120;
 constexpr double kTenThousand = 10000;
 
 struct DayFlow {
@@ -30,8 +29,12 @@ struct DayFlow {
     MoneyFlow flow;
 };
 
-/// The flows of the subject's last days, today's up to now.
-std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subject)
+/// The flows of past days by security and date. Each day of flow is summed from that day's ticks, and a past day's
+/// stay as they were: each is worked out once.
+using PastFlows = std::map<std::pair<int, int>, MoneyFlow>;
+
+/// The flows of the subject's days, as far back as the market's history goes, today's up to now.
+std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subject, PastFlows& past)
 {
     static const std::map<std::string_view, Exchange> exchanges = {
         {"SZ", Exchange::Shenzhen}, {"SH", Exchange::Shanghai}, {"HK", Exchange::HongKong}};
@@ -45,12 +48,22 @@ std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subjec
     std::vector<DayFlow> flows;
     for (const DayPlan& plan : plans | std::views::reverse) {
         const int date = market.Dates()[plan.day];
-        if (date < subject.firstDate || flows.size() == kMostDays)
+        if (date < subject.firstDate)
             break;
         if (date > subject.lastDate)
             continue;
+        if (date < market.Date()) {
+            const auto [day, added] = past.try_emplace({id, date});
+            if (added) {
+                Ticker ticker(market, id, plan);
+                ticker.AdvanceTo(SecondsPerDay);
+                day->second = ticker.Flow();
+            }
+            flows.push_back({date, day->second});
+            continue;
+        }
         Ticker ticker(market, id, plan);
-        ticker.AdvanceTo(date == market.Date() ? TimeToSeconds(Clock::TimeOfDay()) : SecondsPerDay);
+        ticker.AdvanceTo(TimeToSeconds(Clock::TimeOfDay()));
         flows.push_back({date, ticker.Flow()});
     }
     std::ranges::reverse(flows);
@@ -182,10 +195,13 @@ private:
     void Work(const MarketSettings& settings, std::stop_token stop)
     {
         std::optional<Market> market;
+        PastFlows past;
         while (auto job = NextJob(stop)) {
-            if (!market || market->Date() != Clock::Today())
+            if (!market || market->Date() != Clock::Today()) {
                 market.emplace(settings, Clock::Today());
-            PostToUiThread([open = m_open, job = *job, days = FlowsOf(*market, job->subject)] {
+                past.clear();
+            }
+            PostToUiThread([open = m_open, job = *job, days = FlowsOf(*market, job->subject, past)] {
                 if (open->erase(job.handle) && IsWindow(job.subject.window))
                     job.answer(days);
             });

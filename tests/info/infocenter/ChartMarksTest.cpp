@@ -117,6 +117,88 @@ TEST(ChartMarks, IntradayItemsGoToTheFirstBarThatEndsAtOrAfterThem)
     EXPECT_EQ(hits[0].first, 3u);
 }
 
+/// The small intraday chart of the days given, with the sessions 9:30 to 11:30 and 13:00 to 15:00; a day's column
+/// is 1000 times its position plus the minute.
+chartkernel::ExternDrawMinutePane MinutePane(const std::vector<std::int32_t>& dates)
+{
+    chartkernel::ExternDrawMinutePane pane{.chart = {0, 0, 4000, 200}, .dates = dates};
+    pane.sessions = {.count = 2, .opens = {570, 780}, .closes = {690, 900}};
+    pane.xOfMinute = [dates](int date, int minute) {
+        return static_cast<int>(std::ranges::find(dates, date) - dates.begin()) * 1000 + minute;
+    };
+    return pane;
+}
+
+TEST(ChartMarks, TheChartDrawnByMinutePlacesItemsAtTheirDayAndMinute)
+{
+    struct Case {
+        std::vector<std::int32_t> dates;
+        int date, time;
+        int x;  ///< -1: not drawn
+    };
+    const std::vector<std::int32_t> fridayMonday = {20240105, 20240108};
+    // Wednesday the 3rd and Tuesday the 9th, with a holiday between them.
+    const std::vector<std::int32_t> overHoliday = {20240103, 20240105};
+    const Case cases[] = {
+        {fridayMonday, 20240104, 100000, -1},   // in the session before the chart
+        {fridayMonday, 20240104, 160000, 570},  // after it closed: Friday's open
+        {fridayMonday, 20240105, 90000, 570},   // before the open: at it
+        {fridayMonday, 20240105, 103015, 630},
+        {fridayMonday, 20240105, 120000, 720},   // in the break, where the chart puts it
+        {fridayMonday, 20240106, 101000, 1570},  // Saturday's: Monday's open
+        {fridayMonday, 20240108, 170000, 1900},  // after the close: at it
+        {fridayMonday, 20240109, 100000, -1},    // after the last day shown
+        {overHoliday, 20240104, 160000, 1570},   // after the close of a day not shown: the next day's open
+        {overHoliday, 20240104, 100000, -1},
+    };
+    for (const Case& each : cases) {
+        const std::vector<ChartInfoItem> items = {{.date = each.date, .time = each.time}};
+        std::vector<ChartMarkHit> hits;
+        PlaceMinuteMarks(items, MinutePane(each.dates), hits);
+        SCOPED_TRACE(testing::Message() << each.date << " " << each.time);
+        if (each.x < 0) {
+            EXPECT_TRUE(hits.empty());
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].area.CenterPoint().x, each.x);
+    }
+
+    // Items at one column share a mark; the walk goes on where it left.
+    const std::vector<ChartInfoItem> items = {{.date = 20240104, .time = 160000},
+                                              {.date = 20240105, .time = 91500},
+                                              {.date = 20240105, .time = 100000},
+                                              {.date = 20240108, .time = 100000}};
+    std::vector<ChartMarkHit> hits;
+    PlaceMinuteMarks(items, MinutePane(fridayMonday), hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].count, 2u);
+    EXPECT_EQ(hits[1].first, 2u);
+    EXPECT_EQ(hits[2].bar, 1);
+    PlaceMinuteMarks(items, MinutePane({}), hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST(ChartMarks, TheCursorOfTheChartDrawnByMinuteListsTheItemsOfItsMinute)
+{
+    const std::vector<ChartInfoItem> items = {
+        {.date = 20240105, .time = 100000},  // 0: Friday in the session
+        {.date = 20240106, .time = 100000},  // 1: Saturday
+        {.date = 20240108, .time = 91000},   // 2: Monday before the open
+        {.date = 20240108, .time = 100100},  // 3
+        {.date = 20240108, .time = 120000},  // 4: the midday break
+        {.date = 20240108, .time = 153000},  // 5: after the close
+    };
+    const auto pane = MinutePane({20240105, 20240108});
+    using Chosen = std::vector<std::size_t>;
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 570), (Chosen{1, 2}));
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 599), (Chosen{3}));
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 780), (Chosen{4}));
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 900), (Chosen{5}));
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 700), Chosen{});
+    EXPECT_EQ(MinuteCursorItems(items, pane, 20240105, 601), (Chosen{0}));
+}
+
 TEST(ChartMarks, AnIntradayChartReadsItsItemsAgainAfterTenMinutesOnTheSameSecurity)
 {
     Clock::Freeze({20240108, 100000});

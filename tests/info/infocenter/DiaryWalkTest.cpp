@@ -1,10 +1,13 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
@@ -85,6 +88,18 @@ protected:
                 if (overlay->Items()[hit.first + n].kind == MarkKind::Diary)
                     marks.push_back(hit);
         return marks;
+    }
+
+    /// The edit boxes in a window, in their order.
+    static std::vector<CEdit*> Edits(CWnd& window)
+    {
+        std::vector<CEdit*> edits;
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* edit = dynamic_cast<CEdit*>(child))
+                edits.push_back(edit);
+            std::ranges::move(Edits(*child), std::back_inserter(edits));
+        }
+        return edits;
     }
 
     /// Writes an entry about 000001, as the diary's editor saves it; false when it was not saved.
@@ -244,6 +259,38 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     EXPECT_FALSE(list->IsWindowVisible());
 }
 
+TEST_F(DiaryWalk, TheSmallIntradayChartMarksTheDaysEntryTellsItsTimeAndOpensItFromTheMark)
+{
+    ASSERT_TRUE(WriteEntryAbout000001("盘中放量"));
+
+    OwnedWnd<charts::CVQWndRealChart_Mini> chart = MakeWnd<charts::CVQWndRealChart_Mini>();
+    ASSERT_TRUE(chart->Create("走势图", &terminal.Frame(), -1, {0, 0, 600, 400}));
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000001", "SZ"));
+    chart->ShowWindow(true);
+    CVQKChartInfo* overlay = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        chart->InvalidateRChart();
+        overlay = dynamic_cast<CVQKChartInfo*>(chart->ExternDraw());
+        return overlay && !overlay->Hits().empty();
+    }));
+    const ChartMarkHit hit = overlay->Hits().back();
+    const ChartInfoItem& item = overlay->Items()[hit.first + hit.count - 1];
+    EXPECT_EQ(item.kind, MarkKind::Diary);
+    EXPECT_EQ(item.date, Clock::Today());
+    // The mark stands inside the chart, at the column of its minute, held inside the sessions.
+    EXPECT_TRUE(chart->ChartRect().PtInRect(hit.area.CenterPoint()));
+    const auto [tip, area] = overlay->ExternDraw_TipAt(0, hit.area.CenterPoint());
+    EXPECT_THAT(tip, testing::HasSubstr(Format("%ld %02d:%02d", item.date, item.time / 10000, item.time / 100 % 100)));
+    EXPECT_THAT(tip, testing::HasSubstr("盘中放量"));
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*chart, std::filesystem::path(folder) / "small-intraday-marks.png");
+
+    // A double click on the diamond opens the diary at the entry.
+    DoubleClick(*chart, hit.area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetActiveVQView() == FindVQView(kDiaryViewId); }));
+    EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "盘中放量");
+}
+
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
 {
     ASSERT_TRUE(WriteEntryAbout000001("放量突破", "突破前高"));
@@ -259,7 +306,10 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
     ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
     EXPECT_EQ(browse->ShownText(), "突破前高");
-    EXPECT_TRUE(browse->Title().starts_with("放量突破")) << browse->Title();
+    EXPECT_EQ(browse->Title(), "放量突破");
+    // The date picker holds the entry's date and the related-codes field its securities.
+    EXPECT_EQ(browse->DatePicker().GetValue(), Clock::Today());
+    EXPECT_EQ(browse->Related(), "SZ000001平安银行|");
     const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
     ASSERT_TRUE(overlay && overlay->CursorList());
     EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
@@ -271,7 +321,9 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_TRUE(browse->CanEdit());
     browse->ShowItem(other, 0, false);
     EXPECT_FALSE(browse->CanEdit());
-    EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    EXPECT_EQ(browse->Title(), "别的公告");
+    EXPECT_EQ(browse->DatePicker().GetValue(), 20260105);
+    EXPECT_EQ(browse->Related(), " ");
     // Following a security's link in the page stops the following.
     browse->SetFollowing(true);
     browse->Content().FollowLink("app:hcode[SZ:000001]");
@@ -400,6 +452,75 @@ TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem
     EXPECT_EQ(Diary()->Rows()[0].record.category, "我的日记");
 }
 
+TEST_F(DiaryWalk, RebuildingTheIndexAsksTwiceThenWithTheCountFound)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "留底";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    const std::string fileName = DiaryIndex::Shared().Records().at(0).fileName;
+    DiaryIndex::Shared().Replace({});
+
+    // Two questions, either of which gives up.
+    AnswerBox(IDYES);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::RebuildIndex, {});
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, "从各日志中恢复生成日志索引文件，用于索引文件被破坏时进行恢复处理。\r\n "
+                               "可能与您现用的索引文件不同，请确认是否进行恢复处理?");
+    EXPECT_EQ(Boxes()[0].caption, "警示");
+    EXPECT_EQ(Boxes()[1].text, "可能与您现用的索引文件不同，请再次确认是否进行恢复处理?");
+    EXPECT_EQ(Boxes()[1].caption, "再次确认");
+    EXPECT_TRUE(DiaryIndex::Shared().Records().empty());
+
+    for (int n = 0; n < 3; ++n)
+        AnswerBox(IDYES);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::RebuildIndex, {});
+    EXPECT_EQ(Boxes().back().text, "共找到相关日志索引1个!\r\n 请确认是否替换现有索引？");
+    ASSERT_EQ(DiaryIndex::Shared().Records().size(), 1u);
+    EXPECT_TRUE(EqualsNoCase(DiaryIndex::Shared().Records()[0].fileName, fileName));
+    EXPECT_EQ(Diary()->Rows().size(), 1u);
+    // Saved again, the entry keeps its one record.
+    Diary()->EditEntryOf(fileName);
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "留底二";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    ASSERT_EQ(DiaryIndex::Shared().Records().size(), 1u);
+    EXPECT_EQ(DiaryIndex::Shared().Records()[0].title, "留底二");
+}
+
+TEST_F(DiaryWalk, TheTreesAndTheReadingPanesFontsAndColoursAreAppliedAndKept)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "字体";
+    OpenEditor()->Shown().content = "读的看法";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    Diary()->ShowDiary(DiaryIndex::Shared().Records().at(0).fileName);
+    EXPECT_THAT(Diary()->ShownReadingPage(), testing::HasSubstr("<font  face=\"宋体\" style=\"font-size:12pt \">"));
+
+    DiarySettings& settings = DiarySettings::Shared();
+    settings.readingFont.size = 16;
+    settings.readingFont.bold = 1;
+    settings.back = 0xE0FFFF;
+    Diary()->TreeSettings().back = 0xF0F0F0;
+    Diary()->OnChangePropertyItemInfo({});
+    const std::string page = Diary()->ShownReadingPage();
+    EXPECT_THAT(page, testing::HasSubstr("<b><font  face=\"宋体\" style=\"font-size:16pt \"> "));
+    EXPECT_THAT(page, testing::HasSubstr("</font> </b>"));
+    EXPECT_TRUE(Diary()->ShownReading().starts_with("读的看法")) << Diary()->ShownReading();
+
+    terminal.Restart();
+    ASSERT_NE(Diary(), nullptr);
+    EXPECT_EQ(DiarySettings::Shared().readingFont.size, 16);
+    EXPECT_EQ(DiarySettings::Shared().back, 0xE0FFFF);
+    EXPECT_EQ(Diary()->TreeSettings().back, 0xF0F0F0u);
+}
+
 TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnlyWhenAsked)
 {
     ASSERT_NE(Diary(), nullptr);
@@ -430,6 +551,25 @@ TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnly
     EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
     EXPECT_EQ(ReadDiary("朋友的日志")->content, "改过的看法");
     EXPECT_EQ(DiaryIndex::Shared().Records().size(), 1u);
+
+    // No asks for another name: the diary's stays in its field, which cannot be edited, and is proposed.
+    editor->Shown().content = "另存的看法";
+    AnswerBox(IDNO);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_EQ(window.GetWindowText(), "日志文件导入名");
+        const std::vector<CEdit*> fields = Edits(window);
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(fields[0]->GetWindowText(), "朋友的日志");
+        EXPECT_FALSE(fields[0]->IsWindowEnabled());
+        EXPECT_EQ(fields[1]->GetWindowText(), "朋友的日志");
+        fields[1]->SetFocus();
+        fields[1]->SetWindowText("");
+        Type("朋友的日志二");
+        ClickText(window, "确定");
+    });
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志二");
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "改过的看法");
+    EXPECT_EQ(ReadDiary("朋友的日志二")->content, "另存的看法");
 }
 
 TEST_F(DiaryWalk, WhatIsWrittenInTheEditorIsKeptAsAPageAndReadAsOne)

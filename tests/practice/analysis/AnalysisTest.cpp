@@ -60,5 +60,30 @@ TEST_F(PracticeAnalysis, TheDaysOfARangeComeOneByOneAndAddUpToItsTotal)
     EXPECT_EQ(again.front().flow.sold, days.front().flow.sold);
 }
 
+TEST_F(PracticeAnalysis, TheDaysGoBackAsFarAsTheMarketsHistory)
+{
+    const test::LiveTerminal terminal(
+        *this, {.plugins = {"PracticeAnalysis"}, .marketOptions = "--stocks 40 --speed 0 --start 20260304100000"});
+    const Subject subject{.window = Host().GetSafeHwnd(), .security = {"SZ", "000001"}, .firstDate = 20250101};
+    std::vector<DayMoneyFlow> days, recent;
+    MoneyFlowRequest byDay{subject, {}};
+    byDay.days = [&](const std::vector<DayMoneyFlow>& answer) { days = answer; };
+    RequestMoneyFlow(kNoRequest, byDay);
+    ASSERT_TRUE(WaitUntil([&] { return !days.empty(); }, 60'000));
+    // Every trading day of the span, more than half a year of them.
+    EXPECT_GT(days.size(), 250u);
+    EXPECT_LE(days.front().date, 20250103);
+    EXPECT_EQ(days.back().date, Clock::Today());
+
+    // A shorter span gives the same days as the longer one.
+    byDay.firstDate = 20260101;
+    byDay.days = [&](const std::vector<DayMoneyFlow>& answer) { recent = answer; };
+    RequestMoneyFlow(kNoRequest, byDay);
+    ASSERT_TRUE(WaitUntil([&] { return !recent.empty(); }));
+    const auto same = std::ranges::find(days, recent.front().date, &DayMoneyFlow::date);
+    ASSERT_NE(same, days.end());
+    EXPECT_EQ(same->flow.bought, recent.front().flow.bought);
+}
+
 }  // namespace
 }  // namespace tt::formula::server

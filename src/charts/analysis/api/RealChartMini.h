@@ -16,6 +16,10 @@ class CMenu;
 struct PropertyPage;
 }  // namespace tt
 
+namespace tt::chartkernel {
+class CVQExternDraw;
+}
+
 namespace tt::charts {
 
 struct APPMENUCOMMAND_HQ;
@@ -137,6 +141,11 @@ public:
     CRect ChartRect() const { return m_rcChart; }
     int SplitY() const { return m_nSplitY; }
     CRect TimeAxisRect() const { return m_rcTimeAxis; }
+    /// The column of a minute of a day shown; a minute between sessions stands at the next session's open. -1 for a
+    /// day not shown.
+    int XOfDateMinute(int date, int minute) const;
+    /// The information marks, while they are switched on and the minutes are shown; null otherwise.
+    chartkernel::CVQExternDraw* ExternDraw();
 
     void TimerReflash() override;
     /// Its one item, "时间同步".
@@ -203,6 +212,8 @@ private:
 
     // Drawing and cursor
     void Layout(CDC& dc);
+    void DrawExternData(CDC& dc);
+    void TellExternCursor(CPoint at);
     void DrawCursor(CDC& dc, int index, bool erase, double value);
     void DrawCursorAt(CPoint point);
     void DrawCursorTips(CDC& dc, const VQMINUTEMAP_ITEM& row, int seconds, CPoint at, double value);
@@ -256,6 +267,8 @@ private:
     std::size_t m_nSeriesRows = 0;  ///< rows whose series are final
     std::unique_ptr<TickTables> m_pPVMap;
     std::vector<Overlay> m_Overlays;
+    std::unique_ptr<chartkernel::CVQExternDraw> m_pExternDraw;  ///< imported on first use
+    std::pair<std::string, std::string> m_externSecurity;       ///< market and code it was told last
     int m_hTickChannel = -1;
     int m_hHistoryChannel = -1;
     bool m_bReopenChannels = false;

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Language.h"
 
 #include <algorithm>
 #include <set>
@@ -25,8 +26,12 @@ void Register(CVQDataChannelCtrl& channel, DiarySettings& settings)
     channel.RegisterSaveData(5, settings.back);
     channel.RegisterSaveData(6, settings.link);
     channel.RegisterSaveData(7, settings.visited);
+    channel.RegisterSaveData(8, settings.readingFont);
     channel.RegisterSaveData(9, settings.categories);
 }
+
+/// A terminal of this language draws with a font of its own.
+constexpr int kTraditionalChinese = 950;
 
 DiaryListRow RowOf(const DiaryIndexRecord& record)
 {
@@ -51,6 +56,8 @@ void DiarySettings::Reset()
 bool DiarySettings::Load()
 {
     m_loaded = true;
+    if (GetVFCLanguageCode() == kTraditionalChinese)
+        readingFont.face = "Ms Sans Serif";
     CVQDataChannelCtrl file(SettingsFile());
     Register(file, *this);
     const bool read = file.ReadRegistSaveData();
@@ -70,6 +77,14 @@ bool DiarySettings::Save()
     CVQDataChannelCtrl file(SettingsFile());
     Register(file, *this);
     return file.SaveRegistSaveData();
+}
+
+PageColors DiarySettings::ReadingColors() const
+{
+    return {.text = static_cast<COLORREF>(text),
+            .back = static_cast<COLORREF>(back),
+            .link = static_cast<COLORREF>(link),
+            .visited = static_cast<COLORREF>(visited)};
 }
 
 std::vector<std::string> DiarySettings::CategoryNames() const

@@ -3,6 +3,8 @@
 // What the diary windows share beyond the index: the category list and the counter of new file names, kept in
 // "股海日志.Set" in the user's folder, and the grouping of the entries for the category tree.
 
+#include "frameworkapi/controls/ColorSets.h"
+#include "info/infocenter/Settings.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 
 namespace tt::info {
@@ -17,6 +19,7 @@ struct DiarySettings {
     std::int32_t counter = 1;
     std::int32_t status = 0;
     std::int32_t text = 0x000000, back = 0xFFFFFF, link = 0xFF0000, visited = 0x3232C8;
+    FontSetting readingFont;
     std::string categories = "我的日记|我的收藏|";  ///< each name followed by "|"
 
     /// The module's one copy, read from the user's folder on first use.
@@ -28,6 +31,8 @@ struct DiarySettings {
 
     std::vector<std::string> CategoryNames() const;
     void SetCategoryNames(const std::vector<std::string>& names);
+    /// The look of the reading pane.
+    PageColors ReadingColors() const;
     /// The next free counter value for a new file name, moving the counter on.
     int TakeCounter();
 

@@ -9,6 +9,7 @@
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/LinkDialog.h"
 #include "info/infocenter/diary/DiaryBook.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
@@ -258,10 +259,11 @@ std::optional<std::string> CVQView_HisLogEdit::ImportEntry()
             break;
         if (answer != IDNO)
             return std::nullopt;
-        const auto other = VQDialogSetName(this, "日志文件导入名", name);
-        if (!other || Trim(*other).empty())
+        CIELinkSetDlg other(CIELinkSetDlg::Mode::DiaryImport, "日志文件导入名");
+        other.m_name = other.m_address = name;
+        if (!other.DoModal(this) || Trim(other.m_address).empty())
             return std::nullopt;
-        name = std::string(Trim(*other));
+        name = std::string(Trim(other.m_address));
     }
     CPim_HisLogEdit imported;
     const bool made = FileExists(DataPath(DiaryPath(name))) ? imported.OpenVQDocument(DiaryPath(name))

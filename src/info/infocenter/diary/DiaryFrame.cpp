@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
@@ -112,8 +113,21 @@ int CVQSupWnd_HisLog::OnCreate()
     };
     m_list.onActivate = [this](int) { EditDiary(); };
     m_tree.onContextMenu = [this](HTREEITEM item, CPoint screenPoint) { OnTreeMenu(item, screenPoint); };
+    RegisterSaveData(1, m_treeLook.font);
+    RegisterSaveData(2, m_treeLook.back);
+    RegisterSaveData(3, m_treeLook.text);
+    ReadRegistSaveData();
+    ApplyLook();
     RebuildTree();
     return 0;
+}
+
+void CVQSupWnd_HisLog::ApplyLook()
+{
+    m_tree.SetControlFont(m_treeLook.font.Font());
+    m_tree.SetColors(m_treeLook.back, m_treeLook.text);
+    const DiarySettings& settings = DiarySettings::Shared();
+    m_readingPane.SetOwnLook(PaneLook{.colors = settings.ReadingColors(), .font = settings.readingFont});
 }
 
 void CVQSupWnd_HisLog::RebuildTree()
@@ -306,8 +320,13 @@ void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
 
 void CVQSupWnd_HisLog::AskRebuildIndex()
 {
-    if (!AskYesNo(this, "是否根据日志文件重建日志索引?", "提示") ||
-        !AskYesNo(this, "重建索引将替换现有索引, 是否继续?", "提示"))
+    const auto asked = [this](std::string_view text, std::string_view caption) {
+        return VQMessageBox(this, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    if (!asked(Format("%s\r\n %s", "从各日志中恢复生成日志索引文件，用于索引文件被破坏时进行恢复处理。",
+                      "可能与您现用的索引文件不同，请确认是否进行恢复处理?"),
+               "警示") ||
+        !asked("可能与您现用的索引文件不同，请再次确认是否进行恢复处理?", "再次确认"))
         return;
     auto found = ScanDiaryFiles();
     if (found.empty()) {
@@ -383,11 +402,30 @@ bool CVQSupWnd_HisLog::OnSetPropertyInfo(PropertyPages& pages)
 {
     InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
     pages.title = "股海日志";
-    PropertyGroup& marks = pages.AddPage(pages.title).AddGroup("标注设置");
+    DiarySettings& diary = DiarySettings::Shared();
+    PropertyPage& page = pages.AddPage(pages.title);
+    PropertyGroup& look = page.AddGroup("字体颜色");
+    look.Split({0.2, 0.2, 0.2, 0.2, 0.2});
+    look.Row({"列表文字", prop::Color("前景", &m_treeLook.text), prop::Color("背景", &m_treeLook.back)});
+    look.Row({"日志浏览", prop::Color("前景", &diary.text), prop::Color("背景", &diary.back),
+              prop::Color("链接①", &diary.link), prop::Color("链接②", &diary.visited)});
+    look.Separator();
+    look.FontHeading();
+    look.FontRow("日志列表", &m_treeLook.font);
+    look.FontRow("日志", &diary.readingFont);
+    PropertyGroup& marks = page.AddGroup("标注设置");
     marks.Row({"Ｋ线图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[KLineDiary])});
     marks.Row({"走势图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[IntradayDiary])});
     marks.Row({prop::Button("重建索引", [this] { PostCommand(RebuildIndex); })});
     return true;
+}
+
+void CVQSupWnd_HisLog::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    // The reading look lives in the diary's own file, the tree's with the user's document.
+    DiarySettings::Shared().Save();
+    SaveRegistSaveData();
+    ApplyLook();
 }
 
 void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)

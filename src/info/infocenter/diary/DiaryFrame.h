@@ -56,8 +56,20 @@ public:
     std::string ShownReading() const { return m_readingPane.ShownText(); }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
-    /// "股海日志": which charts mark the diary's entries, and the rebuild of the index.
+    /// "股海日志": the fonts and colours of the tree and the reading pane, which charts mark the diary's entries, and
+    /// the rebuild of the index.
     bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+
+    /// The tree's look, kept with the user's document.
+    struct TreeLook {
+        FontSetting font;
+        COLORREF back = 0xFFFFFF;
+        COLORREF text = 0x000000;
+    };
+    TreeLook& TreeSettings() { return m_treeLook; }
+    /// What the reading pane shows, with its markup.
+    const std::string& ShownReadingPage() const { return m_readingPane.Page(); }
 
 protected:
     int OnCreate() override;
@@ -75,10 +87,13 @@ private:
     void MailDiary();
     void RenameCategory(std::string_view oldName);
     void OnTreeMenu(HTREEITEM item, CPoint screenPoint);
+    /// Gives the tree and the reading pane their fonts and colours.
+    void ApplyLook();
 
     FormWnd m_treePane{[this](Form& form) { form.Row().Window(m_tree, {200, 400}); }};
     ContentPane m_readingPane;
     CTreeCtrl m_tree;
+    TreeLook m_treeLook;
     CVQSelectList m_list;
     std::vector<DiaryListRow> m_rows;
     std::string m_reading, m_shownFile;

@@ -19,6 +19,7 @@
 #include "info/infocenter/diary/DiaryFrame.h"
 
 #include <algorithm>
+#include <numeric>
 #include <ranges>
 
 namespace tt::info {
@@ -125,17 +126,40 @@ int PreviousTradingDay(int date)
     return DayOfWeek(before) == 0 ? AddDays(before, -2) : before;
 }
 
-/// The mark of `count` items from `first` on a bar, along the bottom of the pane and stacked upwards.
-ChartMarkHit MarkHit(const chartkernel::ExternDrawPane& pane, int bar, std::size_t first, std::size_t count)
+/// The mark of `count` items from `first` at a column, along the bottom of the pane and stacked upwards.
+ChartMarkHit MarkHitAt(int x, const CRect& chart, int pane, int bar, std::size_t first, std::size_t count)
 {
-    const int x = pane.xOfItem(bar);
-    const int top = pane.chart.bottom - kMarkGap + 1;
+    const int top = chart.bottom - kMarkGap + 1;
     const int stacked = static_cast<int>(std::min<std::size_t>(count, kMostStacked));
     return {.area = {x - kMarkSize / 2, top - kMarkSize * stacked, x + kMarkSize / 2 + 1, top},
-            .pane = pane.pane,
+            .pane = pane,
             .bar = bar,
             .first = first,
             .count = count};
+}
+
+ChartMarkHit MarkHit(const chartkernel::ExternDrawPane& pane, int bar, std::size_t first, std::size_t count)
+{
+    return MarkHitAt(pane.xOfItem(bar), pane.chart, pane.pane, bar, first, count);
+}
+
+/// How close, in minutes, the cursor of the chart drawn by minute must come to an item to list it.
+constexpr int kCursorReach = 2;
+
+int FirstOpen(const chartkernel::ExternDrawSessions& sessions)
+{
+    return sessions.opens[0];
+}
+
+int LastClose(const chartkernel::ExternDrawSessions& sessions)
+{
+    return sessions.closes[std::clamp(sessions.count, 1, chartkernel::ExternDrawSessions::kMost) - 1];
+}
+
+/// An item of an earlier day reaches the next day shown when it came out on a weekend or after the close.
+bool WaitsForNextDay(const ChartInfoItem& item, const chartkernel::ExternDrawSessions& sessions)
+{
+    return IsWeekend(item.date) || (sessions.count > 0 && MinuteOf(item) > LastClose(sessions));
 }
 
 void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
@@ -266,6 +290,70 @@ void PlaceIntradayMarks(std::span<const ChartInfoItem> items, const chartkernel:
     }
 }
 
+void PlaceMinuteMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawMinutePane& pane,
+                      std::vector<ChartMarkHit>& hits)
+{
+    hits.clear();
+    if (pane.dates.empty() || items.empty())
+        return;
+    const chartkernel::ExternDrawSessions& sessions = pane.sessions;
+    const bool timed = sessions.count > 0;
+    const int previousDay = PreviousTradingDay(pane.dates.front());
+    std::size_t next = std::ranges::lower_bound(items, previousDay, {}, &ChartInfoItem::date) - items.begin();
+    for (int day = 0; day < static_cast<int>(pane.dates.size()); ++day) {
+        const int date = pane.dates[day];
+        // Items of the days between this one and the one before it, or of the session before the chart.
+        const int dayBefore = day == 0 ? previousDay - 1 : pane.dates[day - 1];
+        for (; next < items.size() && items[next].date <= date; ++next) {
+            const ChartInfoItem& item = items[next];
+            int minute = 0;
+            if (item.date == date)
+                minute = timed ? std::clamp(MinuteOf(item), FirstOpen(sessions), LastClose(sessions)) : MinuteOf(item);
+            else if (item.date > dayBefore && WaitsForNextDay(item, sessions))
+                minute = timed ? FirstOpen(sessions) : 0;
+            else
+                continue;
+            const int x = pane.xOfMinute(date, minute);
+            ChartMarkHit* last = hits.empty() ? nullptr : &hits.back();
+            if (last && last->bar == day && last->area.CenterPoint().x == x && last->first + last->count == next)
+                *last = MarkHitAt(x, pane.chart, 0, day, last->first, last->count + 1);
+            else
+                hits.push_back(MarkHitAt(x, pane.chart, 0, day, next, 1));
+        }
+    }
+}
+
+std::vector<std::size_t> MinuteCursorItems(std::span<const ChartInfoItem> items,
+                                           const chartkernel::ExternDrawMinutePane& pane, int date, int minute)
+{
+    std::vector<std::size_t> chosen;
+    if (pane.dates.empty())
+        return chosen;
+    const chartkernel::ExternDrawSessions& sessions = pane.sessions;
+    const bool timed = sessions.count > 0;
+    const auto found = std::ranges::find(pane.dates, date);
+    const std::size_t day = found == pane.dates.end() ? 0 : static_cast<std::size_t>(found - pane.dates.begin());
+    const int dayBefore = day == 0 ? PreviousTradingDay(pane.dates.front()) - 1 : pane.dates[day - 1];
+    const bool atOpen = timed && minute <= FirstOpen(sessions) + kCursorReach;
+    const bool atAfternoon = timed && sessions.count > 1 && minute == sessions.opens[1];
+    const bool atClose = timed && minute == LastClose(sessions);
+    for (std::size_t n = 0; n < items.size() && chosen.size() < kMostCursorItems; ++n) {
+        const ChartInfoItem& item = items[n];
+        const int at = MinuteOf(item);
+        bool listed = false;
+        if (item.date == date) {
+            listed = std::abs(at - minute) <= kCursorReach || (atOpen && at <= FirstOpen(sessions) + kCursorReach) ||
+                     (atAfternoon && at >= sessions.closes[0] && at <= sessions.opens[1]) ||
+                     (atClose && at > LastClose(sessions));
+        } else if (timed && minute <= FirstOpen(sessions)) {
+            listed = item.date > dayBefore && item.date < date && WaitsForNextDay(item, sessions);
+        }
+        if (listed)
+            chosen.push_back(n);
+    }
+    return chosen;
+}
+
 void CVQKChartInfo::ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security)
 {
     m_security = security;
@@ -334,11 +422,9 @@ void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
 
 void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane)
 {
-    if (!pane.mainPane)
+    if (!pane.mainPane || m_byMinute)
         return;
-    // Loading happens only when a switch or the diary changed, never for a plain repaint.
-    if (IsStale())
-        Reload();
+    ReloadIfStale();
     MergeExRights(pane.exRights);
     if (m_intraday)
         PlaceIntradayMarks(m_items, pane, m_hits);
@@ -346,6 +432,31 @@ void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& 
         PlaceChartMarks(m_items, pane, m_hits);
     m_mainPane = pane.pane;
     m_mainPaneOrigin = pane.screenOrigin;
+    DrawHits(dc);
+}
+
+void CVQKChartInfo::ExternDraw_DrawMinutes(CDC& dc, const chartkernel::ExternDrawMinutePane& pane)
+{
+    if (!m_byMinute)
+        return;
+    ReloadIfStale();
+    PlaceMinuteMarks(m_items, pane, m_hits);
+    m_mainPane = 0;
+    m_mainPaneOrigin = pane.screenOrigin;
+    m_sessions = pane.sessions;
+    m_dates.assign(pane.dates.begin(), pane.dates.end());
+    DrawHits(dc);
+}
+
+void CVQKChartInfo::ReloadIfStale()
+{
+    // Loading happens only when a switch or the diary changed, never for a plain repaint.
+    if (IsStale())
+        Reload();
+}
+
+void CVQKChartInfo::DrawHits(CDC& dc) const
+{
     for (const ChartMarkHit& hit : m_hits) {
         for (std::size_t n = 0; n < std::min(hit.count, kMostStacked); ++n) {
             const int bottom = hit.area.bottom - static_cast<int>(n) * kMarkSize;
@@ -367,8 +478,13 @@ std::pair<std::string, CRect> CVQKChartInfo::ExternDraw_TipAt(int pane, CPoint p
     if (!hit)
         return {};
     std::vector<std::string> titles;
-    for (std::size_t n = 0; n < hit->count; ++n)
-        titles.push_back(ChartInfoTip(m_items[hit->first + n]));
+    for (std::size_t n = 0; n < hit->count; ++n) {
+        const ChartInfoItem& item = m_items[hit->first + n];
+        // The chart drawn by minute tells when each item came out.
+        titles.push_back(m_byMinute ? Format("%ld %02d:%02d:%02d\n%s", item.date, item.time / 10000,
+                                             item.time / 100 % 100, item.time % 100, item.title)
+                                    : ChartInfoTip(item));
+    }
     return {Join(titles, "\n"), hit->area};
 }
 
@@ -424,6 +540,20 @@ bool CVQKChartInfo::ExternDraw_MouseMove(int pane, CPoint point)
 
 void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing)
 {
+    std::vector<std::size_t> chosen(std::min(hit.count, kMostCursorItems));
+    std::iota(chosen.begin(), chosen.end(), hit.first);
+    ShowCursorList(chosen, {hit.area.CenterPoint().x, hit.area.bottom}, showing);
+}
+
+void CVQKChartInfo::HideCursorList()
+{
+    if (m_cursorList)
+        m_cursorList->ShowWindow(false);
+}
+
+void CVQKChartInfo::ShowCursorList(std::span<const std::size_t> chosen, CPoint below,
+                                   CVQKrvNowCursor_MineList::Showing showing)
+{
     CVQMainFrame* frame = GetVQMainFrame();
     if (!m_cursorList && frame) {
         auto list = MakeWnd<CVQKrvNowCursor_MineList>();
@@ -435,12 +565,36 @@ void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_Mine
     if (!m_cursorList)
         return;
     std::vector<InfoItem> items;
-    for (std::size_t n = 0; n < std::min(hit.count, kMostCursorItems); ++n)
-        items.push_back(ToListItem(m_items[hit.first + n]));
+    for (const std::size_t n : chosen.first(std::min(chosen.size(), kMostCursorItems)))
+        items.push_back(ToListItem(m_items[n]));
     using Context = CVQKrvNowCursor_MineList::Context;
-    const CPoint below{hit.area.CenterPoint().x + m_mainPaneOrigin.x, hit.area.bottom + m_mainPaneOrigin.y};
     m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
-                            m_intraday ? Context::Intraday : Context::KLine, below, showing);
+                            m_intraday ? Context::Intraday : Context::KLine, below + m_mainPaneOrigin, showing);
+}
+
+void CVQKChartInfo::ExternDraw_CursorAtMinute(int date, int minute, CPoint at, bool shown)
+{
+    if (!shown) {
+        m_cursorMinute = {-1, -1};
+        HideCursorList();
+        return;
+    }
+    if (std::exchange(m_cursorMinute, std::pair{date, minute}) == std::pair{date, minute})
+        return;
+    const chartkernel::ExternDrawMinutePane pane{.dates = m_dates, .sessions = m_sessions};
+    const std::vector<std::size_t> chosen = MinuteCursorItems(m_items, pane, date, minute);
+    if (chosen.empty()) {
+        HideCursorList();
+        return;
+    }
+    // With "移到图标上才显示" the list waits for the mouse over the mark.
+    ShowCursorList(chosen, at,
+                   ShowsListOnHover() ? CVQKrvNowCursor_MineList::Showing::Hidden
+                                      : CVQKrvNowCursor_MineList::Showing::Shown);
+    const auto told =
+        std::ranges::find_if(chosen, [&](std::size_t n) { return m_items[n].kind != MarkKind::ExRights; });
+    if (told != chosen.end())
+        FollowInBrowseView(ToListItem(m_items[*told]), {m_security.market, m_security.code});
 }
 
 void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
@@ -499,12 +653,15 @@ void RegisterChartOverlays()
                                           [] { return std::make_unique<CVQKChartInfo>(false); });
     chartkernel::RegistExternDrawTemplate(chartkernel::kIntradayOverlayTemplate,
                                           [] { return std::make_unique<CVQKChartInfo>(true); });
+    chartkernel::RegistExternDrawTemplate(chartkernel::kMinuteOverlayTemplate,
+                                          [] { return std::make_unique<CVQKChartInfo>(CVQKChartInfo::ByMinute{}); });
 }
 
 void UnregisterChartOverlays()
 {
     chartkernel::UnregistExternDrawTemplate(chartkernel::kKLineOverlayTemplate);
     chartkernel::UnregistExternDrawTemplate(chartkernel::kIntradayOverlayTemplate);
+    chartkernel::UnregistExternDrawTemplate(chartkernel::kMinuteOverlayTemplate);
 }
 
 }  // namespace tt::info

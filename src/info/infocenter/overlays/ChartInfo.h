@@ -57,6 +57,18 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
 void PlaceIntradayMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
                         std::vector<ChartMarkHit>& hits);
 
+/// The same for the small intraday chart, which is drawn by day and minute: an item goes to its day at its minute,
+/// held inside the sessions. An item between two days shown (or in the session before the first) counts only when it
+/// came out on a weekend or after the close: it stands at the next day's open. Items after the last day shown are
+/// not drawn. `bar` of a hit is the day's position among the days shown.
+void PlaceMinuteMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawMinutePane& pane,
+                      std::vector<ChartMarkHit>& hits);
+/// The items that a cursor on a day and minute of that chart lists, by their position in `items`: those of the day
+/// within two minutes of it; at the open those from before it and from between the days, at the afternoon's open
+/// those of the midday break, at the close those after it.
+std::vector<std::size_t> MinuteCursorItems(std::span<const ChartInfoItem> items,
+                                           const chartkernel::ExternDrawMinutePane& pane, int date, int minute);
+
 /// The most items that the cursor list shows for a bar.
 inline constexpr std::size_t kMostCursorItems = 20;
 /// An intraday chart reads its marks again after this long on the same security, for the day's new items.
@@ -70,6 +82,12 @@ public:
         : m_intraday(intraday), m_switches(std::move(switches))
     {
     }
+    /// The overlay of the small intraday chart, which is drawn by day and minute.
+    struct ByMinute {};
+    explicit CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches = {})
+        : m_intraday(true), m_byMinute(true), m_switches(std::move(switches))
+    {
+    }
 
     void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
     void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
@@ -77,6 +95,8 @@ public:
     bool ExternDraw_DoubleClick(int pane, CPoint point) override;
     bool ExternDraw_IsShown() const override;
     void ExternDraw_CursorAt(int item, bool shown) override;
+    void ExternDraw_DrawMinutes(CDC& dc, const chartkernel::ExternDrawMinutePane& pane) override;
+    void ExternDraw_CursorAtMinute(int date, int minute, CPoint at, bool shown) override;
     /// With "移到图标上才显示" the list of a mark comes up only while the mouse is over the mark.
     bool ExternDraw_MouseMove(int pane, CPoint point) override;
 
@@ -90,6 +110,10 @@ public:
 
 private:
     void Reload();
+    void ReloadIfStale();
+    void DrawHits(CDC& dc) const;
+    void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
+    void HideCursorList();
     void ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing);
     /// Whether the list waits for the mouse over a mark ("移到图标上才显示").
     bool ShowsListOnHover() const;
@@ -99,12 +123,16 @@ private:
     const ChartMarkHit* HitAt(int pane, CPoint point) const;
 
     bool m_intraday = false;
+    bool m_byMinute = false;
     std::function<std::uint32_t()> m_switches;
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;
     std::int64_t m_loadedAt = 0;  ///< `Clock::Ticks` of the last load
     int m_cursorBar = -1;
+    std::pair<int, int> m_cursorMinute{-1, -1};  ///< day and minute, on the chart drawn by minute
+    chartkernel::ExternDrawSessions m_sessions;  ///< of that chart, as painted last
+    std::vector<std::int32_t> m_dates;           ///< the days it showed
     int m_mainPane = -1;
     CPoint m_mainPaneOrigin;              ///< on the screen, when it was painted last
     std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary

@@ -3,6 +3,7 @@
 #include "charts/analysis/api/RealChartMini.h"
 
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ExternDraw.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/ChartScreen.h"
@@ -471,6 +472,9 @@ void CVQWndRealChart_Mini::OnRButtonUp(UINT, CPoint point)
 
 void CVQWndRealChart_Mini::OnLButtonDblClk(UINT, CPoint point)
 {
+    if (chartkernel::CVQExternDraw* overlay = m_pExternDraw ? ExternDraw() : nullptr;
+        overlay && overlay->ExternDraw_DoubleClick(0, point))
+        return;
     CVQView* view = GetParentView();
     if (!view)
         return;

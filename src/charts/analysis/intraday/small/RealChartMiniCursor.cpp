@@ -1,5 +1,6 @@
 // The small intraday chart's cursor, its tips, and the mouse.
 
+#include "chartkernel/api/ExternDraw.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
@@ -79,6 +80,7 @@ void CVQWndRealChart_Mini::DrawCursor(CDC& target, int index, bool erase, double
     if (index < 0 || !m_bCursor || m_rcChart.Width() <= 0) {
         m_ptCursorLast.x = -100;
         m_bCursor = false;
+        TellExternCursor({});
         m_bInDrawCursor = false;
         return;
     }
@@ -126,6 +128,8 @@ void CVQWndRealChart_Mini::DrawCursor(CDC& target, int index, bool erase, double
     cross(at);
     m_ptCursorLast = at;
     DrawCursorTips(target, row, seconds, at, m_fCursorPrice);
+    if (!IsTickMode())
+        TellExternCursor(at);
     m_bInDrawCursor = false;
 }
 
@@ -292,8 +296,15 @@ void CVQWndRealChart_Mini::OnMouseMove(UINT flags, CPoint point)
         SetVQCursor(Cursor::SplitRows);
         return;
     }
-    if (!held)
+    if (!held) {
+        if (chartkernel::CVQExternDraw* overlay = m_pExternDraw ? ExternDraw() : nullptr;
+            overlay && !overlay->ExternDraw_MouseMove(0, point)) {
+            const auto [tip, area] = overlay->ExternDraw_TipAt(0, point);
+            if (!tip.empty())
+                SetToolTipInfo(area, tip);
+        }
         return;
+    }
     if ((m_drag == Drag::TimeAxis || m_drag == Drag::Chart) && point.x != m_ptPress.x && m_fTickStep > 0) {
         if (flags & MK_RBUTTON) {
             // Both buttons drag the ticks along.

@@ -998,6 +998,7 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
     if (m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0)
         return;
     Painter(*this, dc).Draw();
+    DrawExternData(dc);
     PlaceScrollBar();
     m_ptCursorLast.x = -100;
     if (m_bCursor)
