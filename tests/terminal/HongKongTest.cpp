@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/HongKongTables.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt {
@@ -92,6 +93,61 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     const auto lines = Split(TextOf(*bytes), "\r\n");
     ASSERT_GT(lines.size(), 2u);
     EXPECT_NE(lines[0].find('\t'), std::string_view::npos);
+}
+
+TEST_F(HongKong, TheMultiBoardShowsNineSecuritiesKeepsATypedCodeAndOpensTheTicks)
+{
+    frame = ActiveVQView(kDeskFrame);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(Sees("恒生指数"));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00002", "HK").has_value(); }));
+    const std::string second(quotes::GetQuoteByCode("00002", "HK")->name.view());
+    ClickText(*frame, "多盈穗市");
+    ASSERT_TRUE(Sees("第一组"));
+    EXPECT_TRUE(WaitUntil([&] { return Count("买入经纪") == 4; })) << "two by two";
+    ChooseMenu("九个股票");
+    ClickText(*frame, "版面");
+    EXPECT_TRUE(WaitUntil([&] { return Count("买入经纪") == 9; })) << "three by three";
+
+    // The last cell takes a code typed into its box.
+    const auto boxes = [&] {
+        std::vector<test::ShownText> codes;
+        for (const test::ShownText& shown : Texts(*frame))
+            if (shown.text == "00001")
+                codes.push_back(shown);
+        return codes;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return boxes().size() >= 9; }));
+    const test::ShownText last = std::ranges::max(
+        boxes(), {}, [](const test::ShownText& shown) { return std::pair(shown.rect.top, shown.rect.left); });
+    Click(*frame, last.rect.CenterPoint());
+    Press('A', Modifier::Ctrl);
+    Type("00002");
+    Press(VK_RETURN);
+    ASSERT_TRUE(Sees(second));
+
+    // It is still there after the document was saved and opened again.
+    terminal.Restart();
+    frame = ActiveVQView(kDeskFrame);
+    ASSERT_TRUE(frame);
+    ClickText(*frame, "多盈穗市");
+    ASSERT_TRUE(Sees("第一组"));
+    EXPECT_TRUE(WaitUntil([&] { return Count("买入经纪") == 9; })) << "the grid is kept";
+    ASSERT_TRUE(Sees(second));
+
+    // A double click on a cell's trades opens the tick list.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto texts = Texts(*frame);
+            return std::ranges::any_of(
+                texts, [](const test::ShownText& shown) { return shown.text.size() == 5 && shown.text[2] == ':'; });
+        },
+        30000));
+    const auto texts = Texts(*frame);
+    const auto time = std::ranges::find_if(
+        texts, [](const test::ShownText& shown) { return shown.text.size() == 5 && shown.text[2] == ':'; });
+    DoubleClick(*frame, time->rect.CenterPoint());
+    EXPECT_TRUE(Sees("大单成交"));
 }
 
 }  // namespace

@@ -17,12 +17,14 @@ struct PluginFailure {
 
 /// Loads the libraries named in a list file (one a line, beside the list) and registers their resources: those of the
 /// extension plug-ins by rising id, then the convention plug-ins in the list's order. Before either, the home page's
-/// `extern "C" void StartPageLoadResource_DLL()` is called.
+/// `extern "C" void StartPageLoadResource_DLL()` is called. A library's `extern "C" void PrepareResource_DLL()` is
+/// called once, as soon as the library is open and possibly on a worker, before any resource is made: it may start
+/// on workers of its own what its resources will need, and must return at once.
 TT_API std::vector<PluginFailure> LoadResourceLibrarys(const std::filesystem::path& listFile);
 
 /// Starts opening the libraries of a list file on a worker, so that the dynamic loader binds them while the window
 /// thread makes the application and its main window; `LoadResourceLibrarys` waits for it and reports what failed.
-/// Opening runs no plug-in entry, only the libraries' own initialisers.
+/// Opening runs no plug-in entry but `PrepareResource_DLL`.
 TT_API void PreloadResourceLibrarys(const std::filesystem::path& listFile);
 
 /// Calls `OnCreate`, then `OnInitResource`, of every resource; returns those that refused.

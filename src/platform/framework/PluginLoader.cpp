@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <future>
 #include <ranges>
+#include <set>
 
 namespace tt {
 namespace {
@@ -37,9 +38,22 @@ std::vector<void (*)()> releaseEntries;
 /// The worker of `PreloadResourceLibrarys`, while it has not been waited for.
 std::future<void> preloading;
 
+/// The libraries whose `PrepareResource_DLL` has run: the preloading worker's until it is waited for, then the
+/// window thread's.
+std::set<void*> preparedLibraries;
+
 /// Functions are bound as they are first called, so that a start binds the few that it calls rather than the
 /// thousands that the plug-ins and their libraries import. Each is linked with nothing left undefined.
 constexpr int kBinding = RTLD_LAZY;
+
+/// Lets a library start, once and as soon as it is open, what its resources will wait for, such as reading files.
+void Prepare(const Library& library)
+{
+    if (!preparedLibraries.insert(library.handle).second)
+        return;
+    if (const auto prepare = library.Entry<void()>("PrepareResource_DLL"))
+        prepare();
+}
 
 std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailure>& failures)
 {
@@ -55,7 +69,7 @@ std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailu
         if (!IsSafeFileName(name))
             failures.push_back({name, "文件名无效"});
         else if (void* handle = dlopen((listFile.parent_path() / PathFromText(name)).c_str(), kBinding))
-            libraries.push_back({name, handle});
+            Prepare(libraries.emplace_back(name, handle));
         else
             failures.push_back({name, FromUtf8(dlerror())});
     }

@@ -23,7 +23,13 @@ public:
     int Size() const { return static_cast<int>(m_items.size()); }
 
     void Clear() { m_items.clear(); }
-    T& Add(const T& item = {})
+    /// Built in place: a record can be several kilobytes.
+    T& Add()
+    {
+        Reserve(m_items.size() + 1);
+        return m_items.emplace_back();
+    }
+    T& Add(const T& item)
     {
         Reserve(m_items.size() + 1);
         return m_items.emplace_back(item);

@@ -63,6 +63,31 @@ Result<std::unique_ptr<MarketProcess>> StartMarketUnlessElsewhere(const Practice
     return MarketProcess::Start(settings.marketOptions);
 }
 
+/// The server that the library started as it was opened, with the settings that it was started by.
+struct EarlyMarket {
+    PracticeSettings settings;
+    Result<std::unique_ptr<MarketProcess>> process = std::unique_ptr<MarketProcess>();
+};
+
+/// Filled on the thread that opens the library, which the window thread waits for before it makes a resource.
+std::optional<EarlyMarket>& StartedEarly()
+{
+    static std::optional<EarlyMarket> started;
+    return started;
+}
+
+/// The server that was started early if the settings still ask for it, else one started now.
+Result<std::unique_ptr<MarketProcess>> TakeMarket(const PracticeSettings& settings)
+{
+    std::optional<EarlyMarket> early = std::exchange(StartedEarly(), std::nullopt);
+    if (early && early->settings.quoteServer == settings.quoteServer &&
+        early->settings.marketOptions == settings.marketOptions)
+        return std::move(early->process);
+    // One started by other settings ends here.
+    early.reset();
+    return StartMarketUnlessElsewhere(settings);
+}
+
 int Answer(HWND receiver, const CResponse& response)
 {
     SendMessage(receiver, WM_KRV_RESPONSE, reinterpret_cast<WPARAM>(&response));
@@ -192,8 +217,9 @@ private:
 
     const std::map<std::uint32_t, CommandHandler> m_handlers;
     const PracticeSettings m_settings = PracticeSettings::Read();
-    /// The server is started as this service is made, so that it comes up while the other plug-ins load.
-    Result<std::unique_ptr<MarketProcess>> m_starting = StartMarketUnlessElsewhere(m_settings);
+    /// The server was started as the library was opened, or is as this service is made, so that it comes up while
+    /// the other plug-ins load.
+    Result<std::unique_ptr<MarketProcess>> m_starting = TakeMarket(m_settings);
     std::unique_ptr<MarketProcess> m_market;
     std::vector<QuoteServer> m_servers;
     InformationServer m_information{MarketSettingsOf(m_settings.marketOptions)};
@@ -201,6 +227,15 @@ private:
 
 }  // namespace
 }  // namespace tt::practice
+
+extern "C" TT_API void PrepareResource_DLL()
+{
+    auto& started = tt::practice::StartedEarly();
+    if (started)
+        return;
+    const tt::PracticeSettings settings = tt::PracticeSettings::Read();
+    started = {settings, tt::practice::StartMarketUnlessElsewhere(settings)};
+}
 
 // A relay build also keeps the accounts of the relay's users, under the home page's name, which it takes first.
 extern "C" TT_API void GetResourceClasses_DLL(std::vector<tt::ResourceRegistration>& classes)

@@ -1,10 +1,13 @@
 // The files of past days that the history download fetches, made from the practice market on request.
 
+#include "base/Codec.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
+
+#include <mutex>
 
 namespace tt::practice {
 
@@ -116,13 +119,81 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
     return file.Take();
 }
 
-/// The files of a kind below a data area's folder, such as "viewdata\".
+/// The day's saved minutes or ticks of every security of a market that traded, one block each, replayed from the
+/// day's tape.
+Bytes MakeSavedDaysFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay, SaveKind kind)
+{
+    const Market& market = day.Generator();
+    const int date = market.Dates()[pastDay];
+    ByteWriter blocks;
+    int count = 0;
+    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
+        const PackedStream saved = day.SavedDay(id, plans.back(), kind);
+        if (saved.records == 0)
+            return;
+        const auto records = static_cast<std::int16_t>(std::min<int>(saved.records, INT16_MAX));
+        blocks.Write(feed::TeleDaysBlockHead{.code = market.Securities()[id].code,
+                                             .date = date,
+                                             .checksum = Crc32(saved.bytes),
+                                             .count = records,
+                                             .recordSize = records,
+                                             .dataLength = static_cast<std::int32_t>(saved.bytes.size())});
+        blocks.WriteBytes(saved.bytes);
+        ++count;
+    });
+    ByteWriter file;
+    file.Write(feed::TeleDaysFileHead{
+        .kind = kind == SaveKind::Ticks ? feed::kTeleTicksKind : feed::kTeleMinutesKind,
+        .market = flag,
+        .blockCount = count,
+        .firstDate = date,
+        .lastDate = date,
+        .dataLength = static_cast<std::uint32_t>(blocks.View().size()),
+        .headLength = sizeof(feed::TeleDaysFileHead),
+    });
+    file.WriteBytes(blocks.View());
+    return file.Take();
+}
+
+Bytes MakeMinutesFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
+{
+    return MakeSavedDaysFile(day, marketNumber, flag, pastDay, SaveKind::Minutes);
+}
+
+Bytes MakeTicksFile(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
+{
+    return MakeSavedDaysFile(day, marketNumber, flag, pastDay, SaveKind::Ticks);
+}
+
+/// The last file made, so that the parts of a large file that a client asks for one after another are made once.
+class LastMade {
+public:
+    template <class Make>
+    Bytes Get(const std::string& name, Make make)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_name != name) {
+            m_bytes = make();
+            m_name = name;
+        }
+        return m_bytes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_name;
+    Bytes m_bytes;
+};
+
+using DayFileMaker = Bytes (*)(TradingDay&, int, std::string_view, int);
+
+/// The files of a kind below a data area's folder, such as "viewdata\". `kept` keeps the last one made.
 void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension,
-               Bytes (*make)(TradingDay&, int, std::string_view, int))
+               DayFileMaker make, std::shared_ptr<LastMade> kept = nullptr)
 {
     for (const std::string_view area : DataAreas) {
         folder.OfferBelow(Format("%s%s", area, below),
-                          [&day, extension, make](std::string_view rest) -> std::optional<Bytes> {
+                          [&day, extension, make, kept](std::string_view rest) -> std::optional<Bytes> {
                               const auto name = ReadDayFileName(rest);
                               if (!name || name->extension != extension)
                                   return std::nullopt;
@@ -130,7 +201,8 @@ void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, 
                               const auto pastDay = PastDayOf(day.Generator(), name->date);
                               if (market < 0 || !pastDay)
                                   return std::nullopt;
-                              return make(day, market, name->flag, *pastDay);
+                              const auto build = [&] { return make(day, market, name->flag, *pastDay); };
+                              return kept ? kept->Get(ToLower(rest), build) : build();
                           });
     }
 }
@@ -141,6 +213,10 @@ void OfferPastDays(PracticeFolder& folder, TradingDay& day)
 {
     OfferDays(folder, day, "viewdata\\", ".ddv", MakeDayView);
     OfferDays(folder, day, "teledata\\", ".tlm", MakeMinute30File);
+    // Replaying every security's day takes a while: a file is made once for all the parts asked of it.
+    const auto kept = std::make_shared<LastMade>();
+    OfferDays(folder, day, "teledata\\", ".tl1", MakeMinutesFile, kept);
+    OfferDays(folder, day, "teledata\\", ".tlf", MakeTicksFile, kept);
 }
 
 }  // namespace tt::practice

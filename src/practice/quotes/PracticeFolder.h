@@ -45,12 +45,14 @@ private:
 /// The folder of a trading day, with everything that the practice server offers.
 TT_API PracticeFolder OfferFiles(TradingDay& day, const Path& folder);
 /// Offers the past days of the market as the history download fetches them: for each market and trading day before
-/// today its price list (".ddv") and its 30-minute bars (".tlm").
+/// today its price list (".ddv"), its 30-minute bars (".tlm"), and its minutes (".tl1") and ticks (".tlf").
 TT_API void OfferPastDays(PracticeFolder& folder, TradingDay& day);
 /// Where a client keeps an ETF's creation and redemption list: "basedata\SH510300.ETF".
 TT_API std::string EtfListFileName(const Security& fund);
 /// That list for the market's date; empty for a security that is no ETF.
 TT_API std::string MakeEtfListText(const Market& market, int etf);
+/// Offers the fund holding rankings, and for each company the funds that hold it.
+TT_API void OfferFundRankings(PracticeFolder& folder, const Market& market);
 /// Offers the list of every ETF.
 TT_API void OfferEtfLists(PracticeFolder& folder, const Market& market);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.

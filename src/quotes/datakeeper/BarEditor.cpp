@@ -1,6 +1,7 @@
 #include "quotes/datakeeper/BarEditor.h"
 
 #include "base/Calendar.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/datakeeper/JobPage.h"
@@ -18,8 +19,23 @@ namespace {
 /// stored bar and a save can never shorten it.
 constexpr std::size_t kFirstRead = 8192;
 
-const VQPROPERTY_FORMAT kPrice{.minimum = 0, .maximum = 1e7, .decimals = 3, .step = 0.01};
 const VQPROPERTY_FORMAT kQuantity{.minimum = 0, .maximum = 1e15};
+const VQPROPERTY_FORMAT kCount{.minimum = 0, .maximum = 2e9};
+const VQPROPERTY_FORMAT kRatio{.minimum = 0, .maximum = 1e7, .decimals = 4};
+const VQPROPERTY_FORMAT kMembers{.minimum = 0, .maximum = 65535};
+
+/// The kinds of securities whose bars have fields of their own, by the high digit of the class value.
+enum ClassKind : std::uint32_t { Indexes = 0x00, Funds = 0x20, Bonds = 0x30, Futures = 0x70 };
+constexpr std::uint32_t KindOf(std::uint32_t type)
+{
+    return type & 0xF0;
+}
+
+/// The digits that prices are shown with.
+int PriceDecimals(const VQStockCode_Packet& security)
+{
+    return std::clamp(security.decimals, 0, 4);
+}
 
 #pragma pack(push, 1)
 /// A bar as the table import makes it from the columns of `kClipColumns`.
@@ -92,6 +108,97 @@ std::string EditorCaption(const VQStockCode_Packet& security, int period)
                   period == Period::Minute30 ? "30分钟数据编辑" : "日线数据编辑");
 }
 
+// ---- 日线数据 ----
+
+CVQDialog_OneDayData::CVQDialog_OneDayData(const VQStockCode_Packet& security, int period, const analysisdata& shown)
+    : CVQDialog(period == Period::Minute30 ? "30分钟数据" : "日线数据"), bar(shown), m_type(security.type),
+      m_period(period), m_decimals(PriceDecimals(security))
+{
+    RegisterLanguageKeyID(kLanguageGroup);
+    if (bar.date == 0)
+        bar.date = Clock::Today();
+    time = SecondsToTime(bar.time);
+}
+
+void CVQDialog_OneDayData::OnInitDialog(Form& form)
+{
+    const std::uint32_t kind = KindOf(m_type);
+    const bool index = kind == Indexes, futures = kind == Futures;
+    const VQPROPERTY_FORMAT price{.minimum = 0, .maximum = 1e7, .decimals = m_decimals, .step = 0.01};
+    Form& when = form.Group("时间");
+    when.Row("日期：").Date(&bar.date).Label("时间：").Time(&time).EnabledIf(
+        [this] { return m_period == Period::Minute30; });
+    Form& prices = form.Group("价格");
+    prices.Row("开盘：").Number(&bar.open, price).Label("最高：").Number(&bar.high, price);
+    prices.Row("最低：").Number(&bar.low, price).Label("收盘：").Number(&bar.close, price);
+    prices.Row("均价：").Number(&bar.average, price);
+    Form& trade = form.Group("成交");
+    trade.Row("成交量：").Number(&bar.volume, kQuantity).Label(index ? "百股" : "股");
+    trade.Row("金额：").Number(&bar.amount, kQuantity).Label(index ? "百元" : "元");
+    trade.Row("总笔数：").Number(&bar.tradeCount, kCount).Label("买比：").Number(&bar.buyShare, kRatio);
+    trade.Row("持仓量：").Number(&bar.openInterest, kCount).EnabledIf([futures] { return futures; });
+    trade.Row(index ? "算术平均价：" : "结算价：").Number(&bar.indexAverage, kRatio).EnabledIf([index, futures] {
+        return index || futures;
+    });
+    trade.Row("利息/净值：").Number(&bar.netValue, kRatio).EnabledIf([kind] { return kind == Funds || kind == Bonds; });
+    Form& members = form.Group("品种数量");
+    members.Row("涨：")
+        .Number(&bar.advancers, kMembers)
+        .Label("跌：")
+        .Number(&bar.decliners, kMembers)
+        .Label("平：")
+        .Number(&bar.unchanged, kMembers);
+    members.EnabledIf([index] { return index; });
+    onValidate = [this] { return Check(); };
+}
+
+bool CVQDialog_OneDayData::Check()
+{
+    if (!IsValidDate(bar.date)) {
+        VQMessageBox(this, "日期不正确！", "提示", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (bar.high < std::max({bar.open, bar.close, bar.low}) || bar.low > std::min({bar.open, bar.close, bar.high})) {
+        VQMessageBox(this, "最高价不能低于开盘、收盘和最低价，最低价不能高于开盘、收盘和最高价！", "提示",
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+analysisdata CVQDialog_OneDayData::Bar() const
+{
+    analysisdata edited = bar;
+    edited.time = m_period == Period::Minute30 ? TimeToSeconds(time) : bar.time;
+    if (KindOf(m_type) == Indexes)
+        edited.memberCount = static_cast<std::uint16_t>(bar.advancers + bar.decliners + bar.unchanged);
+    return edited;
+}
+
+// ---- the list ----
+
+void CVQList_Code::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (GetHeadRect().PtInRect(point) || !fillMenu) {
+        CVQSelectList::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    fillMenu(menu);
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+void CVQList_Code::OnKeyDown(UINT key)
+{
+    if (key == 'C' && IsCtrlDown() && GetRecordCount() > 0) {
+        CopyDataToClipboard();
+        return;
+    }
+    CVQSelectList::OnKeyDown(key);
+}
+
+// ---- the editor ----
+
 CVQDialog_KDataEdit::CVQDialog_KDataEdit(const VQStockCode_Packet& security, int period, int date, int time)
     : CVQDialog(EditorCaption(security, period)), m_security(security), m_period(period)
 {
@@ -101,101 +208,114 @@ CVQDialog_KDataEdit::CVQDialog_KDataEdit(const VQStockCode_Packet& security, int
         return bar.date == date && (period != Period::Minute30 || bar.time == time);
     });
     m_cursor = m_bars.empty() ? -1 : static_cast<int>(at == m_bars.end() ? m_bars.size() - 1 : at - m_bars.begin());
-    Select(m_cursor);
 }
 
 void CVQDialog_KDataEdit::OnInitDialog(Form& form)
 {
     using Bar = analysisdata;
-    const auto price = [](double Bar::*field) {
-        return [field](const Bar& bar) { return Format("%.3f", bar.*field); };
+    const int decimals = PriceDecimals(m_security);
+    const auto price = [decimals](double Bar::*field) {
+        return [field, decimals](const Bar& bar) { return Format("%.*f", decimals, bar.*field); };
+    };
+    const auto ratio = [](float Bar::*field, int digits) {
+        return [field, digits](const Bar& bar) { return Format("%.*f", digits, bar.*field); };
+    };
+    const auto count = [](auto Bar::*field) {
+        return [field](const Bar& bar) { return Format("%d", static_cast<int>(bar.*field)); };
     };
     m_list.SetHeadDef<Bar>({
-        {"日期", 90, [](const Bar& bar) { return DateText(bar.date, '-'); }},
-        {"时间", 60, [](const Bar& bar) { return Format("%02d:%02d", bar.time / 3600, bar.time / 60 % 60); }},
-        {"开盘", 70, price(&Bar::open)},
-        {"最高", 70, price(&Bar::high)},
-        {"最低", 70, price(&Bar::low)},
-        {"收盘", 70, price(&Bar::close)},
-        {"成交量", 90, [](const Bar& bar) { return Format("%.0f", bar.volume); }},
-        {"成交额", 100, [](const Bar& bar) { return Format("%.0f", bar.amount); }},
+        {"日期", 80, [](const Bar& bar) { return DateText(bar.date, '-'); }},
+        {"时间", 60,
+         [](const Bar& bar) { return Format("%2d:%02d:%02d", bar.time / 3600, bar.time / 60 % 60, bar.time % 60); }},
+        {"开盘", 60, price(&Bar::open)},
+        {"最高", 60, price(&Bar::high)},
+        {"最低", 60, price(&Bar::low)},
+        {"收盘", 60, price(&Bar::close)},
+        {"均价", 60, price(&Bar::average)},
+        {"成交量", 80, [](const Bar& bar) { return Format("%.0f", bar.volume); }},
+        {"金额", 90, [](const Bar& bar) { return Format("%.0f", bar.amount); }},
+        {"总笔数", 60, count(&Bar::tradeCount)},
+        {"持仓量", 60, count(&Bar::openInterest)},
+        {"买比", 60, ratio(&Bar::buyShare, 4)},
+        {"利息/净值", 70, ratio(&Bar::netValue, 4)},
+        {"品种数量", 60, count(&Bar::memberCount)},
+        {"涨", 50, count(&Bar::advancers)},
+        {"跌", 50, count(&Bar::decliners)},
+        {"平", 50, count(&Bar::unchanged)},
+        {"算术平均价", 80, ratio(&Bar::indexAverage, 3)},
     });
+    m_list.SetListItemOrder(true, 50);
     m_list.EnableSort(false);
+    m_list.EnableMultiSelect(true);
     m_list.SetListDataPointer(m_bars);
-    form.Row().Window(m_list, {640, 260});
     m_list.onSelect = [this](int line) { Select(m_list.GetDataBufferRecord(line)); };
-    Form& edits = form.Group("数据");
-    edits.Row("开盘：")
-        .Number(&fields.open, kPrice)
-        .Label("最高：")
-        .Number(&fields.high, kPrice)
-        .Label("最低：")
-        .Number(&fields.low, kPrice)
-        .Label("收盘：")
-        .Number(&fields.close, kPrice);
-    edits.Row("成交量：")
-        .Number(&fields.volume, kQuantity)
-        .Label("成交额：")
-        .Number(&fields.amount, kQuantity)
-        .Stretch()
-        .Button("修改", [this] { ApplyEdits(); })
-        .Button("从剪贴板导入", [this] { ImportFromClipboard(); });
-    edits.EnabledIf([this] { return m_cursor >= 0; });
+    m_list.onActivate = [this](int) { ModifyBar(); };
+    m_list.fillMenu = [this](CMenu& menu) { FillMenu(menu); };
+    const auto hasBar = [this] { return m_cursor >= 0; };
+    form.Column().Row().Window(m_list, {720, 320});
+    Form& buttons = form.Column();
+    buttons.Row().Button("增加", [this] { AddBar(); });
+    buttons.Row().Button("修改", [this] { ModifyBar(); }).EnabledIf(hasBar);
+    buttons.Row().Button("删除", [this] { DeleteBars(); }).EnabledIf(hasBar);
+    buttons.Row().Button("从剪贴板导入", [this] { ImportFromClipboard(); });
     if (m_cursor >= 0)
         m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
 }
 
+void CVQDialog_KDataEdit::FillMenu(CMenu& menu)
+{
+    const bool hasBar = m_cursor >= 0;
+    menu.Add("复制到剪贴板(&C)", [this] { CopyBars(); }).Enable(!m_bars.empty());
+    menu.Add("从剪贴板导入", [this] { ImportFromClipboard(); });
+    menu.AddSeparator();
+    menu.Add("增加数据", [this] { AddBar(); });
+    menu.Add("修改数据", [this] { ModifyBar(); }).Enable(hasBar);
+    menu.Add("删除数据", [this] { DeleteBars(); }).Enable(hasBar);
+}
+
 void CVQDialog_KDataEdit::Select(int bar)
 {
-    if (bar < 0 || bar >= std::ssize(m_bars))
-        return;
-    m_cursor = bar;
-    const analysisdata& shown = m_bars[bar];
-    fields = {shown.date, shown.open, shown.high, shown.low, shown.close, shown.volume, shown.amount};
-    if (GetSafeHwnd())
-        UpdateData();
+    if (bar >= 0 && bar < std::ssize(m_bars))
+        m_cursor = bar;
 }
 
-void CVQDialog_KDataEdit::ApplyEdits()
+void CVQDialog_KDataEdit::AddBar()
 {
-    if (m_cursor < 0)
-        return;
-    if (fields.high < std::max({fields.open, fields.close, fields.low}) ||
-        fields.low > std::min({fields.open, fields.close, fields.high})) {
-        VQMessageBox(this, "最高价不能低于开盘、收盘和最低价，最低价不能高于开盘、收盘和最高价！", "提示",
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
-    analysisdata& bar = m_bars[m_cursor];
-    bar.open = fields.open;
-    bar.high = fields.high;
-    bar.low = fields.low;
-    bar.close = fields.close;
-    bar.volume = fields.volume;
-    bar.amount = fields.amount;
-    m_changed.insert({bar.date, bar.time});
-    m_list.SetListDataPointer(m_bars);
-    m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
-    UpdateData();
+    CVQDialog_OneDayData dialog(m_security, m_period, {});
+    if (dialog.DoModal(this) == IDOK)
+        Merge({dialog.Bar()});
 }
 
-bool CVQDialog_KDataEdit::Save()
+void CVQDialog_KDataEdit::ModifyBar()
 {
-    if (m_changed.empty())
-        return true;
-    std::vector<analysisdata> changed;
-    for (const analysisdata& bar : m_bars) {
-        if (m_changed.contains({bar.date, bar.time}))
-            changed.push_back(bar);
+    if (m_cursor < 0 || m_cursor >= std::ssize(m_bars))
+        return;
+    CVQDialog_OneDayData dialog(m_security, m_period, m_bars[m_cursor]);
+    if (dialog.DoModal(this) == IDOK)
+        Change(m_cursor, dialog.Bar());
+}
+
+void CVQDialog_KDataEdit::DeleteBars()
+{
+    std::vector<int> chosen = m_list.GetSelectedRecords();
+    if (chosen.size() < 2) {
+        if (m_cursor < 0)
+            return;
+        const int date = m_bars[m_cursor].date;
+        if (!AskYesNo(this, Format("是否删除数据:%04d.%02d.%02d，请确认？", YearOf(date), MonthOf(date), DayOf(date)),
+                      "提示"))
+            return;
+        chosen = {m_cursor};
+    } else if (!AskYesNo(this, Format("你选择了%d条记录，请确认是否删除?", chosen.size()), "提示")) {
+        return;
     }
-    const std::string code = m_security.code.str(), market = m_security.market.str();
-    const bool written = m_period == Period::Minute30 ? quotes::WriteMinute30Bars(code, market, changed)
-                                                      : quotes::WriteDayBars(code, market, changed);
-    if (written)
-        m_changed.clear();
-    else
-        VQMessageBox(this, "数据保存失败！", "提示", MB_OK | MB_ICONWARNING);
-    return written;
+    Remove(std::move(chosen));
+}
+
+void CVQDialog_KDataEdit::CopyBars()
+{
+    if (!m_bars.empty())
+        m_list.CopyDataToClipboard();
 }
 
 int CVQDialog_KDataEdit::ImportFromClipboard()
@@ -219,44 +339,105 @@ void CVQDialog_KDataEdit::Merge(std::vector<analysisdata> bars)
 {
     if (bars.empty())
         return;
-    const auto key = [](const analysisdata& bar) { return BarKey{bar.date, bar.time}; };
-    const std::optional<BarKey> shown = m_cursor >= 0 ? std::optional(key(m_bars[m_cursor])) : std::nullopt;
+    const std::optional<BarKey> shown = KeyOf(bars.back());
     for (analysisdata& bar : bars) {
-        m_changed.insert(key(bar));
-        const auto at = std::ranges::lower_bound(m_bars, key(bar), {}, key);
-        if (at != m_bars.end() && key(*at) == key(bar))
+        m_changed.insert(KeyOf(bar));
+        m_removed.erase(KeyOf(bar));
+        const auto at = std::ranges::lower_bound(m_bars, KeyOf(bar), {}, KeyOf);
+        if (at != m_bars.end() && KeyOf(*at) == KeyOf(bar))
             *at = bar;
         else
             m_bars.insert(at, bar);
     }
-    m_cursor = shown ? static_cast<int>(std::ranges::lower_bound(m_bars, *shown, {}, key) - m_bars.begin()) : 0;
+    ShowBars(shown);
+}
+
+void CVQDialog_KDataEdit::Change(int index, const analysisdata& changed)
+{
+    if (index < 0 || index >= std::ssize(m_bars))
+        return;
+    const BarKey was = KeyOf(m_bars[index]);
+    if (was != KeyOf(changed)) {
+        // Moved to another date: the stored bar of the old one goes.
+        m_bars.erase(m_bars.begin() + index);
+        m_changed.erase(was);
+        m_removed.insert(was);
+    }
+    Merge({changed});
+}
+
+void CVQDialog_KDataEdit::Remove(std::vector<int> indexes)
+{
+    std::ranges::sort(indexes, std::greater{});
+    const auto [first, last] = std::ranges::unique(indexes);
+    indexes.erase(first, last);
+    for (const int index : indexes) {
+        if (index < 0 || index >= std::ssize(m_bars))
+            continue;
+        m_changed.erase(KeyOf(m_bars[index]));
+        m_removed.insert(KeyOf(m_bars[index]));
+        m_bars.erase(m_bars.begin() + index);
+    }
+    const std::optional<BarKey> shown =
+        m_bars.empty() ? std::nullopt
+                       : std::optional(KeyOf(m_bars[std::min<std::size_t>(indexes.back(), m_bars.size() - 1)]));
+    ShowBars(shown);
+}
+
+void CVQDialog_KDataEdit::ShowBars(std::optional<BarKey> cursor)
+{
+    m_cursor = !cursor || m_bars.empty()
+                   ? static_cast<int>(m_bars.size()) - 1
+                   : static_cast<int>(std::ranges::lower_bound(m_bars, *cursor, {}, KeyOf) - m_bars.begin());
+    m_cursor = std::min(m_cursor, static_cast<int>(m_bars.size()) - 1);
     if (GetSafeHwnd()) {
         m_list.SetListDataPointer(m_bars);
+        if (m_cursor >= 0)
+            m_list.SetCursorLine(m_list.GetListRecord(m_cursor));
         UpdateData();
     }
 }
 
+bool CVQDialog_KDataEdit::Save()
+{
+    if (!IsModified())
+        return true;
+    const std::string code = m_security.code.str(), market = m_security.market.str();
+    // Bars are deleted a day at a time, so the listed bars of such a day are written again.
+    std::set<int> cleared;
+    for (const BarKey& gone : m_removed)
+        cleared.insert(gone.first);
+    bool written = true;
+    for (const int date : cleared)
+        written = written && quotes::DeleteStoredBars(code, market, {.period = m_period, .from = date, .to = date});
+    std::vector<analysisdata> changed;
+    for (const analysisdata& bar : m_bars) {
+        if (m_changed.contains(KeyOf(bar)) || cleared.contains(bar.date))
+            changed.push_back(bar);
+    }
+    if (written && !changed.empty())
+        written = m_period == Period::Minute30 ? quotes::WriteMinute30Bars(code, market, changed)
+                                               : quotes::WriteDayBars(code, market, changed);
+    if (written) {
+        m_changed.clear();
+        m_removed.clear();
+    } else {
+        VQMessageBox(this, "数据保存失败！", "提示", MB_OK | MB_ICONWARNING);
+    }
+    return written;
+}
+
 bool CVQDialog_KDataEdit::AskToSave()
 {
-    // The edits count only once "修改" took them; a changed edit alone is taken here too.
-    if (m_cursor >= 0) {
-        const analysisdata& bar = m_bars[m_cursor];
-        if (fields.open != bar.open || fields.high != bar.high || fields.low != bar.low || fields.close != bar.close ||
-            fields.volume != bar.volume || fields.amount != bar.amount)
-            ApplyEdits();
-    }
-    if (m_changed.empty())
-        return false;
-    if (!AskYesNo(this, "数据有修改，是否保存?", "提示"))
+    if (!IsModified() || !AskYesNo(this, "数据有修改，是否保存?", "提示"))
         return false;
     return Save();
 }
 
 bool CVQDialog_KDataEdit::OnOK()
 {
-    const bool saved = AskToSave();
     // Without a save the chart has nothing to reread: the run ends as cancelled.
-    if (!saved) {
+    if (!AskToSave()) {
         EndDialog(IDCANCEL);
         return false;
     }
@@ -265,10 +446,6 @@ bool CVQDialog_KDataEdit::OnOK()
 
 bool CVQDialog_KDataEdit::OnCancel()
 {
-    if (AskToSave()) {
-        EndDialog(IDOK);
-        return false;
-    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The resource "VQDataCtrl": command 1 opens the sheet "分析数据管理", command 2 the editor of a chart's stored bars.
 
+#include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -28,6 +29,9 @@ public:
     {
         RegisterVFCLanguageKeyID(kLanguageGroup, "数据下载", "词汇");
         SetMainFramePopupMenu("文件", "分析数据管理...", [this] { OpenSheet(true); });
+        // The pages that only the modal sheet has are reached from the menu too.
+        for (const std::string_view page : {"历史行情", "数据修复"})
+            SetMainFramePopupMenu("文件", Format("%s...", page), [page] { OpenModalAt(page); });
     }
 
     CommandValue ResourceData(const ResourceCommand& command) override
@@ -52,6 +56,16 @@ private:
             m_sheet = std::make_unique<CVQDataCtrl_PropSheet>(true, networkData);
         m_sheet->ShowModeless();
         return IDOK;
+    }
+
+    /// The modal sheet, turned to the page of that caption.
+    static int OpenModalAt(std::string_view caption)
+    {
+        CVQDataCtrl_PropSheet sheet(false, GetApplicationInt(APPINT_NETWORK_DATA) != 0);
+        const auto& captions = sheet.Captions();
+        if (const auto page = std::ranges::find(captions, caption); page != captions.end())
+            sheet.SetActivePage(static_cast<int>(page - captions.begin()));
+        return sheet.DoModal();
     }
 
     static int EditBars(const ResourceCommand& command)

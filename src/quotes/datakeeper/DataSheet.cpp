@@ -12,7 +12,7 @@ enum class Shown { Always, Modal, LocalData };
 }  // namespace
 
 CVQDataCtrl_PropSheet::CVQDataCtrl_PropSheet(bool modeless, bool networkData)
-    : CVQPropertySheet("分析数据管理", Mode::Tabs, {560, 380}), m_modeless(modeless)
+    : CVQPropertySheet("分析数据管理", Mode::Tabs, {680, 480}), m_modeless(modeless)
 {
     RegisterLanguageKeyID(kLanguageGroup);
     const auto shown = [&](Shown when) {

@@ -155,7 +155,7 @@ void CPropPage_DataBackup::OnInitDialog(Form& form)
     for (int n = 0; n < kExportedKinds; ++n)
         kinds.emplace_back(kKinds[n].text);
     for (const MarketChoice& choice : markets)
-        names.push_back(Format("%s(%s)", choice.name, choice.flag));
+        names.push_back(choice.name);
     Form& choices = form.Group("导出设置");
     FormRow& kindRow = choices.Row("数据类型：");
     for (int n = 0; n < kExportedKinds; ++n)
@@ -335,7 +335,7 @@ bool CPropPage_DataRepair::StartJob()
 
 CPropPage_HistoryHQ::CPropPage_HistoryHQ() : JobPage("开始转换"), from(Clock::Today()), to(Clock::Today())
 {
-    markets = MarketsInUse();
+    markets = ConvertibleMarkets();
 }
 
 void CPropPage_HistoryHQ::OnInitDialog(Form& form)
@@ -351,7 +351,8 @@ void CPropPage_HistoryHQ::OnInitDialog(Form& form)
         .Check("季", &periods[3])
         .Check("年", &periods[4]);
     kinds.EnabledIf(Idle());
-    AddMarketGroup(form, markets, Idle());
+    form.Row().Window(m_list, {260, 150}).EnabledIf(Idle()).Stretch();
+    m_list.Show(markets);
     AddJobRows(form);
 }
 
@@ -363,7 +364,7 @@ bool CPropPage_HistoryHQ::StartJob()
         VQMessageBox(this, "请至少选择一个数据类型！", kCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
-    const std::uint32_t mask = CheckedMarkets(markets);
+    const std::uint32_t mask = m_list.CheckedMask();
     if (!CheckMarkets(this, mask))
         return false;
     m_set = {.markets = mask, .from = from, .to = to};
@@ -377,7 +378,6 @@ bool CPropPage_HistoryHQ::StartJob()
 
 CPropPage_DataHisSave::CPropPage_DataHisSave() : JobPage("从1分钟数据转换生成")
 {
-    markets = MarketsInUse();
     if (const VQKrvSystemSet_Head* engine = quotes::GetSystemSetPointer())
         counts = *engine;
 }
@@ -403,7 +403,6 @@ void CPropPage_DataHisSave::OnInitDialog(Form& form)
     ahead.Row().Stretch().Button("保存设置", [this] { SaveCounts(); });
     keep.EnabledIf(Idle());
     ahead.EnabledIf(Idle());
-    AddMarketGroup(form, markets, Idle());
     AddJobRows(form);
 }
 
@@ -425,9 +424,11 @@ bool CPropPage_DataHisSave::SaveCounts()
 
 bool CPropPage_DataHisSave::StartJob()
 {
-    const std::uint32_t mask = CheckedMarkets(markets);
-    if (!CheckMarkets(this, mask))
-        return false;
+    // The job builds with the counts on screen.
+    SaveCounts();
+    std::uint32_t mask = 0;
+    for (int market = 0; market <= Market::FE; ++market)
+        mask |= MarketBit(market);
     quotes::RebuildMinute30FromMinutes({.markets = mask}, Control());
     return true;
 }

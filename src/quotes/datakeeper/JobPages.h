@@ -111,6 +111,7 @@ public:
     std::array<int, 5> periods{};
     int from = 0, to = 0;
     std::vector<MarketChoice> markets;
+    MarketList& List() { return m_list; }
 
 protected:
     void OnInitDialog(Form& form) override;
@@ -119,10 +120,11 @@ protected:
 
 private:
     quotes::VQDataThread_CreateHistoryHQ_Set m_set;
+    MarketList m_list;
 };
 
-/// "历史数据": how much history the quote engine keeps and builds ahead, and a job that builds bars from the stored
-/// minutes of the chosen markets.
+/// "历史数据": how much history the quote engine keeps and builds ahead, and a job that builds bars of every security
+/// of markets 0 to 8 from their stored minutes.
 class CPropPage_DataHisSave : public JobPage {
 public:
     CPropPage_DataHisSave();
@@ -130,7 +132,6 @@ public:
     bool SaveCounts();
 
     VQKrvSystemSet_Head counts;
-    std::vector<MarketChoice> markets;
 
 protected:
     void OnInitDialog(Form& form) override;

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::string_view kCaption = "提示";
 
+/// The class of a type, without its flags; empty for a type that the table lacks.
+std::string ClassName(std::uint32_t type)
+{
+    const auto found = std::ranges::find(kSecurityClasses, type & 0xFF, &SecurityClass::type);
+    return found == std::end(kSecurityClasses) ? std::string() : std::string(found->name);
+}
+
 }  // namespace
 
 // ---- 代码维护 ----
@@ -31,11 +38,22 @@ void CPropPage_Code::OnInitDialog(Form& form)
 {
     std::vector<std::string> names;
     for (const MarketChoice& choice : markets)
-        names.push_back(Format("%s(%s)", choice.name, choice.flag));
+        names.push_back(choice.name);
     form.Row("市场：").Combo(names, &market).OnChange([this] { LoadTable(); });
-    m_list.SetHeadDef<Row>({{"代码", 100, &Row::code}, {"名称", 160, &Row::name}});
-    form.Row().Window(m_list, {300, 180});
-    form.Row("代码：").Edit(&code, 16).Label("名称：").Edit(&name, 24);
+    m_list.SetHeadDef<Row>({{"代码", 100, &Row::code}, {"名称", 160, &Row::name}, {"类别", 140, &Row::kind}});
+    form.Row().Window(m_list, {440, 180});
+    std::vector<std::string> classes;
+    for (const SecurityClass& row : kSecurityClasses)
+        classes.emplace_back(row.name);
+    form.Row("代码：")
+        .Edit(&code, 16)
+        .Width(90)
+        .Label("名称：")
+        .Edit(&name, 24)
+        .Width(130)
+        .Label("类别：")
+        .Combo(classes, &securityClass)
+        .Stretch();
     form.Row()
         .Button("增加代码", [this] { AddCode(); })
         .Button("删除代码", [this] { RemoveCode(); })
@@ -52,7 +70,7 @@ void CPropPage_Code::LoadTable()
     if (market >= 0 && market < std::ssize(markets)) {
         for (const VQStockCode_Packet& record : quotes::GetHistoryCodes(markets[market].market)) {
             m_records.push_back(record);
-            m_rows.push_back({record.code.str(), record.name.str()});
+            m_rows.push_back({record.code.str(), record.name.str(), ClassName(record.type)});
         }
     }
     m_modified = false;
@@ -73,8 +91,10 @@ bool CPropPage_Code::AddCode()
     record.code = wanted;
     record.name = std::string(Trim(name));
     record.market = markets[market].flag;
+    record.type =
+        kSecurityClasses[std::clamp(securityClass, 0, static_cast<int>(std::size(kSecurityClasses)) - 1)].type;
     m_records.push_back(record);
-    m_rows.push_back({wanted, record.name.str()});
+    m_rows.push_back({wanted, record.name.str(), ClassName(record.type)});
     m_modified = true;
     m_list.SetListData(m_rows);
     code.clear();
@@ -158,149 +178,6 @@ void CPropPage_DynData::OnInitDialog(Form& form)
         status = quotes::ShowDownloadDynDialog() == IDOK ? "下载完成！" : "";
         UpdateData();
     });
-}
-
-// ---- 数据下载 ----
-
-CPropPage_AddData::CPropPage_AddData()
-{
-    RegisterLanguageKeyID(kLanguageGroup);
-}
-
-void CPropPage_AddData::OnInitDialog(Form& form)
-{
-    const auto idle = [this] { return !m_running; };
-    Form& modes = form.Group("下载方式");
-    modes.Row().Radio("按市场下载全部历史", &mode, 0).Radio("指定品种", &mode, 1);
-    modes.EnabledIf(idle);
-    Form& one = form.Group("指定品种");
-    one.Row("品种代码：").Edit(&entry, 12).Tip("如 sz000001");
-    one.Row()
-        .Check("日线数据", &kinds[Days])
-        .Check("30分钟数据", &kinds[Minute30])
-        .Check("1分钟数据", &kinds[Minutes])
-        .Check("Tick数据", &kinds[Ticks]);
-    one.EnabledIf([this, idle] { return idle() && mode == 1; });
-    form.Row().Label([this] { return status; }).Width(460);
-    form.Row().Window(m_progress);
-    form.Row()
-        .Stretch()
-        .Button("开始下载",
-                [this] {
-                    if (m_running)
-                        Stop();
-                    else if (mode == 0)
-                        quotes::ShowDownloadAllDialog();
-                    else
-                        StartSecurity();
-                })
-        .Keep(m_startButton);
-}
-
-bool CPropPage_AddData::StartSecurity()
-{
-    const std::string text = ToUpper(Trim(entry));
-    if (text.size() <= 2) {
-        VQMessageBox(this, "请输入完整的股票代码后再试！", kCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    const auto record = quotes::SearchHistoryCode(text.substr(2), text.substr(0, 2));
-    if (!record) {
-        VQMessageBox(this, Format("找不到品种%s！", text), kCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    m_queue.clear();
-    for (int kind = 0; kind < KindCount; ++kind) {
-        if (kinds[kind])
-            m_queue.push_back(static_cast<Kind>(kind));
-    }
-    if (m_queue.empty()) {
-        VQMessageBox(this, "请至少选择一个数据类型！", kCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    m_record = *record;
-    m_next = 0;
-    m_running = true;
-    if (auto* sheet = FindAncestor<CVQPropertySheet>())
-        sheet->Lock(true);
-    if (m_startButton)
-        m_startButton->SetWindowText("中断");
-    if (!RequestCurrent()) {
-        Finish();
-        status = "抱歉，没有可下载的数据！";
-    }
-    UpdateData();
-    return true;
-}
-
-bool CPropPage_AddData::RequestCurrent()
-{
-    if (m_next >= m_queue.size())
-        return false;
-    const HWND self = GetSafeHwnd();
-    switch (m_queue[m_next]) {
-    case Days: m_request = quotes::RequestKDataList(self, m_request, m_record, Period::Day); break;
-    case Minute30: m_request = quotes::RequestKDataList(self, m_request, m_record, Period::Minute30); break;
-    // Minutes and ticks come a day at a time: asked again until the server has nothing more.
-    case Minutes: m_request = quotes::RequestHistoryMinutes(self, m_request, m_record, -1); break;
-    case Ticks: m_request = quotes::RequestHistoryTicks(self, m_request, m_record, -1); break;
-    default: return false;
-    }
-    m_progress.SetPos(static_cast<int>(m_next), static_cast<int>(m_queue.size()));
-    status = Format("正在下载：%s%s (%4.2f%%)", m_record.code, m_record.name,
-                    m_next * 100.0 / static_cast<double>(m_queue.size()));
-    UpdateData();
-    return m_request != quotes::kNoRequest;
-}
-
-bool CPropPage_AddData::OnVQProcessor(std::uint32_t command, CommandValue argument)
-{
-    const quotes::AnswerNotice* notice = quotes::AnswerNotice::From(argument);
-    if (command == quotes::FEED_NOTICE_CLOSED) {
-        if (m_running) {
-            m_request = quotes::kNoRequest;
-            Finish();
-            status = "连接已断开，下载中断！";
-            UpdateData();
-        }
-        return true;
-    }
-    if (command == quotes::FEED_NOTICE_PARTIAL)
-        return true;
-    if ((command != quotes::FEED_NOTICE_DONE && command != quotes::FEED_NOTICE_NOT_FOUND) || !notice || !m_running)
-        return FormWnd::OnVQProcessor(command, argument);
-    // Request ids are used again: an earlier answer may still come in.
-    if (notice->code.str() != m_record.code.str() || notice->market.str() != m_record.market.str())
-        return true;
-    const Kind kind = m_queue[m_next];
-    const bool dayByDay = kind == Minutes || kind == Ticks;
-    if (!dayByDay || notice->complete || command == quotes::FEED_NOTICE_NOT_FOUND)
-        ++m_next;
-    if (!RequestCurrent()) {
-        Finish();
-        status = "下载完成！";
-        UpdateData();
-    }
-    return true;
-}
-
-void CPropPage_AddData::Stop()
-{
-    Finish();
-    status = "下载已被中断！";
-    UpdateData();
-}
-
-void CPropPage_AddData::Finish()
-{
-    quotes::ReleaseRequest(m_request);
-    m_running = false;
-    if (m_startButton)
-        m_startButton->SetWindowText("开始下载");
-    m_progress.SetPos(static_cast<int>(m_queue.size()), static_cast<int>(m_queue.size()));
-    if (auto* sheet = FindAncestor<CVQPropertySheet>())
-        sheet->Lock(false);
-    MessageBeep();
 }
 
 }  // namespace tt::datakeeper

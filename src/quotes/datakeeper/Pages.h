@@ -7,7 +7,9 @@
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/Markets.h"
+#include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::datakeeper {
@@ -20,6 +22,7 @@ public:
     struct Row {
         std::string code;
         std::string name;
+        std::string kind;  ///< the class name of its type
     };
     /// Shows the stored table of the chosen market.
     void LoadTable();
@@ -34,6 +37,7 @@ public:
 
     int market = 0;  ///< index into `markets`
     std::string code, name;
+    int securityClass = 3;  ///< index into `kSecurityClasses` of a code to add, "A股" at first
     std::vector<MarketChoice> markets;
 
 protected:
@@ -68,37 +72,64 @@ protected:
     void OnInitDialog(Form& form) override;
 };
 
-/// "数据下载": the whole history security by security, or chosen kinds of one security.
+/// "数据下载": the market files of a period of days, which are then translated into the history; every security of
+/// chosen markets; or one security. One request is open at a time, and the next goes once it has been answered.
 class CPropPage_AddData : public FormWnd {
 public:
     CPropPage_AddData();
+    ~CPropPage_AddData() override;
 
-    /// The kinds of a download of one security.
-    enum Kind : int { Days, Minute30, Minutes, Ticks, KindCount };
-    /// Starts fetching the chosen kinds of the entered security; false when nothing can be fetched.
-    bool StartSecurity();
+    enum Mode : int { ByPeriod, ByMarket, BySecurity };
+    /// Checks the choices and sends the first request; false when nothing was started.
+    bool StartDownload();
     void Stop();
-    bool IsRunning() const { return m_running; }
+    /// Downloading, or translating what a period's run fetched.
+    bool IsRunning() const { return m_running || m_translating; }
+    const DownloadPlan& Plan() const { return m_plan; }
 
-    int mode = 1;  ///< 0 the whole history, 1 one security
-    std::string entry;
+    int mode = BySecurity;
+    std::string entry;  ///< "SZ000001"
     std::array<int, KindCount> kinds{1, 0, 0, 0};
+    int from = 0, to = 0;
+    std::vector<MarketChoice> markets;
     std::string status;
 
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 protected:
     void OnInitDialog(Form& form) override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    bool RequestCurrent();
-    void Finish();
+    bool BuildPlan();
+    bool SendNextRequest();
+    bool RequestItem(const DownloadItem& item);
+    void OnAnswered(Path file);
+    void Finish(std::string text);
+    void LockSheet(bool locked);
+    // The translation of a period's files, a market and kind at a time.
+    void ConvertNextBatch();
+    void OnTranslateDone();
+    void OnTranslateProgress();
 
     bool m_running = false;
+    DownloadPlan m_plan;
+    std::size_t m_index = 0;
+    int m_kind = Days;
+    std::array<int, KindCount> m_chosenKinds{};
     VQStockCode_Packet m_record;
-    std::vector<Kind> m_queue;
-    std::size_t m_next = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
+    int m_spinner = 0;
+
+    bool m_translating = false;
+    int m_translateKind = Days;
+    std::size_t m_marketOrdinal = 0;
+    std::vector<std::string> m_runMarkets;  ///< the checked markets of the run, in market number order
+    quotes::TeleJob m_job;
+    quotes::VQDataThread_TranslateData_Ctrl m_translateControl;
+    std::shared_ptr<quotes::TeleConversion> m_conversion;
+
     CVQProgress m_progress;
     CWnd* m_startButton = nullptr;
 };

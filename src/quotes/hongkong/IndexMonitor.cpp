@@ -1,7 +1,9 @@
 #include "quotes/hongkong/IndexMonitor.h"
 
 #include "base/Format.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/Frame.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hub/api/Quotes.h"
@@ -236,22 +238,51 @@ void CVQHKIndexMonitorView::OnDraw(CDC& dc)
     }
 }
 
+bool CVQWndHKTodayNewsMonitor::Host(CRuntimeClass<CWnd> marquee)
+{
+    m_newsLine = CreateCVQWndObject(marquee, *this, 1, GetClientRect().Deflated(0, kBandHeight, 0, 0));
+    if (!m_newsLine)
+        return false;
+    m_newsLine->ShowWindow();
+    return true;
+}
+
+void CVQWndHKTodayNewsMonitor::OnSize(CSize size)
+{
+    CVQWnd::OnSize(size);
+    if (!m_newsLine)
+        return;
+    const CRect below{0, kBandHeight, size.cx, size.cy};
+    if (m_newsLine->GetRectInParent() != below)
+        m_newsLine->MoveWindow(below);
+}
+
+void CVQWndHKTodayNewsMonitor::OnDraw(CDC& dc)
+{
+    const FrameColors frame = GetFrameColor();
+    const CRect client = GetClientRect();
+    CVQDraw::draw_GradientFillNS(dc, {client.left, client.top, client.right, client.top + kBandHeight},
+                                 frame.gradientTop, frame.face);
+}
+
 int CVQHKNewsMonitorView::OnCreate()
 {
     if (CVQView::OnCreate() == -1)
         return -1;
-    if (const auto marquee = GetVQWndRuntimeClassFromTemplate("CVFNewsMarquee")) {
-        m_newsLine = CreateCVQWndObject(marquee, *this, 1, GetClientRect());
-        if (m_newsLine)
-            m_newsLine->ShowWindow();
-    }
+    // Without the information module there is no news line, and the frame leaves the pane out.
+    const auto marquee = GetVQWndRuntimeClassFromTemplate("CVFNewsMarquee");
+    if (!marquee || !m_monitor.Create("", this, 1, GetClientRect()))
+        return 0;
+    m_monitor.ShowWindow();
+    if (!m_monitor.Host(marquee))
+        m_monitor.DestroyWindow();
     return 0;
 }
 
 void CVQHKNewsMonitorView::OnWindowPosChanged()
 {
-    if (m_newsLine)
-        m_newsLine->MoveWindow(GetClientRect());
+    if (m_monitor.GetSafeHwnd())
+        m_monitor.MoveWindow(GetClientRect());
 }
 
 void CVQHKNewsMonitorView::OnDraw(CDC& dc)

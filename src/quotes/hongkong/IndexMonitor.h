@@ -76,9 +76,26 @@ private:
 };
 
 /// "新闻监视": the news line along the bottom of the desk, when the information module offers one.
+/// The window of the news line: a band along its top edge, the information module's marquee below it.
+class CVQWndHKTodayNewsMonitor : public CVQWnd {
+public:
+    static constexpr int kBandHeight = 4;
+
+    /// Makes the hosted marquee of that class; false when it cannot be made.
+    bool Host(CRuntimeClass<CWnd> marquee);
+    CWnd* NewsLine() const { return m_newsLine.get(); }
+
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+
+private:
+    OwnedWnd<CWnd> m_newsLine;
+};
+
 class CVQHKNewsMonitorView : public CVQView {
 public:
-    bool HasNewsLine() const { return static_cast<bool>(m_newsLine); }
+    bool HasNewsLine() const { return m_monitor.NewsLine() != nullptr; }
+    const CVQWndHKTodayNewsMonitor& Monitor() const { return m_monitor; }
 
 protected:
     int OnCreate() override;
@@ -86,7 +103,7 @@ protected:
     void OnWindowPosChanged() override;
 
 private:
-    OwnedWnd<CWnd> m_newsLine;
+    CVQWndHKTodayNewsMonitor m_monitor;
 };
 
 }  // namespace tt::quotes::hongkong

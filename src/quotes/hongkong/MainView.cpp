@@ -13,6 +13,9 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
+#include "quotes/hongkong/panels/PageText.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 
@@ -197,6 +200,8 @@ int CHKChartView::OnCreate()
     BuildLayoutMenu();
     if (auto quote = GetQuoteByCode(m_StockHQ.code.view(), m_StockHQ.market.view()))
         m_StockHQ = *quote;
+    m_selectors.RestoreStock();
+    m_selectors.RestoreIndex();
     const CSize screen = GetVirtualScreen().Size();
     if (m_choices.resolution == DeskChoices::Automatic && (screen.cx != m_screenWidth || screen.cy != m_screenHeight))
         LoadColorScheme();
@@ -314,8 +319,21 @@ bool CHKChartView::OnVQProcessor(UINT command, CommandValue argument)
             frame->ToggleNavigation();
         return true;
     case DeskCmd::FloatingMonitor: ToggleFloatingMonitor(); return true;
+    case DeskCmd::EditMyStocks: EditFirstSelfSelected(); return true;
     default: return CVQPLXChartView::OnVQProcessor(command, argument);
     }
+}
+
+void CHKChartView::EditFirstSelfSelected()
+{
+    if (!Desk().classes)
+        return;
+    const auto first = GetMyFirstStocks({}, 0, false);
+    if (!first)
+        return;
+    SetSelfSel2(*first, true);
+    // The lists read their members again.
+    m_nLastPosition = -1;
 }
 
 void CHKChartView::ToggleFloatingMonitor()
@@ -327,7 +345,8 @@ void CHKChartView::ToggleFloatingMonitor()
         desk.floatingMonitor->ShowWindow(!desk.floatingMonitor->IsWindowVisible());
     } else {
         desk.floatingMonitor = OwnedWnd<CVQWnd>(desk.floatingMonitorClass.CreateObject().release());
-        if (!desk.floatingMonitor || !desk.floatingMonitor->Create(DeskText("浮动视窗"), GetVQMainFrame())) {
+        auto* floating = dynamic_cast<DeskFloatingMonitor*>(desk.floatingMonitor.get());
+        if (!floating || !floating->CreateFloat(GetVQMainFrame(), FloatingMonitorFirstPlace())) {
             desk.floatingMonitor.reset();
             return;
         }
@@ -339,6 +358,15 @@ void CHKChartView::ToggleFloatingMonitor()
     if (m_toolBar)
         m_toolBar->SetButtonCheck(DeskCmd::FloatingMonitor, m_floatingMonitorShown != 0);
     SetDocumentModify();
+}
+
+// The first time, the monitor sits at the right end of the tool bar, where it covers none of the desk's controls.
+CPoint CHKChartView::FloatingMonitorFirstPlace() const
+{
+    if (!m_toolBar || !m_toolBar->GetSafeHwnd())
+        return {};
+    const CRect bar = m_toolBar->GetWindowRect();
+    return {std::max(bar.left, bar.right - kFloatingMonitorWidth - 8), bar.top};
 }
 
 void CHKChartView::SetCurrentSecurity(std::string_view code, std::string_view market)
@@ -390,7 +418,23 @@ bool CHKChartView::PreTranslateMessage(MSG& message)
         message.message = WM_NULL;
         return true;
     }
+    if (KeysStayWithFocus(message))
+        return false;
     return CVQPLXChartView::PreTranslateMessage(message);
+}
+
+// The broker table finds a seat by the digits typed into it, and the page list a page: the keyboard wizard, which the
+// analysis view opens on any typed character, would take them first.
+bool CHKChartView::KeysStayWithFocus(const MSG& message) const
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_CHAR)
+        return false;
+    const CWnd* focus = CWnd::GetFocus();
+    for (const CWnd* window = focus; window; window = window->GetParent()) {
+        if (dynamic_cast<const CVQWndHKBrokerList*>(window) || dynamic_cast<const CVQWndHKPageTextList*>(window))
+            return true;
+    }
+    return false;
 }
 
 DeskChoices CHKChartView::Choices() const
@@ -404,6 +448,7 @@ void CHKChartView::SetChoices(const DeskChoices& choices)
 {
     m_choices = choices;
     m_PanSet.ticksUpward = choices.newestTradeFirst ? 1 : 0;
+    SetPriceFieldColor_Price(choices.colors.rise, choices.colors.fall, choices.colors.flat);
     LinkDeskWindows();
     SetDocumentModify();
 }

@@ -22,6 +22,7 @@ enum : UINT {
     ShowChart = 32320,
     ShowMode = 32187,  ///< the argument is the mode
     Escape = 32212,
+    EditMyStocks = 32794,  ///< the members of the first self-selected list
     Back = 32795,
     Forward = 32796,
     LayoutMenu = 32797,
@@ -65,7 +66,7 @@ std::int32_t ResolutionForScreen(CSize screen);
 
 /// "盈穗市": the main pane of the frame. It shows one Hong Kong window at a time, chosen by a display mode whose id is
 /// the window's template, and hands it the settings and the security that all the desk's windows share.
-class CHKChartView : public charts::CVQPLXChartView {
+class CHKChartView : public charts::CVQPLXChartView, public DeskClassBox {
 public:
     CHKChartView();
     ~CHKChartView() override;
@@ -105,17 +106,23 @@ public:
     void OnActivateVQView(bool active) override;
     void OnDynVQWndCreateAfter() override;
     void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
+    void ShowClassInBox(const VQTradeData_StockClassType& classType) override { m_selectors.ShowCategory(classType); }
 
 protected:
     int OnCreate() override;
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
+    /// Whether a key stays with the focus window, without the view's own handling of typed keys.
+    bool KeysStayWithFocus(const MSG& message) const;
     void InitilizeSet() override;
     void InitilizeOperateMode() override;
     int OnReflashView(int reason, CWnd* except) override;
 
 private:
     static constexpr UINT kClockTimer = 1000;
+    static constexpr int kFloatingMonitorWidth = 240;
+    /// The chart module's colour scheme whose field colours the desk starts from: the light one.
+    static constexpr int kFieldColorScheme = charts::ViewKind::Light;
 
     CHKChartFrame* Frame() const;
     /// The rows as the main window gives them.
@@ -129,6 +136,8 @@ private:
     void LinkDeskWindows();
     void ShowUpdateTime();
     void ToggleFloatingMonitor();
+    void EditFirstSelfSelected();
+    CPoint FloatingMonitorFirstPlace() const;
     /// Shows a mode by the command of a key or button; the argument may bring the security to show.
     bool ShowModeWithQuote(int mode, CommandValue argument);
 

@@ -1,6 +1,7 @@
 // What the main view hands to the windows that it shows, and which of its buttons each mode uses.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/ViewDefaults.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/Frame.h"
 #include "quotes/hongkong/MainView.h"
@@ -83,6 +84,11 @@ void CHKChartView::OnDynVQWndCreateAfter()
     if (!m_created) {
         CVQPLXChartView::OnDynVQWndCreateAfter();
         return;
+    }
+    // A new table takes the desk's quote colours; later the colour page may change single fields.
+    if (m_fieldColors.groups.empty()) {
+        m_fieldColors = charts::DefaultFieldColors(kFieldColorScheme);
+        SetPriceFieldColor_Price(m_choices.colors.rise, m_choices.colors.fall, m_choices.colors.flat);
     }
     LinkDeskWindows();
     CVQPLXChartView::OnDynVQWndCreateAfter();

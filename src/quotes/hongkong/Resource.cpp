@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hongkong/Windows.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/Upkeep.h"
 
 #include <algorithm>
 #include <vector>
@@ -87,9 +88,12 @@ CommandValue CHKChartResource::ResourceData(const ResourceCommand& command)
 
 void CHKChartResource::OnAfterOpenUserDocument()
 {
-    // The edition that is the desk opens on it; any other leaves it to the user.
+    // The edition that is the desk opens on it; any other leaves it to the user, with the Hong Kong market's day
+    // opened for the windows that the user may open.
     if (IsDeskEdition())
         ActiveVQView(DeskView::Frame);
+    else if (Desk().quoteData)
+        LoadSpecialDynData("HK");
 }
 
 }  // namespace tt::quotes::hongkong

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/MainView.h"
+#include "quotes/hongkong/lists/ClassTabs.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -73,6 +74,14 @@ std::string_view WithoutLast(std::string_view name, std::size_t characters)
 }
 
 }  // namespace
+
+bool IsSameClass(const VQTradeData_StockClassType& one, const VQTradeData_StockClassType& other)
+{
+    // The lists know the document of the index classes under the id of their tabs, the class resource under its own.
+    const auto indexDocument = [](const GUID& id) { return id == kSystemClassDocument || id == kIndexClassGroup; };
+    const bool sameDocument = one.id == other.id || (indexDocument(one.id) && indexDocument(other.id));
+    return sameDocument && one.position == other.position;
+}
 
 std::span<const SortKind> SortKinds()
 {
@@ -212,6 +221,13 @@ void DeskSelectors::Fill()
     };
     refill(Selector::Stock, lines.stocks);
     refill(Selector::Index, lines.indexes);
+    // The table may have come after the view: what the user is not typing into shows the current security.
+    for (const UINT selector : {Selector::Stock, Selector::Index}) {
+        CComboBox& box = Box(selector);
+        CWnd* focus = CWnd::GetFocus();
+        if (!focus || (focus != &box && !box.IsChild(focus)))
+            Restore(selector, selector == Selector::Stock ? "股票" : "指数/期货", true);
+    }
     refill(Selector::Futures, lines.futures);
     refill(Selector::Underlying, lines.underlyings);
 
@@ -262,11 +278,25 @@ void DeskSelectors::FillOptions(bool first)
     }
 }
 
+bool SelectorLineMatches(std::string_view line, std::string_view typed)
+{
+    if (typed.empty())
+        return false;
+    if (line == typed || (line.starts_with(typed) && line.size() > typed.size() && line[typed.size()] == ' '))
+        return true;
+    // The stock lines show the code as a number, "700 腾讯控股", while users type it as the exchange writes it.
+    const std::string_view number = line.substr(0, line.find(' '));
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(typed) && digits(number) && ToInt(typed) == ToInt(number);
+}
+
 bool DeskSelectors::Choose(UINT selector, std::string_view text)
 {
     CComboBox& box = Box(selector);
     for (int i = 0; i < box.GetCount(); ++i) {
-        if (box.GetLBText(i) == text || box.GetLBText(i).starts_with(std::string(text) + ' ')) {
+        if (SelectorLineMatches(box.GetLBText(i), text)) {
             box.SetCurSel(i);
             OnChoice(selector);
             return true;
@@ -322,6 +352,23 @@ void DeskSelectors::OnStockChoice(UINT selector)
     m_view.SetCurrentSecurity(code.code.view(), code.market.view());
 }
 
+bool DeskSelectors::ShowCategory(const VQTradeData_StockClassType& classType)
+{
+    const auto found = std::ranges::find_if(
+        m_categories, [&](const QuickCategory& category) { return IsSameClass(category.classType, classType); });
+    if (found == m_categories.end())
+        return false;
+    CComboBox& box = Box(Selector::Category);
+    const auto index = static_cast<LPARAM>(found - m_categories.begin());
+    for (int i = 0; i < box.GetCount(); ++i) {
+        if (box.GetItemData(i) == index) {
+            box.SetCurSel(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<OptionSeries> DeskSelectors::FindSeries(std::string_view text, int key) const
 {
     const std::string classCode = ToUpper(text.substr(0, 3));
@@ -342,12 +389,12 @@ void DeskSelectors::RestoreIndex()
     Restore(Selector::Index, "指数/期货");
 }
 
-void DeskSelectors::Restore(UINT selector, std::string_view fallback)
+void DeskSelectors::Restore(UINT selector, std::string_view fallback, bool always)
 {
     const stock_hq& quote = m_view.CurrentQuote();
     auto& last = m_lastShown[selector == Selector::Stock ? 0 : 1];
     const std::pair<std::string, std::string> current{std::string(quote.code.view()), std::string(quote.market.view())};
-    if (last == current)
+    if (last == current && !always)
         return;
     last = current;
     CComboBox& box = Box(selector);
@@ -379,11 +426,15 @@ bool DeskSelectors::OnKey(const MSG& message)
         return true;
     }
     // Enter takes the typed text: the line that starts with it becomes the choice.
+    // The box may still hold the line chosen before the user typed over it.
     const std::string typed(Trim(box->GetWindowText()));
-    if (!typed.empty() && box->GetCurSel() < 0)
-        Choose(selector, typed);
-    else
+    const int current = box->GetCurSel();
+    if (!typed.empty() && (current < 0 || box->GetLBText(current) != typed)) {
+        if (!Choose(selector, typed) && (selector == Selector::Stock || selector == Selector::Index))
+            Restore(selector, selector == Selector::Stock ? "股票" : "指数/期货", true);
+    } else {
         OnChoice(selector);
+    }
     return true;
 }
 

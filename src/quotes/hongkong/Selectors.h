@@ -21,6 +21,9 @@ std::span<const SortKind> SortKinds();
 inline constexpr std::size_t kMostCategories = 64;
 std::vector<QuickCategory> BuildCategories();
 
+/// Whether two class records name the same class, whichever of the desk's ids names the index classes' document.
+bool IsSameClass(const VQTradeData_StockClassType& one, const VQTradeData_StockClassType& other);
+
 /// The selectors' lines from the code table of the Hong Kong market.
 struct SelectorLines {
     struct Line {
@@ -30,6 +33,9 @@ struct SelectorLines {
     std::vector<Line> stocks, indexes, futures, underlyings;
 };
 SelectorLines BuildSelectorLines(std::span<const VQStockCode_Packet> codes);
+/// Whether a selector's line is the one that the user typed: its text, its first word, or for a stock the code in
+/// any number of leading zeros.
+bool SelectorLineMatches(std::string_view line, std::string_view typed);
 /// The option series of the options table, in its order, each once.
 std::vector<OptionSeries> SeriesOfOptions(std::span<const VQHQHKOptions_Packet> options);
 /// The line of a series: "HSI 恒生指数期权(26年03月)", with the name of the class's spot futures when there is one.
@@ -51,6 +57,8 @@ public:
     void RestoreIndex();
     /// Selects a line by its text, and hands it on as a choice; false when there is none.
     bool Choose(UINT selector, std::string_view text);
+    /// Shows the category of a class in the category selector, without choosing it; false when it has none.
+    bool ShowCategory(const VQTradeData_StockClassType& classType);
 
     CComboBox& Box(UINT selector);
     /// Enter typed into a selector: it opens its list; Esc gives the keys back to the view. True when taken.
@@ -67,7 +75,8 @@ private:
 
     void OnChoice(UINT selector);
     void OnStockChoice(UINT selector);
-    void Restore(UINT selector, std::string_view fallback);
+    /// Shows the current security again; `always` also when the box showed it last, as after an unknown typed code.
+    void Restore(UINT selector, std::string_view fallback, bool always = false);
     void FillOptions(bool first);
     std::optional<OptionSeries> FindSeries(std::string_view text, int key) const;
 

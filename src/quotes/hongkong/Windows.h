@@ -169,6 +169,15 @@ public:
     virtual void ShowClassInBox(const VQTradeData_StockClassType& classType) = 0;
 };
 
+/// The floating monitor as the main view makes it: a window of its own above the desk.
+class DeskFloatingMonitor {
+public:
+    virtual ~DeskFloatingMonitor() = default;
+    /// Makes the hidden window, owned by `owner`, where it was last left; the first time at `firstPlace` (a point on
+    /// the screen). False when the window cannot be made.
+    virtual bool CreateFloat(CWnd* owner, CPoint firstPlace) = 0;
+};
+
 /// One window template of the main view.
 struct DeskWindowTemplate {
     int id = 0;

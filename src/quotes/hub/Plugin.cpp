@@ -37,3 +37,8 @@ TT_EXTENSION_PLUGIN({100, std::string(tt::quotes::kDataService), "行情数据",
                      tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()},
                     {1003, std::string(tt::quotes::CVQAuthProcessResource::kName), "行情用户",
                      tt::RuntimeClassOf<tt::quotes::CVQAuthProcessResource>()})
+
+extern "C" TT_API void PrepareResource_DLL()
+{
+    tt::quotes::CROZUVUver::Prepare();
+}

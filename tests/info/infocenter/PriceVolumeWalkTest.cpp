@@ -68,6 +68,16 @@ TEST_F(PriceVolumeWalk, TheChipsOfTheVisibleBarsAndTheMoneyOfTheCursorsDayShow)
     EXPECT_NEAR(bought + sold, 1, 1e-4);
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*panel, std::filesystem::path(folder) / "price-volume-fund.png");
+
+    // Made again on its fund tab, as a restored view makes it, it asks for the days once the chart's bars come.
+    ASSERT_FALSE(view->ShowAssistVQWnds(6, Showing::Hide));
+    ASSERT_TRUE(view->ShowAssistVQWnds(6, Showing::Show));
+    panel = dynamic_cast<CVQWndKChartPV*>(view->GetVQWnd(kPriceVolumeWndId));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        chart->Reflash();
+        return panel->FundPanel().Shares().day.total > 0;
+    }));
 }
 
 }  // namespace

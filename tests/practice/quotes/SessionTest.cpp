@@ -3,6 +3,7 @@
 #include "practice/quotes/Rankings.h"
 #include "practice/quotes/Records.h"
 
+#include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/History.h"
@@ -642,9 +643,45 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     EXPECT_EQ(bars.back().time, 900);
     EXPECT_EQ(bars.back().values.close, record->close);
 
+    // The same day's minutes and ticks: a saved day of each security that traded, which the client stores as it
+    // stores a history answer.
+    const int close = record->close;
+    for (const auto& [extension, kind] : {std::pair{"tl1", kTeleMinutesKind}, std::pair{"tlf", kTeleTicksKind}}) {
+        const Bytes file = fetch(
+            Format("..\\data2\\teledata\\sh\\sh%d\\sh%06d.%s", yesterday / 10000, yesterday % 1000000, extension));
+        ByteReader days(file);
+        const auto daysHead = days.Read<TeleDaysFileHead>();
+        EXPECT_EQ(daysHead.kind, kind) << extension;
+        EXPECT_EQ(daysHead.firstDate, yesterday);
+        EXPECT_EQ(daysHead.headLength, static_cast<std::int32_t>(sizeof(TeleDaysFileHead)));
+        EXPECT_EQ(daysHead.blockCount, std::ssize(view->records)) << extension;
+        EXPECT_EQ(daysHead.dataLength, file.size() - sizeof(TeleDaysFileHead));
+        bool found = false;
+        for (int n = 0; n < daysHead.blockCount && days.Ok(); ++n) {
+            const auto block = days.Read<TeleDaysBlockHead>();
+            const ByteView saved = days.ReadBytes(block.dataLength);
+            EXPECT_EQ(block.checksum, Crc32(saved));
+            if (block.code.view() != "600000")
+                continue;
+            found = true;
+            const SaveKind saveKind = kind == kTeleTicksKind ? SaveKind::Ticks : SaveKind::Minutes;
+            ASSERT_TRUE(link.client.SaveVQSaveData("600000", "SH", saveKind, yesterday, saved));
+            if (saveKind == SaveKind::Minutes) {
+                const auto minutes = link.client.GetVQOneMinuteData("600000", "SH", yesterday);
+                ASSERT_GE(minutes.records.size(), 240u);
+                EXPECT_EQ(minutes.records.back().close, close);
+            } else {
+                const auto ticks = link.client.ReadVQTickData("600000", "SH", yesterday);
+                ASSERT_GT(ticks.records.size(), 240u);
+                EXPECT_EQ(ticks.records.back().price, close);
+            }
+        }
+        EXPECT_TRUE(found && days.Ok() && days.AtEnd()) << extension;
+    }
+
     // Kinds that the server does not make come from its folder, as before.
-    ASSERT_TRUE(ReplaceFile(DataPath("files\\data2\\teledata\\sh\\sh2026\\sh261215.tlf"), Bytes(300, 5)));
-    EXPECT_EQ(fetch("..\\data2\\teledata\\sh\\sh2026\\sh261215.tlf").size(), 300u);
+    ASSERT_TRUE(ReplaceFile(DataPath("files\\data2\\teledata\\sh\\sh2026\\sh261215.tld"), Bytes(300, 5)));
+    EXPECT_EQ(fetch("..\\data2\\teledata\\sh\\sh2026\\sh261215.tld").size(), 300u);
 
     // Today is not past yet; a weekend, a name that does not fit and an unknown market have no file.
     const int today = market.Date();

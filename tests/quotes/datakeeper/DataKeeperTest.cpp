@@ -1,16 +1,19 @@
 // The data maintenance through the real plug-ins against the practice market: the sheet's tabs and lock, a
 // download, an export, a delete and the import of the export, and an edited bar.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
+#include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/JobPages.h"
 #include "quotes/datakeeper/Pages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 #include "support/terminal/LiveTerminal.h"
@@ -49,10 +52,10 @@ protected:
     /// Fetches the day bars of 000001 through the download page.
     [[nodiscard]] bool Download(CPropPage_AddData& page)
     {
-        page.mode = 1;
+        page.mode = CPropPage_AddData::BySecurity;
         page.entry = "sz000001";
         page.kinds = {1, 0, 1, 0};
-        return page.StartSecurity() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
+        return page.StartDownload() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
     }
 
     test::LiveTerminal terminal{*this,
@@ -134,6 +137,62 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
         EXPECT_EQ(after[n].close, before[n].close) << after[n].date;
 }
 
+TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedIntoTheHistory)
+{
+    // The last weekday before today, which the market traded, and the calendar days before it.
+    const int last = PreviousWeekday(Clock::Today()), first = AddDays(last, -3);
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& page = *sheet.FindPage<CPropPage_AddData>();
+    page.mode = CPropPage_AddData::ByPeriod;
+    page.from = first;
+    page.to = last;
+    page.kinds = {1, 0, 1, 0};
+    for (MarketChoice& choice : page.markets)
+        choice.checked = choice.flag == "SZ" || choice.flag == "SH";
+    ASSERT_TRUE(page.StartDownload());
+    EXPECT_TRUE(sheet.IsLocked());
+    const std::vector<int> days = PeriodDates(first, last);
+    ASSERT_EQ(page.Plan().Size(), 2 * days.size()) << "a file a calendar day and market";
+    EXPECT_EQ(page.Plan().Items().front().date, last) << "from the last day back";
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }, 120000));
+    EXPECT_EQ(page.status, "下载并转换完成！");
+    EXPECT_FALSE(sheet.IsLocked());
+
+    // Days without trading had no file, and the others went in whole.
+    const auto dayBars = DayBars();
+    EXPECT_NE(std::ranges::find(dayBars, last, &analysisdata::date), dayBars.end());
+    const std::vector<std::int32_t> minuteDays = quotes::ReadSaveIndex120(kCode, kMarket, first);
+    EXPECT_THAT(minuteDays, testing::Contains(last));
+    for (const int date : minuteDays)
+        EXPECT_NE(std::ranges::find(dayBars, date, &analysisdata::date), dayBars.end()) << date;
+    EXPECT_THAT(quotes::ReadSaveIndex120("600000", "SH", first), testing::Contains(last)) << "both markets";
+}
+
+TEST(DownloadPlan, CountsAnItemOnceAndListsTheFinishedOfAKindAndMarket)
+{
+    DownloadPlan plan;
+    plan.Add({.code = "000001", .market = "SZ"});
+    plan.Add({.code = "600000", .market = "SH"});
+    plan.Add({.code = "000001", .market = "SZ"});    // listed twice
+    plan.Add({.code = "00000101", .market = "SZ"});  // alike in its first six characters
+    plan.MarkDone(2, Days);
+    plan.MarkDone(1, Days);
+    plan.MarkDone(3, Minutes);
+    EXPECT_TRUE(plan.IsDone(0, Days)) << "the same security";
+    EXPECT_FALSE(plan.IsDone(3, Days));
+    EXPECT_FALSE(plan.IsDone(0, Minutes));
+    const auto finished = plan.FinishedOf(Days, "SZ");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].item->code, "000001");
+
+    EXPECT_THAT(PeriodDates(20240228, 20240301), ElementsAre(20240301, 20240229, 20240228));
+    EXPECT_THAT(PeriodDates(20231231, 20240101), ElementsAre(20240101, 20231231));
+    EXPECT_TRUE(PeriodDates(20240102, 20240101).empty());
+    EXPECT_EQ(PastDayFileRequest(Minutes, "SZ", 20261225, 0), "..\\data\\teledata\\sz\\sz2026\\sz261225.tl1");
+    EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2), "..\\data2\\viewdata\\sh\\sh2026\\sh260105.ddv");
+}
+
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
 {
     CVQDataCtrl_PropSheet sheet(false, false);
@@ -162,8 +221,9 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     AnswerModal([&](CWnd& window) {
         auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
         EXPECT_EQ(editor.Bars()[editor.Cursor()].date, edited.date) << "the cursor starts on the chart's bar";
-        editor.fields.close = edited.low;
-        editor.ApplyEdits();
+        analysisdata changed = editor.Bars()[editor.Cursor()];
+        changed.close = changed.low;
+        editor.Change(editor.Cursor(), changed);
         AnswerBox(IDYES);
         editor.Accept();
     });
@@ -192,6 +252,39 @@ TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
     ASSERT_EQ(merged.size(), before.size() + 1);
     EXPECT_EQ(merged[1].close, replaced.high);
     EXPECT_EQ(merged.back().close, after.back().close);
+
+    // Two bars deleted, one moved to another day: only those leave the history.
+    const int moved = editor.Bars()[3].date, movedTo = 19950105;
+    analysisdata shifted = editor.Bars()[3];
+    shifted.date = movedTo;
+    editor.Change(3, shifted);
+    const int firstGone = editor.Bars()[0].date, secondGone = editor.Bars()[5].date;
+    editor.Remove({0, 5});
+    ASSERT_TRUE(editor.Save());
+    const std::vector<analysisdata> left = DayBars();
+    ASSERT_EQ(left.size(), merged.size() - 2);
+    for (const int gone : {firstGone, secondGone, moved})
+        EXPECT_EQ(std::ranges::find(left, gone, &analysisdata::date), left.end()) << gone;
+    EXPECT_NE(std::ranges::find(left, movedTo, &analysisdata::date), left.end());
+    EXPECT_EQ(left.back().close, after.back().close);
+}
+
+TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
+{
+    VQStockCode_Packet index;
+    index.type = SecurityType::Index;
+    CVQDialog_OneDayData dialog(index, Period::Day, {.date = 20261225, .open = 10, .high = 12, .low = 9, .close = 11});
+    dialog.bar.advancers = 3;
+    dialog.bar.decliners = 4;
+    dialog.bar.unchanged = 1;
+    EXPECT_EQ(dialog.Bar().memberCount, 8) << "an index's member count is its three counts";
+    EXPECT_TRUE(dialog.Check());
+    dialog.bar.high = 10.5;  // below the close
+    AnswerBox(IDOK);
+    EXPECT_FALSE(dialog.Check());
+    EXPECT_THAT(Boxes().back().text, testing::StartsWith("最高价不能低于"));
+    CVQDialog_OneDayData fresh(index, Period::Day, {});
+    EXPECT_EQ(fresh.bar.date, Clock::Today()) << "a new bar starts on today";
 }
 
 TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
@@ -203,6 +296,38 @@ TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
     ASSERT_TRUE(page.SaveCounts());
     EXPECT_EQ(quotes::GetSystemSet().minute5BarsBuilt, 240);
     EXPECT_EQ(quotes::GetSystemSet().tickDaysKept, 12);
+}
+
+TEST_F(DataKeeperTest, ThePriceListPageListsTheConvertibleMarketsUnchecked)
+{
+    CPropPage_HistoryHQ page;
+    ASSERT_TRUE(page.Create("history", &Host()));
+    std::vector<std::string> shown;
+    for (const MarketChoice& choice : page.List().Rows<MarketChoice>())
+        shown.push_back(choice.name);
+    EXPECT_THAT(shown, ElementsAre("深圳市场(SZ)", "上海市场(SH)", "特转市场(PT)", "板块指数(HZ)", "港股市场(HK)",
+                                   "国内期货市场(SP)", "外汇市场(FE)"));
+    EXPECT_EQ(page.List().CheckedMask(), 0u);
+    page.periods[0] = 1;
+    AnswerBox(IDOK);
+    page.PressStart();
+    EXPECT_FALSE(page.IsRunning());
+    EXPECT_EQ(Boxes().back().text, "请至少选择一个市场！");
+    page.List().SetCheck(1, true);
+    page.List().SetCheck(4, true);
+    EXPECT_EQ(page.List().CheckedMask(), MarketBit(Market::SH) | MarketBit(Market::HK));
+}
+
+TEST_F(DataKeeperTest, BuildingFromMinutesSavesTheCountsOnScreenFirst)
+{
+    CPropPage_DataHisSave page;
+    ASSERT_TRUE(page.Create("build", &Host()));
+    page.counts.minute15BarsBuilt = 0;
+    page.counts.minute2BarsBuilt = 480;
+    ASSERT_TRUE(RunJob(page));
+    EXPECT_EQ(quotes::GetSystemSet().minute2BarsBuilt, 480);
+    EXPECT_EQ(quotes::GetSystemSet().minute15BarsBuilt, 0);
+    EXPECT_EQ(page.StatusText(), "生成完毕！");
 }
 
 TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
@@ -227,13 +352,25 @@ TEST_F(DataKeeperTest, TheCodeTableRefusesATwinAndReportsARefusedWrite)
     EXPECT_EQ(Boxes().back().text, "已有此品种代码！请重新输入");
     page.code = "009999";
     page.name = "新品种";
+    page.securityClass =
+        static_cast<int>(std::ranges::find(kSecurityClasses, std::string_view("ETF"), &SecurityClass::name) -
+                         std::begin(kSecurityClasses));
     ASSERT_TRUE(page.AddCode());
     AnswerBox(IDOK);
     ASSERT_TRUE(page.SaveTable());
     EXPECT_FALSE(page.IsModified());
     const auto codes = page.Codes();
     EXPECT_TRUE(std::ranges::is_sorted(codes, {}, &CPropPage_Code::Row::code));
-    EXPECT_TRUE(quotes::SearchHistoryCode("009999", kMarket));
+    const auto added = quotes::SearchHistoryCode("009999", kMarket);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->type & 0xFF, SecurityType::Etf);
+
+    // Index futures are market 10 by their own name; no page offers the placeholder row.
+    const auto cf = std::ranges::find(page.markets, "CF", &MarketChoice::flag);
+    ASSERT_NE(cf, page.markets.end());
+    EXPECT_EQ(cf->market, Market::CF);
+    EXPECT_EQ(cf->name, "指数期货(CF)");
+    EXPECT_EQ(std::ranges::find(page.markets, "XX", &MarketChoice::name), page.markets.end());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ protected:
     OwnedWnd<CWndHKFloatMonitor> Open()
     {
         auto monitor = MakeWnd<CWndHKFloatMonitor>();
-        EXPECT_TRUE(monitor->Create("浮动视窗", &Host()));
+        EXPECT_TRUE(monitor->CreateFloat(&Host(), {16, 80}));
         monitor->ShowWindow();
         Pump();
         return monitor;

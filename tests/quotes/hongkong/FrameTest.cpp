@@ -3,12 +3,18 @@
 
 #include "quotes/hongkong/Frame.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
 #include "quotes/hongkong/Resource.h"
+#include "quotes/hongkong/lists/BrokerWindows.h"
+#include "quotes/hongkong/lists/QuoteLists.h"
+#include "quotes/hongkong/panels/FloatMonitor.h"
+#include "quotes/hongkong/panels/SecurityPage.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -123,6 +129,150 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
     ClickButton(HKWnd::Futures);
     EXPECT_TRUE(shown(Selector::Futures));
     EXPECT_TRUE(shown(DeskCmd::Back));
+}
+
+TEST_F(FrameTest, TheSingleSecurityOpensOnTheDesksSecurityAndTakesACodeTypedIntoTheSelector)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Shown().market.view(), "HK");
+    EXPECT_EQ(page->Shown().code.view(), view->CurrentQuote().code.view());
+    CComboBox& stocks = view->Selectors().Box(Selector::Stock);
+    EXPECT_TRUE(stocks.GetWindowText().starts_with(Format("%d ", ToInt(view->CurrentQuote().code.view()))))
+        << "the selector shows the security from the start";
+
+    // The code as the exchange writes it, with its zeros, picks the line that shows it as a number.
+    const auto typeCode = [&](std::string_view code) {
+        stocks.SetFocus();
+        stocks.SetWindowText("");
+        Type(code);
+        Press(VK_RETURN);
+        Pump();
+    };
+    ASSERT_GT(stocks.GetCount(), 1);
+    const std::string line = stocks.GetLBText(1);
+    const std::string code = Format("%05d", ToInt(line));
+    ASSERT_NE(code, view->CurrentQuote().code.view());
+    typeCode(code);
+    EXPECT_EQ(view->CurrentQuote().code.view(), code);
+    EXPECT_EQ(page->Shown().code.view(), code);
+    EXPECT_EQ(stocks.GetWindowText(), line);
+    // An unknown code leaves the security, and the selector shows it again.
+    typeCode("99999");
+    EXPECT_EQ(page->Shown().code.view(), code);
+    EXPECT_EQ(stocks.GetWindowText(), line);
+}
+
+TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::QuickList);
+    auto* list = dynamic_cast<CVQWndHKAList*>(view->GetMainVQWnd());
+    ASSERT_TRUE(list);
+    CComboBox& categories = view->Selectors().Box(Selector::Category);
+    for (const std::string_view tab : {"创业板", "认沽证", "红筹", "股票"}) {
+        const auto tabs = list->ClassTabs();
+        const auto found = std::ranges::find(tabs, tab, [](const HKQuoteTab& one) { return one.name.view(); });
+        ASSERT_NE(found, tabs.end()) << tab;
+        list->SelectClassTab(static_cast<int>(found - tabs.begin()));
+        EXPECT_EQ(categories.GetWindowText(), tab);
+    }
+}
+
+TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    DeskChoices choices = view->Choices();
+    choices.colors = {.rise = 0x123456, .fall = 0x234567, .flat = 0x345678};
+    view->SetChoices(choices);
+    const charts::FieldColors& colors = *view->Settings().fieldColors;
+    const charts::VQPRICE_FIELDCOLOR& change = colors.Of(Field::Change);
+    EXPECT_EQ(change.crFore[0], 0x123456u);
+    EXPECT_EQ(change.crFore[1], 0x234567u);
+    EXPECT_EQ(change.crFore[2], 0x345678u);
+    EXPECT_NE(colors.Of(Field::Code).crFore[0], 0x123456u) << "a code is no price";
+    // The single security colours its board with them.
+    ClickButton(HKWnd::SingleSecurity);
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Look().fieldColors->Of(Field::Change).crFore[0], 0x123456u);
+    // Its first settings page edits them beside the board.
+    PropertyPages pages;
+    ASSERT_TRUE(page->OnSetPropertyInfo(pages));
+    ASSERT_FALSE(pages.pages.empty());
+    const auto& groups = pages.pages.front().groups;
+    EXPECT_TRUE(std::ranges::any_of(groups, [](const PropertyGroup& group) { return group.caption == "报价颜色"; }));
+}
+
+TEST_F(FrameTest, DigitsTypedIntoTheBrokerTableFindASeatRatherThanOpenTheKeyboardWizard)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ClickButton(HKWnd::BrokerTracking);
+    auto* tracking = dynamic_cast<CVQWndHKBrokerDebug*>(view->GetMainVQWnd());
+    ASSERT_TRUE(tracking);
+    CVQWndHKBrokerList& table = tracking->BrokerTable();
+    ASSERT_TRUE(WaitUntil([&] {
+        table.LoadTable();
+        return table.Seats().size() > 1;
+    }));
+    const std::string seat(table.Seats().back().code.view());
+    table.SetFocus();
+    Type(seat);
+    Pump();
+    EXPECT_TRUE(CWnd::GetFocus() == &table || table.IsChild(CWnd::GetFocus())) << "no wizard took the keys";
+    const HKBrokerRow* chosen = table.GetSelectedData<HKBrokerRow>();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->code.view(), seat);
+}
+
+TEST_F(FrameTest, TheMyStocksCommandEditsTheFirstSelfSelectedList)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    std::string title;
+    AnswerModal([&](CWnd& dialog) {
+        title = dialog.GetWindowText();
+        Press(VK_ESCAPE);
+    });
+    EXPECT_TRUE(view->OnVQProcessor(DeskCmd::EditMyStocks, 0));
+    EXPECT_FALSE(title.empty()) << "the member editor of the list opened";
+}
+
+TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    ASSERT_TRUE(WaitUntil([] { return Desk().floatingMonitor && Desk().floatingMonitor->IsWindowVisible(); }));
+    CWnd& monitor = *Desk().floatingMonitor;
+    EXPECT_EQ(monitor.GetRectInParent(), monitor.GetWindowRect()) << "a window of its own, placed on the screen";
+    const CRect place = monitor.GetWindowRect();
+    EXPECT_FALSE(place.Intersects(frame->Navigation()->GetWindowRect()));
+    CVQToolBar& bar = *view->ToolBar();
+    for (const UINT button :
+         std::initializer_list<UINT>{DeskCmd::ToggleNavigation, DeskCmd::Back, DeskCmd::Forward,
+                                     DeskCmd::FloatingMonitor, DeskCmd::UpdateTime, Selector::Stock}) {
+        const CRect shown = bar.GetButtonRect(button);
+        const CRect onScreen = CRect::At(bar.ClientToScreen(shown.TopLeft()), shown.Size());
+        EXPECT_FALSE(place.Intersects(onScreen)) << button;
+    }
+    // "浮动" hides it and shows it again where it was.
+    view->OnVQProcessor(DeskCmd::FloatingMonitor, 0);
+    EXPECT_FALSE(monitor.IsWindowVisible());
+    view->OnVQProcessor(DeskCmd::FloatingMonitor, 0);
+    EXPECT_TRUE(monitor.IsWindowVisible());
+    EXPECT_EQ(monitor.GetWindowRect(), place);
 }
 
 TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
@@ -252,6 +402,27 @@ TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)
     EXPECT_EQ(after.resolution, DeskChoices::Medium);
     EXPECT_NE(after.newestTradeFirst, before.newestTradeFirst);
     EXPECT_EQ(after.brokerNames, before.brokerNames);
+}
+
+/// Stands in for the information module's news line.
+struct Marquee : CVQWnd {
+    void OnDraw(CDC& dc) override { dc.TextOut(2, 2, "新闻一则", 0); }
+};
+
+// Last: the news line's template stays registered for the rest of the process.
+TEST_F(FrameTest, TheNewsLineLiesUnderABandAlongTheBottom)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    RegistVQWndTemplate("CVFNewsMarquee", RuntimeClassOf<Marquee>());
+    Open();
+    CVQHKNewsMonitorView& news = *frame->NewsMonitor();
+    ASSERT_TRUE(news.HasNewsLine());
+    EXPECT_TRUE(WaitUntil([&] { return news.IsWindowVisible() && Shows(news, "新闻一则"); }));
+    const CWnd& line = *news.Monitor().NewsLine();
+    EXPECT_EQ(line.GetRectInParent().top, CVQWndHKTodayNewsMonitor::kBandHeight);
+    EXPECT_EQ(line.GetRectInParent().bottom, news.Monitor().GetClientRect().bottom);
+    EXPECT_GT(news.GetWindowRect().top, view->GetWindowRect().top) << "below the main view";
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ struct OptionsHost : CVQView {
     {
         board->CreateDocked("期权", *this, HKWnd::Options);
         classes->CreateDocked("期权类别", *this, 2);
-        DockVQWnd(*classes, board.get(), DockSide::Left, 0.25F);
+        // A share far too narrow for the class names, as in a small options window.
+        DockVQWnd(*classes, board.get(), DockSide::Left, 0.05F);
         classes->SetBoard(board.get());
         return 0;
     }
@@ -165,6 +166,9 @@ TEST_F(LiveOptionsTest, TheClassListChoosesTheHangSengBoard)
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->text.view().starts_with("HSI")) << ToUtf8(row->text.view());
     EXPECT_LE(row->text.view().size(), OptionClassRow::kTextBytes);
+    // The docked share was too narrow; the list takes the width of its columns all the same.
+    const int columns = host->classes->GetListItemOrderWidth() + host->classes->GetHeads()[0].width;
+    EXPECT_GE(host->classes->GetListRect().Width(), columns);
     EXPECT_EQ(host->board->OptionClass(), row->key) << "the list's cursor chose the board's class";
     ASSERT_TRUE(WaitUntil(
         [&] {

@@ -2,6 +2,7 @@
 
 #include "quotes/hongkong/panels/SecurityPage.h"
 #include "quotes/hongkong/DeskHost.h"
+#include "quotes/hongkong/panels/BoardDefinitions.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -37,6 +38,30 @@ TEST(NewsAddress, NamesTheCodeAsANumber)
 {
     EXPECT_EQ(NewsAddress("http://news.example/index.asp", "00700"), "http://news.example/index.asp?scode=700");
     EXPECT_EQ(NewsAddress("", "00700"), "");
+}
+
+TEST(PageBoard, RowsAreTightAndALineClosesEachGroupOfFigures)
+{
+    const auto rowOf = [](const std::vector<charts::VQPRICELIST_FIELDSET>& cells, std::string_view caption) {
+        const auto found = std::ranges::find(cells, caption, [](const auto& cell) { return cell.caption.view(); });
+        EXPECT_NE(found, cells.end()) << caption;
+        // The painter takes the look of a row from its last cell, the value.
+        return found == cells.end() ? charts::VQPRICELIST_FIELDSET{} : *std::next(found);
+    };
+    const auto stock = PageBoard(BoardSlot::Stock);
+    EXPECT_EQ(stock.size(), 2u + 2 * 24);
+    EXPECT_EQ(stock[0].extraHeight, 0) << "the price stands at its full height";
+    for (const std::string_view lined : {"成交额", "IEP/IEV", "单位/货币", "14日RSI", "股本/市值"}) {
+        EXPECT_EQ(rowOf(stock, lined).separator, 1) << lined;
+        EXPECT_EQ(rowOf(stock, lined).extraHeight, 0) << lined;
+    }
+    for (const std::string_view tight : {"开市", "最高", "52周高低", "市盈率"}) {
+        EXPECT_EQ(rowOf(stock, tight).separator, 0) << tight;
+        EXPECT_LT(rowOf(stock, tight).extraHeight, 0) << tight;
+    }
+    EXPECT_EQ(rowOf(PageBoard(BoardSlot::Warrant), "引伸波幅").separator, 1);
+    EXPECT_EQ(rowOf(PageBoard(BoardSlot::Warrant), "行使价").extraHeight, 0) << "as the board has it";
+    EXPECT_EQ(rowOf(PageBoard(BoardSlot::BullBear), "内在值").separator, 1);
 }
 
 constexpr int kHostViewId = 7312;

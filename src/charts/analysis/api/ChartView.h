@@ -17,6 +17,8 @@
 #include "charts/analysis/api/ViewWindows.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <functional>
+
 namespace tt::charts {
 
 /// The analysis screen: one main window (a quote list, a star chart, an intraday chart, a K-line chart, a grid, a
@@ -45,6 +47,8 @@ public:
     UINT GetCurrentChartMode(int* gridMode = nullptr);
     /// Builds the field colour table anew; fields that it had keep their colours.
     void SetPriceFieldColor();
+    /// Gives the fields that are coloured by rise and fall these three colours.
+    void SetPriceFieldColor_Price(COLORREF rise, COLORREF fall, COLORREF level);
 
     void SetReflashFlag(int flag) { m_nReflash = flag; }
     void SetReadingFlag(bool reading) { m_bReading = reading; }
@@ -70,6 +74,9 @@ public:
     void CreateStockClassTypeFrameMenu(CMenu& menu) override;
     void CreateMarketFrameMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    /// Adds the group "报价颜色" of the view's field colours to a page of a derived view's window; `edited` runs after
+    /// every edit.
+    void AddQuoteColorGroup(PropertyPage& page, std::function<void()> edited);
     void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     std::optional<PropertyCell> TypedCodeSwitch() override
     {

@@ -456,6 +456,22 @@ void CVQPLXChartView::SetPriceFieldColor()
     m_fieldColors = DefaultFieldColors(m_nViewKind, m_fieldColors);
 }
 
+void CVQPLXChartView::SetPriceFieldColor_Price(COLORREF rise, COLORREF fall, COLORREF level)
+{
+    // The entries before the ordinary fields are the masters and the fixed columns, which keep their own colours.
+    constexpr std::size_t kFirstOrdinaryField = 13;
+    const auto fields = GetPriceFieldTable();
+    for (std::size_t index = kFirstOrdinaryField; index < m_fieldColors.groups.size(); ++index) {
+        VQPRICE_FIELDCOLOR& entry = m_fieldColors.groups[index];
+        const auto field = std::ranges::find(fields, entry.nFieldID, &VQPRICEFIELD_ITEM::id);
+        if (field == fields.end() || field->style != FieldStyle::RiseFall)
+            continue;
+        entry.crFore[0] = rise;
+        entry.crFore[1] = fall;
+        entry.crFore[2] = level;
+    }
+}
+
 std::string CVQPLXChartView::GetPLXChartViewTitle()
 {
     CVQWnd* main = GetMainVQWnd();

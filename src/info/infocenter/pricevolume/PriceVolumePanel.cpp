@@ -355,11 +355,14 @@ CommandValue CVQWndKChartPV::SetVQData(std::string_view name, CommandValue first
             changed();
         m_capital = {capital, count};
     } else if (name == "光标位置数据项") {
-        if (first.Int() != m_cursor || m_changes > 0) {
-            m_cursor = first.Int();
+        // Without a cursor the statistics are those of the latest bar, as the chart's own figures are.
+        const int cursor = second ? first.Int() : static_cast<int>(m_bars.size()) - 1;
+        if (cursor != m_cursor || m_changes > 0) {
+            m_cursor = cursor;
             ++m_changes;
+            // On the fund tab a new security's days are asked for here, once its bars have come.
             if (m_tab == FundTab)
-                UpdateFundShares();
+                RequestFundFlow();
             else
                 Invalidate();
         }

@@ -20,33 +20,64 @@ Path DayFile(const HistoryStore& store, const MarketData& market)
     return store.GetMDFPath_TSDB(market.settings.flag) / "today.dyn";
 }
 
-/// All that the engine holds of one security, lifted out while the table is rebuilt.
-struct Holdings {
-    KrvDynamicData_Packet record;
+/// What the code table, not the quotes, says in a security's record.
+struct ListedFields {
+    decltype(KrvDynamicData_Packet::name) name;
+    decltype(KrvDynamicData_Packet::secondName) secondName;
+    decltype(KrvDynamicData_Packet::type) type;
+    decltype(KrvDynamicData_Packet::lotSize) lotSize;
+    decltype(KrvDynamicData_Packet::decimals) decimals;
+
+    static ListedFields Of(const KrvDynamicData_Packet& record)
+    {
+        return {record.name, record.secondName, record.type, record.lotSize, record.decimals};
+    }
+
+    void To(KrvDynamicData_Packet& record) const
+    {
+        record.name = name;
+        record.secondName = secondName;
+        record.type = type;
+        record.lotSize = lotSize;
+        record.decimals = decimals;
+    }
+};
+
+/// What the engine holds of one security beside its record.
+struct SideHoldings {
     VQHQStatistic_Packet statistics;
     VQHQExData_Packet extraWord;
     SecurityExtras extras;
 
+    void GiveTo(Security security)
+    {
+        if (security.market->level == 0)
+            security.market->statistics[security.index] = statistics;
+        security.market->extraWords[security.index] = extraWord;
+        security.Extras() = std::move(extras);
+    }
+};
+
+/// All that the engine holds of one security, lifted out while the table is rebuilt.
+struct Holdings {
+    KrvDynamicData_Packet record;
+    SideHoldings side;
+
     static Holdings TakeFrom(Security security)
     {
         const MarketData& market = *security.market;
-        return {security.Record(), market.level == 0 ? market.statistics[security.index] : VQHQStatistic_Packet{},
-                market.extraWords[security.index], std::move(security.Extras())};
+        return {security.Record(),
+                {market.level == 0 ? market.statistics[security.index] : VQHQStatistic_Packet{},
+                 market.extraWords[security.index], std::move(security.Extras())}};
     }
 
     void GiveTo(Security security)
     {
         KrvDynamicData_Packet& fresh = security.Record();
-        record.name = fresh.name;
-        record.secondName = fresh.secondName;
-        record.type = fresh.type;
-        record.lotSize = fresh.lotSize;
-        record.decimals = fresh.decimals;
+        const ListedFields listed = ListedFields::Of(fresh);
         fresh = record;
-        if (security.market->level == 0)
-            security.market->statistics[security.index] = statistics;
-        security.market->extraWords[security.index] = extraWord;
-        security.Extras() = std::move(extras);
+        listed.To(fresh);
+        side.GiveTo(security);
     }
 };
 
@@ -205,28 +236,34 @@ private:
     std::jthread m_worker;
 };
 
-/// Hands the security's streams to `streams`, which reads them.
+/// Hands the security's streams to `streams`, which reads them. The saved record, of several kilobytes, is copied
+/// once: from the file over the fresh one.
 void LoadSecurity(ByteReader& in, MarketData& market, StreamLoader& streams)
 {
     const auto code = in.Read<StoredCode>();
-    Holdings held{in.Read<KrvDynamicData_Packet>()};
+    const ByteView savedRecord = in.ReadBytes(sizeof(KrvDynamicData_Packet));
+    SideHoldings side;
     if (market.level == 0)
-        held.statistics = in.Read<VQHQStatistic_Packet>();
-    held.extraWord = in.Read<VQHQExData_Packet>();
+        side.statistics = in.Read<VQHQStatistic_Packet>();
+    side.extraWord = in.Read<VQHQExData_Packet>();
     StoredStreams stored;
     for (StoredStream& stream : stored)
         stream = StoredStream::Read(in);
-    held.extras.openMinute = ReadSizedArray<VQOneMinuteData>(in);
-    held.extras.linked = ReadSizedArray<FixedText<8>>(in);
-    held.extras.hongKongFigures = in.Read<decltype(held.extras.hongKongFigures)>();
-    held.extras.stepNumber = in.Read<std::int32_t>();
+    side.extras.openMinute = ReadSizedArray<VQOneMinuteData>(in);
+    side.extras.linked = ReadSizedArray<FixedText<8>>(in);
+    side.extras.hongKongFigures = in.Read<decltype(side.extras.hongKongFigures)>();
+    side.extras.stepNumber = in.Read<std::int32_t>();
 
     const Security security = in.Ok() ? market.Add(code.ToRecord(market.settings.flag)) : Security{};
     if (!security) {
         in.Fail();
         return;
     }
-    held.GiveTo(security);
+    KrvDynamicData_Packet& record = security.Record();
+    const ListedFields listed = ListedFields::Of(record);
+    std::memcpy(static_cast<void*>(&record), savedRecord.data(), sizeof record);
+    listed.To(record);
+    side.GiveTo(security);
     streams.Hand(stored);
 }
 

@@ -2,7 +2,7 @@
 
 // The feed's day (".tld") and 30-minute (".tlm") files of a market's past day: a head, then a record for each security
 // of a day file, or for each security of a 30-minute file an entry followed by its bars. Prices and amounts are in the
-// units of the stored bars.
+// units of the stored bars. Its minute (".tl1") and tick (".tlf") files hold a saved day of each security.
 
 #include "base/FixedText.h"
 
@@ -59,6 +59,39 @@ struct TeleMinute30Bar {
     TeleBarValues values;
 };
 static_assert(sizeof(TeleMinute30Bar) == 32 && offsetof(TeleMinute30Bar, values) == 4);
+
+/// The head of a minute (".tl1") or tick (".tlf") file of a market's past day, which has the terminal's backup
+/// layout: after the head, a block head and a saved day for each security.
+struct TeleDaysFileHead {
+    std::uint8_t reserved[80] = {};
+    std::int32_t kind = 0;  ///< 3 ticks, 4 minutes, as backup files number them
+    FixedText<4> market;
+    std::int32_t blockCount = 0;
+    std::int32_t firstDate = 0;
+    std::int32_t lastDate = 0;
+    std::uint32_t dataLength = 0;  ///< of the blocks
+    std::uint32_t packedLength = 0;
+    std::uint8_t reserved2[8] = {};
+    std::int32_t compressed = 0;
+    std::int32_t headLength = 0;
+};
+static_assert(sizeof(TeleDaysFileHead) == 124 && offsetof(TeleDaysFileHead, kind) == 80 &&
+              offsetof(TeleDaysFileHead, dataLength) == 100 && offsetof(TeleDaysFileHead, headLength) == 120);
+
+/// The head of one security's saved day in such a file.
+struct TeleDaysBlockHead {
+    FixedText<8> code;
+    std::int32_t date = 0;
+    std::uint32_t checksum = 0;  ///< CRC-32 of the saved day
+    std::int16_t count = 0;      ///< of its records
+    std::int16_t recordSize = 0;
+    std::int32_t dataLength = 0;
+    std::int32_t base = 0;
+};
+static_assert(sizeof(TeleDaysBlockHead) == 28 && offsetof(TeleDaysBlockHead, dataLength) == 20);
 #pragma pack(pop)
+
+/// The kinds of such files.
+inline constexpr std::int32_t kTeleTicksKind = 3, kTeleMinutesKind = 4;
 
 }  // namespace tt::feed

@@ -46,11 +46,17 @@ constexpr std::array<CellLine, 18> kCellLines{{
     {"金额/宗", Field::AmountPerTrade, kNone},
 }};
 
+/// How a pair stands on the page's board: most rows are tight, and a line closes each group of figures.
+enum class PairLook { Plain, Tight, Lined };
+/// A tight row is two pixels lower than the board's own.
+constexpr std::int8_t kTightRow = -2;
+
 /// A caption with its value on the page's board; the caption cell may show a field of its own.
 struct PagePair {
     const char* caption;
     int captionField;
     int value;
+    PairLook look = PairLook::Tight;
 };
 
 constexpr std::array<PagePair, 16> kCommonPairs{{
@@ -58,18 +64,18 @@ constexpr std::array<PagePair, 16> kCommonPairs{{
     {"开市", kNone, Field::Open},
     {"前收市", kNone, Field::PreviousClose},
     {"成交量", kNone, Field::Volume},
-    {"成交额", kNone, Field::Amount},
+    {"成交额", kNone, Field::Amount, PairLook::Lined},
     {"最高", Field::High, Field::HighChange},
     {"最低", Field::Low, Field::LowChange},
     {"均价", kNone, Field::Average},
-    {"IEP/IEV", Field::HkAuctionPrice, Field::HkAuctionVolume},
+    {"IEP/IEV", Field::HkAuctionPrice, Field::HkAuctionVolume, PairLook::Lined},
     {"差价", Field::HkSpreadA, Field::HkSpreadB},
-    {"单位/货币", Field::HkUnit, Field::HkCurrency},
+    {"单位/货币", Field::HkUnit, Field::HkCurrency, PairLook::Lined},
     {"52周高低", Field::PastHigh + Period::Weeks52, Field::PastLow + Period::Weeks52},
     {"30日高低", Field::PastHigh + Period::Days30, Field::PastLow + Period::Days30},
     {"10日平均", kNone, Field::DaysAverage + Period::Days10},
     {"50日平均", kNone, Field::DaysAverage + Period::Days50},
-    {"14日RSI", kNone, Field::Rsi14},
+    {"14日RSI", kNone, Field::Rsi14, PairLook::Lined},
 }};
 
 constexpr std::array<PagePair, 8> kStockPairs{{
@@ -77,7 +83,7 @@ constexpr std::array<PagePair, 8> kStockPairs{{
     {"周息率", kNone, Field::DynamicPriceEarnings},
     {"每股盈利", kNone, Field::HkEarnings},
     {"每股派息", kNone, Field::HkDividend},
-    {"股本/市值", Field::HkIssuedShares, Field::HkIssuedValue},
+    {"股本/市值", Field::HkIssuedShares, Field::HkIssuedValue, PairLook::Lined},
     {"宗数", kNone, Field::Trades},
     {"股数/宗", kNone, Field::VolumePerTrade},
     {"金额/宗", kNone, Field::AmountPerTrade},
@@ -87,21 +93,21 @@ constexpr std::array<PagePair, 8> kWarrantPairs{{
     {"溢价/对冲", Field::PremiumRate, Field::Delta},
     {"杠杆比率", kNone, Field::Leverage},
     {"有效杠杆", kNone, Field::EffectiveLeverage},
-    {"引伸波幅", kNone, Field::ImpliedVolatility},
+    {"引伸波幅", kNone, Field::ImpliedVolatility, PairLook::Lined},
     {"换股比率", kNone, Field::ExerciseRatio},
     {"街货量", kNone, Field::StreetVolume},
-    {"行使价", kNone, Field::Strike},
+    {"行使价", kNone, Field::Strike, PairLook::Plain},
     {"类型/到期", Field::OptionKind, Field::MaturityDate},
 }};
 
 constexpr std::array<PagePair, 8> kBullBearPairs{{
     {"溢价", kNone, Field::PremiumRate},
     {"杠杆比率", kNone, Field::Leverage},
-    {"内在值", kNone, Field::EffectiveLeverage},
+    {"内在值", kNone, Field::EffectiveLeverage, PairLook::Lined},
     {"兑换比率", kNone, Field::ExerciseRatio},
     {"街货量", kNone, Field::StreetVolume},
     {"行使价", kNone, Field::Strike},
-    {"回收价", kNone, Field::CallLevel},
+    {"回收价", kNone, Field::CallLevel, PairLook::Plain},
     {"类型/到期", Field::OptionKind, Field::MaturityDate},
 }};
 
@@ -156,8 +162,12 @@ std::vector<VQPRICELIST_FIELDSET> PageBoard(int slot)
                                             charts::InitPanFieldDef(Field::Change)};
     const auto add = [&cells](std::span<const PagePair> pairs) {
         for (const PagePair& pair : pairs) {
-            cells.push_back(charts::InitPanFieldDef(pair.captionField, pair.caption));
-            cells.push_back(charts::InitPanFieldDef(pair.value));
+            for (auto cell :
+                 {charts::InitPanFieldDef(pair.captionField, pair.caption), charts::InitPanFieldDef(pair.value)}) {
+                cell.separator = pair.look == PairLook::Lined ? 1 : 0;
+                cell.extraHeight = pair.look == PairLook::Tight ? kTightRow : 0;
+                cells.push_back(cell);
+            }
         }
     };
     add(kCommonPairs);

@@ -60,6 +60,16 @@ charts::VQSTOCKMONITOR_SET FloatMonitorDefaults()
 
 CWndHKFloatMonitor::CWndHKFloatMonitor() = default;
 
+// A window of its own, above the desk and kept there, that does not take the keys from the view the user works in.
+bool CWndHKFloatMonitor::CreateFloat(CWnd* owner, CPoint firstPlace)
+{
+    m_firstPlace = firstPlace;
+    if (!CWnd::Create(owner, CRect::At(firstPlace, {kFirstWidth, kStripHeight}), WS_POPUP | WS_TOPMOST | WS_NOACTIVATE))
+        return false;
+    SetWindowText("Float Stock Monitor");
+    return true;
+}
+
 int CWndHKFloatMonitor::OnCreate()
 {
     if (CVQWnd::OnCreate() < 0)
@@ -77,6 +87,8 @@ int CWndHKFloatMonitor::OnCreate()
     RegisterSaveDataAddress(Block::Codes, m_codes, kMostCodes);
     RegisterSaveData(Block::Rect, m_rect);
     ReadRegistSaveData();
+    if (m_rect.IsRectEmpty())
+        m_rect = CRect::At(m_firstPlace, {kFirstWidth, kStripHeight});
     if (m_rect.Width() < kNarrowest)
         m_rect.right = m_rect.left + kNarrowest;
     MoveWindow(CRect::At(m_rect.TopLeft(), {m_rect.Width(), m_advertHeight + kStripHeight}));

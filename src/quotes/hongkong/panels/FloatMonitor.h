@@ -13,9 +13,9 @@ namespace tt::quotes::hongkong {
 charts::VQSTOCKMONITOR_SET FloatMonitorDefaults();
 
 /// The floating monitor. The desk's main view makes the one window of it and shows or hides it.
-class CWndHKFloatMonitor : public CVQWnd, public DeskWindow {
+class CWndHKFloatMonitor : public CVQWnd, public DeskWindow, public DeskFloatingMonitor {
 public:
-    static constexpr int kStripHeight = 32, kNarrowest = 120;
+    static constexpr int kStripHeight = 32, kNarrowest = 120, kFirstWidth = 240;
     /// Where the strip begins, right of the mark that the user drags the window by.
     static constexpr int kStripLeft = 28;
     /// How close to an edge the pointer resizes the window.
@@ -24,6 +24,8 @@ public:
     static constexpr int kSmallestAdvert = 13;
 
     CWndHKFloatMonitor();
+
+    bool CreateFloat(CWnd* owner, CPoint firstPlace) override;
 
     void TakeDeskSettings(const DeskSettings& settings) override;
 
@@ -53,7 +55,9 @@ private:
     charts::CVQMonitorInRebar m_strip;
     std::vector<VQSTOCKCODETABLE_SAVE> m_codes{{"299001", "HK"}};
     charts::VQSTOCKMONITOR_SET m_settings = FloatMonitorDefaults();
-    CRect m_rect{16, 80, 256, 112};
+    /// Where the window was left, on the screen; empty until it was placed once.
+    CRect m_rect;
+    CPoint m_firstPlace;
     std::string m_advert;
     int m_advertHeight = 0;
     bool m_tookFirstSecurity = false;

@@ -413,6 +413,16 @@ int CVQWndHKOptionsIndex::OnCreate()
     return 0;
 }
 
+// Whatever share of the view it is docked with, the list is as wide as its columns, its scroll bar and its edge.
+void CVQWndHKOptionsIndex::OnSetVQWndDockSize()
+{
+    constexpr int kScrollBarWidth = 17, kEdge = 3;
+    int width = GetListItemOrderWidth() + kScrollBarWidth + kEdge;
+    for (const VQLISTCTRL_HEAD& head : GetHeads())
+        width += head.hidden ? 0 : head.width;
+    SetDockSize(width, -1);
+}
+
 void CVQWndHKOptionsIndex::RefreshClasses()
 {
     std::vector<OptionClassKey> classes;

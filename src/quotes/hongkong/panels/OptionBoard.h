@@ -128,6 +128,7 @@ public:
     void TimerReflash() override { RefreshClasses(); }
 
     int OnCreate() override;
+    void OnSetVQWndDockSize() override;
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;

@@ -509,8 +509,14 @@ bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = DeskText("盈穗市");
     // The boards are the main view's: its page edits them.
-    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view))
+    if (auto* view = dynamic_cast<CHKChartView*>(m_desk.view)) {
         view->AddBoardPage(pages, "盈穗市");
+        // The field colours are the view's too; the desk's windows hold copies of them.
+        view->AddQuoteColorGroup(pages.pages.back(), [view] {
+            view->OnDynVQWndCreateAfter();
+            view->SetDocumentModify();
+        });
+    }
     m_queue.SetHKSDQListProperty(pages.AddPage("经纪队列").AddGroup());
     pages.AddPage("相关品种")
         .AddGroup()

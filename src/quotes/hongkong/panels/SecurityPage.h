@@ -51,6 +51,8 @@ public:
     charts::CVQWndHKSecDetailQueue& Queue() { return m_queue; }
     charts::CVQWndRealChart* Chart() const { return m_chart.get(); }
     CVQWndHKKDataList& History() { return m_history; }
+    /// The fonts, colours and settings that the boards are drawn with: the main view's, or the page's own.
+    charts::BoardLook Look();
 
     int OnCreate() override;
     void OnDestroy() override;
@@ -79,7 +81,6 @@ private:
     void PlaceChildren();
     void ApplyTab();
     void FollowSecurity();
-    charts::BoardLook Look();
 
     // The view's quote, and what the page shows of it.
     stock_hq* m_quote = nullptr;

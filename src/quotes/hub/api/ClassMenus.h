@@ -129,6 +129,8 @@ inline constexpr ClassCommand<std::optional<std::vector<VQSTOCKCODETABLE_SAVE>>(
     SelectStocks{CLASS_SELECT_STOCKS};
 /// Lets the user edit the members of a self-selected list or a combination.
 inline constexpr ClassCommand<void(const VQTradeData_StockClassType&, bool save)> SetSelfSel{CLASS_SET_SELF_SEL};
+/// The same under the number that the Hong Kong desk sends.
+inline constexpr ClassCommand<void(const VQTradeData_StockClassType&, bool save)> SetSelfSel2{CLASS_SET_SELF_SEL_2};
 /// Lets the user add a holding to an investment list.
 inline constexpr ClassCommand<bool(const VQTradeData_StockClassType&)> AddInvestment{CLASS_DOC_COMMAND};
 /// Lets the user change a holding.

@@ -249,5 +249,13 @@ inline constexpr DataCommand<std::optional<BackupFileSummary>(const Path& file)>
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},
     WriteMinute30Bars{DATA_WRITE_KDATA_4};
+/// Stored bars of a security from one date to another, both included.
+struct StoredBarDays {
+    int period = 0;  ///< `Period::Day` or `Period::Minute30`
+    int from = 0;
+    int to = 0;
+};
+/// Deletes those bars.
+inline constexpr DataCommand<bool(Code, MarketText, const StoredBarDays&)> DeleteStoredBars{DATA_DELETE_KDATA};
 
 }  // namespace tt::quotes

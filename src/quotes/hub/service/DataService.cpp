@@ -16,6 +16,19 @@ namespace {
 
 CROZUVUver* theService = nullptr;
 
+/// The engine that `Prepare` made and the days that it takes in, until the service takes them.
+struct PreparedEngine {
+    std::unique_ptr<CVQTradeData> engine;
+    std::future<OpenedDays> days;
+};
+
+/// Made on the thread that opens the plug-in's library, which the window thread waits for before it makes a resource.
+PreparedEngine& Prepared()
+{
+    static PreparedEngine prepared;
+    return prepared;
+}
+
 /// The home page answers it with 1 when the day's data are not to be saved.
 constexpr std::uint32_t RESCMD_STARTPAGE_4 = 4;
 
@@ -56,7 +69,21 @@ CVQTradeData& Engine()
     return theService->Engine();
 }
 
-CROZUVUver::CROZUVUver() : m_engine(std::make_unique<CVQTradeData>())
+void CROZUVUver::Prepare()
+{
+    PreparedEngine& prepared = Prepared();
+    if (prepared.engine)
+        return;
+    prepared.engine = std::make_unique<CVQTradeData>();
+    // The home page is not there yet: the setup comes from the settings alone, and is compared when the service is
+    // created.
+    prepared.days = std::async(
+        std::launch::async, [&engine = *prepared.engine] { return TakeInSavedDays(engine, ReadServiceSetup(false)); });
+}
+
+CROZUVUver::CROZUVUver()
+    : m_engine(Prepared().engine ? std::move(Prepared().engine) : std::make_unique<CVQTradeData>()),
+      m_preparedDays(std::move(Prepared().days))
 {
     theService = this;
     RegisterTextGroups();
@@ -65,6 +92,8 @@ CROZUVUver::CROZUVUver() : m_engine(std::make_unique<CVQTradeData>())
 CROZUVUver::~CROZUVUver()
 {
     // Every thread ends while the engine and the commands that it uses are still there.
+    if (m_preparedDays.valid())
+        m_preparedDays.wait();
     m_counters.closing = true;
     m_engine->StopMyDynIndexThread();
     while (!m_parts.empty()) {
@@ -77,7 +106,16 @@ CROZUVUver::~CROZUVUver()
 bool CROZUVUver::OnCreate()
 {
     m_setup = ReadServiceSetup();
-    if (const Status opened = OpenVQKRVDataClass(m_setup); !opened) {
+    std::optional<OpenedDays> days;
+    if (m_preparedDays.valid()) {
+        days = m_preparedDays.get();
+        // Chosen by other settings, such as those that the login service has just written: the engine starts again.
+        if (days->asked != m_setup)
+            m_engine = std::make_unique<CVQTradeData>();
+    }
+    if (!days || days->asked != m_setup)
+        days = TakeInSavedDays(*m_engine, m_setup);
+    if (const Status opened = OpenVQKRVDataClass(m_setup, std::move(*days)); !opened) {
         LogError("%s", opened.Reason());
         VQMessageBox(GetVQMainFrame(), opened.Reason(), "Error", MB_ICONERROR);
         return false;

@@ -6,6 +6,7 @@
 #include "quotes/hub/service/files/BaseTables.h"
 
 #include <atomic>
+#include <future>
 
 namespace tt::quotes {
 
@@ -58,6 +59,20 @@ struct ServiceSetup {
     int miniLevel = 0;                 ///< above 0: ask for the reduced Level-2 stream
     bool notifyOn = true;
     bool splitReceiveThread = true;  ///< received quotes are decoded on a worker
+
+    bool operator==(const ServiceSetup&) const = default;
+};
+
+/// What the engine holds once the system settings are read, the markets that they and a setup name are chosen, and
+/// the saved days of those taken in.
+struct OpenedDays {
+    /// As read by `ReadServiceSetup`, and as the choice left it.
+    ServiceSetup asked;
+    ServiceSetup chosen;
+    Status settingsRead;
+    std::vector<int> markets;
+    /// Those whose saved day was missing, damaged or of other records.
+    std::vector<int> withoutDay;
 };
 
 /// What the feed, the workers and the windows count together, on any thread.
@@ -77,6 +92,10 @@ class CROZUVUver : public CVQResource {
 public:
     CROZUVUver();
     ~CROZUVUver() override;
+
+    /// Makes the engine, and starts taking the saved days in on a worker, as the plug-in's library is opened: the
+    /// service finds them taken in when it is made, if its settings are still those that chose them.
+    static void Prepare();
 
     /// The quote engine, from `OnCreate` on.
     CVQTradeData& Engine() const { return *m_engine; }
@@ -129,6 +148,8 @@ private:
     mutable std::mutex m_optionsMutex;
     MinuteOptions m_minuteOptions;
     std::unique_ptr<CVQTradeData> m_engine;
+    /// Taking the saved days into the engine, if `Prepare` started it.
+    std::future<OpenedDays> m_preparedDays;
     std::vector<std::unique_ptr<ServicePart>> m_parts;
     CommandTable m_commands;
 };

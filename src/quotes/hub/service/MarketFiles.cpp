@@ -39,34 +39,34 @@ std::uint32_t FixedMarkets(const ServiceSetup& setup)
     return setup.mode == DataMode::ForexServer ? MarketBit(Market::FE) : 0;
 }
 
-void EnableMarkets(ServiceSetup& setup)
+void EnableMarkets(CVQTradeData& engine, ServiceSetup& setup)
 {
     const std::uint32_t fixed = FixedMarkets(setup);
     const std::string level1List = GetPrivateProfileString_UserDef("LSMarkets");
     for (int market = 0; market < kMarketCount; ++market) {
         const std::uint32_t bit = MarketBit(market);
-        VQKrvSystemSet_SSE& settings = Engine().MarketSet(market);
+        VQKrvSystemSet_SSE& settings = engine.MarketSet(market);
         const int level = GetMarketLevelFromList(settings.flag, setup.marketList);
         settings.inUse = (fixed ? fixed & bit : level >= 0) && !(setup.lanReceive && kMarketsWithoutLan & bit);
         if (!settings.inUse)
             continue;
-        Engine().SetDataLevel(market, std::max(level, 0));
+        engine.SetDataLevel(market, std::max(level, 0));
         setup.markets |= bit;
         if (level1List.empty() ? level < 2 : GetMarketLevelFromList(settings.flag, level1List) >= 0)
             setup.level1Markets |= bit;
     }
 }
 
-void ChooseMarkets(ServiceSetup& setup)
+void ChooseMarkets(CVQTradeData& engine, ServiceSetup& setup)
 {
-    EnableMarkets(setup);
+    EnableMarkets(engine, setup);
     if (setup.markets != 0 || FixedMarkets(setup) != 0)
         return;
     // A list that names no market would stop every start; the user is told where it is, and it stays for them to mend.
     LogWarning("%s [UserDef] Markets=%s 没有可用的市场，改用 %s", GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI),
                setup.marketList, kDefaultMarkets);
     setup.marketList = kDefaultMarkets;
-    EnableMarkets(setup);
+    EnableMarkets(engine, setup);
 }
 
 /// A market whose saved day could not be read starts an empty one.
@@ -89,12 +89,12 @@ Status CompleteMarket(int market, bool dayRead)
 
 }  // namespace
 
-ServiceSetup ReadServiceSetup()
+ServiceSetup ReadServiceSetup(bool askHomePage)
 {
     ServiceSetup setup;
     int edition = 0;
     FixedText<64> markets;
-    if (const std::uint32_t mode = startpage::GetMode(&edition, &markets, nullptr))
+    if (const std::uint32_t mode = askHomePage ? startpage::GetMode(&edition, &markets, nullptr) : 0)
         setup.mode = static_cast<DataMode>(mode);
     setup.marketList = markets.str();
     if (setup.marketList.empty()) {
@@ -113,30 +113,40 @@ ServiceSetup ReadServiceSetup()
     return setup;
 }
 
-Status OpenVQKRVDataClass(ServiceSetup& setup)
+OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup)
 {
-    if (const Status read = Engine().ReadSystemSet(); !read)
-        return Failure{Format("不能打开系统设置文件:\n\t\t%s\\vqconfig\\VQKrvSet.set!\n\n%s", PathText(DataRoot()),
-                              read.Reason())};
-    SetApplicationInt(kSharedDataValue, setup.lanReceive || Engine().SystemSet().architecture == kSharedArchitecture);
-    ChooseMarkets(setup);
-
-    std::vector<int> markets;
+    // Held throughout, so that nothing sees the markets half chosen.
+    const auto lock = engine.Lock();
+    OpenedDays days{.asked = setup, .chosen = setup};
+    days.settingsRead = engine.ReadSystemSet();
+    if (!days.settingsRead)
+        return days;
+    ChooseMarkets(engine, days.chosen);
     for (int market = 0; market < kMarketCount; ++market) {
-        const VQKrvSystemSet_SSE& settings = Engine().MarketSet(market);
+        const VQKrvSystemSet_SSE& settings = engine.MarketSet(market);
         // The block indexes are opened once the class resource has listed them.
         if (settings.inUse && !settings.local && market != Market::HZ)
-            markets.push_back(market);
+            days.markets.push_back(market);
     }
     // Their files are read, and their days taken in, side by side.
-    Engine().PrepareMb1900RTFiles(markets);
-    for (const int market : markets)
+    engine.PrepareMb1900RTFiles(days.markets);
+    days.withoutDay = engine.OpenMb1900RTFiles(days.markets);
+    return days;
+}
+
+Status OpenVQKRVDataClass(ServiceSetup& setup, OpenedDays days)
+{
+    if (!days.settingsRead)
+        return Failure{Format("不能打开系统设置文件:\n\t\t%s\\vqconfig\\VQKrvSet.set!\n\n%s", PathText(DataRoot()),
+                              days.settingsRead.Reason())};
+    setup = days.chosen;
+    SetApplicationInt(kSharedDataValue, setup.lanReceive || Engine().SystemSet().architecture == kSharedArchitecture);
+    for (const int market : days.markets)
         SetSystemMessage(MarketLine("正在读取“%s”行情数据...", market));
-    const std::vector<int> withoutDay = Engine().OpenMb1900RTFiles(markets);
     Failure failure{"系统配置错误!"};
     bool anyOpen = false;
-    for (const int market : markets) {
-        if (const Status opened = CompleteMarket(market, std::ranges::count(withoutDay, market) == 0))
+    for (const int market : days.markets) {
+        if (const Status opened = CompleteMarket(market, std::ranges::count(days.withoutDay, market) == 0))
             anyOpen = true;
         else
             LogWarning("%s", failure.reason = opened.Reason());

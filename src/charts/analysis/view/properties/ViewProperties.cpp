@@ -121,6 +121,11 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                     };
 }
 
+void CVQPLXChartView::AddQuoteColorGroup(PropertyPage& page, std::function<void()> edited)
+{
+    SetPriceColorProperty(page.AddGroup("报价颜色"), m_fieldColors, m_nColorPageMode, nullptr, std::move(edited), {});
+}
+
 void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
 {
     if (m_StockHQ.market.view() != "HK")

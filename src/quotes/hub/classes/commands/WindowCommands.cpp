@@ -146,6 +146,7 @@ void AddWindowCommands(CommandTable& commands)
         OpenSelfManager.Serve(OpenManager),
         SelectStocks.Serve(ChooseStocks),
         SetSelfSel.Serve(EditMembers),
+        SetSelfSel2.Serve(EditMembers),
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),

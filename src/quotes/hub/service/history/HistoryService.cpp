@@ -91,6 +91,13 @@ void HistoryService::AddCommands(CommandTable& commands)
         WriteMinute30Bars.Serve([this](Code code, MarketText market, std::span<const analysisdata> bars) {
             return WriteKData_Day(code, market, bars, Period::Minute30);
         }),
+        DeleteStoredBars.Serve([](Code code, MarketText market, const StoredBarDays& days) {
+            const Status deleted = days.period == Period::Minute30
+                                       ? Engine().DeleteVQKData_Minute30(code, market, days.from, days.to)
+                                       : Engine().DeleteVQKData_Day(code, market, days.from, days.to);
+            formula::reset_KData_DataBuffer(code, market, days.period);
+            return static_cast<bool>(deleted);
+        }),
         TranslateToHistory.Serve([this](bool automatic, int kind) { return TranslateData(automatic, kind); }),
         ReadHistoryPriceLists.Serve([this](std::uint32_t markets, int, VQPriceListDateTable& table, int further) {
             return ReadHistoryHQ(markets, table, further);

@@ -1,0 +1,80 @@
+#include "quotes/datakeeper/DownloadPlan.h"
+
+#include "base/Calendar.h"
+#include "base/Format.h"
+#include "base/Text.h"
+
+namespace tt::datakeeper {
+
+void DownloadPlan::Clear()
+{
+    m_items.clear();
+    m_done.clear();
+    m_index.clear();
+}
+
+void DownloadPlan::AddSecurities(std::span<const VQStockCode_Packet> records)
+{
+    m_items.reserve(m_items.size() + records.size());
+    for (const VQStockCode_Packet& record : records)
+        m_items.push_back({.code = record.code.str(), .market = record.market.str()});
+}
+
+std::string DownloadPlan::KeyOf(const DownloadItem& item)
+{
+    // A code and a date never look alike: a market's day has no code.
+    std::string key = item.code.empty() ? std::to_string(item.date) : item.code;
+    key += '|';
+    key += item.market;
+    return key;
+}
+
+void DownloadPlan::MarkDone(std::size_t item, DownloadKind kind, Path file)
+{
+    if (item >= m_items.size())
+        return;
+    if (m_index.empty())
+        m_index.reserve(m_items.size());
+    const auto [place, added] = m_index.try_emplace(KeyOf(m_items[item]), m_done.size());
+    if (added)
+        m_done.push_back({.item = item});
+    m_done[place->second].kinds[kind] = true;
+    m_done[place->second].files[kind] = std::move(file);
+}
+
+bool DownloadPlan::IsDone(std::size_t item, DownloadKind kind) const
+{
+    if (item >= m_items.size())
+        return false;
+    const auto found = m_index.find(KeyOf(m_items[item]));
+    return found != m_index.end() && m_done[found->second].kinds[kind];
+}
+
+std::vector<DownloadPlan::Finished> DownloadPlan::FinishedOf(DownloadKind kind, std::string_view market) const
+{
+    std::vector<Finished> finished;
+    for (const Done& done : m_done) {
+        if (done.kinds[kind] && m_items[done.item].market == market)
+            finished.push_back({&m_items[done.item], done.files[kind]});
+    }
+    return finished;
+}
+
+std::vector<int> PeriodDates(int from, int to)
+{
+    std::vector<int> dates;
+    for (int date = to; date >= from && IsValidDate(date); date = AddDays(date, -1))
+        dates.push_back(date);
+    return dates;
+}
+
+std::string PastDayFileRequest(DownloadKind kind, std::string_view market, int date, int dataLevel)
+{
+    constexpr std::string_view kExtensions[KindCount] = {"ddv", "tlm", "tl1", "tlf"};
+    const std::string flag = ToLower(market);
+    return Format("..\\%s\\%s\\%s\\%s%d\\%s%06d.%s", dataLevel >= 2 ? "data2" : "data",
+                  kind == Days ? "viewdata" : "teledata", flag, flag, date / 10000, flag, date % 1000000,
+                  kExtensions[kind]);
+}
+
+}  // namespace tt::datakeeper
