@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -581,18 +582,26 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     // It opens below the point when it fits there, above it when not.
     EXPECT_TRUE(placed.top == 150 || placed.bottom == 130);
 
-    // An item opens in the link view, the cursor on it.
+    // The key brings the browse view up with an item; with the key mode Ctrl+Enter, Enter alone does nothing.
     const int line = static_cast<int>(list->Shown().size()) - 1;
     list->SetCursorLine(line);
     const InfoItem chosen = *list->GetSelectedData<InfoItem>();
-    // With the key mode Ctrl+Enter, Enter alone opens nothing.
     list->OnVQProcessor(CVQKrvPrice_MineList::CtrlEnterOpens, {});
+    if (CVQView* shown = FindVQView(kBrowseViewId))
+        HideVQView(*shown);
     list->SetFocus();
     Press(VK_RETURN);
     StepTimers(100);
     const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
-    EXPECT_FALSE(active(kInfoLinkViewId));
+    EXPECT_FALSE(active(kBrowseViewId));
     Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kBrowseViewId); }));
+    auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+    ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title == chosen.title; }));
+    EXPECT_FALSE(active(kInfoLinkViewId));
+
+    // The menu's entry opens it in the link view, the cursor on it.
+    list->OnVQProcessor(CVQKrvPrice_MineList::OpenLinkView, {});
     ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
     auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
