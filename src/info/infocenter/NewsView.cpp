@@ -20,7 +20,9 @@ namespace tt::info {
 
 namespace {
 
-enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
+enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11, kClassBoxId = 6024 };
+constexpr std::string_view kAllClasses = "<所有信息>";
+constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
@@ -191,6 +193,11 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    // The class box sits over the list's top right corner, shown for a category's list only.
+    if (!m_classBox.Create(&m_list, {}, kClassBoxId))
+        return -1;
+    m_classBox.ShowWindow(false);
+    m_classBox.onChange = [this] { SelectClass(m_classBox.GetCurSel()); };
     // Docked windows are shown as they are created; the strip and the navigation may be hidden by their looks.
     m_tabs.ApplyLook();
     m_navigation.ApplyLook();
@@ -279,10 +286,76 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
         [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
 }
 
+void CVQInfoCenterSuperWnd::OnSize(CSize size)
+{
+    CVQView::OnSize(size);
+    PlaceClassBox();
+}
+
+void CVQInfoCenterSuperWnd::PlaceClassBox()
+{
+    const CRect list = m_list.GetClientRect();
+    m_classBox.MoveWindow({list.right - kClassBoxRight, list.top + 1, list.right - kClassBoxRight + kClassBoxWidth,
+                           list.top + 1 + kClassBoxHeight});
+}
+
+const std::vector<InfoItem>& CVQInfoCenterSuperWnd::ShownItems() const
+{
+    return m_classChosen ? m_classItems : m_levels[m_level].items;
+}
+
+void CVQInfoCenterSuperWnd::ShowClasses(const std::vector<std::string>& classes, int chosen)
+{
+    std::vector<std::string> entries{std::string(kAllClasses)};
+    entries.insert(entries.end(), classes.begin(), classes.end());
+    m_classBox.SetItems(entries);
+    PlaceClassBox();
+    m_classBox.ShowWindow(true);
+    SelectClass(std::clamp(chosen, 0, static_cast<int>(classes.size())));
+}
+
+void CVQInfoCenterSuperWnd::SelectClass(int entry)
+{
+    if (entry < 0 || entry >= m_classBox.GetCount() || m_level != 1)
+        return;
+    m_classBox.SetCurSel(entry);
+    m_classChosen = entry > 0;
+    // A class's list is titled by the class, the whole list by its category.
+    m_title = m_classChosen ? m_classBox.GetLBText(entry) : TabCaption();
+    SetVQViewTitle(m_title);
+    FillClassItems();
+    m_list.SetListDataPointer(ShownItems());
+    m_list.SetCursorLine(0);
+    ShowCursorItem(m_list.GetCursorLine());
+}
+
+void CVQInfoCenterSuperWnd::FillClassItems()
+{
+    m_classItems.clear();
+    if (!m_classChosen)
+        return;
+    // A category's items name their class in the first half of their second text.
+    const std::string chosen = m_classBox.GetLBText(m_classBox.GetCurSel());
+    std::ranges::copy_if(m_levels[1].items, std::back_inserter(m_classItems),
+                         [&](const InfoItem& item) { return item.Show() == chosen; });
+}
+
+void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text)
+{
+    m_level = 1;
+    m_levels[1] = {};
+    m_title = std::move(title);
+    ShowLevel(0);
+    m_content.ShowText(text);
+}
+
 void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
 {
     m_searchShown = false;
     m_searchBar.Show(false);
+    m_classBox.ShowWindow(false);
+    m_classChosen = false;
+    m_classItems.clear();
     m_list.SetListDataPointer(m_levels[m_level].items);
     m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
     SetVQViewTitle(m_title);
@@ -377,6 +450,8 @@ void CVQInfoCenterSuperWnd::ShowSecurity(std::string_view market, std::string_vi
 
 void CVQInfoCenterSuperWnd::OnNewsFunction(const NewsRequest& request)
 {
+    if (request.function >= NewsFunction::FirstNavigation && request.function <= NewsFunction::LastNavigation)
+        m_navigation.SelectByFunctionCode(static_cast<std::uint32_t>(request.function));
     if (request.function == NewsFunction::SecurityNews && !request.code.empty()) {
         const auto stock = quotes::GetCodeInfo(request.code.view(), request.market.view());
         ShowSecurity(request.market.view(), request.code.view(), stock.name.view());
@@ -548,7 +623,8 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
             return true;
         const int cursor = m_list.GetCursorLine();
         LoadLevel(false);
-        m_list.SetListDataPointer(m_levels[m_level].items);
+        FillClassItems();
+        m_list.SetListDataPointer(ShownItems());
         m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
         return true;
     }

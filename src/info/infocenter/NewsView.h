@@ -98,6 +98,12 @@ public:
     void ShowInfoPage(int entry);
     /// Shows at level 1 the items of a kind of the information service, newest first.
     void ShowServiceKind(int kind);
+    /// A category's list: the class box offers "<所有信息>" and the category's classes, and shows one of them.
+    void ShowClasses(const std::vector<std::string>& classes, int chosen = 0);
+    /// Narrows the list to a class of the box; 0 shows the whole list again.
+    void SelectClass(int entry);
+    /// Shows an empty list of that title, and a text in place of an item.
+    void ShowNothing(std::string title, std::string_view text);
     /// Opens the item under the cursor: shows a text, or enters the next level.
     void OpenItem(int line);
     void Back();
@@ -111,6 +117,9 @@ public:
     ContentPane& Content() { return m_content; }
     CVQSelectList& List() { return m_list; }
     NewsTabs& Tabs() { return m_tabs; }
+    const CComboBox& ClassBox() const { return m_classBox; }
+    /// The items that the list shows: the level's, or those of the chosen class.
+    const std::vector<InfoItem>& ShownItems() const;
     CVQInfoCenterTreeView& Navigation() { return m_navigation; }
     const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
     /// Until the search's last results have been shown.
@@ -126,6 +135,7 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
+    void OnSize(CSize size) override;
     /// "正文显示方式", refresh and back.
     void OnContextMenu(CPoint screenPoint) override;
 
@@ -148,7 +158,13 @@ private:
     void OnSearchDone();
     std::string TabCaption() const;
 
+    void PlaceClassBox();
+    void FillClassItems();
+
     CVQSelectList m_list;
+    CComboBox m_classBox;
+    std::vector<InfoItem> m_classItems;  ///< the level's items of the chosen class
+    bool m_classChosen = false;
     NewsTabs m_tabs;
     SearchBar m_searchBar;
     ContentPane m_content;

@@ -706,6 +706,69 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     EXPECT_EQ(news.ListTitle(), "晨会纪要");
 }
 
+TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClassesNarrowItsList)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("财经要闻") >= 0 && EntryOf("公司公告") >= 0 && IsServerMode(); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    CVQInfoCenterTreeView& tree = news.Navigation();
+    // The branch that an information service serves shows its own information: the news sets.
+    ASSERT_TRUE(WaitUntil([&] { return tree.Find(NodeId::Branch) != HTREEITEM{}; }));
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Find(NodeId::Branch)), "营业部信息");
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Find(NodeId::FirstBranchItem)), "财经要闻");
+
+    // Each code selects its node, which opens its list; a broker's node opens its first list.
+    const struct {
+        std::uint32_t code;
+        std::string_view node, title;
+    } selected[] = {
+        {0x400384, "财经要闻", "财经要闻"}, {0x4006A4 + 1, "公司公告", "公司公告"}, {0x400708, "定期报告", "定期报告"},
+        {0x40076C, "0000101", "晨会纪要"},  {0x40076C + 1, "公司研究", "公司研究"},
+    };
+    for (const auto& [code, node, title] : selected) {
+        ShowNews({.function = static_cast<NewsFunction>(code)});
+        EXPECT_EQ(news.ListTitle(), title) << std::hex << code;
+        EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), node) << std::hex << code;
+    }
+    // A twenty-first broker, or a link that is not there, selects nothing.
+    EXPECT_FALSE(tree.SelectByFunctionCode(0x40076C + 50 * kMostNewsChannels));
+    EXPECT_FALSE(tree.SelectByFunctionCode(0x40044D + 7));
+    EXPECT_EQ(news.ListTitle(), "公司研究");
+    EXPECT_TRUE(tree.SelectByFunctionCode(0x40000C));
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), "最新资讯总览");
+
+    // A category's list offers its classes; a class narrows it, "<所有信息>" shows it whole again.
+    ShowNews({.function = static_cast<NewsFunction>(0x4006A4 + 1)});
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    ASSERT_TRUE(news.ClassBox().IsWindowVisible());
+    ASSERT_EQ(news.ClassBox().GetCount(), 3);
+    EXPECT_EQ(news.ClassBox().GetLBText(0), "<所有信息>");
+    EXPECT_EQ(news.ClassBox().GetLBText(2), "分配公告");
+    tree.Open(NodeId::FirstClass + kMostClasses * 1 + 1);
+    EXPECT_EQ(news.ClassBox().GetCurSel(), 2);
+    EXPECT_EQ(news.ListTitle(), "分配公告");
+    ASSERT_FALSE(news.ShownItems().empty());
+    EXPECT_LT(news.ShownItems().size(), news.LevelItems().size());
+    for (const InfoItem& item : news.ShownItems())
+        EXPECT_NE(item.title.view().find("分派"), std::string_view::npos) << item.title;
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.ShownItems()));
+    news.SelectClass(0);
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    // Another page hides the box.
+    tree.Open(NodeId::FirstTopic);
+    EXPECT_FALSE(news.ClassBox().IsWindowVisible());
+
+    // A topic or category that the kinds do not have shows an empty list and says so.
+    tree.Open(NodeId::FirstTopic + 40);
+    EXPECT_EQ(news.ListTitle(), "专题检索");
+    EXPECT_TRUE(news.LevelItems().empty());
+    EXPECT_NE(news.Content().Text().find("没有该专题检索内容"), std::string::npos);
+    tree.Open(NodeId::FirstCategory + 40);
+    EXPECT_EQ(news.ListTitle(), "信息频道");
+    EXPECT_NE(news.Content().Text().find("没有该信息频道内容"), std::string::npos);
+}
+
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
 {
     NewsMenu menu;
