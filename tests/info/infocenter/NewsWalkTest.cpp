@@ -769,6 +769,51 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     EXPECT_NE(news.Content().Text().find("没有该信息频道内容"), std::string::npos);
 }
 
+TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(
+        WaitUntil([] { return EntryOf("财经要闻") >= 0 && EntryOf("公司公告") >= 0 && EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const NewsTab& tab : news.Tabs().Shown())
+            shown.push_back(tab.text);
+        return shown;
+    };
+    using Texts = std::vector<std::string>;
+    news.ShowInfoPage(EntryOf("公司公告"));
+    EXPECT_EQ(texts(), (Texts{"市场资讯频道", "公司公告频道"}));
+    EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
+    news.ShowInfoPage(EntryOf("定期报告"));
+    EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
+    EXPECT_EQ(news.Tabs().CurrentText(), "市场快讯");
+    news.ShowInfoPage(EntryOf("财经要闻"));
+    EXPECT_EQ(texts(), (Texts{"财经要闻"}));
+    news.ShowInfoPage(0);
+    EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // An entry of another kind keeps every entry of the menu as a tab.
+    news.ShowInfoPage(EntryOf("今日提示"));
+    EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
+    EXPECT_EQ(news.Tabs().CurrentText(), "今日提示");
+
+    // A tab picks its node in the navigation, which shows its entry.
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
+    news.ShowInfoPage(0);
+    news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    EXPECT_EQ(news.Tabs().CurrentText(), "最新资讯总览");
+    // The view's menu holds every entry of the news menu.
+    news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
+    EXPECT_EQ(news.ListTitle(), "定期报告");
+    EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+}
+
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
 {
     NewsMenu menu;
