@@ -747,6 +747,8 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     tree.Open(NodeId::FirstClass + kMostClasses * 1 + 1);
     EXPECT_EQ(news.ClassBox().GetCurSel(), 2);
     EXPECT_EQ(news.ListTitle(), "分配公告");
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(news, std::filesystem::path(folder) / "news-classes.png");
     ASSERT_FALSE(news.ShownItems().empty());
     EXPECT_LT(news.ShownItems().size(), news.LevelItems().size());
     for (const InfoItem& item : news.ShownItems())
