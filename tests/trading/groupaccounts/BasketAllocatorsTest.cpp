@@ -117,12 +117,16 @@ TEST_F(BasketAllocatorsTest, SalesStayWithinWhatIsAvailableAndKeepTheUnitsAsked)
     EXPECT_EQ(orders[0].iOrderVolumn, 0);
 }
 
-TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndANumberIsNeeded)
+TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndItsFuturesAccountsAndANumberIsNeeded)
 {
     two.loginState = 0;
-    const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, both);
+    FakeAccount futures{"1003", 8801, ACCOUNT_FUTURES};
+    futures.funds = one.funds;
+    FakeGroup three{"三户", {&one, &two, &futures}};
+    const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, three);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].chAccountID.view(), "1001");
+    EXPECT_TRUE(Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, futures).empty());
     auto allocator = std::move(MakeBasketAllocators('B', BASKET_QUANTITY).front());
     std::vector<CGroupOrder> none;
     EXPECT_THROW(allocator->Allocate({}, &both, none), AllocationError);

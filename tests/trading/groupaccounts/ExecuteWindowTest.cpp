@@ -4,8 +4,10 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "Fixture.h"
 #include "support/ui/UiTest.h"
+#include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -243,6 +245,38 @@ TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogO
     std::scoped_lock guard(task->lock);
     EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING) << Boxes().size();
     EXPECT_EQ(one.sent.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)
+{
+    const struct {
+        int errors;
+        char status;
+        std::string_view text;
+        const CBitmap* icon;
+    } cases[] = {
+        {1, ORDER_NEW, "正在执行", &RefusedOrderIcon()}, {0, ORDER_FAILED, "", &RefusedOrderIcon()},
+        {0, ORDER_NEW, "下单", &UnansweredOrderIcon()},  {0, ORDER_NEW, "撤单", &UnansweredOrderIcon()},
+        {0, ORDER_NEW, "追单", &UnansweredOrderIcon()},  {0, ORDER_NEW, "已完成", nullptr},
+        {2, ORDER_NEW, "下单", &RefusedOrderIcon()},
+    };
+    for (const auto& entry : cases) {
+        CGroupOrder order;
+        order.nErrorOrderCount = entry.errors;
+        order.chStatus = entry.status;
+        order.szTxtStatus = entry.text;
+        EXPECT_EQ(StatusIcon(order), entry.icon) << entry.text << " " << entry.errors;
+    }
+    CTaskData batch;
+    EXPECT_EQ(StatusIcon(batch), nullptr);
+    batch.nErrorOrderCount = 3;
+    EXPECT_EQ(StatusIcon(batch), &RefusedOrderIcon());
 }
 
 }  // namespace

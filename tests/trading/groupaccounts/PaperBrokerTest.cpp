@@ -16,6 +16,8 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/PriceModes.h"
 
+#include <map>
+
 namespace tt::trading::groupaccounts {
 namespace {
 
@@ -73,6 +75,31 @@ protected:
             },
             20000));
         return orders;
+    }
+
+    /// The first futures account of the desk, or null.
+    CTradeAccount* FuturesAccount()
+    {
+        for (CTradeAccount* account : desk.Accounts())
+            if (account->GetAccountType() == ACCOUNT_FUTURES)
+                return account;
+        return nullptr;
+    }
+
+    /// A group order that opens IF2603 at 3500 in a futures account.
+    static CGroupOrder OpenFutures(CTradeAccount& account, char side, std::int64_t volume)
+    {
+        CGroupOrder order;
+        order.pAccount = &account;
+        order.chAccountID = account.GetAccountID();
+        order.chBrokerID = std::to_string(account.GetBrokerID());
+        order.chCode = "IF2603";
+        order.chMarket = "CF";
+        order.chSide = side;
+        order.chOCFlag = OFFSET_OPEN;
+        order.iOrderVolumn = volume;
+        order.dOrderPrice = 3500;
+        return order;
     }
 
     std::string Status(const CTask& task)
@@ -173,22 +200,10 @@ TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
 
 TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
 {
-    CTradeAccount* futures = nullptr;
-    for (CTradeAccount* account : desk.Accounts())
-        if (account->GetAccountType() == ACCOUNT_FUTURES)
-            futures = account;
+    CTradeAccount* futures = FuturesAccount();
     ASSERT_TRUE(futures);
     auto task = std::make_shared<CTask>();
-    CGroupOrder& order = task->groupOrders.emplace_back();
-    order.pAccount = futures;
-    order.chAccountID = futures->GetAccountID();
-    order.chBrokerID = std::to_string(futures->GetBrokerID());
-    order.chCode = "IF2603";
-    order.chMarket = "CF";
-    order.chSide = 'B';
-    order.chOCFlag = OFFSET_OPEN;
-    order.iOrderVolumn = 2;
-    order.dOrderPrice = 3500;
+    task->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
     ASSERT_TRUE(CTaskManager::Instance().Execute(task));
     const auto orders = ReportedOrders(*task);
     ASSERT_EQ(orders.size(), 1u);
@@ -332,6 +347,59 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
         SavePng(query, std::filesystem::path(shots) / "funds.png");
     EXPECT_TRUE(query.HandleKey(VK_F9));
     EXPECT_TRUE(Shows(query, "批号"));
+}
+
+TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePositionList)
+{
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    // Two long and one short contract of the same month, opened in one batch.
+    auto open = std::make_shared<CTask>();
+    open->groupOrders = {OpenFutures(*futures, 'B', 2), OpenFutures(*futures, 'S', 1)};
+    ASSERT_TRUE(CTaskManager::Instance().Execute(open));
+    for (const auto& [number, volume] : ReportedOrders(*open))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return futures->Positions().size() == 2; }, 20000));
+
+    CVQList_Position positions;
+    ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    positions.Show();
+    positions.ShowAccount(futures);
+    ASSERT_EQ(positions.GetRecordCount(), 2) << "the long and the short stay apart";
+    EXPECT_TRUE(Shows(positions, "买"));
+    EXPECT_TRUE(Shows(positions, "卖"));
+
+    const auto close = positions.BuildCloseAll();
+    ASSERT_TRUE(close);
+    ASSERT_EQ(close->groupOrders.size(), 2u);
+    std::map<char, std::int64_t> bySide;
+    for (const CGroupOrder& order : close->groupOrders) {
+        EXPECT_EQ(order.chOCFlag, OFFSET_CLOSE) << order.chSide;
+        bySide[order.chSide] += order.iOrderVolumn;
+    }
+    EXPECT_EQ(bySide, (std::map<char, std::int64_t>{{'B', 1}, {'S', 2}})) << "the short is bought back";
+
+    // Sent from the execute window, the closes leave the account flat.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "卖出平仓"));
+        EXPECT_TRUE(Shows(dialog, "买入平仓"));
+        if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+            SavePng(dialog, std::filesystem::path(shots) / "futures-close.png");
+        ClickText(dialog, "确认平仓");
+    });
+    positions.CloseAll();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    std::vector<CTaskData> rows;
+    int total = 0;
+    ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+    std::shared_ptr<CTask> sent;
+    for (const CTaskData& row : rows)
+        if (row.chBatchNO != open->chBatchNO)
+            sent = CTaskManager::Instance().Find(row.chBatchNO.view());
+    ASSERT_TRUE(sent);
+    for (const auto& [number, volume] : ReportedOrders(*sent))
+        broker->Fill(number, volume);
+    EXPECT_TRUE(WaitUntil([&] { return futures->Positions().empty(); }, 20000));
 }
 
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)

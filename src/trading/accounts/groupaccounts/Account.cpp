@@ -24,6 +24,12 @@ bool IsSameAccount(const CAccount& one, const CAccount& other)
            one.GetAccountID() == other.GetAccountID();
 }
 
+bool SamePosition(const PositionRow& one, const PositionRow& other)
+{
+    return one.chCode.view() == other.chCode.view() && one.chMarket.view() == other.chMarket.view() &&
+           one.chDirection == other.chDirection && one.chPositionKind == other.chPositionKind;
+}
+
 AccountDirectory& AccountDirectory::Instance()
 {
     static AccountDirectory directory;

@@ -44,7 +44,12 @@ struct PositionRow {
     double dMarketValue = 0;
     double dProfit = 0;
     double dProfitRatio = 0;  ///< percent
+    char chDirection = 0;     ///< of a futures position: 'B' long, 'S' short; 0 for a stock holding
+    char chPositionKind = 0;  ///< the broker's second kind of a futures position
 };
+
+/// Rows of one security that a summary folds into one line: a futures account's long and short stay apart.
+bool SamePosition(const PositionRow& one, const PositionRow& other);
 
 /// A fill, a cancellation or a rejection of a real order, as an account's deal list tells it.
 struct DealRow {

@@ -83,13 +83,15 @@ std::int64_t Holding(const CAccount& account, const ComponentEntry& member)
     return position ? position->iHoldVolumn : 0;
 }
 
-/// The accounts that get orders: a group's logged-in members, or the account itself whatever its state.
+/// The accounts that get orders: a group's logged-in members, or the account itself whatever its state. A futures
+/// account holds no basket's shares, so it gets none.
 std::vector<CAccount*> OrderedAccounts(CAccount& target)
 {
-    if (!target.IsGroup())
-        return {&target};
-    std::vector<CAccount*> accounts = target.Members();
-    std::erase_if(accounts, [](const CAccount* account) { return account->GetLoginState() != kLoggedIn; });
+    std::vector<CAccount*> accounts = target.IsGroup() ? target.Members() : std::vector{&target};
+    std::erase_if(accounts, [&target](const CAccount* account) {
+        return account->GetAccountType() == ACCOUNT_FUTURES ||
+               (target.IsGroup() && account->GetLoginState() != kLoggedIn);
+    });
     return accounts;
 }
 
@@ -106,6 +108,7 @@ void RefreshMember(ComponentEntry& member)
     member.decimals = quote->decimals;
     member.lotSize = std::max(1, quote->lotSize);
     member.previousClose = quote->previousClose;
+    member.lastPrice = quote->lastPrice;
     member.quoteState = quote->limitState == LIMIT_STATE_UP                        ? MEMBER_LIMIT_UP
                         : quote->limitState == LIMIT_STATE_DOWN                    ? MEMBER_LIMIT_DOWN
                         : quote->halted || quote->limitState == LIMIT_STATE_HALTED ? MEMBER_HALTED

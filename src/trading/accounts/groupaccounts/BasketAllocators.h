@@ -25,10 +25,13 @@ struct ComponentEntry {
     int quoteState = MEMBER_NORMAL;
     double price = 0;  ///< the order price once priced
     double previousClose = 0;
+    double lastPrice = 0;
     double change = 0;  ///< percent
     int decimals = 4;
     int lotSize = 1;
-    std::int64_t totalVolume = 0;  ///< over the accounts, for the depth of the automatic price
+    std::int64_t totalVolume = 0;    ///< over the accounts, for the depth of the automatic price
+    std::int64_t orderedVolume = 0;  ///< of the orders that are ticked, over the accounts
+    double orderedPrice = 0;         ///< the price of those orders
 };
 
 /// A basket strategy. The window sets the basket, side and price choice, then runs `Allocate` every second.

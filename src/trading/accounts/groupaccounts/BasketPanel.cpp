@@ -2,10 +2,12 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
-#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -20,24 +22,92 @@ enum BasketCommand : UINT {
     IDC_NO_BUY = 2745,
     IDC_NO_SELL = 2746,
     IDC_ORDER = 2532,
+    ID_NEW_BASKET = 2734,
+    ID_MODIFY_BASKET = 2735,
+    ID_SYSTEM_BASKET = 2824,  ///< + the index among the system baskets
+    ID_OWN_BASKET = 3824,     ///< + the index among the user's baskets
 };
-enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE };
+enum AllocTab : int { TAB_ACCOUNTS = 4000, TAB_ORDERS = 4001 };
+enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE, COLUMN_ORDERED, COLUMN_ORDER_PRICE, COLUMN_WEIGHT };
+enum AccountColumn : int { COLUMN_SIDE = 1, COLUMN_AMOUNT };
+using OrderColumn = CVQList_AllocOrder::Column;
 
 constexpr UINT kRecalcTimer = 1106;
 constexpr int kRecalcMilliseconds = 1000;
-constexpr int kLabelRight = 55, kFieldLeft = 59, kRowStep = 31;
+constexpr int kLabelRight = 55, kFieldLeft = 59, kRowStep = 31, kPaneBar = 28;
+constexpr COLORREF kBasketBoxText = 0x0000FF, kBasketBoxFrame = 0xA48080, kGreyText = 0x808080;
+constexpr COLORREF kWeightLabel = 0xFB4A43;
+constexpr int kWeightLabelWidth = 70;
+const CFont kBasketBoxFont{16, FontStyle::Bold, "微软雅黑"};
 
-const std::vector<ListColumn<ComponentEntry>>& MemberColumns()
+/// The text by which a member's totals are found: its market text followed by its code.
+std::string MemberKey(std::string_view market, std::string_view code)
 {
-    static const std::vector<ListColumn<ComponentEntry>> columns = {
-        {"代码", 64, [](const ComponentEntry& row) { return row.code.view(); }},
-        {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
-        {"样本数量", 72, &ComponentEntry::quantity},
-        {"权重(%)", 64, [](const ComponentEntry& row) { return row.weight * 100; }, {.decimals = 2}},
-        {"委托价格", 64, &ComponentEntry::price, {.id = COLUMN_PRICE, .decimals = 3}},
-        {"涨幅(%)", 64, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
-        {"委托总量", 72, &ComponentEntry::totalVolume},
+    std::string key(market);
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key + std::string(code);
+}
+
+COLORREF SideColor(char side)
+{
+    return IsBuySide(side) ? TradeColor::Red : IsSellSide(side) ? TradeColor::Blue : 0;
+}
+
+const std::vector<ListColumn<AllocAccountRow>>& AccountColumns()
+{
+    static const std::vector<ListColumn<AllocAccountRow>> columns = {
+        {"资金账户", 72, [](const AllocAccountRow& row) { return row.chAccountID.view(); }},
+        {"操作", 56, [](const AllocAccountRow&) { return ""; }, {.id = COLUMN_SIDE}},
+        // In 万元, as the pane's unit says.
+        {"委托金额",
+         72,
+         [](const AllocAccountRow& row) { return row.dOrderAmount / 10000; },
+         {.id = COLUMN_AMOUNT, .decimals = 2}},
+        {"可用资金", 88, [](const AllocAccountRow& row) { return row.dAvailFund / 10000; }, {.decimals = 2}},
+        {"持仓市值", 88, [](const AllocAccountRow& row) { return row.dMarketValue / 10000; }, {.decimals = 2}},
+        {"总资产", 88, [](const AllocAccountRow& row) { return row.dTotalAssets / 10000; }, {.decimals = 2}},
+        {"备注", 56, [](const AllocAccountRow& row) { return row.chRemark.view(); }},
+        {"账户名称", 104, [](const AllocAccountRow& row) { return row.szAcctName.view(); }},
+        {"经纪商", 120, [](const AllocAccountRow& row) { return row.szBlokerName.view(); }},
     };
+    return columns;
+}
+
+const std::vector<ListColumn<CGroupOrder>>& BasketOrderColumns()
+{
+    static const std::vector<ListColumn<CGroupOrder>> columns = {
+        {"资金账户", 72, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
+        {"代码", 72, [](const CGroupOrder& row) { return row.chCode.view(); }},
+        {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
+        {"操作", 64, [](const CGroupOrder& row) { return OrderKindText(row); }, {.id = OrderColumn::COLUMN_KIND}},
+        {"目标数量", 72, &CGroupOrder::iTargetVolume},
+        {"委托数量", 72, &CGroupOrder::iOrderVolumn, {.id = OrderColumn::COLUMN_VOLUME}},
+        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = OrderColumn::COLUMN_PRICE, .decimals = 4}},
+        {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
+        {"可用数量", 88, &CGroupOrder::iAvailVolumn},
+        {"备注", 72, [](const CGroupOrder& row) { return row.chRemark.view(); }},
+    };
+    return columns;
+}
+
+std::vector<ListColumn<ComponentEntry>> MemberColumns(bool weighted)
+{
+    std::vector<ListColumn<ComponentEntry>> columns = {
+        {"代码", 56, [](const ComponentEntry& row) { return row.code.view(); }},
+        {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
+    };
+    if (weighted)
+        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {.id = COLUMN_WEIGHT}});
+    else
+        columns.push_back({"样本数量", 72, &ComponentEntry::quantity});
+    columns.insert(columns.end(),
+                   {
+                       {"委托数量", 72, &ComponentEntry::orderedVolume, {.id = COLUMN_ORDERED}},
+                       {"委托价格", 72, &ComponentEntry::orderedPrice, {.id = COLUMN_ORDER_PRICE, .decimals = 4}},
+                       {"现价", 72, &ComponentEntry::lastPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+                       {"涨幅", 72, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
+                   });
     return columns;
 }
 
@@ -76,21 +146,109 @@ std::vector<BasketEntry> StoredBaskets()
                                        : classify == baskets::COMB_CLASSIFY_WEIGHT    ? BASKET_WEIGHT
                                                                                       : BASKET_QUANTITY,
                                .system = type == baskets::COMB_TYPE_SYSTEM,
-                               .members = MembersOf(*store, head)});
+                               .members = MembersOf(*store, head),
+                               .head = head});
         }
     return choices;
 }
 
 CVQList_Combination::CVQList_Combination()
 {
-    SetHeadDef<ComponentEntry>(MemberColumns());
+    SetHeadDef<ComponentEntry>(MemberColumns(false));
     SetListItemOrder(true, 32);
     EnableSort(true);
 }
 
-void CVQList_Combination::ShowMembers(const std::vector<ComponentEntry>& members)
+BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders, const std::vector<bool>& ticked)
 {
-    SetListData(members);
+    BasketAllocationTotals totals;
+    const auto rowOf = [&totals](const CGroupOrder& order) -> AllocAccountRow& {
+        const auto found = std::ranges::find(totals.accounts, order.pAccount, &AllocAccountRow::pAccount);
+        if (found != totals.accounts.end())
+            return *found;
+        AllocAccountRow& row = totals.accounts.emplace_back();
+        row.chSide = order.chSide;
+        row.pAccount = order.pAccount;
+        row.chAccountID = order.chAccountID;
+        if (CAccount* account = order.pAccount) {
+            row.chAccountID = account->GetAccountID();
+            if (const auto funds = account->GetFundRow('0')) {
+                row.dAvailFund = funds->dAvailFund;
+                row.dMarketValue = funds->dMarketValue;
+                row.dTotalAssets = funds->dTotalAssets;
+            }
+            row.szAcctName = account->GetAccountName();
+            row.szBlokerName = account->GetBrokerName();
+        }
+        return row;
+    };
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const CGroupOrder& order = orders[i];
+        AllocAccountRow& row = rowOf(order);
+        if (i >= ticked.size() || !ticked[i])
+            continue;
+        const double amount = static_cast<double>(order.iOrderVolumn) * order.dOrderPrice;
+        if (order.iOrderVolumn != 0)
+            ++totals.orderCount;
+        MemberTotal& member = totals.members[MemberKey(order.chMarket, order.chCode)];
+        member.volume += order.iOrderVolumn;
+        member.price = order.dOrderPrice;
+        totals.amount += amount;
+        row.checked = true;
+        row.dOrderAmount += amount;
+    }
+    return totals;
+}
+
+void CVQList_Combination::ShowMembers(const std::vector<ComponentEntry>& members, int kind)
+{
+    if (kind != m_kind) {
+        m_kind = kind;
+        SetHeadDef<ComponentEntry>(MemberColumns(kind == BASKET_WEIGHT));
+    }
+    m_members = members;
+    SetOrderTotals(std::move(m_totals));
+}
+
+std::string CVQList_Combination::StatusText() const
+{
+    int halted = 0, up = 0, down = 0;
+    double value = 0;
+    for (const ComponentEntry& member : m_members) {
+        halted += member.quoteState == MEMBER_HALTED;
+        up += member.quoteState == MEMBER_LIMIT_UP;
+        down += member.quoteState == MEMBER_LIMIT_DOWN;
+        // A halted member is worth what it closed at.
+        const double price =
+            member.quoteState == MEMBER_HALTED || member.lastPrice == 0 ? member.previousClose : member.lastPrice;
+        value += static_cast<double>(member.quantity) * price;
+    }
+    const int count = static_cast<int>(m_members.size());
+    if (m_kind == BASKET_WEIGHT)
+        return Format("共%d只 停牌:%d 涨停:%d 跌停:%d", count, halted, up, down);
+    return Format("组合市值:%0.2f万 共%d只 停牌:%d 涨停:%d", value / 10000, count, halted, up);
+}
+
+void CVQList_Combination::LayOutBands(CDC& dc, CRect& area)
+{
+    CRect band = area.CutTop(kPaneBar);
+    dc.FillSolidRect(band, TradeColor::Background);
+    band.bottom = band.top + 22;
+    if (m_kind == BASKET_WEIGHT)
+        dc.DrawText("权重型组合", band.CutLeft(kWeightLabelWidth).Moved(4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                    kWeightLabel);
+    dc.DrawText(StatusText(), band.Deflated(4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE, TradeColor::Blue);
+}
+
+void CVQList_Combination::SetOrderTotals(std::map<std::string, MemberTotal> totals)
+{
+    m_totals = std::move(totals);
+    for (ComponentEntry& member : m_members) {
+        const auto found = m_totals.find(MemberKey(member.market, member.code));
+        member.orderedVolume = found != m_totals.end() ? found->second.volume : 0;
+        member.orderedPrice = found != m_totals.end() ? found->second.price : 0;
+    }
+    SetListData(m_members);
     Invalidate();
 }
 
@@ -99,15 +257,201 @@ void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
     const ComponentEntry* row = GetRecordData<ComponentEntry>(record);
     if (!row)
         return;
-    if (head.id == COLUMN_CHANGE)
+    switch (head.id) {
+    case COLUMN_CHANGE:
         cell.textColor = row->change > 0 ? TradeColor::Red : row->change < 0 ? TradeColor::Green : 0;
-    else if (head.id == COLUMN_PRICE && row->price == 0)
-        cell.text.clear();
+        if (row->quoteState == MEMBER_LIMIT_UP)
+            cell.text = "涨停";
+        else if (row->quoteState == MEMBER_LIMIT_DOWN)
+            cell.text = "跌停";
+        else if (row->quoteState == MEMBER_HALTED) {
+            cell.text = "停牌";
+            if (row->change == 0)
+                cell.textColor = TradeColor::Blue;
+        } else if (row->change == 0)
+            cell.text.clear();
+        break;
+    case COLUMN_PRICE:
+    case COLUMN_ORDER_PRICE: {
+        const double price = head.id == COLUMN_PRICE ? row->lastPrice : row->orderedPrice;
+        cell.text = price != 0 ? Format("%0.*f", row->decimals, price) : std::string();
+        break;
+    }
+    case COLUMN_ORDERED: cell.textColor = SideColor(row->orderedVolume != 0 ? 'B' : 0); break;
+    case COLUMN_WEIGHT: cell.text = row->weight != 0 ? Format("%0.02f%%", row->weight * 100) : std::string(); break;
+    default: break;
+    }
+}
+
+CVQList_CombinationAllocAccount::CVQList_CombinationAllocAccount()
+{
+    SetHeadDef<AllocAccountRow>(AccountColumns());
+    SetListItemOrder(true, 32);
+    EnableCheck(true);
+    EnableSort(true);
+}
+
+void CVQList_CombinationAllocAccount::SetRows(std::vector<AllocAccountRow> rows)
+{
+    m_settingRows = true;
+    std::vector<bool> ticks;
+    for (const AllocAccountRow& row : rows)
+        ticks.push_back(row.checked);
+    SetListData(std::move(rows));
+    for (int i = 0; i < std::ssize(ticks); ++i)
+        SetCheck(i, ticks[i]);
+    m_settingRows = false;
+    Invalidate();
+}
+
+void CVQList_CombinationAllocAccount::OnCheckChanged(int record)
+{
+    const AllocAccountRow* row = GetRecordData<AllocAccountRow>(record);
+    if (m_settingRows || !row || !row->pAccount || !onAccountChecked)
+        return;
+    onAccountChecked(*row->pAccount, GetCheck(record));
+}
+
+void CVQList_CombinationAllocAccount::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const AllocAccountRow* row = GetRecordData<AllocAccountRow>(record);
+    if (!row)
+        return;
+    if (head.id == COLUMN_SIDE) {
+        COrderItem order;
+        order.chSide = row->chSide;
+        order.pAccount = row->pAccount;
+        // The kind of a futures account's row is its open or close, which a basket order leaves to the orders.
+        cell.text = row->pAccount && row->pAccount->GetAccountType() == ACCOUNT_FUTURES
+                        ? std::string(row->chSide == 'B' ? "买入" : "卖出")
+                        : OrderKindText(order);
+        cell.textColor = SideColor(row->chSide);
+    } else if (head.id == COLUMN_AMOUNT) {
+        cell.textColor = SideColor(row->chSide);
+    }
+}
+
+CVQList_CombinationAllocOrder::CVQList_CombinationAllocOrder()
+{
+    SetHeadDef<CGroupOrder>(BasketOrderColumns());
+    EnableSort(true);
+}
+
+void CVQList_CombinationAllocOrder::SetSideColumns(char)
+{
+    SetHeadDef<CGroupOrder>(BasketOrderColumns());
+}
+
+void CVQList_CombinationAllocOrder::CheckAccount(const CAccount& account, bool checked)
+{
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i)
+        if (rows[i].pAccount && (rows[i].pAccount == &account || IsSameAccount(*rows[i].pAccount, account)))
+            SetCheck(i, checked);
+    Recount();
+    Invalidate();
+}
+
+void CVQList_CombinationAllocOrder::Recount()
+{
+    const auto rows = Rows<CGroupOrder>();
+    std::vector<bool> ticked;
+    for (int i = 0; i < std::ssize(rows); ++i)
+        ticked.push_back(GetCheck(i));
+    if (onRecount)
+        onRecount(TotalBasketAllocation(rows, ticked));
+}
+
+void CVQList_CombinationAllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    CVQList_AllocOrder::OnGetRecordItemInfo(head, record, cell);
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    if (!row)
+        return;
+    switch (head.id) {
+    case OrderColumn::COLUMN_KIND:
+    case OrderColumn::COLUMN_VOLUME: cell.textColor = SideColor(row->chSide); break;
+    case OrderColumn::COLUMN_PRICE:
+        cell.text = row->dOrderPrice != 0 ? Format("%0.*f", row->nDec, row->dOrderPrice) : std::string(" ");
+        break;
+    default: break;
+    }
+}
+
+void CVQList_CombinationAllocOrder::LayOutBands(CDC&, CRect&)
+{
+    // The pane above shows what the orders come to.
+}
+
+CVQWnd_AllocCombination::CVQWnd_AllocCombination(CVQList_Combination& members) : m_members(members) {}
+
+void CVQWnd_AllocCombination::CreateCtrl()
+{
+    m_tabBar.AddTabItem({.text = "账户分配", .id = TAB_ACCOUNTS});
+    m_tabBar.AddTabItem({.text = "委托明细", .id = TAB_ORDERS});
+    m_accounts.Create({}, this, 1);
+    m_orders.Create({}, this, 2);
+    m_orders.onRecount = [this](const BasketAllocationTotals& totals) { TakeTotals(totals); };
+    m_accounts.onAccountChecked = [this](CAccount& account, bool checked) { m_orders.CheckAccount(account, checked); };
+    ShowTab(0);
+}
+
+void CVQWnd_AllocCombination::SetTabBarPos(const CRect& area)
+{
+    m_tabBar.SetTabPos({area.left, area.top, std::min(area.right, area.left + 150), area.top + kPaneBar});
+}
+
+void CVQWnd_AllocCombination::ResetCtrlPos(const CRect& area)
+{
+    const CRect lists{area.left, area.top + kPaneBar - 2, area.right, area.bottom - kPaneBar};
+    m_accounts.MoveWindow(lists);
+    m_orders.MoveWindow(lists);
+}
+
+void CVQWnd_AllocCombination::ShowPage(int page)
+{
+    ShowTab(page == TAB_ORDERS ? 1 : 0);
+}
+
+void CVQWnd_AllocCombination::ShowTab(int tab)
+{
+    m_tab = tab == 1 ? 1 : 0;
+    m_accounts.Show(m_tab == 0);
+    m_orders.Show(m_tab == 1);
+    m_tabBar.SetCurSelTo(m_tab == 0 ? TAB_ACCOUNTS : TAB_ORDERS);
+    Invalidate();
+}
+
+void CVQWnd_AllocCombination::SetDescription(std::string text)
+{
+    m_description = std::move(text);
+    Invalidate();
+}
+
+void CVQWnd_AllocCombination::TakeTotals(const BasketAllocationTotals& totals)
+{
+    m_members.SetOrderTotals(totals.members);
+    m_accounts.SetRows(totals.accounts);
+    m_status = Format("委托笔数:%d  总金额:%0.2f万", totals.orderCount, totals.amount / 10000);
+    Invalidate();
+}
+
+void CVQWnd_AllocCombination::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect({client.left, client.top, client.right, client.top + kPaneBar}, TradeColor::Background);
+    dc.FillSolidRect({client.left, client.bottom - kPaneBar, client.right, client.bottom}, TradeColor::Background);
+    const CRect status{client.left + 150, client.top, client.right - 6, client.top + kPaneBar};
+    dc.DrawText(m_tab == 0 ? m_status + "  (单位：万元)  " : m_status, status, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                TradeColor::Blue);
+    dc.DrawText(m_description, {client.left + 6, client.bottom - kPaneBar, client.right - 6, client.bottom},
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE, kGreyText);
+    DrawCtrls(dc);
 }
 
 CVQWnd_InputCombinationOrder::CVQWnd_InputCombinationOrder(char side, CVQList_Combination& members,
-                                                           CVQList_AllocOrder& orders)
-    : m_side(side), m_membersList(members), m_orders(orders)
+                                                           CVQWnd_AllocCombination& allocation)
+    : m_side(side), m_membersList(members), m_allocation(allocation)
 {
 }
 
@@ -117,7 +461,6 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
 {
     m_group.SetObserver(this);
     m_labels = {&m_group.AddLabel("组合名称"), &m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略")};
-    m_basketItem = &m_group.AddCombo({}, &m_basketIndex).SetTextColor(TradeColor::Red);
     m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
     m_strategyItem = &m_group.AddCombo({}, &m_strategyIndex);
     m_paramLabel = &m_group.AddLabel("");
@@ -139,14 +482,123 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
     m_offsetIndex = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_ADD, 0));
     ReloadAccounts();
     ReloadBaskets();
+    if (baskets::CVQBasketStore* store = baskets::GetBasketStore())
+        store->RegObserver(GetSafeHwnd());
     SetTimer(kRecalcTimer, kRecalcMilliseconds);
 }
 
 void CVQWnd_InputCombinationOrder::OnDestroy()
 {
     KillTimer(kRecalcTimer);
+    if (baskets::CVQBasketStore* store = baskets::GetBasketStore())
+        store->UnRegObserver(GetSafeHwnd());
     m_group.SetObserver(nullptr);
     CVQWnd_Base::OnDestroy();
+}
+
+void CVQWnd_InputCombinationOrder::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != baskets::COMB_NOTIFY || !lParam)
+        return;
+    const std::int32_t event = baskets::NoticeOf(lParam).event;
+    if (event >= baskets::COMB_ADDED && event <= baskets::COMB_LOADED)
+        ReloadBaskets();
+}
+
+void CVQWnd_InputCombinationOrder::OnDraw(CDC& dc)
+{
+    CVQWnd_Base::OnDraw(dc);
+    // The basket box: the chosen basket's name, red on white, with the menu's arrow.
+    dc.FillSolidRect(m_basketBox, 0xFFFFFF);
+    dc.FrameRect(m_basketBox, kBasketBoxFrame);
+    const CFont previous = dc.SelectObject(kBasketBoxFont);
+    const BasketEntry* basket = Basket();
+    dc.DrawText(basket ? basket->name : std::string(), m_basketBox.Deflated(4, 0, 16, 0),
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, kBasketBoxText);
+    dc.SelectObject(previous);
+    dc.DrawText("▼", {m_basketBox.right - 16, m_basketBox.top, m_basketBox.right - 2, m_basketBox.bottom},
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBasketBoxFrame);
+}
+
+void CVQWnd_InputCombinationOrder::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (!m_basketBox.Inflated(2, 2).PtInRect(point))
+        return CVQWnd_Base::OnLButtonDown(flags, point);
+    if (const UINT id = BasketMenu().Choose(ClientToScreen(point), *this))
+        OnBasketCommand(id);
+}
+
+CMenu CVQWnd_InputCombinationOrder::BasketMenu() const
+{
+    CMenu menu;
+    menu.Add(ID_NEW_BASKET, "新建组合");
+    menu.Add(ID_MODIFY_BASKET, "修改组合").Enable(Basket() != nullptr);
+    menu.AddSeparator();
+    int system = 0, own = 0;
+    for (const BasketEntry& basket : m_baskets) {
+        const UINT id = basket.system ? ID_SYSTEM_BASKET + system++ : ID_OWN_BASKET + own++;
+        MenuItem& item = menu.Add(id, basket.name).Check(&basket == Basket());
+        // The user's baskets stand in a column of their own.
+        if (!basket.system && own == 1 && system > 0)
+            item.BreakColumn();
+    }
+    return menu;
+}
+
+void CVQWnd_InputCombinationOrder::OnBasketCommand(UINT id)
+{
+    baskets::CVQBasketStore* store = baskets::GetBasketStore();
+    const int systemCount = static_cast<int>(std::ranges::count(m_baskets, true, &BasketEntry::system));
+    if (id == ID_NEW_BASKET) {
+        if (!store)
+            return;
+        const std::size_t before = m_baskets.size();
+        store->CreateComb();
+        ReloadBaskets();
+        // A basket that was made becomes the chosen one: the user's baskets come last.
+        if (m_baskets.size() > before && !m_baskets.back().system)
+            ChooseBasket(static_cast<int>(m_baskets.size()) - 1);
+    } else if (id == ID_MODIFY_BASKET) {
+        const BasketEntry* basket = Basket();
+        if (!basket)
+            return;
+        if (basket->system) {
+            VQMessageBox(this, Format("%s,是系统组合无法修改!", basket->name), "提示", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (!store)
+            return;
+        store->ModifyCombInfo(basket->head, baskets::COMB_TYPE_USER);
+        ReloadBaskets();
+    } else if (id >= ID_OWN_BASKET && id < ID_OWN_BASKET + 1000) {
+        ChooseBasket(systemCount + static_cast<int>(id - ID_OWN_BASKET));
+    } else if (id >= ID_SYSTEM_BASKET && id < ID_SYSTEM_BASKET + 1000) {
+        ChooseBasket(static_cast<int>(id - ID_SYSTEM_BASKET));
+    }
+    Invalidate();
+}
+
+bool CVQWnd_InputCombinationOrder::PreTranslateMessage(MSG& message)
+{
+    const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+    if (message.message != WM_KEYDOWN || !focus)
+        return CVQWnd_Base::PreTranslateMessage(message);
+    const auto key = static_cast<UINT>(message.wParam);
+    const bool inList = focus == m_accountItem || focus == m_strategyItem;
+    if (key == VK_TAB) {
+        m_keyOrder.Move(!IsShiftDown());
+        return true;
+    }
+    if (key == VK_RETURN) {
+        if (focus == m_orderButton || m_keyOrder.Move(true) == m_orderButton)
+            PlaceBasketOrder();
+        return true;
+    }
+    if ((key == VK_DOWN || key == VK_UP) && !inList) {
+        m_keyOrder.Move(key == VK_DOWN);
+        return true;
+    }
+    return CVQWnd_Base::PreTranslateMessage(message);
 }
 
 void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
@@ -155,10 +607,10 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     for (int row = 0; row < 3; ++row) {
         const int top = area.top + 6 + row * kRowStep;
         m_labels[row]->Place({3, top, kLabelRight, top + 20});
-        (row == 0   ? m_basketItem
-         : row == 1 ? m_accountItem
-                    : m_strategyItem)
-            ->Place({kFieldLeft, top, right, top + 20});
+        if (row == 0)
+            m_basketBox = {kFieldLeft, top, right, top + 20};
+        else
+            (row == 1 ? m_accountItem : m_strategyItem)->Place({kFieldLeft, top, right, top + 20});
     }
     const int paramTop = area.top + 6 + 3 * kRowStep;
     m_paramLabel->Place({3, paramTop, kLabelRight, paramTop + 20});
@@ -166,9 +618,9 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     m_paramUnit->Place({kFieldLeft + 117, paramTop, right, paramTop + 20});
     const int bottom = paramTop + 20;
     m_priceLabel->Place({3, bottom + 11, kLabelRight, bottom + 31});
-    // The price source takes the room that "自动盘口" needs; the offset, "不浮动" at first, the rest.
-    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 90, bottom + 31});
-    m_offsetItem->Place({kFieldLeft + 93, bottom + 11, right, bottom + 31});
+    // The price source and the offset share the row, room enough for "自动盘口" and "不浮动".
+    m_priceItem->Place({kFieldLeft, bottom + 11, kFieldLeft + 86, bottom + 31});
+    m_offsetItem->Place({kFieldLeft + 88, bottom + 11, right, bottom + 31});
     m_useHoldingsItem->Place({35, bottom + 42, 105, bottom + 62});
     m_noBuyItem->Place({109, bottom + 42, 185, bottom + 62});
     m_noSellItem->Place({35, bottom + 42, 105, bottom + 62});
@@ -190,11 +642,6 @@ void CVQWnd_InputCombinationOrder::SetBaskets(std::vector<BasketEntry> baskets)
 {
     const std::string chosen = Basket() ? Basket()->name : std::string();
     m_baskets = std::move(baskets);
-    std::vector<std::string> names;
-    for (const BasketEntry& basket : m_baskets)
-        names.push_back(basket.name);
-    if (m_basketItem)
-        m_basketItem->Control<CComboBox>().SetItems(names);
     const auto found = std::ranges::find(m_baskets, chosen, &BasketEntry::name);
     m_basketIndex = found == m_baskets.end() ? 0 : static_cast<int>(found - m_baskets.begin());
     m_group.UpdateData(false);
@@ -221,7 +668,7 @@ const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
 void CVQWnd_InputCombinationOrder::OnBasketChosen()
 {
     const BasketEntry* basket = Basket();
-    m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>());
+    m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>(), basket ? basket->kind : -1);
     const int kind = basket ? basket->kind : -1;
     // Another kind of basket has other strategies; the same kind keeps the strategy and its number.
     if (kind != m_kind || m_strategies.empty()) {
@@ -251,7 +698,8 @@ void CVQWnd_InputCombinationOrder::OnStrategyChosen()
         m_paramItem->Control<CNumberEdit>().SetFormat(
             {param.minimum, param.maximum > 0 ? param.maximum : 1e12, param.decimals, param.step});
         m_orderButton->SetText(strategy ? strategy->Name() : m_side == 'B' ? "多账户买入" : "多账户卖出");
-        m_orders.SetHint(strategy ? strategy->Description() : "策略提示");
+        m_allocation.SetDescription(strategy ? strategy->Description() : std::string());
+        m_keyOrder.SetItems(m_group, {m_accountItem, m_strategyItem, m_paramItem, m_orderButton});
     }
     m_group.UpdateData(false);
     Invalidate();
@@ -281,14 +729,15 @@ void CVQWnd_InputCombinationOrder::Recalculate()
         // No number yet: the lists keep what they showed.
         return;
     }
-    m_membersList.ShowMembers(strategy->Members());
+    m_membersList.ShowMembers(strategy->Members(), basket->kind);
+    CVQList_CombinationAllocOrder& list = m_allocation.Orders();
     if (!strategy->Members().empty())
-        m_orders.SetPriceDecimals(strategy->Members().front().decimals);
-    m_orders.SetAllocResult(m_side, std::move(orders));
+        list.SetPriceDecimals(strategy->Members().front().decimals);
+    list.SetAllocResult(m_side, std::move(orders));
     const std::string key =
         Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(Target())), basket->name);
     if (std::exchange(m_lastKey, key) != key)
-        m_orders.CheckAll();
+        list.CheckAll();
 }
 
 void CVQWnd_InputCombinationOrder::OnTimer(UINT id)
@@ -302,9 +751,7 @@ void CVQWnd_InputCombinationOrder::OnTimer(UINT id)
 void CVQWnd_InputCombinationOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
 {
     m_group.UpdateData(true);
-    if (&item == m_basketItem)
-        OnBasketChosen();
-    else if (&item == m_strategyItem)
+    if (&item == m_strategyItem)
         OnStrategyChosen();
     else if (&item == m_accountItem) {
         LogUsagePoint("多账户切换委托账户", "922600620016");
@@ -320,6 +767,7 @@ void CVQWnd_InputCombinationOrder::ChooseBasket(int index)
     m_basketIndex = index;
     m_group.UpdateData(false);
     OnBasketChosen();
+    Invalidate();
 }
 
 void CVQWnd_InputCombinationOrder::ChooseAccount(int index)
@@ -359,7 +807,7 @@ std::shared_ptr<CTask> CVQWnd_InputCombinationOrder::BuildBatch() const
     if (!strategy || !basket || !target)
         return nullptr;
     auto task = std::make_shared<CTask>();
-    task->groupOrders = m_orders.FillBatchOrders();
+    task->groupOrders = m_allocation.Orders().FillBatchOrders();
     if (task->groupOrders.empty())
         return nullptr;
     const auto modes = GetPriceModes(PRICE_TABLE_PLAIN);

@@ -7,13 +7,14 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr UINT kRefreshTimer = 1;
 constexpr int kRefreshMilliseconds = 1000;
-enum BatchColumn : int { COLUMN_STATUS = 1, COLUMN_SIDE, COLUMN_CHASE, COLUMN_CANCEL };
+enum BatchColumn : int { COLUMN_STATUS = 1, COLUMN_SIDE, COLUMN_CHASE, COLUMN_CANCEL, COLUMN_MARK };
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
 
@@ -30,6 +31,7 @@ bool CanCancel(const CTaskData& row)
 const std::vector<ListColumn<CTaskData>>& Columns()
 {
     static const std::vector<ListColumn<CTaskData>> columns = {
+        {" ", 20, [](const CTaskData&) { return ""; }, {.id = COLUMN_MARK}},
         {"批号", 72, [](const CTaskData& row) { return row.chBatchNO.view(); }},
         {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}},
         {"撤单", 40, [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; }, {.id = COLUMN_CANCEL}},
@@ -61,6 +63,21 @@ std::string_view SideText(char side)
     }
 }
 
+const CBitmap* StatusIcon(const CGroupOrder& order)
+{
+    if (order.nErrorOrderCount > 0 || order.chStatus == ORDER_FAILED)
+        return &RefusedOrderIcon();
+    const std::string_view status = order.szTxtStatus.view();
+    if (status == "下单" || status == "撤单" || status == "追单")
+        return &UnansweredOrderIcon();
+    return nullptr;
+}
+
+const CBitmap* StatusIcon(const CTaskData& batch)
+{
+    return batch.nErrorOrderCount > 0 ? &RefusedOrderIcon() : nullptr;
+}
+
 std::string CancelQuestion(const CTaskData& batch)
 {
     return Format("批单(%s %s %s)\r\n\r\n是否确认全部撤单？", SideText(batch.chSide), batch.chCode, batch.chObjectName);
@@ -86,6 +103,8 @@ void CVQList_Batches::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.textColor = row->chSide == 'S' ? TradeColor::Green : TradeColor::Red;
     else if (head.id == COLUMN_STATUS && row->nErrorOrderCount > 0)
         cell.textColor = TradeColor::Red;
+    else if (head.id == COLUMN_MARK)
+        cell.icon = StatusIcon(*row);
 }
 
 void CVQList_Batches::OnLButtonDown(UINT flags, CPoint point)

@@ -58,6 +58,12 @@ void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
 /// "买入", "卖出", "买/卖" for a batch of both sides, else "未知".
 std::string_view SideText(char side);
 
+/// The mark of a group order's state in the lists: refused when some of its orders failed, waiting while an order,
+/// a cancel or a chase of it is under way, else none.
+const CBitmap* StatusIcon(const CGroupOrder& order);
+/// The mark of a batch: refused when some of its orders failed, else none.
+const CBitmap* StatusIcon(const CTaskData& batch);
+
 /// The question before a batch is cancelled.
 std::string CancelQuestion(const CTaskData& batch);
 

@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/CloseOut.h"
 
 #include "base/Format.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
@@ -23,7 +24,10 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
         order.chBrokerID = std::to_string(account.GetBrokerID());
         order.szAcctName = account.GetAccountName();
         order.szBlokerName = account.GetBrokerName();
-        order.chSide = 'S';
+        // A short futures position is bought back; a long one and a stock holding are sold.
+        order.chSide = position.chDirection == SIDE_SELL ? 'B' : 'S';
+        if (account.GetAccountType() == ACCOUNT_FUTURES)
+            order.chOCFlag = OFFSET_CLOSE;
         order.chCode = position.chCode;
         order.chMarket = position.chMarket;
         order.chObjectName = position.chObjectName;
@@ -65,8 +69,7 @@ void FillCloseOutBatch(CTask& task, CAccount& chosen)
     const std::vector<CAccount*> members = chosen.IsGroup() ? chosen.Members() : std::vector{&chosen};
     for (CAccount* member : members) {
         auto* traded = dynamic_cast<CTradeAccount*>(member);
-        // A futures position closes by its own direction, from the futures ticket.
-        if (!traded || traded->GetAccountType() == ACCOUNT_FUTURES)
+        if (!traded)
             continue;
         traded->QueryAll();
         std::vector<PositionRow> positions = traded->Positions();
@@ -89,7 +92,7 @@ int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     desk.Start();
     CTradeAccount* account = desk.FindAccount(info);
-    if (!account || account->GetAccountType() == ACCOUNT_FUTURES) {
+    if (!account) {
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);
         return 0;
     }

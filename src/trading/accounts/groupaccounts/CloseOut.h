@@ -1,7 +1,7 @@
 #pragma once
 
-// "一键平仓": one batch that sells every position of an account, or of every member of a group, that can be sold
-// now.
+// "一键平仓": one batch that closes every position of an account, or of every member of a group, that can be closed
+// now: a holding or a long futures position is sold, a short one bought back, a futures close going out as "平仓".
 
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/core/api/AcctInfo.h"
@@ -18,8 +18,8 @@ namespace tt::trading::groupaccounts {
 class CAccount;
 struct PositionRow;
 
-/// The close orders of one account's positions: one per position, for the smaller of the position and what is
-/// available, priced by the book ("自动盘口"). Positions with nothing available are left out.
+/// The close orders of one account's positions: one per position, against its direction, for the smaller of the
+/// position and what is available, priced by the book ("自动盘口"). Positions with nothing available are left out.
 std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions);
 /// Names a close batch after the account or group that it closes and the way it was asked for ("平仓",
 /// "全部平仓").

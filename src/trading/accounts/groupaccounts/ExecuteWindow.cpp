@@ -35,7 +35,7 @@ enum ExecuteColumn : int { COLUMN_MARK = 1, COLUMN_LAST, COLUMN_KIND, COLUMN_PRI
 
 constexpr UINT kRefreshTimer = 100;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2;
-constexpr COLORREF kHalted = 0xFF0000, kBand = 0xFFFFFF, kWorking = 0xFF0000;
+constexpr COLORREF kHalted = 0xFF0000, kBand = 0xFFFFFF;
 constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
@@ -190,16 +190,7 @@ void CVQList_ExecuteTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
     if (!row)
         return;
     switch (head.id) {
-    case COLUMN_MARK:
-        if (row->nErrorOrderCount > 0 || row->chStatus == ORDER_FAILED) {
-            cell.text = "×";
-            cell.textColor = kRed;
-        } else if (const std::string_view status = row->szTxtStatus.view();
-                   status == "下单" || status == "撤单" || status == "追单") {
-            cell.text = "●";
-            cell.textColor = kWorking;
-        }
-        break;
+    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
     case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? kRed : kGreen; break;
     case COLUMN_LAST: {
         const auto quote = QuoteOf(row->chCode, row->chMarket);

@@ -15,7 +15,7 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
-enum AllocColumn : int { COLUMN_KIND = 1, COLUMN_VOLUME, COLUMN_PRICE, COLUMN_FUNDS, COLUMN_ASSETS };
+using enum CVQList_AllocOrder::Column;
 
 constexpr int kVolumeEditorId = 1000;
 constexpr COLORREF kVolumeBack = 0xCDF9F8, kHintColor = 0x767573, kGrey = 0x808080;
@@ -112,7 +112,7 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
             ticked.insert(Key(rows[i]));
     if (side != m_side) {
         m_side = side;
-        SetHeadDef<CGroupOrder>(Columns(side));
+        SetSideColumns(side);
     }
     std::vector<bool> keep;
     for (const CGroupOrder& order : orders)
@@ -120,7 +120,18 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
     SetListData(std::move(orders));
     for (int i = 0; i < std::ssize(keep); ++i)
         SetCheck(i, keep[i]);
+    OnOrdersChanged();
     Invalidate();
+}
+
+void CVQList_AllocOrder::SetSideColumns(char side)
+{
+    SetHeadDef<CGroupOrder>(Columns(side));
+}
+
+void CVQList_AllocOrder::OnCheckChanged(int)
+{
+    OnOrdersChanged();
 }
 
 int CVQList_AllocOrder::OnCreate()
@@ -169,6 +180,7 @@ void CVQList_AllocOrder::CommitQuantityEdit()
     SetListData(std::move(rows));
     for (int i = 0; i < std::ssize(ticks); ++i)
         SetCheck(i, ticks[i]);
+    OnOrdersChanged();
     Invalidate();
 }
 
@@ -185,6 +197,7 @@ void CVQList_AllocOrder::CheckAll()
 {
     for (int i = 0; i < GetRecordCount(); ++i)
         SetCheck(i, true);
+    OnOrdersChanged();
     Invalidate();
 }
 

@@ -31,6 +31,9 @@ TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
 /// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
 class TT_API CVQList_AllocOrder : public CVQList_Base {
 public:
+    /// The columns that the list formats itself; a click on "委托数量" opens the volume editor.
+    enum Column : int { COLUMN_KIND = 1, COLUMN_VOLUME, COLUMN_PRICE, COLUMN_FUNDS, COLUMN_ASSETS };
+
     CVQList_AllocOrder();
 
     /// Shows a new allocation; a row keeps its tick when the same account and security come again.
@@ -50,14 +53,21 @@ public:
     bool IsEditingQuantity() const { return m_editedRecord >= 0; }
 
 protected:
+    /// The columns of a side's rows.
+    virtual void SetSideColumns(char side);
+    /// The rows, a volume or a tick changed.
+    virtual void OnOrdersChanged() {}
+
     int OnCreate() override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnCheckChanged(int record) override;
+
+    static std::string Key(const CGroupOrder& order);
+    char Side() const { return m_side; }
 
 private:
-    static std::string Key(const CGroupOrder& order);
-
     char m_side = 'B';
     int m_priceDecimals = 4;
     std::string m_hint = "策略提示";

@@ -21,20 +21,6 @@ constexpr COLORREF kHeaderBack = 0xF3EEDB;
 constexpr COLORREF kBuyColor = 0x0000FF, kSellColor = 0xFF0000, kCancelledColor = 0x808000, kRedeemColor = 0x404000;
 enum OrderColumn : int { COLUMN_TIME = 1, COLUMN_KIND, COLUMN_PRICE, COLUMN_STATUS, COLUMN_AVERAGE, COLUMN_MARKET };
 
-/// "撤-" or "废单-" before the order's kind; a futures order opens or closes.
-std::string OrderKindText(const COrderItem& order)
-{
-    std::string text = order.chStatus == ORDER_CANCELLED ? "撤-" : order.chStatus == ORDER_FAILED ? "废单-" : "";
-    const CAccount* account = order.pAccount;
-    if (account && account->GetAccountType() == ACCOUNT_FUTURES) {
-        text += order.chSide == 'B' ? "买入" : "卖出";
-        text += order.chOCFlag == 'K' ? "开仓" : order.chOCFlag == 'p' ? "平今仓" : "平仓";
-    } else {
-        text += GetBusinessTypeText(order.chSide, order.chAdditionFlag);
-    }
-    return text;
-}
-
 std::string StatusText(char status)
 {
     switch (status) {
@@ -82,6 +68,19 @@ void DecorateOrder(const VQLISTCTRL_HEAD& head, const COrderItem& row, ListCell&
 }
 
 }  // namespace
+
+std::string OrderKindText(const COrderItem& order)
+{
+    std::string text = order.chStatus == ORDER_CANCELLED ? "撤-" : order.chStatus == ORDER_FAILED ? "废单-" : "";
+    const CAccount* account = order.pAccount;
+    if (account && account->GetAccountType() == ACCOUNT_FUTURES) {
+        text += order.chSide == 'B' ? "买入" : "卖出";
+        text += order.chOCFlag == 'K' ? "开仓" : order.chOCFlag == 'p' ? "平今仓" : "平仓";
+    } else {
+        text += GetBusinessTypeText(order.chSide, order.chAdditionFlag);
+    }
+    return text;
+}
 
 COLORREF SideLineColor(char side, char status)
 {

@@ -15,6 +15,9 @@ namespace tt::trading::groupaccounts {
 
 /// The colour of a line of orders or fills by its side; a cancelled order's, or a cancellation's, is teal.
 TT_API COLORREF SideLineColor(char side, char status = 0);
+/// An order's kind, with "撤-" or "废单-" before it: a futures order opens or closes, a stock order buys or sells,
+/// also on credit.
+TT_API std::string OrderKindText(const COrderItem& order);
 /// hh:mm:ss of an hhmmss time; none for -1.
 TT_API std::string TimeText(int time);
 

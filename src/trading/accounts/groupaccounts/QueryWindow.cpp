@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
@@ -30,13 +31,13 @@ constexpr struct {
     {"委托(F6)", TAB_ORDERS, VK_F6}, {"历史成交", TAB_HISTORY, 0},       {"批单操作(F9)", TAB_BATCHES, VK_F9},
 };
 enum FundsColumn : int { COLUMN_TYPE = 1 };
-enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO };
+enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
 enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002, ID_COPY = 90000 };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr UINT kRefreshTimer = 1001;
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
 constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
-constexpr COLORREF kUnitColor = 0x16159F;
+constexpr COLORREF kUnitColor = 0x16159F, kLongColor = 0x0000FF, kShortColor = 0xFF0000;
 constexpr std::string_view kTotalName = "##合计";
 
 const std::vector<ListColumn<FundsLine>>& FundsColumns()
@@ -59,6 +60,7 @@ const std::vector<ListColumn<PositionLine>>& PositionColumns()
     static const std::vector<ListColumn<PositionLine>> columns = {
         {"代码", 72, [](const PositionLine& line) { return line.row.chCode.view(); }},
         {"名称", 72, [](const PositionLine& line) { return line.row.chObjectName.view(); }},
+        {"方向", 32, [](const PositionLine&) { return std::string_view(); }, {.id = COLUMN_DIRECTION}},
         {"持仓数量", 72, [](const PositionLine& line) { return line.row.iHoldVolumn; }},
         {"可用数量", 64, [](const PositionLine& line) { return line.row.iAvailVolumn; }},
         {"成本价",
@@ -144,10 +146,8 @@ std::vector<PositionLine> PositionLines(CAccount* shown, bool summed)
         if (const auto* traded = dynamic_cast<CTradeAccount*>(account))
             for (const PositionRow& row : traded->Positions()) {
                 const PositionLine line{account->GetAccountID(), account->GetAccountName(), account, row};
-                const auto same = std::ranges::find_if(lines, [&row](const PositionLine& other) {
-                    return other.row.chCode.view() == row.chCode.view() &&
-                           other.row.chMarket.view() == row.chMarket.view();
-                });
+                const auto same = std::ranges::find_if(
+                    lines, [&row](const PositionLine& other) { return SamePosition(other.row, row); });
                 if (summed && shown->IsGroup() && same != lines.end())
                     AddToLine(*same, line);
                 else
@@ -258,6 +258,14 @@ void CVQList_Position::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
     case COLUMN_RATIO:
         cell.text = row.dCostPrice <= 0 || row.dProfitRatio == 0 ? " " : Format("%+3.2f%%", row.dProfitRatio);
         break;
+    case COLUMN_DIRECTION:
+        // Only a futures position has a direction; a summed line of several accounts has no account to ask.
+        if (line->account && line->account->GetAccountType() == ACCOUNT_FUTURES) {
+            const bool buys = row.chDirection == SIDE_BUY;
+            cell.text = buys ? "买" : "卖";
+            cell.textColor = buys ? kLongColor : kShortColor;
+        }
+        break;
     default: break;
     }
 }
@@ -311,10 +319,14 @@ std::shared_ptr<CTask> CVQList_Position::BuildCloseSelected()
     // A summed line stands for every member that holds the security.
     const bool summed = m_summed && m_account->IsGroup();
     for (CAccount* member : summed ? m_account->Members() : std::vector<CAccount*>{})
-        for (const PositionLine& line : chosen)
-            if (const auto position = member->FindPosition(line.row.chCode, line.row.chMarket))
-                for (CGroupOrder& order : CloseOrders(*member, std::span(&*position, 1)))
-                    task->groupOrders.push_back(std::move(order));
+        if (auto* traded = dynamic_cast<CTradeAccount*>(member)) {
+            const std::vector<PositionRow> held = traded->Positions();
+            for (const PositionLine& line : chosen)
+                for (const PositionRow& position : held)
+                    if (SamePosition(position, line.row))
+                        for (CGroupOrder& order : CloseOrders(*member, std::span(&position, 1)))
+                            task->groupOrders.push_back(std::move(order));
+        }
     if (!summed)
         for (const PositionLine& line : chosen)
             if (line.account)

@@ -415,7 +415,9 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
                              .dCostPrice = PriceFromInt(row.nCostPrice),
                              .dLastPrice = PriceFromInt(row.nLastPrice),
                              .dProfit = row.dProfit,
-                             .dProfitRatio = row.dProfitRatio});
+                             .dProfitRatio = row.dProfitRatio,
+                             .chDirection = row.cDirection,
+                             .chPositionKind = row.cPositionKind});
     return positions;
 }
 

@@ -25,8 +25,10 @@ constexpr COLORREF kTitleColor = 0x1677CE;
 CVQWnd_TradePannel::CVQWnd_TradePannel()
     : m_buy(MakeWnd<CVQWnd_InputOrder>('B', m_buyAllocation, &m_book)),
       m_sell(MakeWnd<CVQWnd_InputOrder>('S', m_sellAllocation, &m_book)),
-      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>('B', m_buyMembers, m_basketBuyOrders)),
-      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, m_basketSellOrders))
+      m_basketBuyAllocation(MakeWnd<CVQWnd_AllocCombination>(m_buyMembers)),
+      m_basketSellAllocation(MakeWnd<CVQWnd_AllocCombination>(m_sellMembers)),
+      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>('B', m_buyMembers, *m_basketBuyAllocation)),
+      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, *m_basketSellAllocation))
 {
 }
 
@@ -50,8 +52,8 @@ void CVQWnd_TradePannel::CreateCtrl()
     m_sell->Create({}, this, 5);
     m_buyMembers.Create({}, this, 6);
     m_sellMembers.Create({}, this, 7);
-    m_basketBuyOrders.Create({}, this, 8);
-    m_basketSellOrders.Create({}, this, 9);
+    m_basketBuyAllocation->Create({}, this, 8);
+    m_basketSellAllocation->Create({}, this, 9);
     m_basketBuy->Create({}, this, 10);
     m_basketSell->Create({}, this, 11);
     m_book.Show();
@@ -76,7 +78,7 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
         window->MoveWindow(entry);
     for (CWnd* window : std::initializer_list<CWnd*>{&m_buyMembers, &m_sellMembers})
         window->MoveWindow(members);
-    for (CWnd* window : std::initializer_list<CWnd*>{&m_basketBuyOrders, &m_basketSellOrders})
+    for (CWnd* window : std::initializer_list<CWnd*>{m_basketBuyAllocation.get(), m_basketSellAllocation.get()})
         window->MoveWindow(allocation);
 }
 
@@ -92,10 +94,10 @@ void CVQWnd_TradePannel::ShowSide(char side)
     m_title->Show(single);
     m_basketBuy->Show(side == 'C');
     m_buyMembers.Show(side == 'C');
-    m_basketBuyOrders.Show(side == 'C');
+    m_basketBuyAllocation->Show(side == 'C');
     m_basketSell->Show(side == 'D');
     m_sellMembers.Show(side == 'D');
-    m_basketSellOrders.Show(side == 'D');
+    m_basketSellAllocation->Show(side == 'D');
     if (side == 'C' || side == 'D') {
         Basket(side).ReloadAccounts();
         Basket(side).Recalculate();

@@ -17,6 +17,10 @@ public:
     /// 'B' or 'S', or the basket's 'C' (buy) or 'D' (sell).
     void ShowSide(char side);
     CVQWnd_InputCombinationOrder& Basket(char side) { return side == 'D' ? *m_basketSell : *m_basketBuy; }
+    CVQWnd_AllocCombination& BasketAllocation(char side)
+    {
+        return side == 'D' ? *m_basketSellAllocation : *m_basketBuyAllocation;
+    }
     CVQWnd_InputOrder& Current() { return m_side == 'B' ? *m_buy : *m_sell; }
     CVQList_AllocOrder& Allocation() { return m_side == 'B' ? m_buyAllocation : m_sellAllocation; }
     /// After the groups changed: every account choice lists them anew.
@@ -42,8 +46,8 @@ private:
     OwnedWnd<CVQWnd_InputOrder> m_sell;
     CVQList_Combination m_buyMembers;
     CVQList_Combination m_sellMembers;
-    CVQList_AllocOrder m_basketBuyOrders;
-    CVQList_AllocOrder m_basketSellOrders;
+    OwnedWnd<CVQWnd_AllocCombination> m_basketBuyAllocation;
+    OwnedWnd<CVQWnd_AllocCombination> m_basketSellAllocation;
     OwnedWnd<CVQWnd_InputCombinationOrder> m_basketBuy;
     OwnedWnd<CVQWnd_InputCombinationOrder> m_basketSell;
     VQCtrlGroup_Item* m_settings = nullptr;
