@@ -166,21 +166,18 @@ Bytes KindTable()
          .caption = "季度报告",
          .flags = 1,
          .order = 4},
-        {.parentId = kNotices,
-         .kindClass = info::InfoDefRecord::kSubCategory,
-         .id = kNoticeClasses[0].id,
-         .caption = kNoticeClasses[0].caption,
-         .flags = 1,
-         .order = 5},
-        {.parentId = kNotices,
-         .kindClass = info::InfoDefRecord::kSubCategory,
-         .id = kNoticeClasses[1].id,
-         .caption = kNoticeClasses[1].caption,
-         .flags = 1,
-         .order = 6},
     };
-    const TitleFileHead head{.recordSize = sizeof(info::InfoDefRecord), .recordCount = std::size(kinds)};
-    return feed::MakeBody(head, BytesOfAll(kinds));
+    std::vector<info::InfoDefRecord> all(std::begin(kinds), std::end(kinds));
+    for (const NoticeClass& each : kNoticeClasses)
+        all.push_back({.parentId = kNotices,
+                       .kindClass = info::InfoDefRecord::kSubCategory,
+                       .id = each.id,
+                       .caption = each.caption,
+                       .flags = 1,
+                       .order = static_cast<std::uint8_t>(all.size() + 1)});
+    const TitleFileHead head{.recordSize = sizeof(info::InfoDefRecord),
+                             .recordCount = static_cast<std::uint32_t>(all.size())};
+    return feed::MakeBody(head, BytesOfAll(all));
 }
 
 Bytes TextBytes(std::string_view text)
