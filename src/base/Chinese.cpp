@@ -77,9 +77,8 @@ constexpr Reading kReadings[] = {
 
 /// Each character by itself, so that the text keeps its length.
 template <class Keep>
-std::string Traditional(std::string_view text, Keep keep)
+std::string EachCharacter(Transliteration& transliterate, std::string_view text, Keep keep)
 {
-    static Transliteration traditional("Hans-Hant");
     std::string converted;
     converted.reserve(text.size());
     for (const std::string_view character : Characters(text)) {
@@ -87,10 +86,17 @@ std::string Traditional(std::string_view text, Keep keep)
             converted += character;
             continue;
         }
-        const std::string changed = traditional(character);
+        const std::string changed = transliterate(character);
         converted += changed.size() == character.size() && keep(changed) ? std::string_view(changed) : character;
     }
     return converted;
+}
+
+template <class Keep>
+std::string Traditional(std::string_view text, Keep keep)
+{
+    static Transliteration traditional("Hans-Hant");
+    return EachCharacter(traditional, text, keep);
 }
 
 }  // namespace
@@ -103,6 +109,12 @@ std::string ChnCode_GBtoGBK(std::string_view text)
 std::string ChnCode_GBtoBIG5(std::string_view text)
 {
     return Traditional(text, [](const std::string& character) { return FromBig5(ToBig5(character)) == character; });
+}
+
+std::string ChnCode_GBKtoGB(std::string_view text)
+{
+    static Transliteration simplified("Hant-Hans");
+    return EachCharacter(simplified, text, [](const std::string&) { return true; });
 }
 
 bool IsRareInitialsMade()

@@ -12,6 +12,8 @@ namespace tt {
 TT_API std::string ChnCode_GBtoGBK(std::string_view text);
 /// The same, keeping only the traditional characters that Big5 also has: the text as a Big5 reader would see it.
 TT_API std::string ChnCode_GBtoBIG5(std::string_view text);
+/// The text in simplified characters, the other way round: it never grows either.
+TT_API std::string ChnCode_GBKtoGB(std::string_view text);
 
 /// The search key of a name: lower-case pinyin initials, letters and digits, with n folded to l ("宁波银行": "lbyh").
 TT_API std::string CreatePyCode(std::string_view name);

@@ -64,4 +64,19 @@ TEST(Chinese, TransliteratorIsMadeOnlyByTheFirstRareCharacter)
 }
 
 }  // namespace
+TEST(Chinese, SimplifiedCharactersComeBackFromTraditionalOnesAndTheTextKeepsItsLength)
+{
+    const struct {
+        std::string_view traditional, simplified;
+    } cases[] = {
+        {"長江實業", "长江实业"},
+        {"股份代號: 00001", "股份代号: 00001"},
+        {"HKEX 1234", "HKEX 1234"},
+    };
+    for (const auto& [traditional, simplified] : cases) {
+        EXPECT_EQ(ChnCode_GBKtoGB(traditional), simplified) << traditional;
+        EXPECT_EQ(ChnCode_GBKtoGB(FromBig5(ToBig5(ChnCode_GBtoBIG5(simplified)))), simplified) << simplified;
+    }
+}
+
 }  // namespace tt

@@ -3,7 +3,6 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/ToolBar.h"
-#include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -19,8 +18,6 @@ namespace {
 
 /// Dates from here on are no item's: the lists use them for empty lines.
 constexpr int kNoItemDate = 20500101;
-/// A terminal of this language reads Big5 texts as they are.
-constexpr int kTraditionalChinese = 950;
 
 constexpr UINT kTitleControl = 32795;
 constexpr UINT kDateControl = 32794;
@@ -148,8 +145,8 @@ void CVQViewHisLog::ShowItem(const InfoItem& item, int sourceView, bool follow)
         return;
     }
     const bool big5 = sourceView == kHongKongNewsViewId ||
-                      ToUpper(item.filePath.view()).find("\\BASEDATA\\INFO\\HKNW") != std::string::npos;
-    m_content.SetBig5Texts(big5 && GetVFCLanguageCode() != kTraditionalChinese);
+                      ToUpper(item.filePath.view()).find(kHongKongNewsFolder) != std::string::npos;
+    m_content.SetBig5Texts(big5);
     m_content.ShowItem(&item);
 }
 

@@ -1,8 +1,10 @@
 #include "info/infocenter/ContentPane.h"
 
+#include "base/Chinese.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
@@ -33,6 +35,16 @@ std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)
 }
 
 }  // namespace
+
+std::string HongKongText(std::string_view big5)
+{
+    const auto conversion =
+        static_cast<Big5Conversion>(CVQInfoCenterResource::Instance().Settings().hongKongConversion);
+    if (GetVFCLanguageCode() == kTraditionalChinese || conversion == Big5Conversion::None)
+        return std::string(big5);
+    const std::string traditional = FromBig5(big5);
+    return conversion == Big5Conversion::Simplified ? ChnCode_GBKtoGB(traditional) : traditional;
+}
 
 bool LooksLikeHtml(std::string_view text)
 {
@@ -92,7 +104,7 @@ void ContentPane::ShowItem(const InfoItem* item)
         }
     }
     if (m_big5 && !m_text.empty())
-        m_text = FromBig5(m_text);
+        m_text = HongKongText(m_text);
     Present();
 }
 

@@ -16,6 +16,10 @@ inline constexpr UINT kSettingsCommand = 17459;
 /// The rows of the text panes' look: colours, fonts and line spacing.
 void AddTextPaneRows(PropertyPage& page);
 
+/// A Big5 text of the Hong Kong exchange as the user's conversion choice shows it; a terminal of the traditional
+/// language reads it as it is.
+std::string HongKongText(std::string_view big5);
+
 /// Whether automatic mode shows a text as a page: it carries the markup of one.
 bool LooksLikeHtml(std::string_view text);
 

@@ -65,10 +65,8 @@ int CVQKrvNowCursor_MineList::OnCreate()
         if (const InfoItem* item = GetItemData<InfoItem>(line); item && item->typeCode != kExRightsItemType)
             ShowInBrowseView(*item, m_security);
     };
-    onActivate = [this](int line) {
-        if (const InfoItem* item = GetItemData<InfoItem>(line))
-            Open(*item);
-    };
+    // A double click, or the key of the key mode, brings the browse view up with the line's item.
+    onActivate = [this](int) { PostCommand(Browse, kBringUpBrowseView); };
     return 0;
 }
 
@@ -168,9 +166,10 @@ bool CVQKrvNowCursor_MineList::OnVQProcessor(UINT command, CommandValue argument
     case ToggleKLineHover: toggle(settings.kLineHover); return true;
     case ToggleIntradayHover: toggle(settings.intradayHover); return true;
     case Browse:
-        // From the menu the browse view comes up; as the cursor moves it only follows while it is shown.
+        // From the menu, a double click or the key the browse view comes up; as the cursor moves it only follows
+        // while it is shown.
         if (const InfoItem* item = GetSelectedData<InfoItem>(); item && item->typeCode != kExRightsItemType) {
-            if (argument.Int() == 0)
+            if (argument.Int() == kBringUpBrowseView)
                 ActiveVQView(kBrowseViewId);
             ShowInBrowseView(*item, m_security);
         }
@@ -179,13 +178,20 @@ bool CVQKrvNowCursor_MineList::OnVQProcessor(UINT command, CommandValue argument
     }
 }
 
+void CVQKrvNowCursor_MineList::OnLButtonUp(UINT flags, CPoint point)
+{
+    CVQSelectList::OnLButtonUp(flags, point);
+    // A list of one item has nothing to choose: a click browses it.
+    if (m_shown.size() == 1)
+        PostCommand(Browse, kBringUpBrowseView);
+}
+
 bool CVQKrvNowCursor_MineList::PreTranslateMessage(MSG& message)
 {
     // The chart lists share one key that opens an item: Enter, or Ctrl+Enter, which the chart leaves alone.
     if (message.IsKeyDown(VK_RETURN)) {
         if (IsCtrlDown() == (Settings().keyMode == 1))
-            if (const InfoItem* item = GetSelectedData<InfoItem>())
-                Open(*item);
+            PostCommand(Browse, kBringUpBrowseView);
         return true;
     }
     if (message.IsKeyDown(VK_ESCAPE) && m_context != Context::TodayList) {

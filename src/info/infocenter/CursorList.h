@@ -1,7 +1,8 @@
 #pragma once
 
-// "当前信息": the items of one mark of a chart, in a small list beside it. An item opens in the information link view,
-// or a diary entry in the diary; the list's menu holds the charts' switches of the marks.
+// "当前信息": the items of one mark of a chart, in a small list beside it. A double click or the list's key shows an
+// item in the browse view; the menu opens it in the information link view, or a diary entry in the diary, and holds
+// the charts' switches of the marks.
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Menu.h"
@@ -29,6 +30,8 @@ public:
     enum class Showing { Hidden, Shown, Focused };
     /// Which chart the list serves.
     enum class Context { Intraday = 0, KLine = 1, TodayList = 2 };
+    /// The argument of `Browse` that brings the browse view up; any other only shows the item there while it is shown.
+    static constexpr int kBringUpBrowseView = 0;
     /// Lines that a compact list shows before it scrolls.
     static constexpr int kCompactLines = 5;
 
@@ -47,6 +50,7 @@ public:
 protected:
     int OnCreate() override;
     void OnContextMenu(CPoint screenPoint) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     /// The key mode's items, and the one that opens the link view.
     void AddOpenItems(CMenu& menu) const;

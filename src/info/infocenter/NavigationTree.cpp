@@ -1,6 +1,9 @@
 #include "info/infocenter/NavigationTree.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -22,6 +25,32 @@ enum : int { Back = 1, Text, Docking, Width, RowHeight, Font, Shown };
 using Part = NewsMenu::Part;
 
 constexpr std::size_t kMostNodeText = 140;
+
+/// The function codes of the information menus that select a node, each range from its first node on.
+struct FunctionCodes {
+    std::uint32_t first, last;
+    int firstNode;
+};
+constexpr FunctionCodes kNodeFunctions[] = {
+    {0x40000A, 0x40000A, NodeId::SecuritySearch},  {0x40000C, 0x40000C, NodeId::LatestOverview},
+    {0x400384, 0x4003A1, NodeId::FirstBranchItem}, {0x4003A2, 0x4003E7, NodeId::FirstRecord},
+    {0x40044D, 0x400577, NodeId::FirstLink},       {0x4006A4, 0x4006D6, NodeId::FirstCategory},
+    {0x400708, 0x40076B, NodeId::FirstTopic},
+};
+/// The brokers' lists: 50 codes to a broker, the first its own node.
+constexpr FunctionCodes kChannelFunctions{0x40076C, 0x400B53, NodeId::FirstNewsChannel};
+/// The codes that ask for the dialogs of a new link and a new search, and for the settings.
+constexpr std::uint32_t kAddLinkFunction = 0x40044C, kAddSearchFunction = 0x400579, kSettingsFunction = 0x400028;
+
+constexpr std::string_view kNoTopicText = "没有该专题检索内容...", kNoCategoryText = "没有该信息频道内容...";
+
+/// The branch's own information shows in shared-data mode, with the installation's branch switch, or while an
+/// information service serves the branch.
+bool ShowsBranchInformation()
+{
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    return resource.IsSharedDataMode() || resource.Sources().IsServerMode() || FileExists(DataPath(kBranchSwitchFile));
+}
 
 CVQInfoCenterSuperWnd* NewsView()
 {
@@ -48,6 +77,15 @@ std::optional<std::string> AskForSearch(CWnd* owner)
 }
 
 }  // namespace
+
+std::vector<InfoDefRecord> ClassesOf(const NewsMenu& menu, const InfoDefRecord& category)
+{
+    std::vector<InfoDefRecord> classes = menu.KindsOf(InfoDefRecord::kSubCategory);
+    std::erase_if(classes, [&](const InfoDefRecord& each) { return each.parentId != category.id; });
+    if (classes.size() > static_cast<std::size_t>(kMostClasses))
+        classes.resize(kMostClasses);
+    return classes;
+}
 
 int CVQInfoCenterTreeView::OnCreate()
 {
@@ -119,6 +157,12 @@ void CVQInfoCenterTreeView::Build()
     };
     m_tree.DeleteAllItems();
     add("个股信息检索", NodeId::SecuritySearch);
+    if (ShowsBranchInformation()) {
+        const HTREEITEM branch = add("营业部信息", NodeId::Branch);
+        for (int k = 0; k < std::ssize(menu.newsSets); ++k)
+            add(menu.newsSets[k].title.view(), NodeId::FirstBranchItem + k, branch);
+        m_tree.Expand(branch);
+    }
     for (int c = 0; c < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++c) {
         const BrokerTransfer& broker = menu.transfers[c];
         const HTREEITEM channel = add(broker.code, NodeId::FirstNewsChannel + c);
@@ -136,8 +180,12 @@ void CVQInfoCenterTreeView::Build()
                 add(topics[n].caption.view(), NodeId::FirstTopic + n, node);
         }
         const auto categories = menu.KindsOf(InfoDefRecord::kCategory);
-        for (int n = 0; n < std::ssize(categories); ++n)
-            add(categories[n].caption.view(), NodeId::FirstCategory + n, channels);
+        for (int n = 0; n < std::ssize(categories); ++n) {
+            const HTREEITEM category = add(categories[n].caption.view(), NodeId::FirstCategory + n, channels);
+            const auto classes = ClassesOf(menu, categories[n]);
+            for (int k = 0; k < std::ssize(classes); ++k)
+                add(classes[k].caption.view(), NodeId::FirstClass + kMostClasses * n + k, category);
+        }
         m_tree.Expand(channels);
     }
     if (!menu.menuFileEntries.empty()) {
@@ -203,7 +251,12 @@ void CVQInfoCenterTreeView::Open(int id)
         return;
     }
     int place = -1;
-    if (id == NodeId::SecuritySearch || id == NodeId::Channels || id == NodeId::LatestOverview) {
+    if (id == NodeId::Branch || (id >= NodeId::FirstBranchItem && id < NodeId::FirstNewsChannel)) {
+        place = menu.Place(Part::NewsSet, id == NodeId::Branch ? 0 : id - NodeId::FirstBranchItem);
+    } else if (id >= NodeId::FirstCategory && id < NodeId::FirstRecord) {
+        OpenCategory(*news, id);
+        return;
+    } else if (id == NodeId::SecuritySearch || id == NodeId::Channels || id == NodeId::LatestOverview) {
         settings.overview = id == NodeId::SecuritySearch ? 0 : kLatestNewsOverview;
         place = menu.Place(Part::SecurityNews, 0);
     } else if (id >= NodeId::FirstNewsChannel &&
@@ -218,13 +271,67 @@ void CVQInfoCenterTreeView::Open(int id)
         place = menu.Place(Part::Transfer, before + item);
     } else if (id == NodeId::Topics || (id >= NodeId::FirstTopic && id < NodeId::FirstCategory)) {
         place = menu.Place(Part::Topic, id == NodeId::Topics ? 0 : id - NodeId::FirstTopic);
-    } else if (id >= NodeId::FirstCategory && id < NodeId::FirstRecord) {
-        place = menu.Place(Part::Category, id - NodeId::FirstCategory);
+        if (place < 0) {
+            news->ShowNothing("专题检索", kNoTopicText);
+            return;
+        }
     } else if (id == NodeId::Records || (id >= NodeId::FirstRecord && id < NodeId::FirstLink)) {
         place = menu.Place(Part::MenuFile, id == NodeId::Records ? 0 : id - NodeId::FirstRecord);
     }
     if (place >= 0)
         news->ShowInfoPage(place);
+}
+
+void CVQInfoCenterTreeView::OpenCategory(CVQInfoCenterSuperWnd& news, int id)
+{
+    // A category's node, or one of its classes: the category's list, narrowed to the class.
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    const bool isClass = id >= NodeId::FirstClass;
+    const int category = isClass ? (id - NodeId::FirstClass) / kMostClasses : id - NodeId::FirstCategory;
+    const int chosen = isClass ? (id - NodeId::FirstClass) % kMostClasses + 1 : 0;
+    const auto categories = menu.KindsOf(InfoDefRecord::kCategory);
+    const int place = menu.Place(Part::Category, category);
+    if (place < 0 || category >= std::ssize(categories)) {
+        news.ShowNothing("信息频道", kNoCategoryText);
+        return;
+    }
+    news.ShowInfoPage(place);
+    std::vector<std::string> classes;
+    for (const InfoDefRecord& each : ClassesOf(menu, categories[category]))
+        classes.push_back(each.caption.str());
+    news.ShowClasses(classes, chosen);
+}
+
+bool CVQInfoCenterTreeView::SelectByFunctionCode(std::uint32_t code)
+{
+    switch (code) {
+    case kAddLinkFunction: PostCommand(AddLink); return true;
+    case kAddSearchFunction: PostCommand(AddSearch); return true;
+    case kSettingsFunction:
+        if (CVQInfoCenterSuperWnd* news = NewsView())
+            news->PostCommand(kSettingsCommand);
+        return true;
+    default: break;
+    }
+    int id = -1;
+    if (const auto range = std::ranges::find_if(
+            kNodeFunctions, [code](const FunctionCodes& each) { return code >= each.first && code <= each.last; });
+        range != std::end(kNodeFunctions)) {
+        id = range->firstNode + static_cast<int>(code - range->first);
+    } else if (code >= kChannelFunctions.first && code <= kChannelFunctions.last) {
+        const int channel = static_cast<int>(code - kChannelFunctions.first) / kMostChannelItems;
+        const int item = static_cast<int>(code - kChannelFunctions.first) % kMostChannelItems;
+        if (channel >= kMostNewsChannels)
+            return false;
+        id = item == 0 ? NodeId::FirstNewsChannel + channel
+                       : NodeId::FirstChannelItem + kMostChannelItems * channel + item;
+    }
+    const HTREEITEM node = id >= 0 ? Find(id) : HTREEITEM{};
+    if (!node)
+        return false;
+    m_tree.SelectItem(node, false);
+    Open(id);
+    return true;
 }
 
 void CVQInfoCenterTreeView::ShowMenu(HTREEITEM item, CPoint screenPoint)

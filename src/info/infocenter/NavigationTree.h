@@ -6,25 +6,37 @@
 #include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "info/infocenter/NewsMenu.h"
 
 namespace tt::info {
 
-/// The most brokers, and lists of one broker, that the tree shows.
-inline constexpr int kMostNewsChannels = 20, kMostChannelItems = 50;
+class CVQInfoCenterSuperWnd;
+
+/// The installation's switch of the branch's own information: a file that the branch's set-up leaves.
+inline constexpr std::string_view kBranchSwitchFile = "..\\VQCONFIG\\NEWSFLAG.REG";
+
+/// The most brokers, and lists of one broker, that the tree shows; and the most classes of a category.
+inline constexpr int kMostNewsChannels = 20, kMostChannelItems = 50, kMostClasses = 50;
+
+/// The classes of a category: the in-use sub-categories whose parent it is, in menu order.
+std::vector<InfoDefRecord> ClassesOf(const NewsMenu& menu, const InfoDefRecord& category);
 
 /// The ids of the nodes; an entry's id is its part's id plus its place in that part.
 namespace NodeId {
 enum : int {
     SecuritySearch = 0,
+    Branch = 1,  ///< the branch's own information, from `FirstBranchItem` its news sets
     Channels = 2,
     Records = 3,
     Links = 6,
     LatestOverview = 24,
+    FirstBranchItem = 100,
     FirstNewsChannel = 1000,  ///< a broker's information, and from `FirstChannelItem` its lists, 50 to a broker
     FirstChannelItem = 1100,
     Topics = 3000,
     FirstTopic = 3100,
     FirstCategory = 4000,
+    FirstClass = 5000,  ///< a category's classes, 50 to a category
     FirstRecord = 10000,
     FirstLink = 200000,
     FirstSearch = 300000,
@@ -63,6 +75,9 @@ public:
     void Build();
     /// Opens a node in the news view.
     void Open(int id);
+    /// Selects and opens the node of a function code of the information menus (`NewsFunction`); false when the
+    /// code names none.
+    bool SelectByFunctionCode(std::uint32_t code);
     /// The node of an id, or 0.
     HTREEITEM Find(int id) const;
     /// The nodes of the brokers' information, in their order.
@@ -83,6 +98,7 @@ protected:
 
 private:
     int SelectedId() const;
+    void OpenCategory(CVQInfoCenterSuperWnd& news, int id);
     void ShowMenu(HTREEITEM item, CPoint screenPoint);
     void AddMyLink();
     void EditMyLink(std::size_t index);

@@ -20,7 +20,11 @@ namespace tt::info {
 
 namespace {
 
-enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
+enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11, kClassBoxId = 6024 };
+constexpr std::string_view kAllClasses = "<所有信息>";
+/// The first command of each mode's tabs.
+constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kTopicTab = 18810;
+constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
@@ -76,20 +80,30 @@ int NewsTabs::OnCreate()
     ReadRegistSaveDataFromFrame();
     ApplyLook();
     m_tabs.onSelect = [this](int index) {
-        const TabItem* tab = m_tabs.GetTabItem(index);
-        if (tab && onEntry)
-            onEntry(tab->id == NewsCmd::SearchTab ? -1 : tab->id - NewsCmd::FirstTab);
+        if (onTab)
+            onTab(index >= 0 && index < std::ssize(m_shown) ? &m_shown[static_cast<std::size_t>(index)] : nullptr);
     };
     return CVQWnd::OnCreate();
 }
 
-void NewsTabs::SetTabs(const std::vector<InfoItem>& entries, int current)
+void NewsTabs::SetTabs(std::vector<NewsTab> tabs)
 {
+    m_shown = std::move(tabs);
     m_tabs.DelAllItem();
-    for (int entry = 0; entry < std::ssize(entries); ++entry)
-        m_tabs.AddTabItem({.text = entries[entry].title.str(), .id = static_cast<int>(NewsCmd::FirstTab) + entry});
+    for (const NewsTab& tab : m_shown)
+        m_tabs.AddTabItem({.text = tab.text, .id = static_cast<int>(tab.command)});
     m_tabs.AddTabItem({.text = "搜索", .id = NewsCmd::SearchTab});
-    m_tabs.SetCurSel(current);
+    m_tabs.SetCurSel(-1);
+    Invalidate();
+}
+
+void NewsTabs::SelectEntry(int entry, int node)
+{
+    const auto shows = [&](const NewsTab& tab) { return tab.entry == entry && (node < 0 || tab.node == node); };
+    auto found = std::ranges::find_if(m_shown, shows);
+    if (found == m_shown.end())
+        found = std::ranges::find(m_shown, entry, &NewsTab::entry);
+    m_tabs.SetCurSel(entry < 0 || found == m_shown.end() ? -1 : static_cast<int>(found - m_shown.begin()));
     Invalidate();
 }
 
@@ -191,6 +205,11 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    // The class box sits over the list's top right corner, shown for a category's list only.
+    if (!m_classBox.Create(&m_list, {}, kClassBoxId))
+        return -1;
+    m_classBox.ShowWindow(false);
+    m_classBox.onChange = [this] { SelectClass(m_classBox.GetCurSel()); };
     // Docked windows are shown as they are created; the strip and the navigation may be hidden by their looks.
     m_tabs.ApplyLook();
     m_navigation.ApplyLook();
@@ -198,11 +217,11 @@ int CVQInfoCenterSuperWnd::OnCreate()
     m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
     m_list.onSelect = [this](int line) { ShowCursorItem(line); };
     m_list.onActivate = [this](int line) { OpenItem(line); };
-    m_tabs.onEntry = [this](int entry) {
-        if (entry < 0)
+    m_tabs.onTab = [this](const NewsTab* tab) {
+        if (!tab)
             ShowSearchResults();
         else
-            ShowInfoPage(entry);
+            OnTab(*tab);
     };
     m_searchBar.onSearch = [this] { StartSearch(m_searchBar.Text(), m_searchBar.Refines()); };
     m_searchBar.onPause = [this] { PauseOrResume(); };
@@ -279,10 +298,76 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
         [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
 }
 
+void CVQInfoCenterSuperWnd::OnSize(CSize size)
+{
+    CVQView::OnSize(size);
+    PlaceClassBox();
+}
+
+void CVQInfoCenterSuperWnd::PlaceClassBox()
+{
+    const CRect list = m_list.GetClientRect();
+    m_classBox.MoveWindow({list.right - kClassBoxRight, list.top + 1, list.right - kClassBoxRight + kClassBoxWidth,
+                           list.top + 1 + kClassBoxHeight});
+}
+
+const std::vector<InfoItem>& CVQInfoCenterSuperWnd::ShownItems() const
+{
+    return m_classChosen ? m_classItems : m_levels[m_level].items;
+}
+
+void CVQInfoCenterSuperWnd::ShowClasses(const std::vector<std::string>& classes, int chosen)
+{
+    std::vector<std::string> entries{std::string(kAllClasses)};
+    entries.insert(entries.end(), classes.begin(), classes.end());
+    m_classBox.SetItems(entries);
+    PlaceClassBox();
+    m_classBox.ShowWindow(true);
+    SelectClass(std::clamp(chosen, 0, static_cast<int>(classes.size())));
+}
+
+void CVQInfoCenterSuperWnd::SelectClass(int entry)
+{
+    if (entry < 0 || entry >= m_classBox.GetCount() || m_level != 1)
+        return;
+    m_classBox.SetCurSel(entry);
+    m_classChosen = entry > 0;
+    // A class's list is titled by the class, the whole list by its category.
+    m_title = m_classChosen ? m_classBox.GetLBText(entry) : TabCaption();
+    SetVQViewTitle(m_title);
+    FillClassItems();
+    m_list.SetListDataPointer(ShownItems());
+    m_list.SetCursorLine(0);
+    ShowCursorItem(m_list.GetCursorLine());
+}
+
+void CVQInfoCenterSuperWnd::FillClassItems()
+{
+    m_classItems.clear();
+    if (!m_classChosen)
+        return;
+    // A category's items name their class in the first half of their second text.
+    const std::string chosen = m_classBox.GetLBText(m_classBox.GetCurSel());
+    std::ranges::copy_if(m_levels[1].items, std::back_inserter(m_classItems),
+                         [&](const InfoItem& item) { return item.Show() == chosen; });
+}
+
+void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text)
+{
+    m_level = 1;
+    m_levels[1] = {};
+    m_title = std::move(title);
+    ShowLevel(0);
+    m_content.ShowText(text);
+}
+
 void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
 {
     m_searchShown = false;
     m_searchBar.Show(false);
+    m_classBox.ShowWindow(false);
+    m_classChosen = false;
+    m_classItems.clear();
     m_list.SetListDataPointer(m_levels[m_level].items);
     m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
     SetVQViewTitle(m_title);
@@ -300,7 +385,7 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_level = 1;
     LoadLevel(false);
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
-    m_tabs.SetTabs(m_levels[0].items, -1);
+    RebuildCategoryTabs();
     ShowLevel(0);
 }
 
@@ -317,8 +402,83 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     m_title = top.items[entry].kind == kSecurityInfo
                   ? Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle)
                   : TabCaption();
-    m_tabs.SetTabs(top.items, entry);
+    RebuildCategoryTabs();
     ShowLevel(0);
+}
+
+void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
+{
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    const auto& entries = m_levels[0].items;
+    const int selection = m_serviceKind >= 0 ? -1 : m_levels[0].selection;
+    const int kind = selection >= 0 && selection < std::ssize(entries) ? entries[selection].kind : -1;
+    // By the kind of the chosen entry; any other keeps every entry of the menu as a tab.
+    TabMode mode = TabMode::Entries;
+    switch (kind) {
+    case kSecurityInfo: mode = TabMode::Security; break;
+    case kNewsSet: mode = TabMode::Branch; break;
+    case kMenuFile:
+    case kIndexMenuFile: mode = TabMode::MenuFile; break;
+    case kCategoryIndex: mode = TabMode::Categories; break;
+    case kTopicIndex: mode = TabMode::Topics; break;
+    default: break;
+    }
+    if (mode != m_tabMode) {
+        m_tabMode = mode;
+        std::vector<NewsTab> tabs;
+        const auto add = [&](std::string text, UINT command, int node, NewsMenu::Part part, int index) {
+            tabs.push_back({std::move(text), command, node, menu.Place(part, index)});
+        };
+        using Part = NewsMenu::Part;
+        switch (mode) {
+        case TabMode::Security:
+            add("个股信息检索", kSecurityTab, NodeId::SecuritySearch, Part::SecurityNews, 0);
+            add("最新资讯总览", kSecurityTab + 1, NodeId::LatestOverview, Part::SecurityNews, 0);
+            break;
+        case TabMode::Branch:
+            for (int g = 0; g < std::ssize(menu.newsSets); ++g)
+                add(menu.newsSets[g].title.str(), kBranchTab + g, NodeId::FirstBranchItem + g, Part::NewsSet, g);
+            break;
+        case TabMode::MenuFile:
+            for (int i = 0; i < std::ssize(menu.menuFileEntries); ++i)
+                add(menu.menuFileEntries[i].title.str(), kMenuFileTab + i, NodeId::FirstRecord + i, Part::MenuFile, i);
+            break;
+        case TabMode::Categories: {
+            const auto categories = menu.KindsOf(InfoDefRecord::kCategory);
+            for (int k = 0; k < std::ssize(categories); ++k)
+                add(categories[k].caption.str() + "频道", kCategoryTab + k, NodeId::FirstCategory + k, Part::Category,
+                    k);
+            break;
+        }
+        case TabMode::Topics: {
+            const auto topics = menu.KindsOf(InfoDefRecord::kTopic);
+            for (int j = 0; j < std::ssize(topics); ++j)
+                add(topics[j].caption.str() + "专题", kTopicTab + j, NodeId::FirstTopic + j, Part::Topic, j);
+            break;
+        }
+        default:
+            for (int entry = 0; entry < std::ssize(entries); ++entry)
+                tabs.push_back({entries[entry].title.str(), NewsCmd::FirstTab + entry, -1, entry});
+            break;
+        }
+        m_tabs.SetTabs(std::move(tabs));
+    }
+    const int overviewNode =
+        CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview ? NodeId::LatestOverview : -1;
+    m_tabs.SelectEntry(m_searchShown ? -1 : selection, mode == TabMode::Security ? overviewNode : -1);
+    if (m_searchShown)
+        m_tabs.SelectSearch();
+}
+
+void CVQInfoCenterSuperWnd::OnTab(const NewsTab& tab)
+{
+    // A tab of a node picks it in the navigation, which shows its entry.
+    if (tab.node >= 0 && m_navigation.Find(tab.node)) {
+        m_navigation.Tree().SelectItem(m_navigation.Find(tab.node), false);
+        m_navigation.Open(tab.node);
+    } else {
+        ShowInfoPage(tab.entry);
+    }
 }
 
 void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
@@ -377,6 +537,8 @@ void CVQInfoCenterSuperWnd::ShowSecurity(std::string_view market, std::string_vi
 
 void CVQInfoCenterSuperWnd::OnNewsFunction(const NewsRequest& request)
 {
+    if (request.function >= NewsFunction::FirstNavigation && request.function <= NewsFunction::LastNavigation)
+        m_navigation.SelectByFunctionCode(static_cast<std::uint32_t>(request.function));
     if (request.function == NewsFunction::SecurityNews && !request.code.empty()) {
         const auto stock = quotes::GetCodeInfo(request.code.view(), request.market.view());
         ShowSecurity(request.market.view(), request.code.view(), stock.name.view());
@@ -540,7 +702,8 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
     case kReloadInformation:
         // The menu may have changed: its entries are the tabs.
         m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
-        m_tabs.SetTabs(m_levels[0].items, m_searchShown ? m_tabs.Count() : m_levels[0].selection);
+        m_tabMode = TabMode::None;
+        RebuildCategoryTabs();
         [[fallthrough]];
     case quotes::FEED_NOTICE_DONE: {
         // A file has arrived: the level is read again, the cursor where it was.
@@ -548,11 +711,17 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
             return true;
         const int cursor = m_list.GetCursorLine();
         LoadLevel(false);
-        m_list.SetListDataPointer(m_levels[m_level].items);
+        FillClassItems();
+        m_list.SetListDataPointer(ShownItems());
         m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
         return true;
     }
-    default: return CVQView::OnVQProcessor(command, argument);
+    default:
+        if (command >= NewsCmd::FirstMenuEntry && command <= NewsCmd::LastMenuEntry) {
+            ShowInfoPage(static_cast<int>(command - NewsCmd::FirstMenuEntry));
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
     }
 }
 
@@ -616,6 +785,12 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
     modes.Add(NewsCmd::AutomaticContent, "自动").Check(mode == ContentMode::Automatic);
     modes.Add(NewsCmd::HtmlContent, "网页方式").Check(mode == ContentMode::Html);
     modes.Add(NewsCmd::TextContent, "文本方式").Check(mode == ContentMode::Text);
+    // Every entry of the news menu stays at hand, whichever tabs its kind shows.
+    CMenu& entries = menu.AddPopup("新闻资讯");
+    const auto& top = m_levels[0].items;
+    for (int entry = 0; entry < std::ssize(top) && NewsCmd::FirstMenuEntry + entry <= NewsCmd::LastMenuEntry; ++entry)
+        entries.Add(NewsCmd::FirstMenuEntry + entry, top[entry].title.view())
+            .Check(entry == m_levels[0].selection && m_serviceKind < 0);
     menu.Add(NewsCmd::Refresh, "刷新");
     menu.Add(NewsCmd::Back, "上一步");
     menu.AddSeparator();

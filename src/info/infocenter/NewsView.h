@@ -27,6 +27,8 @@ enum : UINT {
     AutomaticContent = 17447,
     HtmlContent = 17448,
     TextContent = 17449,
+    FirstMenuEntry = 18048,  ///< to `LastMenuEntry`: the entries of the news menu, in the view's menu
+    LastMenuEntry = 18248,
     FirstTab = 18560,
     SearchTab = 18760,
 };
@@ -34,10 +36,24 @@ enum : UINT {
 
 class CVQInfoCenterSuperWnd;
 
-/// The tabs above the list: one per entry of the news menu, and the search.
+/// A tab of the strip above the news list: it opens a node of the navigation, or else an entry of the news menu.
+struct NewsTab {
+    std::string text;
+    UINT command = 0;
+    int node = -1;
+    int entry = -1;  ///< the entry of the news menu that it shows
+};
+
+/// Which tabs the strip shows: those of the kind of the chosen entry of the menu, or every entry of it.
+enum class TabMode { None = -1, Security = 0, Branch = 1, MenuFile = 2, Categories = 3, Topics = 4, Entries = 9 };
+
+/// The tabs above the list, and the search after them.
 class NewsTabs : public CVQWnd {
 public:
-    void SetTabs(const std::vector<InfoItem>& entries, int current);
+    void SetTabs(std::vector<NewsTab> tabs);
+    /// Makes the tab that shows this entry (or the first that does) the current one; none with -1.
+    void SelectEntry(int entry, int node = -1);
+    const std::vector<NewsTab>& Shown() const { return m_shown; }
     void SelectSearch();
     std::string CurrentText() const;
     void SetSearchText(std::string_view text);
@@ -45,7 +61,7 @@ public:
     int Count() const { return m_tabs.GetItemCount(); }
     std::string TextOf(int index) const { return m_tabs.GetTabItemText(index); }
 
-    std::function<void(int entry)> onEntry;  ///< an entry of the menu; -1 the search
+    std::function<void(const NewsTab* tab)> onTab;  ///< a tab; none the search
     void OnSetVQWndDockSize() override;
 
     /// The strip's look, which it keeps: "标签样式" and "显示控制" of "F9信息".
@@ -61,6 +77,7 @@ protected:
 
 private:
     CDockViewTabCtrl m_tabs{this};
+    std::vector<NewsTab> m_shown;
 };
 
 /// The search field and its buttons.
@@ -98,6 +115,12 @@ public:
     void ShowInfoPage(int entry);
     /// Shows at level 1 the items of a kind of the information service, newest first.
     void ShowServiceKind(int kind);
+    /// A category's list: the class box offers "<所有信息>" and the category's classes, and shows one of them.
+    void ShowClasses(const std::vector<std::string>& classes, int chosen = 0);
+    /// Narrows the list to a class of the box; 0 shows the whole list again.
+    void SelectClass(int entry);
+    /// Shows an empty list of that title, and a text in place of an item.
+    void ShowNothing(std::string title, std::string_view text);
     /// Opens the item under the cursor: shows a text, or enters the next level.
     void OpenItem(int line);
     void Back();
@@ -111,6 +134,9 @@ public:
     ContentPane& Content() { return m_content; }
     CVQSelectList& List() { return m_list; }
     NewsTabs& Tabs() { return m_tabs; }
+    const CComboBox& ClassBox() const { return m_classBox; }
+    /// The items that the list shows: the level's, or those of the chosen class.
+    const std::vector<InfoItem>& ShownItems() const;
     CVQInfoCenterTreeView& Navigation() { return m_navigation; }
     const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
     /// Until the search's last results have been shown.
@@ -126,6 +152,7 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
+    void OnSize(CSize size) override;
     /// "正文显示方式", refresh and back.
     void OnContextMenu(CPoint screenPoint) override;
 
@@ -147,8 +174,18 @@ private:
     void OnSearchFound(const InfoItem& item);
     void OnSearchDone();
     std::string TabCaption() const;
+    /// The tabs follow the kind of the chosen entry: made again only when their mode changes.
+    void RebuildCategoryTabs();
+    void OnTab(const NewsTab& tab);
+    TabMode m_tabMode = TabMode::None;
+
+    void PlaceClassBox();
+    void FillClassItems();
 
     CVQSelectList m_list;
+    CComboBox m_classBox;
+    std::vector<InfoItem> m_classItems;  ///< the level's items of the chosen class
+    bool m_classChosen = false;
     NewsTabs m_tabs;
     SearchBar m_searchBar;
     ContentPane m_content;

@@ -53,6 +53,16 @@ bool StartsWizard(char character)
 
 }  // namespace
 
+const std::vector<ToolButton>& HongKongLanguageButtons()
+{
+    static const std::vector<ToolButton> buttons = {
+        {.id = kFirstLanguageButton, .caption = "简体", .tip = "以简体中文显示内容", .checkable = true},
+        {.id = kFirstLanguageButton + 1, .caption = "繁体", .tip = "以繁体字显示内容", .checkable = true},
+        {.id = kFirstLanguageButton + 2, .caption = "English", .tip = "Use English Code Display", .checkable = true},
+    };
+    return buttons;
+}
+
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
 {
     const auto read = [refresh](std::string_view stored) {
@@ -73,6 +83,9 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
     for (InfoItem& item : items) {
         item.kind = kTextDocument;
         item.group = 2;
+        // A mainland security's link to the exchange's news keeps the exchange's Big5 title.
+        if (security.market != "HK" && ToUpper(item.filePath.view()).find(kHongKongNewsFolder) != std::string::npos)
+            item.title = HongKongText(item.title.view());
     }
     return items;
 }
@@ -90,6 +103,8 @@ void CVQView_SeeMine::AddToolButtons()
 {
     CVQToolBar& bar = LoadToolBar();
     bar.AddButtons({std::begin(kToolButtons), std::end(kToolButtons)});
+    if (ViewMode() == Mode::HongKongNews)
+        bar.AddButtons(HongKongLanguageButtons());
     // In shared-data mode nothing is fetched, so nothing can be fetched again.
     bar.ShowButton(Refresh, !CVQInfoCenterResource::Instance().IsSharedDataMode());
 }
@@ -103,6 +118,25 @@ void CVQView_SeeMine::ShowDisplayMode()
     bar.SetButtonCheck(ToggleContent, settings.listContentShown != 0);
     for (const auto& [button, mode] : kModeButtons)
         bar.SetButtonCheck(button, mode == settings.listContentMode);
+}
+
+void CVQView_SeeMine::ShowConversion()
+{
+    if (ViewMode() != Mode::HongKongNews)
+        return;
+    const int conversion = CVQInfoCenterResource::Instance().Settings().hongKongConversion;
+    for (const ToolButton& button : HongKongLanguageButtons())
+        LoadToolBar().SetButtonCheck(button.id, static_cast<int>(button.id - kFirstLanguageButton) == conversion);
+}
+
+void CVQView_SeeMine::SetConversion(Big5Conversion conversion)
+{
+    if (ViewMode() != Mode::HongKongNews)
+        return;
+    CVQInfoCenterResource::Instance().Settings().hongKongConversion = static_cast<std::int32_t>(conversion);
+    ShowConversion();
+    Reload(false);
+    ShowItems(nullptr);
 }
 
 void CVQView_SeeMine::SetDisplayMode(ContentMode mode)
@@ -151,6 +185,9 @@ int CVQView_SeeMine::OnCreate()
         m_categories.SetTabs(titles, CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory);
     }
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
+    // The exchange publishes its Chinese texts in Big5.
+    m_content.SetBig5Texts(mode == Mode::HongKongNews);
+    ShowConversion();
     m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
     // The chart's information keys close the view that they opened.
     RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
@@ -170,8 +207,10 @@ void CVQView_SeeMine::OnShowWindow(bool shown)
         ReleaseRequests();
     CVQView::OnShowWindow(shown);
     // Another link view may have changed how the texts show.
-    if (shown)
+    if (shown) {
         ShowDisplayMode();
+        ShowConversion();
+    }
 }
 
 void CVQView_SeeMine::ReleaseRequests()
@@ -200,6 +239,10 @@ void CVQView_SeeMine::LoadHkNewsItems(bool refresh)
     if (local && refresh)
         (void)RemoveFile(*local);
     m_items = local && !refresh ? LoadNewsIndex(*local, kTextDocument) : std::vector<InfoItem>{};
+    for (InfoItem& item : m_items) {
+        item.title = HongKongText(item.title.view());
+        item.subText = HongKongText(item.subText.view());
+    }
     m_title = std::string(kHongKongNewsCategories[category].title);
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode())
         m_newsRequest = quotes::RequestFileIfNewer(GetSafeHwnd(), m_newsRequest, Format("HK:%s", index));
@@ -345,6 +388,14 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
         SetDisplayMode(std::ranges::find(kModeButtons, command, &std::pair<UINT, ContentMode>::first)->second);
         return true;
     case CVQWnd_SeeMineTab::kShowCategory: ShowCategory(argument.Int()); return true;
+    case FirstConversion:
+    case FirstConversion + 1:
+    case FirstConversion + 2: SetConversion(static_cast<Big5Conversion>(command - FirstConversion)); return true;
+    case kFirstLanguageButton:
+    case kFirstLanguageButton + 1:
+    case kFirstLanguageButton + 2:
+        SetConversion(static_cast<Big5Conversion>(command - kFirstLanguageButton));
+        return true;
     case SettingsButton:
     case kSettingsCommand: m_content.ActivePropertyPage(); return true;
     case BroadcastSettings: {

@@ -5,6 +5,7 @@
 // one's text.
 
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
 #include "info/infocenter/NewsLevels.h"
@@ -12,6 +13,9 @@
 #include "info/infocenter/api/InfoCommands.h"
 
 namespace tt::info {
+
+/// Where the exchange's news lies among the information files (upper case): its texts are Big5.
+inline constexpr std::string_view kHongKongNewsFolder = "\\BASEDATA\\INFO\\HKNW";
 
 /// The information linked to a security: its link file, then the items of its information titles that name another
 /// file. With `refresh` the local copies are deleted instead, and nothing is read.
@@ -28,6 +32,11 @@ inline constexpr HongKongNewsCategory kHongKongNewsCategories[] = {
     {"Exchange News", "..\\news\\hk\\HKNEWS_N.hni"},
 };
 
+/// The Hong Kong views' buttons "简体", "繁体" and "English", from this id on: the exchange's news converts its Big5
+/// texts by them, the company view chooses its pages' language.
+inline constexpr UINT kFirstLanguageButton = 32775;
+const std::vector<ToolButton>& HongKongLanguageButtons();
+
 class CVQView_SeeMine : public CVQView {
 public:
     enum Command : UINT {
@@ -42,6 +51,7 @@ public:
         AutomaticButton = 32774,
         SettingsButton = 32837,
         FirstModeCommand = 17447,  ///< the modes in their order: automatic, page, text
+        FirstConversion = 17541,   ///< the exchange's news: the Big5 conversions in their order
     };
     enum class Mode { Links, Today, HongKongNews };
 
@@ -56,6 +66,8 @@ public:
     void ToggleContentShown();
     /// The Hong Kong news: lists a category, which the user's settings keep.
     void ShowCategory(int category);
+    /// The Hong Kong news: shows the Big5 texts converted as chosen, for all the views that show them.
+    void SetConversion(Big5Conversion conversion);
     /// 4071: reads the day's broadcasts again and puts the cursor on this one, which is added when it is not there.
     void ShowBroadcast(const InfoItem& item);
     /// 4070: follows a security.
@@ -91,6 +103,7 @@ private:
     void ReleaseRequests();
     void AddToolButtons();
     void ShowDisplayMode();
+    void ShowConversion();
 
     CVQSelectList m_list;
     ContentPane m_content;

@@ -68,6 +68,9 @@ struct ChannelName {
 };
 static_assert(sizeof(ChannelName) == 80);
 
+/// How the Hong Kong exchange's Big5 texts show: in simplified characters, in traditional ones, or as they came.
+enum class Big5Conversion : std::int32_t { Simplified = 0, Traditional = 1, None = 2 };
+
 struct InfoSettings {
     FontSetting treeFont{12};
     COLORREF treeBack = 0xFFFFFF, treeText = 0x000000;
@@ -101,7 +104,8 @@ struct InfoSettings {
     std::int32_t ownCodes = 0;
     std::int32_t compactMarks = 1;
     MonitorLook monitor;
-    std::int32_t hongKongConversion = 1, hongKongLanguage = 1, hongKongNewsCategory = 0;
+    std::int32_t hongKongConversion = static_cast<std::int32_t>(Big5Conversion::Traditional), hongKongLanguage = 1,
+                 hongKongNewsCategory = 0;
     std::int32_t kLineHover = 0, intradayHover = 0;
 
     /// Registers every block of the settings file on the channel.

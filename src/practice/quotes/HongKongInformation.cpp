@@ -1,6 +1,8 @@
-// What the practice server publishes about Hong Kong: the A+H table, the exchange's news in its three categories,
-// the company pages that it keeps of the company-information site, and the list of information sources.
+// What the practice server publishes about Hong Kong: the A+H table, the exchange's news in its three categories (the
+// Chinese ones in Big5, as the exchange gives them), the company pages that it keeps of the company-information site,
+// and the list of information sources.
 
+#include "base/Chinese.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/TableFile.h"
@@ -89,6 +91,11 @@ void OfferNewsCategory(PracticeFolder& folder, const Market& market, const NewsC
     const std::vector<int> companies = StocksOf(market, Exchange::HongKong);
     std::vector<feed::VQNEWSINDEX_RECORD> records;
     const auto add = [&](int date, int time, std::string title, std::string text) {
+        // The exchange publishes its Chinese notices in traditional characters, in Big5.
+        if (!category.english) {
+            title = ToBig5(ChnCode_GBtoBIG5(title));
+            text = ToBig5(ChnCode_GBtoBIG5(text));
+        }
         feed::VQNEWSINDEX_RECORD record{.date = date,
                                         .time = time,
                                         .size = static_cast<std::int32_t>(text.size()),

@@ -28,7 +28,24 @@ enum Folder : std::uint32_t { kShenzhenTexts = 1, kShanghaiTexts = 2, kMarketTex
 constexpr std::string_view kMarketTextFile = "news\\market\\info.txt";
 
 /// The kinds of "InfoDef.rep".
-enum KindId : std::int32_t { kNotices = 1, kMarketNews = 2, kReportsTopic = 101, kQuarterlies = 201 };
+enum KindId : std::int32_t {
+    kNotices = 1,
+    kMarketNews = 2,
+    kReportsTopic = 101,
+    kQuarterlies = 201,
+    kSuspensions = 301,
+    kDistributions = 302
+};
+
+/// The classes of the companies' notices, by a word of their titles: a notice's record names its class.
+struct NoticeClass {
+    KindId id;
+    std::string_view caption, word;
+};
+constexpr NoticeClass kNoticeClasses[] = {
+    {kSuspensions, "停牌公告", "停牌"},
+    {kDistributions, "分配公告", "分派"},
+};
 
 std::string MarketFolder(const Security& security)
 {
@@ -150,8 +167,17 @@ Bytes KindTable()
          .flags = 1,
          .order = 4},
     };
-    const TitleFileHead head{.recordSize = sizeof(info::InfoDefRecord), .recordCount = std::size(kinds)};
-    return feed::MakeBody(head, BytesOfAll(kinds));
+    std::vector<info::InfoDefRecord> all(std::begin(kinds), std::end(kinds));
+    for (const NoticeClass& each : kNoticeClasses)
+        all.push_back({.parentId = kNotices,
+                       .kindClass = info::InfoDefRecord::kSubCategory,
+                       .id = each.id,
+                       .caption = each.caption,
+                       .flags = 1,
+                       .order = static_cast<std::uint8_t>(all.size() + 1)});
+    const TitleFileHead head{.recordSize = sizeof(info::InfoDefRecord),
+                             .recordCount = static_cast<std::uint32_t>(all.size())};
+    return feed::MakeBody(head, BytesOfAll(all));
 }
 
 Bytes TextBytes(std::string_view text)
@@ -273,6 +299,15 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
         const TitleRecord record = ToRecord(placed, ++serial);
         const InfoText& info = *placed.info;
         (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
+        if (info.security >= 0 && !info.report) {
+            const auto noticeClass = std::ranges::find_if(kNoticeClasses, [&](const NoticeClass& each) {
+                return info.title.find(each.word) != std::string::npos;
+            });
+            if (noticeClass != std::end(kNoticeClasses)) {
+                notices.back().text1 = noticeClass->caption;
+                notices.back().checksum = Crc32(BytesOf(notices.back()).subspan(offsetof(TitleRecord, date)));
+            }
+        }
         latest.push_back(record);
         // The headlines that a ticker scrolls name their source.
         TitleRecord& headline = headlines.emplace_back(record);

@@ -243,17 +243,37 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     EXPECT_NE(settings.showExRights, exRightsShown);
     list->OnVQProcessor(CVQKrvNowCursor_MineList::ToggleExRights, {});
 
-    // An ex-rights event only tells; a diary entry opens in the diary, with the key of the key mode.
+    // An ex-rights event only tells; the key of the key mode brings the browse view up with a diary entry, and the
+    // menu's entry opens it in the diary.
     settings.keyMode = 0;
     HideVQView(*FindVQView(kDiaryViewId));
+    HideVQView(*ActiveVQView(kBrowseViewId));
     list->SetFocus();
     list->SetCursorLine(0);
     Press(VK_RETURN);
-    EXPECT_FALSE(FindVQView(kDiaryViewId)->IsWindowVisible());
+    StepTimers(100);
+    EXPECT_FALSE(FindVQView(kBrowseViewId)->IsWindowVisible());
     list->SetCursorLine(2);
     Press(VK_RETURN);
+    auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+    ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title.view() == "看多"; }));
+    EXPECT_TRUE(browse->IsWindowVisible());
+    EXPECT_FALSE(FindVQView(kDiaryViewId)->IsWindowVisible());
+    list->OnVQProcessor(CVQKrvNowCursor_MineList::OpenLinkView, {});
     ASSERT_TRUE(WaitUntil([] { return GetActiveVQView() == FindVQView(kDiaryViewId); }));
     EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "看多");
+    // A double click browses the line's item too, and leaves the diary as it is.
+    HideVQView(*browse);
+    DoubleClick(*list, list->GetItemRect(1).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title.view() == "公告"; }));
+    EXPECT_TRUE(browse->IsWindowVisible());
+    EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "看多");
+    // A list of one item browses it on a click.
+    HideVQView(*browse);
+    list->ShowItems({ToListItem(diaryItem)}, {"SZ", "000001"}, Context::KLine,
+                    terminal.Frame().ClientToScreen({300, 300}));
+    Click(*list, list->GetItemRect(0).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return browse->IsWindowVisible() && browse->Current()->title.view() == "看多"; }));
     list->SetFocus();
     Press(VK_ESCAPE);
     EXPECT_FALSE(list->IsWindowVisible());

@@ -3,9 +3,11 @@
 
 #include "info/infocenter/api/HongKongViews.h"
 #include "BroadcastPackets.h"
+#include "base/Chinese.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -208,15 +210,31 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     auto* news = Make<CVQView_HKNews>(kHongKongNewsTemplate);
     ASSERT_TRUE(news);
     EXPECT_TRUE(news->HasCategoryTabs());
+    // The exchange's Big5 texts read in simplified characters.
+    news->OnVQProcessor(CVQView_SeeMine::FirstConversion, {});
     ASSERT_TRUE(WaitUntil([&] { return !news->Items().empty(); }, 20000));
     const std::string name = quotes::GetQuoteByCode("00001", "HK")->name.str();
-    EXPECT_TRUE(std::ranges::any_of(news->Items(), [&](const InfoItem& item) {
-        return item.title.view().starts_with(name);
-    })) << news->Items().front().title;
+    const auto titled = [&](std::string_view start) {
+        return std::ranges::any_of(news->Items(),
+                                   [&](const InfoItem& item) { return item.title.view().starts_with(start); });
+    };
+    EXPECT_TRUE(titled(name)) << news->Items().front().title;
     // The newest comes first, and its text is the server's.
     EXPECT_GE(news->Items().front().date, news->Items().back().date);
     news->List().SetCursorLine(0);
     ASSERT_TRUE(WaitUntil([&] { return news->Content().Text().find("股份代号") != std::string::npos; }, 20000));
+
+    // In traditional characters, or as the exchange sent them.
+    const std::string traditional = ChnCode_GBtoBIG5(name);
+    ASSERT_NE(traditional, name);
+    news->OnVQProcessor(kFirstLanguageButton + 1, {});
+    EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().hongKongConversion, 1);
+    EXPECT_TRUE(titled(traditional)) << news->Items().front().title;
+    EXPECT_NE(news->Content().Text().find("股份代號"), std::string::npos) << news->Content().Text();
+    news->OnVQProcessor(kFirstLanguageButton + 2, {});
+    EXPECT_TRUE(titled(ToBig5(traditional))) << news->Items().front().title;
+    news->OnVQProcessor(CVQView_SeeMine::FirstConversion, {});
+    EXPECT_TRUE(titled(name));
 
     Snapshot(*news, "hk-news");
     // A security handed to the view puts the cursor on its first item.

@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -581,18 +582,26 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     // It opens below the point when it fits there, above it when not.
     EXPECT_TRUE(placed.top == 150 || placed.bottom == 130);
 
-    // An item opens in the link view, the cursor on it.
+    // The key brings the browse view up with an item; with the key mode Ctrl+Enter, Enter alone does nothing.
     const int line = static_cast<int>(list->Shown().size()) - 1;
     list->SetCursorLine(line);
     const InfoItem chosen = *list->GetSelectedData<InfoItem>();
-    // With the key mode Ctrl+Enter, Enter alone opens nothing.
     list->OnVQProcessor(CVQKrvPrice_MineList::CtrlEnterOpens, {});
+    if (CVQView* shown = FindVQView(kBrowseViewId))
+        HideVQView(*shown);
     list->SetFocus();
     Press(VK_RETURN);
     StepTimers(100);
     const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
-    EXPECT_FALSE(active(kInfoLinkViewId));
+    EXPECT_FALSE(active(kBrowseViewId));
     Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kBrowseViewId); }));
+    auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+    ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title == chosen.title; }));
+    EXPECT_FALSE(active(kInfoLinkViewId));
+
+    // The menu's entry opens it in the link view, the cursor on it.
+    list->OnVQProcessor(CVQKrvPrice_MineList::OpenLinkView, {});
     ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
     auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
@@ -695,6 +704,116 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     EXPECT_EQ(news.ListTitle(), "公司研究");
     news.Navigation().Open(NodeId::FirstNewsChannel);
     EXPECT_EQ(news.ListTitle(), "晨会纪要");
+}
+
+TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClassesNarrowItsList)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("财经要闻") >= 0 && EntryOf("公司公告") >= 0 && IsServerMode(); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    CVQInfoCenterTreeView& tree = news.Navigation();
+    // The branch that an information service serves shows its own information: the news sets.
+    ASSERT_TRUE(WaitUntil([&] { return tree.Find(NodeId::Branch) != HTREEITEM{}; }));
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Find(NodeId::Branch)), "营业部信息");
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Find(NodeId::FirstBranchItem)), "财经要闻");
+
+    // Each code selects its node, which opens its list; a broker's node opens its first list.
+    const struct {
+        std::uint32_t code;
+        std::string_view node, title;
+    } selected[] = {
+        {0x400384, "财经要闻", "财经要闻"}, {0x4006A4 + 1, "公司公告", "公司公告"}, {0x400708, "定期报告", "定期报告"},
+        {0x40076C, "0000101", "晨会纪要"},  {0x40076C + 1, "公司研究", "公司研究"},
+    };
+    for (const auto& [code, node, title] : selected) {
+        ShowNews({.function = static_cast<NewsFunction>(code)});
+        EXPECT_EQ(news.ListTitle(), title) << std::hex << code;
+        EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), node) << std::hex << code;
+    }
+    // A twenty-first broker, or a link that is not there, selects nothing.
+    EXPECT_FALSE(tree.SelectByFunctionCode(0x40076C + 50 * kMostNewsChannels));
+    EXPECT_FALSE(tree.SelectByFunctionCode(0x40044D + 7));
+    EXPECT_EQ(news.ListTitle(), "公司研究");
+    EXPECT_TRUE(tree.SelectByFunctionCode(0x40000C));
+    EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), "最新资讯总览");
+
+    // A category's list offers its classes; a class narrows it, "<所有信息>" shows it whole again.
+    ShowNews({.function = static_cast<NewsFunction>(0x4006A4 + 1)});
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    ASSERT_TRUE(news.ClassBox().IsWindowVisible());
+    ASSERT_EQ(news.ClassBox().GetCount(), 3);
+    EXPECT_EQ(news.ClassBox().GetLBText(0), "<所有信息>");
+    EXPECT_EQ(news.ClassBox().GetLBText(2), "分配公告");
+    tree.Open(NodeId::FirstClass + kMostClasses * 1 + 1);
+    EXPECT_EQ(news.ClassBox().GetCurSel(), 2);
+    EXPECT_EQ(news.ListTitle(), "分配公告");
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(news, std::filesystem::path(folder) / "news-classes.png");
+    ASSERT_FALSE(news.ShownItems().empty());
+    EXPECT_LT(news.ShownItems().size(), news.LevelItems().size());
+    for (const InfoItem& item : news.ShownItems())
+        EXPECT_NE(item.title.view().find("分派"), std::string_view::npos) << item.title;
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.ShownItems()));
+    news.SelectClass(0);
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    // Another page hides the box.
+    tree.Open(NodeId::FirstTopic);
+    EXPECT_FALSE(news.ClassBox().IsWindowVisible());
+
+    // A topic or category that the kinds do not have shows an empty list and says so.
+    tree.Open(NodeId::FirstTopic + 40);
+    EXPECT_EQ(news.ListTitle(), "专题检索");
+    EXPECT_TRUE(news.LevelItems().empty());
+    EXPECT_NE(news.Content().Text().find("没有该专题检索内容"), std::string::npos);
+    tree.Open(NodeId::FirstCategory + 40);
+    EXPECT_EQ(news.ListTitle(), "信息频道");
+    EXPECT_NE(news.Content().Text().find("没有该信息频道内容"), std::string::npos);
+}
+
+TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(
+        WaitUntil([] { return EntryOf("财经要闻") >= 0 && EntryOf("公司公告") >= 0 && EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const NewsTab& tab : news.Tabs().Shown())
+            shown.push_back(tab.text);
+        return shown;
+    };
+    using Texts = std::vector<std::string>;
+    news.ShowInfoPage(EntryOf("公司公告"));
+    EXPECT_EQ(texts(), (Texts{"市场资讯频道", "公司公告频道"}));
+    EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
+    news.ShowInfoPage(EntryOf("定期报告"));
+    EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
+    EXPECT_EQ(news.Tabs().CurrentText(), "市场快讯");
+    news.ShowInfoPage(EntryOf("财经要闻"));
+    EXPECT_EQ(texts(), (Texts{"财经要闻"}));
+    news.ShowInfoPage(0);
+    EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // An entry of another kind keeps every entry of the menu as a tab.
+    news.ShowInfoPage(EntryOf("今日提示"));
+    EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
+    EXPECT_EQ(news.Tabs().CurrentText(), "今日提示");
+
+    // A tab picks its node in the navigation, which shows its entry.
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
+    news.ShowInfoPage(0);
+    news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    EXPECT_EQ(news.Tabs().CurrentText(), "最新资讯总览");
+    // The view's menu holds every entry of the news menu.
+    news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
+    EXPECT_EQ(news.ListTitle(), "定期报告");
+    EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)

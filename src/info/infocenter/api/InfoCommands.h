@@ -131,8 +131,14 @@ inline constexpr TypedCommand<void(int)> SetCurrentKind{kResourceName, MINE_SET_
 inline constexpr TypedCommand<void()> ToggleMonitor{kResourceName, MINE_TOGGLE_MONITOR};
 inline constexpr TypedCommand<bool()> IsMonitorVisible{kResourceName, MINE_IS_MONITOR_VISIBLE};
 
-/// What `ShowNews` asks of the news view.
-enum class NewsFunction : std::uint32_t { News = 32332, SecurityNews = 32301 };
+/// What `ShowNews` asks of the news view: the news, a security's, or a function code of the information menus from
+/// `FirstNavigation` to `LastNavigation`, which selects a node of the view's navigation.
+enum class NewsFunction : std::uint32_t {
+    News = 32332,
+    SecurityNews = 32301,
+    FirstNavigation = 0x400000,
+    LastNavigation = 0x4FFFFF
+};
 /// Opens the news view; with a security, on its information.
 struct NewsRequest {
     NewsFunction function = NewsFunction::News;

@@ -28,10 +28,7 @@ constexpr std::string_view kHongKong = "HK";
 
 enum WindowId : int { PagesWindow = 1, TabWindow = 2, HtmlWindow = 1, DayWindow = 3 };
 
-const ToolButton kToolButtons[] = {
-    {.id = SimplifiedButton, .caption = "简体", .tip = "以简体中文显示内容", .checkable = true},
-    {.id = SimplifiedButton + 1, .caption = "繁体", .tip = "以繁体字显示内容", .checkable = true},
-    {.id = SimplifiedButton + 2, .caption = "English", .tip = "Use English Code Display", .checkable = true},
+const ToolButton kRefreshButtons[] = {
     {},
     {.id = RefreshPages, .caption = "刷新(&F)", .tip = "刷新内容"},
 };
@@ -146,7 +143,8 @@ int CVQView_HKBase::OnCreate()
 {
     if (CVQView::OnCreate() != 0)
         return -1;
-    LoadToolBar().AddButtons({std::begin(kToolButtons), std::end(kToolButtons)});
+    LoadToolBar().AddButtons(HongKongLanguageButtons());
+    LoadToolBar().AddButtons({std::begin(kRefreshButtons), std::end(kRefreshButtons)});
     if (!m_pagesArea.CreateDocked("Pages", *this, PagesWindow) || !m_tabs.CreateDocked("Tab", *this, TabWindow))
         return -1;
     DockVQWnd(m_tabs, &m_pagesArea, DockSide::Top, 0.2f);

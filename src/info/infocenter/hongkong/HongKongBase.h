@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "info/infocenter/SeeMine.h"
 #include "info/infocenter/SeeMineTab.h"
 #include "info/infocenter/hongkong/CompanyPages.h"
 #include "quotes/hub/api/Requests.h"
@@ -14,8 +15,8 @@ namespace tt::info {
 
 /// The commands of the company view and of its windows.
 enum HongKongBaseCommand : UINT {
-    SimplifiedPages = 17541,   ///< to 17543, by the page language
-    SimplifiedButton = 32775,  ///< to 32777
+    SimplifiedPages = 17541,                  ///< to 17543, by the page language
+    SimplifiedButton = kFirstLanguageButton,  ///< to 32777
     RefreshPages = 32809,
     ShowPageTab = 18018,  ///< the tab in the argument
     RefreshDays = 2097261,
