@@ -37,6 +37,7 @@ struct ExternDrawPane {
     int pane = 0;
     bool mainPane = false;  ///< the pane of the price bars
     CRect chart;            ///< the drawing area, in the pane's coordinates
+    CPoint screenOrigin;    ///< where the pane's coordinates begin on the screen
     std::span<const analysisdata> bars;
     std::span<const BaseData_FP> exRights;  ///< the security's dividends and share changes, by date
     int firstItem = 0, endItem = 0;         ///< the visible bars: [firstItem, endItem)
@@ -57,6 +58,8 @@ public:
     virtual std::pair<std::string, CRect> ExternDraw_TipAt(int pane, CPoint point) const = 0;
     /// A double click at a point of a pane; true when it opened a mark.
     virtual bool ExternDraw_DoubleClick(int pane, CPoint point) = 0;
+    /// The chart's cursor stands on a bar (`item` may be one past the last bar), or has left the chart.
+    virtual void ExternDraw_CursorAt(int /*item*/, bool /*shown*/) {}
     /// Whether the marks are switched on; the chart asks before each paint.
     virtual bool ExternDraw_IsShown() const { return true; }
 };

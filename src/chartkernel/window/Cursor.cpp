@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartRelated.h"
+#include "chartkernel/api/ExternDraw.h"
 #include "chartkernel/axes/DateAxis.h"
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/panes/StatisticBox.h"
@@ -293,6 +294,8 @@ void CVQWndPLXBaseChart::AfterCursorDrawn()
     m_nLastCursorState = m_KChartStatus.cursorShown;
     OnSynchroChart();
     SynchroExternImportVQWnd();
+    if (CVQExternDraw* overlay = ExternDraw())
+        overlay->ExternDraw_CursorAt(m_KChartStatus.cursorItem, m_KChartStatus.IsCursorShown());
     SetKDataListCursor();
 }
 

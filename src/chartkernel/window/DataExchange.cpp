@@ -180,7 +180,7 @@ void CVQWndPLXBaseChart::SynchroExternImportVQWnd()
     publish("K线数据周期", set.period, set.nMinutes);
     publish("K线数据", ctrl.bars.data(), ctrl.count);
     publish("股本资料", ctrl.capital.data(), ctrl.count);
-    publish("光标位置数据项", status.cursorItem);
+    publish("光标位置数据项", status.cursorItem, status.IsCursorShown());
     publish("分红配股", ctrl.events.data(), ctrl.events.size());
     publish("光标位置价格", status.cursorPane == m_nMainKLinePane ? &status.cursorValue : nullptr);
     publish("K线坐标类型", !line ? 0 : line->IsPercentScale() ? 2 : line->IsLogScale(), line && line->IsReversed());

@@ -70,6 +70,7 @@ void CVQWndPLXBaseChart::DrawExternData(CVQWndChartLine& pane, CDC& dc)
         .pane = pane.PaneNumber(),
         .mainPane = main == m_pMainKLine,
         .chart = pane.ChartRect(),
+        .screenOrigin = pane.ClientToScreen({}),
         .bars = m_KChartCtrl.Bars(),
         .exRights = m_KChartCtrl.events,
         .firstItem = std::max(status.firstItem, 0),

@@ -77,8 +77,16 @@ struct MoneyFlow {
     std::array<double, 4> sold{};
 };
 
+/// The flow of one day.
+struct DayMoneyFlow {
+    int date = 0;
+    MoneyFlow flow;
+};
+
 struct MoneyFlowRequest : Subject {
     std::function<void(const MoneyFlow&)> answer;
+    /// In place of `answer`: every day of the range on its own, oldest first.
+    std::function<void(const std::vector<DayMoneyFlow>&)> days = {};
 };
 
 /// Today's flow so far, and that of the days from `firstDate` to `lastDate`.

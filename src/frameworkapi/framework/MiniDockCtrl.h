@@ -68,6 +68,9 @@ public:
 
     /// Says which class the area creates for a window id.
     void AddVQWndTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass);
+    /// The same for a window that a plug-in registered under `templateName` (`RegistVQWndTemplate`); false when none
+    /// is, and the area then has no window of that id.
+    bool AddVQWndTemplate(int id, std::string_view caption, std::string_view templateName);
     void AddVQWndDockMode(VQVIEW_MODEDEFINE mode);
     int GetDockModeCount() const;
     /// Destroys the windows that the mode lacks, creates its own and calls `OnDynVQWndCreateAfter`. It may be called

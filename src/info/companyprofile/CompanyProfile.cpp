@@ -3,8 +3,11 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundHoldView.h"
+#include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/api/FundFiles.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
 
@@ -18,11 +21,23 @@ constexpr std::string_view kStudio = "资讯";
 constexpr MenuRow kStockRows[] = {
     {kSectionCommandBase + SectionNo::Summary, "最新摘要"},
     {kSectionCommandBase + SectionNo::TopHolders, "十大股东"},
+    {kSectionCommandBase + SectionNo::HoldingFunds, "持仓基金"},
     {kSectionCommandBase + SectionNo::Dividends, "分配和变更"},
     {},
-    {kSectionCommandBase + 351, "利润表"},
-    {kSectionCommandBase + SectionNo::ShareCapital, "股本结构"},
-    {kSectionCommandBase + SectionNo::CompanyBrief, "公司简况"},
+    {kSectionCommandBase + SectionNo::FirstHistory, "历年数据对比"},
+    {kSectionCommandBase + SectionNo::FirstCrossSection, "横向对比"},
+};
+
+constexpr UINT FundRankingCommand(int kind)
+{
+    return MenuId::FirstFundRanking + static_cast<UINT>(kind - FundHoldingStatistics);
+}
+
+constexpr MenuRow kFundRankingRows[] = {
+    {FundRankingCommand(HeaviestHoldings), "基金重仓排行"},
+    {FundRankingCommand(FundsBuying), "基金买入排行"},
+    {FundRankingCommand(FundsSelling), "基金卖出排行"},
+    {FundRankingCommand(IndustryHoldings), "持仓行业统计"},
 };
 
 constexpr MenuRow kInfoMarkRows[] = {
@@ -44,6 +59,10 @@ CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode)
     menu.AddSeparator();
     menu.AddPopup("股票基本分析").Add(kStockRows);
     menu.AddSeparator();
+    menu.AddPopup("基金持股统计").Add(kFundRankingRows);
+    menu.AddSeparator();
+    menu.Add(MenuId::HolderSearch, "十大股东搜索");
+    menu.AddSeparator();
     CMenu& settings = menu.AddPopup("信息设置");
     settings.Add(kInfoMarkRows);
     for (int mark = 0; mark < kInfoMarks; ++mark)
@@ -52,11 +71,19 @@ CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode)
     return menu;
 }
 
-void OpenProfile(int section)
+void OpenProfile(int section, std::string_view market, std::string_view code)
 {
     auto* view = dynamic_cast<CVQView_BaseView*>(ActiveVQView(kProfileViewId));
-    if (view && section != 0)
+    if (view && !code.empty())
+        view->ShowSecurity(market, code, section);
+    else if (view && section != 0)
         view->ShowSection(section);
+}
+
+void OpenFundRanking(std::uint32_t command)
+{
+    if (auto* view = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId)))
+        view->OnMenuReportKind(command);
 }
 
 void CVQResource_CompanyProfile::OnInitResource()
@@ -64,6 +91,16 @@ void CVQResource_CompanyProfile::OnInitResource()
     LoadDockView({.id = kProfileViewId,
                   .title = "基本分析",
                   .viewClass = RuntimeClassOf<CVQView_BaseView>(),
+                  .place = DockPlace::Tab,
+                  .size = {900, 620}});
+    LoadDockView({.id = kHolderSearchViewId,
+                  .title = "十大股东搜索",
+                  .viewClass = RuntimeClassOf<CVQView_10Holder>(),
+                  .place = DockPlace::Bottom,
+                  .size = {900, 300}});
+    LoadDockView({.id = kFundHoldViewId,
+                  .title = "基金持股统计",
+                  .viewClass = RuntimeClassOf<CVQView_FundHoldView>(),
                   .place = DockPlace::Tab,
                   .size = {900, 620}});
     AddResourceAppStudioMenu(kResourceName, kStudio);
@@ -86,6 +123,10 @@ void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
         info::ShowNews({});
     else if (command == MenuId::Profile)
         OpenProfile(0);
+    else if (command == MenuId::HolderSearch)
+        ActiveVQView(kHolderSearchViewId);
+    else if (command >= MenuId::FirstFundRanking && command < MenuId::EndFundRanking)
+        OpenFundRanking(command);
     else if (command >= MenuId::FirstInfoMark && command < MenuId::FirstInfoMark + kInfoMarks)
         info::ToggleViewFlag(static_cast<int>(command - MenuId::FirstInfoMark) + 1);
     else if (command == MenuId::KeyEnter || command == MenuId::KeyCtrlEnter)

@@ -3,6 +3,7 @@
 // The resource of the company information browser: its view and the studio menu "资讯".
 
 #include "frameworkapi/framework/Resource.h"
+#include "info/companyprofile/api/FundFiles.h"
 
 namespace tt::profile {
 
@@ -20,9 +21,12 @@ namespace MenuId {
 enum : std::uint32_t {
     News = 0x400000,
     Profile = 0x400001,
+    HolderSearch = 0x400006,
     FirstInfoMark = 0x40003D,  ///< six chart marks of the information module follow
     KeyEnter = 0x400043,
     KeyCtrlEnter = 0x400044,
+    FirstFundRanking = kFirstRankingCommand,  ///< + a ranking's kind - 700
+    EndFundRanking = kEndRankingCommand,
     First = 0x400000,
     Last = 0x4FFFFF,
 };
@@ -31,7 +35,10 @@ enum : std::uint32_t {
 /// Builds the menu "资讯" from the information module's switches.
 CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode);
 
-/// Opens the browser, activated, on `section` (0: the one it is on) of the current security.
-void OpenProfile(int section);
+/// Opens the browser, activated, on `section` (0: the one it is on) of the current security, or of the one named.
+void OpenProfile(int section, std::string_view market = {}, std::string_view code = {});
+
+/// Opens the fund holding statistics on the ranking of a studio menu command.
+void OpenFundRanking(std::uint32_t command);
 
 }  // namespace tt::profile

@@ -1,9 +1,11 @@
 #include "info/companyprofile/Pages.h"
 
 #include "base/Format.h"
+#include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/Templates.h"
 
 #include <algorithm>
 
@@ -43,76 +45,25 @@ double SharesAt(const std::vector<BaseData_BB>& reports, int date)
     return report ? report->items[ReportItem::TotalShares] * kTenThousand : 0;
 }
 
-/// A statement's rows: a name and the report item that holds it, in ten thousand yuan.
-struct StatementRow {
-    std::string_view name;
-    int item;
-};
+}  // namespace
 
-constexpr StatementRow kIncomeRows[] = {
-    {"主营业务收入(万元)", ReportItem::MainIncome},
-    {"主营业务利润(万元)", ReportItem::MainProfit},
-    {"净利润(万元)", ReportItem::NetProfit},
-};
-constexpr StatementRow kBalanceRows[] = {
-    {"总资产(万元)", ReportItem::TotalAssets},
-    {"股东权益(万元)", ReportItem::Equity},
-};
-constexpr StatementRow kCashFlowRows[] = {
-    {"经营活动现金流量净额(万元)", ReportItem::OperatingCashFlow},
-};
+namespace {
 
-void StatementTable(HtmlPage& page, const std::vector<BaseData_BB>& reports, std::span<const StatementRow> rows)
+/// The dates as links that show the page at each, the shown one in brackets; the shown one is `date` when it is among
+/// them, else the first.
+int ChooseDate(HtmlPage& page, std::string_view label, const std::vector<int>& dates, int date, std::string_view link)
 {
-    const auto shown = reports | std::views::reverse | std::views::take(kStatementPeriods);
-    page.Raw("<table><tr><th>报告期</th>");
-    for (const BaseData_BB& report : shown)
-        page.Raw("<th>" + DateText(report.date) + "</th>");
-    page.Raw("</tr>");
-    for (const StatementRow& row : rows) {
-        page.Raw("<tr><td>" + EscapeHtml(row.name) + "</td>");
-        for (const BaseData_BB& report : shown)
-            page.Raw("<td class=\"n\">" + Money(report.items[row.item]) + "</td>");
-        page.Raw("</tr>");
-    }
-    page.Raw("</table>");
+    if (std::ranges::find(dates, date) == dates.end())
+        date = dates.front();
+    std::string choice(label);
+    for (const int each : dates)
+        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
+                               : Format("<a href=\"%s%d]\">%s</a> ", link, each, DateText(each));
+    page.Raw("<p>" + choice + "</p>");
+    return date;
 }
 
 }  // namespace
-
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures)
-{
-    HtmlPage page(Title(security, "最新摘要"));
-    if (figures.company) {
-        page.Heading("公司");
-        page.Paragraph(Format("%s  所属行业：%s", figures.company->name.view(), figures.company->industry.view()));
-    }
-    if (!figures.reports.empty()) {
-        const BaseData_BB& last = figures.reports.back();
-        page.Heading(Format("最新报告期：%s", DateText(last.date)));
-        page.BeginTable({"项目", "数值"});
-        page.Row({"每股收益(元)", Format("%.3f", last.items[ReportItem::EarningsPerShare])});
-        page.Row({"每股净资产(元)", Format("%.3f", last.items[ReportItem::NetAssetsPerShare])});
-        page.Row({"净资产收益率(%)", Format("%.2f", last.items[ReportItem::ReturnOnEquity])});
-        page.Row({"主营业务收入(万元)", Money(last.items[ReportItem::MainIncome])});
-        page.Row({"净利润(万元)", Money(last.items[ReportItem::NetProfit])});
-        page.Row({"总股本(万股)", Money(last.items[ReportItem::TotalShares])});
-        page.Row({"流通股本(万股)", Money(last.items[ReportItem::CirculatingShares])});
-        if (figures.lastPrice > 0 && last.items[ReportItem::EarningsPerShare] != 0)
-            page.Row({"最新价(元)", Format("%.2f", figures.lastPrice)});
-        page.EndTable();
-    }
-    const std::vector<int> dates = HolderDates(figures.holders);
-    if (!dates.empty()) {
-        const HolderTable table = HoldersAt(figures.holders, dates.front(), SharesAt(figures.reports, dates.front()));
-        if (!table.lines.empty())
-            page.Paragraph(Format("第一大股东：%s，持股%s股", table.lines.front().name,
-                                  WithThousands(table.lines.front().shares)));
-    }
-    if (figures.reports.empty() && !figures.company)
-        page.Paragraph("本证券暂无公司资料。");
-    return page.Finish();
-}
 
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date)
 {
@@ -122,13 +73,7 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
         page.Paragraph("暂无股东资料，正在向服务器请求。");
         return page.Finish();
     }
-    if (std::ranges::find(dates, date) == dates.end())
-        date = dates.front();
-    std::string choice = "报告日期：";
-    for (const int each : dates)
-        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
-                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
-    page.Raw("<p>" + choice + "</p>");
+    date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
 
     const auto list = [&](int at, bool withMoves) {
         const HolderTable table = HoldersAt(figures.holders, at, SharesAt(figures.reports, at));
@@ -159,10 +104,39 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
     return page.Finish();
 }
 
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date)
+{
+    HtmlPage page(Title(security, "持仓基金"));
+    const std::vector<int> dates = FundHoldingDates(records);
+    if (dates.empty()) {
+        page.Paragraph("本栏目暂无资料。");
+        return page.Finish();
+    }
+    date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
+    page.Heading(Format("%s 持仓基金", DateText(date)));
+    page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
+                     "同上期数量变化", "同上期市值变化"});
+    double shares = 0, value = 0;
+    for (const FundHoldingLine& line : FundHoldingsAt(records, date)) {
+        const FundHoldingRecord& fund = line.record;
+        shares += fund.shares;
+        value += fund.value;
+        page.Row({EscapeHtml(fund.fundCode.view()), EscapeHtml(fund.fundName.view()), WithThousands(fund.shares),
+                  Format("%.2f", fund.value), fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
+                  Format("%.4f%%", fund.circulatingRatio / 10000.0), EscapeHtml(line.note),
+                  WithThousands(line.shareChange), Format("%.2f", line.valueChange)});
+    }
+    page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
+    page.EndTable();
+    page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
+    return page.Finish();
+}
+
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name)
 {
     HtmlPage page(Title(security, "股东持股历史"));
     page.Heading(std::string(name));
+    page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
     page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
     for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
         const double shares = SharesAt(figures.reports, holding.date);
@@ -190,39 +164,95 @@ std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& f
     return page.Finish();
 }
 
-std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section)
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source)
 {
-    struct Statement {
-        int section;
-        std::string_view name;
-        std::span<const StatementRow> rows;
-    };
-    const Statement statements[] = {
-        {351, "利润表", kIncomeRows}, {352, "资产负债表", kBalanceRows}, {353, "现金流量表", kCashFlowRows}};
-    HtmlPage page(Title(security, "财务报表"));
-    for (const Statement& statement : statements) {
-        if (section != statement.section && section != 350)
-            continue;
-        page.Heading(statement.name);
-        if (figures.reports.empty())
-            page.Paragraph("暂无报告。");
-        else
-            StatementTable(page, figures.reports, statement.rows);
+    HtmlPage page(Title(security, "最新摘要"));
+    FigureSource withoutReport = source;
+    withoutReport.report = nullptr;
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY0.HTM"), FillPass::Current,
+                              [&](int n) { return CompanyText(security, figures.company, withoutReport, n); }));
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY1.HTM"), FillPass::Current,
+                              [&](int n) { return FigureText(withoutReport, n); }));
+    // The information module's items about the security are not kept here.
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY2.HTM"), FillPass::Current,
+                              [](int n) { return n == 0 ? std::string("没有相关记录...") : std::string(); }));
+    std::vector<BaseData_FP> newestFirst(figures.dividends.rbegin(), figures.dividends.rend());
+    page.Raw(FillPlaceholders(ReadTemplate("GSZY3.HTM"), FillPass::Current,
+                              [&](int n) { return DividendText(newestFirst, n); }));
+    const std::vector<int> dates = HolderDates(figures.holders);
+    if (!dates.empty()) {
+        const HolderTable table = HoldersAt(figures.holders, dates.front(), SharesAt(figures.reports, dates.front()));
+        if (!table.lines.empty())
+            page.Paragraph(Format("第一大股东：%s，持股%s股", table.lines.front().name,
+                                  WithThousands(table.lines.front().shares)));
     }
     return page.Finish();
 }
 
-std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures)
+namespace {
+
+/// The report dates, newest first, each a link that shows the page at that date.
+void ReportDateLinks(HtmlPage& page, const std::vector<BaseData_BB>& reports, int shown)
+{
+    std::vector<int> dates;
+    for (const BaseData_BB& report : reports | std::views::reverse | std::views::take(kStatementPeriods))
+        dates.push_back(report.date);
+    ChooseDate(page, "报告期：", dates, shown, kReportLink);
+}
+
+/// The report of the date, else the newest; null without reports.
+const BaseData_BB* ChosenReport(const std::vector<BaseData_BB>& reports, int date)
+{
+    const auto found = std::ranges::find(reports, date, &BaseData_BB::date);
+    return found != reports.end() ? &*found : reports.empty() ? nullptr : &reports.back();
+}
+
+}  // namespace
+
+std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                          int section, int date)
+{
+    struct Statement {
+        int section;
+        std::string_view name, file;
+    };
+    constexpr Statement kStatements[] = {
+        {351, "利润表", "BB_LR.HTM"}, {352, "资产负债表", "BB_ZCFZ.HTM"}, {353, "现金流量表", "BB_XJLL.HTM"}};
+    HtmlPage page(Title(security, "财务报表"));
+    const BaseData_BB* report = ChosenReport(figures.reports, date);
+    if (!report) {
+        page.Paragraph("暂无报告。");
+        return page.Finish();
+    }
+    ReportDateLinks(page, figures.reports, report->date);
+    FigureSource current = source, previous = source;
+    current.report = report;
+    previous.report = PreviousAnnualReport(figures.reports, *report);
+    for (const Statement& statement : kStatements) {
+        if (section != statement.section && section != SectionNo::Statements)
+            continue;
+        page.Heading(statement.name);
+        const std::string filled = FillPlaceholders(ReadTemplate(statement.file), FillPass::Current,
+                                                    [&](int n) { return FigureText(current, n); });
+        page.Raw(FillPlaceholders(filled, FillPass::Previous, [&](int n) { return FigureText(previous, n); }));
+    }
+    return page.Finish();
+}
+
+std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                             int date)
 {
     HtmlPage page(Title(security, "股本结构"));
-    page.BeginTable({"报告期", "总股本(万股)", "流通股本(万股)", "流通比例"});
-    for (const BaseData_BB& report : figures.reports | std::views::reverse | std::views::take(kStatementPeriods)) {
-        const double total = report.items[ReportItem::TotalShares];
-        const double circulating = report.items[ReportItem::CirculatingShares];
-        page.Row({DateText(report.date), Money(total), Money(circulating),
-                  total > 0 ? Format("%.2f%%", 100 * circulating / total) : ""});
+    const BaseData_BB* report = ChosenReport(figures.reports, date);
+    if (!report) {
+        page.Paragraph("暂无报告。");
+        return page.Finish();
     }
-    page.EndTable();
+    ReportDateLinks(page, figures.reports, report->date);
+    FigureSource chosen = source;
+    chosen.report = report;
+    page.Raw(
+        FillPlaceholders(ReadTemplate("GBQK.HTM"), FillPass::Current, [&](int n) { return FigureText(chosen, n); }));
     return page.Finish();
 }
 
@@ -251,41 +281,6 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
     page.Row({"公司网址", WebLink(company.webAddress.view(), company.webAddress.view())});
     page.EndTable();
     return page.Finish();
-}
-
-std::string CrossSectionPage(const ShownSecurity& security, std::string_view section,
-                             const std::vector<ReportColumn>& columns,
-                             const std::vector<std::vector<std::string>>& rows)
-{
-    HtmlPage page(Title(security, section));
-    page.Raw("<table><tr>");
-    for (const ReportColumn& column : columns)
-        page.Raw("<th>" + EscapeHtml(column.name) + "</th>");
-    page.Raw("</tr>");
-    for (const std::vector<std::string>& row : rows) {
-        page.Raw("<tr>");
-        for (const std::string& cell : row)
-            page.Raw("<td class=\"n\">" + EscapeHtml(cell) + "</td>");
-        page.Raw("</tr>");
-    }
-    page.Raw("</table>");
-    return page.Finish();
-}
-
-std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
-                        const std::vector<ReportColumn>& columns,
-                        const std::function<std::string(const BaseData_BB&, int item)>& cell)
-{
-    if (figures.reports.empty())
-        return EmptyPage(security, section, "暂无报告。");
-    std::vector<std::vector<std::string>> rows;
-    for (int number = 1; const BaseData_BB& report : figures.reports | std::views::reverse) {
-        std::vector<std::string>& row = rows.emplace_back();
-        for (const ReportColumn& column : columns)
-            row.push_back(column.item == kRowNumberColumn ? Format("%d", number) : cell(report, column.item));
-        ++number;
-    }
-    return CrossSectionPage(security, section, columns, rows);
 }
 
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text)

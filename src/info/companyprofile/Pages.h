@@ -3,8 +3,10 @@
 // The pages of the sections, written from the company's figures as the quote service holds them.
 
 #include "frameworkapi/quoteengine/BaseData.h"
+#include "info/companyprofile/api/FundFiles.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,33 +23,35 @@ struct CompanyFigures {
     std::vector<BaseData_FP> dividends;
     std::vector<BaseData_10Holder> holders;
     std::optional<BaseData_Company> company;
+    std::vector<FundHoldingRecord> funds;  ///< that hold the security
     double lastPrice = 0;
 };
 
-/// The summary: the quote, the newest report and the largest holder.
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures);
+struct FigureSource;
+
+/// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
+/// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date);
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
-/// One statement over the newest periods: `section` is that of the income, balance or cash flow statement.
-std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, int section);
-std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
+/// year before: `section` is that of the income, balance or cash flow statement, or of all three.
+std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                          int section, int date);
+/// The capital at the report of `date`, or at the newest.
+std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                             int date);
 std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures& figures);
 /// A column of a table and the items' texts of one record.
 struct ReportColumn {
     int item = 0;
     std::string name;
+    char kind = 'N';  ///< as the item's definition says: 'N' a number, 'd' a date, else text
 };
-/// A history comparison: one row for each report, newest first; `cell` gives an item's text of a report.
-std::string HistoryPage(const ShownSecurity& security, std::string_view section, const CompanyFigures& figures,
-                        const std::vector<ReportColumn>& columns,
-                        const std::function<std::string(const BaseData_BB&, int item)>& cell);
-/// A cross-section comparison: one row for each security, already as texts.
-std::string CrossSectionPage(const ShownSecurity& security, std::string_view section,
-                             const std::vector<ReportColumn>& columns,
-                             const std::vector<std::vector<std::string>>& rows);
 /// A text file's page, or the notice that it is on its way.
 std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
 /// A section without figures for this security.
@@ -55,6 +59,10 @@ std::string EmptyPage(const ShownSecurity& security, std::string_view section, s
 
 /// The address that a holder's name links to: following it shows that holder's history.
 inline constexpr std::string_view kHolderLink = "app:holder[";
+/// The address that looks for a holder's holdings in every company.
+inline constexpr std::string_view kSearchLink = "app:search[";
+/// The addresses of the report dates of the statements and the capital.
+inline constexpr std::string_view kReportLink = "app:report[";
 /// The addresses of the holder pages' dates.
 inline constexpr std::string_view kDateLink = "app:date[";
 

@@ -18,6 +18,7 @@ struct Section {
     SectionKind kind = SectionKind::Page;
     /// The items of a table's columns: below 500 of the quote, 2000 and above of a report.
     std::span<const int> columns = {};
+    int lockedColumns = 0;  ///< of a table: kept in place when it scrolls sideways
 };
 
 /// The column that numbers the rows.
@@ -37,6 +38,8 @@ enum : int {
     CashFlow = 353,
     ShareCapital = 400,
     CompanyBrief = 410,
+    FirstHistory = 500,
+    FirstCrossSection = 600,
 };
 }
 

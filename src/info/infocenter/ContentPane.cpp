@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextPage.h"
@@ -39,12 +40,19 @@ int ContentPane::OnCreate()
 {
     if (!m_view.Create(this))
         return -1;
-    m_view.onNavigate = [](std::string_view address) {
-        if (const auto security = SecurityOfLink(address))
-            ShowNews({NewsFunction::SecurityNews, security->first, security->second});
-    };
+    m_view.onNavigate = [this](std::string_view address) { FollowLink(address); };
     ApplyLook();
     return CVQWnd::OnCreate();
+}
+
+void ContentPane::FollowLink(std::string_view address)
+{
+    const auto security = SecurityOfLink(address);
+    if (!security)
+        return;
+    if (onSecurityLink)
+        onSecurityLink();
+    ShowNews({NewsFunction::SecurityNews, security->first, security->second});
 }
 
 void ContentPane::OnDestroy()
@@ -79,6 +87,17 @@ void ContentPane::ShowItem(const InfoItem* item)
             }
         }
     }
+    if (m_big5 && !m_text.empty())
+        m_text = FromBig5(m_text);
+    Present();
+}
+
+void ContentPane::ShowText(std::string_view text, bool page)
+{
+    ReleaseRequest();
+    m_item.reset();
+    m_text = std::string(text);
+    m_textIsPage = page;
     Present();
 }
 
@@ -103,8 +122,12 @@ void ContentPane::ApplyDisplayMode(ContentMode mode)
 
 void ContentPane::Present()
 {
-    m_page = m_mode == ContentMode::Html || (m_mode == ContentMode::Automatic && LooksLikeHtml(m_text));
-    if (m_page) {
+    m_page = m_mode == ContentMode::Html ||
+             (m_mode == ContentMode::Automatic && ((m_textIsPage && !m_item) || LooksLikeHtml(m_text)));
+    if (m_page && m_textIsPage && !m_item) {
+        // A page that the diary's editor wrote is shown as it was written.
+        m_view.SetPage(m_text);
+    } else if (m_page) {
         const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
         const PageStyle style{.font = settings.newsFont, .highlight = settings.securityLink};
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));

@@ -23,6 +23,10 @@ class ContentPane : public CVQWnd {
 public:
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
+    /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.
+    void ShowText(std::string_view text, bool page = false);
+    /// Whether the texts of the items are Big5 and shown converted.
+    void SetBig5Texts(bool on) { m_big5 = on; }
     /// Shows the item again in another mode.
     void ApplyDisplayMode(ContentMode mode);
     /// Whether a plain text shows its item's title above it; a view that shows the title itself turns it off.
@@ -42,6 +46,11 @@ public:
         quotes::ReleaseRequest(m_request);
         m_requested.clear();
     }
+
+    /// What a followed link does: one to a security opens the news of it.
+    void FollowLink(std::string_view address);
+    /// Runs before a followed link to a security opens the news of it.
+    std::function<void()> onSecurityLink;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     /// "新闻资讯": the text panes' fonts, colours and line spacing.
@@ -67,6 +76,8 @@ private:
     bool m_page = false;
     bool m_active = false;
     bool m_titleStrip = true;
+    bool m_big5 = false;
+    bool m_textIsPage = false;  ///< the shown text is known to be a page
     std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;

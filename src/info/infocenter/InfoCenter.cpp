@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -27,6 +28,7 @@
 #include "info/infocenter/hongkong/AHTable.h"
 #include "info/infocenter/hongkong/HongKongBase.h"
 #include "info/infocenter/overlays/ChartInfo.h"
+#include "info/infocenter/pricevolume/PriceVolumePanel.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -326,6 +328,8 @@ void CVQInfoCenterResource::OnInitResource()
     for (const DockViewInfo& view : views)
         LoadDockView(view);
     RegisterDiary();
+    RegisterBrowseView();
+    RegisterPriceVolumePanel();
     RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());

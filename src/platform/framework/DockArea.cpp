@@ -86,8 +86,17 @@ bool DockArea::Fill(Place& place)
     const auto found = templates.find(place.id);
     if (place.window || found == templates.end())
         return place.window != nullptr;
-    place.owned.reset(found->second.windowClass.CreateObject().release());
-    return place.owned && CreateIn(place, *place.owned, found->second.caption);
+    const Template& made = found->second;
+    if (made.registeredName.empty()) {
+        place.owned.reset(made.windowClass.CreateObject().release());
+    } else {
+        std::unique_ptr<CWnd> window = GetVQWndRuntimeClassFromTemplate(made.registeredName).CreateObject();
+        if (auto* framed = dynamic_cast<CVQWnd*>(window.get())) {
+            window.release();
+            place.owned.reset(framed);
+        }
+    }
+    return place.owned && CreateIn(place, *place.owned, made.caption);
 }
 
 void DockArea::Dock(CVQWnd& window, CVQWnd* nextTo, DockSide side, float ratio)

@@ -39,6 +39,7 @@ public:
     struct Template {
         std::string caption;
         CRuntimeClass<CVQWnd> windowClass;
+        std::string registeredName = {};  ///< in place of the class: a window template that another plug-in offers
     };
 
     struct HotKey {

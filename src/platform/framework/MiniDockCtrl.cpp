@@ -128,6 +128,14 @@ void CVQMiniDockCtrl::AddVQWndTemplate(int id, std::string_view caption, CRuntim
     m_area->templates[id] = {std::string(caption), windowClass};
 }
 
+bool CVQMiniDockCtrl::AddVQWndTemplate(int id, std::string_view caption, std::string_view templateName)
+{
+    if (!GetVQWndRuntimeClassFromTemplate(templateName))
+        return false;
+    m_area->templates[id] = {std::string(caption), {}, std::string(templateName)};
+    return true;
+}
+
 void CVQMiniDockCtrl::AddVQWndDockMode(VQVIEW_MODEDEFINE mode)
 {
     m_area->modes.push_back(std::move(mode));

@@ -102,6 +102,13 @@ public:
     AnalysisService()
     {
         const auto requestFlow = [this](server::Handle previous, const server::MoneyFlowRequest& request) {
+            if (request.days)
+                return Queue(previous, request, [answer = request.days](const std::vector<DayFlow>& days) {
+                    std::vector<server::DayMoneyFlow> flows;
+                    for (const DayFlow& day : days)
+                        flows.push_back({day.date, {day.flow.bought, day.flow.sold}});
+                    answer(flows);
+                });
             return Queue(previous, request, [answer = request.answer](const auto& days) { answer(SumOf(days)); });
         };
         m_handlers = {
@@ -120,7 +127,9 @@ public:
             server::GetFieldValue.Serve(NetBuying),
             server::RequestRangeFlow.Serve(requestFlow),
             server::RequestMoneyFlow.Serve([requestFlow](server::Handle previous, server::MoneyFlowRequest request) {
-                request.firstDate = Clock::Today();
+                // The day by day flows are those of the range; the total is today's alone.
+                if (!request.days)
+                    request.firstDate = Clock::Today();
                 return requestFlow(previous, request);
             }),
             server::Release.Serve([this](server::Handle handle) { m_open->erase(handle); }),

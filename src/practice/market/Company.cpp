@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "base/Text.h"
 
 #include <numeric>
 
@@ -99,6 +100,77 @@ std::vector<Holding> Holders(const Market& market, int id)
         }
     }
     return holdings;
+}
+
+namespace {
+
+/// The funds that hold smaller parts of companies, and the codes of those among the largest holders.
+constexpr std::pair<std::string_view, std::string_view> kSmallFunds[] = {
+    {"500011", "基金安信"}, {"500013", "基金汉盛"}, {"500015", "基金普惠"}, {"500018", "基金景福"},
+    {"500021", "基金同益"}, {"500025", "基金兴华"}, {"500028", "基金天元"}, {"500031", "基金通乾"},
+    {"500035", "基金鸿阳"}, {"500038", "基金金泰"},
+};
+constexpr std::pair<std::string_view, std::string_view> kHolderFunds[] = {
+    {"基金开元", "500001"},
+    {"基金裕隆", "500005"},
+    {"全国社保基金一一八组合", "S00118"},
+    {"招商银行股份有限公司-红利ETF", "510880"},
+};
+constexpr int kMostSmallFunds = 6;
+
+}  // namespace
+
+std::vector<FundHolding> FundHoldings(const Market& market, int id)
+{
+    const std::vector<Holding> holdings = Holders(market, id);
+    std::vector<FundHolding> funds;
+    if (holdings.empty())
+        return funds;
+    const Security& stock = market.Securities()[id];
+    Dice dice = stock.dice.For("funds");
+    // The same few small funds hold the company from report to report.
+    const int smallFunds = 1 + dice.Below(kMostSmallFunds);
+    const int firstSmall = dice.Below(static_cast<int>(std::size(kSmallFunds)));
+    const auto fundValue = [&](std::string_view code) {
+        return 1e9 * (2 + static_cast<double>(stock.dice.For(code).Below(200)));
+    };
+    for (auto holding = holdings.begin(); holding != holdings.end();) {
+        const int date = holding->date;
+        for (; holding != holdings.end() && holding->date == date; ++holding) {
+            const auto named =
+                std::ranges::find(kHolderFunds, holding->name, &std::pair<std::string_view, std::string_view>::first);
+            if (named != std::end(kHolderFunds))
+                funds.push_back(
+                    {date, std::string(named->second), holding->name, holding->shares, fundValue(named->second)});
+        }
+        for (int n = 0; n < smallFunds; ++n) {
+            const auto& [code, name] = kSmallFunds[(firstSmall + n) % std::size(kSmallFunds)];
+            const double part = dice.Between(0.0005, 0.006) * stock.floatPart;
+            funds.push_back({date, std::string(code), std::string(name),
+                             static_cast<std::int64_t>(part * static_cast<double>(stock.shares)) / 100 * 100,
+                             fundValue(code)});
+        }
+    }
+    return funds;
+}
+
+std::vector<FundStake> FundStakes(const Market& market, int id)
+{
+    const std::vector<FundHolding> holdings = FundHoldings(market, id);
+    std::vector<FundStake> stakes;
+    if (holdings.empty())
+        return stakes;
+    const std::vector<DayPlan> plans = market.Plans(id);
+    for (const FundHolding& holding : holdings) {
+        if (stakes.empty() || stakes.back().date != holding.date) {
+            const auto traded = std::ranges::upper_bound(plans, holding.date, {},
+                                                         [&](const DayPlan& plan) { return market.Dates()[plan.day]; });
+            stakes.push_back({.date = holding.date, .price = traded == plans.begin() ? 0 : (traded - 1)->close});
+        }
+        ++stakes.back().funds;
+        stakes.back().shares += holding.shares;
+    }
+    return stakes;
 }
 
 std::string ProfileText(const Market& market, int id)

@@ -37,6 +37,29 @@ struct Holding {
 /// holders come back from date to date with other holdings, so their ranks move, and now and then one is new.
 TT_API std::vector<Holding> Holders(const Market& market, int id);
 
+/// One fund's holding of a company at one of its holders' report dates.
+struct FundHolding {
+    int date = 0;
+    std::string fundCode, fundName;
+    std::int64_t shares = 0;
+    double fundValue = 0;  ///< the fund's net value, yuan
+};
+
+/// The funds' holdings at the holders' report dates, oldest date first: the funds among the largest holders and a few
+/// smaller ones below them, which hold the company from report to report with other holdings.
+TT_API std::vector<FundHolding> FundHoldings(const Market& market, int id);
+
+/// What the funds together held of a company at one of its holders' report dates.
+struct FundStake {
+    int date = 0;
+    int funds = 0;  ///< how many funds held it
+    std::int64_t shares = 0;
+    Price price = 0;  ///< the close of the report date
+};
+
+/// The funds' holdings of a company added up by report date, oldest first.
+TT_API std::vector<FundStake> FundStakes(const Market& market, int id);
+
 /// The company's text of its profile sections, each headed "【name】", as its F10 text file holds it.
 TT_API std::string ProfileText(const Market& market, int id);
 

@@ -4,6 +4,7 @@
 #include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/ClassFiles.h"
@@ -50,6 +51,35 @@ BaseData_10Holder ToHolderRecord(const Holding& holding)
     record.frozenShares = static_cast<double>(holding.frozenShares);
     record.shareKind = holding.shareKind;
     return record;
+}
+
+/// The company's record: its names, its people, where it is and what it does.
+BaseData_Company ToCompanyRecord(const Market& market, const Security& stock, std::string_view flag,
+                                 std::string_view companyCode)
+{
+    constexpr std::string_view kRepresentatives[] = {"张伟", "王芳", "李强", "刘洋", "陈静", "杨帆", "赵磊", "黄敏"};
+    const std::string_view region = stock.region >= 0 ? Regions()[stock.region] : "北京";
+    const std::string_view industry = stock.industry >= 0 ? Industries()[stock.industry] : "综合";
+    const std::string site = ToLower(stock.englishName);
+    Dice dice = stock.dice.For("company");
+    BaseData_Company company{.date = market.Dates()[stock.firstDay]};
+    company.companyCode = companyCode;
+    company.name = stock.name + "股份有限公司";
+    company.englishName = stock.englishName + " CO.,LTD";
+    company.securities[0] = {{flag[0], flag[1]}, stock.code, stock.name};
+    company.legalRepresentative = kRepresentatives[dice.Below(std::ssize(kRepresentatives))];
+    company.registeredAddress = Format("%s市高新技术产业开发区%d号", region, 1 + dice.Below(300));
+    company.officeAddress = company.registeredAddress;
+    company.email = Format("ir@%s.com.cn", site);
+    company.webAddress = Format("http://www.%s.com.cn", site);
+    company.postCode = Format("%06d", 100000 + dice.Below(800000));
+    company.secretary = kRepresentatives[dice.Below(std::ssize(kRepresentatives))];
+    company.auditor = "立信会计师事务所";
+    company.telephone = Format("0%d-%08d", 10 + dice.Below(90), 60000000 + dice.Below(30000000));
+    company.fax = company.telephone;
+    company.mainBusiness = Format("%s行业产品的研发、生产与销售", industry);
+    company.industry = industry;
+    return company;
 }
 
 /// Rank 0 of each date sums that date's holders.
@@ -155,6 +185,13 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
         AddHolderTotals(records);
         return engine.WriteBaseData(stock.code, flag, records);
     });
+    // The profile lies beside the reports, under the same name.
+    const std::string companyCode = engine.GetCompanyCode(stock.code, flag);
+    std::string profile = engine.ReportFileName(stock.code, flag);
+    profile.replace(profile.rfind('.'), std::string::npos, ".pro");
+    OfferBaseData(folder, engine, profile, [&, companyCode, flag] {
+        return engine.WriteBaseData(ToCompanyRecord(market, stock, flag, companyCode), {});
+    });
     // The profile text lies beside the market's other text files, named by the code.
     folder.Offer(Format("basedata\\%stxt\\%s.txt", flag, stock.code),
                  [&market, id] { return ToBytes(BytesOfAll(ProfileText(market, id))); });
@@ -236,6 +273,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     folder.Offer("basedata\\AHList.ini", [&market = day.Generator()] { return MakeAHList(market); });
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
+    OfferFundRankings(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day.Generator());
     OfferHongKongInformation(folder, day.Generator());

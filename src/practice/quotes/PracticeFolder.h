@@ -51,6 +51,8 @@ TT_API void OfferPastDays(PracticeFolder& folder, TradingDay& day);
 TT_API std::string EtfListFileName(const Security& fund);
 /// That list for the market's date; empty for a security that is no ETF.
 TT_API std::string MakeEtfListText(const Market& market, int etf);
+/// Offers the fund holding rankings, and for each company the funds that hold it.
+TT_API void OfferFundRankings(PracticeFolder& folder, const Market& market);
 /// Offers the list of every ETF.
 TT_API void OfferEtfLists(PracticeFolder& folder, const Market& market);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.

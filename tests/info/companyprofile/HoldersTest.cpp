@@ -77,22 +77,3 @@ TEST(CompanyPages, TextsCannotBreakOrScriptThePage)
 
 }  // namespace
 }  // namespace tt::profile
-
-namespace tt::profile {
-namespace {
-
-TEST(CompanyPages, AHistoryTableHasARowForEachReport)
-{
-    CompanyFigures figures;
-    figures.reports.resize(3);
-    for (int n = 0; n < 3; ++n)
-        figures.reports[n].date = 20260331 + n * 300;
-    const std::vector<ReportColumn> columns = {{kRowNumberColumn, "序号"}, {2002, "报告期"}};
-    const std::string page = HistoryPage({"SZ", "000001", "平安"}, "常用数据", figures, columns,
-                                         [](const BaseData_BB& report, int) { return Format("%d", report.date); });
-    EXPECT_NE(page.find("<td class=\"n\">1</td><td class=\"n\">20260931</td>"), std::string::npos) << page;
-    EXPECT_NE(page.find("<th>报告期</th>"), std::string::npos);
-}
-
-}  // namespace
-}  // namespace tt::profile

@@ -2,6 +2,8 @@
 
 #include "info/infocenter/overlays/ChartInfo.h"
 
+#include "base/Clock.h"
+
 #include <gmock/gmock.h>
 
 namespace tt::info {
@@ -49,6 +51,87 @@ TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
     EXPECT_TRUE(hits.empty());
     PlaceChartMarks({}, Pane(bars, 0, 4), hits);
     EXPECT_TRUE(hits.empty());
+}
+
+/// Minute bars of a day, each ending at its minute: the morning from 9:31 to 11:30, the afternoon from 13:01 to 15:00.
+void AddSession(std::vector<analysisdata>& bars, int date)
+{
+    for (const auto& [from, to] : {std::pair{9 * 60 + 31, 11 * 60 + 30}, std::pair{13 * 60 + 1, 15 * 60}})
+        for (int minute = from; minute <= to; ++minute)
+            bars.push_back({.date = date, .time = minute * 60, .high = 10});
+}
+
+TEST(ChartMarks, IntradayItemsGoToTheFirstBarThatEndsAtOrAfterThem)
+{
+    // Friday the 5th and Monday the 8th, 240 bars each.
+    std::vector<analysisdata> bars;
+    AddSession(bars, 20240105);
+    AddSession(bars, 20240108);
+    const int mondayOpen = 240, mondayAfternoon = 360;
+    struct Case {
+        int date, time;
+        int bar;  ///< -1: not drawn
+    };
+    const Case cases[] = {
+        {20240103, 160000, -1},               // before the session before the chart
+        {20240104, 100000, -1},               // in that session
+        {20240104, 160000, 0},                // after it closed: Friday's open
+        {20240105, 93000, 0},                 // before Friday's open: its first bar
+        {20240105, 103015, 59},               // in the session: the bar that ends at 10:31
+        {20240105, 160000, mondayOpen},       // after Friday's close: Monday's open
+        {20240106, 101000, mondayOpen},       // Saturday's
+        {20240108, 120000, mondayAfternoon},  // the midday break: the afternoon's first bar
+        {20240108, 130000, mondayAfternoon},
+        {20240108, 170000, 479},  // after the last bar: on it
+    };
+    for (const Case& each : cases) {
+        const std::vector<ChartInfoItem> items = {{.date = each.date, .time = each.time}};
+        std::vector<ChartMarkHit> hits;
+        PlaceIntradayMarks(items, Pane(bars, 0, static_cast<int>(bars.size())), hits);
+        SCOPED_TRACE(testing::Message() << each.date << " " << each.time);
+        if (each.bar < 0) {
+            EXPECT_TRUE(hits.empty());
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].bar, each.bar);
+        EXPECT_EQ(hits[0].count, 1u);
+    }
+
+    // A chart of Monday alone: what Friday published in its session is not Monday's.
+    const std::vector<analysisdata> monday(bars.begin() + mondayOpen, bars.end());
+    const std::vector<ChartInfoItem> items = {{.date = 20240105, .time = 100000},
+                                              {.date = 20240105, .time = 153000},
+                                              {.date = 20240107, .time = 90000},
+                                              {.date = 20240108, .time = 93500}};
+    std::vector<ChartMarkHit> hits;
+    PlaceIntradayMarks(items, Pane(monday, 0, static_cast<int>(monday.size())), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].bar, 0);
+    EXPECT_EQ(hits[0].first, 1u);
+    EXPECT_EQ(hits[0].count, 2u);
+    EXPECT_EQ(hits[1].bar, 4);
+    // Scrolled on, the bars off the screen keep theirs.
+    PlaceIntradayMarks(items, Pane(monday, 2, static_cast<int>(monday.size())), hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].first, 3u);
+}
+
+TEST(ChartMarks, AnIntradayChartReadsItsItemsAgainAfterTenMinutesOnTheSameSecurity)
+{
+    Clock::Freeze({20240108, 100000});
+    const auto switches = [] { return 0u; };
+    CVQKChartInfo intraday(true, switches), kLine(false, switches);
+    for (CVQKChartInfo* overlay : {&intraday, &kLine})
+        overlay->ExternDraw_SetSecurity({.market = "SZ", .code = "000001"});
+    Clock::Advance(std::chrono::minutes(10));
+    EXPECT_FALSE(intraday.IsStale());
+    Clock::Advance(std::chrono::seconds(1));
+    EXPECT_TRUE(intraday.IsStale());
+    EXPECT_FALSE(kLine.IsStale());
+    intraday.ExternDraw_SetSecurity({.market = "SZ", .code = "000001"});
+    EXPECT_FALSE(intraday.IsStale());
+    Clock::Reset();
 }
 
 TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)

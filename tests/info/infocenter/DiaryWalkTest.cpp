@@ -1,11 +1,15 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
@@ -35,6 +39,14 @@ protected:
         return texts;
     }
 
+    static std::vector<std::string> CategoryTexts(CTreeCtrl& tree)
+    {
+        std::vector<std::string> texts;
+        for (const HTREEITEM item : tree.GetChildren(tree.GetChildren().front()))
+            texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+
     /// The shown main K-line chart of a security, else null.
     static chartkernel::CVQWndPLXBaseChart* KLineChartOf(CWnd& parent, std::string_view code)
     {
@@ -47,6 +59,20 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
+    {
+        charts::ChangeChartTo("000001", "SZ", 0);
+        chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+        const bool marked = WaitUntil([&] {
+            chart = KLineChartOf(terminal.Frame(), "000001");
+            if (chart)
+                chart->Reflash();
+            return chart && !DiaryMarks(*chart).empty();
+        });
+        return marked ? chart : nullptr;
     }
 
     /// The diary marks that the chart's overlay drew.
@@ -101,14 +127,8 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
         << testing::PrintToString(texts);
 
     // Its diamond stands on the security's K-line chart, and opens it again in the diary.
-    charts::ChangeChartTo("000001", "SZ", 0);
-    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        chart = KLineChartOf(terminal.Frame(), "000001");
-        if (chart)
-            chart->Reflash();
-        return chart && !DiaryMarks(*chart).empty();
-    }));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
     const ChartMarkHit mark = DiaryMarks(*chart).front();
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, mark.pane, &chartkernel::CVQWndChartLine::PaneNumber);
@@ -207,6 +227,193 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     list->SetFocus();
     Press(VK_ESCAPE);
     EXPECT_FALSE(list->IsWindowVisible());
+}
+
+TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "放量突破";
+    OpenEditor()->Shown().related = "SZ000001平安银行|";
+    OpenEditor()->Shown().content = "突破前高";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->CanEdit());
+
+    // The cursor on the diamond's bar lists the entry and shows it in the browse view.
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
+    ActiveVQView(kBrowseViewId);
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
+    ASSERT_TRUE(WaitUntil([&] { return browse->CanEdit(); }));
+    EXPECT_EQ(browse->ShownText(), "突破前高");
+    EXPECT_TRUE(browse->Title().starts_with("放量突破")) << browse->Title();
+    const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    ASSERT_TRUE(overlay && overlay->CursorList());
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
+
+    // Unticked, it keeps its item while the cursor moves; an item handed to it explicitly still shows.
+    browse->SetFollowing(false);
+    const InfoItem other{.date = 20260105, .title = "别的公告", .textOffset = -1};
+    browse->ShowItem(other, 0, true);
+    EXPECT_TRUE(browse->CanEdit());
+    browse->ShowItem(other, 0, false);
+    EXPECT_FALSE(browse->CanEdit());
+    EXPECT_TRUE(browse->Title().starts_with("别的公告"));
+    // Following a security's link in the page stops the following.
+    browse->SetFollowing(true);
+    browse->Content().FollowLink("app:hcode[SZ:000001]");
+    EXPECT_FALSE(browse->IsFollowing());
+    // A date that is no item's clears it.
+    browse->ShowItem(InfoItem{.date = 20500101}, 0, false);
+    EXPECT_EQ(browse->Title(), " ");
+
+    // The service's items are fetched one at a time: of those that wait, the last is kept.
+    InfoItem server{.date = 20260105, .title = "一", .kind = kServerItem};
+    browse->ShowItem(server, 0, false);
+    EXPECT_TRUE(browse->IsFetching());
+    server.title = "二";
+    browse->ShowItem(server, 0, false);
+    server.title = "三";
+    browse->ShowItem(server, 0, false);
+    ASSERT_TRUE(browse->Queued());
+    EXPECT_EQ(browse->Queued()->title.view(), "三");
+    ASSERT_TRUE(WaitUntil([&] { return !browse->IsFetching() && !browse->Queued(); }));
+
+    // "进入编辑模式" opens the entry in its editor.
+    const auto diaryItem = std::ranges::find(overlay->Items(), MarkKind::Diary, &ChartInfoItem::kind);
+    ASSERT_NE(diaryItem, overlay->Items().end());
+    browse->ShowItem(ToListItem(*diaryItem), 0, false);
+    ASSERT_TRUE(browse->CanEdit());
+    browse->OnVQProcessor(CVQViewHisLog::EditMode, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(OpenEditor()->Shown().title, "放量突破");
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*browse, std::filesystem::path(folder) / "browse-view.png");
+}
+
+TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "收藏的";
+    OpenEditor()->Shown().category = 1;
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    // "新加入" offers a name once; the chosen list is what the tree shows.
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_SetLogKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_typed = "长线";
+        EXPECT_TRUE(dialog->AddTyped());
+        dialog->m_typed = "长线";
+        EXPECT_FALSE(dialog->AddTyped());
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-categories.png");
+        dialog->Accept();
+    });
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::Categories, {});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "我的收藏", "长线"));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "已经存在");
+
+    // "我的收藏" renamed to "我的日记", which is there: asked, the two become one.
+    CTreeCtrl& tree = Diary()->Tree();
+    const HTREEITEM kept = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "我的收藏"; });
+    ASSERT_NE(kept, 0u);
+    ChooseMenu("修改分类");
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_ModiKind*>(&window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_oldName, "我的收藏");
+        dialog->m_newName = "其它分类";
+        dialog->Accept();
+        EXPECT_EQ(Boxes().back().text, "分类不能取为“其它分类”");
+        dialog->m_newName = "我的日记";
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(window, std::filesystem::path(folder) / "diary-rename.png");
+        dialog->Accept();
+    });
+    AnswerBox(IDOK);
+    AnswerBox(IDYES);
+    tree.onContextMenu(kept, {100, 100});
+    EXPECT_THAT(CategoryTexts(Diary()->Tree()), testing::ElementsAre("我的日记", "长线"));
+    ASSERT_EQ(Diary()->Rows().size(), 1u);
+    EXPECT_EQ(Diary()->Rows()[0].record.category, "我的日记");
+}
+
+TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnlyWhenAsked)
+{
+    ASSERT_NE(Diary(), nullptr);
+    const std::string foreign = Format("%s\\收到的\\朋友的日志.hlg", DiaryFolder());
+    {
+        CPim_HisLogEdit document;
+        ASSERT_TRUE(document.NewVQDocument(foreign));
+        document.Record().content = "朋友的看法";
+        document.Record().header.title = "朋友的日志";
+        ASSERT_TRUE(document.SaveEntry());
+        document.CloseVQDocument();
+    }
+    ASSERT_NE(OpenVQRegistFile(foreign), nullptr);
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsForeign());
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    ASSERT_NE(DiaryIndex::Shared().Find("朋友的日志"), nullptr);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    EXPECT_TRUE(Boxes().back().text.ends_with("导入成功!!!")) << Boxes().back().text;
+
+    // The name is the diary's now: cancelled, nothing is written; told to, it is overwritten.
+    editor->Shown().content = "改过的看法";
+    AnswerBox(IDCANCEL);
+    EXPECT_EQ(editor->ImportEntry(), std::nullopt);
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "朋友的看法");
+    AnswerBox(IDYES);
+    EXPECT_EQ(editor->ImportEntry(), "朋友的日志");
+    EXPECT_EQ(ReadDiary("朋友的日志")->content, "改过的看法");
+    EXPECT_EQ(DiaryIndex::Shared().Records().size(), 1u);
+}
+
+TEST_F(DiaryWalk, WhatIsWrittenInTheEditorIsKeptAsAPageAndReadAsOne)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Shown().title = "格式";
+    Pump();
+    editor->Editor().SetFocus();
+    editor->Editor().ToggleStyle(CHtmlEdit::Style::Bold);
+    Type("加粗的看法");
+    ASSERT_TRUE(WaitUntil([&] { return editor->Editor().GetPlainText() == "加粗的看法"; }, 2000))
+        << editor->Editor().GetPlainText();
+    if (const char* folder = std::getenv("TT_SHOTS"))
+        SavePng(*editor, std::filesystem::path(folder) / "diary-editor.png");
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    const auto saved = ReadDiary(Diary()->Rows().at(0).record.fileName);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(IsDiaryPage(saved->content)) << saved->content;
+    EXPECT_NE(saved->content.find("加粗的看法"), std::string::npos);
+    EXPECT_NE(saved->content.find("font-weight"), std::string::npos) << "the bold is kept";
+    // The reading pane shows the page's text, not its markup.
+    EXPECT_NE(Diary()->ShownReading().find("加粗的看法"), std::string::npos) << Diary()->ShownReading();
+    EXPECT_EQ(Diary()->ShownReading().find("DOCTYPE"), std::string::npos);
+
+    // Opened again, the editor shows the page; untouched, the text stays as it was.
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    EXPECT_EQ(OpenEditor()->Editor().GetPlainText(), "加粗的看法");
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(ReadDiary(Diary()->Rows().at(0).record.fileName)->content, saved->content);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ enum : int {
     FirstSynchronised = 150,
     LastSynchronised = 155,
     HistoryIntraday = 180,
+    PriceVolume = 4202,  ///< the information module's, when it is loaded
 };
 }
 

@@ -51,7 +51,8 @@ std::vector<VQVIEW_DOCKGROUP> KLineGroups()
             Group(2, "K线雷达", 'R', {Docked(ViewWnd::Radar, main, DockSide::Bottom, 0.1f)}),
             Group(3, "K线小视窗", 'K', {Docked(ViewWnd::SmallKLine, main, DockSide::Bottom, 0.1f)}),
             Group(4, "K线数据", 0, {Docked(ViewWnd::KData, main, DockSide::Top, 0.1f)}),
-            StatisticsGroup(5, main)};
+            StatisticsGroup(5, main),
+            Group(6, "价量分析", 'Y', {Docked(ViewWnd::PriceVolume, main, DockSide::Right, 0.16f)})};
 }
 
 bool IsLightDocument(std::string_view extension)

@@ -160,6 +160,9 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::LastSynchronised, "同步分析⑥", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::HistoryIntraday, "历史走势", RuntimeClassOf<CVQWndRealChart_Mini>()},
     };
+    // The cost distribution beside the K-line chart comes from the information module, by its template's name.
+    if (AddVQWndTemplate(ViewWnd::PriceVolume, Tr("价量分析"), std::string_view("价量分析")))
+        m_templates.insert(ViewWnd::PriceVolume);
     for (const TemplateRow& row : rows) {
         if (!row.windowClass)
             continue;

@@ -8,6 +8,8 @@ namespace tt::profile {
 
 /// The browser's view "基本分析".
 inline constexpr int kProfileViewId = 4011;
+/// The dock views "十大股东搜索" and "基金持股统计".
+inline constexpr int kHolderSearchViewId = 4072, kFundHoldViewId = 4075;
 
 /// What the view's `OnVQProcessor` takes.
 enum ProfileCommand : std::uint32_t {

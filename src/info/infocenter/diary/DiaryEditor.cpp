@@ -1,7 +1,12 @@
 #include "info/infocenter/diary/DiaryEditor.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
 #include "base/Text.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/diary/DiaryBook.h"
@@ -61,6 +66,7 @@ int CVQView_HisLogEdit::OnCreate()
     FillFromDocument();
     if (!m_form.CreateDocked("编辑日志", *this, 1))
         return -1;
+    ShowContent();
     if (CPim_HisLogEdit* document = Document())
         document->SetModifiedFlag(false);
     return 0;
@@ -92,8 +98,22 @@ void CVQView_HisLogEdit::Describe(Form& form)
         .Button("  确   认   ", [this] { SaveEntry(); })
         .Tip("保存日志")
         .Button("  取   消   ", [this] { CancelEntry(); })
-        .Tip("取消返回");
-    form.Row().TextBox(&m_fields.content, {640, 360}).TabsInText();
+        .Tip("取消返回")
+        .Button("导入日志", [this] { ImportEntry(); })
+        .Tip("将日志导入系统")
+        .VisibleIf([this] { return IsForeign(); });
+    form.Row()
+        .Button("粗体", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Bold); })
+        .Button("斜体", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Italic); })
+        .Button("下划线", [this] { m_editor.ToggleStyle(CHtmlEdit::Style::Underline); })
+        .Button("颜色...",
+                [this] {
+                    if (const auto color = ChooseColor(this, 0x000000))
+                        m_editor.SetSelectionColor(*color);
+                })
+        .Tip("所选文字的颜色")
+        .Stretch();
+    form.Row().Window(m_editor, {640, 360});
 }
 
 void CVQView_HisLogEdit::FillFromDocument()
@@ -119,6 +139,20 @@ void CVQView_HisLogEdit::FillFromDocument()
     SetCategory(header.category);
 }
 
+void CVQView_HisLogEdit::ShowContent()
+{
+    if (IsDiaryPage(m_fields.content))
+        m_editor.SetPage(m_fields.content);
+    else
+        m_editor.SetPlainText(m_fields.content);
+}
+
+void CVQView_HisLogEdit::TakeEditedContent()
+{
+    if (m_editor.GetSafeHwnd() && m_editor.IsModified())
+        m_fields.content = m_editor.GetPage();
+}
+
 void CVQView_HisLogEdit::SetCategory(std::string_view category)
 {
     const auto found = std::ranges::find(m_categories, category);
@@ -135,6 +169,7 @@ bool CVQView_HisLogEdit::CollectDiaryFields(bool check)
     CPim_HisLogEdit* document = Document();
     if (!document)
         return false;
+    TakeEditedContent();
     if (check && Trim(m_fields.title).empty()) {
         VQMessageBox(this, "请填写标题...", "提示", MB_OK | MB_ICONWARNING);
         return false;
@@ -168,6 +203,7 @@ void CVQView_HisLogEdit::CancelEntry()
     CPim_HisLogEdit* document = Document();
     if (!document)
         return;
+    TakeEditedContent();
     const DiaryRecord& record = document->Record();
     const bool changed = m_fields.content != record.content || m_fields.title != record.header.title ||
                          m_fields.related != record.header.relatedSecurities;
@@ -201,6 +237,55 @@ void CVQView_HisLogEdit::Finish(bool write)
         EnterSavedDiary(fileName);
 }
 
+bool CVQView_HisLogEdit::IsForeign()
+{
+    CPim_HisLogEdit* document = Document();
+    return document && !document->IsModuleOpened() &&
+           !EqualsNoCase(document->GetFullFileName(), DiaryPath(document->GetFileName()));
+}
+
+std::optional<std::string> CVQView_HisLogEdit::ImportEntry()
+{
+    CPim_HisLogEdit* document = Document();
+    if (!document || !CollectDiaryFields(true))
+        return std::nullopt;
+    std::string name = document->GetFileName();
+    // A name that the diary holds already is overwritten when the user says so, or another is asked for.
+    while (FileExists(DataPath(DiaryPath(name)))) {
+        const std::string question = Format("%s:%s.hlg %s", "日志", name, "文件已存在, 是否覆盖原文件?");
+        const int answer = VQMessageBox(this, question, "提示", MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDYES)
+            break;
+        if (answer != IDNO)
+            return std::nullopt;
+        const auto other = VQDialogSetName(this, "日志文件导入名", name);
+        if (!other || Trim(*other).empty())
+            return std::nullopt;
+        name = std::string(Trim(*other));
+    }
+    CPim_HisLogEdit imported;
+    const bool made = FileExists(DataPath(DiaryPath(name))) ? imported.OpenVQDocument(DiaryPath(name))
+                                                            : imported.NewVQDocument(DiaryPath(name));
+    if (!made) {
+        VQMessageBox(this, "导入失败", "提示");
+        return std::nullopt;
+    }
+    imported.Record() = document->Record();
+    imported.Record().header.fileName = name;
+    if (!imported.SaveEntry()) {
+        VQMessageBox(this, "导入失败", "提示");
+        return std::nullopt;
+    }
+    imported.CloseVQDocument();
+    EnterSavedDiary(name);
+    VQMessageBox(
+        this,
+        Format("%s:%s      \r\n%s:%s\r\n %s", "日志", name, "标题", document->Record().header.title, "   导入成功!!!"),
+        "提示");
+    document->SetModifiedFlag(false);
+    return name;
+}
+
 void CVQView_HisLogEdit::ChooseRelated()
 {
     const std::string before = m_fields.related;
@@ -211,7 +296,7 @@ void CVQView_HisLogEdit::ChooseRelated()
                                      .chosenText = before,
                                      .linkFlags = m_fields.chartLinks};
     if (request.relatedText.empty())
-        request.relatedText = SecuritiesNamedIn(m_fields.content);
+        request.relatedText = SecuritiesNamedIn(m_editor.GetPlainText());
     if (const auto result = cliprecords::RunClipRecordsDialog(request, this)) {
         m_fields.related = result->relatedText;
         m_fields.chartLinks = result->linkFlags;
@@ -225,6 +310,7 @@ bool CVQView_HisLogEdit::OnVQProcessor(UINT command, CommandValue argument)
     case Save:
     case SaveKey: SaveEntry(); return true;
     case Cancel: CancelEntry(); return true;
+    case Import: ImportEntry(); return true;
     case SetRelated: ChooseRelated(); return true;
     case Escape:
         // Two presses in a row leave the entry.

@@ -6,9 +6,13 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "quotes/hub/api/Codes.h"
@@ -79,7 +83,9 @@ int CVQSupWnd_HisLog::OnCreate()
         {.id = NewEntry, .caption = "新建", .tip = "增加新日志"},
         {.id = EditEntry, .caption = "修改", .tip = "编辑日志"},
         {.id = DeleteEntry, .caption = "删除", .tip = "删除日志"},
+        {.id = Properties, .caption = "属性", .tip = "属性设置"},
         {.id = RebuildIndex, .caption = "重建索引", .tip = "日志索引恢复"},
+        {.id = Mail, .caption = "邮件发送", .tip = "邮件发送日志"},
     });
     m_list.SetHeadDef<DiaryListRow>({
         {"日期", 90, [](const DiaryListRow& row) { return row.record.date; }, {.format = ListFormat::Date}},
@@ -105,6 +111,7 @@ int CVQSupWnd_HisLog::OnCreate()
             ShowDiary(row->record.fileName);
     };
     m_list.onActivate = [this](int) { EditDiary(); };
+    m_tree.onContextMenu = [this](HTREEITEM item, CPoint screenPoint) { OnTreeMenu(item, screenPoint); };
     RebuildTree();
     return 0;
 }
@@ -183,12 +190,20 @@ void CVQSupWnd_HisLog::ShowEntry(std::string_view fileName)
     }
 }
 
+void CVQSupWnd_HisLog::EditEntryOf(std::string_view fileName)
+{
+    ShowEntry(fileName);
+    const DiaryListRow* row = CursorRow();
+    if (row && EqualsNoCase(row->record.fileName, fileName))
+        EditDiary();
+}
+
 void CVQSupWnd_HisLog::ShowDiary(std::string_view fileName)
 {
     m_shownFile = std::string(fileName);
     const auto record = fileName.empty() ? std::nullopt : ReadDiary(fileName);
     m_reading = record ? record->content : std::string();
-    m_readingPane.UpdateData();
+    m_readingPane.ShowText(m_reading, IsDiaryPage(m_reading));
 }
 
 const DiaryListRow* CVQSupWnd_HisLog::CursorRow() const
@@ -310,28 +325,69 @@ void CVQSupWnd_HisLog::AskRebuildIndex()
 void CVQSupWnd_HisLog::EditCategories()
 {
     DiarySettings& settings = DiarySettings::Shared();
-    std::string text = Join(settings.CategoryNames(), "\r\n");
-    CVQDialog dialog("日志分类设置", [&](Form& form) {
-        form.Row().Note("每行一个分类名称:");
-        form.Row().TextBox(&text, {260, 240});
-    });
-    if (dialog.DoModal(this) != IDOK)
+    CVQDialog_SetLogKind dialog(settings.CategoryNames());
+    if (dialog.DoModal(this) != IDOK || dialog.Names() == settings.CategoryNames())
         return;
-    std::vector<std::string> names;
-    for (const std::string_view line : Split(text, "\r\n")) {
-        const std::string reason = CheckCategoryName(line, names);
-        if (!reason.empty()) {
-            if (!Trim(line).empty())
-                VQMessageBox(this, reason, "提示", MB_OK | MB_ICONWARNING);
-            continue;
-        }
-        names.emplace_back(Trim(line));
-    }
-    if (std::ranges::find(names, kDefaultCategory) == names.end())
-        names.insert(names.begin(), std::string(kDefaultCategory));
-    settings.SetCategoryNames(names);
+    settings.SetCategoryNames(dialog.Names());
     settings.Save();
     RebuildTree();
+}
+
+void CVQSupWnd_HisLog::RenameCategory(std::string_view oldName)
+{
+    CVQDialog_ModiKind dialog{std::string(oldName)};
+    if (dialog.DoModal(this) != IDOK || dialog.m_newName == oldName)
+        return;
+    DiarySettings& settings = DiarySettings::Shared();
+    const auto names = settings.CategoryNames();
+    if (std::ranges::find(names, dialog.m_newName) != names.end()) {
+        const std::string question =
+            Format("%s[%s]%s\r\n%s", "该分类", dialog.m_newName, "已存在!", "请确认是否作合并处理？");
+        if (VQMessageBox(this, question, "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+    }
+    DiaryIndex& index = DiaryIndex::Shared();
+    if (index.RenameCategory(oldName, dialog.m_newName) > 0)
+        index.Save();
+    settings.SetCategoryNames(RenamedCategories(names, oldName, dialog.m_newName));
+    settings.Save();
+    const auto renamed = settings.CategoryNames();
+    const auto chosen = std::ranges::find(renamed, dialog.m_newName);
+    m_node =
+        chosen == renamed.end() ? int{FirstCategory} : static_cast<int>(FirstCategory + (chosen - renamed.begin()));
+    RebuildTree();
+}
+
+void CVQSupWnd_HisLog::OnTreeMenu(HTREEITEM item, CPoint screenPoint)
+{
+    const int* node = item ? m_tree.GetItemData<int>(item) : nullptr;
+    const auto categories = DiarySettings::Shared().CategoryNames();
+    CMenu menu;
+    if (node && *node >= FirstCategory && *node < FirstSecurity &&
+        static_cast<std::size_t>(*node - FirstCategory) < categories.size()) {
+        const std::string name = categories[*node - FirstCategory];
+        menu.Add(Format("%s[%s]", "修改分类", name), [this, name] { RenameCategory(name); });
+        menu.AddSeparator();
+    }
+    menu.Add(Categories, "日志分类");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+void CVQSupWnd_HisLog::MailDiary()
+{
+    if (const DiaryListRow* row = CursorRow())
+        SendVQKrvMail(DataPath(DiaryPath(row->record.fileName)).string());
+}
+
+bool CVQSupWnd_HisLog::OnSetPropertyInfo(PropertyPages& pages)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    pages.title = "股海日志";
+    PropertyGroup& marks = pages.AddPage(pages.title).AddGroup("标注设置");
+    marks.Row({"Ｋ线图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[KLineDiary])});
+    marks.Row({"走势图 ", prop::Choice({"不标示", "标示"}, &settings.chartMarks[IntradayDiary])});
+    marks.Row({prop::Button("重建索引", [this] { PostCommand(RebuildIndex); })});
+    return true;
 }
 
 void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)
@@ -348,7 +404,10 @@ void CVQSupWnd_HisLog::OnContextMenu(CPoint screenPoint)
     else
         menu.Add(DeleteEntryMenu, Format("%s[%s]", "删除日志文件", title)).Enable(row != nullptr);
     menu.AddSeparator();
+    menu.Add(Mail, Format("%s[%s]", "发送邮件", title)).Enable(row != nullptr);
+    menu.AddSeparator();
     menu.Add(RebuildIndex, "重建索引");
+    menu.Add(Properties, "属性(&R)");
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -363,6 +422,8 @@ bool CVQSupWnd_HisLog::OnVQProcessor(UINT command, CommandValue argument)
     case DeleteEntry:
     case DeleteEntryMenu: DeleteDiary(); return true;
     case RebuildIndex: AskRebuildIndex(); return true;
+    case Mail: MailDiary(); return true;
+    case Properties: ActivePropertyPage(); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/ContentPane.h"
 #include "info/infocenter/diary/DiaryBook.h"
 
 namespace tt::info {
@@ -29,6 +30,8 @@ public:
         EditEntry = 32792,
         DeleteEntry = 32845,
         RebuildIndex = 32857,
+        Mail = 32858,
+        Properties = 32837,
         NewEntryMenu = 17460,
         EditEntryMenu = 17461,
         DeleteEntryMenu = 17462,
@@ -40,6 +43,8 @@ public:
     void RebuildTree();
     /// Chooses an entry's category in the tree and the entry in the list.
     void ShowEntry(std::string_view fileName);
+    /// Chooses an entry and opens it in its editor.
+    void EditEntryOf(std::string_view fileName);
     /// Shows an entry in the reading pane.
     void ShowDiary(std::string_view fileName);
 
@@ -47,8 +52,12 @@ public:
     CVQSelectList& List() { return m_list; }
     const std::vector<DiaryListRow>& Rows() const { return m_rows; }
     const std::string& Reading() const { return m_reading; }
+    /// What the reading pane shows of it, without markup.
+    std::string ShownReading() const { return m_readingPane.ShownText(); }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// "股海日志": which charts mark the diary's entries, and the rebuild of the index.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
 
 protected:
     int OnCreate() override;
@@ -63,9 +72,12 @@ private:
     void RemoveSecurityFromEntry(const DiaryListRow& row);
     void AskRebuildIndex();
     void EditCategories();
+    void MailDiary();
+    void RenameCategory(std::string_view oldName);
+    void OnTreeMenu(HTREEITEM item, CPoint screenPoint);
 
     FormWnd m_treePane{[this](Form& form) { form.Row().Window(m_tree, {200, 400}); }};
-    FormWnd m_readingPane{[this](Form& form) { form.Row().TextBox(&m_reading, {400, 200}).ReadOnly(); }};
+    ContentPane m_readingPane;
     CTreeCtrl m_tree;
     CVQSelectList m_list;
     std::vector<DiaryListRow> m_rows;

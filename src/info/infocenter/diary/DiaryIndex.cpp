@@ -179,6 +179,19 @@ bool DiaryIndex::Remove(std::string_view fileName)
     return true;
 }
 
+std::size_t DiaryIndex::RenameCategory(std::string_view oldName, std::string_view newName)
+{
+    std::size_t moved = 0;
+    for (DiaryIndexRecord& record : m_records)
+        if (record.category == oldName) {
+            record.category = newName;
+            ++moved;
+        }
+    if (moved > 0)
+        ++m_revision;
+    return moved;
+}
+
 void DiaryIndex::Replace(std::vector<DiaryIndexRecord> records)
 {
     m_records = std::move(records);

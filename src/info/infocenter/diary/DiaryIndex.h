@@ -65,6 +65,8 @@ public:
     std::size_t Update(const DiaryRecord& record);
     /// Drops the record of that file; false when there is none. The index is saved later, with the frame's settings.
     bool Remove(std::string_view fileName);
+    /// Moves the entries of one category to another; the files keep the old name. The count of entries moved.
+    std::size_t RenameCategory(std::string_view oldName, std::string_view newName);
     /// Replaces every record, as a rebuild from the files found them, and saves.
     void Replace(std::vector<DiaryIndexRecord> records);
     /// Empties the index in memory, for another user's folder.

@@ -106,4 +106,13 @@ std::string FormatRelatedSecurities(const std::vector<RelatedSecurity>& securiti
     return text;
 }
 
+bool IsDiaryPage(std::string_view content)
+{
+    const std::size_t start = content.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    const std::string head = ToLower(content.substr(start, 16));
+    return head.starts_with("<!doctype html") || head.starts_with("<html");
+}
+
 }  // namespace tt::info

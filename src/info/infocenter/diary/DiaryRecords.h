@@ -37,6 +37,9 @@ struct DiaryHeader {
     std::string authorId;   ///< the end of the user's folder at the first save
 };
 
+/// Whether an entry's text is a page, as the editor writes them; older entries hold plain texts.
+bool IsDiaryPage(std::string_view content);
+
 /// The content of one diary document.
 struct DiaryRecord {
     std::string content;  ///< rich text from the editor

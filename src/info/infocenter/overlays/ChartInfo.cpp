@@ -1,11 +1,14 @@
 #include "info/infocenter/overlays/ChartInfo.h"
 
+#include "base/Calendar.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/CursorList.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -16,6 +19,7 @@
 #include "info/infocenter/diary/DiaryFrame.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tt::info {
 
@@ -23,6 +27,8 @@ namespace {
 
 constexpr int kMarkSize = 9;  ///< pixels across a mark
 constexpr int kMarkGap = 3;   ///< between a bar's top and its marks
+/// At most this many marks stack up over a bar; the tip lists them all.
+constexpr std::size_t kMostStacked = 3;
 
 /// The colours of the marks, by kind.
 constexpr COLORREF kMarkColors[] = {0x00C0FF, 0xFF8000, 0xFF00FF, 0x00FFFF};
@@ -82,6 +88,54 @@ std::vector<ChartInfoItem> DiaryItems(std::string_view market, std::string_view 
                              .fileName = record->fileName});
     }
     return items;
+}
+
+/// A moment to the minute, which is what intraday bars and items are compared by.
+struct MinuteKey {
+    int date = 0;
+    int minute = 0;
+    auto operator<=>(const MinuteKey&) const = default;
+};
+
+int MinuteOf(const ChartInfoItem& item)
+{
+    return item.time / 10000 * 60 + item.time / 100 % 100;
+}
+
+/// A bar's time is the second of the day at which it ends.
+int BarMinute(const analysisdata& bar)
+{
+    return bar.time / 60;
+}
+
+MinuteKey KeyOf(const ChartInfoItem& item)
+{
+    return {item.date, MinuteOf(item)};
+}
+
+MinuteKey KeyOf(const analysisdata& bar)
+{
+    return {bar.date, BarMinute(bar)};
+}
+
+/// The day before, or the Friday before a Monday.
+int PreviousTradingDay(int date)
+{
+    const int before = AddDays(date, -1);
+    return DayOfWeek(before) == 0 ? AddDays(before, -2) : before;
+}
+
+/// The mark of `count` items from `first` on a bar, along the bottom of the pane and stacked upwards.
+ChartMarkHit MarkHit(const chartkernel::ExternDrawPane& pane, int bar, std::size_t first, std::size_t count)
+{
+    const int x = pane.xOfItem(bar);
+    const int top = pane.chart.bottom - kMarkGap + 1;
+    const int stacked = static_cast<int>(std::min<std::size_t>(count, kMostStacked));
+    return {.area = {x - kMarkSize / 2, top - kMarkSize * stacked, x + kMarkSize / 2 + 1, top},
+            .pane = pane.pane,
+            .bar = bar,
+            .first = first,
+            .count = count};
 }
 
 void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
@@ -167,15 +221,48 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
             ++next;
         if (next == first)
             continue;
-        const int x = pane.xOfItem(item);
-        // Along the bottom of the pane, stacked upwards.
-        const int top = pane.chart.bottom - kMarkGap + 1;
-        hits.push_back(
-            {.area = {x - kMarkSize / 2, top - kMarkSize * static_cast<int>(std::min<std::size_t>(next - first, 3)),
-                      x + kMarkSize / 2 + 1, top},
-             .pane = pane.pane,
-             .first = first,
-             .count = next - first});
+        hits.push_back(MarkHit(pane, item, first, next - first));
+    }
+}
+
+void PlaceIntradayMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
+                        std::vector<ChartMarkHit>& hits)
+{
+    hits.clear();
+    const int end = std::min<int>(pane.endItem, static_cast<int>(pane.bars.size()));
+    if (pane.firstItem >= end || items.empty())
+        return;
+    const std::span<const analysisdata> visible = pane.bars.subspan(pane.firstItem, end - pane.firstItem);
+    const int lastClose = std::ranges::max(visible | std::views::transform(BarMinute));
+    std::size_t next = 0;
+    // Items that belong to a bar off the screen on the left are passed over.
+    if (pane.firstItem > 0) {
+        const MinuteKey before = KeyOf(pane.bars[pane.firstItem - 1]);
+        while (next < items.size() && KeyOf(items[next]) <= before)
+            ++next;
+    }
+    // The session before the first bar: what came out after it closed, or on the weekend after it, waits for the
+    // first bar.
+    const int previousDay = PreviousTradingDay(pane.bars[pane.firstItem].date);
+    for (int bar = pane.firstItem; bar < end && next < items.size(); ++bar) {
+        const MinuteKey key = KeyOf(pane.bars[bar]);
+        std::optional<std::size_t> first;
+        for (; next < items.size() && KeyOf(items[next]) <= key; ++next) {
+            const ChartInfoItem& item = items[next];
+            const bool waited = item.date == key.date ||
+                                (item.date >= previousDay && (IsWeekend(item.date) || MinuteOf(item) > lastClose));
+            if (waited && !first)
+                first = next;
+        }
+        if (first)
+            hits.push_back(MarkHit(pane, bar, *first, next - *first));
+    }
+    // What came out after the last bar stands on it, while it is on the screen.
+    if (next < items.size() && end == static_cast<int>(pane.bars.size())) {
+        if (!hits.empty() && hits.back().bar == end - 1)
+            hits.back().count += items.size() - next;
+        else
+            hits.push_back(MarkHit(pane, end - 1, next, items.size() - next));
     }
 }
 
@@ -202,17 +289,39 @@ void CVQKChartInfo::Reload()
 {
     m_loadedSwitches = Switches();
     m_loadedRevision = DiaryIndex::Shared().Revision();
+    m_loadedAt = Clock::Ticks();
     m_loaded = LoadChartInfoItems(m_security.market, m_security.code, m_intraday, m_loadedSwitches);
     m_items = m_loaded;
     m_exRightsShown = {};
     m_hits.clear();
+    m_cursorBar = -1;
+    // The list showed the items of the security before.
+    if (m_cursorList)
+        m_cursorList->ShowWindow(false);
+}
+
+bool CVQKChartInfo::IsStale() const
+{
+    if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
+        return true;
+    // The day's new announcements reach an intraday chart without a change of security.
+    const std::int64_t since = Clock::Ticks() - m_loadedAt;
+    return m_intraday && (since > kIntradayReloadMs || since < 0);
+}
+
+bool CVQKChartInfo::ExRightsShown() const
+{
+    if (m_intraday)
+        return false;
+    // Switches handed in stand for the module's settings, which are not there to be read.
+    return m_switches || CVQInfoCenterResource::Instance().Settings().showExRights != 0;
 }
 
 void CVQKChartInfo::MergeExRights(std::span<const BaseData_FP> events)
 {
     // The chart reads the table with the bars: it changes with the security or a full read, not with a repaint.
     const std::pair key{events.data(), events.size()};
-    const bool shown = !m_intraday && CVQInfoCenterResource::Instance().Settings().showExRights != 0;
+    const bool shown = ExRightsShown();
     if (key == m_exRightsShown && shown == m_exRightsMerged)
         return;
     m_exRightsShown = key;
@@ -228,13 +337,17 @@ void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& 
     if (!pane.mainPane)
         return;
     // Loading happens only when a switch or the diary changed, never for a plain repaint.
-    if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
+    if (IsStale())
         Reload();
     MergeExRights(pane.exRights);
-    PlaceChartMarks(m_items, pane, m_hits);
+    if (m_intraday)
+        PlaceIntradayMarks(m_items, pane, m_hits);
+    else
+        PlaceChartMarks(m_items, pane, m_hits);
+    m_mainPane = pane.pane;
+    m_mainPaneOrigin = pane.screenOrigin;
     for (const ChartMarkHit& hit : m_hits) {
-        // At most three marks stack up over a bar; the tip lists them all.
-        for (std::size_t n = 0; n < std::min<std::size_t>(hit.count, 3); ++n) {
+        for (std::size_t n = 0; n < std::min(hit.count, kMostStacked); ++n) {
             const int bottom = hit.area.bottom - static_cast<int>(n) * kMarkSize;
             DrawMark(dc, m_items[hit.first + n].kind, {hit.area.left, bottom - kMarkSize + 1, hit.area.right, bottom});
         }
@@ -272,23 +385,9 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
         return false;
     // A mark of several items lists them beside it.
     if (hit->count > 1) {
-        CVQMainFrame* frame = GetVQMainFrame();
-        if (!m_cursorList && frame) {
-            auto list = MakeWnd<CVQKrvNowCursor_MineList>();
-            if (list->Create(frame, {}, WS_CHILD)) {
-                list->SetWindowText("当前信息");
-                m_cursorList = std::move(list);
-            }
-        }
-        if (m_cursorList) {
-            std::vector<InfoItem> items;
-            for (std::size_t n = 0; n < hit->count; ++n)
-                items.push_back(ToListItem(m_items[hit->first + n]));
-            using Context = CVQKrvNowCursor_MineList::Context;
-            m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
-                                    m_intraday ? Context::Intraday : Context::KLine, GetCursorPos());
+        ShowCursorList(*hit);
+        if (m_cursorList && m_cursorList->IsWindowVisible())
             return true;
-        }
     }
     const ChartInfoItem& item = *opens;
     if (item.kind == MarkKind::Diary) {
@@ -299,6 +398,52 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     if (auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
         links->OpenItem(m_security.market, m_security.code, {}, item.info);
     return true;
+}
+
+void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit)
+{
+    CVQMainFrame* frame = GetVQMainFrame();
+    if (!m_cursorList && frame) {
+        auto list = MakeWnd<CVQKrvNowCursor_MineList>();
+        if (list->Create(frame, {}, WS_CHILD)) {
+            list->SetWindowText("当前信息");
+            m_cursorList = std::move(list);
+        }
+    }
+    if (!m_cursorList)
+        return;
+    std::vector<InfoItem> items;
+    for (std::size_t n = 0; n < std::min(hit.count, kMostCursorItems); ++n)
+        items.push_back(ToListItem(m_items[hit.first + n]));
+    using Context = CVQKrvNowCursor_MineList::Context;
+    const CPoint below{hit.area.CenterPoint().x + m_mainPaneOrigin.x, hit.area.bottom + m_mainPaneOrigin.y};
+    m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
+                            m_intraday ? Context::Intraday : Context::KLine, below);
+}
+
+void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
+{
+    if (!shown) {
+        if (m_cursorList)
+            m_cursorList->ShowWindow(false);
+        return;
+    }
+    if (item == m_cursorBar)
+        return;
+    m_cursorBar = item;
+    const auto hit = std::ranges::find_if(
+        m_hits, [&](const ChartMarkHit& each) { return each.pane == m_mainPane && each.bar == item; });
+    if (hit == m_hits.end()) {
+        if (m_cursorList)
+            m_cursorList->ShowWindow(false);
+        return;
+    }
+    ShowCursorList(*hit);
+    const auto items = std::span(m_items).subspan(hit->first, hit->count);
+    const auto told =
+        std::ranges::find_if(items, [](const ChartInfoItem& each) { return each.kind != MarkKind::ExRights; });
+    if (told != items.end())
+        FollowInBrowseView(ToListItem(*told), {m_security.market, m_security.code});
 }
 
 CVQKChartInfo::~CVQKChartInfo() = default;

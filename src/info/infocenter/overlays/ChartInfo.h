@@ -33,6 +33,7 @@ std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::stri
 struct ChartMarkHit {
     CRect area;
     int pane = 0;
+    int bar = 0;                       ///< the bar it stands on
     std::size_t first = 0, count = 0;  ///< in the overlay's items
 };
 
@@ -49,6 +50,17 @@ std::string ChartInfoTip(const ChartInfoItem& item);
 /// visible bar of its date or after it. `hits` is refilled, one per marked bar.
 void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
                      std::vector<ChartMarkHit>& hits);
+/// The same for intraday bars, by date and minute: an item goes to the first bar that ends at or after it, so that
+/// one of the midday break stands on the afternoon's first bar. An item of an earlier day counts only from the
+/// trading day before the first bar on, and only when it came out on a weekend or after the close: it stands on the
+/// next day's first bar. Items after the last bar stand on it.
+void PlaceIntradayMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
+                        std::vector<ChartMarkHit>& hits);
+
+/// The most items that the cursor list shows for a bar.
+inline constexpr std::size_t kMostCursorItems = 20;
+/// An intraday chart reads its marks again after this long on the same security, for the day's new items.
+inline constexpr std::int64_t kIntradayReloadMs = 600'000;
 
 class CVQKChartInfo : public chartkernel::CVQExternDraw {
 public:
@@ -64,16 +76,22 @@ public:
     std::pair<std::string, CRect> ExternDraw_TipAt(int pane, CPoint point) const override;
     bool ExternDraw_DoubleClick(int pane, CPoint point) override;
     bool ExternDraw_IsShown() const override;
+    void ExternDraw_CursorAt(int item, bool shown) override;
 
     const std::vector<ChartInfoItem>& Items() const { return m_items; }
     const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
     /// "当前信息", made when a mark of several items is opened; null before.
     CVQKrvNowCursor_MineList* CursorList() const { return m_cursorList.get(); }
+    /// Whether the next paint reads the items again: a switch or the diary changed, or an intraday chart's items are
+    /// old.
+    bool IsStale() const;
 
 private:
     void Reload();
+    void ShowCursorList(const ChartMarkHit& hit);
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
+    bool ExRightsShown() const;
     const ChartMarkHit* HitAt(int pane, CPoint point) const;
 
     bool m_intraday = false;
@@ -81,6 +99,10 @@ private:
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;
+    std::int64_t m_loadedAt = 0;  ///< `Clock::Ticks` of the last load
+    int m_cursorBar = -1;
+    int m_mainPane = -1;
+    CPoint m_mainPaneOrigin;              ///< on the screen, when it was painted last
     std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary
     std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
     std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};

@@ -5,6 +5,8 @@
 #include "platform/controls/widgets/Widgets.h"
 
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextEdit>
 #include <QUrl>
 
 namespace tt {
@@ -91,6 +93,106 @@ void CHtmlView::ApplyColors()
     browser->setStyleSheet(
         QString("QTextBrowser { color: %1; background: %2; }").arg(CssColor(m_text), CssColor(m_back)));
     browser->document()->setDefaultStyleSheet(QString("a { color: %1; }").arg(CssColor(m_link)));
+}
+
+bool CHtmlEdit::Attach(CWnd* parent, int id)
+{
+    auto* editor = new QTextEdit;
+    editor->setAcceptRichText(true);
+    // A pasted page keeps its look, but nothing that it names is fetched.
+    editor->setTabChangesFocus(false);
+    if (!AttachControl(*this, editor, parent, id))
+        return false;
+    QObject::connect(editor, &QTextEdit::textChanged, WhileAlive(this, [this] { OnChange(); }));
+    ApplyColors();
+    return true;
+}
+
+void CHtmlEdit::SetPage(std::string_view html)
+{
+    if (auto* editor = Body<QTextEdit>(this)) {
+        editor->setHtml(ToQString(html));
+        editor->document()->setModified(false);
+    }
+}
+
+void CHtmlEdit::SetPlainText(std::string_view text)
+{
+    if (auto* editor = Body<QTextEdit>(this)) {
+        editor->setPlainText(ToQString(text));
+        editor->document()->setModified(false);
+    }
+}
+
+std::string CHtmlEdit::GetPage() const
+{
+    const auto* editor = Body<QTextEdit>(this);
+    return editor ? FromQString(editor->toHtml()) : std::string();
+}
+
+std::string CHtmlEdit::GetPlainText() const
+{
+    const auto* editor = Body<QTextEdit>(this);
+    return editor ? FromQString(editor->toPlainText()) : std::string();
+}
+
+bool CHtmlEdit::IsModified() const
+{
+    const auto* editor = Body<QTextEdit>(this);
+    return editor && editor->document()->isModified();
+}
+
+void CHtmlEdit::ToggleStyle(Style style)
+{
+    auto* editor = Body<QTextEdit>(this);
+    if (!editor)
+        return;
+    const QTextCharFormat current = editor->currentCharFormat();
+    QTextCharFormat change;
+    switch (style) {
+    case Style::Bold: change.setFontWeight(current.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold); break;
+    case Style::Italic: change.setFontItalic(!current.fontItalic()); break;
+    case Style::Underline: change.setFontUnderline(!current.fontUnderline()); break;
+    }
+    editor->mergeCurrentCharFormat(change);
+}
+
+void CHtmlEdit::SetSelectionColor(COLORREF color)
+{
+    auto* editor = Body<QTextEdit>(this);
+    if (!editor)
+        return;
+    QTextCharFormat change;
+    change.setForeground(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    editor->mergeCurrentCharFormat(change);
+}
+
+void CHtmlEdit::SetPageColors(COLORREF text, COLORREF back)
+{
+    m_text = text;
+    m_back = back;
+    ApplyColors();
+}
+
+CommandValue CHtmlEdit::Command(std::string_view name, CommandValue value)
+{
+    if (name == "设置日志界面") {
+        m_back = value.As<COLORREF>();
+        ApplyColors();
+    } else if (name == "设置日志内容") {
+        const char* page = value.As<const char*>();
+        SetPage(page ? page : "");
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void CHtmlEdit::ApplyColors()
+{
+    if (auto* editor = Body<QTextEdit>(this))
+        editor->setStyleSheet(
+            QString("QTextEdit { color: %1; background: %2; }").arg(CssColor(m_text), CssColor(m_back)));
 }
 
 }  // namespace tt

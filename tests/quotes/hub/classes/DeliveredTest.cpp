@@ -13,8 +13,8 @@ TEST_F(Delivered, ANewUserGetsBlocksAndMarksFromThePracticeMarket)
 {
     test::LiveTerminal terminal(*this, {.ownPlugin = GetResourceClasses_DLL});
     const VQTradeData_StockClassType largest{kIndexMembersId, 6};
-    // Four of the mainland, and the Hong Kong index members and groups.
-    ASSERT_TRUE(WaitUntil([&] { return GetClassFiles().size() == 6 && !GetClassKeys(largest).empty(); }, 30000));
+    // Four of the mainland, and the Hong Kong index members, groups and index classes.
+    ASSERT_TRUE(WaitUntil([&] { return GetClassFiles().size() == 7 && !GetClassKeys(largest).empty(); }, 30000));
 
     std::size_t inIndustries = 0;
     int industries = 0;

@@ -1,0 +1,87 @@
+#include "base/Format.h"
+#include "harness/Bench.h"
+#include "info/companyprofile/HolderSearch.h"
+#include "info/companyprofile/Templates.h"
+
+namespace tt::profile {
+namespace {
+
+/// A template of 200 KB with a figure placeholder in every row.
+std::string LongTemplate()
+{
+    std::string text;
+    for (int row = 0; text.size() < 200 * 1024; ++row)
+        text += Format("<tr><td>项目%d</td><td class=\"n\">VFd:%d</td><td>VFdP:%d</td></tr>\n", row, 2000 + row % 180,
+                       2000 + row % 180);
+    return text;
+}
+
+std::string Figure(int n)
+{
+    return Format("%d.25", n);
+}
+
+/// The same by the plainest steps: find each placeholder and replace it in place.
+std::string PlainFill(std::string text)
+{
+    constexpr std::string_view tag = "VFd:";
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+        std::size_t end = at + tag.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        const std::string figure = Figure(std::stoi(text.substr(at + tag.size(), end - at - tag.size())));
+        text.replace(at, end - at, figure);
+        at += figure.size();
+    }
+    return text;
+}
+
+const bench::Benchmark templates("profile-template", [] {
+    const std::string text = LongTemplate();
+    return bench::Compare([&] { bench::Keep(FillPlaceholders(text, FillPass::Current, Figure)); },
+                          [&] { bench::Keep(PlainFill(text)); });
+});
+
+/// 5000 securities with the holders of four report dates each.
+struct Market {
+    Market()
+    {
+        for (int n = 0; n < 5000; ++n) {
+            securities.push_back({"SZ", Format("%06d", n), Format("公司%d", n)});
+            std::vector<BaseData_10Holder>& own = holders.emplace_back();
+            for (int date : {20251231, 20260331, 20260630, 20260930})
+                for (int rank = 0; rank <= 10; ++rank) {
+                    BaseData_10Holder record{.date = date, .rank = static_cast<std::uint8_t>(rank)};
+                    record.name = rank == 7 && n % 3 == 0 ? "基金开元" : Format("股东%d", (n + rank) % 97);
+                    record.shares = 1e6 * (11 - rank);
+                    own.push_back(record);
+                }
+        }
+    }
+    std::vector<SearchedSecurity> securities;
+    std::vector<std::vector<BaseData_10Holder>> holders;
+};
+
+const bench::Benchmark search("profile-holder-search", [] {
+    const Market market;
+    const HolderQuery query{.name = "基金", .start = 20240101, .end = 20261231};
+    const auto index = [&](const SearchedSecurity& security) { return std::stoi(security.code); };
+    const HolderSource source{
+        .holders = [&](const SearchedSecurity& security) { return market.holders[index(security)]; },
+        .reports = [](const SearchedSecurity&) { return std::vector<BaseData_BB>{}; },
+    };
+    // The floor: the same holdings by a plain loop over the same copies.
+    const auto plain = [&] {
+        std::vector<Shareholding> found;
+        for (const SearchedSecurity& security : market.securities)
+            for (const BaseData_10Holder& record : source.holders(security))
+                if (record.rank != 0 && record.name.view().find(query.name) != std::string_view::npos)
+                    found.push_back({.date = record.date, .holder = record.name.str(), .code = security.code});
+        return found;
+    };
+    return bench::Compare([&] { bench::Keep(SearchHolders(market.securities, query, source, {})); },
+                          [&] { bench::Keep(plain()); });
+});
+
+}  // namespace
+}  // namespace tt::profile

@@ -1,0 +1,99 @@
+#pragma once
+
+// The tables of the history and cross-section sections: one line per report or per security, one column per item,
+// sorted by a click on a head, with the diagram of the chosen column below.
+
+#include "info/companyprofile/ChartScale.h"
+#include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/Pages.h"
+
+#include <optional>
+
+namespace tt::profile {
+
+/// One line: a report of the shown company, or a security of the shown one's kind.
+struct ReportLine {
+    std::string market, code, name;  ///< of the security; empty for a report
+    std::string date;                ///< of the report, as its date item reads
+    std::vector<std::string> texts;
+    std::vector<std::optional<double>> values;  ///< nothing where the text is no number
+};
+
+/// A table as the list and the diagram show it.
+struct ReportTable {
+    std::vector<ReportColumn> columns;
+    std::vector<bool> numeric;  ///< every text of the column that is not blank reads as a number
+    std::vector<bool> charted;  ///< a figure that the diagram can show: a number, but not a code
+    std::vector<ReportLine> lines;
+    bool newestLast = false;  ///< a history of reports: the diagram puts the newest on the right
+    int lockedColumns = 0;
+};
+/// Whether a column holds dates, which the diagram shows by years.
+bool IsDate(const ReportColumn& column);
+/// Reads the lines' texts as numbers.
+ReportTable MakeReportTable(std::vector<ReportColumn> columns, std::vector<ReportLine> lines, bool history);
+
+class CVQList_Report : public HoldingList {
+public:
+    void ShowTable(ReportTable table);
+    const ReportTable& Table() const { return m_table; }
+    /// The column (of the table) whose diagram is shown; -1 for none.
+    int ChartColumn() const { return m_chartColumn; }
+    /// The record of the cursor line, or -1.
+    int CursorRecord() const { return GetDataBufferRecord(GetCursorLine()); }
+    /// Told when the chosen column or the cursor line moved.
+    std::function<void()> onChartChange;
+
+    quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
+
+protected:
+    int OnCreate() override;
+    void BuildMenu(CMenu& menu, int clicked) override;
+    void OnChangedSelectItem(int line) override;
+    void OnSetListHeadSort(int column) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    void ChooseColumn(int column);
+
+    ReportTable m_table;
+    int m_chartColumn = -1;
+};
+
+/// The colours of the diagram, as the user's document keeps them.
+struct GraphColors {
+    COLORREF back = RGB(230, 230, 250);
+    COLORREF axis = RGB(0, 0, 0);
+    COLORREF rising = RGB(255, 0, 0);
+    COLORREF falling = RGB(0, 255, 0);
+    COLORREF current = RGB(255, 255, 0);
+    COLORREF label = RGB(139, 0, 0);
+};
+
+/// The diagram of the chosen column: a bar for each line, the cursor line marked.
+class CVQWnd_BaseGrap : public CVQWnd {
+public:
+    static constexpr UINT kStandardScale = 17675, kLogarithmicScale = 17676;
+    void SetList(CVQList_Report* list) { m_list = list; }
+    void SetScale(ScaleKind kind);
+    ScaleKind Scale() const { return m_scale == 0 ? ScaleKind::Standard : ScaleKind::Logarithmic; }
+
+    // Public so that they can be kept and edited on the settings pages.
+    GraphColors m_colors;
+    std::int32_t m_scale = 0;  ///< 0 standard, 1 logarithmic
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    void OnDraw(CDC& dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+
+private:
+    struct Plot;
+    std::optional<Plot> Layout() const;
+
+    CVQList_Report* m_list = nullptr;
+};
+
+}  // namespace tt::profile

@@ -1,0 +1,60 @@
+#pragma once
+
+// The pages that are written from templates: HTML in which "VFd:n" stands for a figure of the current report and
+// "VFdP:n" for one of the annual report a year before. The templates lie in "vqconfig\basehtm"; where one is missing
+// the browser's own takes its place.
+
+#include "frameworkapi/quoteengine/BaseData.h"
+#include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/ui/Types.h"
+#include "info/companyprofile/Pages.h"
+
+#include <functional>
+#include <span>
+
+namespace tt::profile {
+
+/// Which placeholders a pass fills.
+enum class FillPass { Current, Previous };
+
+/// Replaces each placeholder of the pass by `replacement(n)`, in one pass: a replacement is not searched again, and a
+/// tag without a number stays as it is.
+std::string FillPlaceholders(std::string_view text, FillPass pass,
+                             const std::function<std::string(int n)>& replacement);
+
+/// The page colours that templates ask for as RRGGBB.
+struct PageColors {
+    COLORREF title = RGB(0, 0, 139), field = RGB(240, 240, 240), content = RGB(0, 0, 0), grid = RGB(192, 192, 192);
+};
+
+/// What the figures of a template are read from; any may be missing.
+struct FigureSource {
+    const stock_hq* quote = nullptr;
+    const BaseData_HZ* summary = nullptr;
+    const BaseData_BB* report = nullptr;
+    /// The items as the quote service writes them.
+    std::function<std::string(int item)> quoteItem, summaryItem;
+    std::function<std::string(const BaseData_BB& report, int item)> reportItem;
+    std::vector<std::string> gradeNames;  ///< of the summaries' groups
+    PageColors colors;
+};
+
+/// The colour that a placeholder 90000 to 90003 asks for, as RRGGBB; nothing for any other number.
+std::optional<std::string> PageColorText(const PageColors& colors, int n);
+/// The text of a figure placeholder ("VFd:" of the quote, the summary and the report).
+std::string FigureText(const FigureSource& source, int n);
+/// The text of a placeholder of the company's head, which links its name to its web address.
+std::string CompanyText(const ShownSecurity& security, const std::optional<BaseData_Company>& company,
+                        const FigureSource& source, int n);
+/// The text of a placeholder of the dividend list, newest first: n a plan, 10000 + n its date.
+std::string DividendText(std::span<const BaseData_FP> newestFirst, int n);
+
+/// The annual report of the year before a report: 20140930 takes 20131231. Null when there is none.
+const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report);
+
+/// A template by its file name.
+std::string ReadTemplate(std::string_view name);
+/// The browser's own template of that name; empty for an unknown name.
+std::string_view BuiltInTemplate(std::string_view name);
+
+}  // namespace tt::profile

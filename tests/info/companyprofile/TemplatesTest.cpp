@@ -1,0 +1,109 @@
+#include "info/companyprofile/Templates.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::profile {
+namespace {
+
+TEST(PageTemplates, PlaceholdersOfThePassAreFilledOnce)
+{
+    const auto numbered = [](int n) { return Format("<%d>", n); };
+    const struct {
+        std::string_view text;
+        FillPass pass;
+        std::string_view filled;
+    } cases[] = {
+        {"a VFd:12 b VFdP:12", FillPass::Current, "a <12> b VFdP:12"},
+        {"a VFd:12 b VFdP:12", FillPass::Previous, "a VFd:12 b <12>"},
+        {"VFd:x VFd:3", FillPass::Current, "VFd:x <3>"},
+        {"VFd:007", FillPass::Current, "<7>07"},
+        {"VFd:", FillPass::Current, "VFd:"},
+        {"VFd:1VFd:2", FillPass::Current, "<1><2>"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(FillPlaceholders(each.text, each.pass, numbered), each.filled) << each.text;
+    // A replacement that holds a placeholder is not filled again.
+    EXPECT_EQ(FillPlaceholders("VFd:1", FillPass::Current, [](int) { return std::string("VFd:2"); }), "VFd:2");
+}
+
+TEST(PageTemplates, FiguresComeFromTheRecordOfTheirRange)
+{
+    stock_hq quote;
+    BaseData_HZ summary;
+    BaseData_BB report{20140930};
+    FigureSource source{.quote = &quote, .summary = &summary, .report = &report};
+    source.quoteItem = [](int item) { return Format("q%d", item); };
+    source.summaryItem = [](int item) {
+        return item == 517 ? std::string("0.00") : item == 512 ? std::string("2016-01-04") : Format("<s%d>", item);
+    };
+    source.reportItem = [](const BaseData_BB& shown, int item) { return Format("r%d:%d", shown.date, item); };
+    source.gradeNames = {"", "", "", "", "前一期"};
+    source.colors.title = RGB(0x12, 0x34, 0x56);
+    EXPECT_EQ(FigureText(source, 17), "q17");
+    EXPECT_EQ(FigureText(source, 526), "&lt;s526&gt;");  // texts of the service are escaped
+    EXPECT_EQ(FigureText(source, 517), "   ");           // a figure of 0 is left blank
+    EXPECT_EQ(FigureText(source, 2004), "r20140930:2004");
+    EXPECT_EQ(FigureText(source, 1100), "前一期");
+    EXPECT_EQ(FigureText(source, 90000), "123456");
+    EXPECT_EQ(FigureText(source, 10000), Format("%2d年", Clock::Today() / 10000 - 2016));  // listed, not ended
+    source.report = nullptr;
+    EXPECT_EQ(FigureText(source, 2004), "      ");
+}
+
+TEST(PageTemplates, ThePreviousPassTakesTheAnnualReportOfTheYearBefore)
+{
+    const std::vector<BaseData_BB> reports = {{20131231}, {20140630}, {20140930}};
+    const BaseData_BB* previous = PreviousAnnualReport(reports, reports[2]);
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->date, 20131231);
+    EXPECT_EQ(PreviousAnnualReport(reports, reports[0]), nullptr);
+}
+
+TEST(PageTemplates, TheCompanyLinksOnlyToWebAddresses)
+{
+    BaseData_Company company;
+    company.name = "甲<公司>";
+    company.webAddress = "javascript:alert(1)";
+    const FigureSource none;
+    const std::string name = CompanyText({"SZ", "000001", "甲"}, company, none, 2);
+    EXPECT_EQ(name.find("javascript"), std::string::npos) << name;
+    EXPECT_NE(name.find("甲&lt;公司&gt;"), std::string::npos) << name;
+    company.webAddress = "http://www.example.com";
+    EXPECT_NE(CompanyText({}, company, none, 6).find("href=\"http://www.example.com\""), std::string::npos);
+    FigureSource colored;
+    colored.colors.grid = RGB(0xAB, 0xCD, 0xEF);
+    EXPECT_EQ(CompanyText({}, company, colored, 90003), "ABCDEF");  // the settings' colours in every template
+    company.securities[0] = {{'S', 'Z'}, "000001", "甲股"};
+    EXPECT_EQ(CompanyText({}, company, none, 17), "<a href=\"app:hcode[SZ:000001]\">甲股</a>");
+}
+
+TEST(PageTemplates, DividendsAreListedNewestFirst)
+{
+    BaseData_FP newer{.date = 20260615}, older{.date = 20250610};
+    newer.plan = "10派2元";
+    const std::vector<BaseData_FP> dividends = {newer, older};
+    EXPECT_EQ(DividendText(dividends, 0), " 10派2元");
+    EXPECT_EQ(DividendText(dividends, 10001), "2025.06.10");
+    EXPECT_EQ(DividendText(dividends, 2), "      ");
+}
+
+TEST(PageTemplates, AnInstalledTemplateTakesThePlaceOfTheBuiltInOne)
+{
+    EXPECT_EQ(ReadTemplate("GBQK.HTM"), BuiltInTemplate("GBQK.HTM"));
+    EXPECT_FALSE(BuiltInTemplate("GBQK.HTM").empty());
+    const Path folder = DataRoot() / "vqconfig" / "basehtm";
+    ASSERT_TRUE(CreateFolder(folder));
+    const std::string own = "<p>VFd:2038</p>";
+    ASSERT_TRUE(ReplaceFile(folder / "GBQK.HTM", BytesOfAll(own)));
+    EXPECT_EQ(ReadTemplate("GBQK.HTM"), own);
+    // A name is a name in that folder, never a way out of it.
+    ASSERT_TRUE(ReplaceFile(DataRoot() / "vqconfig" / "GBQK.HTM", BytesOfAll(own)));
+    EXPECT_TRUE(ReadTemplate("..\\GBQK.HTM").empty());
+}
+
+}  // namespace
+}  // namespace tt::profile
