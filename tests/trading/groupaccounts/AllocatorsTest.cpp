@@ -136,6 +136,29 @@ TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
     EXPECT_EQ(Allocate("等量买入", 'B', 100, mixed).size(), 1u) << "futures accounts trade no stocks";
 }
 
+TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenAndStockOrdersHaveNoOpenCloseFlag)
+{
+    FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);
+    futures.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
+    for (const char side : {'B', 'S'}) {
+        for (auto& allocator : MakeAllocators(side)) {
+            if (allocator->Name() != (side == 'B' ? "等量买入" : "等量卖出"))
+                continue;
+            allocator->SetOrderParams(100, side, 2, "IF2603", "CF", "沪深300指数2603", 1);
+            allocator->SetFixedPrice(3500);
+            bool random = false;
+            auto params = allocator->GetParams(random);
+            params.front().value = 2;
+            FakeGroup mixed("混合", {&m_first, &futures});
+            std::vector<CGroupOrder> out;
+            ASSERT_TRUE(allocator->Allocate(params, &mixed, out));
+            ASSERT_EQ(out.size(), 2u) << side;
+            EXPECT_EQ(out[0].chOCFlag, 0) << side;
+            EXPECT_EQ(out[1].chOCFlag, OFFSET_OPEN) << side;
+        }
+    }
+}
+
 TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)
 {
     auto allocators = MakeAllocators('B');

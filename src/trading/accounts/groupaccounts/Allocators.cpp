@@ -499,6 +499,9 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.chMarket = m_market;
     order.chObjectName = m_securityName;
     order.chMarketType = MarketTypeOf(m_market);
+    // A futures order from the order window opens; the close-outs name their own flag.
+    if (account.GetAccountType() == ACCOUNT_FUTURES)
+        order.chOCFlag = OFFSET_OPEN;
     order.dOrderPrice = NextPrice();
     order.szAcctName = account.GetAccountName();
     order.szBlokerName = account.GetBrokerName();
