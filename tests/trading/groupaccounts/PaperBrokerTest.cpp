@@ -346,7 +346,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(query, std::filesystem::path(shots) / "funds.png");
     EXPECT_TRUE(query.HandleKey(VK_F9));
-    EXPECT_TRUE(Shows(query, "批号"));
+    EXPECT_TRUE(Shows(query, "品种/组合"));
 }
 
 TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePositionList)

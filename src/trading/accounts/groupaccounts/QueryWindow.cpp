@@ -450,7 +450,7 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     }
 }
 
-CVQWnd_QueryInfo::CVQWnd_QueryInfo() : m_batches(MakeWnd<CVQWnd_Batches>()) {}
+CVQWnd_QueryInfo::CVQWnd_QueryInfo() : m_batches(MakeWnd<CVQWnd_Task>()) {}
 
 CVQWnd_QueryInfo::~CVQWnd_QueryInfo() = default;
 
