@@ -505,6 +505,58 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
 }
 
+TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
+{
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    auto opened = std::make_shared<CTask>();
+    opened->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
+    opened->chCode = "IF2603";
+    opened->chObjectName = "沪深300指数2603";
+    ASSERT_TRUE(CTaskManager::Instance().Execute(opened));
+    broker->Fill(ReportedOrders(*opened).front().first, 2);
+    auto running = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(running));
+    ReportedOrders(*running);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*opened) == "已完成(100%)"; }, 20000)) << Status(*opened);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    EXPECT_TRUE(query.HandleKey(VK_F9));
+    CVQList_Task& list = query.Batches().List();
+    ASSERT_TRUE(WaitUntil([&] { return list.GetRecordCount() == 2 && Shows(list, "全部批单(2)"); }, 10000));
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "batches.png");
+    ClickText(list, "未完成");
+    EXPECT_EQ(list.GetRecordCount(), 1) << "the finished batch is left out";
+    EXPECT_TRUE(Shows(list, "全部批单(2)")) << "the count is of all batches";
+    ClickText(list, "全部批单(2)");
+    EXPECT_EQ(list.GetRecordCount(), 2);
+
+    // The filled open is closed again in the execute window; the unfilled batch has nothing to reverse.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "卖出平仓")) << "the reverse of an open closes";
+        ClickText(dialog, "返回");
+    });
+    list.Reverse(*opened);
+    AnswerBox(IDOK);
+    list.Reverse(*running);
+    EXPECT_EQ(Boxes().back().text, "暂时没有需要反向的委托单!");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u) << "a reverse batch is kept only once it is sent";
+
+    AnswerBox(IDNO);
+    list.Delete(DeleteScope::All);
+    EXPECT_EQ(Boxes().back().text, "是否确认删除2项批单？");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    AnswerBox(IDYES);
+    list.Delete(DeleteScope::Finished);
+    EXPECT_TRUE(Boxes().back().text.starts_with("批单(买入 IF2603 沪深300指数2603)")) << Boxes().back().text;
+    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_EQ(list.GetRecordCount(), 1);
+}
+
 TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountThatHoldsIt)
 {
     const auto stock = AccountsOf(ACCT_TYPE_STOCK);
