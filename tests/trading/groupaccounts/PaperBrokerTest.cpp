@@ -527,13 +527,31 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     EXPECT_TRUE(query.HandleKey(VK_F9));
     CVQList_Task& list = query.Batches().List();
     ASSERT_TRUE(WaitUntil([&] { return list.GetRecordCount() == 2 && Shows(list, "全部批单(2)"); }, 10000));
-    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
-        SavePng(query, std::filesystem::path(shots) / "batches.png");
     ClickText(list, "未完成");
     EXPECT_EQ(list.GetRecordCount(), 1) << "the finished batch is left out";
     EXPECT_TRUE(Shows(list, "全部批单(2)")) << "the count is of all batches";
     ClickText(list, "全部批单(2)");
     EXPECT_EQ(list.GetRecordCount(), 2);
+
+    // The batch under the cursor shows its group orders below, with its sums; "未完成" leaves the filled out.
+    CVQList_TaskDetail& detail = query.Batches().Detail();
+    const int line = list.GetRecordData<CTaskData>(0)->chBatchNO.view() == running->chBatchNO.view() ? 0 : 1;
+    list.SetCursorLine(line);
+    ASSERT_EQ(detail.GetRecordCount(), 4) << "one row per account";
+    const auto orders = ReportedOrders(*running);
+    broker->Fill(orders.front().first, orders.front().second);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(running->lock);
+            return running->iMadeVolumn == orders.front().second;
+        },
+        20000));
+    detail.Refresh();
+    EXPECT_TRUE(Shows(detail, "账户:4  成交总额:")) << "the batch's sums under its rows";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "batches.png");
+    ClickText(detail, "未完成");
+    EXPECT_EQ(detail.GetRecordCount(), 3);
 
     // The filled open is closed again in the execute window; the unfilled batch has nothing to reverse.
     AnswerModal([&](CWnd& dialog) {
@@ -541,20 +559,23 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
         ClickText(dialog, "返回");
     });
     list.Reverse(*opened);
+    auto unfilled = TotalBuy(300);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(unfilled));
     AnswerBox(IDOK);
-    list.Reverse(*running);
+    list.Reverse(*unfilled);
     EXPECT_EQ(Boxes().back().text, "暂时没有需要反向的委托单!");
-    EXPECT_EQ(CTaskManager::Instance().Count(), 2u) << "a reverse batch is kept only once it is sent";
+    EXPECT_EQ(CTaskManager::Instance().Count(), 3u) << "a reverse batch is kept only once it is sent";
 
     AnswerBox(IDNO);
+    list.RefreshRows(false);
     list.Delete(DeleteScope::All);
-    EXPECT_EQ(Boxes().back().text, "是否确认删除2项批单？");
-    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(Boxes().back().text, "是否确认删除3项批单？");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 3u);
     AnswerBox(IDYES);
     list.Delete(DeleteScope::Finished);
     EXPECT_TRUE(Boxes().back().text.starts_with("批单(买入 IF2603 沪深300指数2603)")) << Boxes().back().text;
-    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_EQ(list.GetRecordCount(), 1);
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(list.GetRecordCount(), 2);
 }
 
 TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountThatHoldsIt)

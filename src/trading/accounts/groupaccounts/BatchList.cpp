@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
@@ -117,6 +118,63 @@ constexpr MenuEntry kMenu[] = {
     kSeparator,
     {ID_COPY, "复制到剪贴板", [](const CTaskData*) { return false; }},
 };
+
+enum DetailColumn : int {
+    DETAIL_MARK = 1,
+    DETAIL_SIDE,
+    DETAIL_MADE_PRICE,
+    DETAIL_LAST_PRICE,
+    DETAIL_INCOME,
+};
+
+/// A group order keeps the time of its send as hhmmssmmm; -1 before it was sent.
+std::string SendTimeText(int time)
+{
+    if (time < 0)
+        return {};
+    return Format("%02d:%02d:%02d:%03d", time / 10000000, time / 100000 % 100, time / 1000 % 100, time % 1000);
+}
+
+const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
+{
+    constexpr auto text = [](auto field) { return [field](const CGroupOrder& row) { return (row.*field).view(); }; };
+    static const std::vector<ListColumn<CGroupOrder>> columns = {
+        {"*", 16, [](const CGroupOrder&) { return ""; }, {.id = DETAIL_MARK}},
+        {"资金账号", 88, text(&CGroupOrder::chAccountID)},
+        {"状态", 88, text(&CGroupOrder::szTxtStatus)},
+        {"代码", 72, text(&CGroupOrder::chCode)},
+        {"名称", 72, text(&CGroupOrder::chObjectName)},
+        {"操作",
+         40,
+         [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
+         {.id = DETAIL_SIDE}},
+        {"目标数量", 72, &CGroupOrder::iOrderVolumn},
+        {"成交数量", 72, &CGroupOrder::iMadeVolumn},
+        {"成交均价", 72, &CGroupOrder::dMadeAvgPrice, {.id = DETAIL_MADE_PRICE}},
+        {"最新价", 72, &CGroupOrder::dLastPrice, {.id = DETAIL_LAST_PRICE}},
+        {"浮动盈亏", 72, &CGroupOrder::dIncome, {.id = DETAIL_INCOME, .decimals = 2}},
+        {"备注", 72, text(&CGroupOrder::chRemark)},
+        {"账户名", 88, text(&CGroupOrder::szAcctName)},
+        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
+    };
+    return columns;
+}
+
+constexpr FilterOption kDetailFilters[] = {{"全部", 0, true}, {"未完成", 1, true}};
+enum DetailCommand : UINT { ID_DETAIL_COPY = 90000, ID_DETAIL_UNFINISHED = 90001, ID_DETAIL_ALL = 90002 };
+constexpr int kSummaryHeight = 28;
+
+/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
+void ShowPrice(ListCell& cell, double price, int decimals)
+{
+    if (price != 0)
+        cell.text = Format("%0.*f", decimals, price);
+}
+
+COLORREF IncomeColor(double income)
+{
+    return income >= 0 ? TradeColor::Red : TradeColor::Green;
+}
 
 bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
 {
@@ -266,9 +324,139 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
     return task;
 }
 
+// --- The detail list ---
+
+CVQList_TaskDetail::CVQList_TaskDetail()
+{
+    SetHeadDef<CGroupOrder>(DetailColumns());
+    SetListItemOrder(true, 32);
+    EnableSort(true);
+}
+
+int CVQList_TaskDetail::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    for (const FilterOption& option : kDetailFilters)
+        m_options.push_back(&m_group.AddOption(option.text, &m_filter, option.filter).OnChange([this] { Refresh(); }));
+    m_title = &m_group.AddLabel("批单明细");
+    return 0;
+}
+
+void CVQList_TaskDetail::SetTask(std::shared_ptr<CTask> task)
+{
+    m_task = std::move(task);
+}
+
+void CVQList_TaskDetail::SetFilter(int filter)
+{
+    m_filter = filter;
+    m_group.UpdateData(false);
+    Refresh();
+}
+
+void CVQList_TaskDetail::Refresh()
+{
+    std::vector<CGroupOrder> rows;
+    if (m_task) {
+        std::scoped_lock guard(m_task->lock);
+        for (CGroupOrder& order : m_task->groupOrders)
+            if (m_filter == 0 || order.chStatus != GROUP_FILLED) {
+                order.UpdatePrice(false, PRICE_MODE_LAST, 0);
+                rows.push_back(order.WithoutOrders());
+            }
+    }
+    SetListData(std::move(rows));
+    Invalidate();
+}
+
+void CVQList_TaskDetail::LayOutBands(CDC& dc, CRect& area)
+{
+    dc.FillSolidRect({area.left, area.top, area.right, area.top + kFilterBandHeight}, TradeColor::Background);
+    CRect place{area.left + 2, area.top + 4, area.left + 82, area.top + 24};
+    for (VQCtrlGroup_Item* option : m_options) {
+        option->Place(place);
+        place = place.Moved(place.Width() + 10, 0);
+    }
+    m_title->Place({place.left, area.top + 4, area.right, area.top + 24});
+    area.top += kFilterBandHeight;
+    const CRect summary{area.left, area.bottom - kSummaryHeight, area.right, area.bottom};
+    area.bottom = summary.top;
+    dc.FillSolidRect(summary, TradeColor::Background);
+    m_group.OnDraw(dc);
+    DrawSummary(dc, summary.Deflated(2, 6, 2, 2));
+}
+
+void CVQList_TaskDetail::DrawSummary(CDC& dc, CRect line) const
+{
+    if (!m_task)
+        return;
+    CTaskData batch;
+    {
+        std::scoped_lock guard(m_task->lock);
+        batch = *m_task;
+    }
+    const std::pair<std::string, COLORREF> parts[] = {
+        {Format("%s   账户:%d  成交总额:%0.2f万元  浮动盈亏:", batch.szTxtStatus, batch.nAccountCount,
+                batch.dMadeAmount / kTenThousand),
+         COLORREF{0}},
+        {Format("%0.2f", batch.dIncome), IncomeColor(batch.dIncome)},
+        {"元", COLORREF{0}},
+    };
+    for (const auto& [text, color] : parts) {
+        dc.DrawText(text, line, DT_CELL_LEFT, color);
+        line.left += dc.TextWidth(text) + 2;
+    }
+}
+
+void CVQList_TaskDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    if (!row)
+        return;
+    switch (head.id) {
+    case DETAIL_MARK: cell.icon = StatusIcon(*row); break;
+    case DETAIL_SIDE: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
+    case DETAIL_MADE_PRICE: ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1); break;
+    case DETAIL_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
+    case DETAIL_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
+    default: break;
+    }
+}
+
+void CVQList_TaskDetail::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int line = GetRecordFromPoint(point);
+    if (const CGroupOrder* row = line >= 0 ? GetItemData<CGroupOrder>(line) : nullptr; row && onPickCode)
+        onPickCode(row->chCode.view());
+    CVQList_Base::OnLButtonDown(flags, point);
+}
+
+void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    menu.Add(ID_DETAIL_ALL, "全部");
+    menu.Add(ID_DETAIL_UNFINISHED, "未完成");
+    menu.Add(ID_DETAIL_COPY, "复制到剪贴板").Enable(GetRecordCount() > 0);
+    switch (menu.Choose(ClientToScreen(point), *this)) {
+    case ID_DETAIL_ALL: SetFilter(0); break;
+    case ID_DETAIL_UNFINISHED: SetFilter(1); break;
+    case ID_DETAIL_COPY:
+        CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        SetFocus();
+        break;
+    default: break;
+    }
+}
+
 // --- The list ---
 
-CVQList_Task::CVQList_Task(bool withFilters) : m_withFilters(withFilters)
+CVQList_Task::CVQList_Task(bool withFilters, CVQList_TaskDetail* detail) : m_withFilters(withFilters), m_detail(detail)
 {
     SetHeadDef<CTaskData>(Columns());
     SetListItemOrder(true, 32);
@@ -325,7 +513,13 @@ bool CVQList_Task::RefreshRows(bool tryOnly)
     int total = 0;
     if (!LoadRows(rows, total, tryOnly))
         return false;
+    const bool empty = rows.empty();
     SetListData(std::move(rows));
+    if (m_detail) {
+        if (empty)
+            m_detail->SetTask(nullptr);
+        m_detail->Refresh();
+    }
     if (m_allOption)
         m_allOption->SetText(Format("全部批单(%d)", total));
     Invalidate();
@@ -365,18 +559,15 @@ void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, 
     case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
     case COLUMN_ORDER_AMOUNT: amount(row->dOrderAmount); break;
     case COLUMN_MADE_AMOUNT: amount(row->dMadeAmount); break;
-    case COLUMN_LAST_PRICE:
-        if (row->dLastPrice != 0)
-            cell.text = Format("%0.*f", row->nDec, row->dLastPrice);
-        break;
+    case COLUMN_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
     case COLUMN_MADE_PRICE:
         // A basket has no one market, so no one average price.
         if (row->chMarket.empty())
             cell.text.clear();
-        else if (row->dMadeAvgPrice != 0)
-            cell.text = Format("%0.*f", row->nDec + 1, row->dMadeAvgPrice);
+        else
+            ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1);
         break;
-    case COLUMN_INCOME: cell.textColor = row->dIncome >= 0 ? TradeColor::Red : TradeColor::Green; break;
+    case COLUMN_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
     default: break;
     }
 }
@@ -397,6 +588,21 @@ void CVQList_Task::OnLButtonDown(UINT flags, CPoint point)
         Cancel(batch);
     else if (shows(COLUMN_CHASE) && CanChase(batch))
         Chase(batch);
+}
+
+void CVQList_Task::OnChangedSelectItem(int line)
+{
+    SelectTaskRow(line);
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_Task::SelectTaskRow(int line)
+{
+    const CTaskData* row = GetItemData<CTaskData>(line);
+    if (!row || !m_detail)
+        return;
+    m_detail->SetTask(CTaskManager::Instance().Find(row->chBatchNO));
+    m_detail->Refresh();
 }
 
 void CVQList_Task::OnLButtonDblClkOnListRecord(int line)
@@ -518,7 +724,7 @@ void CVQList_Task::Delete(DeleteScope scope)
 
 int CVQWnd_Task::OnCreate()
 {
-    if (!m_list.Create(this, GetClientRect()))
+    if (!m_list.Create(this, GetClientRect()) || !m_detail.Create(this, GetClientRect()))
         return -1;
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
     Reload();
@@ -527,7 +733,9 @@ int CVQWnd_Task::OnCreate()
 
 void CVQWnd_Task::OnSize(CSize size)
 {
-    m_list.MoveWindow({0, 0, size.cx, size.cy});
+    const int split = size.cy / 2;
+    m_list.MoveWindow({0, 0, size.cx, split});
+    m_detail.MoveWindow({0, split + 1, size.cx, size.cy});
 }
 
 void CVQWnd_Task::OnTimer(UINT id)

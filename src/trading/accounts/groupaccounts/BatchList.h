@@ -28,12 +28,46 @@ TT_API std::string DeleteQuestion(std::span<const CTaskData* const> batches);
 /// logged in are left out. The batch may come out without group orders.
 TT_API std::shared_ptr<CTask> BuildReverseTask(CTask& source);
 
+/// "批单明细": the group orders of the batch chosen in the batch list, one row per account, over a line that sums
+/// the batch.
+class TT_API CVQList_TaskDetail : public CVQList_Base {
+public:
+    CVQList_TaskDetail();
+
+    /// The batch to show, or none.
+    void SetTask(std::shared_ptr<CTask> task);
+    const std::shared_ptr<CTask>& Task() const { return m_task; }
+    /// Copies the group orders of the batch that pass the filter, with fresh quotes.
+    void Refresh();
+
+    /// A row's security was clicked: the order window takes it.
+    std::function<void(std::string_view code)> onPickCode;
+
+protected:
+    int OnCreate() override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
+    void SetFilter(int filter);
+    void DrawSummary(CDC& dc, CRect line) const;
+
+    std::shared_ptr<CTask> m_task;
+    /// 0 every group order, 1 those not filled.
+    int m_filter = 0;
+    std::vector<VQCtrlGroup_Item*> m_options;
+    VQCtrlGroup_Item* m_title = nullptr;
+};
+
 /// The list of batch rows, with the links "追补" and "撤单" of each batch that can still be chased or cancelled, and
 /// the menu of the batch under the cursor.
 class TT_API CVQList_Task : public CVQList_Base {
 public:
-    /// `withFilters` shows "全部批单", "未完成" and "预设批单" over the rows.
-    explicit CVQList_Task(bool withFilters = true);
+    /// `withFilters` shows "全部批单", "未完成" and "预设批单" over the rows; `detail`, when given, shows the
+    /// batch under the cursor.
+    explicit CVQList_Task(bool withFilters = true, CVQList_TaskDetail* detail = nullptr);
 
     /// Shows the registry's batches again; with `tryOnly` a busy registry leaves the rows. Whether they were replaced.
     virtual bool RefreshRows(bool tryOnly);
@@ -60,13 +94,17 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnChangedSelectItem(int line) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
     void Changed();
+    /// The detail list shows the batch of a line, or none.
+    void SelectTaskRow(int line);
     void ShowMenu(CPoint point);
 
     bool m_withFilters;
+    CVQList_TaskDetail* m_detail;
     /// `TaskFilter` of the rows shown.
     int m_filter = 0;
     VQCtrlGroup_Item* m_allOption = nullptr;
@@ -75,6 +113,7 @@ private:
     std::map<int, int> m_linkColumns;
 };
 
+/// "批单操作(F9)": the batch list over the detail list of its chosen batch.
 class CVQWnd_Task : public CVQWnd {
 public:
     /// Shows the registry's batches again; a busy registry leaves the rows until the next refresh.
@@ -84,6 +123,7 @@ public:
     /// Asks and cancels every live order of the batch under the cursor.
     void CancelCurrent();
     CVQList_Task& List() { return m_list; }
+    CVQList_TaskDetail& Detail() { return m_detail; }
 
 private:
     int OnCreate() override;
@@ -91,7 +131,8 @@ private:
     void OnTimer(UINT id) override;
     void OnKeyDown(UINT key) override;
 
-    CVQList_Task m_list;
+    CVQList_TaskDetail m_detail;
+    CVQList_Task m_list{true, &m_detail};
 };
 
 /// Asks, then cancels every live order of a batch; a batch without any gets a message.

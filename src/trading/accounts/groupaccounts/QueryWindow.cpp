@@ -510,6 +510,7 @@ void CVQWnd_QueryInfo::SetCodePicker(std::function<void(std::string_view code)> 
     m_positions.onPickCode = pick;
     m_orders.onPickCode = pick;
     m_deals.onPickCode = pick;
+    m_batches->Detail().onPickCode = pick;
     m_history.onPickCode = std::move(pick);
 }
 
