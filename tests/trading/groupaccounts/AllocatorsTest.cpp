@@ -136,7 +136,7 @@ TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
     EXPECT_EQ(Allocate("等量买入", 'B', 100, mixed).size(), 1u) << "futures accounts trade no stocks";
 }
 
-TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenAndStockOrdersHaveNoOpenCloseFlag)
+TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenInTheFuturesAccountsOnly)
 {
     FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);
     futures.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
@@ -152,11 +152,12 @@ TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenAndStockOrdersHaveNoOpenC
             FakeGroup mixed("混合", {&m_first, &futures});
             std::vector<CGroupOrder> out;
             ASSERT_TRUE(allocator->Allocate(params, &mixed, out));
-            ASSERT_EQ(out.size(), 2u) << side;
-            EXPECT_EQ(out[0].chOCFlag, 0) << side;
-            EXPECT_EQ(out[1].chOCFlag, OFFSET_OPEN) << side;
+            ASSERT_EQ(out.size(), 1u) << side << ": a stock account trades no futures";
+            EXPECT_EQ(out[0].pAccount, &futures);
+            EXPECT_EQ(out[0].chOCFlag, OFFSET_OPEN) << side;
         }
     }
+    EXPECT_EQ(Allocate("等量买入", 'B', 100, m_first).front().chOCFlag, 0) << "a stock order has no open/close flag";
 }
 
 TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)

@@ -527,9 +527,11 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
 
 std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const
 {
+    // Futures accounts trade no shares, and stock and credit accounts no futures; before a code is chosen every
+    // account is shown.
     const bool exchangeMarket = m_market == "SZ" || m_market == "SH";
     const auto takesPart = [&](const CAccount& account) {
-        return !(account.GetAccountType() == ACCOUNT_FUTURES && exchangeMarket);
+        return m_market.empty() || (account.GetAccountType() == ACCOUNT_FUTURES) != exchangeMarket;
     };
     std::vector<CAccount*> accounts;
     if (!target.IsGroup()) {
