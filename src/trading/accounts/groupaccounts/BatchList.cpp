@@ -518,6 +518,9 @@ bool CVQList_Task::RefreshRows(bool tryOnly)
     if (m_detail) {
         if (empty)
             m_detail->SetTask(nullptr);
+        else if (!m_detail->Task())
+            // Below the list there is always a batch to see while there are any.
+            SelectTaskRow(std::max(GetCursorLine(), 0));
         m_detail->Refresh();
     }
     if (m_allOption)
