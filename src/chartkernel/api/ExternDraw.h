@@ -60,6 +60,9 @@ public:
     virtual bool ExternDraw_DoubleClick(int pane, CPoint point) = 0;
     /// The chart's cursor stands on a bar (`item` may be one past the last bar), or has left the chart.
     virtual void ExternDraw_CursorAt(int /*item*/, bool /*shown*/) {}
+    /// The mouse moved over a point of a pane that was painted last; true when the overlay showed what lies there
+    /// itself, and the chart shows no tip for it.
+    virtual bool ExternDraw_MouseMove(int /*pane*/, CPoint /*point*/) { return false; }
     /// Whether the marks are switched on; the chart asks before each paint.
     virtual bool ExternDraw_IsShown() const { return true; }
 };

@@ -289,7 +289,7 @@ void CVQWndChartLine::OnRButtonUp(UINT flags, CPoint point)
 void CVQWndChartLine::OnMouseMove(UINT flags, CPoint point)
 {
     m_mouse->Move(flags, point);
-    if (const CVQExternDraw* overlay = m_pChart->ExternDraw()) {
+    if (CVQExternDraw* overlay = m_pChart->ExternDraw(); overlay && !overlay->ExternDraw_MouseMove(m_nPane, point)) {
         const auto [tip, area] = overlay->ExternDraw_TipAt(m_nPane, point);
         if (!tip.empty())
             SetToolTipInfo(area, tip);

@@ -24,9 +24,13 @@ public:
 
     /// A link that is not a web address was followed.
     std::function<void(std::string_view address)> onNavigate;
+    /// When set, a right click opens the owner's menu at this point of the screen, in place of the view's own (copy,
+    /// select all).
+    std::function<void(CPoint screenPoint)> onContextMenu;
 
 protected:
     bool Attach(CWnd* parent, int id) override;
+    void OnContextMenu(CPoint screenPoint) override;
 
 private:
     void ApplyColors();

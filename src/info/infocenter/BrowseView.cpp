@@ -134,7 +134,7 @@ void CVQViewHisLog::ShowItem(const InfoItem& item, int sourceView, bool follow)
         ShowServerItem(item);
         return;
     }
-    const bool big5 = sourceView == kHongKongInfoViewId ||
+    const bool big5 = sourceView == kHongKongNewsViewId ||
                       ToUpper(item.filePath.view()).find("\\BASEDATA\\INFO\\HKNW") != std::string::npos;
     m_content.SetBig5Texts(big5 && GetVFCLanguageCode() != kTraditionalChinese);
     m_content.ShowItem(&item);
@@ -209,7 +209,7 @@ void CVQViewHisLog::PopupViewMenu()
     menu.Add(ActivateNewsMenu, "新闻资讯");
     menu.Add(ActivateDiary, "股海日志");
     menu.Add(ActivateLinks, "信息链接");
-    if (m_sourceView == kHongKongInfoViewId)
+    if (m_sourceView == kHongKongNewsViewId)
         menu.Add(ActivateHongKong, "香港联交所信息");
     menu.AddSeparator();
     menu.Add(Properties, "属性(&R)");
@@ -245,7 +245,7 @@ bool CVQViewHisLog::OnVQProcessor(UINT command, CommandValue argument)
             links->ShowSecurity(m_security.market.view(), m_security.code.view(), m_security.name.view());
         return true;
     case ActivateDiary: ActiveVQView(kDiaryViewId); return true;
-    case ActivateHongKong: ActiveVQView(kHongKongInfoViewId); return true;
+    case ActivateHongKong: ActiveVQView(kHongKongNewsViewId); return true;
     case FollowCursor: return true;  // the button keeps its own check
     case Properties: m_content.ActivePropertyPage(); return true;
     case Refresh:

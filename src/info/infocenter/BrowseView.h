@@ -7,12 +7,11 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
 #include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/api/InfoCommands.h"
 
 namespace tt::info {
 
 inline constexpr int kBrowseViewId = 4067;
-/// The Hong Kong exchange's information view, whose texts come in Big5.
-inline constexpr int kHongKongInfoViewId = 4080;
 
 /// Offers the view.
 void RegisterBrowseView();

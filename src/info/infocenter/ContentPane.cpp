@@ -3,6 +3,8 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/TextPage.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
+constexpr std::string_view kNoFileTitle = "未发现相关文件";
 /// The most securities that one text links.
 constexpr std::size_t kMostLinkedSecurities = 100;
 
@@ -40,6 +43,7 @@ int ContentPane::OnCreate()
 {
     if (!m_view.Create(this))
         return -1;
+    m_view.onContextMenu = [this](CPoint screenPoint) { ShowMenu(screenPoint); };
     m_view.onNavigate = [this](std::string_view address) { FollowLink(address); };
     ApplyLook();
     return CVQWnd::OnCreate();
@@ -133,7 +137,10 @@ void ContentPane::Present()
         m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
     } else {
         const TextPaneLook& look = CVQInfoCenterResource::Instance().Settings().textPane;
-        const std::string title = m_item && m_titleStrip ? m_item->title.str() : std::string();
+        // Without an item the strip says that there is nothing to show.
+        const std::string title = !m_titleStrip ? std::string()
+                                  : m_item      ? m_item->title.str()
+                                                : std::string(kNoFileTitle);
         m_view.SetPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
     }
 }
@@ -195,10 +202,26 @@ void ContentPane::ApplyLook()
     Present();
 }
 
+void ContentPane::ShowMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(CopyText, "复制到剪贴板(&C)").Enable(!m_text.empty());
+    menu.AddSeparator();
+    menu.Add(HtmlMode, "IE方式显示").Check(m_page);
+    menu.AddSeparator();
+    menu.Add(kSettingsCommand, "属性(&R)");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
 bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == kSettingsCommand) {
         ActivePropertyPage();
+        return true;
+    }
+    if (command == CopyText) {
+        if (!m_text.empty())
+            CopyTextToSysClipboard(m_text);
         return true;
     }
     if (command != quotes::FEED_NOTICE_DONE)

@@ -21,6 +21,9 @@ bool LooksLikeHtml(std::string_view text);
 
 class ContentPane : public CVQWnd {
 public:
+    /// The commands of the pane's menu. The display modes go on to the view that hosts the pane.
+    enum Command : UINT { CopyText = 17441, HtmlMode = 17448 };
+
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
     /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.
@@ -63,9 +66,11 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnSize(CSize size) override;
+    void OnContextMenu(CPoint screenPoint) override { ShowMenu(screenPoint); }
 
 private:
     void Present();
+    void ShowMenu(CPoint screenPoint);
     /// The text of an item of the information service, its pictures fetched into the branch's folder.
     static std::string ServerText(const InfoItem& item);
 

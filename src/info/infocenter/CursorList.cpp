@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/diary/DiaryFrame.h"
@@ -59,6 +60,11 @@ int CVQKrvNowCursor_MineList::OnCreate()
         {"标题", kTitleWidth, [](const InfoItem& item) { return item.title.view(); }},
     });
     SetScroll(ScrollMode::Auto, ScrollMode::Never);
+    // The browse view, while it is shown, follows the line that the user moves to.
+    onSelect = [this](int line) {
+        if (const InfoItem* item = GetItemData<InfoItem>(line); item && item->typeCode != kExRightsItemType)
+            ShowInBrowseView(*item, m_security);
+    };
     onActivate = [this](int line) {
         if (const InfoItem* item = GetItemData<InfoItem>(line))
             Open(*item);
@@ -92,7 +98,7 @@ void CVQKrvNowCursor_MineList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int r
 }
 
 void CVQKrvNowCursor_MineList::ShowItems(std::vector<InfoItem> items, const NewsSecurity& security, Context context,
-                                         CPoint screenPoint)
+                                         CPoint screenPoint, Showing showing)
 {
     m_context = context;
     m_security = security;
@@ -102,8 +108,8 @@ void CVQKrvNowCursor_MineList::ShowItems(std::vector<InfoItem> items, const News
     SetListDataPointer(m_shown);
     SetCursorLine(0);
     Place(screenPoint);
-    ShowWindow(!m_shown.empty());
-    if (!m_shown.empty())
+    ShowWindow(!m_shown.empty() && showing != Showing::Hidden);
+    if (!m_shown.empty() && showing == Showing::Focused)
         SetFocus();
 }
 
@@ -159,6 +165,16 @@ bool CVQKrvNowCursor_MineList::OnVQProcessor(UINT command, CommandValue argument
         return true;
     case EnterOpens:
     case CtrlEnterOpens: settings.keyMode = static_cast<int>(command - EnterOpens); return true;
+    case ToggleKLineHover: toggle(settings.kLineHover); return true;
+    case ToggleIntradayHover: toggle(settings.intradayHover); return true;
+    case Browse:
+        // From the menu the browse view comes up; as the cursor moves it only follows while it is shown.
+        if (const InfoItem* item = GetSelectedData<InfoItem>(); item && item->typeCode != kExRightsItemType) {
+            if (argument.Int() == 0)
+                ActiveVQView(kBrowseViewId);
+            ShowInBrowseView(*item, m_security);
+        }
+        return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }
@@ -181,13 +197,19 @@ bool CVQKrvNowCursor_MineList::PreTranslateMessage(MSG& message)
 
 void CVQKrvNowCursor_MineList::AddOpenItems(CMenu& menu) const
 {
+    const InfoItem* item = GetSelectedData<InfoItem>();
+    const bool exRights = item && item->typeCode == kExRightsItemType;
+    menu.Add(Browse, "信息同步浏览(&T)").Enable(!exRights);
+    menu.AddSeparator();
     const int keyMode = Settings().keyMode;
     menu.Add(EnterOpens, "用[回车]键浏览链接信息").Radio(keyMode == 0);
     menu.Add(CtrlEnterOpens, "用[Ctrl+回车]键浏览链接信息").Radio(keyMode == 1);
     menu.AddSeparator();
-    const InfoItem* item = GetSelectedData<InfoItem>();
-    menu.Add(OpenLinkView, item && item->typeCode == kDiaryItemType ? "打开股海日志窗口(&I)" : "打开信息链接窗口(&I)")
-        .Enable(!item || item->typeCode != kExRightsItemType);
+    // An ex-rights event has nothing to open: its entry only names it.
+    const std::string_view open = exRights                                   ? "澄岚除权资料"
+                                  : item && item->typeCode == kDiaryItemType ? "打开股海日志窗口(&I)"
+                                                                             : "打开信息链接窗口(&I)";
+    menu.Add(OpenLinkView, open).Enable(!exRights);
 }
 
 void CVQKrvNowCursor_MineList::OnContextMenu(CPoint screenPoint)
@@ -205,7 +227,12 @@ void CVQKrvNowCursor_MineList::OnContextMenu(CPoint screenPoint)
         menu.Add(FirstMarkSwitch + mark, kMarkTexts[chart][mark])
             .Check(settings.chartMarks[kMarkSwitches[chart][mark]] == 1);
     menu.AddSeparator();
-    menu.Add(ToggleCompact, "自动展开多条信息").Check(settings.compactMarks == 0);
+    if (m_context == Context::KLine) {
+        menu.Add(ToggleCompact, "自动展开多条信息").Check(settings.compactMarks == 0);
+        menu.Add(ToggleKLineHover, "移到图标上才显示").Check(settings.kLineHover != 0);
+    } else {
+        menu.Add(ToggleIntradayHover, "移到图标上才显示").Check(settings.intradayHover != 0);
+    }
     menu.TrackPopupMenu(screenPoint, *this);
 }
 

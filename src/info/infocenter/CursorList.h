@@ -21,7 +21,12 @@ public:
         OpenLinkView = 17455,
         EnterOpens = 17456,
         CtrlEnterOpens = 17457,
+        Browse = 17458,
+        ToggleKLineHover = 17472,
+        ToggleIntradayHover = 17473,
     };
+    /// How the list comes up: filled only, shown, or shown with the keyboard.
+    enum class Showing { Hidden, Shown, Focused };
     /// Which chart the list serves.
     enum class Context { Intraday = 0, KLine = 1, TodayList = 2 };
     /// Lines that a compact list shows before it scrolls.
@@ -30,7 +35,8 @@ public:
     explicit CVQKrvNowCursor_MineList(Context context = Context::KLine) : m_context(context) {}
 
     /// Shows a mark's items below a point of the screen, or above it when they would leave the screen.
-    void ShowItems(std::vector<InfoItem> items, const NewsSecurity& security, Context context, CPoint screenPoint);
+    void ShowItems(std::vector<InfoItem> items, const NewsSecurity& security, Context context, CPoint screenPoint,
+                   Showing showing = Showing::Focused);
     const std::vector<InfoItem>& Shown() const { return m_shown; }
     /// Opens an item: a diary entry in the diary, any other but an ex-rights event in the link view.
     void Open(const InfoItem& item);

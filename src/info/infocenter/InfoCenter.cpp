@@ -48,6 +48,15 @@ constexpr int kNavigationPageId = 4068;
 constexpr std::string_view kInformationMenu = "资讯";
 constexpr std::uint32_t kFirstServiceKindCommand = 0x480000;
 
+/// Whether a home page runs the program: it then shows what the studio page, the monitor and the Hong Kong news
+/// view would.
+bool HasHomePage()
+{
+    int edition = 0;
+    startpage::GetMode(&edition, nullptr, nullptr);
+    return edition != 0;
+}
+
 std::string SettingsFile()
 {
     return GetUserDocumentPath() + "\\VQMine1.Set";
@@ -330,6 +339,12 @@ void CVQInfoCenterResource::OnInitResource()
     RegisterDiary();
     RegisterBrowseView();
     RegisterPriceVolumePanel();
+    // Beside a home page the Hong Kong news has no view of its own.
+    if (!HasHomePage())
+        LoadDockView({.id = kHongKongNewsViewId,
+                      .title = "香港联交所信息",
+                      .viewClass = RuntimeClassOf<CVQView_SeeMine>(),
+                      .size = {700, 500}});
     RegisterChartOverlays();
     // A page of the user's own may hold the headline ticker; the Hong Kong module hosts these by name.
     RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
@@ -407,14 +422,13 @@ void CVQInfoCenterResource::OnOpenUserDocument()
 void CVQInfoCenterResource::OnAfterOpenUserDocument()
 {
     Status();
-    int edition = 0;
-    startpage::GetMode(&edition, nullptr, nullptr);
-    if (CVQArchivesView* studio = GetArchivesView(); studio && edition == 0)
+    const bool homePage = HasHomePage();
+    if (CVQArchivesView* studio = GetArchivesView(); studio && !homePage)
         studio->AddArchivesWnd({.id = kNavigationPageId,
                                 .label = "信息",
                                 .title = "信息导航(双击信息名称切换到对应信息)",
                                 .windowClass = RuntimeClassOf<CVQInfoCenterTreeView>()});
-    if (!m_monitor && edition == 0)
+    if (!m_monitor && !homePage)
         m_monitor = TheMonitor(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_MiniInfo>(), m_settings.monitor.width));
     if (CVQWnd_MiniInfo* monitor = Monitor()) {
         monitor->LoadContent();

@@ -455,7 +455,13 @@ std::string ReadItemText(const Path& file, const InfoItem& item)
     const auto bytes = item.WholeFile() ? ReadFile(file)
                                         : ReadFileRange(file, static_cast<std::uint64_t>(item.textOffset),
                                                         static_cast<std::size_t>(std::max(item.textLength, 0)));
-    return bytes ? std::string(TextOf(*bytes)) : std::string();
+    if (!bytes)
+        return {};
+    // The quote service writes each range it sends into its place in the file: a range that has not come yet is
+    // still zeros, and no text holds a zero.
+    std::string text(TextOf(*bytes));
+    text.resize(std::min(text.size(), text.find('\0')));
+    return text;
 }
 
 }  // namespace tt::info

@@ -90,7 +90,8 @@ std::optional<std::string> GetTaggedValue(std::string_view text, std::string_vie
 /// Removes the item with the tag and its "|"; false when there is none.
 bool RemoveTaggedValue(std::string& text, std::string_view tag);
 
-/// Reads the text that an item names, from a real path; empty when it is not there.
+/// Reads the text that an item names, from a real path; empty when it is not there, and cut where the part of the
+/// file that has arrived ends.
 std::string ReadItemText(const Path& file, const InfoItem& item);
 
 }  // namespace tt::info

@@ -1,6 +1,7 @@
 #include "info/infocenter/MyLists.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "info/infocenter/Settings.h"
 
 namespace tt::info {
@@ -47,6 +48,11 @@ std::optional<std::string> AddMySearch(std::vector<SavedSearch>& searches, std::
 std::string LinkText(const LinkRecord& link)
 {
     return Format("%s(%s)", link.name.view(), link.address.view());
+}
+
+std::string ShortLinkText(const LinkRecord& link)
+{
+    return std::string(Trim(link.name.view()).empty() ? link.address.view() : link.name.view());
 }
 
 }  // namespace tt::info

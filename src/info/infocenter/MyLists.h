@@ -17,7 +17,9 @@ std::optional<std::string> EditMyLink(std::vector<LinkRecord>& links, std::size_
 /// Adds a search.
 std::optional<std::string> AddMySearch(std::vector<SavedSearch>& searches, std::string_view text);
 
-/// "name(address)", as the trees show a link.
+/// "name(address)", as the studio's tree shows a link.
 std::string LinkText(const LinkRecord& link);
+/// The name, or the address when the name is blank, as the tree beside the news list shows a link.
+std::string ShortLinkText(const LinkRecord& link);
 
 }  // namespace tt::info

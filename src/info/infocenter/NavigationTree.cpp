@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
@@ -12,6 +13,11 @@
 namespace tt::info {
 
 namespace {
+
+/// The saved blocks of a tree that keeps its own look.
+namespace LookBlock {
+enum : int { Back = 1, Text, Docking, Width, RowHeight, Font, Shown };
+}
 
 using Part = NewsMenu::Part;
 
@@ -50,6 +56,17 @@ int CVQInfoCenterTreeView::OnCreate()
 {
     if (!m_tree.Create(this))
         return -1;
+    if (m_keeper == LookKeeper::Own) {
+        RegisterSaveData(LookBlock::Back, m_look.back, SaveClass::Color);
+        RegisterSaveData(LookBlock::Text, m_look.text, SaveClass::Color);
+        RegisterSaveData(LookBlock::Docking, m_look.docking, SaveClass::Setting);
+        RegisterSaveData(LookBlock::Width, m_look.width, SaveClass::Setting);
+        RegisterSaveData(LookBlock::RowHeight, m_look.rowHeight, SaveClass::Setting);
+        RegisterSaveData(LookBlock::Font, m_look.font, SaveClass::Font);
+        RegisterSaveData(LookBlock::Shown, m_look.shown, SaveClass::Setting);
+        ReadRegistSaveDataFromFrame();
+    }
+    ApplyLook();
     m_tree.onActivate = [this](HTREEITEM item) {
         if (const int* id = m_tree.GetItemData<int>(item))
             Open(*id);
@@ -63,6 +80,36 @@ int CVQInfoCenterTreeView::OnCreate()
 void CVQInfoCenterTreeView::OnSize(CSize size)
 {
     m_tree.MoveWindow({0, 0, size.cx, size.cy});
+}
+
+void CVQInfoCenterTreeView::OnAfterReadRegistSaveData(bool)
+{
+    ApplyLook();
+}
+
+void CVQInfoCenterTreeView::ApplyLook(bool measure)
+{
+    if (m_keeper == LookKeeper::Module) {
+        // The studio's page shows the module's tree look; only the row height is the tree's own.
+        const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+        m_look.font = settings.treeFont;
+        m_look.back = settings.treeBack;
+        m_look.text = settings.treeText;
+    }
+    m_tree.SetControlFont(m_look.font.Font());
+    m_tree.SetColors(m_look.back, m_look.text);
+    m_tree.SetItemHeight(std::clamp(m_look.rowHeight, NavigationLook::kLowestRow, NavigationLook::kHighestRow));
+    if (m_keeper == LookKeeper::Module)
+        return;
+    // A free width follows the view's split; a width that the user fixes is the one the pane has then.
+    if (m_look.docking == NavigationLook::FixedWidth) {
+        if (const int width = GetClientRect().Width(); measure && width > 0)
+            m_look.width = width;
+        SetDockSize(m_look.width, -1);
+    } else {
+        SetDockSize(-1, -1);
+    }
+    Show(m_look.shown != 0);
 }
 
 void CVQInfoCenterTreeView::Build()
@@ -104,7 +151,8 @@ void CVQInfoCenterTreeView::Build()
     }
     const HTREEITEM links = add("我的链接", NodeId::Links);
     for (int i = 0; i < std::ssize(settings.myLinks); ++i)
-        add(LinkText(settings.myLinks[i]), NodeId::FirstLink + i, links);
+        add(m_keeper == LookKeeper::Own ? ShortLinkText(settings.myLinks[i]) : LinkText(settings.myLinks[i]),
+            NodeId::FirstLink + i, links);
     m_tree.Expand(links);
     for (int i = 0; i < std::ssize(settings.searches); ++i)
         add(settings.searches[i].text.view(), NodeId::FirstSearch + i);

@@ -3,6 +3,7 @@
 // The information navigation: a tree of all that the news view can show, with the user's links and searches. It is
 // the studio's page "信息", and the news view shows the same tree beside its list.
 
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 
@@ -30,8 +31,26 @@ enum : int {
 };
 }
 
+/// How the navigation looks where a view keeps it beside its list: the rows of "导航区" in "F9信息".
+struct NavigationLook {
+    enum Docking : std::int32_t { FreeWidth = 0, FixedWidth = 1 };
+    static constexpr int kLowestRow = 8, kHighestRow = 60;
+
+    FontSetting font{12};
+    COLORREF back = 0xFFFFFF;
+    COLORREF text = 0x000000;
+    std::int32_t docking = FreeWidth;
+    std::int32_t width = 200;  ///< kept while the width is fixed
+    std::int32_t rowHeight = 16;
+    std::int32_t shown = 1;
+};
+
 class CVQInfoCenterTreeView : public CVQWnd {
 public:
+    /// Whose look the tree shows: the module's, as the studio's page, or its own, beside a view's list.
+    enum class LookKeeper { Module, Own };
+    explicit CVQInfoCenterTreeView(LookKeeper keeper = LookKeeper::Module) : m_keeper(keeper) {}
+
     enum Command : UINT {
         AddLink = 17460,
         EditLink = 17461,
@@ -49,12 +68,18 @@ public:
     /// The nodes of the brokers' information, in their order.
     std::vector<HTREEITEM> NewsChannelNodes() const;
     CTreeCtrl& Tree() { return m_tree; }
+    /// The look that a view keeps for the tree beside its list.
+    NavigationLook& Look() { return m_look; }
+    /// Shows the look: font, colours, row height, and beside a view its width and whether it is shown. With
+    /// `measure` a fixed width is the one the pane has now.
+    void ApplyLook(bool measure = false);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
+    void OnAfterReadRegistSaveData(bool partial) override;
 
 private:
     int SelectedId() const;
@@ -66,6 +91,8 @@ private:
     void DeleteMySearch(std::size_t index);
 
     CTreeCtrl m_tree;
+    LookKeeper m_keeper;
+    NavigationLook m_look;
 };
 
 }  // namespace tt::info

@@ -71,6 +71,10 @@ bool StartsWizard(UINT character)
 
 int NewsTabs::OnCreate()
 {
+    RegisterSaveData(1, colors, SaveClass::Color);
+    RegisterSaveData(2, shown, SaveClass::Setting);
+    ReadRegistSaveDataFromFrame();
+    ApplyLook();
     m_tabs.onSelect = [this](int index) {
         const TabItem* tab = m_tabs.GetTabItem(index);
         if (tab && onEntry)
@@ -109,7 +113,14 @@ void NewsTabs::SetSearchText(std::string_view text)
 
 void NewsTabs::OnSetVQWndDockSize()
 {
-    SetDockSize(-1, m_tabs.GetTabHeight() + 2);
+    SetDockSize(-1, shown ? m_tabs.GetTabHeight() + 2 : 0);
+}
+
+void NewsTabs::ApplyLook()
+{
+    m_tabs.SetTabColor(colors);
+    Show(shown != 0);
+    Invalidate();
 }
 
 void NewsTabs::OnDraw(CDC& dc)
@@ -180,6 +191,9 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    // Docked windows are shown as they are created; the strip and the navigation may be hidden by their looks.
+    m_tabs.ApplyLook();
+    m_navigation.ApplyLook();
     const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
     m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
     m_list.onSelect = [this](int line) { ShowCursorItem(line); };
@@ -472,6 +486,8 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
             ShowInfoPage(m_levels[0].selection);
             return true;
         }
+        if (message.wParam == VK_TAB && !IsShiftDown() && MoveFocusOn())
+            return true;
         const char character = GetCharFromKeyDownMessage(message);
         if (!typing && !IsShiftDown() && StartsWizard(static_cast<unsigned char>(character))) {
             charts::KeyChar(static_cast<unsigned char>(character));
@@ -479,6 +495,25 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
         }
     }
     return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQInfoCenterSuperWnd::MoveFocusOn()
+{
+    // Tab goes round: from the navigation to the list, from the text to the navigation (or the list without it).
+    CWnd* focus = CWnd::GetFocus();
+    const auto inside = [focus](const CWnd& pane) { return focus && (focus == &pane || pane.IsChild(focus)); };
+    if (inside(m_navigation) && m_list.IsWindowVisible()) {
+        m_list.SetFocus();
+        return true;
+    }
+    if (inside(m_content)) {
+        if (m_navigation.IsWindowVisible())
+            m_navigation.Tree().SetFocus();
+        else
+            m_list.SetFocus();
+        return true;
+    }
+    return false;
 }
 
 bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
@@ -526,6 +561,7 @@ bool CVQInfoCenterSuperWnd::OnSetPropertyInfo(PropertyPages& pages)
     InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
     pages.title = "F9信息";
     PropertyPage& page = pages.AddPage(pages.title);
+    AddNavigationRows(page);
     PropertyGroup& list = page.AddGroup("列表区");
     list.ListRows(&settings.listFonts, &settings.listColors, &settings.listOptions);
     PropertyGroup& content = page.AddGroup("内容区");
@@ -536,14 +572,40 @@ bool CVQInfoCenterSuperWnd::OnSetPropertyInfo(PropertyPages& pages)
     content.FontHeading();
     content.FontRow("页面", &settings.newsFont);
     AddTextPaneRows(page);
+    PropertyGroup& others = page.AddGroup("其它");
+    others.Row({"标签样式"});
+    others.TabRows(&m_tabs.colors);
+    others.Options("显示控制", &m_tabs.shown, {{"隐藏", 0}, {"显示", 1}}, 2);
+    page.AddGroup("选项").ScrollBarRows(&settings.scrollColors);
     return true;
+}
+
+void CVQInfoCenterSuperWnd::AddNavigationRows(PropertyPage& page)
+{
+    NavigationLook& look = m_navigation.Look();
+    PropertyGroup& group = page.AddGroup("导航区");
+    group.Split({0.2, 0.2, 0.2, 0.2, 0.2});
+    group.Row({"信息导航"});
+    group.FontHeading();
+    group.FontRow("栏目", &look.font);
+    group.Row({"分类导航", prop::Color("背景", &look.back), prop::Color("前景", &look.text)});
+    group.Options("分隔模式", &look.docking,
+                  {{"不固定", NavigationLook::FreeWidth}, {"固定", NavigationLook::FixedWidth}}, 2);
+    group.Options("显示控制", &look.shown, {{"隐藏", 0}, {"显示", 1}}, 2);
+    group.Row({prop::Number("导航行距:", &look.rowHeight, {NavigationLook::kLowestRow, NavigationLook::kHighestRow})
+                   .Tip("行距(8-60)")});
 }
 
 void CVQInfoCenterSuperWnd::OnChangePropertyItemInfo(const PropertyChange&)
 {
     const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
     m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
+    m_list.SetVQScrollColorSet(settings.scrollColors);
     m_content.ApplyLook();
+    m_navigation.ApplyLook(true);
+    m_tabs.ApplyLook();
+    Reflash();
+    SetDocumentModify();
 }
 
 void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)

@@ -48,6 +48,12 @@ public:
     std::function<void(int entry)> onEntry;  ///< an entry of the menu; -1 the search
     void OnSetVQWndDockSize() override;
 
+    /// The strip's look, which it keeps: "标签样式" and "显示控制" of "F9信息".
+    VQTABLELABEL_COLOR colors;
+    std::int32_t shown = 1;
+    /// Shows the colours, and the strip or none.
+    void ApplyLook();
+
 protected:
     int OnCreate() override;
     void OnDraw(CDC& dc) override;
@@ -124,6 +130,9 @@ protected:
     void OnContextMenu(CPoint screenPoint) override;
 
 private:
+    void AddNavigationRows(PropertyPage& page);
+    /// Tab from the navigation or the text: the next pane takes the keyboard; false from elsewhere.
+    bool MoveFocusOn();
     struct LevelSlot {
         std::vector<InfoItem> items;
         int selection = 0;
@@ -143,7 +152,7 @@ private:
     NewsTabs m_tabs;
     SearchBar m_searchBar;
     ContentPane m_content;
-    CVQInfoCenterTreeView m_navigation;
+    CVQInfoCenterTreeView m_navigation{CVQInfoCenterTreeView::LookKeeper::Own};
     std::array<LevelSlot, kLevels> m_levels;
     int m_level = 0;
     int m_serviceKind = -1;  ///< the kind of the information service that level 1 shows, or none

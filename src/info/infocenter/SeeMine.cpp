@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
@@ -22,6 +23,22 @@ namespace {
 
 constexpr UINT kTodayTimer = 1001;
 constexpr int kTodayPeriod = 60000;
+
+const ToolButton kToolButtons[] = {
+    {.id = CVQView_SeeMine::ToggleContent, .caption = "显隐正文", .tip = "正文同屏显示/隐藏", .checkable = true},
+    {.id = CVQView_SeeMine::AutomaticButton, .caption = "自动显示", .tip = "按正文内容选择显示方式", .checkable = true},
+    {.id = CVQView_SeeMine::TextButton, .caption = "文本方式", .tip = "以文本方式显示正文", .checkable = true},
+    {.id = CVQView_SeeMine::HtmlButton, .caption = "IE方式", .tip = "以IE方式显示正文", .checkable = true},
+    {.id = CVQView_SeeMine::SettingsButton, .caption = "属性(&A)", .tip = "属性设置"},
+    {.id = CVQView_SeeMine::Refresh, .caption = "刷新(&F)", .tip = "刷新内容"},
+};
+
+/// The mode that each mode button stands for.
+constexpr std::pair<UINT, ContentMode> kModeButtons[] = {
+    {CVQView_SeeMine::AutomaticButton, ContentMode::Automatic},
+    {CVQView_SeeMine::TextButton, ContentMode::Text},
+    {CVQView_SeeMine::HtmlButton, ContentMode::Html},
+};
 
 bool SameItem(const InfoItem& left, const InfoItem& right)
 {
@@ -62,7 +79,43 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
 
 CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
 {
-    return GetViewID() == kInfoLinkViewId ? Mode::Links : Mode::Today;
+    switch (GetViewID()) {
+    case kInfoLinkViewId: return Mode::Links;
+    case kHongKongNewsViewId: return Mode::HongKongNews;
+    default: return Mode::Today;
+    }
+}
+
+void CVQView_SeeMine::AddToolButtons()
+{
+    CVQToolBar& bar = LoadToolBar();
+    bar.AddButtons({std::begin(kToolButtons), std::end(kToolButtons)});
+    // In shared-data mode nothing is fetched, so nothing can be fetched again.
+    bar.ShowButton(Refresh, !CVQInfoCenterResource::Instance().IsSharedDataMode());
+}
+
+void CVQView_SeeMine::ShowDisplayMode()
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_content.Show(settings.listContentShown != 0);
+    m_content.ApplyDisplayMode(settings.listContentMode);
+    CVQToolBar& bar = LoadToolBar();
+    bar.SetButtonCheck(ToggleContent, settings.listContentShown != 0);
+    for (const auto& [button, mode] : kModeButtons)
+        bar.SetButtonCheck(button, mode == settings.listContentMode);
+}
+
+void CVQView_SeeMine::SetDisplayMode(ContentMode mode)
+{
+    CVQInfoCenterResource::Instance().Settings().listContentMode = mode;
+    ShowDisplayMode();
+}
+
+void CVQView_SeeMine::ToggleContentShown()
+{
+    std::int32_t& shown = CVQInfoCenterResource::Instance().Settings().listContentShown;
+    shown = !shown;
+    ShowDisplayMode();
 }
 
 int CVQView_SeeMine::OnCreate()
@@ -86,7 +139,8 @@ int CVQView_SeeMine::OnCreate()
     if (!m_list.CreateDocked(kListTitles[static_cast<int>(mode)], *this, 1) ||
         !m_content.CreateDocked("正文", *this, 2))
         return -1;
-    if (mode == Mode::HongKongNews) {
+    AddToolButtons();
+    if (HasCategoryTabs()) {
         if (!m_categories.CreateDocked("标签", *this, 3))
             return -1;
         // Across the top of the view, above the list and the text.
@@ -104,6 +158,7 @@ int CVQView_SeeMine::OnCreate()
     m_security.name = quotes::GetCodeInfo(m_security.code.view(), m_security.market.view()).name;
     if (mode == Mode::Today)
         SetTimer(kTodayTimer, kTodayPeriod);
+    ShowDisplayMode();
     Reload(false);
     ShowItems(nullptr);
     return 0;
@@ -114,6 +169,9 @@ void CVQView_SeeMine::OnShowWindow(bool shown)
     if (!shown)
         ReleaseRequests();
     CVQView::OnShowWindow(shown);
+    // Another link view may have changed how the texts show.
+    if (shown)
+        ShowDisplayMode();
 }
 
 void CVQView_SeeMine::ReleaseRequests()
@@ -129,11 +187,11 @@ void CVQView_SeeMine::Reload(bool refresh)
     switch (ViewMode()) {
     case Mode::Links: LoadLinkItems(refresh); break;
     case Mode::Today: LoadTodayItems(); break;
-    case Mode::HongKongNews: LoadHongKongNews(refresh); break;
+    case Mode::HongKongNews: LoadHkNewsItems(refresh); break;
     }
 }
 
-void CVQView_SeeMine::LoadHongKongNews(bool refresh)
+void CVQView_SeeMine::LoadHkNewsItems(bool refresh)
 {
     const int category = std::clamp(CVQInfoCenterResource::Instance().Settings().hongKongNewsCategory, 0,
                                     static_cast<int>(std::size(kHongKongNewsCategories)) - 1);
@@ -155,7 +213,7 @@ void CVQView_SeeMine::ShowCategory(int category)
     if (m_categories.GetSafeHwnd() && m_categories.Current() != category)
         m_categories.Select(category);
     quotes::ReleaseRequest(m_newsRequest);
-    LoadHongKongNews(false);
+    LoadHkNewsItems(false);
     ShowItems(nullptr);
 }
 
@@ -222,7 +280,7 @@ void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, s
     ShowItems(&item);
 }
 
-void CVQView_SeeMine::SelectItemOf(std::string_view code)
+void CVQView_SeeMine::SelectItemByTitle(std::string_view code)
 {
     // Today's and the exchange's lists follow no security: they only find the first item that names it.
     const auto found = std::ranges::find_if(
@@ -273,10 +331,21 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>(); stock && IsLinkView())
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         else if (stock && !stock->code.empty())
-            SelectItemOf(stock->code.view());
+            SelectItemByTitle(stock->code.view());
         return true;
     case Refresh: RefreshItems(); return true;
+    case ToggleContent:
+    case ToggleContentToo: ToggleContentShown(); return true;
+    case FirstModeCommand:
+    case FirstModeCommand + 1:
+    case FirstModeCommand + 2: SetDisplayMode(static_cast<ContentMode>(command - FirstModeCommand)); return true;
+    case AutomaticButton:
+    case TextButton:
+    case HtmlButton:
+        SetDisplayMode(std::ranges::find(kModeButtons, command, &std::pair<UINT, ContentMode>::first)->second);
+        return true;
     case CVQWnd_SeeMineTab::kShowCategory: ShowCategory(argument.Int()); return true;
+    case SettingsButton:
     case kSettingsCommand: m_content.ActivePropertyPage(); return true;
     case BroadcastSettings: {
         CVQDialog_UserSetMemInfo dialog;

@@ -9,6 +9,7 @@
 #include "info/infocenter/ContentPane.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/SeeMineTab.h"
+#include "info/infocenter/api/InfoCommands.h"
 
 namespace tt::info {
 
@@ -29,12 +30,30 @@ inline constexpr HongKongNewsCategory kHongKongNewsCategories[] = {
 
 class CVQView_SeeMine : public CVQView {
 public:
-    enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573, BroadcastSettings = 17526 };
+    enum Command : UINT {
+        Refresh = 32809,
+        Hide = 32181,
+        HideToo = 32573,
+        BroadcastSettings = 17526,
+        ToggleContent = 32771,
+        ToggleContentToo = 17458,
+        TextButton = 32772,
+        HtmlButton = 32773,
+        AutomaticButton = 32774,
+        SettingsButton = 32837,
+        FirstModeCommand = 17447,  ///< the modes in their order: automatic, page, text
+    };
     enum class Mode { Links, Today, HongKongNews };
 
-    /// By the view's id: the link view, or else today's information.
+    /// By the view's id: the link view, the exchange's news, or else today's information.
     virtual Mode ViewMode() const;
     bool IsLinkView() const { return ViewMode() == Mode::Links; }
+    /// The exchange's news with a tab per category: as the Hong Kong module hosts it, not as the dock view 4080.
+    bool HasCategoryTabs() const { return ViewMode() == Mode::HongKongNews && GetViewID() != kHongKongNewsViewId; }
+    /// How the item's text shows, for all the link views: by its markup, as a page or as a text.
+    void SetDisplayMode(ContentMode mode);
+    /// Shows or hides the text beside the list, in all the link views.
+    void ToggleContentShown();
     /// The Hong Kong news: lists a category, which the user's settings keep.
     void ShowCategory(int category);
     /// 4071: reads the day's broadcasts again and puts the cursor on this one, which is added when it is not there.
@@ -44,7 +63,7 @@ public:
     /// 4070: follows a security and puts the cursor on one of its items.
     void OpenItem(std::string_view market, std::string_view code, std::string_view name, const InfoItem& item);
     /// Today's and the exchange's lists: puts the cursor on the first item whose title names the code.
-    void SelectItemOf(std::string_view code);
+    void SelectItemByTitle(std::string_view code);
     /// Deletes the list's local files and asks for them again.
     void RefreshItems();
 
@@ -66,10 +85,12 @@ private:
     void Reload(bool refresh);
     void LoadLinkItems(bool refresh);
     void LoadTodayItems();
-    void LoadHongKongNews(bool refresh);
+    void LoadHkNewsItems(bool refresh);
     /// Shows the list again, the cursor on the item of that date, time and title if it is still there.
     void ShowItems(const InfoItem* keep);
     void ReleaseRequests();
+    void AddToolButtons();
+    void ShowDisplayMode();
 
     CVQSelectList m_list;
     ContentPane m_content;

@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "platform/framework/FrameLook.h"
 #include "platform/framework/SavedState.h"
+#include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTabBar>
 
 namespace tt::platform {
@@ -169,8 +171,12 @@ void Workspace::MakeDock(Pane& pane)
         dock->hide();
         if (pane.info.place == DockPlace::Floating) {
             dock->setFloating(true);
-            dock->resize(dock->sizeHint());
-            dock->move(m_window.geometry().center() - dock->rect().center());
+            // Centred on the main window, and whole on the screen: a view wider than the screen keeps its title bar
+            // and close box in reach.
+            const QRect room = m_window.screen()->availableGeometry();
+            QRect place({}, dock->sizeHint().boundedTo(room.size()));
+            place.moveCenter(m_window.geometry().center());
+            dock->setGeometry(FitInside(place, {}, room));
         }
     }
     LeaveToWindowManager(*dock);

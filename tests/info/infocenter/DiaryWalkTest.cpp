@@ -87,6 +87,21 @@ protected:
         return marks;
     }
 
+    /// Writes an entry about 000001, as the diary's editor saves it; false when it was not saved.
+    [[nodiscard]] bool WriteEntryAbout000001(std::string_view title, std::string_view content = {})
+    {
+        if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
+            return false;
+        Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+        if (!OpenEditor())
+            return false;
+        OpenEditor()->Shown().title = title;
+        OpenEditor()->Shown().related = "SZ000001平安银行|";
+        OpenEditor()->Shown().content = content;
+        OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+        return WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); });
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
                                  .ownPlugin = GetResourceClasses_DLL}};
@@ -231,14 +246,7 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
 
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
 {
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
-    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
-    ASSERT_NE(OpenEditor(), nullptr);
-    OpenEditor()->Shown().title = "放量突破";
-    OpenEditor()->Shown().related = "SZ000001平安银行|";
-    OpenEditor()->Shown().content = "突破前高";
-    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
-    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    ASSERT_TRUE(WriteEntryAbout000001("放量突破", "突破前高"));
 
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_NE(browse, nullptr);
@@ -294,6 +302,50 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_EQ(OpenEditor()->Shown().title, "放量突破");
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*browse, std::filesystem::path(folder) / "browse-view.png");
+}
+
+TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
+{
+    ASSERT_TRUE(WriteEntryAbout000001("缩量回调"));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
+    const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    ASSERT_TRUE(overlay);
+    const ChartMarkHit mark = DiaryMarks(*chart).front();
+
+    // The switch is the list's menu's; with it the cursor on the bar fills the list but leaves it down.
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    settings.kLineHover = 0;
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, mark.bar);
+    ASSERT_TRUE(overlay->CursorList() && overlay->CursorList()->IsWindowVisible());
+    overlay->CursorList()->OnVQProcessor(CVQKrvNowCursor_MineList::ToggleKLineHover, {});
+    EXPECT_EQ(settings.kLineHover, 1);
+    overlay->CursorList()->ShowWindow(false);
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, mark.bar - 1);
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, mark.bar);
+    EXPECT_FALSE(overlay->CursorList()->IsWindowVisible());
+    ASSERT_FALSE(overlay->CursorList()->Shown().empty());
+
+    // The mouse over the mark brings it up, without taking the keyboard from the chart.
+    chartkernel::CVQWndChartLine* pane = chart->Pane(mark.pane);
+    ASSERT_TRUE(pane);
+    MoveMouse(*pane, mark.area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return overlay->CursorList()->IsWindowVisible(); }));
+    EXPECT_TRUE(std::ranges::any_of(overlay->CursorList()->Shown(),
+                                    [](const InfoItem& item) { return item.title.view() == "缩量回调"; }));
+    EXPECT_FALSE(overlay->CursorList()->HasFocus());
+    settings.kLineHover = 0;
+
+    // "信息同步浏览" brings the browse view up with the entry.
+    CVQKrvNowCursor_MineList& list = *overlay->CursorList();
+    const auto entry =
+        std::ranges::find_if(list.Shown(), [](const InfoItem& item) { return item.title.view() == "缩量回调"; });
+    list.SetCursorLine(static_cast<int>(entry - list.Shown().begin()));
+    HideVQView(*ActiveVQView(kBrowseViewId));
+    list.OnVQProcessor(CVQKrvNowCursor_MineList::Browse, 0);
+    auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+    ASSERT_TRUE(browse && browse->IsWindowVisible());
+    ASSERT_TRUE(WaitUntil([&] { return browse->Current() && browse->Current()->title.view() == "缩量回调"; }));
 }
 
 TEST_F(DiaryWalk, CategoriesAreAddedInTheirDialogAndARenameOntoAnotherMergesThem)

@@ -9,6 +9,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -206,6 +207,7 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     ASSERT_TRUE(HongKongQuotes());
     auto* news = Make<CVQView_HKNews>(kHongKongNewsTemplate);
     ASSERT_TRUE(news);
+    EXPECT_TRUE(news->HasCategoryTabs());
     ASSERT_TRUE(WaitUntil([&] { return !news->Items().empty(); }, 20000));
     const std::string name = quotes::GetQuoteByCode("00001", "HK")->name.str();
     EXPECT_TRUE(std::ranges::any_of(news->Items(), [&](const InfoItem& item) {
@@ -240,6 +242,45 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     Snapshot(*latest, "latest-news");
 }
 
+TEST_F(HongKongViews, TheExchangesNewsViewShowsOneCategoryAndItsTextAsTheButtonsChoose)
+{
+    ASSERT_TRUE(HongKongQuotes());
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    settings.hongKongNewsCategory = 1;
+    auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kHongKongNewsViewId));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ViewMode(), CVQView_SeeMine::Mode::HongKongNews);
+    // The dock view lists the chosen category alone; only the Hong Kong module's window has a tab per category.
+    EXPECT_FALSE(view->HasCategoryTabs());
+    EXPECT_FALSE(FindText(*view, "上市公司讯息"));
+    ASSERT_TRUE(WaitUntil([&] { return !view->Items().empty(); }, 20000));
+    EXPECT_EQ(view->Title(), "交易所讯息");
+    Snapshot(*view, "hk-exchange-news");
+
+    // The buttons choose how the texts show, in every link view.
+    settings.listContentMode = ContentMode::Automatic;
+    view->OnVQProcessor(CVQView_SeeMine::TextButton, {});
+    EXPECT_EQ(settings.listContentMode, ContentMode::Text);
+    EXPECT_EQ(view->Content().Mode(), ContentMode::Text);
+    view->OnVQProcessor(CVQView_SeeMine::HtmlButton, {});
+    EXPECT_TRUE(view->Content().ShowsPage());
+    view->OnVQProcessor(CVQView_SeeMine::FirstModeCommand, {});
+    EXPECT_EQ(view->Content().Mode(), ContentMode::Automatic);
+    EXPECT_FALSE(view->Content().ShowsPage()) << "the exchange's notices are plain texts";
+
+    // "显隐正文" hides the text beside the list, and shows it again.
+    ASSERT_TRUE(view->Content().IsWindowVisible());
+    view->OnVQProcessor(CVQView_SeeMine::ToggleContent, {});
+    EXPECT_FALSE(view->Content().IsWindowVisible());
+    EXPECT_EQ(settings.listContentShown, 0);
+    auto* today = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
+    ASSERT_TRUE(today);
+    EXPECT_FALSE(today->Content().IsWindowVisible());
+    today->OnVQProcessor(CVQView_SeeMine::ToggleContent, {});
+    EXPECT_TRUE(today->Content().IsWindowVisible());
+    settings.hongKongNewsCategory = 0;
+}
+
 TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
 {
     ASSERT_TRUE(HongKongQuotes());
@@ -247,8 +288,16 @@ TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
     ASSERT_TRUE(table);
     ASSERT_TRUE(WaitUntil([&] { return !table->Pairs().empty(); }, 20000));
     EXPECT_DOUBLE_EQ(table->Rate(), 0.92);
-    EXPECT_NE(table->TitleText().find("港币/人民币=92.00"), std::string::npos) << table->TitleText();
+    EXPECT_EQ(table->RateText(), "港币/人民币=92.00");
     EXPECT_GT(table->QuoteDate(), 19800102);
+    // The date of the A closes stands beside the rate, in its own colour.
+    table->ShowWindow(true);
+    Pump();
+    const auto rate = FindText(*table, table->RateText());
+    const auto date = FindText(*table, table->DateText());
+    ASSERT_TRUE(rate && date) << table->DateText();
+    EXPECT_EQ(date->color, RGB(255, 0, 0));
+    EXPECT_GT(date->rect.left, rate->rect.right);
     EXPECT_EQ(table->GetRecordCount(), std::ssize(table->Pairs()));
     const AHTABLE_PAIR& pair = table->Pairs().front();
     ASSERT_TRUE(WaitUntil([&] { return table->RowOf(pair).priced; }, 20000));
@@ -276,8 +325,70 @@ TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
     // The quote colours are the user's: one row per state of the columns that show a sign, two for the others.
     PropertyPages pages;
     ASSERT_TRUE(table->OnSetPropertyInfo(pages));
-    EXPECT_EQ(pages.pages.front().groups.front().rows.size(), 1u + 4 * 2 + 4 * 4);
+    const auto& groups = pages.pages.front().groups;
+    const auto quoteColors = std::ranges::find(groups, "报价颜色", &PropertyGroup::caption);
+    ASSERT_NE(quoteColors, groups.end());
+    EXPECT_EQ(quoteColors->rows.size(), 1u + 4 * 2 + 4 * 4);
+    // "特别说明" colours the date alone.
+    const auto notes = std::ranges::find(groups, "特别说明", &PropertyGroup::caption);
+    ASSERT_NE(notes, groups.end());
+    notes->rows.front().cells.at(1).number.Set(RGB(0, 128, 0));
+    table->OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_EQ(FindText(*table, table->DateText())->color, RGB(0, 128, 0));
+    EXPECT_EQ(FindText(*table, table->RateText())->color, rate->color);
+    // The keys are in the key list.
+    const auto keys = table->GetKeyDescriptions();
+    for (const std::string_view text : {"到行情表头", "加入自选", "整页下滚一行"})
+        EXPECT_TRUE(std::ranges::any_of(keys, [&](const KeyDescription& key) { return key.text == text; })) << text;
     Snapshot(*table, "ah-table");
+}
+
+TEST_F(HongKongViews, AHeaderClickSortsAscendingThenDescendingThenInTheFilesOrder)
+{
+    ASSERT_TRUE(HongKongQuotes());
+    auto* table = Make<CVQList_AHTable>(kAHTableTemplate);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(WaitUntil([&] { return table->Pairs().size() >= 2; }, 20000));
+    table->ShowWindow(true);
+    Pump();
+    const auto closes = [&] {
+        std::vector<double> shown;
+        for (int line = 0; line < table->GetRecordCount(); ++line)
+            shown.push_back(table->GetItemData<AHTABLE_PAIR>(line)->aClose);
+        return shown;
+    };
+    std::vector<double> inFile;
+    for (const AHTABLE_PAIR& pair : table->Pairs())
+        inFile.push_back(pair.aClose);
+    ASSERT_EQ(std::ranges::adjacent_find(inFile), inFile.end()) << "the closes should differ";
+
+    // The sixth column shows the A closes: the line numbers, then the H code, the A code, the name, the H price.
+    const CRect header = table->GetItemRect(-1, 5);
+    ASSERT_FALSE(header.IsRectEmpty());
+    Click(*table, header.CenterPoint());
+    EXPECT_EQ(table->SortColumn(), 5);
+    EXPECT_EQ(table->SortDirection(), 1);
+    const std::vector<double> ascending = closes();
+    EXPECT_TRUE(std::ranges::is_sorted(ascending));
+    Click(*table, header.CenterPoint());
+    EXPECT_EQ(table->SortDirection(), -1);
+    const std::vector<double> descending = closes();
+    EXPECT_TRUE(std::ranges::is_sorted(descending, std::greater<>()));
+    // The file's order is one of the two at most.
+    EXPECT_TRUE(ascending != inFile || descending != inFile);
+    Click(*table, header.CenterPoint());
+    EXPECT_EQ(table->SortDirection(), 0);
+    EXPECT_EQ(closes(), inFile);
+
+    // The order follows the prices: a sort by premium rate holds after the ticks that bring new quotes.
+    Click(*table, table->GetItemRect(-1, 7).CenterPoint());
+    EXPECT_EQ(table->SortColumn(), 7);
+    StepTimers(2000);
+    std::vector<double> rates;
+    for (int line = 0; line < table->GetRecordCount(); ++line)
+        rates.push_back(table->RowOf(*table->GetItemData<AHTABLE_PAIR>(line)).premiumRate);
+    EXPECT_TRUE(std::ranges::is_sorted(rates));
 }
 
 TEST_F(HongKongViews, TheMarqueeIsTheHeadlineStrip)

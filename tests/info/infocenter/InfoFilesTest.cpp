@@ -228,6 +228,16 @@ Bytes Packet(std::string_view title, std::string_view path, int date = 20240105,
     return BroadcastPacket(title, path, date, 100000, show);
 }
 
+TEST(ItemText, ARangeThatHasNotArrivedReadsAsNoText)
+{
+    // The second text's range has come, the first's not yet: the file holds zeros there.
+    std::string content(40, '\0');
+    content.replace(20, 6, "第二篇");
+    const Path file = Write("news\\ranges\\two.txt", ToBytes(BytesOfAll(std::string_view(content))));
+    EXPECT_EQ(ReadItemText(file, {.textOffset = 0, .textLength = 20}), "");
+    EXPECT_EQ(ReadItemText(file, {.textOffset = 20, .textLength = 20}), "第二篇");
+}
+
 TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)
 {
     const Bytes good = Packet("标题", "..\\news\\a.txt", 20240105, "走马灯");

@@ -80,7 +80,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     std::vector<std::string> groups;
     for (const PropertyGroup& group : pages.pages.front().groups)
         groups.push_back(group.caption);
-    EXPECT_EQ(groups, (std::vector<std::string>{"列表区", "内容区", "文本浏览"}));
+    EXPECT_EQ(groups, (std::vector<std::string>{"导航区", "列表区", "内容区", "文本浏览", "其它", "选项"}));
 
     news.ShowInfoPage(EntryOf("公司公告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
@@ -353,8 +353,82 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     CVQInfoCenterResource::Instance().RebuildTrees();
     EXPECT_TRUE(page->Find(NodeId::FirstLink));
     EXPECT_TRUE(news.Navigation().Find(NodeId::FirstLink));
-    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)),
-              "深交所(https://www.szse.cn)");
+    EXPECT_EQ(page->Tree().GetItemText(page->Find(NodeId::FirstLink)), "深交所(https://www.szse.cn)");
+    // Beside the news list a link shows its name, or its address when it has none.
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)), "深交所");
+    ASSERT_FALSE(AddMyLink(settings.myLinks, {.name = " ", .address = "https://www.sse.com.cn"}));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink + 1)),
+              "https://www.sse.com.cn");
+    EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
+}
+
+/// The cell of a settings group that edits a field of that label.
+PropertyCell* CellOf(PropertyGroup& group, std::string_view label)
+{
+    for (PropertyRow& row : group.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.label == label)
+                return &cell;
+    return nullptr;
+}
+
+TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterSuperWnd& news = *News();
+    CTreeCtrl& tree = news.Navigation().Tree();
+    const HTREEITEM first = tree.GetChildren().at(0);
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 16);
+
+    PropertyPages pages;
+    ASSERT_TRUE(news.OnSetPropertyInfo(pages));
+    PropertyGroup& navigation = pages.pages.front().groups.front();
+    ASSERT_EQ(navigation.caption, "导航区");
+    PropertyCell* rowHeight = CellOf(navigation, "导航行距:");
+    PropertyCell* back = CellOf(navigation, "背景");
+    ASSERT_TRUE(rowHeight && back);
+    EXPECT_EQ(rowHeight->format.minimum, 8);
+    EXPECT_EQ(rowHeight->format.maximum, 60);
+    rowHeight->number.Set(30);
+    back->number.Set(RGB(200, 230, 255));
+    news.OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 30);
+    const CRect area = tree.GetClientRect();
+    EXPECT_EQ(Pixel(tree, {area.right - 3, area.bottom - 3}), RGB(200, 230, 255));
+
+    // The text's menu: copy it, show it as a page (which the view takes up), its settings.
+    ChooseMenu(ContentPane::HtmlMode);
+    RightClick(news.Content(), news.Content().GetClientRect().CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Mode() == ContentMode::Html; }))
+        << LastMenu().items.size() << " " << testing::PrintToString(UnhandledCommands());
+    news.OnVQProcessor(NewsCmd::AutomaticContent, {});
+
+    // With nothing to show, the text's strip says so.
+    news.Content().ShowItem(nullptr);
+    EXPECT_NE(news.Content().ShownText().find("未发现相关文件"), std::string::npos) << news.Content().ShownText();
+
+    // Tab goes from the text to the navigation.
+    news.Content().SetFocus();
+    Press(VK_TAB);
+    EXPECT_TRUE(tree.HasFocus());
+
+    // "显示控制" hides the navigation, and the list takes its room.
+    const int listWidth = news.List().GetClientRect().Width();
+    news.Navigation().Look().shown = 0;
+    news.OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_FALSE(news.Navigation().IsWindowVisible());
+    EXPECT_GT(news.List().GetClientRect().Width(), listWidth);
+
+    // The view keeps the look with the user's document.
+    terminal.Restart();
+    // The user's document opens the view again as it was left.
+    ASSERT_TRUE(WaitUntil([] { return News() != nullptr; }) || OpenNews());
+    EXPECT_EQ(News()->Navigation().Look().rowHeight, 30);
+    EXPECT_EQ(News()->Navigation().Look().back, RGB(200, 230, 255));
+    EXPECT_FALSE(News()->Navigation().IsWindowVisible());
 }
 
 TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)

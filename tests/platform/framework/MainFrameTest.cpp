@@ -260,6 +260,18 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
     }
 }
 
+TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)
+{
+    LoadDockView({1005, "宽视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {8000, 300}});
+    ActiveVQView(1005);
+    Pump();
+    const auto* dock = platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock && dock->isFloating());
+    const QRect room = dock->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(dock->geometry().topLeft()) && room.contains(dock->geometry().topRight()))
+        << "its title bar and close box are on the screen";
+}
+
 TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
 {
     ActiveVQView(kTicketView);

@@ -5,8 +5,11 @@
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Language.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/KeyTable.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "quotes/hub/api/Codes.h"
@@ -32,6 +35,46 @@ enum Column : int { Number, HCode, ACode, Name, HPrice, AClose, Premium, Premium
 constexpr int kFirstColorBlock = 86, kColorBlocksPerColumn = 7, kFirstWidthBlock = 146;
 /// The rows of the colour page: the columns that show a sign have a row per state, the others a plain one.
 constexpr std::string_view kStateNames[] = {"上涨", "下跌", "持平", "变化"};
+
+/// The saved blocks of the list's own look and order.
+enum SavedBlock : int {
+    ListFonts = 1,
+    ListColors,
+    ListOptions,
+    ScrollColors,
+    DateColor,
+    SortColumnBlock = 143,
+    SortDirectionBlock
+};
+
+/// The key of an input method's composition, which the list takes as "forward".
+constexpr UINT VK_PROCESSKEY = 229;
+namespace Cmd = ListCommand;
+using namespace Modifier;
+constexpr KeyRow kKeys[] = {
+    {VK_UP, None, Cmd::LineUp, "上一个品种"},
+    {VK_UP, Ctrl, Cmd::ScrollUp, "整页上滚一行"},
+    {VK_DOWN, None, Cmd::LineDown, "下一个品种"},
+    {VK_DOWN, Ctrl, Cmd::ScrollDown, "整页下滚一行"},
+    {VK_PRIOR, None, Cmd::PageUp, "向上翻一页"},
+    {VK_NEXT, None, Cmd::PageDown, "向下翻一页"},
+    {VK_HOME, None, Cmd::Home, "到行情表头"},
+    {VK_END, None, Cmd::End, "到行情表末"},
+    {VK_LEFT, None, Cmd::ColumnLeft, "向左滚动一列"},
+    {VK_LEFT, Ctrl, Cmd::PageLeft, "向左滚动一页"},
+    {VK_RIGHT, None, Cmd::ColumnRight, "向右滚动一列"},
+    {VK_RIGHT, Ctrl, Cmd::PageRight, "向右滚动一页"},
+    {VK_SPACE, None, 32188, "选择类型"},
+    {VK_RETURN, None, Cmd::Enter, "确认"},
+    {VK_F11, None, 32340, "选择类型"},
+    {VK_PROCESSKEY, Shift, 32199, "前进"},
+    {VK_BACK, None, 32196, "上一步"},
+    {VK_ESCAPE, None, 32212, "退出"},
+    {VK_INSERT, Ctrl, 32165, "加入自选"},
+};
+
+/// Between the rate and the date in the title band.
+constexpr int kTitleGap = 6, kTitleMargin = 4;
 
 State StateOfSign(double value)
 {
@@ -94,12 +137,28 @@ AHRow CVQList_AHTable::RowOf(const AHTABLE_PAIR& pair) const
     return PriceRow(pair, price, m_rate);
 }
 
-std::string CVQList_AHTable::TitleText() const
+std::string CVQList_AHTable::RateText() const
 {
-    const std::string date = m_date >= kEarliestDate
-                                 ? Format("%04d/%02d/%02d", m_date / 10000, m_date / 100 % 100, m_date % 100)
-                                 : std::string(" ---");
-    return Format("港币/人民币=%.2f    *Ａ股报价日期:%s", m_rate * 100, date);
+    return Format("港币/人民币=%.2f", m_rate * 100);
+}
+
+std::string CVQList_AHTable::DateText() const
+{
+    if (m_date < kEarliestDate)
+        return "*Ａ股报价日期: ---";
+    return Format("*Ａ股报价日期:%04d/%02d/%02d", m_date / 10000, m_date / 100 % 100, m_date % 100);
+}
+
+void CVQList_AHTable::OnDrawTitle(CDC& dc, const CRect& rect)
+{
+    CDC band = dc.Clipped(rect);
+    CVQDraw::draw_GradientFillWE(band, rect, m_listColor.title.back1, m_listColor.title.back2);
+    band.SelectObject(m_listFont.title.Font());
+    const std::string rate = RateText();
+    CRect text = rect.Deflated(kTitleMargin, 0);
+    band.DrawText(rate, text, DT_CELL_LEFT, m_listColor.title.text);
+    text.left += band.TextWidth(rate) + kTitleGap;
+    band.DrawText(DateText(), text, DT_CELL_LEFT, m_dateColor);
 }
 
 int CVQList_AHTable::OnCreate()
@@ -112,12 +171,15 @@ int CVQList_AHTable::OnCreate()
             column[state].text = kStateTexts[state];
             column[state].back1 = state == Changed ? kChangedBack : RGB(255, 255, 255);
         }
+    RegisterKeyTable(*this, kKeys);
+    const FontSetting font{18, 0, 0, GetVFCLanguageCode() == kTraditionalChinese ? "Ms Sans Serif" : "楷体_GB2312"};
+    m_listFont = {font, font, font, font};
     SetColumns();
     RegisterColors();
     ReadRegistSaveDataFromFrame();
+    ApplyListLook();
     SetListStyle(ListStyle::Head | ListStyle::Title);
-    EnableSort(true);
-    SetListTitle(TitleText());
+    SetListTitle(RateText());
     LoadTable(true);
     SetTimer(kSortTimer, kSortPeriod);
     return 0;
@@ -144,8 +206,9 @@ void CVQList_AHTable::SetColumns()
         {"Ｈ股价格", 90, figures([](const AHRow& row) { return row.hPrice; }), {.id = HPrice, .decimals = 3}},
         {"Ａ股价格", 90, &AHTABLE_PAIR::aClose, {.id = AClose, .decimals = 3}},
         {"Ａ-Ｈ溢价", 90, figures([](const AHRow& row) { return row.premium; }), {.id = Premium, .decimals = 3}},
+        // Wider than the others: its title is the longest.
         {"Ａ-Ｈ溢价率%",
-         90,
+         112,
          figures([](const AHRow& row) { return row.premiumRate; }),
          {.id = PremiumRate, .decimals = 2}},
     });
@@ -175,6 +238,19 @@ void CVQList_AHTable::RegisterColors()
     }
     for (int column = 0; column < kColumns; ++column)
         RegisterSaveData(kFirstWidthBlock + column, m_widths[column], SaveClass::Setting);
+    RegisterSaveData(ListFonts, m_listFont, SaveClass::Font);
+    RegisterSaveData(ListColors, m_listColor, SaveClass::Color);
+    RegisterSaveData(ListOptions, m_listSet, SaveClass::Setting);
+    RegisterSaveData(ScrollColors, m_scrollColors, SaveClass::Color);
+    RegisterSaveData(DateColor, m_dateColor, SaveClass::Color);
+    RegisterSaveData(SortColumnBlock, m_sortColumn, SaveClass::Setting);
+    RegisterSaveData(SortDirectionBlock, m_sortDirection, SaveClass::Setting);
+}
+
+void CVQList_AHTable::ApplyListLook()
+{
+    SetListSet(m_listFont, m_listColor, m_listSet);
+    SetVQScrollColorSet(m_scrollColors);
 }
 
 void CVQList_AHTable::LoadTable(bool request)
@@ -185,8 +261,9 @@ void CVQList_AHTable::LoadTable(bool request)
         m_table = std::move(*table);
         m_rate = m_table.rate.value_or(m_rate);
         m_date = m_table.date.value_or(m_date);
-        SetListDataPointer(m_table.pairs);
-        SetListTitle(TitleText());
+        m_lineOrder.clear();
+        SortRows();
+        SetListTitle(RateText());
     }
     if (CVQInfoCenterResource::Instance().IsSharedDataMode())
         return;
@@ -215,8 +292,80 @@ void CVQList_AHTable::OnTimer(UINT id)
 {
     if (id != kSortTimer)
         return CVQSelectList::OnTimer(id);
-    if (IsWindowVisible())
+    if (IsWindowVisible()) {
+        SortRows();
         Invalidate();
+    }
+}
+
+ListValue CVQList_AHTable::SortKey(const AHTABLE_PAIR& pair) const
+{
+    const auto position = static_cast<std::int64_t>(&pair - m_table.pairs.data());
+    switch (m_sortColumn) {
+    case HCode: return static_cast<std::int64_t>(ToInt(pair.hCode.view()));
+    case ACode: return static_cast<std::int64_t>(ToInt(pair.aCode.view()));
+    case Name: {
+        const auto quote = quotes::GetQuoteByCode(pair.hCode.view(), "HK");
+        return quote && !quote->name.empty() ? quote->name.str() : pair.name.str();
+    }
+    case HPrice: return RowOf(pair).hPrice;
+    case AClose: return pair.aClose;
+    case Premium: return RowOf(pair).aInHkd - RowOf(pair).hPrice;
+    case PremiumRate: return RowOf(pair).premiumRate;
+    default: return position;
+    }
+}
+
+void CVQList_AHTable::SortRows()
+{
+    std::vector<int> order(m_table.pairs.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortDirection != 0 && order.size() >= 2) {
+        std::vector<ListValue> keys;
+        keys.reserve(order.size());
+        for (const AHTABLE_PAIR& pair : m_table.pairs)
+            keys.push_back(SortKey(pair));
+        // Stable, so that pairs of equal keys keep the file's order either way.
+        std::ranges::stable_sort(order, [&](int left, int right) {
+            return m_sortDirection > 0 ? keys[left] < keys[right] : keys[right] < keys[left];
+        });
+    }
+    if (order == m_lineOrder && m_lines.size() == order.size())
+        return;
+    m_lineOrder = std::move(order);
+    m_lines.clear();
+    for (const int pair : m_lineOrder)
+        m_lines.push_back(m_table.pairs[pair]);
+    SetListDataPointer(m_lines);
+}
+
+int CVQList_AHTable::ColumnIdAt(int column)
+{
+    // The first column shows the line numbers; the others follow the order the user gave them.
+    const std::vector<int>& order = GetHeadOrder();
+    if (column <= 0 || column > std::ssize(order))
+        return Number;
+    return GetHeads()[order[column - 1]].id;
+}
+
+bool CVQList_AHTable::OnGetListHeadColumeInfo(int column, ListHead& head)
+{
+    if (!CVQSelectList::OnGetListHeadColumeInfo(column, head))
+        return false;
+    const bool sorted = m_sortDirection != 0 && ColumnIdAt(column) == m_sortColumn;
+    head.sortMark = !sorted ? SortOrder::None : m_sortDirection > 0 ? SortOrder::Ascending : SortOrder::Descending;
+    return true;
+}
+
+void CVQList_AHTable::OnSetListHeadSort(int column)
+{
+    const int id = ColumnIdAt(column);
+    const int direction = id == m_sortColumn ? m_sortDirection : 0;
+    m_sortDirection = direction == 0 ? 1 : direction == 1 ? -1 : 0;
+    m_sortColumn = id;
+    SortRows();
+    Invalidate();
+    SetDocumentModify();
 }
 
 void CVQList_AHTable::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -317,7 +466,12 @@ CommandValue CVQList_AHTable::SetVQData(std::string_view name, CommandValue firs
 bool CVQList_AHTable::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = "A+H行情";
-    PropertyGroup& group = pages.AddPage(pages.title).AddGroup("报价颜色");
+    PropertyPage& page = pages.AddPage(pages.title);
+    page.AddGroup("列表区").ListRows(&m_listFont, &m_listColor, &m_listSet);
+    PropertyGroup& notes = page.AddGroup("特别说明");
+    notes.Split({0.2, 0.15, 0.15, 0.15, 0.15, 0.2});
+    notes.Row({"特别说明", prop::Color("前景", &m_dateColor)});
+    PropertyGroup& group = page.AddGroup("报价颜色");
     group.Split({0.2, 0.15, 0.15, 0.15, 0.15, 0.2});
     group.Heading({prop::Text("项目"), prop::Text("状态"), prop::Text("前景"), prop::Text("自动背景"),
                    prop::Text("背景①"), prop::Text("背景②")});
@@ -338,11 +492,13 @@ bool CVQList_AHTable::OnSetPropertyInfo(PropertyPages& pages)
                       back);
         }
     }
+    page.AddGroup("滚动条").ScrollBarRows(&m_scrollColors);
     return true;
 }
 
 void CVQList_AHTable::OnChangePropertyItemInfo(const PropertyChange&)
 {
+    ApplyListLook();
     SetDocumentModify();
     Invalidate();
 }

@@ -66,8 +66,15 @@ public:
     const std::vector<AHTABLE_PAIR>& Pairs() const { return m_table.pairs; }
     double Rate() const { return m_rate; }
     int QuoteDate() const { return m_date; }
-    /// The title band: the rate and the date of the A closes.
-    std::string TitleText() const;
+    /// The title band's left text: the rate.
+    std::string RateText() const;
+    /// The title band's right text, in its own colour: the date of the A closes.
+    std::string DateText() const;
+    /// The column that a header click sorts by, and its direction: 1 ascending, -1 descending, 0 the file's order.
+    int SortColumn() const { return m_sortColumn; }
+    int SortDirection() const { return m_sortDirection; }
+    /// Puts the lines in the order of the sort column, by the prices of now.
+    void SortRows();
     /// A row's figures by its pair.
     AHRow RowOf(const AHTABLE_PAIR& pair) const;
     /// The window that a double click shows the line's H share in.
@@ -91,13 +98,27 @@ protected:
     void OnTimer(UINT id) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
+    /// Steps the clicked column's direction: none, ascending, descending, none again.
+    void OnSetListHeadSort(int column) override;
+    void OnDrawTitle(CDC& dc, const CRect& rect) override;
 
 private:
     void SetColumns();
     void Subscribe();
     void RegisterColors();
+    void ApplyListLook();
+    int ColumnIdAt(int column);
+    /// A pair's key for the sort column: a number, or for the name its text.
+    ListValue SortKey(const AHTABLE_PAIR& pair) const;
 
     AHTable m_table;
+    /// The pairs in the order of the lines.
+    std::vector<AHTABLE_PAIR> m_lines;
+    std::vector<int> m_lineOrder;
+    std::int32_t m_sortColumn = 0, m_sortDirection = 0;
+    COLORREF m_dateColor = RGB(255, 0, 0);
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
     double m_rate = 1.0;
     int m_date = 0;
     quotes::RequestId m_request = quotes::kNoRequest;

@@ -385,7 +385,7 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
         return false;
     // A mark of several items lists them beside it.
     if (hit->count > 1) {
-        ShowCursorList(*hit);
+        ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Focused);
         if (m_cursorList && m_cursorList->IsWindowVisible())
             return true;
     }
@@ -400,7 +400,29 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
     return true;
 }
 
-void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit)
+bool CVQKChartInfo::ShowsListOnHover() const
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    return (m_intraday ? settings.intradayHover : settings.kLineHover) != 0;
+}
+
+bool CVQKChartInfo::ExternDraw_MouseMove(int pane, CPoint point)
+{
+    if (!ShowsListOnHover())
+        return false;
+    const ChartMarkHit* hit = HitAt(pane, point);
+    if (!hit)
+        return false;
+    // The mark's list is up already: moving over the mark leaves it as it is.
+    const CVQKrvNowCursor_MineList* list = m_cursorList.get();
+    if (list && list->IsWindowVisible() && !list->Shown().empty() &&
+        list->Shown().front().date == m_items[hit->first].date)
+        return true;
+    ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Shown);
+    return true;
+}
+
+void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing)
 {
     CVQMainFrame* frame = GetVQMainFrame();
     if (!m_cursorList && frame) {
@@ -418,7 +440,7 @@ void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit)
     using Context = CVQKrvNowCursor_MineList::Context;
     const CPoint below{hit.area.CenterPoint().x + m_mainPaneOrigin.x, hit.area.bottom + m_mainPaneOrigin.y};
     m_cursorList->ShowItems(std::move(items), {m_security.market, m_security.code},
-                            m_intraday ? Context::Intraday : Context::KLine, below);
+                            m_intraday ? Context::Intraday : Context::KLine, below, showing);
 }
 
 void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
@@ -438,7 +460,9 @@ void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
             m_cursorList->ShowWindow(false);
         return;
     }
-    ShowCursorList(*hit);
+    // The cursor fills the list; with the hover switch it waits for the mouse over the mark to come up.
+    ShowCursorList(*hit, ShowsListOnHover() ? CVQKrvNowCursor_MineList::Showing::Hidden
+                                            : CVQKrvNowCursor_MineList::Showing::Shown);
     const auto items = std::span(m_items).subspan(hit->first, hit->count);
     const auto told =
         std::ranges::find_if(items, [](const ChartInfoItem& each) { return each.kind != MarkKind::ExRights; });

@@ -77,6 +77,8 @@ public:
     bool ExternDraw_DoubleClick(int pane, CPoint point) override;
     bool ExternDraw_IsShown() const override;
     void ExternDraw_CursorAt(int item, bool shown) override;
+    /// With "移到图标上才显示" the list of a mark comes up only while the mouse is over the mark.
+    bool ExternDraw_MouseMove(int pane, CPoint point) override;
 
     const std::vector<ChartInfoItem>& Items() const { return m_items; }
     const std::vector<ChartMarkHit>& Hits() const { return m_hits; }
@@ -88,7 +90,9 @@ public:
 
 private:
     void Reload();
-    void ShowCursorList(const ChartMarkHit& hit);
+    void ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing);
+    /// Whether the list waits for the mouse over a mark ("移到图标上才显示").
+    bool ShowsListOnHover() const;
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
     bool ExRightsShown() const;

@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/controls/widgets/Widgets.h"
 
+#include <QMenu>
 #include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -38,8 +39,24 @@ bool CHtmlView::Attach(CWnd* parent, int id)
         else
             Notify(onNavigate, address);
     });
+    // The view's own menu, unless its owner has one: that comes as the right button's context menu.
+    browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(browser, &QWidget::customContextMenuRequested, [this, browser](const QPoint& point) {
+        if (onContextMenu)
+            return;
+        const std::unique_ptr<QMenu> menu(browser->createStandardContextMenu(point));
+        menu->exec(browser->viewport()->mapToGlobal(point));
+    });
     ApplyColors();
     return true;
+}
+
+void CHtmlView::OnContextMenu(CPoint screenPoint)
+{
+    if (onContextMenu)
+        Notify(onContextMenu, screenPoint);
+    else
+        CControl::OnContextMenu(screenPoint);
 }
 
 void CHtmlView::SetPage(std::string_view html)
