@@ -64,7 +64,8 @@ public:
 
 private:
     friend class CVQCtrlGroup;
-    enum class Kind { Label, Link, Check, Window };
+    enum class Kind { Label, Link, Check, Option, Window };
+    bool HasGlyph() const { return m_kind == Kind::Check || m_kind == Kind::Option; }
     CRect ContentRect() const;
     void Repaint() const;
 
@@ -76,6 +77,7 @@ private:
     COLORREF m_color = 0;
     FontSetting m_font;
     NumberRef m_number;
+    double m_option = 0;  // what an option button stores
     CWnd* m_window = nullptr;
     OwnedWnd<CControl> m_owned;
     std::function<void()> m_show;  // bound variable to control
@@ -106,6 +108,8 @@ public:
     VQCtrlGroup_Item& AddButton(std::string_view text, UINT id);
     /// A check box that stores 0 or 1.
     VQCtrlGroup_Item& AddCheck(std::string_view text, NumberRef value, UINT id = 0);
+    /// One of several option buttons over one variable: choosing it stores `option`.
+    VQCtrlGroup_Item& AddOption(std::string_view text, NumberRef value, double option, UINT id = 0);
     /// A `CEdit`.
     VQCtrlGroup_Item& AddEdit(TextRef value);
     /// A `CNumberEdit`.

@@ -208,6 +208,8 @@ public:
         group.AddLink("可卖", 3).Place({0, 60, 60, 80});
         group.AddCheck("保留", &keep, 4).Place({70, 60, 130, 80});
         accounts = &group.AddCombo({"甲"}, &account).Place({0, 80, 160, 100});
+        group.AddOption("全部", &kind, 0, 5).Place({160, 30, 200, 44});
+        group.AddOption("未完", &kind, 1, 6).Place({160, 46, 200, 60});
         return 0;
     }
 
@@ -225,6 +227,7 @@ public:
     double price = 9.5;
     bool keep = false;
     int account = 0;
+    int kind = 0;
     std::vector<WPARAM> clicks;
     CVQCtrlGroup group{*this};
     VQCtrlGroup_Item* priceBox = nullptr;
@@ -285,6 +288,17 @@ TEST_F(CtrlGroupTest, ClicksAndKeysReachTheOwner)
         ClickText(ticket, text);
     EXPECT_THAT(ticket.clicks, ElementsAre(2, 3, 4));
     EXPECT_TRUE(ticket.keep);
+}
+
+TEST_F(CtrlGroupTest, AnOptionStoresItsValueAndAChosenOneStaysChosen)
+{
+    ClickText(ticket, "未完");
+    EXPECT_EQ(ticket.kind, 1);
+    ClickText(ticket, "未完");
+    EXPECT_EQ(ticket.kind, 1) << "choosing an option again does not clear it";
+    ClickText(ticket, "全部");
+    EXPECT_EQ(ticket.kind, 0);
+    EXPECT_THAT(ticket.clicks, ElementsAre(6, 6, 5));
 }
 
 }  // namespace

@@ -136,6 +136,30 @@ TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
     EXPECT_EQ(Allocate("等量买入", 'B', 100, mixed).size(), 1u) << "futures accounts trade no stocks";
 }
 
+TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenInTheFuturesAccountsOnly)
+{
+    FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);
+    futures.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
+    for (const char side : {'B', 'S'}) {
+        for (auto& allocator : MakeAllocators(side)) {
+            if (allocator->Name() != (side == 'B' ? "等量买入" : "等量卖出"))
+                continue;
+            allocator->SetOrderParams(100, side, 2, "IF2603", "CF", "沪深300指数2603", 1);
+            allocator->SetFixedPrice(3500);
+            bool random = false;
+            auto params = allocator->GetParams(random);
+            params.front().value = 2;
+            FakeGroup mixed("混合", {&m_first, &futures});
+            std::vector<CGroupOrder> out;
+            ASSERT_TRUE(allocator->Allocate(params, &mixed, out));
+            ASSERT_EQ(out.size(), 1u) << side << ": a stock account trades no futures";
+            EXPECT_EQ(out[0].pAccount, &futures);
+            EXPECT_EQ(out[0].chOCFlag, OFFSET_OPEN) << side;
+        }
+    }
+    EXPECT_EQ(Allocate("等量买入", 'B', 100, m_first).front().chOCFlag, 0) << "a stock order has no open/close flag";
+}
+
 TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)
 {
     auto allocators = MakeAllocators('B');

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "base/IniFile.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/core/api/OrderGroups.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ TEST_F(CounterTest, AfterTheLastCodeTheStepGrows)
     EXPECT_EQ(counter.NextCode(), "9999");
     EXPECT_EQ(counter.NextCode(), "0001");
     EXPECT_EQ(counter.NextCode(), "0003");
+}
+
+TEST(FuturesOrderRows, AFilledOrderCountsPriceTimesVolumeNotTheValueOfTheContracts)
+{
+    tagAns_Fun1113 row;
+    row.nDealQty = 2;
+    row.nDealAvgPrice = 3500 * 10000;
+    row.dDealAmount = 2'100'000;  // two contracts at 3500 with a multiplier of 300
+    const COrderItem order = FromFuturesOrderRow(row);
+    EXPECT_DOUBLE_EQ(order.dMadeAvgPrice, 3500);
+    EXPECT_DOUBLE_EQ(order.dMadeAmount, 7000) << "the batch's average price is its amount over its volume";
 }
 
 TEST(SplitOrders, LargeOrdersGoOutInRoundPieces)

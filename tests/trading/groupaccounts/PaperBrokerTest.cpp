@@ -346,7 +346,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(query, std::filesystem::path(shots) / "funds.png");
     EXPECT_TRUE(query.HandleKey(VK_F9));
-    EXPECT_TRUE(Shows(query, "批号"));
+    EXPECT_TRUE(Shows(query, "品种/组合"));
 }
 
 TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePositionList)
@@ -503,6 +503,79 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     ASSERT_TRUE(WaitUntil([&] { return query.Deals().GetRecordCount() == 1; }, 20000));
     const double bought = static_cast<double>(orders.front().second) * 10 / 10000;
     EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
+}
+
+TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
+{
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    auto opened = std::make_shared<CTask>();
+    opened->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
+    opened->chCode = "IF2603";
+    opened->chObjectName = "沪深300指数2603";
+    ASSERT_TRUE(CTaskManager::Instance().Execute(opened));
+    broker->Fill(ReportedOrders(*opened).front().first, 2);
+    auto running = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(running));
+    ReportedOrders(*running);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*opened) == "已完成(100%)"; }, 20000)) << Status(*opened);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    EXPECT_TRUE(query.HandleKey(VK_F9));
+    CVQList_Task& list = query.Batches().List();
+    ASSERT_TRUE(WaitUntil([&] { return list.GetRecordCount() == 2 && Shows(list, "全部批单(2)"); }, 10000));
+    ClickText(list, "未完成");
+    EXPECT_EQ(list.GetRecordCount(), 1) << "the finished batch is left out";
+    EXPECT_TRUE(Shows(list, "全部批单(2)")) << "the count is of all batches";
+    ClickText(list, "全部批单(2)");
+    EXPECT_EQ(list.GetRecordCount(), 2);
+
+    // The batch under the cursor shows its group orders below, with its sums; "未完成" leaves the filled out.
+    CVQList_TaskDetail& detail = query.Batches().Detail();
+    const int line = list.GetRecordData<CTaskData>(0)->chBatchNO.view() == running->chBatchNO.view() ? 0 : 1;
+    list.SetCursorLine(line);
+    ASSERT_EQ(detail.GetRecordCount(), 4) << "one row per account";
+    const auto orders = ReportedOrders(*running);
+    broker->Fill(orders.front().first, orders.front().second);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(running->lock);
+            return running->iMadeVolumn == orders.front().second;
+        },
+        20000));
+    detail.Refresh();
+    EXPECT_TRUE(Shows(detail, "账户:4  成交总额:")) << "the batch's sums under its rows";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "batches.png");
+    ClickText(detail, "未完成");
+    EXPECT_EQ(detail.GetRecordCount(), 3);
+
+    // The filled open is closed again in the execute window; the unfilled batch has nothing to reverse.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "卖出平仓")) << "the reverse of an open closes";
+        ClickText(dialog, "返回");
+    });
+    list.Reverse(*opened);
+    auto unfilled = TotalBuy(300);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(unfilled));
+    AnswerBox(IDOK);
+    list.Reverse(*unfilled);
+    EXPECT_EQ(Boxes().back().text, "暂时没有需要反向的委托单!");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 3u) << "a reverse batch is kept only once it is sent";
+
+    AnswerBox(IDNO);
+    list.RefreshRows(false);
+    list.Delete(DeleteScope::All);
+    EXPECT_EQ(Boxes().back().text, "是否确认删除3项批单？");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 3u);
+    AnswerBox(IDYES);
+    list.Delete(DeleteScope::Finished);
+    EXPECT_TRUE(Boxes().back().text.starts_with("批单(买入 IF2603 沪深300指数2603)")) << Boxes().back().text;
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(list.GetRecordCount(), 2);
 }
 
 TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountThatHoldsIt)

@@ -91,10 +91,10 @@ int Item::TextWidth() const
 
 CRect Item::ContentRect() const
 {
-    const int width = m_font.Font().TextWidth(m_text) + (m_kind == Kind::Check ? kGlyphWidth : 0);
+    const int width = m_font.Font().TextWidth(m_text) + (HasGlyph() ? kGlyphWidth : 0);
     CRect rect = m_rect;
     // A check box's caption may reach beyond its place.
-    const int shown = m_kind == Kind::Check ? width : std::min(width, rect.Width());
+    const int shown = HasGlyph() ? width : std::min(width, rect.Width());
     return m_right ? rect.CutRight(shown) : rect.CutLeft(shown);
 }
 
@@ -179,6 +179,15 @@ Item& CVQCtrlGroup::AddCheck(std::string_view text, NumberRef value, UINT id)
     return item;
 }
 
+Item& CVQCtrlGroup::AddOption(std::string_view text, NumberRef value, double option, UINT id)
+{
+    Item& item = Add(Item::Kind::Option, text, id);
+    item.m_number = value;
+    item.m_option = option;
+    item.m_show = [&item] { item.Repaint(); };
+    return item;
+}
+
 Item& CVQCtrlGroup::AddEdit(TextRef value)
 {
     Item& item = AddControl<CEdit>();
@@ -255,6 +264,8 @@ void CVQCtrlGroup::OnDraw(CDC& dc)
         CRect rect = item.ContentRect();
         if (item.m_kind == Item::Kind::Check)
             DrawCheckBox(local, rect.CutLeft(kGlyphWidth), item.m_number.Get() != 0, item.m_enabled);
+        else if (item.m_kind == Item::Kind::Option)
+            DrawOptionButton(local, rect.CutLeft(kGlyphWidth), item.m_number.Get() == item.m_option, item.m_enabled);
         local.SelectObject(item.m_font.Font());
         local.DrawText(item.m_text, rect, DT_CELL_LEFT | DT_END_ELLIPSIS, color);
         if (&item == m_hot && item.m_kind == Item::Kind::Link) {
@@ -267,7 +278,7 @@ void CVQCtrlGroup::OnDraw(CDC& dc)
 Item* CVQCtrlGroup::ClickableAt(CPoint point)
 {
     const auto found = std::ranges::find_if(m_items, [point](const Item& item) {
-        return (item.m_kind == Item::Kind::Link || item.m_kind == Item::Kind::Check) && item.IsUsable() &&
+        return (item.m_kind == Item::Kind::Link || item.HasGlyph()) && item.IsUsable() &&
                item.m_rect.United(item.ContentRect()).PtInRect(point);
     });
     return found == m_items.end() ? nullptr : &*found;
@@ -278,8 +289,16 @@ bool CVQCtrlGroup::OnLButtonDown(CPoint point)
     Item* item = ClickableAt(point);
     if (!item)
         return false;
-    item->m_number.Set(item->m_number.Get() == 0);
-    item->Repaint();
+    if (item->m_kind == Item::Kind::Option) {
+        item->m_number.Set(item->m_option);
+        // The other options over the same variable lose their mark.
+        for (const Item& other : m_items)
+            if (other.m_kind == Item::Kind::Option)
+                other.Repaint();
+    } else {
+        item->m_number.Set(item->m_number.Get() == 0);
+        item->Repaint();
+    }
     Changed(*item);
     return true;
 }

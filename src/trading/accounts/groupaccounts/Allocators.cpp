@@ -499,6 +499,9 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.chMarket = m_market;
     order.chObjectName = m_securityName;
     order.chMarketType = MarketTypeOf(m_market);
+    // A futures order from the order window opens; the close-outs name their own flag.
+    if (account.GetAccountType() == ACCOUNT_FUTURES)
+        order.chOCFlag = OFFSET_OPEN;
     order.dOrderPrice = NextPrice();
     order.szAcctName = account.GetAccountName();
     order.szBlokerName = account.GetBrokerName();
@@ -524,9 +527,11 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
 
 std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const
 {
+    // Futures accounts trade no shares, and stock and credit accounts no futures; before a code is chosen every
+    // account is shown.
     const bool exchangeMarket = m_market == "SZ" || m_market == "SH";
     const auto takesPart = [&](const CAccount& account) {
-        return !(account.GetAccountType() == ACCOUNT_FUTURES && exchangeMarket);
+        return m_market.empty() || (account.GetAccountType() == ACCOUNT_FUTURES) != exchangeMarket;
     };
     std::vector<CAccount*> accounts;
     if (!target.IsGroup()) {

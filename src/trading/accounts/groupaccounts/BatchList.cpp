@@ -1,22 +1,42 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+
+#include <algorithm>
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr UINT kRefreshTimer = 1;
 constexpr int kRefreshMilliseconds = 1000;
-enum BatchColumn : int { COLUMN_STATUS = 1, COLUMN_SIDE, COLUMN_CHASE, COLUMN_CANCEL, COLUMN_MARK };
+enum BatchColumn : int {
+    COLUMN_MARK = 1,
+    COLUMN_CHASE,
+    COLUMN_CANCEL,
+    COLUMN_SIDE,
+    COLUMN_ORDER_AMOUNT,
+    COLUMN_MADE_PRICE,
+    COLUMN_MADE_AMOUNT,
+    COLUMN_LAST_PRICE,
+    COLUMN_INCOME,
+};
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
+constexpr int kFilterBandHeight = 28;
+constexpr double kTenThousand = 10000;
+/// The trading-price mode "自动盘口" that a reverse batch starts from.
+constexpr int kAutomaticPriceMode = -3;
 
 bool CanChase(const CTaskData& row)
 {
@@ -30,30 +50,189 @@ bool CanCancel(const CTaskData& row)
 
 const std::vector<ListColumn<CTaskData>>& Columns()
 {
+    constexpr auto text = [](auto field) { return [field](const CTaskData& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CTaskData>> columns = {
-        {" ", 20, [](const CTaskData&) { return ""; }, {.id = COLUMN_MARK}},
-        {"批号", 72, [](const CTaskData& row) { return row.chBatchNO.view(); }},
+        {" ", 16, [](const CTaskData&) { return ""; }, {.id = COLUMN_MARK}},
         {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}},
         {"撤单", 40, [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; }, {.id = COLUMN_CANCEL}},
-        {"状态", 110, [](const CTaskData& row) { return row.szTxtStatus.view(); }, {.id = COLUMN_STATUS}},
-        {"账户", 100, [](const CTaskData& row) { return row.chAccountName.view(); }},
-        {"品种", 110, [](const CTaskData& row) { return row.szCombinationName.view(); }},
-        {"方向", 48, [](const CTaskData& row) { return SideText(row.chSide); }, {.id = COLUMN_SIDE}},
-        {"委托数量", 80, &CTaskData::iOrderVolumn},
-        {"成交数量", 80, &CTaskData::iMadeVolumn},
-        {"成交均价", 72, &CTaskData::dMadeAvgPrice, {.decimals = 3}},
-        {"账户数", 56, &CTaskData::nAccountCount},
-        {"可撤单", 56, &CTaskData::nCanCancelOrderCount},
-        {"错误", 48, &CTaskData::nErrorOrderCount},
-        {"分配方式", 160, [](const CTaskData& row) { return row.chAllocName.view(); }},
-        {"时间", 64, &CTaskData::nOrderTimeInSeconds, {.format = ListFormat::Time}},
+        {"状态", 88, text(&CTaskData::szTxtStatus)},
+        {"品种/组合", 120, text(&CTaskData::szCombinationName)},
+        {"操作", 40, [](const CTaskData& row) { return BatchSideText(row); }, {.id = COLUMN_SIDE}},
+        {"初始规模(万)", 88, &CTaskData::dOrderAmount, {.id = COLUMN_ORDER_AMOUNT}},
+        {"委托数量", 88, &CTaskData::iOrderVolumn},
+        {"成交数量", 88, &CTaskData::iMadeVolumn},
+        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.id = COLUMN_MADE_PRICE, .decimals = 4}},
+        {"成交金额(万)", 88, &CTaskData::dMadeAmount, {.id = COLUMN_MADE_AMOUNT}},
+        {"现价", 48, &CTaskData::dLastPrice, {.id = COLUMN_LAST_PRICE}},
+        {"盈亏(元)", 88, &CTaskData::dIncome, {.id = COLUMN_INCOME, .decimals = 2}},
+        {"账户(组)", 88, text(&CTaskData::chAccountName)},
+        {"分配策略", 88, text(&CTaskData::chAllocName)},
+        {"批号", 88, text(&CTaskData::chBatchNO)},
+        {"委托时间", 88, &CTaskData::nOrderTimeInSeconds, {.format = ListFormat::Time}},
+        {"委托日期", 88, &CTaskData::nFirstOrderDate, {.format = ListFormat::Date}},
     };
     return columns;
 }
 
+/// The filters over the rows: all batches, those executed and not finished, those not yet executed.
+struct FilterOption {
+    std::string_view text;
+    int filter;
+    bool shown;
+};
+constexpr FilterOption kFilters[] = {
+    {"全部批单(0)", TASKS_ALL, true},
+    {"未完成", TASKS_RUNNING, true},
+    {"预设批单", TASKS_NOT_EXECUTED, false},
+};
+
+enum MenuCommand : UINT {
+    ID_VIEW = 3527,
+    ID_CHASE = 3528,
+    ID_CANCEL = 3529,
+    ID_DELETE_CURRENT = 3530,
+    ID_COPY = 3531,
+    ID_REVERSE = 3532,
+    ID_DELETE_FINISHED = 3533,
+    ID_DELETE_NOT_TODAY = 3534,
+    ID_DELETE_ALL = 3535,
+};
+
+/// One item of the menu, and when it cannot be chosen for the batch under the cursor (null: none).
+struct MenuEntry {
+    UINT id;
+    std::string_view text;
+    bool (*disabled)(const CTaskData* batch);
+};
+constexpr MenuEntry kSeparator{0, {}, nullptr};
+constexpr MenuEntry kMenu[] = {
+    {ID_VIEW, "查看委托(双击)", [](const CTaskData* batch) { return !batch; }},
+    {ID_CHASE, "追单补单", [](const CTaskData* batch) { return !batch || !CanChase(*batch); }},
+    {ID_CANCEL, "撤单", [](const CTaskData* batch) { return !batch || !CanChase(*batch) || !CanCancel(*batch); }},
+    {ID_REVERSE, "反向下单", [](const CTaskData*) { return false; }},
+    kSeparator,
+    {ID_DELETE_CURRENT, "删除当前批单", [](const CTaskData* batch) { return !batch; }},
+    {ID_DELETE_FINISHED, "删除列表中已完成批单", [](const CTaskData*) { return false; }},
+    {ID_DELETE_NOT_TODAY, "删除列表中非今日批单", [](const CTaskData*) { return false; }},
+    {ID_DELETE_ALL, "删除列表中全部批单", [](const CTaskData*) { return false; }},
+    kSeparator,
+    {ID_COPY, "复制到剪贴板", [](const CTaskData*) { return false; }},
+};
+
+enum DetailColumn : int {
+    DETAIL_MARK = 1,
+    DETAIL_SIDE,
+    DETAIL_MADE_PRICE,
+    DETAIL_LAST_PRICE,
+    DETAIL_INCOME,
+};
+
+/// A group order keeps the time of its send as hhmmssmmm; -1 before it was sent.
+std::string SendTimeText(int time)
+{
+    if (time < 0)
+        return {};
+    return Format("%02d:%02d:%02d:%03d", time / 10000000, time / 100000 % 100, time / 1000 % 100, time % 1000);
+}
+
+const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
+{
+    constexpr auto text = [](auto field) { return [field](const CGroupOrder& row) { return (row.*field).view(); }; };
+    static const std::vector<ListColumn<CGroupOrder>> columns = {
+        {"*", 16, [](const CGroupOrder&) { return ""; }, {.id = DETAIL_MARK}},
+        {"资金账号", 88, text(&CGroupOrder::chAccountID)},
+        {"状态", 88, text(&CGroupOrder::szTxtStatus)},
+        {"代码", 72, text(&CGroupOrder::chCode)},
+        {"名称", 72, text(&CGroupOrder::chObjectName)},
+        {"操作",
+         40,
+         [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
+         {.id = DETAIL_SIDE}},
+        {"目标数量", 72, &CGroupOrder::iOrderVolumn},
+        {"成交数量", 72, &CGroupOrder::iMadeVolumn},
+        {"成交均价", 72, &CGroupOrder::dMadeAvgPrice, {.id = DETAIL_MADE_PRICE}},
+        {"最新价", 72, &CGroupOrder::dLastPrice, {.id = DETAIL_LAST_PRICE}},
+        {"浮动盈亏", 72, &CGroupOrder::dIncome, {.id = DETAIL_INCOME, .decimals = 2}},
+        {"备注", 72, text(&CGroupOrder::chRemark)},
+        {"账户名", 88, text(&CGroupOrder::szAcctName)},
+        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
+    };
+    return columns;
+}
+
+constexpr FilterOption kDetailFilters[] = {{"全部", 0, true}, {"未完成", 1, true}};
+enum DetailCommand : UINT { ID_DETAIL_COPY = 90000, ID_DETAIL_UNFINISHED = 90001, ID_DETAIL_ALL = 90002 };
+constexpr int kSummaryHeight = 28;
+
+/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
+void ShowPrice(ListCell& cell, double price, int decimals)
+{
+    if (price != 0)
+        cell.text = Format("%0.*f", decimals, price);
+}
+
+COLORREF IncomeColor(double income)
+{
+    return income >= 0 ? TradeColor::Red : TradeColor::Green;
+}
+
+bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
+{
+    switch (scope) {
+    case DeleteScope::Finished: return row.nTaskStatus == TASK_FINISHED;
+    // A batch that was never executed has no order date, which is not today's either.
+    case DeleteScope::NotToday: return row.stOrderTime.date != today;
+    case DeleteScope::All: return true;
+    case DeleteScope::Current: break;
+    }
+    return false;
+}
+
+/// The reverse of one group order's fills; its volume is 0 when nothing of it can be undone now.
+CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
+{
+    CGroupOrder order;
+    order.nSN = sn;
+    order.chBrokerID = source.chBrokerID;
+    order.chAccountID = source.chAccountID;
+    order.chUserID = source.chUserID;
+    order.chSide = source.chSide == 'B' ? 'S' : 'B';
+    order.chCode = source.chCode;
+    order.chMarket = source.chMarket;
+    order.chMarketType = source.chMarketType;
+    order.chObjectName = source.chObjectName;
+    order.iOrderVolumn = source.iMadeVolumn;
+    order.chPriceFlag = source.chPriceFlag;
+    order.chAdditionFlag = source.chAdditionFlag;
+    order.chOCFlag = source.chOCFlag == OFFSET_OPEN ? OFFSET_CLOSE : OFFSET_OPEN;
+    order.nDec = source.nDec;
+    order.nObjectType = source.nObjectType;
+    order.pAccount = source.pAccount;
+    order.szAcctName = source.szAcctName;
+    order.szBlokerName = source.szBlokerName;
+    order.nVolumnUnit = source.nVolumnUnit;
+    order.nPriceMode = kAutomaticPriceMode;
+    order.nPriceUnits = 0;
+    order.UpdatePrice(true, kAutomaticPriceMode, 0);
+    const CAccount* account = AccountOf(order);
+    if (!account || account->GetLoginState() != kLoggedIn) {
+        order.iOrderVolumn = 0;
+        return order;
+    }
+    const std::int64_t unit = std::max(order.nVolumnUnit, 1);
+    if (IsBuySide(order.chSide)) {
+        order.iOrderVolumn = (order.iOrderVolumn + unit - 1) / unit * unit;
+    } else {
+        order.RefreshAccountFigures();
+        order.iOrderVolumn =
+            order.iOrderVolumn >= order.iAvailVolumn ? order.iAvailVolumn : order.iOrderVolumn / unit * unit;
+    }
+    return order;
+}
+
 }  // namespace
 
-std::string_view SideText(char side)
+std::string_view GetSideText(char side)
 {
     switch (side) {
     case 'B': return "买入";
@@ -61,6 +240,11 @@ std::string_view SideText(char side)
     case 'A': return "买/卖";
     default: return "未知";
     }
+}
+
+std::string_view BatchSideText(const CTaskData& batch)
+{
+    return batch.chSide == 'A' ? "买/卖" : GetBusinessTypeText(batch.chSide, batch.chAdditionFlag);
 }
 
 const CBitmap* StatusIcon(const CGroupOrder& order)
@@ -80,34 +264,318 @@ const CBitmap* StatusIcon(const CTaskData& batch)
 
 std::string CancelQuestion(const CTaskData& batch)
 {
-    return Format("批单(%s %s %s)\r\n\r\n是否确认全部撤单？", SideText(batch.chSide), batch.chCode, batch.chObjectName);
+    return Format("批单(%s %s %s)\r\n\r\n是否确认全部撤单？", GetSideText(batch.chSide), batch.chCode,
+                  batch.chObjectName);
 }
 
-CVQList_Batches::CVQList_Batches()
+std::vector<std::string> BatchesToDelete(std::span<const CTaskData> rows, std::span<const int> selected,
+                                         DeleteScope scope, int today)
 {
-    SetHeadDef<CTaskData>(Columns());
+    std::vector<std::string> batches;
+    if (scope == DeleteScope::Current) {
+        for (const int record : selected)
+            if (record >= 0 && record < static_cast<int>(rows.size()))
+                batches.push_back(rows[record].chBatchNO.str());
+        return batches;
+    }
+    for (const CTaskData& row : rows)
+        if (TakenBy(row, scope, today))
+            batches.push_back(row.chBatchNO.str());
+    return batches;
+}
+
+std::string DeleteQuestion(std::span<const CTaskData* const> batches)
+{
+    if (batches.empty())
+        return {};
+    if (batches.size() > 1)
+        return Format("是否确认删除%d项批单？", static_cast<int>(batches.size()));
+    const CTaskData& batch = *batches.front();
+    return Format("批单(%s %s %s)\r\n\r\n是否确认删除？", GetSideText(batch.chSide), batch.chCode, batch.chObjectName);
+}
+
+std::shared_ptr<CTask> BuildReverseTask(CTask& source)
+{
+    auto task = std::make_shared<CTask>();
+    {
+        std::scoped_lock guard(source.lock);
+        for (std::size_t i = 0; i < source.groupOrders.size(); ++i) {
+            const CGroupOrder& filled = source.groupOrders[i];
+            if (filled.iMadeVolumn <= 0)
+                continue;
+            CGroupOrder order = ReverseOf(filled, static_cast<int>(i));
+            if (order.iOrderVolumn > 0)
+                task->groupOrders.push_back(std::move(order));
+        }
+        task->chAccountName = source.chAccountName;
+        task->chAccountID = source.chAccountID;
+        task->chBrokerID = source.chBrokerID;
+        task->pAccount = source.pAccount;
+        task->szCombinationName = source.szCombinationName;
+        const std::string name = Format("反向下单(%s)", source.chBatchNO);
+        task->chAllocName = name;
+        task->chPrimitiveAllocName = name;
+    }
+    task->dOrderPrice = 0;
+    task->dOtherPrice = 0;
+    task->bRadomPrice = false;
+    task->UpdateSide();
+    task->RecalcOrderTotals();
+    return task;
+}
+
+// --- The detail list ---
+
+CVQList_TaskDetail::CVQList_TaskDetail()
+{
+    SetHeadDef<CGroupOrder>(DetailColumns());
     SetListItemOrder(true, 32);
     EnableSort(true);
 }
 
-void CVQList_Batches::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+int CVQList_TaskDetail::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    for (const FilterOption& option : kDetailFilters)
+        m_options.push_back(&m_group.AddOption(option.text, &m_filter, option.filter).OnChange([this] { Refresh(); }));
+    m_title = &m_group.AddLabel("批单明细");
+    return 0;
+}
+
+void CVQList_TaskDetail::SetTask(std::shared_ptr<CTask> task)
+{
+    m_task = std::move(task);
+}
+
+void CVQList_TaskDetail::SetFilter(int filter)
+{
+    m_filter = filter;
+    m_group.UpdateData(false);
+    Refresh();
+}
+
+void CVQList_TaskDetail::Refresh()
+{
+    std::vector<CGroupOrder> rows;
+    if (m_task) {
+        std::scoped_lock guard(m_task->lock);
+        for (CGroupOrder& order : m_task->groupOrders)
+            if (m_filter == 0 || order.chStatus != GROUP_FILLED) {
+                order.UpdatePrice(false, PRICE_MODE_LAST, 0);
+                rows.push_back(order.WithoutOrders());
+            }
+    }
+    SetListData(std::move(rows));
+    Invalidate();
+}
+
+void CVQList_TaskDetail::LayOutBands(CDC& dc, CRect& area)
+{
+    dc.FillSolidRect({area.left, area.top, area.right, area.top + kFilterBandHeight}, TradeColor::Background);
+    CRect place{area.left + 2, area.top + 4, area.left + 82, area.top + 24};
+    for (VQCtrlGroup_Item* option : m_options) {
+        option->Place(place);
+        place = place.Moved(place.Width() + 10, 0);
+    }
+    m_title->Place({place.left, area.top + 4, area.right, area.top + 24});
+    area.top += kFilterBandHeight;
+    const CRect summary{area.left, area.bottom - kSummaryHeight, area.right, area.bottom};
+    area.bottom = summary.top;
+    dc.FillSolidRect(summary, TradeColor::Background);
+    m_group.OnDraw(dc);
+    DrawSummary(dc, summary.Deflated(2, 6, 2, 2));
+}
+
+void CVQList_TaskDetail::DrawSummary(CDC& dc, CRect line) const
+{
+    if (!m_task)
+        return;
+    CTaskData batch;
+    {
+        std::scoped_lock guard(m_task->lock);
+        batch = *m_task;
+    }
+    const std::pair<std::string, COLORREF> parts[] = {
+        {Format("%s   账户:%d  成交总额:%0.2f万元  浮动盈亏:", batch.szTxtStatus, batch.nAccountCount,
+                batch.dMadeAmount / kTenThousand),
+         COLORREF{0}},
+        {Format("%0.2f", batch.dIncome), IncomeColor(batch.dIncome)},
+        {"元", COLORREF{0}},
+    };
+    for (const auto& [text, color] : parts) {
+        dc.DrawText(text, line, DT_CELL_LEFT, color);
+        line.left += dc.TextWidth(text) + 2;
+    }
+}
+
+void CVQList_TaskDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
+    if (!row)
+        return;
+    switch (head.id) {
+    case DETAIL_MARK: cell.icon = StatusIcon(*row); break;
+    case DETAIL_SIDE: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
+    case DETAIL_MADE_PRICE: ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1); break;
+    case DETAIL_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
+    case DETAIL_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
+    default: break;
+    }
+}
+
+void CVQList_TaskDetail::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int line = GetRecordFromPoint(point);
+    if (const CGroupOrder* row = line >= 0 ? GetItemData<CGroupOrder>(line) : nullptr; row && onPickCode)
+        onPickCode(row->chCode.view());
+    CVQList_Base::OnLButtonDown(flags, point);
+}
+
+void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    menu.Add(ID_DETAIL_ALL, "全部");
+    menu.Add(ID_DETAIL_UNFINISHED, "未完成");
+    menu.Add(ID_DETAIL_COPY, "复制到剪贴板").Enable(GetRecordCount() > 0);
+    switch (menu.Choose(ClientToScreen(point), *this)) {
+    case ID_DETAIL_ALL: SetFilter(0); break;
+    case ID_DETAIL_UNFINISHED: SetFilter(1); break;
+    case ID_DETAIL_COPY:
+        CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        SetFocus();
+        break;
+    default: break;
+    }
+}
+
+// --- The list ---
+
+CVQList_Task::CVQList_Task(bool withFilters, CVQList_TaskDetail* detail) : m_withFilters(withFilters), m_detail(detail)
+{
+    SetHeadDef<CTaskData>(Columns());
+    SetListItemOrder(true, 32);
+    EnableSort(true);
+    EnableMultiSelect(false);
+}
+
+int CVQList_Task::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    if (m_withFilters) {
+        for (const FilterOption& option : kFilters) {
+            VQCtrlGroup_Item& item = m_group.AddOption(option.text, &m_filter, option.filter).Show(option.shown);
+            item.OnChange([this] { RefreshRows(false); });
+            m_options.push_back(&item);
+        }
+        m_allOption = m_options.front();
+    }
+    return 0;
+}
+
+void CVQList_Task::OnShowWindow(bool shown)
+{
+    CVQList_Base::OnShowWindow(shown);
+    if (shown) {
+        m_group.UpdateData(false);
+        RefreshRows(false);
+    }
+}
+
+void CVQList_Task::LayOutBands(CDC& dc, CRect& area)
+{
+    if (!m_withFilters)
+        return;
+    dc.FillSolidRect({area.left, area.top, area.right, area.top + kFilterBandHeight}, TradeColor::Background);
+    CRect place{area.left + 2, area.top + 4, area.left + 122, area.top + 22};
+    for (VQCtrlGroup_Item* option : m_options) {
+        option->Place(place);
+        place = place.Moved(place.Width() + 4, 0);
+    }
+    area.top += kFilterBandHeight;
+    m_group.OnDraw(dc);
+}
+
+bool CVQList_Task::LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly)
+{
+    return CTaskManager::Instance().GetTaskRows(rows, m_filter, nullptr, total, tryOnly);
+}
+
+bool CVQList_Task::RefreshRows(bool tryOnly)
+{
+    std::vector<CTaskData> rows;
+    int total = 0;
+    if (!LoadRows(rows, total, tryOnly))
+        return false;
+    const bool empty = rows.empty();
+    SetListData(std::move(rows));
+    if (m_detail) {
+        if (empty)
+            m_detail->SetTask(nullptr);
+        else if (!m_detail->Task())
+            // Below the list there is always a batch to see while there are any.
+            SelectTaskRow(std::max(GetCursorLine(), 0));
+        m_detail->Refresh();
+    }
+    if (m_allOption)
+        m_allOption->SetText(Format("全部批单(%d)", total));
+    Invalidate();
+    return true;
+}
+
+void CVQList_Task::SelectTask(std::string_view batch)
+{
+    RefreshRows(false);
+    for (int line = 0; line < GetRecordCount(); ++line)
+        if (const CTaskData* row = GetItemData<CTaskData>(line); row && row->chBatchNO.view() == batch) {
+            SetCursorLine(line);
+            Invalidate();
+        }
+}
+
+void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
     const CTaskData* row = GetRecordData<CTaskData>(record);
     if (!row)
         return;
-    if (head.id == COLUMN_CHASE || head.id == COLUMN_CANCEL) {
+    // Sums are shown in ten thousands, and a price with its security's decimals; 0 stays as the list shows it.
+    const auto amount = [&](double value) {
+        if (value != 0)
+            cell.text = Format("%0.2f", value / kTenThousand);
+    };
+    switch (head.id) {
+    case COLUMN_CHASE:
+    case COLUMN_CANCEL:
         m_linkColumns[head.id] = cell.column;
         cell.textColor = kLinkColor;
         cell.align = ListAlign::Center;
-    } else if (head.id == COLUMN_SIDE)
-        cell.textColor = row->chSide == 'S' ? TradeColor::Green : TradeColor::Red;
-    else if (head.id == COLUMN_STATUS && row->nErrorOrderCount > 0)
-        cell.textColor = TradeColor::Red;
-    else if (head.id == COLUMN_MARK)
-        cell.icon = StatusIcon(*row);
+        break;
+    case COLUMN_SIDE:
+        cell.textColor = row->chSide == 'B' ? TradeColor::Red : row->chSide == 'S' ? TradeColor::Green : COLORREF{0};
+        break;
+    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
+    case COLUMN_ORDER_AMOUNT: amount(row->dOrderAmount); break;
+    case COLUMN_MADE_AMOUNT: amount(row->dMadeAmount); break;
+    case COLUMN_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
+    case COLUMN_MADE_PRICE:
+        // A basket has no one market, so no one average price.
+        if (row->chMarket.empty())
+            cell.text.clear();
+        else
+            ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1);
+        break;
+    case COLUMN_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
+    default: break;
+    }
 }
 
-void CVQList_Batches::OnLButtonDown(UINT flags, CPoint point)
+void CVQList_Task::OnLButtonDown(UINT flags, CPoint point)
 {
     CVQList_Base::OnLButtonDown(flags, point);
     const CTaskData* row = GetItemData<CTaskData>(GetRecordFromPoint(point));
@@ -119,39 +587,167 @@ void CVQList_Batches::OnLButtonDown(UINT flags, CPoint point)
         const auto found = m_linkColumns.find(id);
         return found != m_linkColumns.end() && found->second == column;
     };
-    if (shows(COLUMN_CANCEL) && CanCancel(batch) && onCancel)
-        onCancel(batch);
-    else if (shows(COLUMN_CHASE) && CanChase(batch) && onChase)
-        onChase(batch);
+    if (shows(COLUMN_CANCEL) && CanCancel(batch))
+        Cancel(batch);
+    else if (shows(COLUMN_CHASE) && CanChase(batch))
+        Chase(batch);
 }
 
-int CVQWnd_Batches::OnCreate()
+void CVQList_Task::OnChangedSelectItem(int line)
 {
-    if (!m_list.Create(this, GetClientRect()))
+    SelectTaskRow(line);
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_Task::SelectTaskRow(int line)
+{
+    const CTaskData* row = GetItemData<CTaskData>(line);
+    if (!row || !m_detail)
+        return;
+    m_detail->SetTask(CTaskManager::Instance().Find(row->chBatchNO));
+    m_detail->Refresh();
+}
+
+void CVQList_Task::OnLButtonDblClkOnListRecord(int line)
+{
+    if (const CTaskData* row = GetItemData<CTaskData>(line))
+        View(CTaskData(*row));
+    CVQList_Base::OnLButtonDblClkOnListRecord(line);
+}
+
+void CVQList_Task::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    const int line = GetRecordFromPoint(point);
+    if (line >= 0)
+        SetCursorLine(line);
+    ShowMenu(point);
+}
+
+void CVQList_Task::ShowMenu(CPoint point)
+{
+    // Copied first: the list refreshes while the menu or a question is open.
+    const CTaskData* under = GetItemData<CTaskData>(GetRecordFromPoint(point));
+    const std::optional<CTaskData> batch = under ? std::optional(*under) : std::nullopt;
+    const CTaskData* chosen = batch ? &*batch : nullptr;
+    CMenu menu;
+    for (const MenuEntry& entry : kMenu) {
+        if (entry.id == 0)
+            menu.AddSeparator();
+        else
+            menu.Add(entry.id, entry.text).Enable(!entry.disabled(chosen));
+    }
+    const UINT command = menu.Choose(ClientToScreen(point), *this);
+    switch (command) {
+    case ID_VIEW: View(*batch); break;
+    case ID_CHASE: Chase(*batch); break;
+    case ID_CANCEL: Cancel(*batch); break;
+    case ID_REVERSE:
+        if (batch)
+            Reverse(*batch);
+        break;
+    case ID_DELETE_CURRENT: Delete(DeleteScope::Current); break;
+    case ID_DELETE_FINISHED: Delete(DeleteScope::Finished); break;
+    case ID_DELETE_NOT_TODAY: Delete(DeleteScope::NotToday); break;
+    case ID_DELETE_ALL: Delete(DeleteScope::All); break;
+    case ID_COPY:
+        CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        SetFocus();
+        break;
+    default: break;
+    }
+}
+
+void CVQList_Task::Changed()
+{
+    RefreshRows(false);
+    if (onChanged)
+        onChanged();
+}
+
+void CVQList_Task::View(const CTaskData& batch)
+{
+    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
+        OpenExecuteTask(task, this);
+    Changed();
+}
+
+void CVQList_Task::Chase(const CTaskData& batch)
+{
+    ChaseBatchInDialog(this, batch);
+    Changed();
+}
+
+void CVQList_Task::Cancel(const CTaskData& batch)
+{
+    CancelBatchAfterQuestion(this, batch);
+    Changed();
+}
+
+void CVQList_Task::Reverse(const CTaskData& batch)
+{
+    const auto source = CTaskManager::Instance().Find(batch.chBatchNO);
+    if (!source)
+        return;
+    const auto reverse = BuildReverseTask(*source);
+    if (reverse->groupOrders.empty()) {
+        VQMessageBox(this, "暂时没有需要反向的委托单!", "反向下单", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    OpenExecuteTask(reverse, this);
+    Changed();
+}
+
+void CVQList_Task::Delete(DeleteScope scope)
+{
+    LogUsagePoint("多账户删除批单", "922600620024");
+    const std::vector<CTaskData> rows = Rows<CTaskData>();
+    const std::vector<int> selected = GetSelectedRecords();
+    const std::vector<std::string> batches = BatchesToDelete(rows, selected, scope, Clock::Today());
+    std::vector<const CTaskData*> named;
+    for (const std::string& number : batches)
+        if (const auto found = std::ranges::find(rows, std::string_view(number),
+                                                 [](const CTaskData& row) { return row.chBatchNO.view(); });
+            found != rows.end())
+            named.push_back(&*found);
+    const std::string question = DeleteQuestion(named);
+    if (question.empty())
+        return;
+    if (VQMessageBox(this, question, "确认删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CTaskManager::Instance().DeleteTasks(batches);
+    Changed();
+}
+
+// --- The window ---
+
+int CVQWnd_Task::OnCreate()
+{
+    if (!m_list.Create(this, GetClientRect()) || !m_detail.Create(this, GetClientRect()))
         return -1;
-    m_list.onActivate = [this](int) {
-        if (const CTaskData* selected = m_list.GetSelectedData<CTaskData>())
-            View(CTaskData(*selected));
-    };
-    m_list.onCancel = [this](const CTaskData& batch) { Cancel(batch); };
-    m_list.onChase = [this](const CTaskData& batch) { Chase(batch); };
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
     Reload();
     return 0;
 }
 
-void CVQWnd_Batches::OnSize(CSize size)
+void CVQWnd_Task::OnSize(CSize size)
 {
-    m_list.MoveWindow({0, 0, size.cx, size.cy});
+    const int split = size.cy / 2;
+    m_list.MoveWindow({0, 0, size.cx, split});
+    m_detail.MoveWindow({0, split + 1, size.cx, size.cy});
 }
 
-void CVQWnd_Batches::OnTimer(UINT id)
+void CVQWnd_Task::OnTimer(UINT id)
 {
     if (id == kRefreshTimer)
         Reload();
 }
 
-void CVQWnd_Batches::OnKeyDown(UINT key)
+void CVQWnd_Task::OnKeyDown(UINT key)
 {
     if (key == VK_DELETE)
         CancelCurrent();
@@ -159,40 +755,16 @@ void CVQWnd_Batches::OnKeyDown(UINT key)
         CVQWnd::OnKeyDown(key);
 }
 
-void CVQWnd_Batches::Reload()
+void CVQWnd_Task::Reload()
 {
-    std::vector<CTaskData> rows;
-    int total = 0;
-    if (!CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, true))
-        return;
-    m_list.SetListData(std::move(rows));
-    m_list.Invalidate();
+    m_list.RefreshRows(true);
 }
 
-void CVQWnd_Batches::CancelCurrent()
+void CVQWnd_Task::CancelCurrent()
 {
     // Copied first: the list refreshes while the question is open.
     if (const CTaskData* selected = m_list.GetSelectedData<CTaskData>())
-        Cancel(CTaskData(*selected));
-}
-
-void CVQWnd_Batches::Cancel(const CTaskData& batch)
-{
-    CancelBatchAfterQuestion(this, batch);
-    Reload();
-}
-
-void CVQWnd_Batches::View(const CTaskData& batch)
-{
-    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
-        OpenExecuteTask(task, this);
-    Reload();
-}
-
-void CVQWnd_Batches::Chase(const CTaskData& batch)
-{
-    ChaseBatchInDialog(this, batch);
-    Reload();
+        m_list.Cancel(CTaskData(*selected));
 }
 
 void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)

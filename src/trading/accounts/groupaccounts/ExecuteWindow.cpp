@@ -340,7 +340,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         m_list.CheckAll(m_selectAll != 0);
         UpdateTotals();
     });
-    m_sideLabel = &m_group.AddLabel(SideText(m_side));
+    m_sideLabel = &m_group.AddLabel(GetSideText(m_side));
     m_totals = &m_group.AddLabel("委托总量：0 金额:0.00万");
     m_hint = &m_group.AddLabel(buy ? "点击\"确认买入\"将直接发送以上委托单" : "点击\"确认卖出\"将直接发送以上委托单")
                   .SetTextColor(kRed);

@@ -14,6 +14,7 @@
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/GroupAccounts.h"
+#include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -31,11 +32,13 @@ private:
             return -1;
         // The accounts, batches and store belong to the plug-in: a view that closes at the last logout and opens
         // again finds them as they were, loaded once.
+        LogUsagePoint("打开多账户交易", "922600620006");
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.Start();
         desk.BindAccounts();
         desk.onBatchesChanged = [this] { m_query->Batches().Reload(); };
-        if (!m_trade->CreateDocked("多账户委托", *this, kTradeId) || !m_query->CreateDocked("查询", *this, kQueryId))
+        if (!m_trade->CreateDocked("多账户交易面板", *this, kTradeId) ||
+            !m_query->CreateDocked("多账户查询窗口", *this, kQueryId))
             return -1;
         DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
         m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };

@@ -254,14 +254,7 @@ int CVQList_CanCancel::OnCreate()
     m_pane.SetChild(&m_batches);
     m_pane.SetObserver(this);
     m_pane.ShowWindow(true);
-    m_batches.onCancel = [this](const CTaskData& batch) {
-        CancelBatchAfterQuestion(this, batch);
-        Reload();
-    };
-    m_batches.onChase = [this](const CTaskData& batch) {
-        ChaseBatchInDialog(this, batch);
-        Reload();
-    };
+    m_batches.onChanged = [this] { Reload(); };
     m_batches.onSelect = [this](int) {
         FilterByChosenBatch();
         Reload();
@@ -270,14 +263,15 @@ int CVQList_CanCancel::OnCreate()
     return 0;
 }
 
+bool CVQList_CanCancelTask::LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly)
+{
+    return CTaskManager::Instance().GetTaskRows(rows, TASKS_CANCELLABLE, m_owner.Chosen(), total, tryOnly);
+}
+
 void CVQList_CanCancel::ReloadBatches()
 {
-    std::vector<CTaskData> rows;
-    int total = 0;
-    if (!CTaskManager::Instance().GetTaskRows(rows, TASKS_CANCELLABLE, Chosen(), total, true))
-        return;
-    m_pane.SetScalableTitle(Format("可撤批单(%d)", static_cast<int>(rows.size())));
-    m_batches.SetListData(std::move(rows));
+    if (m_batches.RefreshRows(true))
+        m_pane.SetScalableTitle(Format("可撤批单(%d)", m_batches.GetRecordCount()));
 }
 
 void CVQList_CanCancel::FilterByChosenBatch()

@@ -79,6 +79,18 @@ private:
 /// The rows of today's orders of the chosen accounts, by order time.
 std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly);
 
+/// The batches that can be cancelled, of the account or group chosen in a query list.
+class TT_API CVQList_CanCancelTask : public CVQList_Task {
+public:
+    explicit CVQList_CanCancelTask(const CVQList_AccountQuery& owner) : CVQList_Task(false), m_owner(owner) {}
+
+protected:
+    bool LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly) override;
+
+private:
+    const CVQList_AccountQuery& m_owner;
+};
+
 /// "撤单(F3)": today's orders that can still be cancelled. Ticked ones go with "撤单" or Enter, all with
 /// "全部撤单 /", one with a double click. Above them a folding pane lists the batches that can be cancelled; while it
 /// is open, the batch chosen there narrows the orders to its own.
@@ -87,7 +99,7 @@ public:
     CVQList_CanCancel();
 
     CVQWnd_Scalable& Pane() { return m_pane; }
-    CVQList_Batches& Batches() { return m_batches; }
+    CVQList_Task& Batches() { return m_batches; }
     /// The batch whose orders are listed; empty for all.
     const std::string& BatchFilter() const { return m_batchFilter; }
 
@@ -124,7 +136,7 @@ private:
     VQCtrlGroup_Item* m_cancelAllItem = nullptr;
     VQCtrlGroup_Item* m_batchLabel = nullptr;
     CVQWnd_Scalable m_pane;
-    CVQList_Batches m_batches;
+    CVQList_CanCancelTask m_batches{*this};
     std::string m_batchFilter;
 };
 

@@ -450,7 +450,7 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     }
 }
 
-CVQWnd_QueryInfo::CVQWnd_QueryInfo() : m_batches(MakeWnd<CVQWnd_Batches>()) {}
+CVQWnd_QueryInfo::CVQWnd_QueryInfo() : m_batches(MakeWnd<CVQWnd_Task>()) {}
 
 CVQWnd_QueryInfo::~CVQWnd_QueryInfo() = default;
 
@@ -510,6 +510,7 @@ void CVQWnd_QueryInfo::SetCodePicker(std::function<void(std::string_view code)> 
     m_positions.onPickCode = pick;
     m_orders.onPickCode = pick;
     m_deals.onPickCode = pick;
+    m_batches->Detail().onPickCode = pick;
     m_history.onPickCode = std::move(pick);
 }
 

@@ -112,7 +112,7 @@ public:
     CVQWnd_QueryInfo();
     ~CVQWnd_QueryInfo() override;
 
-    CVQWnd_Batches& Batches() { return *m_batches; }
+    CVQWnd_Task& Batches() { return *m_batches; }
     CVQList_CanCancel& Cancellable() { return m_cancellable; }
     CVQList_Position& Positions() { return m_positions; }
     CVQList_Order& Orders() { return m_orders; }
@@ -140,7 +140,7 @@ private:
     CVQList_Transaction m_deals;
     CVQList_Order m_orders;
     CVQList_HisMade m_history;
-    OwnedWnd<CVQWnd_Batches> m_batches;
+    OwnedWnd<CVQWnd_Task> m_batches;
     VQCtrlGroup_Item* m_refresh = nullptr;
     int m_tab = 0;
 };

@@ -1,4 +1,5 @@
 #include "trading/accounts/groupaccounts/TradePanel.h"
+#include "trading/core/api/TradeTexts.h"
 
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
@@ -123,6 +124,7 @@ void CVQWnd_TradePannel::RefreshGroupChoosers()
 
 void CVQWnd_TradePannel::EditGroups()
 {
+    LogUsagePoint("多账户账户组设置", "922600620007");
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     desk.BindAccounts();
     CVQDialog_AccountGroupSet dialog(desk.Groups(), desk.All());
