@@ -23,7 +23,8 @@ namespace {
 enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11, kClassBoxId = 6024 };
 constexpr std::string_view kAllClasses = "<所有信息>";
 /// The first command of each mode's tabs.
-constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kTopicTab = 18810;
+constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
+               kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
 /// The caption of a level of the information service's items.
@@ -99,10 +100,11 @@ void NewsTabs::SetTabs(std::vector<NewsTab> tabs)
 
 void NewsTabs::SelectEntry(int entry, int node)
 {
-    const auto shows = [&](const NewsTab& tab) { return tab.entry == entry && (node < 0 || tab.node == node); };
+    const auto holds = [&](const NewsTab& tab) { return entry >= tab.entry && entry < tab.entry + tab.entries; };
+    const auto shows = [&](const NewsTab& tab) { return holds(tab) && (node < 0 || tab.node == node); };
     auto found = std::ranges::find_if(m_shown, shows);
     if (found == m_shown.end())
-        found = std::ranges::find(m_shown, entry, &NewsTab::entry);
+        found = std::ranges::find_if(m_shown, holds);
     m_tabs.SetCurSel(entry < 0 || found == m_shown.end() ? -1 : static_cast<int>(found - m_shown.begin()));
     Invalidate();
 }
@@ -421,6 +423,7 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
     case kIndexMenuFile: mode = TabMode::MenuFile; break;
     case kCategoryIndex: mode = TabMode::Categories; break;
     case kTopicIndex: mode = TabMode::Topics; break;
+    case kTransferIndex: mode = TabMode::Brokers; break;
     default: break;
     }
     if (mode != m_tabMode) {
@@ -454,6 +457,17 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
             const auto topics = menu.KindsOf(InfoDefRecord::kTopic);
             for (int j = 0; j < std::ssize(topics); ++j)
                 add(topics[j].caption.str() + "专题", kTopicTab + j, NodeId::FirstTopic + j, Part::Topic, j);
+            break;
+        }
+        case TabMode::Brokers: {
+            // A broker's tab opens its first list and stays chosen over all of them.
+            int first = 0;
+            for (int b = 0; b < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++b) {
+                const int lists = static_cast<int>(menu.transfers[b].items.size());
+                tabs.push_back({menu.transfers[b].code, kBrokerTab + b, NodeId::FirstNewsChannel + b,
+                                menu.Place(Part::Transfer, first), lists});
+                first += lists;
+            }
             break;
         }
         default:

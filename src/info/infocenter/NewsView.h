@@ -41,11 +41,21 @@ struct NewsTab {
     std::string text;
     UINT command = 0;
     int node = -1;
-    int entry = -1;  ///< the entry of the news menu that it shows
+    int entry = -1;   ///< the entry of the news menu that it shows
+    int entries = 1;  ///< how many entries from there it stands for: a broker's tab, all its lists
 };
 
 /// Which tabs the strip shows: those of the kind of the chosen entry of the menu, or every entry of it.
-enum class TabMode { None = -1, Security = 0, Branch = 1, MenuFile = 2, Categories = 3, Topics = 4, Entries = 9 };
+enum class TabMode {
+    None = -1,
+    Security = 0,
+    Branch = 1,
+    MenuFile = 2,
+    Categories = 3,
+    Topics = 4,
+    Brokers = 5,
+    Entries = 9
+};
 
 /// The tabs above the list, and the search after them.
 class NewsTabs : public CVQWnd {

@@ -1,6 +1,7 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
 #include "base/Clock.h"
+#include "base/FileTime.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
@@ -203,6 +204,46 @@ TEST_F(DiaryWalk, ANewEntryThatIsCancelledLeavesNothingAndADeletedOneGoesFromLis
     EXPECT_TRUE(Diary()->Rows().empty());
     EXPECT_EQ(DiaryIndex::Shared().Find(kept), nullptr);
     EXPECT_FALSE(ReadDiary(kept));
+}
+
+TEST_F(DiaryWalk, CancelOnASavedEntryKeepsItsEditsAndWritesNothingWhenNothingChanged)
+{
+    ASSERT_NE(Diary(), nullptr);
+    ASSERT_TRUE(WriteEntryAbout000001("原来的标题", "原来的正文"));
+    ASSERT_TRUE(WaitUntil([] { return Diary()->Rows().size() == 1; }));
+    const std::string fileName = Diary()->Rows()[0].record.fileName;
+    const Path file = DataPath(DiaryPath(fileName));
+
+    // Left unchanged, the entry is not written again.
+    const DateTime old{20200102, 93000};
+    ASSERT_TRUE(SetFileTime(file, old));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(GetFileTime(file), old);
+
+    // A change of the category alone counts as an edit, and is kept as a save would keep it.
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    ASSERT_GE(OpenEditor()->Categories().size(), 2u);
+    OpenEditor()->Shown().category = 1;
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    const auto written = ReadDiary(fileName);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->header.category, "我的收藏");
+    EXPECT_EQ(written->header.title, "原来的标题");
+    ASSERT_NE(DiaryIndex::Shared().Find(fileName), nullptr);
+    EXPECT_EQ(DiaryIndex::Shared().Find(fileName)->category, "我的收藏");
+
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "改过的标题";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(ReadDiary(fileName)->header.title, "改过的标题");
+    EXPECT_EQ(Diary()->Rows()[0].record.title, "改过的标题");
 }
 
 TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)

@@ -796,6 +796,15 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // A broker's list shows a tab per broker, chosen over all of that broker's lists.
+    ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
+    const std::string broker = CVQInfoCenterResource::Instance().Menu().transfers.front().code;
+    for (const char* list : {"晨会纪要", "公司研究"}) {
+        ASSERT_GE(EntryOf(list), 0) << list;
+        news.ShowInfoPage(EntryOf(list));
+        EXPECT_EQ(texts(), (Texts{broker})) << list;
+        EXPECT_EQ(news.Tabs().CurrentText(), broker) << list;
+    }
     // An entry of another kind keeps every entry of the menu as a tab.
     news.ShowInfoPage(EntryOf("今日提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
