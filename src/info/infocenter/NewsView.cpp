@@ -464,7 +464,7 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
             int first = 0;
             for (int b = 0; b < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++b) {
                 const int lists = static_cast<int>(menu.transfers[b].items.size());
-                tabs.push_back({menu.transfers[b].code, kBrokerTab + b, NodeId::FirstNewsChannel + b,
+                tabs.push_back({BrokerTitle(menu.transfers[b].code), kBrokerTab + b, NodeId::FirstNewsChannel + b,
                                 menu.Place(Part::Transfer, first), lists});
                 first += lists;
             }

@@ -246,6 +246,64 @@ TEST_F(DiaryWalk, CancelOnASavedEntryKeepsItsEditsAndWritesNothingWhenNothingCha
     EXPECT_EQ(Diary()->Rows()[0].record.title, "改过的标题");
 }
 
+/// The charts' marks while the branch's information service serves them.
+class ServiceMarksWalk : public DiaryWalk {};
+
+TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOnTheChartAndOpensThemInTheBrowseView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Sources().IsServerMode() && !resource.Sources().Kinds().empty(); }));
+    // The second kind, the periodic reports, has an item of each quarter.
+    SetCurrentKind(InfoSources::kFirstServerPosition + 1);
+
+    charts::ChangeChartTo("000001", "SZ", 0);
+    const auto serviceItems = [](const CVQKChartInfo& overlay) {
+        return std::ranges::count_if(overlay.Items(),
+                                     [](const ChartInfoItem& item) { return item.info.kind == kServerItem; });
+    };
+    const CVQKChartInfo* overlay = nullptr;
+    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+    // The kind's index comes first, then the security's items.
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = KLineChartOf(terminal.Frame(), "000001");
+        overlay = chart ? dynamic_cast<const CVQKChartInfo*>(chart->m_pExternDraw.get()) : nullptr;
+        if (overlay)
+            chart->Reflash();
+        return overlay && serviceItems(*overlay) > 0 && !overlay->Hits().empty();
+    }));
+    // They stand in for the files' announcements and links; each is one the service marks for the charts.
+    for (const ChartInfoItem& item : overlay->Items()) {
+        EXPECT_NE(item.kind, MarkKind::Link);
+        if (item.kind == MarkKind::Notice) {
+            EXPECT_EQ(item.info.kind, kServerItem);
+            EXPECT_EQ(item.info.flag3, 1);
+        }
+    }
+
+    // A mark of one item opens it in the browse view, which fetches its text from the service.
+    const auto single = std::ranges::find_if(overlay->Hits(), [&](const ChartMarkHit& hit) {
+        return hit.count == 1 && overlay->Items()[hit.first].info.kind == kServerItem;
+    });
+    ASSERT_NE(single, overlay->Hits().end());
+    const std::string title = overlay->Items()[single->first].title;
+    const auto panes = chart->Panes();
+    const auto pane = std::ranges::find(panes, single->pane, &chartkernel::CVQWndChartLine::PaneNumber);
+    ASSERT_NE(pane, panes.end());
+    DoubleClick(**pane, single->area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+        return browse && browse->Title() == title && !browse->ShownText().empty();
+    })) << title;
+
+    // Back to the files: the marks are read again without the service's items.
+    SetCurrentKind(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        chart->Reflash();
+        return serviceItems(*overlay) == 0;
+    }));
+}
+
 TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

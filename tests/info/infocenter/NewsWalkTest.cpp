@@ -805,6 +805,14 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
         EXPECT_EQ(texts(), (Texts{broker})) << list;
         EXPECT_EQ(news.Tabs().CurrentText(), broker) << list;
     }
+    // A channel name of the user's titles the broker in the tree and on its tab.
+    CVQInfoCenterResource::Instance().Settings().channels = {{"晨光证券", broker}};
+    news.Navigation().Build();
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "晨光证券");
+    news.ShowInfoPage(EntryOf("今日提示"));
+    news.ShowInfoPage(EntryOf("晨会纪要"));
+    EXPECT_EQ(texts(), (Texts{"晨光证券"}));
+    CVQInfoCenterResource::Instance().Settings().channels.clear();
     // An entry of another kind keeps every entry of the menu as a tab.
     news.ShowInfoPage(EntryOf("今日提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
