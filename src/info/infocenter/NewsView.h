@@ -31,6 +31,9 @@ enum : UINT {
     LastMenuEntry = 18248,
     FirstTab = 18560,
     SearchTab = 18760,
+    ToggleContent = 17458,
+    FirstNodeMenu = 0x7000,  ///< to `LastNodeMenu`: the nodes of the navigation that the list's menu opens
+    LastNodeMenu = 0x73FF,
 };
 }
 
@@ -93,11 +96,18 @@ private:
 /// The search field and its buttons.
 class SearchBar : public CVQWnd {
 public:
-    std::function<void()> onSearch, onPause;
+    std::function<void()> onSearch, onPause, onStop, onNextMark, onPreviousMark;
     std::string Text() const { return m_text.GetWindowText(); }
     void SetText(std::string_view text) { m_text.SetWindowText(text); }
     bool Refines() const { return m_refine.GetCheck(); }
     void SetPauseText(std::string_view text) { m_pause.SetWindowText(text); }
+    /// Whether the text shows a next or a previous occurrence of the searched text to move to.
+    void EnableMarks(bool next, bool previous)
+    {
+        m_next.EnableWindow(next);
+        m_previous.EnableWindow(previous);
+    }
+    void EnableStop(bool on) { m_stop.EnableWindow(on); }
     void OnSetVQWndDockSize() override { SetDockSize(-1, 30); }
 
 protected:
@@ -108,7 +118,7 @@ protected:
 
 private:
     CEdit m_text;
-    CButton m_search, m_pause, m_refine{CButton::Kind::Check};
+    CButton m_search, m_pause, m_stop, m_next, m_previous, m_refine{CButton::Kind::Check};
 };
 
 class CVQInfoCenterSuperWnd : public CVQView {
@@ -137,6 +147,10 @@ public:
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     void StartSearch(std::string text, bool refine);
     void PauseOrResume();
+    /// Ends the search where it is, with the results found so far.
+    void StopSearch();
+    /// Moves the current mark of the searched text in the shown item: `step` 1 the next, -1 the previous.
+    void MoveMark(int step);
 
     int Level() const { return m_level; }
     const std::vector<InfoItem>& LevelItems() const { return m_levels[m_level].items; }
@@ -163,7 +177,8 @@ protected:
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
     void OnSize(CSize size) override;
-    /// "正文显示方式", refresh and back.
+    /// The navigation's nodes by their groups, "正文显示方式", "正文同屏显示", every entry of the news menu, refresh
+    /// and back.
     void OnContextMenu(CPoint screenPoint) override;
 
 private:
@@ -180,6 +195,10 @@ private:
     void RequestFile(std::string_view storedPath, bool titleFile);
     void ReleaseViewRequests();
     void ShowSearchResults();
+    /// Enables the search bar's next and previous buttons by the marks before and after the current one.
+    void ShowMarkButtons();
+    /// "正文同屏显示": hides the text, or shows it again in its mode.
+    void ToggleContentShown();
     void OnSearchFile(std::string path);
     void OnSearchFound(const InfoItem& item);
     void OnSearchDone();
@@ -209,6 +228,7 @@ private:
     std::map<std::string, quotes::RequestId> m_requests;  ///< by stored path
     TextSearch m_search;
     std::string m_searchText;
+    std::vector<int> m_menuNodes;  ///< of the list's menu, from `NewsCmd::FirstNodeMenu`
     bool m_searching = false;
     std::vector<InfoItem> m_results;
     std::vector<FixedText<64>> m_history;

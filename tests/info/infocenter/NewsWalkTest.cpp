@@ -313,6 +313,33 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
 
     news.StartSearch("季度报告", false);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    // A result's text marks the searched text; the bar's buttons move the current mark through it.
+    news.Content().ApplyDisplayMode(ContentMode::Text);
+    news.List().SetCursorLine(0);
+    EXPECT_EQ(news.Content().MarkCount(), 1) << news.Content().Text();
+    news.Content().ShowText("第一季度报告、第二季度报告\n第三季度报告");
+    ASSERT_EQ(news.Content().MarkCount(), 3);
+    EXPECT_EQ(news.Content().CurrentMark(), 0);
+    news.MoveMark(1);
+    news.MoveMark(1);
+    EXPECT_EQ(news.Content().CurrentMark(), 2);
+    EXPECT_NE(news.Content().ShownText().find("第三季度报告"), std::string::npos);
+    news.MoveMark(1);
+    EXPECT_EQ(news.Content().CurrentMark(), 2) << "no mark after the last";
+    news.MoveMark(-1);
+    news.MoveMark(-1);
+    news.MoveMark(-1);
+    EXPECT_EQ(news.Content().CurrentMark(), 0) << "no mark before the first";
+    news.Content().ApplyDisplayMode(ContentMode::Automatic);
+
+    // A stopped search ends with what it found so far.
+    news.StartSearch("季度报告", false);
+    news.StopSearch();
+    EXPECT_FALSE(news.IsSearching());
+    EXPECT_TRUE(news.Tabs().CurrentText().starts_with("搜索结果:\"季度报告\" 共有")) << news.Tabs().CurrentText();
+
+    news.StartSearch("季度报告", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     news.StartSearch("第1季度", true);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     EXPECT_GT(news.List().GetRecordCount(), 0);
@@ -831,6 +858,38 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
     EXPECT_EQ(news.ListTitle(), "定期报告");
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+}
+
+TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0 && EntryOf("晨会纪要") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("定期报告"));
+    const CPoint inList = news.List().GetClientRect().CenterPoint();
+
+    // A category, under "资讯频道".
+    ChooseMenu("公司公告");
+    RightClick(news.List(), inList);
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_EQ(LastMenu().Find(NewsCmd::Back), nullptr) << "nothing to go back to at the first level";
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
+
+    // A broker's list, under the broker.
+    ChooseMenu("晨会纪要");
+    RightClick(news.List(), inList);
+    ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
+    EXPECT_EQ(news.Tabs().CurrentText(), CVQInfoCenterResource::Instance().Menu().transfers.front().code);
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "晨会纪要");
+
+    // "正文同屏显示" hides the text and shows it again.
+    ChooseMenu(NewsCmd::ToggleContent);
+    RightClick(news.List(), inList);
+    EXPECT_FALSE(news.Content().IsWindowVisible());
+    EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().newsContentShown, 0);
+    ChooseMenu(NewsCmd::ToggleContent);
+    RightClick(news.List(), inList);
+    EXPECT_TRUE(news.Content().IsWindowVisible());
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
