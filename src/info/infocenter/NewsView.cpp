@@ -637,6 +637,22 @@ void CVQInfoCenterSuperWnd::PauseOrResume()
     }
 }
 
+void CVQInfoCenterSuperWnd::DeleteCursorItem()
+{
+    const InfoItem* item = m_list.GetSelectedData<InfoItem>();
+    if (!item)
+        return;
+    if (VQMessageBox(this, Format("%s'%s'?", "删除", item->title.view()), "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // The service's items name their kind by the path and themselves by the extra field.
+    const Status deleted = CVQInfoCenterResource::Instance().Sources().Client().DeleteInfo(
+        item->filePath.view(), BoundedText(reinterpret_cast<const char*>(item->extra), sizeof item->extra));
+    if (deleted)
+        VQMessageBox(this, "删除成功!请重新读取资料", "提示", MB_OK);
+    else
+        VQMessageBox(this, deleted.Reason(), "提示", MB_OK | MB_ICONWARNING);
+}
+
 void CVQInfoCenterSuperWnd::StopSearch()
 {
     if (!m_searching)
@@ -662,9 +678,11 @@ void CVQInfoCenterSuperWnd::ShowSearchResults()
     m_searchShown = true;
     m_tabs.SelectSearch();
     m_searchBar.Show(true);
+    // The results are no category's: its class box goes.
+    m_classBox.ShowWindow(false);
     m_list.SetListDataPointer(m_results);
     ShowCursorItem(m_list.GetCursorLine());
-    m_searchBar.SetFocus();
+    m_searchBar.FocusText();
 }
 
 void CVQInfoCenterSuperWnd::OnSearchFile(std::string path)
@@ -747,6 +765,12 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case NewsCmd::Back: Back(); return true;
     case NewsCmd::ToggleContent: ToggleContentShown(); return true;
+    case NewsCmd::DeleteInformation: DeleteCursorItem(); return true;
+    case NewsCmd::DeleteIndexEntry:
+        if (InfoSources& sources = CVQInfoCenterResource::Instance().Sources(); sources.IsServerMode())
+            if (const Status deleted = sources.Client().DeleteInfoIndex(IndexKey::Id, argument.Int(), {}, {}); !deleted)
+                LogError("%s", deleted.Reason());
+        return true;
     case kSettingsCommand: ActivePropertyPage(); return true;
     case NewsCmd::Refresh:
         LoadLevel(true);

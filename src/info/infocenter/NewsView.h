@@ -32,7 +32,9 @@ enum : UINT {
     FirstTab = 18560,
     SearchTab = 18760,
     ToggleContent = 17458,
-    FirstNodeMenu = 0x7000,  ///< to `LastNodeMenu`: the nodes of the navigation that the list's menu opens
+    DeleteInformation = 17464,  ///< the service's item under the cursor
+    DeleteIndexEntry = 17511,   ///< the service's index entry of the id given
+    FirstNodeMenu = 0x7000,     ///< to `LastNodeMenu`: the nodes of the navigation that the list's menu opens
     LastNodeMenu = 0x73FF,
 };
 }
@@ -99,6 +101,8 @@ public:
     std::function<void()> onSearch, onPause, onStop, onNextMark, onPreviousMark;
     std::string Text() const { return m_text.GetWindowText(); }
     void SetText(std::string_view text) { m_text.SetWindowText(text); }
+    /// The search field takes the keyboard, so that what is typed is the text to search.
+    void FocusText() { m_text.SetFocus(); }
     bool Refines() const { return m_refine.GetCheck(); }
     void SetPauseText(std::string_view text) { m_pause.SetWindowText(text); }
     /// Whether the text shows a next or a previous occurrence of the searched text to move to.
@@ -147,6 +151,8 @@ public:
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     void StartSearch(std::string text, bool refine);
     void PauseOrResume();
+    /// Deletes the service's item under the cursor, when the user says so.
+    void DeleteCursorItem();
     /// Ends the search where it is, with the results found so far.
     void StopSearch();
     /// Moves the current mark of the searched text in the shown item: `step` 1 the next, -1 the previous.

@@ -784,7 +784,11 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     news.SelectClass(0);
     EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
     EXPECT_EQ(news.ListTitle(), "公司公告");
-    // Another page hides the box.
+    // Another page hides the box, and so do the search's results.
+    news.Tabs().onTab(nullptr);
+    EXPECT_FALSE(news.ClassBox().IsWindowVisible());
+    tree.Open(NodeId::FirstCategory);
+    ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     tree.Open(NodeId::FirstTopic);
     EXPECT_FALSE(news.ClassBox().IsWindowVisible());
 
@@ -890,6 +894,33 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     ChooseMenu(NewsCmd::ToggleContent);
     RightClick(news.List(), inList);
     EXPECT_TRUE(news.Content().IsWindowVisible());
+}
+
+TEST_F(NewsWalk, AnItemOfTheServiceIsDeletedFromItAfterAQuestion)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Sources().IsServerMode() && !resource.Sources().Kinds().empty(); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowServiceKind(0);
+    ASSERT_TRUE(WaitUntil([&] { return news.List().GetRecordCount() > 0; }));
+    news.List().SetCursorLine(0);
+    const InfoItem doomed = *news.List().GetSelectedData<InfoItem>();
+
+    // Answered No, it stays.
+    news.OnVQProcessor(NewsCmd::DeleteInformation, {});
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("删除'%s'?", doomed.title.view()));
+    AnswerBox(IDYES);
+    news.OnVQProcessor(NewsCmd::DeleteInformation, {});
+    EXPECT_EQ(Boxes().back().text, "删除成功!请重新读取资料");
+
+    news.OnVQProcessor(NewsCmd::Refresh, {});
+    const auto& items = news.LevelItems();
+    EXPECT_TRUE(std::ranges::none_of(items, [&](const InfoItem& item) {
+        return std::string_view(reinterpret_cast<const char*>(item.extra)) ==
+               std::string_view(reinterpret_cast<const char*>(doomed.extra));
+    }));
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
