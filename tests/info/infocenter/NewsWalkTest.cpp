@@ -347,6 +347,16 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     EXPECT_EQ(news.SearchHistory().front(), "第1季度");
 }
 
+/// The cell of a settings group that edits a field of that label.
+PropertyCell* CellOf(PropertyGroup& group, std::string_view label)
+{
+    for (PropertyRow& row : group.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.label == label)
+                return &cell;
+    return nullptr;
+}
+
 TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
@@ -355,6 +365,24 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     const std::string shown = resource.Monitor()->CurrentText();
     EXPECT_NE(shown.find(" ["), std::string::npos) << shown;
     EXPECT_NE(shown.find(":"), std::string::npos) << shown;
+
+    // Its settings: the stays are kept to 1 to 600 seconds; with only the latest item rolling, that is the one shown.
+    CVQWnd_MiniInfo& strip = *resource.Monitor();
+    PropertyPages pages;
+    ASSERT_TRUE(strip.OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "资讯监视");
+    PropertyGroup& group = pages.pages.front().groups.front();
+    PropertyCell* oldStay = CellOf(group, "旧信息停留时间(秒):");
+    PropertyCell* count = CellOf(group, "数量:");
+    ASSERT_TRUE(oldStay && count);
+    EXPECT_EQ(oldStay->format.maximum, 600);
+    ASSERT_GT(strip.Items().size(), 1u);
+    MonitorLook& look = resource.Settings().monitor;
+    look.latestOnly = 1;
+    count->number.Set(1);
+    strip.OnChangePropertyItemInfo({});
+    EXPECT_EQ(strip.Current(), std::ssize(strip.Items()) - 1);
+    look.latestOnly = 0;
 }
 
 TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
@@ -389,16 +417,6 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink + 1)),
               "https://www.sse.com.cn");
     EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
-}
-
-/// The cell of a settings group that edits a field of that label.
-PropertyCell* CellOf(PropertyGroup& group, std::string_view label)
-{
-    for (PropertyRow& row : group.rows)
-        for (PropertyCell& cell : row.cells)
-            if (cell.label == label)
-                return &cell;
-    return nullptr;
 }
 
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
