@@ -597,6 +597,34 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     EXPECT_TRUE(links->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
     EXPECT_TRUE(FileExists(linkFile));
+
+    // Its settings choose which information the charts mark, and the information source linked besides.
+    PropertyPages pages;
+    ASSERT_TRUE(links->OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "信息链接");
+    PropertyGroup& sources = pages.pages.front().groups.front();
+    ASSERT_EQ(sources.caption, "信息来源");
+    const auto cellsOf = [&](std::string_view source) {
+        const auto row = std::ranges::find_if(sources.rows, [&](const PropertyRow& each) {
+            return !each.cells.empty() && each.cells.front().label == source;
+        });
+        return row == sources.rows.end() ? std::span<PropertyCell>() : std::span<PropertyCell>(row->cells);
+    };
+    ASSERT_EQ(cellsOf("股海日志").size(), 3u);
+    ASSERT_EQ(cellsOf("第三方资讯").size(), 3u);
+    EXPECT_EQ(cellsOf("除权分配").size(), 2u) << "intraday charts show no ex-rights marks";
+    const std::uint32_t before = GetViewFlags();
+    cellsOf("第三方资讯")[2].number.Set(0);
+    links->OnChangePropertyItemInfo({});
+    EXPECT_EQ(GetViewFlags(), before & ~(1u << IntradayOtherInfo));
+    cellsOf("第三方资讯")[2].number.Set(1);
+    // The practice installation names one source, "个股资讯".
+    ASSERT_EQ(cellsOf("其它信息").size(), 2u);
+    PropertyCell* other = &cellsOf("其它信息")[1];
+    EXPECT_EQ(other->choices, (std::vector<std::string>{"不链接其它信息", "个股资讯"}));
+    other->number.Set(1);
+    EXPECT_EQ(GetCurrentKind(), 1);
+    other->number.Set(0);
 }
 
 TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)
