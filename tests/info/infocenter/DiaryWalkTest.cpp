@@ -246,6 +246,43 @@ TEST_F(DiaryWalk, CancelOnASavedEntryKeepsItsEditsAndWritesNothingWhenNothingCha
     EXPECT_EQ(Diary()->Rows()[0].record.title, "改过的标题");
 }
 
+TEST_F(DiaryWalk, UnderASecurityDeletingAsksAndTakesTheSecurityOffTheEntryTheLastOneTheEntryItself)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "两只银行股";
+    OpenEditor()->Shown().related = "SZ000001平安银行|SH600000浦发银行|";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty() && Diary()->Rows().size() == 1; }));
+    const std::string fileName = Diary()->Rows()[0].record.fileName;
+    const auto deleteUnder = [&](std::string_view key) {
+        CTreeCtrl& tree = Diary()->Tree();
+        const HTREEITEM node = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item).starts_with(key); });
+        ASSERT_NE(node, 0u) << key;
+        tree.SelectItem(node);
+        ASSERT_EQ(Diary()->Rows().size(), 1u) << key;
+        Diary()->OnVQProcessor(CVQSupWnd_HisLog::DeleteEntry, {});
+    };
+
+    // Answered No, nothing changes.
+    deleteUnder("SZ000001");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("是否确认删除此相关日志代码?"), std::string::npos);
+    EXPECT_EQ(ReadDiary(fileName)->header.relatedSecurities, "SZ000001平安银行|SH600000浦发银行|");
+
+    AnswerBox(IDYES);
+    deleteUnder("SZ000001");
+    ASSERT_TRUE(ReadDiary(fileName));
+    EXPECT_EQ(ReadDiary(fileName)->header.relatedSecurities, "SH600000浦发银行|");
+
+    AnswerBox(IDYES);
+    deleteUnder("SH600000");
+    EXPECT_FALSE(ReadDiary(fileName));
+    EXPECT_EQ(DiaryIndex::Shared().Find(fileName), nullptr);
+}
+
 /// The charts' marks while the branch's information service serves them.
 class ServiceMarksWalk : public DiaryWalk {};
 
