@@ -287,7 +287,11 @@ void CVQSupWnd_HisLog::DeleteDiary()
                record->date, "文件", record->fileName, "标题", record->title, "是否确认删除此日志文件?");
     if (VQMessageBox(this, question, "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const std::string fileName = record->fileName;
+    RemoveEntry(record->fileName);
+}
+
+void CVQSupWnd_HisLog::RemoveEntry(const std::string& fileName)
+{
     if (const Status removed = RemoveDiaryFiles(fileName); !removed) {
         VQMessageBox(this, Format("删除失败: %s", removed.Reason()), "提示", MB_OK | MB_ICONWARNING);
         return;
@@ -312,13 +316,7 @@ void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
     std::erase_if(securities, [&](const RelatedSecurity& s) { return s.market == m_market && s.code == m_code; });
     // An entry about no security any more goes as a whole.
     if (securities.empty()) {
-        if (const Status removed = RemoveDiaryFiles(fileName); !removed) {
-            VQMessageBox(this, Format("删除失败: %s", removed.Reason()), "提示", MB_OK | MB_ICONWARNING);
-            return;
-        }
-        DiaryIndex::Shared().Remove(fileName);
-        DiaryIndex::Shared().Save();
-        RebuildTree();
+        RemoveEntry(fileName);
         return;
     }
     record->header.relatedSecurities = FormatRelatedSecurities(securities);
