@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/FileTime.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
@@ -13,6 +14,8 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
@@ -281,6 +284,24 @@ TEST_F(DiaryWalk, UnderASecurityDeletingAsksAndTakesTheSecurityOffTheEntryTheLas
     deleteUnder("SH600000");
     EXPECT_FALSE(ReadDiary(fileName));
     EXPECT_EQ(DiaryIndex::Shared().Find(fileName), nullptr);
+}
+
+TEST_F(DiaryWalk, AChartAsksForItsSecuritysFilesAndMarksTheirItemsWhenTheyCome)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const NewsSecurity security;
+    ASSERT_FALSE(FileExists(*ResolveNewsPath(SecurityInfoTitles(security)))) << "a fresh installation";
+    charts::ChangeChartTo("000001", "SZ", 0);
+    // Nothing else asks for them: the chart's own request brings the announcements onto it.
+    ASSERT_TRUE(WaitUntil([&] {
+        chartkernel::CVQWndPLXBaseChart* chart = KLineChartOf(terminal.Frame(), "000001");
+        const auto* overlay = chart ? dynamic_cast<const CVQKChartInfo*>(chart->m_pExternDraw.get()) : nullptr;
+        if (chart)
+            chart->Reflash();
+        return overlay && std::ranges::any_of(overlay->Items(),
+                                              [](const ChartInfoItem& item) { return item.kind == MarkKind::Notice; });
+    }));
+    EXPECT_TRUE(FileExists(*ResolveNewsPath(SecurityInfoTitles(security))));
 }
 
 /// The charts' marks while the branch's information service serves them.

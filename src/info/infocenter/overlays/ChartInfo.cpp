@@ -208,6 +208,12 @@ int ServiceRevision()
     return resource ? resource->Sources().Revision() : 0;
 }
 
+int FilesRevision()
+{
+    const CVQInfoCenterResource* resource = InfoResource();
+    return resource ? resource->MarkFilesRevision() : 0;
+}
+
 /// The market's place among the market flags that address the service's index slots; none beyond them.
 std::optional<int> ServiceMarketIndex(std::string_view market)
 {
@@ -450,11 +456,23 @@ CVQKChartInfo::~CVQKChartInfo()
     std::erase(LiveOverlays(), this);
 }
 
-void CVQKChartInfo::RepaintServiceMarks()
+void CVQKChartInfo::RepaintLateMarks()
 {
     for (CVQKChartInfo* overlay : LiveOverlays())
-        if ((overlay->m_loadedPosition || ServiceMarkPosition()) && overlay->IsStale() && overlay->m_security.repaint)
+        if (overlay->IsStale() && overlay->m_security.repaint)
             overlay->m_security.repaint();
+}
+
+void CVQKChartInfo::RequestSecurityFiles() const
+{
+    CVQInfoCenterResource* resource = InfoResource();
+    if (!resource || m_security.code.empty())
+        return;
+    NewsSecurity security;
+    security.market = m_security.market;
+    security.code = m_security.code;
+    resource->RequestMarkFile(SecurityInfoTitles(security));
+    resource->RequestMarkFile(SecurityLinks(security));
 }
 
 std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) const
@@ -482,6 +500,9 @@ void CVQKChartInfo::Reload()
     m_loadedRevision = DiaryIndex::Shared().Revision();
     m_loadedAt = Clock::Ticks();
     m_loadedPosition = ServiceMarkPosition();
+    m_loadedFilesRevision = FilesRevision();
+    if (!m_loadedPosition)
+        RequestSecurityFiles();
     m_loaded = LoadItems(m_loadedSwitches);
     // Read after the load, which may itself bring an index up to date.
     m_loadedServiceRevision = ServiceRevision();
@@ -498,7 +519,9 @@ bool CVQKChartInfo::IsStale() const
 {
     if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
         return true;
-    // The service's kinds and indexes come some time after the security was set.
+    // The security's files, and the service's kinds and indexes, come some time after the security was set.
+    if (!m_loadedPosition && FilesRevision() != m_loadedFilesRevision)
+        return true;
     const std::optional<int> position = ServiceMarkPosition();
     if (position != m_loadedPosition || (position && ServiceRevision() != m_loadedServiceRevision))
         return true;

@@ -95,8 +95,9 @@ inline constexpr std::int64_t kIntradayReloadMs = 600'000;
 class CVQKChartInfo : public chartkernel::CVQExternDraw {
 public:
     ~CVQKChartInfo() override;
-    /// Paints the charts whose service items may have come: a kind or an index of the service has arrived.
-    static void RepaintServiceMarks();
+    /// Paints the charts whose items may have come since they read them: a file of the security's, or a kind or an
+    /// index of the information service.
+    static void RepaintLateMarks();
     /// The switches are the module's chart-mark settings unless `switches` gives them.
     explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {});
     /// The overlay of the small intraday chart, which is drawn by day and minute.
@@ -126,6 +127,8 @@ private:
     void Reload();
     void ReloadIfStale();
     std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
+    /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
+    void RequestSecurityFiles() const;
     void DrawHits(CDC& dc) const;
     void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
     void HideCursorList();
@@ -145,6 +148,7 @@ private:
     int m_loadedRevision = -1;
     std::optional<int> m_loadedPosition;  ///< the service's kind whose items it marks
     int m_loadedServiceRevision = -1;
+    int m_loadedFilesRevision = -1;
     std::int64_t m_loadedAt = 0;  ///< `Clock::Ticks` of the last load
     int m_cursorBar = -1;
     std::pair<int, int> m_cursorMinute{-1, -1};  ///< day and minute, on the chart drawn by minute
