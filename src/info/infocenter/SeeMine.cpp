@@ -158,16 +158,26 @@ int CVQView_SeeMine::OnCreate()
     if (CVQView::OnCreate() != 0)
         return -1;
     const Mode mode = ViewMode();
+    // Hidden at first: where an item's text lies, when its title file took it in and its number.
+    const ListColumn<InfoItem> source{
+        "文件来源", 200, [](const InfoItem& item) { return item.filePath.view(); }, {.hidden = true}};
+    const ListColumn<InfoItem> number{"索引号", 100, &InfoItem::ref, {.hidden = true}};
     if (mode != Mode::Today) {
         m_list.SetHeadDef<InfoItem>({
             {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+            {"栏目", 100, [](const InfoItem& item) { return item.Category(); }},
+            source,
+            {"录入日期", 84, &InfoItem::stampDate, {.format = ListFormat::Date, .hidden = true}},
+            number,
         });
     } else {
         m_list.SetHeadDef<InfoItem>({
             {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
             {"分类", 90, [](const InfoItem& item) { return std::string(item.Category()); }},
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+            source,
+            number,
         });
     }
     constexpr std::string_view kListTitles[] = {"信息链接", "当日信息", "香港联交所信息"};
