@@ -322,13 +322,21 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
     };
     const CVQKChartInfo* overlay = nullptr;
     chartkernel::CVQWndPLXBaseChart* chart = nullptr;
-    // The kind's index comes first, then the security's items.
+    const auto serviceMarks = [](const CVQKChartInfo& overlay) {
+        return std::ranges::count_if(overlay.Hits(), [&](const ChartMarkHit& hit) {
+            return overlay.Items()[hit.first].info.kind == kServerItem;
+        });
+    };
+    // The kind's index comes first, then the security's items; the chart shows more bars until one is on it.
     ASSERT_TRUE(WaitUntil([&] {
         chart = KLineChartOf(terminal.Frame(), "000001");
         overlay = chart ? dynamic_cast<const CVQKChartInfo*>(chart->m_pExternDraw.get()) : nullptr;
-        if (overlay)
-            chart->Reflash();
-        return overlay && serviceItems(*overlay) > 0 && !overlay->Hits().empty();
+        if (!overlay)
+            return false;
+        if (serviceItems(*overlay) > 0 && serviceMarks(*overlay) == 0)
+            chart->OnVQProcessor(chartkernel::ChartCmd::MoreBars, {});
+        chart->Reflash();
+        return serviceMarks(*overlay) > 0;
     }));
     // They stand in for the files' announcements and links; each is one the service marks for the charts.
     for (const ChartInfoItem& item : overlay->Items()) {
