@@ -216,8 +216,9 @@ void CGroupOrder::RefreshAccountFigures()
         dAvailFund = funds->dAvailFund;
         dTotalAssets = funds->dTotalAssets;
     }
-    const auto position = account->FindPosition(chCode, chMarket);
-    iAvailVolumn = position ? position->iAvailVolumn : 0;
+    const auto position = ClosesFutures() ? account->FindClosedPosition(chCode, chMarket, chSide)
+                                          : account->FindPosition(chCode, chMarket);
+    iAvailVolumn = position ? ClosableVolume(*position, chOCFlag) : 0;
     iHoldVolumn = position ? position->iHoldVolumn : 0;
 }
 
@@ -231,7 +232,8 @@ void CGroupOrder::Chase()
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
     rest = (rest + unit - 1) / unit * unit;
-    if (chSide != 'B') {
+    // A buy-back of a short futures position is bounded by the position, as a sale is, not by the funds.
+    if (chSide != 'B' || ClosesFutures()) {
         rest = std::min(rest, iAvailVolumn);
     } else {
         if (price <= kLeastPrice) {

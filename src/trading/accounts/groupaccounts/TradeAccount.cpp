@@ -251,6 +251,17 @@ std::optional<PositionRow> CTradeAccount::FindPosition(std::string_view code, st
     return std::nullopt;
 }
 
+std::optional<PositionRow> CTradeAccount::FindClosedPosition(std::string_view code, std::string_view market,
+                                                             char side) const
+{
+    const char closed = side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    for (const PositionRow& position : Positions())
+        if (position.chCode.view() == code && (market.empty() || position.chMarket.view() == market) &&
+            (position.chDirection == 0 || position.chDirection == closed))
+            return position;
+    return std::nullopt;
+}
+
 bool CStockAccount::SendOrders(std::span<const COrderItem* const> orders)
 {
     const auto manager = Orders();
@@ -420,7 +431,9 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
                              .dProfit = row.dProfit,
                              .dProfitRatio = row.dProfitRatio,
                              .chDirection = row.cDirection,
-                             .chPositionKind = row.cPositionKind});
+                             .chPositionKind = row.cPositionKind,
+                             .iTodayVolumn = row.nTodayQty,
+                             .iTodayAvailVolumn = row.nTodayAvailQty});
     return positions;
 }
 
