@@ -352,6 +352,7 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "账户分组"));
         EXPECT_TRUE(Shows(dialog, "新增"));
+        EXPECT_TRUE(Shows(dialog, "自设比例")) << "the members' own shares";
         if (shots)
             SavePng(dialog, std::filesystem::path(shots) / "group-dialog.png");
     });

@@ -113,7 +113,10 @@ std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen)
 int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
 {
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    desk.Start();
+    if (!desk.Start()) {
+        VQMessageBox(owner, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);
+        return 0;
+    }
     CTradeAccount* account = desk.FindAccount(info);
     if (!account) {
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);

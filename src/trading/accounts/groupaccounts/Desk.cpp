@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 
 #include <condition_variable>
+#include <system_error>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -41,10 +42,10 @@ LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM 
     return CWnd::OnMessage(message, wParam, lParam);
 }
 
-void CGroupAccountsDesk::Start()
+bool CGroupAccountsDesk::Start()
 {
     if (std::exchange(m_started, true))
-        return;
+        return true;
     m_host.CreateMessageWindow();
     m_users.Init(&m_host, kTradedTypes);
     CTaskManager& tasks = CTaskManager::Instance();
@@ -64,7 +65,14 @@ void CGroupAccountsDesk::Start()
     BindAccounts();
     m_groups.Open(CAccountGroupDataBase::DefaultFile(),
                   [this](const StoredMember& member) { return ResolveMember(member); });
-    m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+    try {
+        m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+    } catch (const std::system_error&) {
+        // Without the answer thread no batch would ever learn of its orders: nothing is left half started.
+        Stop();
+        return false;
+    }
+    return true;
 }
 
 void CGroupAccountsDesk::Stop()

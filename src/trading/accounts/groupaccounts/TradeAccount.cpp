@@ -194,7 +194,7 @@ int CTradeAccount::GetBrokerID() const
 std::string CTradeAccount::GetBrokerName() const
 {
     std::scoped_lock guard(m_mutex);
-    return m_info.szLoginText.str();
+    return m_info.szLoginText.empty() ? std::string("经纪商未命名") : m_info.szLoginText.str();
 }
 
 int CTradeAccount::GetLoginState() const
