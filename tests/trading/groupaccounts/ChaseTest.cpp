@@ -270,11 +270,14 @@ TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
     close.chMarket = "ZJ";
     close.chSide = 'S';
     close.chOCFlag = 'P';
-    auto task = Batch({close, Share(m_account, 100)});
+    CGroupOrder closeToday = close;
+    closeToday.chOCFlag = 'p';
+    auto task = Batch({closeToday, close, Share(m_account, 100)});
     const auto kinds = OpenOrderKinds(*task);
-    ASSERT_EQ(kinds.size(), 2u);
+    ASSERT_EQ(kinds.size(), 3u);
     EXPECT_EQ(kinds[0].text, "买入");
     EXPECT_EQ(kinds[1].text, "卖出平仓");
+    EXPECT_EQ(kinds[2].text, "卖出平今仓");
 
     auto done = Reported(Share(m_account, 100), 100);
     EXPECT_TRUE(OpenOrderKinds(*done).empty()) << "a filled batch offers nothing";
@@ -296,6 +299,21 @@ TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
     for (int i = 0; i < 5; ++i)
         rows.StepOffsets(+1);
     EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, TheUnifiedPriceStartsFromTheStoredChoicesAndStoresItsOwn)
+{
+    const OrderKind kinds[] = {OrderKindTable()[0], OrderKindTable()[11]};
+    CVQDialog_SetOrderPriceMode first("统一取价", kinds, m_file);
+    for (int i = 0; i < 3; ++i)
+        first.Rows().StepOffsets(+1);
+    first.SaveSettings();
+    ASSERT_EQ(first.Result().size(), 2u);
+    EXPECT_EQ(first.Result()[1].offset, 3);
+    EXPECT_EQ(first.Result()[1].text.view(), "卖出平今仓");
+
+    CVQDialog_SetOrderPriceMode again("统一取价", kinds, m_file);
+    EXPECT_EQ(again.Rows().Records()[0].offset, 3) << "the next batch starts where this one left";
 }
 
 TEST_F(OrderModeFileTest, AStoredOffsetOutsideTheListIsOfferedAsItIs)

@@ -809,10 +809,9 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
         VQMessageBox(this, "暂不支持", "提示", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    PriceModeRows rows(kinds, OrderModeSettings{});
-    CVQDialog dialog("统一取价", [&rows](Form& form) { rows.Describe(form); });
+    CVQDialog_SetOrderPriceMode dialog("统一取价", kinds);
     if (dialog.DoModal(this) == IDOK) {
-        const auto records = rows.Records();
+        const auto& records = dialog.Result();
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders) {
             const auto choice = FindChaseSetting(KindFlag(order), records, order.chSide);
