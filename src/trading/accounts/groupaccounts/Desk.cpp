@@ -49,7 +49,13 @@ bool CGroupAccountsDesk::Start()
     m_host.CreateMessageWindow();
     m_users.Init(&m_host, kTradedTypes);
     CTaskManager& tasks = CTaskManager::Instance();
-    if (m_store.Open(CGroupAccountsTradeDataBase::DefaultFile())) {
+    const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
+    const int today = Clock::Today();
+    const bool takenOver =
+        CGroupAccountsTradeDataBase::TakeOverDailyStore(storeFile, CGroupAccountsTradeDataBase::DailyFile(today));
+    if (m_store.Open(storeFile)) {
+        if (takenOver)
+            m_store.StampOrderDate(today);
         tasks.SetStore(&m_store);
         m_store.LoadBatches(tasks);
     }
