@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             order.chOCFlag = part.openClose;
             order.chCode = position.chCode;
             order.chMarket = position.chMarket;
+            order.chMarketType = static_cast<char>(GetMarketNumber(position.chMarket));
             order.chObjectName = position.chObjectName;
             order.iOrderVolumn = volume;
             order.iTargetVolume = volume;

@@ -27,6 +27,10 @@ struct QuoteFacts {
 /// Reads them; nothing when the security has no quote.
 using QuoteSource = std::function<std::optional<QuoteFacts>(std::string_view code, std::string_view market)>;
 
+/// The trade market number of a market text: "SZT" the transfer market, else by its first two letters "SZ", "SH",
+/// "SP" or "CF"; 0 for anything else.
+int GetMarketNumber(std::string_view market);
+
 /// The live quotes unless a test sets its own.
 std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market);
 void SetQuoteSource(QuoteSource source);
