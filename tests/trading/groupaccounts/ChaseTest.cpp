@@ -190,6 +190,16 @@ TEST(GroupOrderPrice, ModesTicksAndLimits)
     CGroupOrder order = Share(account, 100);
     EXPECT_NEAR(order.GetChasePrice(PRICE_MODE_ASK1, 100, 9), 10.06, 1e-9);
     EXPECT_EQ(order.GetChasePrice(PRICE_MODE_LAST, 100, 1), 0);
+
+    // An index future moves in steps of 0.2 points, whatever its one decimal says.
+    quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    quotes.book = {{PRICE_MODE_ASK1, 3500.2}};
+    CGroupOrder future = Share(account, 1, 3500);
+    future.chCode = "IF2603";
+    future.chMarket = "CF";
+    future.UpdatePrice(true, PRICE_MODE_ASK1, 3);
+    EXPECT_NEAR(future.dOrderPrice, 3500.8, 1e-9);
+    EXPECT_NEAR(future.GetChasePrice(PRICE_MODE_ASK1, 1, -1), 3500.0, 1e-9);
 }
 
 TEST(GroupOrderPrice, LimitStatesFlagTheOrder)

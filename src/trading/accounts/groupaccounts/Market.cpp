@@ -5,9 +5,16 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace tt::trading::groupaccounts {
+
+double PriceTick(std::string_view code, int decimals)
+{
+    constexpr double kIndexFutureTick = 0.2;
+    return IsIndexFutureCode(code) ? kIndexFutureTick : std::pow(0.1, decimals);
+}
 
 int GetMarketNumber(std::string_view market)
 {

@@ -31,6 +31,9 @@ using QuoteSource = std::function<std::optional<QuoteFacts>(std::string_view cod
 /// "SP" or "CF"; 0 for anything else.
 int GetMarketNumber(std::string_view market);
 
+/// One step of a security's price: 0.2 points for an index future, else one unit of its last decimal.
+double PriceTick(std::string_view code, int decimals);
+
 /// The live quotes unless a test sets its own.
 std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market);
 void SetQuoteSource(QuoteSource source);

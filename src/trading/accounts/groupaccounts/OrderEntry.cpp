@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -400,7 +401,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
         m_book->SetStockCode(m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "", GetSafeHwnd(),
                              WM_MINIQUOTE_PRICE);
     const int decimals = m_quote && m_quote->decimals > 0 ? m_quote->decimals : 3;
-    const VQPROPERTY_FORMAT priceFormat{0, kLargestPrice, decimals, std::pow(0.1, decimals)};
+    const VQPROPERTY_FORMAT priceFormat{0, kLargestPrice, decimals, Tick()};
     m_priceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_otherPriceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_allocation.SetPriceDecimals(decimals);
@@ -416,7 +417,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
 
 double CVQWnd_InputOrder::Tick() const
 {
-    return std::pow(0.1, m_quote && m_quote->decimals > 0 ? m_quote->decimals : 2);
+    return m_quote ? PriceTick(m_quote->code.view(), m_quote->decimals > 0 ? m_quote->decimals : 2) : 0.01;
 }
 
 double CVQWnd_InputOrder::DefaultPrice() const
