@@ -140,6 +140,46 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
     }
 }
 
+TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPosition)
+{
+    FakeAccount futures("88020001", 8802, ACCOUNT_FUTURES);
+    futures.funds = FundRow{.dAvailFund = 50};  // far too little for a share, none of a futures order's business
+    futures.positions["IF2603"] =
+        PositionRow{.iHoldVolumn = 5, .iAvailVolumn = 5, .chDirection = 'S', .iTodayVolumn = 2, .iTodayAvailVolumn = 2};
+    m_quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    m_quotes.book = {{PRICE_MODE_BID1, 3500.2}};
+    const struct {
+        const char* name;
+        char side, openClose;
+        std::int64_t sent;
+    } cases[] = {
+        {"a buy-back within the short position, not the funds", 'B', 'P', 5},
+        {"a close of today's within today's part", 'B', 'p', 2},
+        {"a short open, held back by no position", 'S', 'K', 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        futures.sent.clear();
+        CGroupOrder order = Share(futures, 8, 3500);
+        order.chCode = "IF2603";
+        order.chMarket = "CF";
+        order.chSide = c.side;
+        order.chOCFlag = c.openClose;
+        auto task = Batch({order});
+        ASSERT_TRUE(m_manager.Execute(task));
+        auto report = Report(futures.sent.back(), "F1");
+        report.cMarket = TRADE_MARKET_FUTURES;
+        m_manager.OnOrderReports(futures, std::vector{report});
+        m_manager.ChaseBatch(*task, {Setting(c.side, c.openClose, kBid1Row, 0)});
+        COrderItem cancelled = *task->groupOrders[0].orders[0];
+        cancelled.chStatus = ORDER_CANCELLED;
+        m_manager.OnOrders(futures, std::span(&cancelled, 1));
+        ASSERT_EQ(futures.sent.size(), 2u);
+        EXPECT_EQ(futures.sent.back().iOrderVolumn, c.sent);
+        EXPECT_EQ(futures.sent.back().chOCFlag, c.openClose) << "the chase closes what the order closed";
+    }
+}
+
 TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)
 {
     auto task = Batch({Share(m_account, 500)});

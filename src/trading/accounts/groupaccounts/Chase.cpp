@@ -228,14 +228,15 @@ void CGroupOrder::Chase()
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
     rest = (rest + unit - 1) / unit * unit;
-    // A buy-back of a short futures position is bounded by the position, as a sale is, not by the funds.
-    if (chSide != 'B' || ClosesFutures()) {
+    // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
+    // the margin, which the broker checks.
+    const bool opensFutures = chOCFlag == 'K';
+    if (ClosesFutures() || (chSide != 'B' && !opensFutures)) {
         rest = std::min(rest, iAvailVolumn);
-    } else {
-        if (price <= kLeastPrice) {
-            chRemark = "追单时未能按指定方式取价";
-            return;
-        }
+    } else if (chSide == 'B' && price <= kLeastPrice) {
+        chRemark = "追单时未能按指定方式取价";
+        return;
+    } else if (chSide == 'B' && !opensFutures) {
         const auto affordable =
             static_cast<std::int64_t>(std::floor(dAvailFund / (price * kFeeAllowance) / static_cast<double>(unit))) *
             unit;
