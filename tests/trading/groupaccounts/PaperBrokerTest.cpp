@@ -330,6 +330,14 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     buy.PlaceBatchOrder();
     EXPECT_EQ(Boxes().back().text, "没有生成订单");
     EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+
+    // A futures total is counted in contracts.
+    buy.SetOrderCode("IF2603");
+    Pump();
+    buy.SetParam(2);
+    const auto contracts = buy.BuildBatch();
+    ASSERT_TRUE(contracts);
+    EXPECT_EQ(contracts->chAllocParamterInfo.view(), "委托总量:2手 ");
 }
 
 TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
@@ -376,7 +377,10 @@ void CVQWnd_InputOrder::OnStrategyChanged()
     const AllocParam param = params.empty() ? AllocParam{} : params.front();
     m_params.front() = param;
     m_paramLabel->SetText(param.label);
-    m_paramUnit->SetText(param.unit);
+    // Futures are counted in contracts.
+    const bool contracts = m_quote && IsContract(m_quote->type);
+    m_params.front().unit = contracts && param.unit == "股" ? "手" : param.unit;
+    m_paramUnit->SetText(m_params.front().unit);
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
     m_paramItem->Control<CNumberEdit>().SetFormat({param.minimum, param.maximum > 0 ? param.maximum : 1e12,
                                                    param.decimals, param.unit == "%" ? param.step : unit});
