@@ -41,6 +41,18 @@ protected:
         return task;
     }
 
+    /// A numbered batch of the first account's share alone, split into its real order.
+    std::shared_ptr<CTask> OneOrderBatch(FakeAccount& first, FakeAccount& second, std::string_view number)
+    {
+        auto task = Batch(first, second);
+        task->chBatchNO = number;
+        task->groupOrders.resize(1);
+        CGroupOrder& share = task->groupOrders[0];
+        share.chBatchNO = task->chBatchNO;
+        share.SplitOrders();
+        return task;
+    }
+
     static DealRow Fill(const std::string& batch, std::string_view dealNumber, std::int64_t volume)
     {
         DealRow fill;
@@ -119,12 +131,8 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 {
     FakeAccount first("88010001"), second("88010002");
-    auto task = Batch(first, second);
-    task->chBatchNO = "00E0042";
-    task->groupOrders.resize(1);
+    auto task = OneOrderBatch(first, second, "00E0042");
     CGroupOrder& share = task->groupOrders[0];
-    share.chBatchNO = task->chBatchNO;
-    share.SplitOrders();
     COrderItem& real = *share.orders.front();
     real.pParent = &share;
     {
@@ -165,12 +173,8 @@ TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOr
     EXPECT_FALSE(CGroupAccountsTradeDataBase::TakeOverDailyStore(file, daily)) << "nothing to take over";
 
     FakeAccount first("88010001"), second("88010002");
-    auto task = Batch(first, second);
-    task->chBatchNO = "00E0007";
-    task->groupOrders.resize(1);
+    auto task = OneOrderBatch(first, second, "00E0007");
     CGroupOrder& share = task->groupOrders[0];
-    share.chBatchNO = task->chBatchNO;
-    share.SplitOrders();
     share.orders.front()->chOrderNumber = "A1";
     share.orders.front()->nOrderDate = 0;  // older versions kept no date
     {
