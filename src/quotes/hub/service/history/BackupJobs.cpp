@@ -32,6 +32,19 @@ int PeriodOf(HistoryKind kind)
     return kind == HistoryKind::Day ? Period::Day : Period::Minute30;
 }
 
+/// The 2-, 5- and 15-minute bars built ahead from the minutes go with them: none may outlive its minutes. The
+/// 30-minute bars are a kind of their own, deleted only when chosen.
+void DeleteBarsBuiltFromMinutes(JobContext& job, const std::string& code, const std::string& market,
+                                const VQDataThread_DeleteHistoryData_Set& settings)
+{
+    for (const StoredMinutePeriod& stored : kStoredMinutePeriods) {
+        if (stored.period == Period::Minute30)
+            continue;
+        job.Check(job.engine.DeleteVQKData(code, market, stored.period, settings.from, settings.to));
+        formula::reset_KData_DataBuffer(code, market, stored.period);
+    }
+}
+
 void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings, std::string_view exchange,
                     const VQStockCode_Packet& record)
 {
@@ -59,6 +72,8 @@ void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& s
             job.engine.DeleteVQSaveData(code, market, days[n].second, settings.from, settings.to);
         }
     }
+    if (settings.minutes && !job.Cancelled())
+        DeleteBarsBuiltFromMinutes(job, code, market, settings);
 }
 
 std::vector<BackupBlock> BarBlocks(const CVQTradeData& engine, const VQDataThread_BackupHistoryData_Set& settings,
