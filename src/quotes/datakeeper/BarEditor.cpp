@@ -3,7 +3,9 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
@@ -14,6 +16,26 @@
 
 namespace tt::datakeeper {
 namespace {
+
+using namespace Modifier;
+namespace Cmd = ListCommand;
+
+/// The keys of the editor's and the code page's lists, as the key list names them.
+constexpr KeyRow kListKeys[] = {
+    {VK_UP, None, Cmd::LineUp, "上一个品种"},
+    {VK_UP, Ctrl, Cmd::ScrollUp, "整页上滚一行"},
+    {VK_DOWN, None, Cmd::LineDown, "下一个品种"},
+    {VK_DOWN, Ctrl, Cmd::ScrollDown, "整页下滚一行"},
+    {VK_PRIOR, None, Cmd::PageUp, "向上翻一页"},
+    {VK_NEXT, None, Cmd::PageDown, "向下翻一页"},
+    {VK_HOME, None, Cmd::Home, "到行情表头"},
+    {VK_END, None, Cmd::End, "到行情表末"},
+    {VK_LEFT, None, Cmd::ColumnLeft, "向左滚动一列"},
+    {VK_LEFT, Ctrl, Cmd::PageLeft, "向左滚动一页"},
+    {VK_RIGHT, None, Cmd::ColumnRight, "向右滚动一列"},
+    {VK_RIGHT, Ctrl, Cmd::PageRight, "向右滚动一页"},
+    {'C', Ctrl, CVQList_Code::kCopyAll, "复制到剪贴板"},
+};
 
 /// The first read's room; a history that fills it is read again with twice the room, so that the editor holds every
 /// stored bar and a save can never shorten it.
@@ -104,6 +126,8 @@ std::vector<analysisdata> ReadStoredBars(const VQStockCode_Packet& security, int
 
 std::string EditorCaption(const VQStockCode_Packet& security, int period)
 {
+    if (security.code.empty())
+        return "品种数据";
     return Format("%s%s%s", security.code, security.name,
                   period == Period::Minute30 ? "30分钟数据编辑" : "日线数据编辑");
 }
@@ -188,13 +212,21 @@ void CVQList_Code::OnRButtonUp(UINT flags, CPoint point)
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-void CVQList_Code::OnKeyDown(UINT key)
+int CVQList_Code::OnCreate()
 {
-    if (key == 'C' && IsCtrlDown() && GetRecordCount() > 0) {
+    if (CVQSelectList::OnCreate() < 0)
+        return -1;
+    RegisterKeyTable(*this, kListKeys);
+    return 0;
+}
+
+bool CVQList_Code::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kCopyAll)
+        return CVQSelectList::OnVQProcessor(command, argument);
+    if (GetRecordCount() > 0)
         CopyDataToClipboard();
-        return;
-    }
-    CVQSelectList::OnKeyDown(key);
+    return true;
 }
 
 // ---- the editor ----
@@ -203,7 +235,9 @@ CVQDialog_KDataEdit::CVQDialog_KDataEdit(const VQStockCode_Packet& security, int
     : CVQDialog(EditorCaption(security, period)), m_security(security), m_period(period)
 {
     RegisterLanguageKeyID(kLanguageGroup);
-    m_bars = ReadStoredBars(security, period);
+    // Without a security there is nothing to read, and a save writes nothing.
+    if (!security.code.empty())
+        m_bars = ReadStoredBars(security, period);
     const auto at = std::ranges::find_if(m_bars, [&](const analysisdata& bar) {
         return bar.date == date && (period != Period::Minute30 || bar.time == time);
     });
@@ -400,7 +434,7 @@ void CVQDialog_KDataEdit::ShowBars(std::optional<BarKey> cursor)
 
 bool CVQDialog_KDataEdit::Save()
 {
-    if (!IsModified())
+    if (!IsModified() || m_security.code.empty())
         return true;
     const std::string code = m_security.code.str(), market = m_security.market.str();
     // Bars are deleted a day at a time, so the listed bars of such a day are written again.

@@ -125,17 +125,39 @@ void CPropPage_Code::OnInitDialog(Form& form)
                              {"类型", 100, [](const Code& c) { return ClassName(c.type); }}});
     m_list.onActivate = [this](int) { ModifyCode(); };
     m_list.onSelect = [this](int) { UpdateData(); };
+    m_list.fillMenu = [this](CMenu& menu) { FillMenu(menu); };
     const auto hasCode = [this] { return CursorCode() >= 0; };
     left.Row().Window(m_list, {440, 220});
     Form& buttons = form.Column();
     buttons.Row().Button("增加代码", [this] { AddCode(); });
     buttons.Row().Button("修改代码", [this] { ModifyCode(); }).EnabledIf(hasCode);
     buttons.Row().Button("删除代码", [this] { RemoveCode(); }).EnabledIf(hasCode);
-    buttons.Row().Button("从剪贴板导入", [this] { VQMessageBox(this, "对不起，暂不支持此功能！", kCaption); });
+    buttons.Row().Button("从剪贴板导入", [this] { ImportFromClipboard(); });
     buttons.Row().Button("保存代码", [this] { SaveTable(); }).EnabledIf([this] { return m_modified; });
     buttons.Row().Button("品种日线维护", [this] { EditBars(Period::Day); }).EnabledIf(hasCode);
     buttons.Row().Button("30分钟数据", [this] { EditBars(Period::Minute30); }).EnabledIf(hasCode);
     LoadTable();
+}
+
+void CPropPage_Code::FillMenu(CMenu& menu)
+{
+    const bool hasCode = CursorCode() >= 0;
+    menu.Add("复制到剪贴板(&C)", [this] { m_list.CopyDataToClipboard(); }).Enable(!m_records.empty());
+    menu.Add("从剪贴板导入", [this] { ImportFromClipboard(); });
+    menu.AddSeparator();
+    menu.Add("增加代码", [this] { AddCode(); });
+    menu.Add("修改代码", [this] { ModifyCode(); }).Enable(hasCode);
+    menu.Add("删除代码", [this] { RemoveCode(); }).Enable(hasCode);
+    menu.AddSeparator();
+    menu.Add("保存代码", [this] { SaveTable(); }).Enable(m_modified);
+    menu.AddSeparator();
+    menu.Add("品种日线维护", [this] { EditBars(Period::Day); }).Enable(hasCode);
+    menu.Add("30分钟数据维护", [this] { EditBars(Period::Minute30); }).Enable(hasCode);
+}
+
+void CPropPage_Code::ImportFromClipboard()
+{
+    VQMessageBox(this, "对不起，暂不支持此功能！", kCaption);
 }
 
 void CPropPage_Code::LoadTable()

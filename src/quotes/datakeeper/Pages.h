@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/Markets.h"
 #include "quotes/hub/api/HistoryJobs.h"
@@ -62,6 +63,7 @@ public:
     bool IsModified() const { return m_modified; }
     /// The code under the cursor; -1 for none.
     int CursorCode() const;
+    CVQList_Code& List() { return m_list; }
 
     int market = 0;  ///< index into `markets`
     std::vector<MarketChoice> markets;
@@ -71,11 +73,13 @@ protected:
 
 private:
     void ShowCodes();
+    void FillMenu(CMenu& menu);
+    void ImportFromClipboard();
 
     std::vector<VQStockCode_Packet> m_records;
     int m_shown = -1;  ///< the market whose table `m_records` holds
     bool m_modified = false;
-    CVQSelectList m_list;
+    CVQList_Code m_list;
 };
 
 /// "清盘处理": forgets the chosen markets' day so that the feed fetches it again.

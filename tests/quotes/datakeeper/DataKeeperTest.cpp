@@ -324,6 +324,48 @@ TEST_F(DataKeeperTest, ABarEditedFromTheChartsDataListShowsOnTheChart)
     EXPECT_EQ(bar->close, edited) << "the chart shows the stored bar";
 }
 
+TEST_F(DataKeeperTest, TheCodeListsMenuOpensTheBarEditorAndItsKeysAreNamed)
+{
+    CPropPage_Code page;
+    ASSERT_TRUE(page.Create("code", &Host()));
+    page.MoveWindow({0, 0, 640, 400});
+    page.market =
+        static_cast<int>(std::ranges::find(page.markets, kMarket, &MarketChoice::flag) - page.markets.begin());
+    page.LoadTable();
+    CVQList_Code& list = page.List();
+    ASSERT_GT(list.GetRecordCount(), 1);
+    list.SetFocus();
+    Press(VK_END);
+    EXPECT_EQ(list.GetCursorLine(), list.GetRecordCount() - 1);
+    Press(VK_HOME);
+    EXPECT_EQ(list.GetCursorLine(), 0);
+    const auto keys = list.GetKeyDescriptions();
+    const auto named = [&](UINT command) {
+        const auto key = std::ranges::find(keys, command, &KeyDescription::command);
+        return key == keys.end() ? std::string() : key->text;
+    };
+    EXPECT_EQ(named(ListCommand::End), "到行情表末");
+    EXPECT_EQ(named(ListCommand::PageLeft), "向左滚动一页");
+
+    const std::string code = page.Codes()[page.CursorCode()].code.str();
+    std::string caption;
+    AnswerModal([&](CWnd& window) { caption = window.GetWindowText(); });
+    ChooseMenu("30分钟数据维护");
+    const CRect body = list.GetClientRect();
+    RightClick(list, {body.Width() / 2, body.bottom - 10});
+    EXPECT_TRUE(caption.starts_with(code) && caption.ends_with("30分钟数据编辑")) << caption;
+
+    // Without a security the editor opens empty and writes nothing.
+    AnswerModal([&](CWnd& window) {
+        auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
+        EXPECT_EQ(editor.GetWindowText(), "品种数据");
+        EXPECT_TRUE(editor.Bars().empty());
+        editor.Merge({analysisdata{.date = 20240102, .open = 1, .high = 1, .low = 1, .close = 1}});
+        EXPECT_TRUE(editor.Save());
+    });
+    EXPECT_EQ(GetResourceData("VQDataCtrl", 2, nullptr, Period::Day, nullptr).Int(), IDCANCEL);
+}
+
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
 {
     VQStockCode_Packet index;
