@@ -17,6 +17,7 @@ namespace tt::datakeeper {
 namespace {
 
 constexpr std::string_view kCaption = "提示";
+constexpr UINT kFocusTimer = 1000;
 
 /// The class of a type, without its flags; -1 for a type that the table lacks.
 int ClassIndex(std::uint32_t type)
@@ -112,9 +113,8 @@ void CPropPage_Code::OnInitDialog(Form& form)
         names.push_back(choice.name);
     Form& left = form.Column();
     left.Row("市场：").Combo(names, &market).OnChange([this] {
-        // The changes were made to the table shown before.
-        if (m_modified && m_shown >= 0 && AskYesNo(this, "代码有变动，是否保存修改?", "保存吗?"))
-            (void)quotes::WriteCodeTable(markets[m_shown].flag, m_records);
+        // The changes were made to the table shown before; those not saved now are dropped.
+        OfferToSave();
         LoadTable();
     });
     using Code = VQStockCode_Packet;
@@ -232,12 +232,49 @@ void CPropPage_Code::RemoveCode()
     ShowCodes();
 }
 
-bool CPropPage_Code::SaveTable()
+bool CPropPage_Code::WriteTable()
 {
     if (m_shown < 0)
         return false;
     std::ranges::sort(m_records, [](const auto& a, const auto& b) { return a.code.str() < b.code.str(); });
     const bool written = quotes::WriteCodeTable(markets[m_shown].flag, m_records);
+    if (written)
+        m_modified = false;
+    return written;
+}
+
+void CPropPage_Code::OfferToSave()
+{
+    if (m_modified && m_shown >= 0 && AskYesNo(this, "代码有变动，是否保存修改?", "保存吗?") && !WriteTable())
+        VQMessageBox(this, "保存代码失败！此市场的代码表不能修改。", kCaption);
+    ShowCodes();
+}
+
+bool CPropPage_Code::OnKillActive()
+{
+    OfferToSave();
+    return true;
+}
+
+void CPropPage_Code::OnSetActive()
+{
+    // The tabs take the focus after the page is turned to: the list takes it a moment later.
+    SetTimer(kFocusTimer, 50);
+}
+
+void CPropPage_Code::OnTimer(UINT id)
+{
+    if (id != kFocusTimer)
+        return FormWnd::OnTimer(id);
+    KillTimer(kFocusTimer);
+    m_list.SetFocus();
+}
+
+bool CPropPage_Code::SaveTable()
+{
+    if (m_shown < 0)
+        return false;
+    const bool written = WriteTable();
     // The service refuses the tables that it keeps itself; the user sees that, and the changes stay to be saved.
     VQMessageBox(this, written ? "保存代码成功！" : "保存代码失败！此市场的代码表不能修改。", kCaption);
     if (written)

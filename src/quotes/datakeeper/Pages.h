@@ -43,9 +43,14 @@ private:
 
 /// "代码维护": the history code table of a market, in which codes are added, changed and removed, and from which
 /// the bar editor opens for the code under the cursor.
-class CPropPage_Code : public FormWnd {
+class CPropPage_Code : public FormWnd, public CVQSheetPage {
 public:
     CPropPage_Code();
+
+    /// Gives the list the keyboard once the sheet has settled on the page.
+    void OnSetActive() override;
+    /// Offers to save unsaved changes; the page is left whatever the answer.
+    bool OnKillActive() override;
 
     /// Shows the stored table of the chosen market.
     void LoadTable();
@@ -70,9 +75,14 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
+    void OnTimer(UINT id) override;
 
 private:
     void ShowCodes();
+    /// Offers to save unsaved changes to the table shown; they stay unsaved after a No or a refused write.
+    void OfferToSave();
+    /// Writes the table shown, sorted by code; false when the service refused it.
+    bool WriteTable();
     void FillMenu(CMenu& menu);
     void ImportFromClipboard();
 

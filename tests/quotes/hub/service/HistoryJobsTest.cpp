@@ -193,6 +193,14 @@ TEST_F(HistoryJobsTest, KeepsAFileThatWasNotRestoredWhole)
     EXPECT_THAT(state.removedRows, ElementsAre(2));
     EXPECT_TRUE(FileExists(damaged));
     EXPECT_FALSE(FileExists(good));
+    EXPECT_EQ(state.failure, "gone.b1m等2个文件未能完整导入，文件已保留！") << "the job says that it was no success";
+
+    ASSERT_TRUE(ReplaceFile(missing, bytes));
+    const auto older = BackupPath("older.tlk");
+    ASSERT_TRUE(ReplaceFile(older, bytes));
+    EXPECT_EQ(Run(RestoreHistory, VQDataThread_RestoreHistoryData_Set{.files = {{.row = 0, .path = older}}}).failure,
+              "older.tlk未能完整导入，文件已保留！");
+    EXPECT_TRUE(FileExists(older));
 }
 
 TEST_F(HistoryJobsTest, DeletesOnlyTheChosenKindsAndDates)

@@ -298,14 +298,22 @@ void BackupHistoryData(JobContext& job, const VQDataThread_BackupHistoryData_Set
 
 void RestoreHistoryData(JobContext& job, const VQDataThread_RestoreHistoryData_Set& settings)
 {
+    std::vector<std::string> kept;
     for (const RestoreFile& entry : settings.files) {
         if (job.Cancelled())
             break;
         // A file is removed only once all that it holds has been restored.
-        if (FileRestorer(job, settings, entry).Restore() && settings.removeAfter && !job.Cancelled() &&
-            RemoveFile(entry.path))
+        const bool whole = FileRestorer(job, settings, entry).Restore();
+        if (whole && settings.removeAfter && !job.Cancelled() && RemoveFile(entry.path))
             job.RemoveRow(entry.row);
+        else if (!whole && !job.Cancelled())
+            kept.push_back(PathText(entry.path.filename()));
     }
+    // A file that could not be read, or only in part, is no success.
+    if (kept.size() == 1)
+        job.Fail(Format("%s未能完整导入，文件已保留！", kept.front()));
+    else if (kept.size() > 1)
+        job.Fail(Format("%s等%d个文件未能完整导入，文件已保留！", kept.front(), kept.size()));
 }
 
 }  // namespace tt::quotes::history
