@@ -327,21 +327,4 @@ void CPropPage_ClearData::ClearChosen()
     VQMessageBox(this, status, kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-// ---- 当日走势 ----
-
-CPropPage_DynData::CPropPage_DynData()
-{
-    RegisterLanguageKeyID(kLanguageGroup);
-}
-
-void CPropPage_DynData::OnInitDialog(Form& form)
-{
-    form.Row().Note("按分类和市场重新下载所选品种的当日走势数据。");
-    form.Row().Label([this] { return status; }).Width(400);
-    form.Row().Stretch().Button("开始下载", [this] {
-        status = quotes::ShowDownloadDynDialog() == IDOK ? "下载完成！" : "";
-        UpdateData();
-    });
-}
-
 }  // namespace tt::datakeeper

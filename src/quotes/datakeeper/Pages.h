@@ -13,6 +13,7 @@
 #include "quotes/datakeeper/Markets.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/TodayTicks.h"
 
 namespace tt::datakeeper {
 
@@ -104,15 +105,62 @@ protected:
     void OnInitDialog(Form& form) override;
 };
 
-/// "当日走势 ": today's ticks again for the securities of chosen classes, through the service's own download.
-class CPropPage_DynData : public FormWnd {
+/// "当日走势 ": today's ticks fetched again for the securities of the user's categories, a class with a set of
+/// markets each, one security at a time.
+class CPropPage_DynData : public FormWnd, public CVQSheetPage {
 public:
     CPropPage_DynData();
+    ~CPropPage_DynData() override;
+
+    struct Category {
+        VQTradeData_StockClassType type;  ///< its chosen markets are the category's, bit n for market n
+        std::string name;
+        std::string markets;  ///< "深圳,上海,"
+    };
+    const std::vector<Category>& Categories() const { return m_categories; }
+    CVQSelectList& List() { return m_list; }
+    bool IsDownloading() const { return m_downloading; }
+    const quotes::TodayTicksRun& Run() const { return m_run; }
+
+    /// "增加分类": a class chosen in the class dialog; false when none was.
+    bool OnAddCategory();
+    /// "删除分类": the category under the cursor, after a question.
+    void OnDeleteCategory();
+    /// A market box of the category under the cursor was ticked or unticked.
+    void OnMarketBoxClicked(int box);
+    /// "开始下载", or "停止下载" while a download runs.
+    void OnStartDownload();
+
+    /// The start waits for a connection to the quote server.
+    void OnSetActive() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+    std::vector<MarketChoice> markets;  ///< the boxes, ticked as the category under the cursor has them
     std::string status;
 
 protected:
     void OnInitDialog(Form& form) override;
+
+private:
+    void RebuildCategoryList();
+    void ShowCategoryMarkets();
+    int SelectedCategory() const;
+    bool CheckConnection();
+    bool DownloadNext();
+    void EndDownload(std::string text);
+    void LockSheet(bool locked);
+
+    std::vector<Category> m_categories;
+    CVQSelectList m_list;
+    CVQProgress m_progress;
+    CWnd* m_startButton = nullptr;
+    bool m_connected = false;
+    bool m_downloading = false;
+    quotes::TodayTicksRun m_run;
 };
+
+/// "深圳,上海,": the markets of a category's set, as "相关市场" shows them.
+std::string MarketSetText(std::uint32_t markets);
 
 /// "数据下载": the market files of a period of days, which are then translated into the history; every security of
 /// chosen markets; or one security. One request is open at a time, and the next goes once it has been answered.

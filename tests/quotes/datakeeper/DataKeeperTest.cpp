@@ -27,6 +27,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace tt::datakeeper {
 namespace {
 
@@ -466,6 +468,77 @@ TEST_F(DataKeeperTest, LeavingTheCodePageOffersToSaveAndTurningToItGivesTheListT
     ClickText(sheet, "数据导入");
     EXPECT_FALSE(page.IsModified());
     EXPECT_TRUE(quotes::SearchHistoryCode("009998", kMarket));
+}
+
+TEST(MarketSetText, NamesTheMarketsOfACategoryInBitOrder)
+{
+    const std::pair<std::uint32_t, std::string_view> cases[] = {
+        {0, ""},
+        {MarketBit(Market::SZ) | MarketBit(Market::SH), "深圳,上海,"},
+        {MarketBit(Market::HK), "港股,"},
+        {MarketBit(9), ""},
+        {MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::CF), "自定义市场,自定义板块,指数期货,"},
+    };
+    for (const auto& [set, text] : cases)
+        EXPECT_EQ(MarketSetText(set), text) << set;
+}
+
+TEST_F(DataKeeperTest, TodaysTicksComeOncePerSecurityOfTheTickedCategories)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& page = *sheet.FindPage<CPropPage_DynData>();
+    sheet.SetActivePage(2);
+    // The class dialog opens on the A shares.
+    const auto addAShares = [&] {
+        AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+        return page.OnAddCategory();
+    };
+    ASSERT_TRUE(addAShares());
+    ASSERT_EQ(page.Categories().size(), 1u);
+    const auto box = [&](std::string_view flag) {
+        return static_cast<int>(std::ranges::find(page.markets, flag, &MarketChoice::flag) - page.markets.begin());
+    };
+    const auto tick = [&](std::string_view flag, bool on) {
+        page.markets[box(flag)].checked = on;
+        page.OnMarketBoxClicked(box(flag));
+    };
+    tick("SH", false);
+    tick("SZ", true);
+    EXPECT_EQ(page.Categories()[0].markets, "深圳,");
+
+    // Nothing of the category in its markets: nothing is asked for.
+    tick("SZ", false);
+    page.OnStartDownload();
+    EXPECT_FALSE(page.IsDownloading());
+    EXPECT_EQ(page.status, "很抱歉，您所选分类包含的市场没有“当日走势”可下载！");
+
+    // The same class twice: each security once.
+    tick("SZ", true);
+    ASSERT_TRUE(addAShares());
+    ASSERT_EQ(page.Categories().size(), 2u);
+    EXPECT_EQ(page.List().GetCheckedRecords().size(), 2u) << "every category is ticked after an add";
+    tick("SZ", true);
+    page.OnStartDownload();
+    ASSERT_TRUE(page.IsDownloading());
+    EXPECT_TRUE(sheet.IsLocked());
+    const auto& stocks = page.Run().Stocks();
+    ASSERT_GT(stocks.size(), 3u);
+    EXPECT_EQ(std::set(stocks.begin(), stocks.end()).size(), stocks.size());
+    EXPECT_THAT(page.status, testing::StartsWith("正在下载：" + page.Run().Current().code.str()));
+    EXPECT_TRUE(WaitUntil([&] { return page.Run().Asked() >= 3; }, 30000)) << "the next once the last was answered";
+    page.OnStartDownload();
+    EXPECT_EQ(page.status, "已停止下载！");
+    EXPECT_FALSE(sheet.IsLocked());
+
+    AnswerBox(IDYES);
+    page.OnDeleteCategory();
+    EXPECT_EQ(Boxes().back().text, Format("确定要删除分类\"%s\"吗？", page.Categories()[0].name));
+    EXPECT_EQ(page.Categories().size(), 1u);
+    page.List().SetCheck(0, false);
+    page.OnStartDownload();
+    EXPECT_EQ(Boxes().back().text, "请至少选上一个分类后再试！");
+    EXPECT_FALSE(page.IsDownloading());
 }
 
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
