@@ -36,7 +36,9 @@ std::string MarketSetText(std::uint32_t markets)
 CPropPage_DynData::CPropPage_DynData()
 {
     RegisterLanguageKeyID(kLanguageGroup);
+    // A category's market set names the markets of the table, up to the index futures.
     markets = MarketsInUse(true);
+    std::erase_if(markets, [](const MarketChoice& choice) { return choice.market >= std::ssize(kMarketWords); });
 }
 
 CPropPage_DynData::~CPropPage_DynData() = default;

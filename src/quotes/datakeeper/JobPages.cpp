@@ -423,6 +423,7 @@ void CPropPage_DataRestore::Scan()
 void CPropPage_DataRestore::ShowRows()
 {
     m_list.SetListData(m_rows);
+    selectAll = 0;
     UpdateData();
 }
 
