@@ -49,7 +49,7 @@ void CPropPage_DynData::OnInitDialog(Form& form)
     m_list.EnableSort(false);
     m_list.SetHeadDef<Category>({{"分类", 140, &Category::name, {.align = ListAlign::Left}},
                                  {"相关市场", 200, &Category::markets, {.align = ListAlign::Left}}});
-    m_list.onSelect = [this](int) { ShowCategoryMarkets(); };
+    m_list.onSelect = [this](int) { OnCategoryClicked(); };
     const auto idle = [this] { return !m_downloading; };
     const auto chosen = [this] { return !m_downloading && SelectedCategory() >= 0; };
     Form& left = form.Column();
@@ -118,6 +118,13 @@ void CPropPage_DynData::RebuildCategoryList()
     if (!m_categories.empty())
         m_list.SetCursorLine(m_list.GetListRecord(static_cast<int>(m_categories.size()) - 1));
     m_list.SetFocus();
+    ShowCategoryMarkets();
+}
+
+void CPropPage_DynData::OnCategoryClicked()
+{
+    status = m_connected ? std::string() : std::string(kNotConnected);
+    m_progress.SetPos(0, 0);
     ShowCategoryMarkets();
 }
 

@@ -364,19 +364,19 @@ void CPropPage_DataRestore::OnInitDialog(Form& form)
         .Check("替换已有数据", &replace)
         .EnabledIf(Idle())
         .Check("全部选中", &selectAll)
-        .OnChange([this] { SelectAll(selectAll != 0); })
+        .OnChange([this] { OnSelectAll(selectAll != 0); })
         .EnabledIf(Idle())
         .Stretch()
-        .Button("刷新", [this] { Scan(); })
+        .Button("刷新", [this] { FillFileList(); })
         .EnabledIf(Idle());
     AddJobRows(form);
-    Scan();
+    FillFileList();
 }
 
 void CPropPage_DataRestore::OnSetActive()
 {
     if (!IsRunning())
-        Scan();
+        FillFileList();
 }
 
 bool CPropPage_DataRestore::UseFolder(const Path& chosen)
@@ -384,13 +384,13 @@ bool CPropPage_DataRestore::UseFolder(const Path& chosen)
     const auto resolved = ResolveChosenFolder(this, chosen);
     if (resolved) {
         folder = PathText(*resolved);
-        Scan();
+        FillFileList();
     }
     UpdateData();
     return resolved.has_value();
 }
 
-void CPropPage_DataRestore::Scan()
+void CPropPage_DataRestore::FillFileList()
 {
     m_rows.clear();
     const std::vector<Path> files = ListFiles(PathFromText(folder));
@@ -427,7 +427,7 @@ void CPropPage_DataRestore::ShowRows()
     UpdateData();
 }
 
-void CPropPage_DataRestore::SelectAll(bool checked)
+void CPropPage_DataRestore::OnSelectAll(bool checked)
 {
     selectAll = checked ? 1 : 0;
     for (int n = 0; n < std::ssize(m_rows); ++n)
@@ -460,7 +460,7 @@ bool CPropPage_DataRestore::StartJob()
 void CPropPage_DataRestore::OnJobEnded()
 {
     // The files that were restored and deleted are gone from the folder; without deleting, the ticks stay.
-    Scan();
+    FillFileList();
     if (removeAfter)
         return;
     for (int n = 0; n < std::ssize(m_rows) && n < std::ssize(m_checksAtStart); ++n)

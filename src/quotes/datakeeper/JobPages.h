@@ -76,11 +76,11 @@ public:
         Path path;
     };
     /// Lists the importable files of the folder again.
-    void Scan();
+    void FillFileList();
     /// Lists the files of a folder that the user chose; false, with a message, for one that is no folder.
     bool UseFolder(const Path& chosen);
     /// Ticks or unticks every row, as "全部选中" does.
-    void SelectAll(bool checked);
+    void OnSelectAll(bool checked);
     const std::vector<Row>& Rows() const { return m_rows; }
     CVQSelectList& List() { return m_list; }
 

@@ -143,6 +143,8 @@ protected:
 
 private:
     void RebuildCategoryList();
+    /// The cursor went to another category: the boxes show its markets.
+    void OnCategoryClicked();
     void ShowCategoryMarkets();
     int SelectedCategory() const;
     bool CheckConnection();

@@ -145,7 +145,7 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     EXPECT_EQ(restore.Rows()[0].type, "日线(备份)");
     EXPECT_THAT(restore.Rows()[0].size, testing::EndsWith("K"));
     restore.removeAfter = 1;
-    restore.SelectAll(true);
+    restore.OnSelectAll(true);
     ASSERT_TRUE(RunJob(restore));
     EXPECT_EQ(restore.StatusText(), "导入完毕！");
     EXPECT_FALSE(FileExists(file));
@@ -213,7 +213,7 @@ TEST_F(DataKeeperTest, TheImportListsEachKindByItsHeadAndStoresADayViewFile)
     EXPECT_THAT(restore.List().GetCheckedRecords(), ElementsAre(1));
 
     // A file of the older tick layout cannot be read: the page says so and keeps it.
-    restore.SelectAll(false);
+    restore.OnSelectAll(false);
     restore.List().SetCheck(0, true);
     restore.removeAfter = 1;
     ASSERT_TRUE(RunJob(restore));
