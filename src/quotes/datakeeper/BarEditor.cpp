@@ -3,9 +3,8 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "frameworkapi/controls/ListCtrl.h"
+#include "frameworkapi/controls/ListKeys.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/KeyTable.h"
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
@@ -17,25 +16,8 @@
 namespace tt::datakeeper {
 namespace {
 
-using namespace Modifier;
-namespace Cmd = ListCommand;
-
-/// The keys of the editor's and the code page's lists, as the key list names them.
-constexpr KeyRow kListKeys[] = {
-    {VK_UP, None, Cmd::LineUp, "上一个品种"},
-    {VK_UP, Ctrl, Cmd::ScrollUp, "整页上滚一行"},
-    {VK_DOWN, None, Cmd::LineDown, "下一个品种"},
-    {VK_DOWN, Ctrl, Cmd::ScrollDown, "整页下滚一行"},
-    {VK_PRIOR, None, Cmd::PageUp, "向上翻一页"},
-    {VK_NEXT, None, Cmd::PageDown, "向下翻一页"},
-    {VK_HOME, None, Cmd::Home, "到行情表头"},
-    {VK_END, None, Cmd::End, "到行情表末"},
-    {VK_LEFT, None, Cmd::ColumnLeft, "向左滚动一列"},
-    {VK_LEFT, Ctrl, Cmd::PageLeft, "向左滚动一页"},
-    {VK_RIGHT, None, Cmd::ColumnRight, "向右滚动一列"},
-    {VK_RIGHT, Ctrl, Cmd::PageRight, "向右滚动一页"},
-    {'C', Ctrl, CVQList_Code::kCopyAll, "复制到剪贴板"},
-};
+/// Beside the keys that move about the list.
+constexpr KeyRow kCopyKeys[] = {{'C', Modifier::Ctrl, CVQList_Code::kCopyAll, "复制到剪贴板"}};
 
 /// The first read's room; a history that fills it is read again with twice the room, so that the editor holds every
 /// stored bar and a save can never shorten it.
@@ -216,7 +198,8 @@ int CVQList_Code::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    RegisterKeyTable(*this, kListKeys);
+    RegisterKeyTable(*this, kListMovingKeys);
+    RegisterKeyTable(*this, kCopyKeys);
     return 0;
 }
 
