@@ -111,6 +111,9 @@ void CPropPage_DynData::RebuildCategoryList()
 {
     status = m_connected ? std::string() : std::string(kNotConnected);
     m_progress.SetPos(0, 0);
+    // A class may have been renamed, or its document closed, since it was added.
+    for (Category& category : m_categories)
+        category.name = quotes::FindClassName(category.type).value_or(std::string());
     m_list.SetListData(m_categories);
     // Every category is ticked again, and the cursor goes to the last.
     for (int n = 0; n < std::ssize(m_categories); ++n)
