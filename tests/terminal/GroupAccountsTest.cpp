@@ -1,7 +1,8 @@
 // The multi-account trading in the whole program: a total buy over three stock accounts and a credit account runs to
 // its end and shows so in the view, a second batch is cancelled, and after a restart every batch, order and fill is
-// there once. A buy sent from the execute window is closed from the position list the next day, a basket is bought in
-// the two accounts of a group, and all three batches come back after a restart.
+// there once. A buy sent from the execute window is closed from the position list the next day, a basket bought in the
+// three accounts of a group rests at the lower limit and is chased until it fills, and all three batches come back
+// after a restart.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 #include "frameworkapi/framework/View.h"
