@@ -88,8 +88,6 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     const std::string first = bought->chBatchNO.str();
     ASSERT_TRUE(WaitUntil([&] { return Status(*bought) == "已完成(100%)"; }, 60000)) << Status(*bought);
     EXPECT_TRUE(Shows(view, "##合计")) << "the view opens on the funds of all accounts";
-    // Widened, so that the batch list shows the batch numbers at its right end.
-    view.MoveWindow({0, 0, 2600, 900});
     ClickText(view, "批单操作(F9)");
     // The batch number stands in the list's last column, out of the view; the batch shows by its status and volume.
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "已完成(100%)") && Shows(view, "10000"); }, 5000)) << first;
