@@ -121,6 +121,20 @@ protected:
         });
     }
 
+    /// The year of the book, from its first entry on, inside the whole time of the period tree: its journal, and the
+    /// report of its funds with both deposits.
+    void ShowYearsFunds()
+    {
+        const std::string year = Format("%d年度", YearOf(FirstEntry()));
+        ClickText(terminal.Frame(), "系统时间(");
+        Press(VK_RIGHT);
+        ClickText(terminal.Frame(), year);
+        ASSERT_TRUE(Sees("账单明细（" + year + "）"));
+        ClickText(terminal.Frame(), "资金变动表");
+        EXPECT_TRUE(Sees("投资报表（" + year + "）"));
+        EXPECT_TRUE(Sees("52000.00")) << "both deposits of the year";
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"}}};
 };
 
@@ -244,15 +258,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ClickText(terminal.Frame(), "持股状况");
     EXPECT_TRUE(Sees("持股合计"));
 
-    // The year of the book, from its first entry on, inside the whole time of the period tree.
-    const std::string year = Format("%d年度", YearOf(FirstEntry()));
-    ClickText(terminal.Frame(), "系统时间(");
-    Press(VK_RIGHT);
-    ClickText(terminal.Frame(), year);
-    ASSERT_TRUE(Sees("账单明细（" + year + "）"));
-    ClickText(terminal.Frame(), "资金变动表");
-    EXPECT_TRUE(Sees("投资报表（" + year + "）"));
-    EXPECT_TRUE(Sees("52000.00")) << "both deposits of the year";
+    ShowYearsFunds();
 
     terminal.Restart();
     Pump();
@@ -263,13 +269,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Sees("50000.00"));
     EXPECT_TRUE(Sees("2000.00"));
     EXPECT_TRUE(Sees(period)) << "the custom period is kept with the book";
-    ClickText(terminal.Frame(), "系统时间(");
-    Press(VK_RIGHT);
-    ClickText(terminal.Frame(), year);
-    EXPECT_TRUE(Sees("账单明细（" + year + "）"));
-    ClickText(terminal.Frame(), "资金变动表");
-    EXPECT_TRUE(Sees("投资报表（" + year + "）"));
-    EXPECT_TRUE(Sees("52000.00")) << "the year's report from the book as it was left";
+    ShowYearsFunds();
 }
 
 }  // namespace

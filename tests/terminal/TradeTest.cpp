@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
@@ -39,6 +40,20 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
+    /// The futures ticket, once it shows the account's funds and the IF contracts are listed.
+    CVQView& OpenFuturesTicket()
+    {
+        CVQView& ticket = *ActiveVQView(futures::kViewId);
+        Pump();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
+        EXPECT_TRUE(WaitUntil([] {
+            return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
+                return record.code.view().starts_with("IF");
+            });
+        }));
+        return ticket;
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
                                              "CreditTicket", "RejectDesk", "FuturesTicket", "DualTicket"},
@@ -53,19 +68,6 @@ Window* FindChild(const CWnd& window)
         if (auto* found = dynamic_cast<Window*>(child))
             return found;
         if (auto* found = FindChild<Window>(*child))
-            return found;
-    }
-    return nullptr;
-}
-
-/// The drop-down below `window` that shows this choice.
-CComboBox* ListShowing(const CWnd& window, std::string_view choice)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* list = dynamic_cast<CComboBox*>(child);
-            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == choice)
-            return list;
-        if (auto* found = ListShowing(*child, choice))
             return found;
     }
     return nullptr;
@@ -105,14 +107,7 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 
 TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
 {
-    CVQView& ticket = *ActiveVQView(futures::kViewId);
-    Pump();
-    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
-    ASSERT_TRUE(WaitUntil([] {
-        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
-            return record.code.view().starts_with("IF");
-        });
-    }));
+    CVQView& ticket = OpenFuturesTicket();
     ChooseMenu("IF");
     ClickText(ticket, "▼");
     const std::string code = FindText(ticket, "IF")->text;
@@ -178,16 +173,9 @@ TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfte
     };
     ASSERT_EQ(units(), kUnits);
 
-    CVQView& ticket = *ActiveVQView(futures::kViewId);
-    Pump();
-    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
-    ASSERT_TRUE(WaitUntil([] {
-        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
-            return record.code.view().starts_with("IF");
-        });
-    }));
+    CVQView& ticket = OpenFuturesTicket();
     // Sold to open as a hedge, not as speculation.
-    CComboBox* purpose = ListShowing(ticket, "投机");
+    CComboBox* purpose = test::ListShowing(ticket, "投机");
     ASSERT_TRUE(purpose) << "the order's purpose";
     purpose->SetFocus();
     Press(VK_DOWN);
