@@ -6,6 +6,8 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/login/KrvClient.h"
+#include "frameworkapi/net/WebPage.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -22,10 +24,20 @@ namespace tt::profile {
 
 namespace {
 
-constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
+constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6;
 /// The blocks that the user's document keeps for the view.
 namespace Block {
-enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale, UserSources };
+enum : int {
+    UserTables = 1,
+    PageColors,
+    ListFonts,
+    ListColors,
+    ListSet,
+    GraphColors,
+    GraphScale,
+    UserSources,
+    HongKong
+};
 }
 
 /// The commands of the section tree's menu.
@@ -51,7 +63,10 @@ constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
 /// The type numbers of the code tables: funds are 0x20 to 0x2F.
 constexpr int kTypeGroupMask = 0xF0, kFundTypes = 0x20;
 /// What a fund's tree shows first, and what a stock's shows when the fund's section has no match.
-constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary;
+constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary,
+              kFirstHongKongSection = SectionNo::HongKongPages;
+/// The market of the Hong Kong companies, whose tree is their pages on the information service's site.
+constexpr std::string_view kHongKongMarket = "HK";
 
 /// The text inside "prefix...]" of an address, or nothing.
 std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
@@ -112,6 +127,7 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
 constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
+constexpr int kHongKongTabsHeight = 30;
 
 }  // namespace
 
@@ -157,7 +173,9 @@ void SectionTree::OnSize(CSize size)
 
 int PagePane::OnCreate()
 {
-    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) || !m_graph.Create("示意图", this, kGraphId))
+    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
+        !m_graph.Create("示意图", this, kGraphId) || !m_hongKongTitle.Create("港股标题", this, kHongKongTitleId) ||
+        !m_hongKongView.Create(this, {}, kHongKongViewId))
         return -1;
     m_graph.SetList(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
@@ -174,18 +192,29 @@ void PagePane::Arrange()
 {
     const CRect client = GetClientRect();
     const int split = client.top + client.Height() * kReportPercent / 100;
+    const int tabs = client.top + kHongKongTabsHeight;
     m_view.MoveWindow(client);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
-    m_view.ShowWindow(!m_showsTable);
-    m_report.ShowWindow(m_showsTable);
-    m_graph.ShowWindow(m_showsTable);
+    m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
+    m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
+    m_view.ShowWindow(m_shows == Shows::Page);
+    m_report.ShowWindow(m_shows == Shows::Table);
+    m_graph.ShowWindow(m_shows == Shows::Table);
+    m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
+    m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
 }
 
 void PagePane::ShowPage(const std::string& html)
 {
     m_view.SetPage(html);
-    m_showsTable = false;
+    m_shows = Shows::Page;
+    Arrange();
+}
+
+void PagePane::ShowHongKong()
+{
+    m_shows = Shows::HongKong;
     Arrange();
 }
 
@@ -193,7 +222,7 @@ void PagePane::ShowTable(std::string title, ReportTable table)
 {
     m_report.SetListTitle(std::move(title));
     m_report.ShowTable(std::move(table));
-    m_showsTable = true;
+    m_shows = Shows::Table;
     Arrange();
 }
 
@@ -227,6 +256,17 @@ int CVQView_BaseView::OnCreate()
     m_tree.onSection = [this](int section) { ShowSection(section); };
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
+    m_page.HongKongTitle().onKind = [this](int kind) {
+        m_hongKong.kind = kind;
+        SetDocumentModify();
+        ShowHongKongPage();
+    };
+    m_page.HongKongTitle().onLanguage = [this](PageLanguage language) {
+        m_hongKong.language = static_cast<std::int32_t>(language);
+        SetDocumentModify();
+        ShowHongKongPage();
+    };
     ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
     return 0;
 }
@@ -251,13 +291,15 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
+    const bool hongKong = !fund && market == kHongKongMarket;
     if (section != 0)
         m_section = section;
-    // A fund has a tree of its own.
-    if (fund != IsFundSection(m_section))
-        m_section = fund ? kFirstFundSection : kFirstStockSection;
-    const bool treeChanges = fund != m_showsFund;
+    // A fund and a Hong Kong company have trees of their own.
+    if (fund != IsFundSection(m_section) || hongKong != IsHongKongSection(m_section))
+        m_section = fund ? kFirstFundSection : hongKong ? kFirstHongKongSection : kFirstStockSection;
+    const bool treeChanges = fund != m_showsFund || hongKong != m_showsHongKong;
     m_showsFund = fund;
+    m_showsHongKong = hongKong;
     m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
     ReadFigures();
@@ -280,6 +322,7 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
     RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
     RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
+    RegisterSaveData(Block::HongKong, m_hongKong, SaveClass::Setting);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -299,6 +342,8 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
     graph.Row({prop::Text("数据"), prop::Color("正数", &colors.rising), prop::Color("负数", &colors.falling),
                prop::Color("当前", &colors.current)});
     graph.Options("坐标", &m_page.Graph().m_scale, {{"标准坐标", 0}, {"对数坐标", 1}});
+    // Empty: where the login service says that the pages lie. Only a web address is used.
+    pages.AddPage("港股资料").AddGroup().Row({prop::Edit("网站地址", &m_hongKong.site)});
     return true;
 }
 
@@ -327,6 +372,12 @@ void CVQView_BaseView::RebuildSections()
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
     m_treeCategories = m_fundFigures.categories;
+    if (m_showsHongKong) {
+        m_sections.assign(HongKongSections().begin(), HongKongSections().end());
+        m_tree.Fill(m_sections);
+        m_tree.Select(m_section);
+        return;
+    }
     m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
     // The user's text sources lie under the texts of either tree.
     m_sourceCaptions.clear();
@@ -610,6 +661,9 @@ void CVQView_BaseView::RequestFiles()
         return;
     Request(m_textRequest, TextFile());
     Request(m_textIndexRequest, TextIndexFile());
+    // A Hong Kong company's other pages are the site's.
+    if (m_showsHongKong)
+        return;
     if (m_showsFund) {
         RequestFundFiles();
         return;
@@ -698,6 +752,7 @@ std::string CVQView_BaseView::SectionPage() const
     switch (m_section) {
     case Text:
     case FirstFund + Text:
+    case HongKongText:
         if (m_textItems.empty())
             return TextPage(m_security, ReadText());
         return TextSectionPage(m_textItems, {});
@@ -781,8 +836,77 @@ std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<Re
     return lines;
 }
 
+std::string CVQView_BaseView::HongKongSite()
+{
+    if (IsWebAddress(m_hongKong.site.view()))
+        return m_hongKong.site.str();
+    if (m_namedSite.empty()) {
+        CClntRequest request{.name = "Service!QueryList", .body = CKrvNode("Business")};
+        request.body.AddNode("Service").SetValue("Type", kHongKongPageService);
+        std::string error;
+        if (krv::SendRequest(request, error) >= 0 && request.answer && request.answer->succeeded)
+            for (const CKrvNode* service : request.answer->node.SelectNodes("Services/Service"))
+                if (const std::string url = service->GetValue("Url"); IsWebAddress(url)) {
+                    m_namedSite = url;
+                    break;
+                }
+    }
+    return m_namedSite;
+}
+
+void CVQView_BaseView::ShowHongKongPage()
+{
+    const PageLanguage language = ToPageLanguage(m_hongKong.language);
+    const int kind = std::clamp(m_hongKong.kind, 0, kHongKongPageKinds - 1);
+    CVQWnd_HkTitle& title = m_page.HongKongTitle();
+    title.SetTabLanguage(language);
+    title.SetKind(kind);
+    m_page.ShowHongKong();
+    const std::string site = HongKongSite();
+    const std::optional<std::string> address = HongKongPageAddress(site, kind, language, m_security.code);
+    if (site.empty() || !address) {
+        ++m_hongKongFetch;
+        m_hongKongAddress.clear();
+        m_page.HongKongView().SetPage(EmptyPage(m_security, HongKongPageCaption(kind, language),
+                                                site.empty() ? "没有港股资料网站。" : "本栏目暂无资料。"));
+        return;
+    }
+    FetchHongKongPage(*address);
+}
+
+void CVQView_BaseView::FetchHongKongPage(const std::string& address)
+{
+    m_hongKongAddress = address;
+    const int fetch = ++m_hongKongFetch;
+    m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "正在打开网页..."));
+    // The view may have moved on to another page by the time that this one comes.
+    FetchWebPage(address, GetSafeHwnd(), [this, fetch](Result<WebPage> page) {
+        if (fetch != m_hongKongFetch)
+            return;
+        if (!page) {
+            m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "无法打开网页：" + page.Reason()));
+            return;
+        }
+        m_hongKongAddress = page->address;
+        m_page.HongKongView().SetPage(page->html);
+    });
+}
+
+void CVQView_BaseView::FollowHongKongLink(std::string_view link)
+{
+    // Only the site's own pages open here; the view shows no other address.
+    const std::string address = ResolveWebLink(m_hongKongAddress, link);
+    const std::string site = HongKongSite();
+    if (!site.empty() && address.starts_with(site + "/"))
+        FetchHongKongPage(address);
+}
+
 void CVQView_BaseView::Present()
 {
+    if (m_section == SectionNo::HongKongPages) {
+        ShowHongKongPage();
+        return;
+    }
     const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {

@@ -2,11 +2,13 @@
 
 // The view "基本分析": the section tree beside the page of the chosen section, for one security at a time.
 
+#include "base/FixedText.h"
 #include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Templates.h"
@@ -36,17 +38,26 @@ private:
     CTreeCtrl m_tree;
 };
 
-/// The pane that shows a section: its page, or its table over the diagram of a column.
+/// The pane that shows a section: its page, its table over the diagram of a column, or a Hong Kong company's pages
+/// under their tabs.
 class PagePane : public CVQWnd {
 public:
+    enum class Shows { Page, Table, HongKong };
+
     CHtmlView& View() { return m_view; }
     const CHtmlView& View() const { return m_view; }
     CVQList_Report& Report() { return m_report; }
     const CVQList_Report& Report() const { return m_report; }
     CVQWnd_BaseGrap& Graph() { return m_graph; }
+    CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
+    CHtmlView& HongKongView() { return m_hongKongView; }
+    const CHtmlView& HongKongView() const { return m_hongKongView; }
     void ShowPage(const std::string& html);
     void ShowTable(std::string title, ReportTable table);
-    bool ShowsTable() const { return m_showsTable; }
+    /// Shows the tabs of the Hong Kong pages over the page that they chose.
+    void ShowHongKong();
+    Shows Showing() const { return m_shows; }
+    bool ShowsTable() const { return m_shows == Shows::Table; }
 
 protected:
     int OnCreate() override;
@@ -58,7 +69,17 @@ private:
     CHtmlView m_view;
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
-    bool m_showsTable = false;
+    CVQWnd_HkTitle m_hongKongTitle;
+    CHtmlView m_hongKongView;
+    Shows m_shows = Shows::Page;
+};
+
+/// What the user's document keeps of the Hong Kong pages.
+struct HongKongSettings {
+    std::int32_t kind = 0;
+    std::int32_t language = 0;  ///< a `PageLanguage`
+    /// The site's address; empty: the one that the login service names.
+    FixedText<256> site;
 };
 
 /// Asks for each file at most once in five minutes: a server without the file is not asked again and again.
@@ -93,11 +114,20 @@ public:
     const FundFigures& Fund() const { return m_fundFigures; }
     /// Whether a fund is shown, with the fund's tree of sections.
     bool ShowsFund() const { return m_showsFund; }
+    /// Whether a Hong Kong company is shown, with the tree of its pages.
+    bool ShowsHongKong() const { return m_showsHongKong; }
     /// The page's text, or the title of the table.
     std::string ShownText() const
     {
-        return m_page.ShowsTable() ? m_page.Report().GetListTitle() : m_page.View().GetShownText();
+        switch (m_page.Showing()) {
+        case PagePane::Shows::Table: return m_page.Report().GetListTitle();
+        case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
+        default: return m_page.View().GetShownText();
+        }
     }
+    /// The address of the Hong Kong page last asked for; empty when none was.
+    const std::string& HongKongAddress() const { return m_hongKongAddress; }
+    PagePane& Pane() { return m_page; }
     SectionTree& Tree() { return m_tree; }
     CVQList_Report& Report() { return m_page.Report(); }
     /// Follows a link of a page, as a click does.
@@ -142,6 +172,12 @@ private:
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
+    /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
+    void ShowHongKongPage();
+    void FetchHongKongPage(const std::string& address);
+    void FollowHongKongLink(std::string_view link);
+    /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
+    std::string HongKongSite();
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// The lines of a history table, one for each report, newest first.
@@ -158,6 +194,7 @@ private:
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
     bool m_showsFund = false;
+    bool m_showsHongKong = false;
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
@@ -165,6 +202,10 @@ private:
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     UserSources m_userSources{};
+    HongKongSettings m_hongKong{};
+    std::string m_namedSite;                    ///< by the login service, asked for once
+    std::string m_hongKongAddress;              ///< of the page asked for last
+    int m_hongKongFetch = 0;                    ///< counts the fetches: an answer to one before the last is not shown
     std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;

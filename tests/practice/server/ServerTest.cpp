@@ -32,6 +32,7 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_EQ(NextLine(server), "clock 20261225 145900 30");
     EXPECT_TRUE(NextLine(server).starts_with("hongkong "));
     EXPECT_TRUE(NextLine(server).starts_with("strategy "));
+    EXPECT_TRUE(NextLine(server).starts_with("hkinfo "));
 
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
