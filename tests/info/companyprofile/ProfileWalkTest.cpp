@@ -10,6 +10,7 @@
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
@@ -234,6 +235,38 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+}
+
+TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("HK", "00001");
+    EXPECT_TRUE(view.ShowsHongKong());
+    EXPECT_EQ(view.Section(), SectionNo::HongKongPages);
+    EXPECT_EQ(view.Sections().size(), HongKongSections().size());
+    // The page comes from the practice market's site, which the login service names.
+    EXPECT_NE(view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php"), std::string::npos);
+    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    // Another tab, then the English pages.
+    CVQWnd_HkTitle& tabs = view.Pane().HongKongTitle();
+    tabs.SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(tabs.Kind(), 1);
+    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    tabs.onLanguage(PageLanguage::English);
+    EXPECT_TRUE(WaitUntil([] { return Shows("Earnings per share"); }));
+    EXPECT_NE(view.HongKongAddress().find("/quorvanexa/product/lr/eng/lr00001.php"), std::string::npos);
+    // The text of the company is the one of section 100 of a mainland company.
+    view.ShowSection(SectionNo::HongKongText);
+    EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    view.ShowSection(SectionNo::HongKongOther);
+    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+    // A mainland company has its own tree again.
+    view.ShowSecurity("SZ", "000001");
+    EXPECT_FALSE(view.ShowsHongKong());
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
 }
 
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
