@@ -87,11 +87,13 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
-    // The settings pages edit the report colours of the pages, the list and the diagram.
+    // The settings pages edit the report colours of the pages, the list and the diagram, and where the Hong Kong
+    // pages lie.
     PropertyPages pages;
     ASSERT_TRUE(view.OnSetPropertyInfo(pages));
-    ASSERT_EQ(pages.pages.size(), 3u);
+    ASSERT_EQ(pages.pages.size(), 4u);
     EXPECT_EQ(pages.pages[0].caption, "IE页面");
+    EXPECT_EQ(pages.pages[3].caption, "港股资料");
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
