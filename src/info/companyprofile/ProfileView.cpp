@@ -24,7 +24,8 @@ namespace tt::profile {
 
 namespace {
 
-constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6;
+constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6,
+              kStatusId = 7;
 /// The blocks that the user's document keeps for the view.
 namespace Block {
 enum : int {
@@ -245,8 +246,10 @@ int CVQView_BaseView::OnCreate()
 {
     if (CVQView::OnCreate() != 0)
         return -1;
-    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId))
+    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId) ||
+        !m_status.CreateDocked("状态", *this, kStatusId))
         return -1;
+    DockVQWnd(m_status, &m_page, DockSide::Bottom, 0.01f);
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();

@@ -11,6 +11,7 @@
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/Templates.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
@@ -129,6 +130,7 @@ public:
     const std::string& HongKongAddress() const { return m_hongKongAddress; }
     PagePane& Pane() { return m_page; }
     SectionTree& Tree() { return m_tree; }
+    const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
@@ -190,6 +192,7 @@ private:
 
     SectionTree m_tree;
     PagePane m_page;
+    CVQWnd_Status m_status;
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;

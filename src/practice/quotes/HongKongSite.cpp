@@ -140,8 +140,9 @@ public:
         m_html += "</tr>";
         for (const std::vector<std::string>& row : rows) {
             m_html += "<tr>";
-            for (const std::string& cell : row)
-                m_html += Format("<td align=\"right\">%s</td>", cell);
+            // The first cell names the row; the others are figures.
+            for (std::size_t n = 0; n < row.size(); ++n)
+                m_html += Format(n == 0 ? "<td>%s</td>" : "<td align=\"right\">%s</td>", row[n]);
             m_html += "</tr>";
         }
         m_html += "</table>";

@@ -252,6 +252,7 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     // The page comes from the practice market's site, which the login service names.
     EXPECT_NE(view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php"), std::string::npos);
     ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    EXPECT_EQ(view.StatusLine().ShownText(), CVQWnd_Status::kDisclaimer);
     // Another tab, then the English pages.
     CVQWnd_HkTitle& tabs = view.Pane().HongKongTitle();
     tabs.SendMessage(WM_KEYDOWN, VK_RIGHT);
