@@ -63,9 +63,40 @@ int ChooseDate(HtmlPage& page, std::string_view label, const std::vector<int>& d
     return date;
 }
 
+/// Every holding of one holder, date by date, with its share of the capital at each.
+void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name)
+{
+    page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
+    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
+        const double shares = SharesAt(figures.reports, holding.date);
+        page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
+                  shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
+    }
+    page.EndTable();
+}
+
+/// Every report of one fund's holding of the security, newest first.
+void WriteFundHistory(HtmlPage& page, std::span<const FundHoldingRecord> records, std::string_view code)
+{
+    std::vector<FundHoldingRecord> reports;
+    std::ranges::copy_if(records, std::back_inserter(reports),
+                         [&](const FundHoldingRecord& record) { return record.fundCode.view() == code; });
+    std::ranges::sort(reports, [](const FundHoldingRecord& a, const FundHoldingRecord& b) { return a.date > b.date; });
+    page.Heading(reports.empty()
+                     ? Format("基金历史持仓 %s", EscapeHtml(code))
+                     : Format("基金历史持仓 %s(%s)", EscapeHtml(reports.front().fundName.view()), EscapeHtml(code)));
+    page.BeginTable({"报告日期", "持股数量(股)", "市值(元)", "占净值比例"});
+    for (const FundHoldingRecord& report : reports)
+        page.Row({DateText(report.date), WithThousands(report.shares), Format("%.2f", report.value),
+                  report.netValueShare != 0 ? Format("%.4f%%", report.netValueShare * 100) : ""});
+    page.EndTable();
+    page.Paragraph(Format("共有:%d条记录", reports.size()));
+}
+
 }  // namespace
 
-std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date)
+std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
+                        const HoldingPageOptions& options)
 {
     HtmlPage page(Title(security, "十大股东"));
     const std::vector<int> dates = HolderDates(figures.holders);
@@ -92,19 +123,29 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
                   table.totalRatio >= 5e-8 ? Format("%.3f%%", table.totalRatio) : "", "", "", ""},
                  true);
         page.EndTable();
+        return table;
     };
     page.Heading(Format("%s 十大股东", DateText(date)));
-    list(date, true);
+    const HolderTable shown = list(date, true);
     const auto older = std::ranges::find(dates, date) + 1;
-    if (older != dates.end()) {
+    if (options.previous && older != dates.end()) {
         page.Heading(Format("上期（%s）十大股东", DateText(*older)));
         list(*older, false);
     }
-    page.Paragraph("点击股东名称查看其历次持股。");
+    if (options.history) {
+        const std::string name =
+            options.chosen.empty() && !shown.lines.empty() ? shown.lines.front().name : options.chosen;
+        page.Heading(Format("历史持仓 %s", EscapeHtml(name)));
+        WriteHolderHistory(page, figures, name);
+        page.Paragraph("点击股东名称查看其历史持仓。");
+    } else {
+        page.Paragraph("点击股东名称查看其历次持股。");
+    }
     return page.Finish();
 }
 
-std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date)
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
+                            const HoldingPageOptions& options)
 {
     HtmlPage page(Title(security, "持仓基金"));
     const std::vector<int> dates = FundHoldingDates(records);
@@ -113,21 +154,39 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
         return page.Finish();
     }
     date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
+    const auto list = [&](int at, bool withChanges) {
+        page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
+                         "同上期数量变化", "同上期市值变化"});
+        double shares = 0, value = 0;
+        const std::vector<FundHoldingLine> lines = FundHoldingsAt(records, at);
+        for (const FundHoldingLine& line : lines) {
+            const FundHoldingRecord& fund = line.record;
+            shares += fund.shares;
+            value += fund.value;
+            const std::string code = EscapeHtml(fund.fundCode.view());
+            page.Row({Format("<a href=\"%s%s]\">%s</a>", kFundLink, code, code), EscapeHtml(fund.fundName.view()),
+                      WithThousands(fund.shares), Format("%.2f", fund.value),
+                      fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
+                      Format("%.4f%%", fund.circulatingRatio / 10000.0), withChanges ? EscapeHtml(line.note) : "",
+                      withChanges ? WithThousands(line.shareChange) : "",
+                      withChanges ? Format("%.2f", line.valueChange) : ""});
+        }
+        page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
+        page.EndTable();
+        return lines;
+    };
     page.Heading(Format("%s 持仓基金", DateText(date)));
-    page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
-                     "同上期数量变化", "同上期市值变化"});
-    double shares = 0, value = 0;
-    for (const FundHoldingLine& line : FundHoldingsAt(records, date)) {
-        const FundHoldingRecord& fund = line.record;
-        shares += fund.shares;
-        value += fund.value;
-        page.Row({EscapeHtml(fund.fundCode.view()), EscapeHtml(fund.fundName.view()), WithThousands(fund.shares),
-                  Format("%.2f", fund.value), fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
-                  Format("%.4f%%", fund.circulatingRatio / 10000.0), EscapeHtml(line.note),
-                  WithThousands(line.shareChange), Format("%.2f", line.valueChange)});
+    const std::vector<FundHoldingLine> shown = list(date, true);
+    const auto older = std::ranges::find(dates, date) + 1;
+    if (options.previous && older != dates.end()) {
+        page.Heading(Format("上期（%s）持仓基金", DateText(*older)));
+        list(*older, false);
     }
-    page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
-    page.EndTable();
+    if (options.history) {
+        const std::string code =
+            options.chosen.empty() && !shown.empty() ? shown.front().record.fundCode.str() : options.chosen;
+        WriteFundHistory(page, records, code);
+    }
     page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
     return page.Finish();
 }
@@ -137,13 +196,7 @@ std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigure
     HtmlPage page(Title(security, "股东持股历史"));
     page.Heading(std::string(name));
     page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
-    page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
-    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
-        const double shares = SharesAt(figures.reports, holding.date);
-        page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
-                  shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
-    }
-    page.EndTable();
+    WriteHolderHistory(page, figures, name);
     page.Raw(Format("<p><a href=\"%s%d]\">返回十大股东</a></p>", kDateLink, 0));
     return page.Finish();
 }

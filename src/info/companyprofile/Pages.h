@@ -29,12 +29,21 @@ struct CompanyFigures {
 
 struct FigureSource;
 
+/// What the pages of the largest holders and of the funds show beside the list at the chosen date.
+struct HoldingPageOptions {
+    bool previous = true;  ///< "上期资料": the list at the date before
+    bool history = false;  ///< "历史持仓": every holding of one holder, or of one fund, date by date
+    std::string chosen;    ///< that holder's name or that fund's code; empty: the largest at the chosen date
+};
+
 /// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
 std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
-std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
+std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
+                        const HoldingPageOptions& options = {});
 /// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
-std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date);
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
+                            const HoldingPageOptions& options = {});
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
@@ -69,6 +78,8 @@ inline constexpr std::string_view kHolderLink = "app:holder[";
 inline constexpr std::string_view kSearchLink = "app:search[";
 /// The addresses of the report dates of the statements and the capital.
 inline constexpr std::string_view kReportLink = "app:report[";
+/// The address that a fund's code links to on the page of the funds: following it shows that fund's holdings.
+inline constexpr std::string_view kFundLink = "app:fund[";
 /// The addresses of the holder pages' dates.
 inline constexpr std::string_view kDateLink = "app:date[";
 

@@ -10,7 +10,9 @@
 #include "frameworkapi/net/WebPage.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/Holders.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -37,7 +39,8 @@ enum : int {
     GraphColors,
     GraphScale,
     UserSources,
-    HongKong
+    HongKong,
+    TitleSwitches
 };
 }
 
@@ -55,6 +58,21 @@ enum : UINT {
     DeleteSource = 19234,
 };
 }
+/// The title bar's controls and the report type menu.
+namespace TitleCmd {
+enum : UINT {
+    Previous = 32784,
+    History = 32785,
+    ReportDates = 32786,
+    ReportType = 32791,
+    FirstPeriod = 19216,
+    EndPeriods = 19221,
+};
+}
+constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "中报", "一季报"};
+/// The month of the reports of each period; 0 takes every report.
+constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
+
 constexpr int kMostRecords = 360;
 /// The most of a text file that one item of its index shows.
 constexpr std::size_t kMostTextPart = 1 << 20;
@@ -253,6 +271,7 @@ int CVQView_BaseView::OnCreate()
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();
+    CreateTitleBar();
     m_page.Report().InitResoruce();
     ReadInfoClasses();
     RebuildSections();
@@ -305,6 +324,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     m_showsHongKong = hongKong;
     m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
+    m_historyFund.clear();
     ReadFigures();
     RequestFiles();
     if (treeChanges)
@@ -326,6 +346,7 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
     RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
     RegisterSaveData(Block::HongKong, m_hongKong, SaveClass::Setting);
+    RegisterSaveData(Block::TitleSwitches, m_choices, SaveClass::Setting);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -559,6 +580,12 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
+    } else if (const auto fund = LinkArgument(address, kFundLink)) {
+        // A fund's code shows its holdings, date by date.
+        m_historyFund = Unescape(*fund);
+        m_choices.history = 1;
+        SetDocumentModify();
+        Present();
     } else if (const auto searched = LinkArgument(address, kSearchLink)) {
         if (auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId)))
             search->Search(Unescape(*searched));
@@ -771,9 +798,13 @@ std::string CVQView_BaseView::SectionPage() const
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
-        return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
-                                : HolderHistoryPage(m_security, m_figures, m_holder);
-    case HoldingFunds: return FundHoldersPage(m_security, m_figures.funds, m_holderDate);
+        if (m_choices.history == 0 && !m_holder.empty())
+            return HolderHistoryPage(m_security, m_figures, m_holder);
+        return HoldersPage(m_security, m_figures, m_holderDate,
+                           {m_choices.previous != 0, m_choices.history != 0, m_holder});
+    case HoldingFunds:
+        return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
+                               {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
     case Dividends: return DividendsPage(m_security, m_figures);
     case Statements:
     case Income:
@@ -803,7 +834,10 @@ FigureSource CVQView_BaseView::Source() const
 std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportColumn>& columns) const
 {
     std::vector<ReportLine> lines;
+    const int month = kPeriodMonths[std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodMonths) - 1)];
     for (const BaseData_BB& report : m_figures.reports | std::views::reverse) {
+        if (month != 0 && report.date / 100 % 100 != month)
+            continue;
         ReportLine& line = lines.emplace_back();
         line.date = quotes::GetBaseItem(&report, kReportDateItem, true);
         for (const ReportColumn& column : columns)
@@ -906,6 +940,7 @@ void CVQView_BaseView::FollowHongKongLink(std::string_view link)
 
 void CVQView_BaseView::Present()
 {
+    UpdateTitleBar();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();
         return;
@@ -967,6 +1002,13 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     }
+    case TitleCmd::Previous:
+    case TitleCmd::History:
+        (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
+        SetDocumentModify();
+        Present();
+        return true;
+    case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TreeCmd::AddCrossSection:
     case TreeCmd::AddHistory: AddTable(command == TreeCmd::AddHistory); return true;
     case TreeCmd::EditCrossSection:
@@ -976,8 +1018,88 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::AddSource:
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
-    default: return CVQView::OnVQProcessor(command, argument);
+    default:
+        if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
+            m_choices.reportPeriod = static_cast<std::int32_t>(command - TitleCmd::FirstPeriod);
+            SetDocumentModify();
+            Present();
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
     }
+}
+
+void CVQView_BaseView::CreateTitleBar()
+{
+    m_bar = &LoadToolBar();
+    m_bar->AddButtons({{.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
+                       {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
+                       {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"}});
+    m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
+    m_dates.onChange = [this] {
+        if (const int index = m_dates.GetCurSel(); index >= 0)
+            ChooseDate(static_cast<int>(m_dates.GetItemData(index)));
+    };
+}
+
+void CVQView_BaseView::UpdateTitleBar()
+{
+    using namespace SectionNo;
+    const profile::Section* section = Find(m_section);
+    m_bar->SetToolBarTitle(section ? SectionName(section->name) : std::string());
+    const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
+    const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
+    const bool history = section && section->kind == SectionKind::History;
+    m_bar->ShowButton(TitleCmd::Previous, holdings);
+    m_bar->ShowButton(TitleCmd::History, holdings);
+    m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
+    m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
+    const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
+    m_bar->ShowButton(TitleCmd::ReportType, history);
+    m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
+    m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
+    // The dates of what the section shows, newest first, the shown one chosen.
+    std::vector<int> dates;
+    if (m_section == TopHolders)
+        dates = HolderDates(m_figures.holders);
+    else if (m_section == HoldingFunds)
+        dates = FundHoldingDates(m_figures.funds);
+    else if (reports)
+        for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
+            dates.push_back(report.date);
+    const int shown = holdings ? m_holderDate : m_reportDate;
+    m_dates.SetItems({});
+    int chosen = dates.empty() ? -1 : 0;
+    for (const int date : dates) {
+        const int index = m_dates.AddString(Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100), date);
+        if (date == shown)
+            chosen = index;
+    }
+    m_dates.SetCurSel(chosen);
+}
+
+void CVQView_BaseView::PopupReportTypeMenu()
+{
+    CMenu menu;
+    for (int period = 0; period < std::ssize(kPeriodNames); ++period)
+        menu.Add(TitleCmd::FirstPeriod + period, kPeriodNames[period]).checked = period == m_choices.reportPeriod;
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::ReportType, menu);
+}
+
+void CVQView_BaseView::ChooseDate(int date)
+{
+    using namespace SectionNo;
+    if (m_section == TopHolders || m_section == HoldingFunds) {
+        if (date == m_holderDate)
+            return;
+        m_holderDate = date;
+        m_holder.clear();
+    } else {
+        if (date == m_reportDate)
+            return;
+        m_reportDate = date;
+    }
+    Present();
 }
 
 }  // namespace tt::profile

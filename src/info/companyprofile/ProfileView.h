@@ -4,6 +4,7 @@
 
 #include "base/FixedText.h"
 #include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
@@ -75,6 +76,14 @@ private:
     Shows m_shows = Shows::Page;
 };
 
+/// The title bar's switches, which the user's document keeps.
+struct TitleChoices {
+    std::int32_t previous = 1;      ///< "上期资料"
+    std::int32_t history = 0;       ///< "历史持仓"
+    std::int32_t reportPeriod = 0;  ///< of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year,
+                                    ///< 4 first quarter
+};
+
 /// What the user's document keeps of the Hong Kong pages.
 struct HongKongSettings {
     std::int32_t kind = 0;
@@ -129,6 +138,8 @@ public:
     /// The address of the Hong Kong page last asked for; empty when none was.
     const std::string& HongKongAddress() const { return m_hongKongAddress; }
     PagePane& Pane() { return m_page; }
+    CVQToolBar& TitleBar() { return *m_bar; }
+    const TitleChoices& Choices() const { return m_choices; }
     SectionTree& Tree() { return m_tree; }
     const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
@@ -154,6 +165,11 @@ protected:
 
 private:
     void RegisterSettings();
+    void CreateTitleBar();
+    /// Shows the title bar's controls that the shown section uses, with its dates.
+    void UpdateTitleBar();
+    void PopupReportTypeMenu();
+    void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
     void AddTable(bool history);
@@ -193,6 +209,10 @@ private:
     SectionTree m_tree;
     PagePane m_page;
     CVQWnd_Status m_status;
+    CVQToolBar* m_bar = nullptr;
+    CComboBox m_dates;
+    TitleChoices m_choices{};
+    std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;

@@ -10,6 +10,7 @@
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/Holders.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
@@ -97,6 +98,55 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
+}
+
+TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
+{
+    constexpr UINT kPrevious = 32784, kHistory = 32785, kReportType = 32791;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    CVQToolBar& bar = view.TitleBar();
+    view.ShowSection(SectionNo::TopHolders);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    EXPECT_TRUE(Shows("上期（"));
+    ASSERT_FALSE(bar.GetButtonRect(kPrevious).IsRectEmpty());
+    EXPECT_TRUE(bar.GetButtonRect(kReportType).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
+    EXPECT_FALSE(Shows("上期（"));
+    // The history of the largest holder, then of the one whose name is followed.
+    Click(bar, bar.GetButtonRect(kHistory).CenterPoint());
+    const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front(), 0);
+    EXPECT_TRUE(Shows("历史持仓 " + newest.lines.front().name));
+    const std::string other = newest.lines.back().name;
+    view.FollowLink(std::string(kHolderLink) + other + "]");
+    EXPECT_TRUE(Shows("历史持仓 " + other));
+    EXPECT_TRUE(Shows("持股合计:"));
+    // The funds that hold the company: a fund's code shows its holdings, report by report.
+    view.ShowSection(SectionNo::HoldingFunds);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    EXPECT_FALSE(Shows("上期（"));
+    const std::string fund = view.Figures().funds.front().fundCode.str();
+    view.FollowLink(std::string(kFundLink) + fund + "]");
+    EXPECT_TRUE(Shows("基金历史持仓"));
+    EXPECT_TRUE(Shows("(" + fund + ")"));
+    Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
+    EXPECT_TRUE(Shows("上期（"));
+    // The annual reports only, in the history tables.
+    view.ShowSection(SectionNo::FirstHistory + 1);
+    ASSERT_FALSE(bar.GetButtonRect(kReportType).IsRectEmpty());
+    const int all = std::ssize(view.Report().Table().lines);
+    ChooseMenu("年报");
+    Pump();
+    Click(bar, bar.GetButtonRect(kReportType).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return view.Choices().reportPeriod == 1; }));
+    const int annual = std::ssize(view.Report().Table().lines);
+    EXPECT_GT(annual, 0);
+    EXPECT_LT(annual, all);
+    EXPECT_EQ(std::ranges::count_if(view.Figures().reports,
+                                    [](const BaseData_BB& report) { return report.date / 100 % 100 == 12; }),
+              annual);
 }
 
 TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
