@@ -2,6 +2,7 @@
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
@@ -18,6 +19,7 @@
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -232,6 +234,28 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     EXPECT_TRUE(std::ranges::all_of(lines, [&](const FundRankRecord& each) { return each.date == funds->Date(); }));
     EXPECT_GT(funds->PreviousList().GetRecordCount(), 0);
     EXPECT_EQ(funds->Shown().dates.size(), 4u);
+
+    // A line's security is dragged out to wherever securities are dropped.
+    struct : CWnd {
+        DropEffect OnDragDropOver(const DragData& data, CPoint) override
+        {
+            return data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept : DropEffect::None;
+        }
+        void OnDragDrop(const DragData& data, CPoint) override
+        {
+            dropped = *data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock);
+            text = data.text;
+        }
+        quotes::VQLPARAM_STOCKCODE dropped;
+        std::string text;
+    } target;
+    ASSERT_TRUE(target.Create(funds, {0, 0, 100, 100}));
+    CVQSeleList_FundHold& current = funds->CurrentList();
+    Drag(current, current.GetItemRect(1).CenterPoint(), target, {50, 50});
+    const FundRankRecord* second = current.GetItemData<FundRankRecord>(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(target.dropped.code.view(), second->code.view());
+    EXPECT_EQ(target.text, Format("%s %s", second->code.view(), second->name.view()));
 
     funds->LoadRanking(IndustryHoldings);
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
