@@ -20,6 +20,7 @@
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -352,6 +353,17 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     Press(VK_F10);
     ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
     CVQView_BaseView& view = *Profile();
+    // The dialog of a new source names each market in full.
+    const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
+    EXPECT_NE(shenzhen, quotes::GetMarketName(0, quotes::MarketNameKind::Short));
+    bool named = false;
+    AnswerModal([&](CWnd& dialog) { named = UiTest::Shows(dialog, shenzhen); });
+    ChooseMenu("增加[自设来源]信息");
+    CTreeCtrl& tree = view.Tree().Tree();
+    const HTREEITEM texts = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "文本资料"; });
+    ASSERT_TRUE(texts);
+    RightClick(tree, tree.GetItemRect(texts).CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return named; }));
     // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
     const auto folder = ResolvePath("mytexts");
     ASSERT_TRUE(folder);
