@@ -3,6 +3,7 @@
 // portfolios, and for each fund its net values and its portfolio at the report dates.
 
 #include "info/companyprofile/api/FundFiles.h"
+#include "base/Calendar.h"
 #include "base/Text.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/PracticeFolder.h"
@@ -132,11 +133,17 @@ void AddIndustries(std::vector<FundPortfolioRecord>& portfolio, const Market& ma
         portfolio.push_back(line);
 }
 
-/// A report is announced on the 25th of the month after its date.
+/// A fund publishes a quarter's report within fifteen working days of the quarter's end, its half year's within two
+/// months and its year's within three: the practice funds take the last of those days, always a weekday.
 int AnnouncedAfter(int date)
 {
-    const int year = date / 10000, month = date / 100 % 100;
-    return month == 12 ? (year + 1) * 10000 + 125 : year * 10000 + (month + 1) * 100 + 25;
+    constexpr int kQuarterWorkingDays = 15, kHalfYearMonths = 2, kYearMonths = 3;
+    const auto onWeekday = [](int day) { return IsWeekend(day) ? PreviousWeekday(day) : day; };
+    switch (MonthOf(date)) {
+    case 6: return onWeekday(AddMonths(date, kHalfYearMonths));
+    case 12: return onWeekday(AddMonths(date, kYearMonths));
+    default: return AddWeekdays(date, kQuarterWorkingDays);
+    }
 }
 
 /// A fund's net value, shares and trading at each of its report dates. Its stocks are most of its money; a listed

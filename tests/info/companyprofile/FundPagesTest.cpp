@@ -1,5 +1,10 @@
 #include "info/companyprofile/FundPages.h"
+
+#include "base/Calendar.h"
+#include "base/Paths.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
+#include "practice/quotes/PracticeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +107,46 @@ TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
     EXPECT_NE(page.find("href=\"app:hlink[Hot:0]\">公司概况"), std::string::npos);
     EXPECT_NE(TextIndexPage({"SZ", "000001", "平安"}, titles, 0, std::nullopt).find("正在向服务器请求"),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(PracticeFundFiles, NetValuesAreAnnouncedOnAWeekdayAfterTheirReport)
+{
+    const practice::Market market(practice::MarketSettings{.seed = 7, .stockCount = 400}, 20261228);
+    practice::PracticeFolder folder(DataPath("fund-files"), 20261228, 90000);
+    practice::OfferFundFiles(folder, market);
+    // A fund that the companies' files do not name has no files of its own.
+    const auto read = [&]<class Record>(const std::string& name, std::vector<Record>& into) {
+        const auto file = folder.Find("..\\" + name);
+        const Path local = DataPath("fund-file.rep");
+        if (file && ReplaceFile(local, file->content))
+            into = ReadLocalFile<Record>(local);
+    };
+    std::vector<FundProfileRecord> funds;
+    read(std::string(kFundProfileFile), funds);
+    ASSERT_FALSE(funds.empty());
+    int reports = 0;
+    for (const FundProfileRecord& fund : funds) {
+        std::vector<FundValueRecord> values;
+        read(FundValueFile(fund.systemCode.view()), values);
+        for (const FundValueRecord& value : values) {
+            ++reports;
+            EXPECT_TRUE(IsValidDate(value.announced)) << value.announced;
+            EXPECT_FALSE(IsWeekend(value.announced)) << value.announced;
+            EXPECT_GT(value.announced, value.date);
+            // A quarter's report comes within three weeks, the half year's within two months, the year's within three.
+            const int latest = value.date % 10000 == 1231  ? AddMonths(value.date, 3)
+                               : value.date % 10000 == 630 ? AddMonths(value.date, 2)
+                                                           : AddDays(value.date, 21);
+            EXPECT_LE(value.announced, latest) << value.date;
+        }
+    }
+    EXPECT_GT(reports, 0);
 }
 
 }  // namespace
