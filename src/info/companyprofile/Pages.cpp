@@ -63,6 +63,18 @@ int ChooseDate(HtmlPage& page, std::string_view label, const std::vector<int>& d
     return date;
 }
 
+/// The tabs of the text sources, the chosen one in brackets; nothing when there is no choice.
+void WriteSourceTabs(HtmlPage& page, const TextSourceTabs& tabs)
+{
+    if (tabs.sources.size() < 2)
+        return;
+    std::string row = "资料来源：";
+    for (const auto& [number, name] : tabs.sources)
+        row += number == tabs.chosen ? Format("<b>[%s]</b> ", EscapeHtml(name))
+                                     : Format("<a href=\"%s%d]\">%s</a> ", kTextSourceLink, number, EscapeHtml(name));
+    page.Raw("<p>" + row + "</p>");
+}
+
 /// Every holding of one holder, date by date, with its share of the capital at each.
 void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name)
 {
@@ -336,9 +348,10 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
     return page.Finish();
 }
 
-std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text)
+std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
     if (!text) {
         page.Paragraph("正在向服务器请求文本资料……");
         return page.Finish();
@@ -348,9 +361,10 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 }
 
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text)
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
     std::string links;
     for (int n = 0; n < std::ssize(titles); ++n)
         links += Format(n == chosen ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>&nbsp; "

@@ -62,11 +62,20 @@ struct ReportColumn {
     char kind = 'N';  ///< as the item's definition says: 'N' a number, 'd' a date, else text
 };
 /// A text file's page, or the notice that it is on its way.
-std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
+/// The sources that a text section offers, as tabs over its text: the system's text files and the information
+/// service's kinds, each by its number.
+struct TextSourceTabs {
+    std::vector<std::pair<int, std::string>> sources;
+    int chosen = 0;
+};
+/// The address of a text source's tab; its number follows.
+inline constexpr std::string_view kTextSourceLink = "app:source[";
+std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text,
+                     const TextSourceTabs& tabs = {});
 /// A text file's index: its items' titles as links that choose one, over the chosen item's text (or the notice that
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text);
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
 /// The address of an item of a text file's index; its number follows.
 inline constexpr std::string_view kTextItemLink = "app:hlink[Hot:";
 /// A section without figures for this security.

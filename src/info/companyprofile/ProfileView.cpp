@@ -13,6 +13,7 @@
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/Html.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -69,6 +70,10 @@ enum : UINT {
     EndPeriods = 19221,
 };
 }
+/// The text sources: the system's text files, and from 10 on the information service's kinds.
+constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10;
+constexpr std::string_view kNoText = "没有正文内容...";
+
 constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "中报", "一季报"};
 /// The month of the reports of each period; 0 takes every report.
 constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
@@ -580,6 +585,11 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
+    } else if (const auto source = LinkArgument(address, kTextSourceLink)) {
+        m_choices.textSource = ToInt(*source);
+        m_textItem = 0;
+        SetDocumentModify();
+        Present();
     } else if (const auto fund = LinkArgument(address, kFundLink)) {
         // A fund's code shows its holdings, date by date.
         m_historyFund = Unescape(*fund);
@@ -748,20 +758,81 @@ std::vector<info::InfoItem> CVQView_BaseView::UserSourceItems(int place, std::st
     return info::ReadInfoFile(static_cast<char>(source.readerKind), "..\\" + path);
 }
 
-std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const
+std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
+                                              const TextSourceTabs& tabs) const
 {
     if (items.empty()) {
         if (wholeFile.empty())
             return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
         info::InfoItem whole{.textOffset = -1};
         whole.filePath = "..\\" + wholeFile;
-        return TextPage(m_security, ReadTextItem(whole));
+        return TextPage(m_security, ReadTextItem(whole), tabs);
     }
     std::vector<std::string> titles;
     for (const info::InfoItem& item : items)
         titles.push_back(item.title.str());
     const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
-    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]));
+    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]), tabs);
+}
+
+TextSourceTabs CVQView_BaseView::TextSources() const
+{
+    TextSourceTabs tabs{{{kSystemTextSource, "系统资料"}}, kSystemTextSource};
+    for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
+        tabs.sources.emplace_back(kFirstIndexSource + kind, m_infoKinds[kind].name);
+    if (std::ranges::find(tabs.sources, m_choices.textSource, &std::pair<int, std::string>::first) !=
+        tabs.sources.end())
+        tabs.chosen = m_choices.textSource;
+    return tabs;
+}
+
+void CVQView_BaseView::ReadIndexSource()
+{
+    if (!m_kindsAsked) {
+        m_kindsAsked = true;
+        if (info::IsServerMode())
+            m_infoKinds = info::GetInfoKinds();
+        if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
+            m_infoKinds.resize(kMostIndexSources);
+    }
+    const int source = TextSources().chosen;
+    if (source == kSystemTextSource)
+        return;
+    const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
+    if (const std::string key = Format("%s|%s|%s", kind.id, m_security.market, m_security.code); key != m_indexKey) {
+        // Each of the kind's sub-kinds is asked for; an item that two of them list is kept once.
+        m_indexKey = key;
+        m_indexItems.clear();
+        for (std::size_t sub = 0; sub < kind.subKinds.size(); ++sub)
+            for (const info::InfoItem& item : info::QueryKindItems(
+                     {.kind = kind, .subKind = sub, .market = m_security.market, .code = m_security.code}))
+                if (std::ranges::none_of(m_indexItems,
+                                         [&](const info::InfoItem& held) { return held.ref == item.ref; }))
+                    m_indexItems.push_back(item);
+        std::ranges::stable_sort(m_indexItems, std::greater{},
+                                 [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+        m_indexTextId.clear();
+    }
+    if (m_indexItems.empty())
+        return;
+    const info::InfoItem& chosen = m_indexItems[std::clamp<std::size_t>(m_textItem, 0, m_indexItems.size() - 1)];
+    const std::string infoId(chosen.InfoId());
+    if (infoId != m_indexTextId) {
+        m_indexTextId = infoId;
+        m_indexText = TextOfHtml(info::QueryInfo(kind.id, infoId));
+    }
+}
+
+std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
+{
+    if (m_indexItems.empty())
+        return TextPage(m_security, std::string(kNoText), tabs);
+    std::vector<std::string> titles;
+    for (const info::InfoItem& item : m_indexItems)
+        titles.push_back(
+            Format("%04d-%02d-%02d %s", item.date / 10000, item.date / 100 % 100, item.date % 100, item.title.view()));
+    const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
+    return TextIndexPage(m_security, titles, chosen, m_indexText.empty() ? std::string(kNoText) : m_indexText, tabs);
 }
 
 std::string CVQView_BaseView::SectionPage() const
@@ -782,10 +853,14 @@ std::string CVQView_BaseView::SectionPage() const
     switch (m_section) {
     case Text:
     case FirstFund + Text:
-    case HongKongText:
+    case HongKongText: {
+        const TextSourceTabs tabs = TextSources();
+        if (tabs.chosen != kSystemTextSource)
+            return IndexSourcePage(tabs);
         if (m_textItems.empty())
-            return TextPage(m_security, ReadText());
-        return TextSectionPage(m_textItems, {});
+            return TextPage(m_security, ReadText(), tabs);
+        return TextSectionPage(m_textItems, {}, tabs);
+    }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
@@ -941,6 +1016,8 @@ void CVQView_BaseView::FollowHongKongLink(std::string_view link)
 void CVQView_BaseView::Present()
 {
     UpdateTitleBar();
+    if (m_section % SectionNo::FirstFund == SectionNo::Text)
+        ReadIndexSource();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();
         return;

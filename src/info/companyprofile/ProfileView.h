@@ -82,6 +82,8 @@ struct TitleChoices {
     std::int32_t history = 0;       ///< "历史持仓"
     std::int32_t reportPeriod = 0;  ///< of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year,
                                     ///< 4 first quarter
+    std::int32_t textSource =
+        20;  ///< of the texts: 20 the system's text files, 10 + n the information service's kind n
 };
 
 /// What the user's document keeps of the Hong Kong pages.
@@ -140,6 +142,8 @@ public:
     PagePane& Pane() { return m_page; }
     CVQToolBar& TitleBar() { return *m_bar; }
     const TitleChoices& Choices() const { return m_choices; }
+    /// The items of the information service's kind that the texts show; none for the system's text files.
+    const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
     SectionTree& Tree() { return m_tree; }
     const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
@@ -178,7 +182,14 @@ private:
     /// The index items of a user source's text of the shown security, or its whole file; the file's stored path.
     std::vector<info::InfoItem> UserSourceItems(int place, std::string& path) const;
     std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
-    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const;
+    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
+                                const TextSourceTabs& tabs = {}) const;
+    /// The text sources that the texts offer, the chosen one among them.
+    TextSourceTabs TextSources() const;
+    /// Asks the information service, through the information module, for the chosen kind's items of the security and
+    /// the chosen item's text, when they are not at hand.
+    void ReadIndexSource();
+    std::string IndexSourcePage(const TextSourceTabs& tabs) const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
@@ -212,7 +223,13 @@ private:
     CVQToolBar* m_bar = nullptr;
     CComboBox m_dates;
     TitleChoices m_choices{};
-    std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
+    std::string m_historyFund;
+    std::vector<info::InfoKindRow> m_infoKinds;  ///< of the information service, asked for once
+    bool m_kindsAsked = false;
+    /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
+    std::vector<info::InfoItem> m_indexItems;
+    std::string m_indexKey, m_indexText,
+        m_indexTextId;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;

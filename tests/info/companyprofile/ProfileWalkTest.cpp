@@ -83,6 +83,17 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.FollowLink(std::string(kTextItemLink) + "1]");
     EXPECT_TRUE(Shows("【经营范围】"));
     EXPECT_FALSE(Shows("【公司概况】"));
+    // The information service's kinds are text sources too: their items of the company come from its index.
+    ASSERT_TRUE(Shows("资料来源"));
+    for (int source = 10; source < 20 && view.IndexItems().empty(); ++source)
+        view.FollowLink(Format("%s%d]", kTextSourceLink, source));
+    ASSERT_FALSE(view.IndexItems().empty());
+    EXPECT_TRUE(Shows(view.IndexItems().front().title.view()));
+    EXPECT_FALSE(Shows("没有正文内容"));
+    EXPECT_FALSE(Shows("<P>"));
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 20));
+    EXPECT_TRUE(Shows("[系统资料]"));
+    EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
     // The company's record comes from the server too: its name links to its web address.

@@ -1,4 +1,5 @@
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/Html.h"
 
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -103,6 +104,21 @@ TEST(PageTemplates, AnInstalledTemplateTakesThePlaceOfTheBuiltInOne)
     // A name is a name in that folder, never a way out of it.
     ASSERT_TRUE(ReplaceFile(DataRoot() / "vqconfig" / "GBQK.HTM", BytesOfAll(own)));
     EXPECT_TRUE(ReadTemplate("..\\GBQK.HTM").empty());
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(TextOfHtml, KeepsTheTextAndItsBreaksButNoMarkup)
+{
+    EXPECT_EQ(TextOfHtml("<P>第一段<BR>第二行</P><P><IMG src=\"x.png\"></P>"), "\r\n第一段\r\n第二行\r\n\r\n\r\n");
+    EXPECT_EQ(TextOfHtml("a&lt;b&gt; &amp; &nbsp;<script>alert(1)</script>"), "a<b> &  alert(1)");
+    // A tag that never closes takes the rest; a name that only begins like a break is none.
+    EXPECT_EQ(TextOfHtml("x<pre>y<b"), "xy");
+    EXPECT_EQ(TextOfHtml("x<pre>y"), "xy");
 }
 
 }  // namespace
