@@ -378,6 +378,40 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
     return page.Finish();
 }
 
+std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
+                         std::string_view text, const TextSourceTabs& tabs)
+{
+    HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
+    const int count = static_cast<int>(lines.size());
+    first = std::clamp(first, 0, std::max(count - 1, 0));
+    const int end = std::min(first + kInfoLinesPerPage, count);
+    page.BeginTable({"序 号", "日 期", "标 题", "门 类", "分 类"});
+    for (int line = first; line < end; ++line) {
+        const InfoLine& info = lines[line];
+        page.Row(
+            {Format("%d", line + 1), DateText(info.date),
+             Format(line == current ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
+                    kTextItemLink, line, EscapeHtml(info.title)),
+             EscapeHtml(info.column), EscapeHtml(info.category)});
+    }
+    page.EndTable();
+    // A link turns to its page; one that leads nowhere is plain text.
+    const auto turn = [](std::string_view link, int to, std::string_view name, bool live) {
+        return live ? Format("<a href=\"%s%d]\">%s</a>", link, to, name) : std::string(name);
+    };
+    page.Raw(Format("<p>共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s|%s|%s|%s</p>", count,
+                    turn(kFirstPageLink, 0, "首页", count > 0),
+                    turn(kPageUpLink, std::max(first - kInfoLinesPerPage, 0), "上页", first > 0),
+                    turn(kPageDownLink, end, "下页", end < count),
+                    turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
+    if (current >= 0 && current < count) {
+        page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
+        page.Raw("<p>" + TextToHtml(text) + "</p>");
+    }
+    return page.Finish();
+}
+
 std::string EmptyPage(const ShownSecurity& security, std::string_view section, std::string_view reason)
 {
     HtmlPage page(Title(security, section));

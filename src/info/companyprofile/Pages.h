@@ -76,6 +76,22 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
                           const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
+/// One line of an information list.
+struct InfoLine {
+    int date = 0;  ///< yyyymmdd
+    std::string title;
+    std::string column;    ///< "门类"
+    std::string category;  ///< "分类"
+};
+/// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
+/// turn the pages, over the current line's text.
+std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
+                         std::string_view text, const TextSourceTabs& tabs = {});
+/// How many lines a page of an information list shows.
+inline constexpr int kInfoLinesPerPage = 10;
+/// The addresses that turn an information list's pages; the first line of the page follows.
+inline constexpr std::string_view kFirstPageLink = "app:hlink[Top:", kPageUpLink = "app:hlink[PgU:",
+                                  kPageDownLink = "app:hlink[PgD:", kLastPageLink = "app:hlink[End:";
 /// The address of an item of a text file's index; its number follows.
 inline constexpr std::string_view kTextItemLink = "app:hlink[Hot:";
 /// A section without figures for this security.

@@ -100,6 +100,15 @@ std::optional<std::string_view> LinkArgument(std::string_view address, std::stri
     return address.substr(prefix.size(), address.size() - prefix.size() - 1);
 }
 
+/// The first line of the page that a paging link of an information list turns to, or nothing.
+std::optional<int> PageLink(std::string_view address)
+{
+    for (const std::string_view link : {kFirstPageLink, kPageUpLink, kPageDownLink, kLastPageLink})
+        if (const auto line = LinkArgument(address, link))
+            return std::max(ToInt(*line), 0);
+    return std::nullopt;
+}
+
 /// Undoes the escapes of a name that a page put into an address.
 std::string Unescape(std::string_view text)
 {
@@ -330,6 +339,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
     m_historyFund.clear();
+    m_listFirst = 0;
     ReadFigures();
     RequestFiles();
     if (treeChanges)
@@ -568,7 +578,7 @@ void CVQView_BaseView::ShowSection(int section)
         return;
     }
     if (section != m_section)
-        m_textItem = 0;
+        m_textItem = m_listFirst = 0;
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
@@ -585,9 +595,12 @@ void CVQView_BaseView::FollowLink(std::string_view address)
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
         Present();
+    } else if (const auto page = PageLink(address)) {
+        m_listFirst = *page;
+        Present();
     } else if (const auto source = LinkArgument(address, kTextSourceLink)) {
         m_choices.textSource = ToInt(*source);
-        m_textItem = 0;
+        m_textItem = m_listFirst = 0;
         SetDocumentModify();
         Present();
     } else if (const auto fund = LinkArgument(address, kFundLink)) {
@@ -827,12 +840,12 @@ std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
 {
     if (m_indexItems.empty())
         return TextPage(m_security, std::string(kNoText), tabs);
-    std::vector<std::string> titles;
+    const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
+    std::vector<InfoLine> lines;
     for (const info::InfoItem& item : m_indexItems)
-        titles.push_back(
-            Format("%04d-%02d-%02d %s", item.date / 10000, item.date / 100 % 100, item.date % 100, item.title.view()));
-    const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
-    return TextIndexPage(m_security, titles, chosen, m_indexText.empty() ? std::string(kNoText) : m_indexText, tabs);
+        lines.push_back({item.date, item.title.str(), source->second, m_security.market});
+    const int current = std::clamp<int>(m_textItem, 0, std::ssize(lines) - 1);
+    return InfoListPage(m_security, lines, m_listFirst, current, m_indexText.empty() ? kNoText : m_indexText, tabs);
 }
 
 std::string CVQView_BaseView::SectionPage() const

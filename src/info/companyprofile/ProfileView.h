@@ -223,13 +223,13 @@ private:
     CVQToolBar* m_bar = nullptr;
     CComboBox m_dates;
     TitleChoices m_choices{};
-    std::string m_historyFund;
+    std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     std::vector<info::InfoKindRow> m_infoKinds;  ///< of the information service, asked for once
     bool m_kindsAsked = false;
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
-    std::string m_indexKey, m_indexText,
-        m_indexTextId;  ///< whose holdings the fund page's history shows; empty: the largest fund's
+    std::string m_indexKey, m_indexText, m_indexTextId;
+    int m_listFirst = 0;  ///< the first line of the page of the items that the texts show
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
