@@ -18,6 +18,7 @@
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -204,6 +205,18 @@ void SectionTree::OnSize(CSize size)
     m_tree.MoveWindow({0, 0, size.cx, size.cy});
 }
 
+DropEffect DropPageView::OnDragDropOver(const DragData& data, CPoint)
+{
+    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
+                                                                                                   : DropEffect::None;
+}
+
+void DropPageView::OnDragDrop(const DragData& data, CPoint)
+{
+    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
+        onDrop(*security);
+}
+
 int PagePane::OnCreate()
 {
     if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
@@ -293,6 +306,13 @@ int CVQView_BaseView::OnCreate()
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
+    // A security dropped on a page is shown on the same section, where its tree has it.
+    const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
+        if (!security.code.empty())
+            ShowSecurity(security.market.view(), security.code.view());
+    };
+    m_page.View().onDrop = showDropped;
+    m_page.HongKongView().onDrop = showDropped;
     m_page.HongKongTitle().onKind = [this](int kind) {
         m_hongKong.kind = kind;
         SetDocumentModify();

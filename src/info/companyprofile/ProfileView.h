@@ -16,6 +16,7 @@
 #include "info/companyprofile/Templates.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
@@ -40,20 +41,30 @@ private:
     CTreeCtrl m_tree;
 };
 
+/// A page that takes a security dropped on it: the browser then shows the same section for that security.
+class DropPageView : public CHtmlView {
+public:
+    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+
+protected:
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
+};
+
 /// The pane that shows a section: its page, its table over the diagram of a column, or a Hong Kong company's pages
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
     enum class Shows { Page, Table, HongKong };
 
-    CHtmlView& View() { return m_view; }
-    const CHtmlView& View() const { return m_view; }
+    DropPageView& View() { return m_view; }
+    const DropPageView& View() const { return m_view; }
     CVQList_Report& Report() { return m_report; }
     const CVQList_Report& Report() const { return m_report; }
     CVQWnd_BaseGrap& Graph() { return m_graph; }
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
-    CHtmlView& HongKongView() { return m_hongKongView; }
-    const CHtmlView& HongKongView() const { return m_hongKongView; }
+    DropPageView& HongKongView() { return m_hongKongView; }
+    const DropPageView& HongKongView() const { return m_hongKongView; }
     void ShowPage(const std::string& html);
     void ShowTable(std::string title, ReportTable table);
     /// Shows the tabs of the Hong Kong pages over the page that they chose.
@@ -68,11 +79,11 @@ protected:
 private:
     void Arrange();
 
-    CHtmlView m_view;
+    DropPageView m_view;
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
     CVQWnd_HkTitle m_hongKongTitle;
-    CHtmlView m_hongKongView;
+    DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;
 };
 

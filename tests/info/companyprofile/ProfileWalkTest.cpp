@@ -137,6 +137,19 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     view.FollowLink(std::string(kHolderLink) + other + "]");
     EXPECT_TRUE(Shows("历史持仓 " + other));
     EXPECT_TRUE(Shows("持股合计:"));
+    // A security dropped on the page is shown on the same section.
+    struct : CWnd {
+        void OnDrag(CPoint) override
+        {
+            DragDropEnter(quotes::kDragStock, "000002", quotes::GetCodeInfo("000002", "SZ"));
+        }
+    } source;
+    ASSERT_TRUE(source.Create(&view, {0, 0, 50, 50}));
+    Drag(source, {5, 5}, view.Pane().View(), {200, 200});
+    EXPECT_EQ(view.Security().code, "000002");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    source.DestroyWindow();
+    view.ShowSecurity("SZ", "000001");
     // The funds that hold the company: a fund's code shows its holdings, report by report.
     view.ShowSection(SectionNo::HoldingFunds);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
