@@ -63,6 +63,10 @@ enum : UINT {
 /// The title bar's controls and the report type menu.
 namespace TitleCmd {
 enum : UINT {
+    Back = 32771,
+    Forward = 32772,
+    PreviousSecurity = 32773,
+    NextSecurity = 32774,
     Previous = 32784,
     History = 32785,
     ReportDates = 32786,
@@ -270,6 +274,32 @@ void PagePane::ShowTable(std::string title, ReportTable table)
     m_report.ShowTable(std::move(table));
     m_shows = Shows::Table;
     Arrange();
+}
+
+void VisitHistory::Add(Visit visit)
+{
+    if (m_position > 0 && m_visits[m_position - 1] == visit)
+        return;
+    m_visits.resize(m_position);
+    if (m_visits.size() == kMostVisits)
+        m_visits.erase(m_visits.begin());
+    m_visits.push_back(std::move(visit));
+    m_position = m_visits.size();
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Back()
+{
+    if (!CanGoBack())
+        return std::nullopt;
+    --m_position;
+    return m_visits[m_position - 1];
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Forward()
+{
+    if (!CanGoForward())
+        return std::nullopt;
+    return m_visits[m_position++];
 }
 
 bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
@@ -1048,6 +1078,8 @@ void CVQView_BaseView::FollowHongKongLink(std::string_view link)
 
 void CVQView_BaseView::Present()
 {
+    if (!m_revisiting)
+        m_visits.Add({m_section, m_security.market, m_security.code});
     UpdateTitleBar();
     if (m_section % SectionNo::FirstFund == SectionNo::Text)
         ReadIndexSource();
@@ -1119,6 +1151,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
+    case TitleCmd::Back: Revisit(m_visits.Back()); return true;
+    case TitleCmd::Forward: Revisit(m_visits.Forward()); return true;
+    case TitleCmd::PreviousSecurity:
+    case TitleCmd::NextSecurity: StepSecurity(command == TitleCmd::PreviousSecurity ? -1 : 1); return true;
     case TreeCmd::AddCrossSection:
     case TreeCmd::AddHistory: AddTable(command == TreeCmd::AddHistory); return true;
     case TreeCmd::EditCrossSection:
@@ -1142,7 +1178,12 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
 void CVQView_BaseView::CreateTitleBar()
 {
     m_bar = &LoadToolBar();
-    m_bar->AddButtons({{.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
+    m_bar->AddButtons({{.id = TitleCmd::Back, .caption = "后退", .tip = "后退到上次操作"},
+                       {.id = TitleCmd::Forward, .caption = "前进", .tip = "前进"},
+                       {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
+                       {.id = TitleCmd::NextSecurity, .caption = "后一股票", .tip = "后一股票/基金"},
+                       {},
+                       {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
                        {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"}});
     m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
@@ -1157,6 +1198,17 @@ void CVQView_BaseView::UpdateTitleBar()
     using namespace SectionNo;
     const profile::Section* section = Find(m_section);
     m_bar->SetToolBarTitle(section ? SectionName(section->name) : std::string());
+    m_bar->EnableButton(TitleCmd::Back, m_visits.CanGoBack());
+    m_bar->EnableButton(TitleCmd::Forward, m_visits.CanGoForward());
+    const std::string_view kind = m_showsFund ? "基金" : "股票";
+    const std::vector<ShownSecurity> securities = StepSecurities();
+    for (const auto& [button, step, word] :
+         {std::tuple{TitleCmd::PreviousSecurity, -1, "前一"}, std::tuple{TitleCmd::NextSecurity, 1, "后一"}}) {
+        const std::optional<ShownSecurity> neighbour = Neighbour(securities, step);
+        m_bar->EnableButton(button, neighbour.has_value());
+        m_bar->SetButtonText(button, neighbour ? Format("%s%s:%s%s", word, kind, neighbour->code, neighbour->name)
+                                               : Format("%s%s", word, kind));
+    }
     const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
     const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
     const bool history = section && section->kind == SectionKind::History;
@@ -1186,6 +1238,54 @@ void CVQView_BaseView::UpdateTitleBar()
             chosen = index;
     }
     m_dates.SetCurSel(chosen);
+}
+
+void CVQView_BaseView::Revisit(const std::optional<VisitHistory::Visit>& visit)
+{
+    if (!visit)
+        return;
+    m_revisiting = true;
+    if (visit->market != m_security.market || visit->code != m_security.code)
+        ShowSecurity(visit->market, visit->code, visit->section);
+    else
+        ShowSection(visit->section);
+    m_revisiting = false;
+    UpdateTitleBar();
+}
+
+std::vector<ShownSecurity> CVQView_BaseView::StepSecurities() const
+{
+    std::vector<ShownSecurity> securities;
+    if (m_showsFund) {
+        // The funds in the order of the table of every fund, those that trade under a code.
+        for (const FundProfileRecord& fund : m_fundFigures.funds)
+            if (const std::string_view code = fund.tradingCode.view(); !code.empty())
+                securities.push_back({code.starts_with('5') ? "SH" : "SZ", std::string(code), fund.name.str()});
+        return securities;
+    }
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(market))
+        if (quotes::GetStockType(code.code.view(), m_security.market) == kind)
+            securities.push_back({m_security.market, code.code.str(), code.name.str()});
+    return securities;
+}
+
+std::optional<ShownSecurity> CVQView_BaseView::Neighbour(std::span<const ShownSecurity> securities, int step) const
+{
+    const auto shown = std::ranges::find_if(securities, [&](const ShownSecurity& each) {
+        return each.code == m_security.code && each.market == m_security.market;
+    });
+    if (shown == securities.end() || securities.size() < 2)
+        return std::nullopt;
+    const auto count = static_cast<std::ptrdiff_t>(securities.size());
+    return securities[static_cast<std::size_t>(((shown - securities.begin()) + step + count) % count)];
+}
+
+void CVQView_BaseView::StepSecurity(int step)
+{
+    if (const std::optional<ShownSecurity> neighbour = Neighbour(StepSecurities(), step))
+        ShowSecurity(neighbour->market, neighbour->code);
 }
 
 void CVQView_BaseView::PopupReportTypeMenu()

@@ -97,6 +97,30 @@ struct TitleChoices {
         20;  ///< of the texts: 20 the system's text files, 10 + n the information service's kind n
 };
 
+/// The sections that the user has visited, for "后退到上次操作" and "前进".
+class VisitHistory {
+public:
+    struct Visit {
+        int section = 0;
+        std::string market, code;
+        bool operator==(const Visit&) const = default;
+    };
+    /// The latest visits that are kept.
+    static constexpr std::size_t kMostVisits = 98;
+
+    /// A new visit, unless it is the last one again: what lay ahead of the current one is forgotten.
+    void Add(Visit visit);
+    bool CanGoBack() const { return m_position > 1; }
+    bool CanGoForward() const { return m_position < m_visits.size(); }
+    /// The visit before the current one, or after it, which becomes the current one.
+    std::optional<Visit> Back();
+    std::optional<Visit> Forward();
+
+private:
+    std::vector<Visit> m_visits;
+    std::size_t m_position = 0;  ///< the number of the visit after the current one
+};
+
 /// What the user's document keeps of the Hong Kong pages.
 struct HongKongSettings {
     std::int32_t kind = 0;
@@ -184,6 +208,14 @@ private:
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
     void PopupReportTypeMenu();
+    /// Shows a visit of the history, which is not visited again.
+    void Revisit(const std::optional<VisitHistory::Visit>& visit);
+    /// The securities that "前一股票" and "后一股票" step through: a fund's tree steps through the funds, a stock's
+    /// through the securities of its kind in its market.
+    std::vector<ShownSecurity> StepSecurities() const;
+    /// The security before the shown one (`step` -1) or after it (1), with wrap-around; nothing when there is none.
+    std::optional<ShownSecurity> Neighbour(std::span<const ShownSecurity> securities, int step) const;
+    void StepSecurity(int step);
     void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
@@ -240,7 +272,10 @@ private:
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
     std::string m_indexKey, m_indexText, m_indexTextId;
-    int m_listFirst = 0;  ///< the first line of the page of the items that the texts show
+    int m_listFirst = 0;
+    VisitHistory m_visits;
+    bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
+                                ///< that the texts show
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;

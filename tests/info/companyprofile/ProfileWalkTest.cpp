@@ -137,6 +137,19 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     view.FollowLink(std::string(kHolderLink) + other + "]");
     EXPECT_TRUE(Shows("历史持仓 " + other));
     EXPECT_TRUE(Shows("持股合计:"));
+    // The next security of the kind, and back again through the history.
+    ASSERT_FALSE(bar.GetButtonRect(32774).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(32774).CenterPoint());
+    EXPECT_NE(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    view.ShowSection(SectionNo::Summary);
+    Pump();
+    Click(bar, bar.GetButtonRect(32771).CenterPoint());
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    Pump();
+    Click(bar, bar.GetButtonRect(32771).CenterPoint());
+    EXPECT_EQ(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     // A security dropped on the page is shown on the same section.
     struct : CWnd {
         void OnDrag(CPoint) override
@@ -409,6 +422,29 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
+{
+    using Visit = VisitHistory::Visit;
+    VisitHistory history;
+    EXPECT_FALSE(history.Back());
+    for (const int section : {301, 310, 310, 320})
+        history.Add({section, "SZ", "000001"});
+    EXPECT_EQ(history.Back(), (Visit{310, "SZ", "000001"}));
+    EXPECT_EQ(history.Back(), (Visit{301, "SZ", "000001"}));
+    EXPECT_FALSE(history.CanGoBack());
+    EXPECT_EQ(history.Forward(), (Visit{310, "SZ", "000001"}));
+    history.Add({100, "SH", "600000"});
+    EXPECT_FALSE(history.CanGoForward());
+    EXPECT_EQ(history.Back(), (Visit{310, "SZ", "000001"}));
+    // Only the latest visits are kept.
+    for (int section = 0; section < 200; ++section)
+        history.Add({section, "SZ", "000001"});
+    int back = 0;
+    while (history.Back())
+        ++back;
+    EXPECT_EQ(back, static_cast<int>(VisitHistory::kMostVisits) - 1);
 }
 
 TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)
