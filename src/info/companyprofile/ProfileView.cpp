@@ -1197,7 +1197,9 @@ void CVQView_BaseView::UpdateTitleBar()
 {
     using namespace SectionNo;
     const profile::Section* section = Find(m_section);
-    m_bar->SetToolBarTitle(section ? SectionName(section->name) : std::string());
+    const std::string caption = section ? SectionName(section->name) : std::string();
+    // A Hong Kong company's sections carry its code and name: the site's pages may name it in English only.
+    m_bar->SetToolBarTitle(m_showsHongKong ? Format("%s  %s  %s", m_security.code, m_security.name, caption) : caption);
     m_bar->EnableButton(TitleCmd::Back, m_visits.CanGoBack());
     m_bar->EnableButton(TitleCmd::Forward, m_visits.CanGoForward());
     const std::string_view kind = m_showsFund ? "基金" : "股票";
