@@ -1081,7 +1081,10 @@ void CVQView_BaseView::Present()
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
     UpdateTitleBar();
-    if (m_section % SectionNo::FirstFund == SectionNo::Text)
+    // The texts tell where the user's own sources are set; other sections carry the disclaimer.
+    const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
+    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..." : "");
+    if (texts)
         ReadIndexSource();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();

@@ -83,6 +83,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.FollowLink(std::string(kTextItemLink) + "1]");
     EXPECT_TRUE(Shows("【经营范围】"));
     EXPECT_FALSE(Shows("【公司概况】"));
+    EXPECT_EQ(view.StatusLine().ShownText(), "说明：点右键可进行自设来源资料的设置...");
     // The information service's kinds are text sources too: their items of the company come from its index.
     ASSERT_TRUE(Shows("资料来源"));
     for (int source = 10; source < 20 && view.IndexItems().empty(); ++source)
