@@ -10,6 +10,7 @@
 #include "frameworkapi/net/WebPage.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
@@ -70,7 +71,10 @@ enum : UINT {
     Previous = 32784,
     History = 32785,
     ReportDates = 32786,
+    FundType = 32789,
     ReportType = 32791,
+    AllFunds = 19200,
+    ChosenFunds = 19202,
     FirstPeriod = 19216,
     EndPeriods = 19221,
 };
@@ -931,8 +935,8 @@ std::string CVQView_BaseView::SectionPage() const
     case FundDividends: return DividendsPage(m_security, m_figures);
     case FundTableValues:
     case FundTableStocks:
-        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "");
-    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况");
+        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
+    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
@@ -1154,6 +1158,15 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
+    case TitleCmd::FundType: PopupFundTypeMenu(); return true;
+    case TitleCmd::AllFunds:
+        m_fundFilter = {};
+        Present();
+        return true;
+    case TitleCmd::ChosenFunds:
+        if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
+            Present();
+        return true;
     case TitleCmd::Back: Revisit(m_visits.Back()); return true;
     case TitleCmd::Forward: Revisit(m_visits.Forward()); return true;
     case TitleCmd::PreviousSecurity:
@@ -1188,7 +1201,8 @@ void CVQView_BaseView::CreateTitleBar()
                        {},
                        {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
-                       {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"}});
+                       {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
+                       {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"}});
     m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
     m_dates.onChange = [this] {
         if (const int index = m_dates.GetCurSel(); index >= 0)
@@ -1225,6 +1239,9 @@ void CVQView_BaseView::UpdateTitleBar()
     m_bar->ShowButton(TitleCmd::ReportType, history);
     m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
     m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
+    const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+    m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.IsEmpty() ? "基金类型:[全部品种]" : "基金类型:[自定义分类]");
     // The dates of what the section shows, newest first, the shown one chosen.
     std::vector<int> dates;
     if (m_section == TopHolders)
@@ -1291,6 +1308,14 @@ void CVQView_BaseView::StepSecurity(int step)
 {
     if (const std::optional<ShownSecurity> neighbour = Neighbour(StepSecurities(), step))
         ShowSecurity(neighbour->market, neighbour->code);
+}
+
+void CVQView_BaseView::PopupFundTypeMenu()
+{
+    CMenu menu;
+    menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
+    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty();
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
 }
 
 void CVQView_BaseView::PopupReportTypeMenu()

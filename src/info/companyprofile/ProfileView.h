@@ -177,6 +177,7 @@ public:
     PagePane& Pane() { return m_page; }
     CVQToolBar& TitleBar() { return *m_bar; }
     const TitleChoices& Choices() const { return m_choices; }
+    const FundFilter& FundTypes() const { return m_fundFilter; }
     /// The items of the information service's kind that the texts show; none for the system's text files.
     const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
     SectionTree& Tree() { return m_tree; }
@@ -208,6 +209,7 @@ private:
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
     void PopupReportTypeMenu();
+    void PopupFundTypeMenu();
     /// Shows a visit of the history, which is not visited again.
     void Revisit(const std::optional<VisitHistory::Visit>& visit);
     /// The securities that "前一股票" and "后一股票" step through: a fund's tree steps through the funds, a stock's
@@ -274,6 +276,7 @@ private:
     std::string m_indexKey, m_indexText, m_indexTextId;
     int m_listFirst = 0;
     VisitHistory m_visits;
+    FundFilter m_fundFilter;    ///< of the tables of every fund
     bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
                                 ///< that the texts show
     ShownSecurity m_security;

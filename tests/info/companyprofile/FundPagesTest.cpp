@@ -98,6 +98,44 @@ TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
     EXPECT_NE(FundProfilePage({"SH", "500001", "基金"}, figures).find("公司"), std::string::npos);
 }
 
+TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)
+{
+    FundFigures figures;
+    const auto add = [&](std::string_view system, std::string_view code, std::string_view type,
+                         std::string_view style) {
+        FundProfileRecord fund;
+        fund.systemCode = system;
+        fund.tradingCode = code;
+        fund.name = code;
+        fund.companyCode = "C1";
+        fund.type = type;
+        fund.style = style;
+        figures.funds.push_back(fund);
+        FundRowRecord row{.date = 20260930};
+        row.code = code;
+        row.systemCode = system;
+        row.name = code;
+        figures.table.push_back(row);
+    };
+    add("S1", "500001", "契约型封闭式", "股票型");
+    add("S2", "160101", "契约型开放式", "股票型");
+    add("S3", "160102", "契约型开放式", "债券型");
+    const FundFilter open{.type = "契约型开放式"}, openBonds{.type = "契约型开放式", .style = "债券型"};
+    const auto shows = [](const std::string& page, std::string_view code) {
+        return page.find(code) != std::string::npos;
+    };
+    for (const std::string& page :
+         {FundProfilesPage(figures, "简况", open), FundTablePage(figures, false, "净值", open)}) {
+        EXPECT_FALSE(shows(page, "500001"));
+        EXPECT_TRUE(shows(page, "160101") && shows(page, "160102"));
+    }
+    const std::string bonds = FundTablePage(figures, true, "股票投资", openBonds);
+    EXPECT_TRUE(shows(bonds, "160102"));
+    EXPECT_FALSE(shows(bonds, "160101"));
+    EXPECT_TRUE(shows(FundProfilesPage(figures, "简况"), "500001"));
+    EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.company = "C2"}), "1601"));
+}
+
 TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
 {
     const std::vector<std::string> titles = {"公司概况", "<script>"};
