@@ -66,8 +66,10 @@ FundProfileRecord Profile(std::string_view code, std::string_view name, const Se
     fund.custodian = kCustodians[dice.Below(static_cast<int>(std::size(kCustodians)))];
     fund.manager = kCompanies[dice.Below(static_cast<int>(std::size(kCompanies)))].manager;
     fund.investmentGoal = "在控制风险的前提下，谋求基金资产的长期稳定增值";
-    fund.founded = 20000000 + dice.Between(3, 15) * 10000 + 101 + dice.Below(12) * 100;
-    fund.listed = closed ? fund.founded + 100 : 0;
+    // Founded on a weekday from 2003 to 2015; a closed fund is listed a month later.
+    const auto onWeekday = [](int date) { return IsWeekend(date) ? NextWeekday(date) : date; };
+    fund.founded = onWeekday(MakeDate(2003 + dice.Below(13), 1 + dice.Below(12), 1 + dice.Below(28)));
+    fund.listed = closed ? onWeekday(AddMonths(fund.founded, 1)) : 0;
     fund.firstShares = static_cast<std::int64_t>(dice.Between(5, 40)) * 100'000'000;
     return fund;
 }

@@ -153,7 +153,7 @@ TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
 namespace tt::profile {
 namespace {
 
-TEST(PracticeFundFiles, NetValuesAreAnnouncedOnAWeekdayAfterTheirReport)
+TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
 {
     const practice::Market market(practice::MarketSettings{.seed = 7, .stockCount = 400}, 20261228);
     practice::PracticeFolder folder(DataPath("fund-files"), 20261228, 90000);
@@ -170,6 +170,11 @@ TEST(PracticeFundFiles, NetValuesAreAnnouncedOnAWeekdayAfterTheirReport)
     ASSERT_FALSE(funds.empty());
     int reports = 0;
     for (const FundProfileRecord& fund : funds) {
+        // Founded on a working day, and a closed fund listed after it.
+        EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << fund.founded;
+        if (fund.listed != 0) {
+            EXPECT_TRUE(IsValidDate(fund.listed) && fund.listed > fund.founded) << fund.listed;
+        }
         std::vector<FundValueRecord> values;
         read(FundValueFile(fund.systemCode.view()), values);
         for (const FundValueRecord& value : values) {
