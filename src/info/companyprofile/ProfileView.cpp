@@ -73,6 +73,7 @@ enum : UINT {
     ReportDates = 32786,
     FundType = 32789,
     ReportType = 32791,
+    MoreData = 32824,
     AllFunds = 19200,
     ChosenFunds = 19202,
     FirstPeriod = 19216,
@@ -170,6 +171,9 @@ constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
 constexpr int kHongKongTabsHeight = 30;
+/// The bar over the section tree, and its one button.
+constexpr int kTreeBarHeight = 26;
+constexpr UINT kCloseTree = 32782;
 
 }  // namespace
 
@@ -199,8 +203,9 @@ void SectionTree::Fill(std::span<const Section> sections)
 
 int SectionTree::OnCreate()
 {
-    if (!m_tree.Create(this))
+    if (!m_bar.Create(this) || !m_tree.Create(this))
         return -1;
+    m_bar.AddButtons({{.id = kCloseTree, .caption = "关闭", .tip = "关闭此窗口"}});
     m_tree.onChange = [this] {
         if (const int* number = m_tree.GetSelectedData<int>(); number && onSection)
             onSection(*number);
@@ -210,7 +215,17 @@ int SectionTree::OnCreate()
 
 void SectionTree::OnSize(CSize size)
 {
-    m_tree.MoveWindow({0, 0, size.cx, size.cy});
+    m_bar.MoveWindow({0, 0, size.cx, kTreeBarHeight});
+    m_tree.MoveWindow({0, kTreeBarHeight, size.cx, size.cy});
+}
+
+bool SectionTree::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kCloseTree)
+        return CVQWnd::OnVQProcessor(command, argument);
+    if (onClose)
+        onClose();
+    return true;
 }
 
 DropEffect DropPageView::OnDragDropOver(const DragData& data, CPoint)
@@ -337,6 +352,8 @@ int CVQView_BaseView::OnCreate()
     ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
+    m_tree.onClose = [this] { ShowTree(false); };
+    m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
@@ -1159,6 +1176,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TitleCmd::FundType: PopupFundTypeMenu(); return true;
+    case TitleCmd::MoreData: ShowTree(true); return true;
     case TitleCmd::AllFunds:
         m_fundFilter = {};
         Present();
@@ -1202,7 +1220,8 @@ void CVQView_BaseView::CreateTitleBar()
                        {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
                        {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
-                       {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"}});
+                       {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"},
+                       {.id = TitleCmd::MoreData, .caption = "更多资料", .tip = "显示更多资料"}});
     m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
     m_dates.onChange = [this] {
         if (const int index = m_dates.GetCurSel(); index >= 0)
@@ -1241,6 +1260,7 @@ void CVQView_BaseView::UpdateTitleBar()
     m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
     const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
     m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.IsEmpty() ? "基金类型:[全部品种]" : "基金类型:[自定义分类]");
     // The dates of what the section shows, newest first, the shown one chosen.
     std::vector<int> dates;
@@ -1308,6 +1328,14 @@ void CVQView_BaseView::StepSecurity(int step)
 {
     if (const std::optional<ShownSecurity> neighbour = Neighbour(StepSecurities(), step))
         ShowSecurity(neighbour->market, neighbour->code);
+}
+
+void CVQView_BaseView::ShowTree(bool show)
+{
+    m_choices.showTree = show ? 1 : 0;
+    m_tree.Show(show);
+    SetDocumentModify();
+    UpdateTitleBar();
 }
 
 void CVQView_BaseView::PopupFundTypeMenu()

@@ -32,12 +32,17 @@ public:
     /// Selects the section's row without telling anyone.
     void Select(int section);
     std::function<void(int section)> onSection;
+    /// The user closed the tree with its bar's "关闭".
+    std::function<void()> onClose;
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
 
 private:
+    CVQToolBar m_bar;
     CTreeCtrl m_tree;
 };
 
@@ -89,12 +94,14 @@ private:
 
 /// The title bar's switches, which the user's document keeps.
 struct TitleChoices {
-    std::int32_t previous = 1;      ///< "上期资料"
-    std::int32_t history = 0;       ///< "历史持仓"
-    std::int32_t reportPeriod = 0;  ///< of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year,
-                                    ///< 4 first quarter
-    std::int32_t textSource =
-        20;  ///< of the texts: 20 the system's text files, 10 + n the information service's kind n
+    std::int32_t previous = 1;  ///< "上期资料"
+    std::int32_t history = 0;   ///< "历史持仓"
+    /// Of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year, 4 first quarter.
+    std::int32_t reportPeriod = 0;
+    /// Of the texts: 20 the system's text files, 10 + n the information service's kind n.
+    std::int32_t textSource = 20;
+    /// Whether the section tree is shown; "更多资料" shows it again.
+    std::int32_t showTree = 1;
 };
 
 /// The sections that the user has visited, for "后退到上次操作" and "前进".
@@ -210,6 +217,7 @@ private:
     void UpdateTitleBar();
     void PopupReportTypeMenu();
     void PopupFundTypeMenu();
+    void ShowTree(bool show);
     /// Shows a visit of the history, which is not visited again.
     void Revisit(const std::optional<VisitHistory::Visit>& visit);
     /// The securities that "前一股票" and "后一股票" step through: a fund's tree steps through the funds, a stock's

@@ -151,6 +151,15 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     Click(bar, bar.GetButtonRect(32771).CenterPoint());
     EXPECT_EQ(view.Security().code, "000001");
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    // The tree closes, and "更多资料" brings it back.
+    EXPECT_TRUE(bar.GetButtonRect(32824).IsRectEmpty());
+    ClickText(view.Tree(), "关闭");
+    EXPECT_FALSE(view.Tree().IsWindowVisible());
+    Pump();
+    ASSERT_FALSE(bar.GetButtonRect(32824).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(32824).CenterPoint());
+    EXPECT_TRUE(view.Tree().IsWindowVisible());
+    EXPECT_EQ(view.Choices().showTree, 1);
     // A security dropped on the page is shown on the same section.
     struct : CWnd {
         void OnDrag(CPoint) override
