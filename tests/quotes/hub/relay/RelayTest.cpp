@@ -16,6 +16,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/bridge/Bridge.h"
@@ -666,6 +667,61 @@ TEST_F(Relay, ATerminalsReportOfWhatItHoldsIsShownAndPassedOn)
     EXPECT_TRUE(std::ranges::any_of(links, [](const VZLinkInfo& link) {
         return link.texts.contains(0x4020) && link.texts.at(0x4020).ends_with(" | L2:150/200;T2:7/9;");
     }));
+}
+
+TEST_F(Relay, AUserLoginIsCheckedByTheRegistryAndThenServed)
+{
+    const auto logIn = [&](SecondTerminal& terminal, std::string_view user) {
+        Connect(terminal);
+        TimeSeriesLogin login{.user = user, .password = "secret", .version = {6, 0, 1, 0}};
+        terminal.Ask(TELEPACKET_TS_LOGIN, BytesOf(login));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_TS_LOGIN) > 0; }));
+        const std::vector<Bytes> answers = terminal.Take(TELEPACKET_TS_LOGIN);
+        return answers.empty() ? TimeSeriesLoginAnswer{} : ReadRecord<TimeSeriesLoginAnswer>(answers[0]);
+    };
+    SecondTerminal stranger;
+    const TimeSeriesLoginAnswer refused = logIn(stranger, "stranger");
+    EXPECT_EQ(refused.result, 0u);
+    EXPECT_EQ(refused.refusal.view(), "用户名称或密码错误!");
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal user;
+    const std::string name = PracticeSettings::Read().userName;
+    const TimeSeriesLoginAnswer accepted = logIn(user, name);
+    ASSERT_EQ(accepted.result, 1u);
+    EXPECT_EQ(accepted.displayName.view(), name);
+    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    LoadMarkets(user);
+    // A second login on the same link is not answered.
+    user.Ask(TELEPACKET_TS_LOGIN, BytesOf(TimeSeriesLogin{.user = name}));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        return link.texts.contains(0x4003) && link.texts.at(0x4003) == name && link.texts.at(0x4010) == "已经登录!";
+    }));
+    EXPECT_EQ(user.Count(TELEPACKET_TS_LOGIN), 0u);
+}
+
+TEST_F(Relay, ADownstreamRelaysStatusRecordComesBackWithTheRegistrysValue)
+{
+    SecondTerminal relay;
+    ASSERT_EQ(LogIn(relay, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    registry::OnlineStatus status{.kind = 1};
+    status.data.fill(7);
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(registry::OnlineStatus{}));  // names no kind: nothing comes back
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(status));
+    // A short record reads as zeros beyond its end, and is answered whole.
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(status).first(30));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_HOME_DATA_LONG) >= 2; }));
+    const std::vector<Bytes> answers = relay.Take(TELEPACKET_HOME_DATA_LONG);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const Bytes& answer : answers)
+        ASSERT_EQ(answer.size(), sizeof(registry::OnlineStatus));
+    const auto whole = ReadRecord<registry::OnlineStatus>(answers[0]);
+    EXPECT_EQ(whole.data, status.data);
+    EXPECT_GE(whole.registryValue, 1);
+    const auto cut = ReadRecord<registry::OnlineStatus>(answers[1]);
+    EXPECT_EQ(cut.data[5], 7);
+    EXPECT_EQ(cut.data[6], 0);
 }
 
 TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)

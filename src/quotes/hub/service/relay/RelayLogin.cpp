@@ -1,6 +1,7 @@
 // Who may take quotes from the relay: the logins of terminals and of receive connections, checked by the registry.
 
 #include "base/Format.h"
+#include "frameworkapi/net/Digests.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/relay/RelaySession.h"
 #include "quotes/hub/service/relay/UserList.h"
@@ -210,6 +211,52 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     SendNow(request.head, BytesOf(answer));
 }
 
+// The request carries the password as it is: only its digest is passed on and kept.
+void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
+{
+    if (m_login == Login::Accepted || request.body.empty())
+        return;
+    m_kind = Kind::User;
+    const auto login = ReadRecord<TimeSeriesLogin>(request.body);
+    m_user = login.user.str();
+    m_userDigest = GetMD5(login.password.view());
+    SetLinkText(RelaySlot::Address, m_user);
+    const std::string version =
+        Format("%d.%d.%d.%d", login.version[0], login.version[1], login.version[2], login.version[3]);
+
+    TimeSeriesLoginAnswer answer;
+    registry::ReceiveLogin asked{.user = {.user = m_user, .passwordDigest = m_userDigest}, .userAnswer = &answer};
+    asked.user.peerAddress = PeerAddress();
+    asked.user.link = static_cast<std::int32_t>(GetId());
+    if (registry::CheckReceiveLogin(asked) == registry::Accepted && answer.result == 1) {
+        m_login = Login::Accepted;
+        UserListManager::InesrtUser(*this, m_user);
+        for (int market = 0; market < kMarketCount; ++market) {
+            const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+            if (Serves(market) && head && head->date > 0)
+                answer.markets |= MarketBit(market);
+            m_dates[market] = m_engine.GetDataDate(market);
+            m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+        }
+        SetLinkText(RelaySlot::User, answer.displayName.view());
+        SetLinkText(RelaySlot::Markets, answer.connectionText.view());
+        SetLinkText(RelaySlot::State, "已经登录!");
+        AddLinkCount(RelaySlot::Logins, 1);
+        registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", version, static_cast<int>(GetId()), PeerText()));
+    } else {
+        answer.result = 0;
+        m_login = Login::Refused;
+        m_refusedPolls = 0;
+        if (answer.refusal.empty())
+            answer.refusal = kWrongUser.substr(1);
+        SetLinkText(RelaySlot::State, answer.refusal.view());
+        registry::PostStatusLine(0, m_user, answer.refusal.view());
+    }
+    // The end of the record is not sent: the client reads it as zeros.
+    constexpr std::size_t kSentLength = 244;
+    SendNow(request.head, BytesOf(answer).first(kSentLength));
+}
+
 // A market is granted when it has a day here; the answer carries its head's words and its level.
 std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
@@ -257,6 +304,9 @@ void CVQNetFrameProcessor_HQServer::LogOut()
     if (m_kind == Kind::Terminal) {
         --m_shared->terminals;
         registry::LogOutClient(m_user, static_cast<int>(GetId()));
+    } else if (m_kind == Kind::User) {
+        registry::LogOutUser({.user = m_user, .passwordDigest = m_userDigest});
+        registry::PostStatusLine(1, m_user, Format("||| %4d: %s", static_cast<int>(GetId()), PeerText()));
     } else {
         --m_shared->receiveConnections;
         registry::RelayUserRecord record{.user = m_user, .markets = m_marketText};

@@ -184,6 +184,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     switch (request.head.type) {
     case TELEPACKET_LOGIN_RESULT: OnClassicLogin(request); return true;
     case TELEPACKET_LOGIN: OnLogin(request); return true;
+    case TELEPACKET_TS_LOGIN: OnUserLogin(request); return true;
     default: break;
     }
     // Nothing is answered before the login, nor while a market is being cleared.
@@ -204,6 +205,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);
         return true;
+    case TELEPACKET_HOME_DATA_LONG: OnOnlineStatus(request); return true;
     case TELEPACKET_HOME_ANSWER:
         if (m_shared->onlineInfo)
             registry::TakeClientNote(m_user, static_cast<int>(GetId()), request.body);
@@ -356,6 +358,16 @@ void CVQNetFrameProcessor_HQServer::OnStatusReport(ByteView body)
     }
     SetLinkText(RelaySlot::Markets, m_marketText + " | " + texts);
     registry::TakeClientCounters(counters);
+}
+
+void CVQNetFrameProcessor_HQServer::OnOnlineStatus(const Packet& request)
+{
+    // A short record reads as zeros beyond its end; one that names no kind carries nothing.
+    auto status = ReadRecord<registry::OnlineStatus>(request.body);
+    if (status.kind == 0)
+        return;
+    status.registryValue = registry::TakeOnlineStatus(status, GetId());
+    SendNow({.requestId = LinkRequestId, .type = TELEPACKET_HOME_DATA_LONG}, BytesOf(status));
 }
 
 // A relay that has not been asked for an index before has none of its members: it asks its server, and answers once

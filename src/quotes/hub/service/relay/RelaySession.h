@@ -102,7 +102,7 @@ protected:
     bool OnClose() override;
 
 private:
-    enum class Kind { None, Terminal, ReceiveConnection };
+    enum class Kind { None, Terminal, ReceiveConnection, User };
 
     // What the served data say.
     int Level(int market) const override { return m_engine.GetDataLevel(market); }
@@ -125,6 +125,8 @@ private:
     /// The outside check's verdict on a classic login.
     void CheckOutside(const UserCheck& check, const feed::TerminalLogin& login);
     void OnLogin(const feed::Packet& request);
+    /// A plain user login, as the feed client's time-series login sends it.
+    void OnUserLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
     void RefuseTerminal(std::string_view text);
@@ -136,6 +138,8 @@ private:
     void AnswerKLineByDates(const feed::Packet& request);
     /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
     void OnStatusReport(ByteView body);
+    /// A downstream relay's status record: it goes to the registry, and comes back with the registry's value.
+    void OnOnlineStatus(const feed::Packet& request);
     /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
     void AnswerIndexComponents(const feed::Packet& request);
 
@@ -165,6 +169,7 @@ private:
     Kind m_kind = Kind::None;
     Login m_login = Login::None;
     std::string m_user;
+    std::string m_userDigest;  ///< of a user login's password, for the registry when it goes: never log it
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
