@@ -182,6 +182,8 @@ public:
     bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
                 VZServerOptions options);
     bool StopListening(unsigned short port);
+    std::int64_t Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                      VZServerOptions options);
 
 private:
     struct Server;
@@ -392,7 +394,18 @@ void Channel::DeliverBytes(const QByteArray& bytes)
 
 void Channel::DeliverConnect(bool ok)
 {
-    WithOwner([&] { client->OnConnect(ok); });
+    WithOwner([&] {
+        if (accepted)
+            accepted->OnConnect(ok);
+        else
+            client->OnConnect(ok);
+    });
+    if (ok || client)
+        return;
+    // A link of ours that did not come up ends here, as an accepted one ends after its close.
+    std::unique_ptr<CVZNetWorkServer> link;
+    const std::lock_guard lock(mutex);
+    link = std::move(accepted);
 }
 
 void Channel::DeliverEnd()
@@ -573,6 +586,44 @@ void Engine::Accept(Server& server)
     }
 }
 
+std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                          VZServerOptions options)
+{
+    auto channel = std::make_shared<Channel>(*this, ClientSockets(), 0, std::string());
+    channel->accepted = std::move(link);
+    channel->accepted->m_channel = channel;
+    channel->open = true;
+    Register(channel);
+    // Its connect, bytes and polls come one after the other, as an accepted link's do.
+    channel->sockets.Post([channel, host, port, pollMilliseconds = std::max(options.pollMilliseconds, 1)] {
+        auto* socket = new QTcpSocket(&channel->sockets.Context());
+        channel->Attach(socket);
+        const auto fail = [channel] {
+            if (!channel->socket || channel->socket->state() == QAbstractSocket::ConnectedState)
+                return;
+            channel->socket->abort();
+            channel->Ended();
+            channel->data->Post([channel] { channel->DeliverConnect(false); });
+        };
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, fail);
+        QTimer::singleShot(kConnectTimeout, socket, fail);
+        QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket, pollMilliseconds] {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            channel->Linked(*socket);
+            channel->data->Post([channel] { channel->DeliverConnect(true); });
+            channel->Flush();
+            auto* poll = new QTimer(socket);
+            QObject::connect(poll, &QTimer::timeout, socket, [channel] {
+                if (!channel->pollPending.exchange(true))
+                    channel->data->Post([channel] { channel->DeliverPoll(); });
+            });
+            poll->start(pollMilliseconds);
+        });
+        socket->connectToHost(host, static_cast<quint16>(port));
+    });
+    return channel->id;
+}
+
 bool Engine::StopListening(unsigned short port)
 {
     if (!Running())
@@ -611,6 +662,15 @@ bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, 
                                     VZServerOptions options)
 {
     return makeLink && Engine::Get().Listen(port, name, std::move(makeLink), options);
+}
+
+std::int64_t CVZNetWorkServer::CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                                          VZServerOptions options)
+{
+    Engine& engine = Engine::Get();
+    if (!link || !engine.Running() || !ip || !*ip || port == 0 || port > 65535)
+        return 0;
+    return engine.Dial(QString::fromUtf8(ip), port, std::move(link), options);
 }
 
 bool CVZNetWorkServer::DestroyServer(unsigned short port)

@@ -25,6 +25,7 @@
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
 
 #include "frameworkapi/net/Digests.h"
@@ -611,6 +612,107 @@ TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
     for (int tick = 0; tick < 5; ++tick)
         list.Supervise();
     EXPECT_FALSE(list.Running());
+}
+
+/// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
+/// with the verdict that it is given.
+struct UpstreamServer {
+    class End : public CVZNetWorkServer {
+    public:
+        explicit End(UpstreamServer& server) : m_server(server) {}
+
+    protected:
+        void OnReceive(const void* data, int length) override
+        {
+            m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+            while (const auto packet = m_splitter.Next()) {
+                const std::scoped_lock lock(m_server.mutex);
+                m_server.link = GetId();
+                m_server.bodies[packet->head.type].push_back(ToBytes(packet->body));
+                if (packet->head.type == TELEPACKET_L2SAVE_LOGIN) {
+                    const Bytes answer = MakePacket(packet->head, BytesOf(m_server.verdict));
+                    Send(answer.data(), static_cast<int>(answer.size()));
+                }
+            }
+        }
+
+    private:
+        UpstreamServer& m_server;
+        PacketSplitter m_splitter;
+    };
+
+    explicit UpstreamServer(int port) : port(port)
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "上游",
+                                       [this] { return std::make_unique<End>(*this); });
+    }
+    ~UpstreamServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    std::vector<Bytes> Take(MessageType type)
+    {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(bodies[type], {});
+    }
+    void Ask(MessageType type, ByteView body = {})
+    {
+        const Bytes packet = MakePacket({.requestId = 100, .type = type}, body);
+        CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
+    }
+
+    const int port;
+    std::mutex mutex;
+    RelayRegistration verdict;
+    std::int64_t link = 0;
+    std::map<MessageType, std::vector<Bytes>> bodies;
+};
+
+TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
+{
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    // Checked about as often as the list's timer checks, not at every turn of the wait.
+    const auto supervised = [&](CVQHqUploadService::State state) {
+        return WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            list.Supervise();
+            return list.At(0)->service.GetState() == state;
+        });
+    };
+
+    // The relay build offers its kept streams, so it logs in as a saving relay.
+    upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
+    list.StartAll();
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
+    EXPECT_EQ(list.At(0)->service.StatusText(), "用户名称或密码错误!");
+    const std::vector<Bytes> logins = upstream.Take(TELEPACKET_L2SAVE_LOGIN);
+    ASSERT_EQ(logins.size(), 1u);
+    const auto login = ReadRecord<RelayRegistration>(logins[0]);
+    EXPECT_EQ(login.user.view(), "relay");
+    EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
+
+    upstream.verdict = {.accepted = 1};
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Idle));
+    list.Start(0);
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Connected));
+    // From now on the server there asks, as a terminal would.
+    upstream.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::scoped_lock lock(upstream.mutex);
+        return !upstream.bodies[TELEPACKET_SYSTEM_SETTINGS].empty();
+    }));
+    const SystemSettings settings = ReadSystemSettings(upstream.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::SZ; }));
+
+    // A link that breaks is opened again.
+    CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(upstream.port));
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Waiting));
+    list.StopAll();
+    EXPECT_FALSE(list.At(0)->service.HasSession());
 }
 
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)

@@ -281,6 +281,64 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
     return granted;
 }
 
+// A relay build that keeps Level-2 streams offers them to the server, and logs in as a saving relay: the markets
+// whose streams it has are named.
+void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
+{
+    m_upload->login = 0;
+    RelayRegistration login{
+        .user = m_upload->user, .passwordDigest = m_upload->passwordDigest, .values = m_upload->values};
+    MessageType type = TELEPACKET_RELAY_LOGIN;
+    for (int market = 0; market < kMarketCount && m_upload->offersStreams; ++market) {
+        if (!m_engine.MarketSet(market).inUse || !(m_upload->level2Markets & MarketBit(market)))
+            continue;
+        type = TELEPACKET_L2SAVE_LOGIN;
+        if (m_engine.GetLevel2SaveDataHead(market))
+            login.markets |= MarketBit(market);
+    }
+    Bytes body = ToBytes(BytesOf(login));
+    // The request names the relay's peer where the answer has its verdict.
+    constexpr std::size_t kPeerTextAt = 560, kPeerTextLength = 100;
+    const std::string peer = PeerText();
+    std::copy_n(peer.begin(), std::min(peer.size(), kPeerTextLength - 1), body.begin() + kPeerTextAt);
+    SendNow({.requestId = 0, .type = type}, body);
+    SetLinkText(RelaySlot::State, "正在注册...");
+}
+
+void CVQNetFrameProcessor_HQServer::OnRelayLoginAnswer(const Packet& answer)
+{
+    if (!answer.body.empty() && answer.body[0] == '0')
+        return AcceptUpstream();
+    m_upload->login = -1;
+    SetLinkText(RelaySlot::State, "用户名称或密码错误!");
+}
+
+void CVQNetFrameProcessor_HQServer::OnLevel2SaveLoginAnswer(const Packet& answer)
+{
+    if (answer.body.empty())
+        return;
+    const auto verdict = ReadRecord<RelayRegistration>(answer.body);
+    if (verdict.accepted == 1)
+        return AcceptUpstream();
+    // Told as a refused relay login is, rather than left to look like a server that does not answer.
+    m_upload->login = -1;
+    SetLinkText(RelaySlot::State, verdict.resultText.view());
+}
+
+void CVQNetFrameProcessor_HQServer::AcceptUpstream()
+{
+    m_kind = Kind::Upstream;
+    m_login = Login::Accepted;
+    m_user = m_upload->user;
+    for (int market = 0; market < kMarketCount; ++market) {
+        m_dates[market] = m_engine.GetDataDate(market);
+        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+    }
+    m_upload->login = 1;
+    SetLinkText(RelaySlot::User, m_user);
+    SetLinkText(RelaySlot::State, "已经登录!");
+}
+
 bool CVQNetFrameProcessor_HQServer::CheckKick()
 {
     constexpr int kPollsBetweenChecks = 20;
@@ -304,6 +362,8 @@ void CVQNetFrameProcessor_HQServer::LogOut()
     if (m_kind == Kind::Terminal) {
         --m_shared->terminals;
         registry::LogOutClient(m_user, static_cast<int>(GetId()));
+    } else if (m_kind == Kind::Upstream) {
+        registry::PostStatusLine(1, m_user, Format("||| %4d: %s", static_cast<int>(GetId()), PeerText()));
     } else if (m_kind == Kind::User) {
         registry::LogOutUser({.user = m_user, .passwordDigest = m_userDigest});
         registry::PostStatusLine(1, m_user, Format("||| %4d: %s", static_cast<int>(GetId()), PeerText()));

@@ -72,12 +72,20 @@ void RelayService::OnOpenUserDocument()
 
 void RelayService::OnAfterOpenUserDocument()
 {
+    if (DataService().Setup().mode == DataMode::Relay) {
+        m_shared->updates = &DataService().Counters().updates;
+        m_uploads.Read();
+        constexpr int kCheckMilliseconds = 1000;
+        m_uploadChecks.Start(kCheckMilliseconds, [this] { m_uploads.Supervise(); });
+    }
     if (IsServerMode(DataService().Setup().mode) && m_file.settings.startWithDocument == 1)
         OnStartHQService();
 }
 
 void RelayService::OnCloseUserDocument()
 {
+    m_uploadChecks.Stop();
+    m_uploads.StopAll();
     Stop();
 }
 
@@ -121,6 +129,15 @@ bool RelayService::OnStartHQService()
                          MB_ICONINFORMATION);
         });
     return IsRunning();
+}
+
+CVQHqUploadService::SessionMaker RelayService::UploadSessions()
+{
+    return [shared = m_shared](std::shared_ptr<UploadLink> link) -> std::unique_ptr<CVZNetWorkServer> {
+        link->offersStreams = DataService().Setup().mode == DataMode::Relay;
+        return std::make_unique<CVQNetFrameProcessor_HQServer>(Engine(), DataService().Setup().markets, shared,
+                                                               std::move(link));
+    };
 }
 
 void RelayService::Stop()

@@ -60,6 +60,14 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
 {
 }
 
+CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                                             std::shared_ptr<RelayShared> shared,
+                                                             std::shared_ptr<UploadLink> upload)
+    : CVQNetFrameProcessor_HQServer(engine, markets, std::move(shared))
+{
+    m_upload = std::move(upload);
+}
+
 VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)
 {
     const std::scoped_lock lock(m_sharedMutex);
@@ -141,6 +149,8 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     // The link joins the list once it is made.
     if (m_polls++ == 0 && m_login == Login::None)
         SetLinkText(RelaySlot::State, "未登录");
+    if (m_upload && m_upload->stopRequested)
+        m_closeRequested = true;
     if (m_closeRequested && !m_closing) {
         SetLinkText(RelaySlot::State, "已断开!");
         Stop(0);
@@ -172,8 +182,19 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     RequestWatched();
 }
 
+void CVQNetFrameProcessor_HQServer::OnConnect(bool connected)
+{
+    if (!m_upload)
+        return;
+    m_upload->state = connected ? UploadLink::State::Up : UploadLink::State::Down;
+    if (connected)
+        SendUpstreamLogin();
+}
+
 bool CVQNetFrameProcessor_HQServer::OnClose()
 {
+    if (m_upload)
+        m_upload->state = UploadLink::State::Down;
     UserListManager::DeleteUser(*this);
     LogOut();
     return true;
@@ -185,6 +206,14 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_LOGIN_RESULT: OnClassicLogin(request); return true;
     case TELEPACKET_LOGIN: OnLogin(request); return true;
     case TELEPACKET_TS_LOGIN: OnUserLogin(request); return true;
+    case TELEPACKET_RELAY_LOGIN:
+        if (m_upload)
+            OnRelayLoginAnswer(request);
+        return true;
+    case TELEPACKET_L2SAVE_LOGIN:
+        if (m_upload)
+            OnLevel2SaveLoginAnswer(request);
+        return true;
     default: break;
     }
     // Nothing is answered before the login, nor while a market is being cleared.

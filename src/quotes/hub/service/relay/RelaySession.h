@@ -60,6 +60,24 @@ private:
     std::optional<VZSharedBytes> m_lastShared;
 };
 
+/// What an upload connection and its session share: the session runs on the transport's workers, the connection on
+/// the window thread. The session tells how its link and its login stand; the connection may ask it to stop.
+struct UploadLink {
+    enum class State { Connecting, Up, Down };
+
+    std::atomic<State> state = State::Connecting;
+    /// The upstream server's verdict on the login: 0 none yet, 1 accepted, -1 refused.
+    std::atomic<int> login = 0;
+    std::atomic<bool> stopRequested = false;
+
+    // What the login carries; set before the link is made.
+    std::string user;
+    std::string passwordDigest;                         ///< never log it
+    std::uint32_t level2Markets = 0x8F;                 ///< those whose kept streams the relay offers
+    bool offersStreams = false;                         ///< a relay build offers its kept Level-2 streams
+    std::array<std::uint32_t, 3> values{1, 1, 150500};  ///< the connection's option, clearing check and its time
+};
+
 /// Hands what the engine receives to the push groups as it comes, rather than at the sessions' next polls. It looks
 /// at the count of changes every few milliseconds, which costs nothing while it stands still.
 class RelayPusher {
@@ -91,6 +109,9 @@ public:
 
     CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                   std::shared_ptr<RelayShared> shared);
+    /// A session that the relay opens itself: it logs in at the server at the other end, and then serves it.
+    CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                  std::shared_ptr<RelayShared> shared, std::shared_ptr<UploadLink> upload);
     ~CVQNetFrameProcessor_HQServer() override;
 
     /// From any thread: nothing more is answered, and the next poll closes the link.
@@ -99,10 +120,11 @@ public:
 protected:
     void OnReceive(const void* data, int length) override;
     void OnPoll() override;
+    void OnConnect(bool connected) override;
     bool OnClose() override;
 
 private:
-    enum class Kind { None, Terminal, ReceiveConnection, User };
+    enum class Kind { None, Terminal, ReceiveConnection, User, Upstream };
 
     // What the served data say.
     int Level(int market) const override { return m_engine.GetDataLevel(market); }
@@ -132,6 +154,11 @@ private:
     void RefuseTerminal(std::string_view text);
     void AcceptTerminal(feed::PositionForm form);
     std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
+    /// An upload session's login at the server at the other end.
+    void SendUpstreamLogin();
+    void OnRelayLoginAnswer(const feed::Packet& answer);
+    void OnLevel2SaveLoginAnswer(const feed::Packet& answer);
+    void AcceptUpstream();
     void LogOut();
 
     // RelayAnswers.cpp
@@ -166,6 +193,7 @@ private:
     std::string PeerText() const;
 
     std::shared_ptr<RelayShared> m_shared;
+    std::shared_ptr<UploadLink> m_upload;  ///< null for a session of the relay's ports
     Kind m_kind = Kind::None;
     Login m_login = Login::None;
     std::string m_user;
