@@ -140,6 +140,10 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     // On the socket thread.
     void Attach(QTcpSocket* socket);
+    /// Connects a new socket: the outcome goes to `outcome`, and `whenUp` runs once it is up. One that fails, or has
+    /// no answer in time, ends the link.
+    void Dial(const QString& host, unsigned port, const QNetworkProxy& through, std::shared_ptr<Strand> outcome,
+              std::function<void(QTcpSocket&)> whenUp = {});
     /// Keeps what the link's owner may ask of a connected socket.
     void Linked(const QTcpSocket& socket);
     void Flush();
@@ -294,6 +298,33 @@ void Channel::Attach(QTcpSocket* newSocket)
         self->Flush();
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [self] { self->Ended(); });
+}
+
+void Channel::Dial(const QString& host, unsigned port, const QNetworkProxy& through, std::shared_ptr<Strand> outcome,
+                   std::function<void(QTcpSocket&)> whenUp)
+{
+    auto* dialing = new QTcpSocket(&sockets.Context());
+    dialing->setProxy(through);
+    Attach(dialing);
+    const auto self = shared_from_this();
+    const auto fail = [self, outcome] {
+        if (!self->socket || self->socket->state() == QAbstractSocket::ConnectedState)
+            return;
+        self->socket->abort();
+        self->Ended();
+        outcome->Post([self] { self->DeliverConnect(false); });
+    };
+    QObject::connect(dialing, &QTcpSocket::errorOccurred, dialing, fail);
+    QTimer::singleShot(kConnectTimeout, dialing, fail);
+    QObject::connect(dialing, &QTcpSocket::connected, dialing, [self, dialing, outcome, whenUp] {
+        dialing->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        self->Linked(*dialing);
+        self->Flush();
+        outcome->Post([self] { self->DeliverConnect(true); });
+        if (whenUp)
+            whenUp(*dialing);
+    });
+    dialing->connectToHost(host, static_cast<quint16>(port));
 }
 
 void Channel::Linked(const QTcpSocket& linked)
@@ -596,30 +627,15 @@ std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CV
     Register(channel);
     // Its connect, bytes and polls come one after the other, as an accepted link's do.
     channel->sockets.Post([channel, host, port, pollMilliseconds = std::max(options.pollMilliseconds, 1)] {
-        auto* socket = new QTcpSocket(&channel->sockets.Context());
-        channel->Attach(socket);
-        const auto fail = [channel] {
-            if (!channel->socket || channel->socket->state() == QAbstractSocket::ConnectedState)
-                return;
-            channel->socket->abort();
-            channel->Ended();
-            channel->data->Post([channel] { channel->DeliverConnect(false); });
-        };
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, fail);
-        QTimer::singleShot(kConnectTimeout, socket, fail);
-        QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket, pollMilliseconds] {
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            channel->Linked(*socket);
-            channel->data->Post([channel] { channel->DeliverConnect(true); });
-            channel->Flush();
-            auto* poll = new QTimer(socket);
-            QObject::connect(poll, &QTimer::timeout, socket, [channel] {
-                if (!channel->pollPending.exchange(true))
-                    channel->data->Post([channel] { channel->DeliverPoll(); });
-            });
-            poll->start(pollMilliseconds);
-        });
-        socket->connectToHost(host, static_cast<quint16>(port));
+        channel->Dial(host, port, QNetworkProxy(QNetworkProxy::NoProxy), channel->data,
+                      [channel, pollMilliseconds](QTcpSocket& socket) {
+                          auto* poll = new QTimer(&socket);
+                          QObject::connect(poll, &QTimer::timeout, &socket, [channel] {
+                              if (!channel->pollPending.exchange(true))
+                                  channel->data->Post([channel] { channel->DeliverPoll(); });
+                          });
+                          poll->start(pollMilliseconds);
+                      });
     });
     return channel->id;
 }
@@ -856,25 +872,7 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
                           QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
     engine.Register(m_channel);
     m_channel->sockets.Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
-        auto* socket = new QTcpSocket(&channel->sockets.Context());
-        socket->setProxy(through);
-        channel->Attach(socket);
-        const auto fail = [channel] {
-            if (!channel->socket || channel->socket->state() == QAbstractSocket::ConnectedState)
-                return;
-            channel->socket->abort();
-            channel->Ended();
-            channel->events->Post([channel] { channel->DeliverConnect(false); });
-        };
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, fail);
-        QTimer::singleShot(net::kConnectTimeout, socket, fail);
-        QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket] {
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            channel->Linked(*socket);
-            channel->Flush();
-            channel->events->Post([channel] { channel->DeliverConnect(true); });
-        });
-        socket->connectToHost(host, static_cast<quint16>(port));
+        channel->Dial(host, port, through, channel->events);
     });
     return true;
 }

@@ -45,18 +45,12 @@ void CVQHqUploadService::Stop()
     Enter(State::Idle, "已经停止!");
 }
 
-bool CVQHqUploadService::IsInItsHours() const
-{
-    const int now = Clock::TimeOfDay();
-    return now > settings.startTime && now <= settings.stopTime.value_or(now);
-}
-
 bool CVQHqUploadService::OnTimerCheck()
 {
     ++m_checks;
     switch (m_state) {
     case State::Idle:
-        if (settings.autoStart && IsInItsHours())
+        if (settings.autoStart && settings.IsInItsHours())
             Start();
         break;
     case State::Waiting:

@@ -38,7 +38,6 @@ public:
 private:
     void Enter(State state, std::string status);
     void DropSession();
-    bool IsInItsHours() const;
     bool CheckLink();
     void CheckLogin();
 
