@@ -687,7 +687,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
     list.StartAll();
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
-    EXPECT_EQ(list.At(0)->service.StatusText(), "用户名称或密码错误!");
+    EXPECT_EQ(list.At(0)->service.StatusText(), "错误用户!");
     const std::vector<Bytes> logins = upstream.Take(TELEPACKET_L2SAVE_LOGIN);
     ASSERT_EQ(logins.size(), 1u);
     const auto login = ReadRecord<RelayRegistration>(logins[0]);

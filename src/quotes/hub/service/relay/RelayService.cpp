@@ -11,6 +11,7 @@
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUpload.h"
 
 namespace tt::quotes {
 
@@ -64,6 +65,11 @@ void RelayService::OnOpenUserDocument()
         LoadDockView({.id = CVQWndHqReceiveList::kViewId,
                       .title = "动态行情接收",
                       .viewClass = RuntimeClassOf<CVQViewHqReceive>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
+        LoadDockView({.id = CVQWndHqUploadList::kViewId,
+                      .title = "动态行情发送",
+                      .viewClass = RuntimeClassOf<CVQViewHqUpload>(),
                       .place = DockPlace::Bottom,
                       .size = {600, 200}});
     }

@@ -33,7 +33,9 @@ void CVQHqUploadService::Start()
     link->passwordDigest = settings.PasswordDigest();
     link->level2Markets = settings.markets;
     const NetAddress& server = settings.server;
-    if (CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port), m_makeSession(link)) == 0)
+    m_linkId =
+        CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port), m_makeSession(link));
+    if (m_linkId == 0)
         return Enter(State::Idle, "端口已被占用!");
     m_link = std::move(link);
     Enter(State::Connecting, m_failures > 0 ? Format("重新连接(%d)...", m_failures) : "正在连接...");
@@ -95,13 +97,13 @@ void CVQHqUploadService::CheckLogin()
     const int login = m_link->login;
     if (login == 1) {
         m_failures = 0;
-        return Enter(State::Connected, "已经登录!");
+        return Enter(State::Connected, "连接成功");
     }
     const bool ended = m_link->state == UploadLink::State::Down;
     if (login == 0 && !ended && m_checks < kChecksForAnswer)
         return;
     DropSession();
-    Enter(State::Ended, login < 0 ? "用户名称或密码错误!" : ended ? "连接中断!" : "服务器无响应!");
+    Enter(State::Ended, login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!");
     MessageBeep();
 }
 
@@ -128,7 +130,9 @@ bool UploadList::Save(std::string_view fileName) const
 std::optional<bool> UploadList::Supervise()
 {
     for (const auto& connection : m_connections)
-        if (connection->stored.loginMode == LoginMode::Automatic || connection->service.HasSession())
+        // One that is idle starts on its own only when it may; any other goes on with what it does.
+        if ((connection->stored.loginMode == LoginMode::Automatic && connection->automatic) ||
+            connection->service.GetState() != CVQHqUploadService::State::Idle)
             connection->service.OnTimerCheck();
     if (!std::exchange(m_reported, false))
         return std::nullopt;
@@ -145,8 +149,10 @@ void UploadList::Start(std::size_t index)
 
 void UploadList::Stop(std::size_t index)
 {
-    if (UploadConnection* connection = At(index))
+    if (UploadConnection* connection = At(index)) {
+        connection->automatic = false;
         connection->service.Stop();
+    }
 }
 
 void UploadList::StartAll()

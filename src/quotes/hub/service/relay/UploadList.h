@@ -32,6 +32,8 @@ public:
     const std::string& StatusText() const { return m_status; }
     /// Whether it has a session now.
     bool HasSession() const { return m_link != nullptr; }
+    /// The transport's id of its session's link, which the link list has; 0 while it has none.
+    std::int64_t LinkId() const { return m_link ? m_linkId : 0; }
 
     ReceiveSettings settings;  ///< they count from the next start
 
@@ -43,6 +45,7 @@ private:
 
     SessionMaker m_makeSession;
     std::shared_ptr<UploadLink> m_link;
+    std::int64_t m_linkId = 0;
     State m_state = State::Idle;
     int m_checks = 0;
     int m_failures = 0;
@@ -57,6 +60,7 @@ struct UploadConnection {
     }
 
     StoredConnection stored;
+    bool automatic = true;  ///< "自动状态": the supervision may start it
     CVQHqUploadService service;
 };
 

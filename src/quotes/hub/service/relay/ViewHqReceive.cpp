@@ -28,6 +28,8 @@ std::string StateText(const ReceiveConnection& connection)
     return "禁用";
 }
 
+}  // namespace
+
 std::string ConnectedText(std::int64_t seconds)
 {
     const auto s = static_cast<int>(seconds);
@@ -38,7 +40,13 @@ std::string ConnectedText(std::int64_t seconds)
     return Format("已连接: %d小时%d分%d秒", s / 3600, s / 60 % 60, s % 60);
 }
 
-/// The market of the engine that is being cleared, if any.
+std::string ConnectedSince()
+{
+    const int date = Clock::Today(), time = Clock::TimeOfDay();
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
 std::optional<int> ClearingMarket()
 {
     for (int market = 0; market < kMarketCount; ++market)
@@ -47,7 +55,24 @@ std::optional<int> ClearingMarket()
     return std::nullopt;
 }
 
-}  // namespace
+std::vector<ListColumn<ReceiveLine>> ConnectionColumns()
+{
+    return {
+        {"i", 36, &ReceiveLine::state},
+        {"服务器", 120, &ReceiveLine::server},
+        {"地址", 110, &ReceiveLine::address},
+        {"端口", 48, &ReceiveLine::port},
+        {"状态", 140, &ReceiveLine::status},
+        {"信息", 140, &ReceiveLine::information},
+        {"当前发送", 64, &ReceiveLine::sentRate},
+        {"当前接收", 64, &ReceiveLine::receivedRate},
+        {"总发送", 80, &ReceiveLine::sent},
+        {"总接收", 80, &ReceiveLine::received},
+        {"连接时间", 130, &ReceiveLine::connectedSince},
+        {"正在传送", 100, &ReceiveLine::transfer},
+        {"用户账号", 80, &ReceiveLine::user},
+    };
+}
 
 CVQWndHqReceiveList::CVQWndHqReceiveList() = default;
 CVQWndHqReceiveList::~CVQWndHqReceiveList() = default;
@@ -78,21 +103,7 @@ int CVQWndHqReceiveList::OnCreate()
         return -1;
     SetWindowText("动态行情接收");
     EnableSort(false);
-    SetHeadDef<ReceiveLine>({
-        {"i", 36, &ReceiveLine::state},
-        {"服务器", 120, &ReceiveLine::server},
-        {"地址", 110, &ReceiveLine::address},
-        {"端口", 48, &ReceiveLine::port},
-        {"状态", 140, &ReceiveLine::status},
-        {"信息", 140, &ReceiveLine::information},
-        {"当前发送", 64, &ReceiveLine::sentRate},
-        {"当前接收", 64, &ReceiveLine::receivedRate},
-        {"总发送", 80, &ReceiveLine::sent},
-        {"总接收", 80, &ReceiveLine::received},
-        {"连接时间", 130, &ReceiveLine::connectedSince},
-        {"正在传送", 100, &ReceiveLine::transfer},
-        {"用户账号", 80, &ReceiveLine::user},
-    });
+    SetHeadDef(ConnectionColumns());
     m_list.Read();
     // Some relays pass the ETF lists of a market on although they take none of its quotes.
     m_list.SetEtfMarkets((GetPrivateProfileInt_UserDef("SZETF") ? MarketBit(Market::SZ) : 0) |
@@ -135,9 +146,7 @@ void CVQWndHqReceiveList::Show()
             counters.connectedAt = 0;
         } else if (counters.connectedAt == 0) {
             counters.connectedAt = now;
-            const int date = Clock::Today(), time = Clock::TimeOfDay();
-            counters.since = Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
-                                    time / 10000, time / 100 % 100, time % 100);
+            counters.since = ConnectedSince();
         }
         ReceiveLine line = LineOf(*connections[n], (now - counters.connectedAt) / kSecond);
         if (client) {

@@ -18,6 +18,15 @@ struct ReceiveLine {
     std::string connectedSince, transfer, user;
 };
 
+/// The columns of a list of connections.
+std::vector<ListColumn<ReceiveLine>> ConnectionColumns();
+/// How long a connection has been connected, as its status says it.
+std::string ConnectedText(std::int64_t seconds);
+/// Now, as the column "连接时间" shows when a connection came up.
+std::string ConnectedSince();
+/// The market of the engine that is being cleared, if any.
+std::optional<int> ClearingMarket();
+
 /// The list: a line for each connection, its menu, and the supervision that runs them once a second.
 class CVQWndHqReceiveList : public CVQSelectList {
 public:
