@@ -85,7 +85,7 @@ public:
     }
     /// Opens a link to a server that is served by `link` as if it had been accepted: it is polled once it is up, and
     /// deleted after its `OnClose`, or after its `OnConnect` when it does not come up. The link's id, or 0 when it
-    /// cannot start. The client side must have been started (`CVZNetWorkClient::Init`).
+    /// cannot start. The transport runs for as long as the link lives.
     static std::int64_t CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                                    VZServerOptions options = {});
     /// Stops listening and closes the port's links; false when nothing listened there.

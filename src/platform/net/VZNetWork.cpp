@@ -101,6 +101,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     // Owned by the transport for an accepted link, or the caller's object for a client link.
     std::unique_ptr<CVZNetWorkServer> accepted;
     CVZNetWorkClient* client = nullptr;
+    bool dialed = false;  ///< an accepted-like link that we opened, which keeps the transport running
 
     Engine& engine;
     const std::int64_t id;
@@ -159,6 +160,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
     void WithOwner(Callback&& callback);
     /// Makes the client's destructor wait for a running callback, unless it runs inside one.
     void ReleaseClient();
+    /// Deletes the link object of an accepted or dialled link, after its last callback.
+    void EndLink();
 };
 
 /// The threads and tables of the transport, started on first use.
@@ -431,12 +434,9 @@ void Channel::DeliverConnect(bool ok)
         else
             client->OnConnect(ok);
     });
-    if (ok || client)
-        return;
     // A link of ours that did not come up ends here, as an accepted one ends after its close.
-    std::unique_ptr<CVZNetWorkServer> link;
-    const std::lock_guard lock(mutex);
-    link = std::move(accepted);
+    if (!ok && !client)
+        EndLink();
 }
 
 void Channel::DeliverEnd()
@@ -448,11 +448,19 @@ void Channel::DeliverEnd()
             client->OnClose();
     });
     // The accepted link ends here, after its last callback, on its own strand.
+    EndLink();
+}
+
+void Channel::EndLink()
+{
     std::unique_ptr<CVZNetWorkServer> link;
     {
         const std::lock_guard lock(mutex);
         link = std::move(accepted);
     }
+    link.reset();
+    if (dialed)
+        engine.Release();
 }
 
 void Channel::DeliverPoll()
@@ -620,7 +628,9 @@ void Engine::Accept(Server& server)
 std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                           VZServerOptions options)
 {
+    Retain();
     auto channel = std::make_shared<Channel>(*this, ClientSockets(), 0, std::string());
+    channel->dialed = true;
     channel->accepted = std::move(link);
     channel->accepted->m_channel = channel;
     channel->open = true;
@@ -683,10 +693,9 @@ bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, 
 std::int64_t CVZNetWorkServer::CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                                           VZServerOptions options)
 {
-    Engine& engine = Engine::Get();
-    if (!link || !engine.Running() || !ip || !*ip || port == 0 || port > 65535)
+    if (!link || !ip || !*ip || port == 0 || port > 65535)
         return 0;
-    return engine.Dial(QString::fromUtf8(ip), port, std::move(link), options);
+    return Engine::Get().Dial(QString::fromUtf8(ip), port, std::move(link), options);
 }
 
 bool CVZNetWorkServer::DestroyServer(unsigned short port)
