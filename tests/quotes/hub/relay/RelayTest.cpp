@@ -715,6 +715,116 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_FALSE(list.At(0)->service.HasSession());
 }
 
+/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
+/// them, and the stream's records.
+struct KeptStream {
+    Bytes area, stream;
+    std::int32_t firstLast = 0;  ///< the last price of the first security, as the stream has it
+};
+
+KeptStream KeepStream(int market, int records)
+{
+    const auto lock = Engine().Lock();
+    KeptStream kept;
+    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
+    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
+    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
+                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
+                   7,
+                   1,
+                   3,
+                   2,
+                   11,
+                   12,
+                   13,
+                   14};
+    kept.area = ToBytes(BytesOf(saved));
+    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
+    kept.area.insert(kept.area.end(), table.begin(), table.end());
+    for (int n = 0; n < records; ++n) {
+        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
+        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
+    }
+    kept.firstLast = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->last;
+    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    head.streamState[HeadLength] = saved.length;
+    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
+    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    Engine().InitilizeServerDataSave(market, kept.area);
+    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
+    return kept;
+}
+
+TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
+{
+    constexpr int market = Market::SZ;
+    const KeptStream kept = KeepStream(market, 40);
+    SecondTerminal client;
+    ASSERT_EQ(LogIn(client, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto headPieces = [&](std::size_t total) {
+        Bytes area;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : client.Take(TELEPACKET_CODE_TABLE)) {
+                const auto piece = ReadHeaded<SaveState>(body).value();
+                EXPECT_EQ(piece.head.position, std::ssize(area));
+                EXPECT_LE(piece.head.pieceLength, 32640);
+                area.insert(area.end(), piece.data.begin(), piece.data.end());
+            }
+            return area.size() >= total;
+        }));
+        return area;
+    };
+
+    // A record of the wrong length is not answered; one of a client that holds nothing gets everything.
+    SaveState fresh{.market = market};
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(fresh).first(63), market);
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(fresh), market);
+    const Bytes area = headPieces(kept.area.size());
+    EXPECT_EQ(area, kept.area);
+    const auto table = DecompressLevel2CodeTable(ByteView(area).subspan(sizeof(SavedStreamHead) + 2));
+    ASSERT_TRUE(table);
+    client.engine.SetDataLevel(market, 2);
+    ASSERT_TRUE(client.engine.ApplyCodeTable(market, *table));
+
+    // A client that holds this save set is told so at once.
+    SaveState held = KeptSaveState(market, *Engine().GetDynDataHead(market));
+    held.position = 0;
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(held), market);
+    ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_CODE_TABLE) > 0; }));
+    const std::vector<Bytes> told = client.Take(TELEPACKET_CODE_TABLE);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(ReadRecord<SaveState>(told[0]).pieceLength, 0);
+
+    // The stream comes from where the client stands, and decodes into its engine.
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(held), market);
+    Bytes stream;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto piece = ReadHeaded<DynDataAnswer>(body).value();
+            EXPECT_EQ(piece.head.countOrPosition, std::ssize(stream));
+            stream.insert(stream.end(), piece.data.begin(), piece.data.end());
+        }
+        return stream.size() >= kept.stream.size();
+    }));
+    EXPECT_EQ(stream, kept.stream);
+    ByteView rest = stream;
+    while (!rest.empty()) {
+        const int length = client.engine.OnProcessorLevel2ServerData(market, rest);
+        ASSERT_GT(length, 0);
+        rest = rest.subspan(static_cast<std::size_t>(length));
+    }
+    const StockPosition first = MakePosition(market, kFirstStockIndex);
+    EXPECT_EQ(client.engine.GetDynRecord(first)->last, kept.firstLast);
+
+    // A new save set sends the client back to the head area and the code table.
+    const KeptStream next = KeepStream(market, 3);
+    {
+        const auto lock = Engine().Lock();
+        ++Engine().GetDynDataHead(market)->streamState[RecordCount];
+    }
+    EXPECT_EQ(headPieces(next.area.size()), next.area);
+}
+
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
 {
     CDialog_SetHqReceive dialog;

@@ -224,6 +224,8 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
+    case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
     case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); return true;
     case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); return true;

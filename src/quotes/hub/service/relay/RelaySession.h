@@ -3,6 +3,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
@@ -169,6 +170,20 @@ private:
     void OnOnlineStatus(const feed::Packet& request);
     /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
     void AnswerIndexComponents(const feed::Packet& request);
+
+    // RelaySaveStreams.cpp
+    /// A market's kept stream: what its head says of it, where its code table ends and how far it has come.
+    struct KeptStream {
+        feed::SaveState state;
+        std::int32_t tableEnd = 0;
+        std::int32_t streamLength = 0;
+    };
+    std::optional<KeptStream> KeptStreamOf(int market) const;
+    void PostSaveLine(int code, const feed::SaveState& state, std::string_view text);
+    void AnswerSaveDataHead(const feed::Packet& request);
+    /// The next piece of the head area and code table; false once the last has gone.
+    bool SendSaveHeadPiece(const feed::VQTELEPACKET_HEAD& head, feed::SaveState& state, std::uint32_t length);
+    void AnswerSaveDataStream(const feed::Packet& request);
 
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
