@@ -12,6 +12,7 @@
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
+#include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
@@ -719,7 +720,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
 /// them, and the stream's records.
 struct KeptStream {
     Bytes area, stream;
-    std::int32_t firstLast = 0;  ///< the last price of the first security, as the stream has it
+    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
 };
 
 KeptStream KeepStream(int market, int records)
@@ -745,7 +746,7 @@ KeptStream KeepStream(int market, int records)
         const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
         kept.stream.insert(kept.stream.end(), record.begin(), record.end());
     }
-    kept.firstLast = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->last;
+    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
     VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
     head.streamState[HeadLength] = saved.length;
     std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
@@ -814,7 +815,47 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
         rest = rest.subspan(static_cast<std::size_t>(length));
     }
     const StockPosition first = MakePosition(market, kFirstStockIndex);
-    EXPECT_EQ(client.engine.GetDynRecord(first)->last, kept.firstLast);
+    EXPECT_EQ(client.engine.GetDynRecord(first)->previousClose, kept.firstClose);
+    EXPECT_NE(kept.firstClose, 0);
+
+    // Far behind by its own measure, it takes every security as it stands, and the stream from there.
+    SaveState behind = held;
+    behind.snapshot = SaveState::WhenFarBehind;
+    behind.snapshotKilobytes = 0;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(behind), market);
+    // Near enough by the relay's measure: the stream alone.
+    ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_DYN_DATA) > 0; }));
+    for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA))
+        EXPECT_EQ(ReadHeaded<DynDataAnswer>(body).value().head.snapshot, 0u);
+    behind.snapshot = SaveState::Always;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(behind), market);
+    int records = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto answer = ReadHeaded<DynDataAnswer>(body).value();
+            if (!answer.head.snapshot) {
+                EXPECT_EQ(answer.head.countOrPosition, std::ssize(kept.stream)) << "the stream goes on after it";
+                continue;
+            }
+            EXPECT_EQ(answer.head.snapshotPosition, std::ssize(kept.stream));
+            ByteView rest = answer.data.first(answer.head.length);
+            for (int n = 0; n < answer.head.countOrPosition; ++n) {
+                const auto snapshot = DecodeSnapshotRecord(client.engine, market, rest);
+                EXPECT_TRUE(snapshot);
+                if (!snapshot)
+                    return true;
+                if (snapshot->index == kFirstStockIndex) {
+                    EXPECT_EQ(snapshot->record.code, Engine().GetDynRecord(first)->code);
+                    EXPECT_EQ(snapshot->record.previousClose, kept.firstClose);
+                }
+                rest = rest.subspan(snapshot->length);
+                ++records;
+            }
+            EXPECT_TRUE(rest.empty());
+        }
+        return records >= Engine().GetStockItems(market);
+    }));
+    EXPECT_EQ(records, Engine().GetStockItems(market));
 
     // A new save set sends the client back to the head area and the code table.
     const KeptStream next = KeepStream(market, 3);

@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/relay/RelaySession.h"
 
@@ -95,16 +96,77 @@ bool CVQNetFrameProcessor_HQServer::SendSaveHeadPiece(const VQTELEPACKET_HEAD& h
     return state.position < kept->tableEnd;
 }
 
-// The stream goes on for as long as the client keeps its request, a piece whenever there is more. A new save set
-// sends the client back to the head area and code table.
+bool CVQNetFrameProcessor_HQServer::WantsSnapshot(const SaveState& asked, const KeptStream& kept)
+{
+    // A record of the short form has no snapshot fields.
+    if (asked.headLength <= SaveState::ShortLength)
+        return false;
+    constexpr std::int64_t kBytesPerRecord = 512, kKilobyte = 1024;
+    const std::int64_t gap = std::int64_t{kept.streamLength} - asked.position;
+    switch (asked.snapshot) {
+    case SaveState::Always: return true;
+    case SaveState::WhenFarBehind:
+        return gap > kBytesPerRecord * kept.state.recordCount && gap > kKilobyte * asked.snapshotKilobytes;
+    default: return false;
+    }
+}
+
+bool CVQNetFrameProcessor_HQServer::SendSnapshotPiece(const VQTELEPACKET_HEAD& head, int market, int& next,
+                                                      std::int32_t position)
+{
+    const bool deepQueues = m_engine.GetDynDataHead(market)->flags & VQHQDynamic_Head::kQueuePerLevel;
+    const int end = kFirstStockIndex + m_engine.GetStockItems(market);
+    ByteWriter records;
+    int count = 0;
+    for (; next < end; ++next) {
+        const StockPosition at = MakePosition(market, next);
+        const std::optional<KrvDynamicData_Packet> record = m_engine.GetDynRecord(at);
+        if (!record)
+            continue;
+        const KrvDynamicData_AB200data queues =
+            deepQueues ? m_engine.GetVQStockDynData_AB200(at) : KrvDynamicData_AB200data{};
+        const Bytes encoded = EncodeSnapshotRecord(next, *record, deepQueues ? &queues : nullptr);
+        // The record that does not fit opens the next answer.
+        if (count > 0 && std::ssize(records.View()) + std::ssize(encoded) > kLongestPiece)
+            break;
+        records.WriteBytes(encoded);
+        count += encoded.empty() ? 0 : 1;
+    }
+    if (count > 0) {
+        const DynDataAnswer answer{.market = static_cast<std::uint32_t>(market),
+                                   .countOrPosition = count,
+                                   .length = static_cast<std::uint32_t>(records.Size()),
+                                   .snapshot = 1,
+                                   .snapshotPosition = position};
+        Answer(head, MakeBody(answer, records.View()));
+    }
+    return next < end;
+}
+
+// The stream goes on for as long as the client keeps its request, a piece whenever there is more. A client far
+// behind may take every security as it stands first, and the stream from there. A new save set sends the client
+// back to the head area and code table.
 void CVQNetFrameProcessor_HQServer::AnswerSaveDataStream(const Packet& request)
 {
     const SaveState asked = ReadRecord<SaveState>(request.body);
-    if (!KeptStreamOf(asked.market) || asked.position < 0)
+    const std::optional<KeptStream> requested = KeptStreamOf(asked.market);
+    if (!requested || asked.position < 0)
         return;
-    Open(request.head, [this, head = request.head, state = asked, sendsHead = false]() mutable {
+    // The engine's records stand where it has decoded its kept stream to.
+    const std::int32_t snapshotAt =
+        std::clamp(m_engine.GetDynDataHead(asked.market)->streamPosition, 0, requested->streamLength);
+    int snapshotNext = WantsSnapshot(asked, *requested) ? kFirstStockIndex : -1;
+    Open(request.head, [this, head = request.head, state = asked, sendsHead = false, snapshotNext,
+                        snapshotAt]() mutable {
         if (sendsHead)
             return SendSaveHeadPiece({.requestId = head.requestId, .type = TELEPACKET_CODE_TABLE}, state, sizeof state);
+        if (snapshotNext >= 0) {
+            if (!SendSnapshotPiece(head, state.market, snapshotNext, snapshotAt)) {
+                snapshotNext = -1;
+                state.position = snapshotAt;
+            }
+            return true;
+        }
         const std::optional<KeptStream> kept = KeptStreamOf(state.market);
         if (!kept)
             return true;

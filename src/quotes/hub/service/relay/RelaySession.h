@@ -184,6 +184,10 @@ private:
     /// The next piece of the head area and code table; false once the last has gone.
     bool SendSaveHeadPiece(const feed::VQTELEPACKET_HEAD& head, feed::SaveState& state, std::uint32_t length);
     void AnswerSaveDataStream(const feed::Packet& request);
+    /// Whether the client is to take every security as it stands before the stream.
+    static bool WantsSnapshot(const feed::SaveState& asked, const KeptStream& kept);
+    /// The records of the market's securities from `next` on, as many as an answer holds; false after the last.
+    bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
