@@ -866,6 +866,66 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     EXPECT_EQ(headPieces(next.area.size()), next.area);
 }
 
+TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const StockPosition first = MakePosition(Market::SZ, kFirstStockIndex);
+    std::uint32_t type = 0;
+    double close = 0;
+    std::vector<std::uint32_t> ofType;
+    {
+        const auto lock = Engine().Lock();
+        type = Engine().GetDynRecord(first)->type;
+        stock_hq quote;
+        Engine().GetVQStockDynData(quote, first);
+        close = quote[Field::PreviousClose];
+        for (const int market : {Market::SZ, Market::SH})
+            for (int index = kFirstStockIndex; index < kFirstStockIndex + Engine().GetStockItems(market); ++index)
+                if (Engine().GetDynRecord(MakePosition(market, index))->type == type)
+                    ofType.push_back(static_cast<std::uint32_t>(MakePosition(market, index)));
+    }
+    const auto screen = [&](int id, auto change) {
+        ConditionScreenRequest asked{.key = {7, static_cast<std::uint32_t>(id)}};
+        asked.types[0] = type;
+        change(asked);
+        terminal.Ask(TELEPACKET_L2_CONDITION_SCREEN, BytesOf(asked), id);
+    };
+    // Never met; then every security of the type; then those whose previous close is the first one's, by a bound
+    // that a field scales.
+    screen(101, [](ConditionScreenRequest& asked) {
+        asked.conditionCount = 1;
+        asked.never[0] = 1;
+        asked.upperFactors[0] = 1e12;
+    });
+    screen(102, [](ConditionScreenRequest&) {});
+    screen(103, [&](ConditionScreenRequest& asked) {
+        asked.conditionCount = 999;  // held to the thirty that the request has room for, all of them open but one
+        for (std::size_t n = 0; n < ConditionScreenRequest::MostConditions; ++n)
+            asked.upperFactors[n] = 1e12;
+        asked.fields[0] = Field::PreviousClose;
+        asked.lowerFactors[0] = close;
+        asked.upperFactors[0] = 1;
+        asked.upperScales[0] = Field::PreviousClose;
+    });
+    std::map<std::uint32_t, std::vector<std::uint32_t>> found;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : terminal.Take(TELEPACKET_L2_CONDITION_SCREEN)) {
+            const auto piece = ReadHeaded<ScreenAnswerHead>(body).value();
+            std::vector<std::uint32_t>& positions = found[piece.head.key[1]];
+            EXPECT_EQ(piece.head.start, std::ssize(positions));
+            for (int n = 0; n < piece.head.count; ++n)
+                positions.push_back(ReadRecord<std::uint32_t>(piece.data.subspan(4 * static_cast<std::size_t>(n))));
+        }
+        return found.size() >= 2;
+    }));
+    EXPECT_FALSE(found.contains(101));
+    EXPECT_EQ(found[102], ofType);
+    ASSERT_FALSE(found[103].empty());
+    EXPECT_EQ(found[103].front(), static_cast<std::uint32_t>(first));
+    EXPECT_LE(found[103].size(), ofType.size());
+}
+
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
 {
     CDialog_SetHqReceive dialog;

@@ -224,6 +224,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_L2_CONDITION_SCREEN: AnswerConditionScreen(request); return true;
     case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
     case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;

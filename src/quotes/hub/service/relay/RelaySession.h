@@ -189,6 +189,9 @@ private:
     /// The records of the market's securities from `next` on, as many as an answer holds; false after the last.
     bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
+    // RelayScreens.cpp
+    void AnswerConditionScreen(const feed::Packet& request);
+
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
