@@ -26,8 +26,10 @@
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
+#include "quotes/hub/service/relay/ViewTsdb.h"
 
 #include "frameworkapi/net/Digests.h"
 
@@ -924,6 +926,89 @@ TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
     ASSERT_FALSE(found[103].empty());
     EXPECT_EQ(found[103].front(), static_cast<std::uint32_t>(first));
     EXPECT_LE(found[103].size(), ofType.size());
+}
+
+TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
+{
+    const Path file = DataPath(TsdbConnections::FileName());
+    // An older file: an incomplete record, then one with its password in clear.
+    TsdbConnectionRecord incomplete{.account = "a", .address = "127.0.0.1"};
+    TsdbConnectionRecord older{.description = "旧", .account = "tsdb", .address = "10.0.0.1", .port = 9001};
+    std::ranges::copy(std::string_view("secret"), older.password.begin());
+    Bytes content(8 * sizeof(TsdbConnectionRecord));
+    std::ranges::copy(BytesOf(incomplete), content.begin());
+    std::ranges::copy(BytesOf(older), content.begin() + sizeof(TsdbConnectionRecord));
+    ASSERT_TRUE(ReplaceFile(file, content));
+
+    TsdbConnections list;
+    list.Read();
+    ASSERT_EQ(list.Connections().size(), 1u);
+    EXPECT_EQ(list.At(0)->record.port, 9001);
+    EXPECT_EQ(list.At(0)->password, "secret");
+    TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
+    added.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(list.Add(added, "秘密"));
+    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, "p")) << "an incomplete record is not taken";
+    ASSERT_TRUE(list.Save());
+    const Bytes saved = *ReadFile(file);
+    ASSERT_EQ(saved.size(), 2432u);
+    const std::string_view text(reinterpret_cast<const char*>(saved.data()), saved.size());
+    EXPECT_EQ(text.find("secret"), std::string_view::npos);
+    EXPECT_EQ(text.find("秘密"), std::string_view::npos);
+
+    TsdbConnections again;
+    again.Read();
+    ASSERT_EQ(again.Connections().size(), 2u);
+    EXPECT_EQ(again.At(1)->record.account.view(), "second");
+    // A new run knows no password, and asks for it before it connects.
+    EXPECT_TRUE(again.At(1)->password.empty());
+    EXPECT_FALSE(again.Connect(1));
+    again.Remove(0);
+    ASSERT_TRUE(again.Save());
+    TsdbConnections after;
+    after.Read();
+    ASSERT_EQ(after.Connections().size(), 1u);
+    EXPECT_EQ(after.At(0)->record.account.view(), "second");
+}
+
+TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
+{
+    TsdbConnections list;
+    TsdbConnectionRecord record{.account = PracticeSettings::Read().userName, .address = "127.0.0.1", .port = m_port};
+    record.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(list.Add(record, "secret"));
+    ASSERT_TRUE(list.Connect(0));
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        const auto state = list.At(0)->entry.GetState();
+        return state != CVQHqServerEntry::State::Connecting && state != CVQHqServerEntry::State::LoggingIn;
+    }));
+    EXPECT_NE(list.At(0)->entry.GetState(), CVQHqServerEntry::State::Idle) << list.At(0)->entry.StatusText();
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        return link.texts.contains(0x4003) && link.texts.at(0x4003) == record.account.view() &&
+               link.texts.at(0x4010) == "已经登录!";
+    }));
+    list.Disconnect(0);
+}
+
+TEST(TsdbDialog, OkNeedsAServerAnAccountAndAPassword)
+{
+    CDialog_TSDBSvr dialog;
+    std::string reason;
+    const auto refusal = [&](const TsdbConnectionRecord& record, std::string_view typed) {
+        dialog.SetRecord(record);
+        dialog.typedPassword = typed;
+        return dialog.Complete(&reason) ? std::string() : reason;
+    };
+    EXPECT_EQ(refusal({.account = "a"}, "p"), "请输入服务器IP!");
+    EXPECT_EQ(refusal({.address = "1.2.3.4"}, "p"), "请输入账号!");
+    EXPECT_EQ(refusal({.account = "a", .address = "1.2.3.4"}, ""), "请输入密码!");
+    EXPECT_EQ(refusal({.account = "a", .address = "1.2.3.4"}, "p"), "");
+    EXPECT_TRUE(dialog.Edited().IsComplete());
+    // One that has a password keeps it when none is typed.
+    EXPECT_EQ(refusal(dialog.Edited(), ""), "");
 }
 
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
