@@ -85,7 +85,7 @@ public:
     }
     /// Opens a link to a server that is served by `link` as if it had been accepted: it is polled once it is up, and
     /// deleted after its `OnClose`, or after its `OnConnect` when it does not come up. The link's id, or 0 when it
-    /// cannot start. The transport runs for as long as the link lives.
+    /// cannot start: also while the transport does not run (`VZNetWorkUse`).
     static std::int64_t CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                                    VZServerOptions options = {});
     /// Stops listening and closes the port's links; false when nothing listened there.
@@ -131,6 +131,17 @@ private:
     friend struct net::Channel;
     friend class net::Engine;
     std::shared_ptr<net::Channel> m_channel;
+};
+
+/// Keeps the transport running while it lives, for the links that `CreateLink` opens. Unlike
+/// `CVZNetWorkClient::UnInit`, it ends no link when it goes; made and ended on the window thread, so that the last
+/// user's end can stop the transport's threads.
+class TT_API VZNetWorkUse {
+public:
+    VZNetWorkUse();
+    ~VZNetWorkUse();
+    VZNetWorkUse(const VZNetWorkUse&) = delete;
+    VZNetWorkUse& operator=(const VZNetWorkUse&) = delete;
 };
 
 /// One outgoing link.

@@ -101,7 +101,6 @@ struct Channel : std::enable_shared_from_this<Channel> {
     // Owned by the transport for an accepted link, or the caller's object for a client link.
     std::unique_ptr<CVZNetWorkServer> accepted;
     CVZNetWorkClient* client = nullptr;
-    bool dialed = false;  ///< an accepted-like link that we opened, which keeps the transport running
 
     Engine& engine;
     const std::int64_t id;
@@ -458,9 +457,6 @@ void Channel::EndLink()
         const std::lock_guard lock(mutex);
         link = std::move(accepted);
     }
-    link.reset();
-    if (dialed)
-        engine.Release();
 }
 
 void Channel::DeliverPoll()
@@ -628,9 +624,7 @@ void Engine::Accept(Server& server)
 std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                           VZServerOptions options)
 {
-    Retain();
     auto channel = std::make_shared<Channel>(*this, ClientSockets(), 0, std::string());
-    channel->dialed = true;
     channel->accepted = std::move(link);
     channel->accepted->m_channel = channel;
     channel->open = true;
@@ -693,9 +687,10 @@ bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, 
 std::int64_t CVZNetWorkServer::CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                                           VZServerOptions options)
 {
-    if (!link || !ip || !*ip || port == 0 || port > 65535)
+    Engine& engine = Engine::Get();
+    if (!link || !engine.Running() || !ip || !*ip || port == 0 || port > 65535)
         return 0;
-    return Engine::Get().Dial(QString::fromUtf8(ip), port, std::move(link), options);
+    return engine.Dial(QString::fromUtf8(ip), port, std::move(link), options);
 }
 
 bool CVZNetWorkServer::DestroyServer(unsigned short port)
@@ -809,6 +804,16 @@ void CVZNetWorkServer::AddLinkCount(int slot, std::int64_t amount)
 {
     const std::lock_guard lock(m_channel->mutex);
     m_channel->counts[slot] += amount;
+}
+
+VZNetWorkUse::VZNetWorkUse()
+{
+    Engine::Get().Retain();
+}
+
+VZNetWorkUse::~VZNetWorkUse()
+{
+    Engine::Get().Release();
 }
 
 CVZNetWorkClient::CVZNetWorkClient() = default;

@@ -86,6 +86,7 @@ void RelayService::OnAfterOpenUserDocument()
 {
     if (DataService().Setup().mode == DataMode::Relay) {
         m_shared->updates = &DataService().Counters().updates;
+        m_uploadLinks.emplace();
         m_uploads.Read();
         constexpr int kCheckMilliseconds = 1000;
         m_uploadChecks.Start(kCheckMilliseconds, [this] { m_uploads.Supervise(); });
@@ -99,6 +100,7 @@ void RelayService::OnCloseUserDocument()
     m_uploadChecks.Stop();
     m_uploads.StopAll();
     Stop();
+    m_uploadLinks.reset();
 }
 
 bool RelayService::OnStartHQService()

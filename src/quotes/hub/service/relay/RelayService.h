@@ -49,6 +49,7 @@ private:
     std::vector<int> m_listening;
     UploadList m_uploads{UploadSessions()};
     Timer m_uploadChecks;
+    std::optional<VZNetWorkUse> m_uploadLinks;  ///< the transport runs for them while the document is open
     bool m_menuShown = false;
 };
 
