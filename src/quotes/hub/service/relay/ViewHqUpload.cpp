@@ -5,7 +5,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/service/DataService.h"
-#include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/RelayService.h"
 
 #include <map>
@@ -13,9 +12,6 @@
 namespace tt::quotes {
 
 namespace {
-
-constexpr UINT kRefreshTimer = 1000;
-constexpr int kSecond = 1000;
 
 using LinkState = CVQHqUploadService::State;
 
@@ -79,106 +75,30 @@ void CVQWndHqUploadList::Show()
     const std::int64_t now = Clock::Ticks();
     for (std::size_t n = 0; n < connections.size(); ++n) {
         const UploadConnection& connection = *connections[n];
-        Counters& counters = m_counters[n];
         const bool connected = connection.service.GetState() == LinkState::Connected;
-        if (!connected) {
-            counters.connectedAt = 0;
-        } else if (counters.connectedAt == 0) {
-            counters.connectedAt = now;
-            counters.since = ConnectedSince();
-        }
-        ReceiveLine line = LineOf(connection, (now - counters.connectedAt) / kSecond);
-        if (const auto link = links.find(connection.service.LinkId()); link != links.end()) {
-            line.sentRate = link->second.sent - std::min(link->second.sent, counters.sent);
-            line.receivedRate = link->second.received - std::min(link->second.received, counters.received);
-            line.sent = counters.sent = link->second.sent;
-            line.received = counters.received = link->second.received;
-        }
+        LineCounters& counters = m_counters[n];
+        ReceiveLine line = LineOf(connection, counters.Connected(connected, now));
         if (connected)
             line.connectedSince = counters.since;
+        if (const auto link = links.find(connection.service.LinkId()); link != links.end())
+            counters.Count(static_cast<std::uint64_t>(link->second.sent),
+                           static_cast<std::uint64_t>(link->second.received), line);
         lines.push_back(std::move(line));
     }
-    const int cursor = GetCursorLine();
-    SetListData(std::move(lines));
-    SetCursorLine(std::max(cursor, 0));
-}
-
-std::optional<std::size_t> CVQWndHqUploadList::Selected() const
-{
-    const int record = GetDataBufferRecord(GetCursorLine());
-    return record >= 0 && static_cast<std::size_t>(record) < m_list.Connections().size()
-               ? std::optional(static_cast<std::size_t>(record))
-               : std::nullopt;
-}
-
-void CVQWndHqUploadList::AddConnectionByDialog()
-{
-    CDialog_SetHqReceive dialog;
-    dialog.receives = false;
-    dialog.SetNewRecord({});
-    if (dialog.DoModal(this) != IDOK || !m_list.Add(dialog.Edited()))
-        return;
-    m_list.Save();
-    Show();
-}
-
-void CVQWndHqUploadList::ModifySelected()
-{
-    const std::optional<std::size_t> index = Selected();
-    if (!index)
-        return;
-    CDialog_SetHqReceive dialog;
-    dialog.receives = false;
-    dialog.SetEditRecord(m_list.At(*index)->stored);
-    if (dialog.DoModal(this) == IDOK)
-        m_list.Change(*index, dialog.Edited());
-    m_list.Save();
-    Show();
-}
-
-void CVQWndHqUploadList::DeleteSelected()
-{
-    const std::optional<std::size_t> index = Selected();
-    if (!index || VQMessageBox(this, "确信删除吗?(Y/N)", "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_list.Remove(*index);
-    m_list.Save();
-    Show();
+    ShowLines(*this, std::move(lines));
 }
 
 bool CVQWndHqUploadList::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
-    const std::optional<std::size_t> index = Selected();
-    UploadConnection* selected = index ? m_list.At(*index) : nullptr;
-    switch (command) {
-    case Start:
-        if (index)
-            m_list.Start(*index);
-        break;
-    case Stop:
-        if (index)
-            m_list.Stop(*index);
-        break;
-    case ManualState:
-    case AutomaticState:
-        if (selected)
-            selected->automatic = command == AutomaticState;
-        break;
-    case Modify: ModifySelected(); break;
-    case Delete: DeleteSelected(); break;
-    case AddConnection:
-    case AddFromToolbar: AddConnectionByDialog(); break;
-    case StartAll: m_list.StartAll(); break;
-    case StopAll: m_list.StopAll(); break;
-    default: return CVQSelectList::OnVQProcessor(command, argument);
+    if (command == StartAll || command == StopAll) {
+        if (command == StartAll)
+            m_list.StartAll();
+        else
+            m_list.StopAll();
+        Show();
+        return true;
     }
-    Show();
-    return true;
-}
-
-void CVQWndHqUploadList::OnLButtonDblClkOnListRecord(int /*line*/)
-{
-    ModifySelected();
+    return OnConnectionCommand(command) || CVQSelectList::OnVQProcessor(command, argument);
 }
 
 // Upload connections run side by side: each is started and stopped on its own.
@@ -216,19 +136,8 @@ int CVQViewHqUpload::OnCreate()
     auto* relay = DataService().FindPart<RelayService>();
     if (!relay)
         return -1;
-    m_list = MakeWnd<CVQWndHqUploadList>(relay->Uploads()).release();
-    m_list->DeleteOnDestroy();
-    m_list->Create(this, GetClientRect());
-    SetWindowText("动态行情发送");
-    SetTimer(kRefreshTimer, kSecond);
+    m_list = Host(MakeWnd<CVQWndHqUploadList>(relay->Uploads()), "动态行情发送");
     return 0;
-}
-
-void CVQViewHqUpload::OnSize(CSize size)
-{
-    CVQView::OnSize(size);
-    if (m_list)
-        m_list->MoveWindow(GetClientRect());
 }
 
 void CVQViewHqUpload::OnTimer(UINT id)

@@ -12,9 +12,6 @@ namespace tt::quotes {
 
 namespace {
 
-constexpr UINT kSupervisionTimer = 1000;
-constexpr int kSecond = 1000;
-
 /// The exchanges whose quotes a connection takes, as "SZ;SH;".
 std::string MarketsOf(const CVQHqServerEntry& entry)
 {
@@ -140,10 +137,7 @@ void CVQWndTSDBServiceList::Show()
 
 std::optional<std::size_t> CVQWndTSDBServiceList::Selected() const
 {
-    const int record = GetDataBufferRecord(GetCursorLine());
-    return record >= 0 && static_cast<std::size_t>(record) < m_list.Connections().size()
-               ? std::optional(static_cast<std::size_t>(record))
-               : std::nullopt;
+    return CursorRecord(*this, m_list.Connections().size());
 }
 
 void CVQWndTSDBServiceList::AddByDialog()
@@ -239,24 +233,13 @@ int CVQViewTSDB::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_list = MakeWnd<CVQWndTSDBServiceList>().release();
-    m_list->DeleteOnDestroy();
-    m_list->Create(this, GetClientRect());
-    SetWindowText("TSDB服务器连接");
-    SetTimer(kSupervisionTimer, kSecond);
+    m_list = Host(MakeWnd<CVQWndTSDBServiceList>(), "TSDB服务器连接");
     return 0;
-}
-
-void CVQViewTSDB::OnSize(CSize size)
-{
-    CVQView::OnSize(size);
-    if (m_list)
-        m_list->MoveWindow(GetClientRect());
 }
 
 void CVQViewTSDB::OnTimer(UINT id)
 {
-    if (id == kSupervisionTimer && m_list)
+    if (id == kRefreshTimer && m_list)
         m_list->Supervise();
 }
 

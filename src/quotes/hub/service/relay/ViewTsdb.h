@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/service/relay/TsdbConnections.h"
+#include "quotes/hub/service/relay/ViewHqReceive.h"
 
 namespace tt::quotes {
 
@@ -73,10 +74,9 @@ private:
     std::vector<std::string> m_loginTimes;
 };
 
-class CVQViewTSDB : public CVQView {
+class CVQViewTSDB : public ListHostView {
 public:
     int OnCreate() override;
-    void OnSize(CSize size) override;
     void OnTimer(UINT id) override;
 
 private:
