@@ -289,6 +289,7 @@ void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
     RelayRegistration login{
         .user = m_upload->user, .passwordDigest = m_upload->passwordDigest, .values = m_upload->values};
     MessageType type = TELEPACKET_RELAY_LOGIN;
+    const auto lock = m_engine.Lock();
     for (int market = 0; market < kMarketCount && m_upload->offersStreams; ++market) {
         if (!m_engine.MarketSet(market).inUse || !(m_upload->level2Markets & MarketBit(market)))
             continue;
