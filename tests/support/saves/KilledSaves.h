@@ -1,0 +1,27 @@
+#pragma once
+
+// A writer killed at random moments while it saves, over and over: what the loader reads afterwards must be one whole
+// version that was saved, and the clean-up at start must leave nothing written aside.
+
+#include <functional>
+#include <optional>
+
+namespace tt::test {
+
+/// How one module saves and reads back its records. Versions count from 1; each differs from the one before.
+struct SavedVersions {
+    /// Saves version `version` through the module's own save function. Runs in the killed child, one version after
+    /// another from the last one that was saved.
+    std::function<void(int version)> save;
+    /// Reads the records back through the module's own loader, in a fresh state: the version that they are exactly,
+    /// or nothing when they are no whole version.
+    std::function<std::optional<int>()> readBack;
+    /// What the program does at start about files that killed writers left aside.
+    std::function<void()> cleanUp;
+};
+
+/// Saves version 1, then kills `rounds` children at random moments while they save, and checks after each kill.
+/// Reports through GoogleTest, also when no kill cut a save short.
+void KillWhileSaving(const SavedVersions& versions, int rounds);
+
+}  // namespace tt::test

@@ -1,0 +1,77 @@
+#include "Fixture.h"
+#include "support/saves/KilledSaves.h"
+#include "trading/accounts/groupaccounts/Groups.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+
+/// Version n of the store is one group of the accounts from n on, as many as 1 + n % 8, in their order.
+class KilledGroupStore {
+public:
+    void Save(int version)
+    {
+        if (!m_manager) {
+            m_manager = Open();
+            m_group = m_manager->Groups().empty() ? &m_manager->AddGroup("轮换组") : m_manager->Groups().front();
+        }
+        for (CAccount* member : m_group->Members())
+            m_group->RemoveAccount(member);
+        for (int number = version; number <= version + version % 8; ++number)
+            m_group->AddAccount(Account(number));
+        m_manager->SaveMembers(*m_group);
+    }
+
+    std::optional<int> ReadBack()
+    {
+        const auto manager = Open();
+        const auto groups = manager->Groups();
+        if (groups.size() != 1)
+            return std::nullopt;
+        const auto members = groups.front()->Members();
+        const int version = members.empty() ? 0 : std::stoi(members.front()->GetAccountID()) - kFirstAccount;
+        if (members.size() != static_cast<std::size_t>(1 + version % 8))
+            return std::nullopt;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i] != Account(version + static_cast<int>(i)))
+                return std::nullopt;
+        return version;
+    }
+
+private:
+    static constexpr int kFirstAccount = 88010000;
+
+    std::unique_ptr<CAccountGroupManager> Open()
+    {
+        auto manager = std::make_unique<CAccountGroupManager>();
+        manager->Open(DataRoot() / "vqkvs_accountgroup.db", [this](const StoredMember& member) -> CAccount* {
+            return Account(std::stoi(member.accountId) - kFirstAccount);
+        });
+        return manager;
+    }
+
+    FakeAccount* Account(int number)
+    {
+        while (m_accounts.size() < static_cast<std::size_t>(number))
+            m_accounts.emplace_back(std::to_string(kFirstAccount + m_accounts.size() + 1));
+        return &m_accounts[number - 1];
+    }
+
+    std::deque<FakeAccount> m_accounts;
+    std::unique_ptr<CAccountGroupManager> m_manager;
+    CAccountGroup* m_group = nullptr;
+};
+
+TEST(GroupStoreKills, AKilledSaveLeavesTheLastMembersWhole)
+{
+    KilledGroupStore store;
+    test::KillWhileSaving(
+        {.save = [&](int version) { store.Save(version); }, .readBack = [&] { return store.ReadBack(); }}, 100);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
