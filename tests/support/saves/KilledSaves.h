@@ -3,8 +3,10 @@
 // A writer killed at random moments while it saves, over and over: what the loader reads afterwards must be one whole
 // version that was saved, and the clean-up at start must leave nothing written aside.
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace tt::test {
 
@@ -19,6 +21,13 @@ struct SavedVersions {
     /// What the program does at start about files that killed writers left aside.
     std::function<void()> cleanUp;
 };
+
+/// Whether two lists of stored records hold the same bytes.
+template <class Record>
+bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
+{
+    return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
+}
 
 /// Saves version 1, then kills `rounds` children at random moments while they save, and checks after each kill.
 /// Reports through GoogleTest, also when no kill cut a save short.

@@ -2,7 +2,6 @@
 #include "support/saves/KilledSaves.h"
 #include "trading/baskets/basketstore/model/CombStore.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace tt::baskets {
@@ -44,11 +43,8 @@ TEST(BasketFileKills, AKilledSaveLeavesTheLastBasketWhole)
         if (baskets.size() != 1 || baskets[0].rows.empty())
             return std::nullopt;
         const int version = baskets[0].rows[0].quantity / 100;
-        const Basket expected = BasketVersion(version);
-        const bool whole =
-            baskets[0].rows.size() == expected.rows.size() &&
-            std::memcmp(baskets[0].rows.data(), expected.rows.data(), expected.rows.size() * sizeof(VQCOMBDETAIL)) == 0;
-        return whole ? std::optional(version) : std::nullopt;
+        return test::SameRecords<VQCOMBDETAIL>(baskets[0].rows, BasketVersion(version).rows) ? std::optional(version)
+                                                                                             : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
