@@ -1,6 +1,8 @@
 #include "Fixture.h"
+#include "base/Format.h"
 #include "support/saves/KilledSaves.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/accounts/groupaccounts/TradeStore.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -71,6 +73,44 @@ TEST(GroupStoreKills, AKilledSaveLeavesTheLastMembersWhole)
     KilledGroupStore store;
     test::KillWhileSaving(
         {.save = [&](int version) { store.Save(version); }, .readBack = [&] { return store.ReadBack(); }}, 100);
+}
+
+TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
+{
+    // Version n of the store holds the batches 1 to n, the batch k of one share of k lots.
+    FakeAccount account("88010001");
+    const Path file = DataRoot() / "GroupAccountsTrade.db";
+    const auto number = [](int batch) { return Format("00E%04d", batch); };
+    std::unique_ptr<CGroupAccountsTradeDataBase> saving;
+    const auto save = [&](int version) {
+        if (!saving) {
+            saving = std::make_unique<CGroupAccountsTradeDataBase>();
+            saving->Open(file);
+        }
+        CTask batch;
+        batch.chBatchNO = number(version);
+        batch.chCode = "600000";
+        batch.chMarket = "SH";
+        batch.groupOrders.push_back(testing::Share(account, 100 * version));
+        batch.groupOrders.back().chBatchNO = batch.chBatchNO;
+        saving->InsertTask(batch);
+        saving->Flush();
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        CGroupAccountsTradeDataBase store;
+        CTaskManager manager;
+        manager.SetStore(&store);
+        if (!store.Open(file) || !store.LoadBatches(manager))
+            return std::nullopt;
+        const int version = static_cast<int>(manager.Count());
+        for (int batch = 1; batch <= version; ++batch) {
+            const auto found = manager.Find(number(batch));
+            if (!found || found->groupOrders.size() != 1 || found->groupOrders[0].iOrderVolumn != 100 * batch)
+                return std::nullopt;
+        }
+        return version;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
 }  // namespace
