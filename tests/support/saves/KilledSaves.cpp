@@ -70,7 +70,6 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
         ADD_FAILURE() << "the first version does not read back";
         return;
     }
-    const auto cleanUp = versions.cleanUp ? versions.cleanUp : [] { RemoveAbandonedAsideFiles(DataRoot()); };
     // Kills fall anywhere within the first few saves of each child.
     std::mt19937 dice(rounds);
     std::uniform_int_distribution<std::int64_t> delay(0, 3 * std::max<std::int64_t>(once.count(), 100));
@@ -104,7 +103,7 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
             return;
         }
         saved = *found;
-        cleanUp();
+        RemoveAbandonedAsideFiles(DataRoot());
         if (const std::size_t left = AsideFiles()) {
             ADD_FAILURE() << "round " << round << ": the clean-up left " << left << " files aside";
             return;

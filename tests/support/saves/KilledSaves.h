@@ -18,8 +18,6 @@ struct SavedVersions {
     /// Reads the records back through the module's own loader, in a fresh state: the version that they are exactly,
     /// or nothing when they are no whole version.
     std::function<std::optional<int>()> readBack;
-    /// What the program does at start about files that killed writers left aside.
-    std::function<void()> cleanUp;
 };
 
 /// Whether two lists of stored records hold the same bytes.
@@ -29,8 +27,9 @@ bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
     return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
 }
 
-/// Saves version 1, then kills `rounds` children at random moments while they save, and checks after each kill.
-/// Reports through GoogleTest, also when no kill cut a save short.
+/// Saves version 1, then kills `rounds` children at random moments while they save. After each kill the version read
+/// back must be the last one saved, and after the clean-up of the program's start nothing may lie aside. Reports
+/// through GoogleTest, also when no kill cut a save short.
 void KillWhileSaving(const SavedVersions& versions, int rounds);
 
 }  // namespace tt::test
