@@ -208,6 +208,20 @@ TEST_F(ListWindowsTest, TheBoardAndHotListsMarkTheirTenthTab)
     EXPECT_FALSE(indexes.IsClassTabMarked(0));
 }
 
+TEST_F(ListWindowsTest, ListTitlesNameTheirClassOnce)
+{
+    CVQWndHKAList board;
+    CVQWndHKFuturesQuoteList futures;
+    Open(board, "大盈穗市");
+    Open(futures, "期货报价快");
+    for (const auto& [list, title] : {std::pair<CWnd*, std::string_view>{&board.List(), "港股全部股票行情"},
+                                      {&futures.List(), "港股期货期权行情"}}) {
+        const auto shown = FindText(*list, title);
+        ASSERT_TRUE(shown) << title;
+        EXPECT_EQ(shown->text, title);
+    }
+}
+
 TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
 {
     CVQWndHKStockHot hot;
