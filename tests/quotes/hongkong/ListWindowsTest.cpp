@@ -250,6 +250,13 @@ TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBe
             return listed.size() >= 12;
         },
         20000));
+    // After the price, the change in points and in percent, each once.
+    const auto& header = list.Header();
+    const auto& afterPrice = header.columns[header.GetPriceListHeadOrder(3)];
+    EXPECT_EQ(afterPrice.id, Field::Change);
+    EXPECT_EQ(afterPrice.caption.str(), "涨跌");
+    const std::vector<int> shown = ShownFields(list);
+    EXPECT_EQ(std::ranges::count(shown, Field::ChangePercent), 1);
     for (const std::string_view product : {"HSIF", "HHIF", "MHIF"})
         for (const int month : {1, 2, 3, 4})
             EXPECT_TRUE(listed.contains(Format("%s%02d", product, month))) << product << month;
