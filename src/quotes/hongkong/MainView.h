@@ -134,6 +134,8 @@ private:
     /// Shows the buttons and selectors that the mode uses.
     void ShowModeButtons(int mode);
     void LinkDeskWindows();
+    /// Remembers the share shown, or puts the last one back in a mode that shows only shares.
+    void KeepToShare(int mode);
     void ShowUpdateTime();
     void ToggleFloatingMonitor();
     void EditFirstSelfSelected();
@@ -150,6 +152,7 @@ private:
     std::int32_t m_floatingMonitorShown = 1;
     std::int32_t m_screenWidth = 0, m_screenHeight = 0;
     int m_lastUpdate = -1;
+    std::pair<std::string, std::string> m_lastShare{"00001", "HK"};  ///< code and market
     VQLISTSET_FONT m_listFonts;
     VQLISTSET_COLOR m_listColors;
     VQLISTSET_SET m_listSet;

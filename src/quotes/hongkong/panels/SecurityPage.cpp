@@ -52,13 +52,6 @@ constexpr std::array<BoardKind, 3> kBoardKinds{{
     {BoardSlot::BullBear, FillCbbcBoardFields},
 }};
 
-/// An index or a future is shown by other windows of the desk, not here.
-bool ShownElsewhere(const stock_hq& quote)
-{
-    const SecurityClass securityClass = ClassOf(quote.type);
-    return securityClass == SecurityClass::Index || securityClass == SecurityClass::Future;
-}
-
 }  // namespace
 
 std::string TickExportText(std::span<const VQTickData_Packet> ticks)
@@ -195,7 +188,7 @@ void CVQWndHKHLS::SetStockHQ(stock_hq* quote)
     m_quote = quote;
     if (!quote)
         return;
-    if (ShownElsewhere(*quote))
+    if (ShownByOtherWindows(*quote))
         *quote = m_kept;
     else
         m_kept = *quote;
@@ -227,7 +220,7 @@ void CVQWndHKHLS::TimerReflash()
     if (!m_quote)
         return;
     FillQuoteByCode(m_quote->code.view(), m_quote->market.view(), m_quote);
-    if (!ShownElsewhere(*m_quote))
+    if (!ShownByOtherWindows(*m_quote))
         m_kept = *m_quote;
     FollowSecurity();
     if (!m_related.code.empty())
