@@ -40,6 +40,8 @@ constexpr int kPriceScale = 10'000;
 constexpr COLORREF kNewsLinkColor = 0xFF0000, kUnsetNewsColor = 0x808080;
 /// Posted to itself: the children move after the paint that placed them.
 constexpr UINT kPlaceChildren = 1000;
+/// The saved block of the overlay font; the page's children keep theirs under ids of their own.
+constexpr int kOverlayFontBlock = 29;
 
 /// The boards by security class, and the module's field set that the related board takes of each.
 struct BoardKind {
@@ -112,9 +114,14 @@ int CVQWndHKHLS::OnCreate()
 
     const FontSetting chartFont{.size = 12, .face = Desk().dialogFace.empty() ? "宋体" : Desk().dialogFace};
     m_chartFonts = {chartFont, chartFont, chartFont, chartFont, chartFont, chartFont, chartFont};
+    m_overlayFont = chartFont;
+    RegisterSaveData(kOverlayFontBlock, m_overlayFont, SaveClass::Font);
+    ReadRegistSaveData();
+    charts::CheckPanFont(m_overlayFont);
     m_chart = MakeWnd<charts::CVQWndRealChart>();
     if (m_chart->CVQWnd::Create(DeskText("走势"), this, 2)) {
         m_chart->SetToRChartPan(&m_chartFonts, &m_chartColors, &m_chartSet);
+        m_chart->m_pComparisonFont = &m_overlayFont;
         m_chart->ShowWindow();
     } else {
         m_chart.reset();
@@ -518,6 +525,9 @@ bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
         m_chart->SetRChartProp_General(pages.AddPage("走势图选项").AddGroup());
         m_chart->OnSetRDataPropertyInfo(pages.AddPage("走势图").AddGroup());
         m_chart->SetRChartProp_RChartList(pages.AddPage("Tick图").AddGroup(), false);
+        PropertyGroup& comparison = pages.AddPage("指数对比").AddGroup();
+        comparison.FontHeading();
+        comparison.FontRow("叠加字体", &m_overlayFont);
     }
     return true;
 }
@@ -528,6 +538,10 @@ void CVQWndHKHLS::OnChangePropertyItemInfo(const PropertyChange&)
     m_relatedList.InitResoruce();
     m_queue.Invalidate();
     m_relatedList.Invalidate();
+    if (m_chart) {
+        charts::CheckPanFont(m_overlayFont);
+        m_chart->Invalidate();
+    }
     Invalidate();
     SetDocumentModify();
 }
