@@ -159,6 +159,7 @@ TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths
     EXPECT_TRUE(aShare.IsAShare());
     EXPECT_EQ(aShare.name, hShare.name);
     EXPECT_EQ(aShare.industry, hShare.industry);
+    EXPECT_EQ(hShare.englishName, aShare.englishName.substr(0, 14) + " H") << "the company's whole name, marked";
     for (const auto& [code, group] : {std::pair{"299008", HongKongGroup::HShare}, {"299009", HongKongGroup::RedChip}}) {
         const std::vector<int> members = TheMarket().Members(Id(Exchange::HongKong, code));
         ASSERT_FALSE(members.empty()) << code;

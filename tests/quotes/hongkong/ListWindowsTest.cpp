@@ -257,6 +257,7 @@ TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBe
     EXPECT_EQ(afterPrice.caption.str(), "涨跌");
     const std::vector<int> shown = ShownFields(list);
     EXPECT_EQ(std::ranges::count(shown, Field::ChangePercent), 1);
+    EXPECT_EQ(std::ranges::count(shown, Field::Change), 1);
     for (const std::string_view product : {"HSIF", "HHIF", "MHIF"})
         for (const int month : {1, 2, 3, 4})
             EXPECT_TRUE(listed.contains(Format("%s%02d", product, month))) << product << month;
