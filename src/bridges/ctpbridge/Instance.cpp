@@ -255,6 +255,9 @@ void Instance::Notify(bool up)
     if (!pool.window || !pool.window->send)
         return;
     const std::string text = Format(up ? "Api[%d]连接上期柜台成功" : "Api[%d]连接上期柜台失败", m_index);
+    // The APIs connect on threads of their own; each one's line and state reach the window as a pair.
+    static std::mutex pairs;
+    const std::scoped_lock lock(pairs);
     MidConnNotice notice{.kind = kNoticeText, .slot = 0, .text = text};
     pool.window->send(pool.window, pool.message, pool.wParam, &notice);
     notice = {.kind = up ? kNoticeConnected : kNoticeDisconnected, .slot = slot.load(), .text = text};

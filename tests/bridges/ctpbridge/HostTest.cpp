@@ -586,8 +586,9 @@ TEST_F(CtpHost, LogoutEndsTheSession)
     const Answer logout = Ask(8999, Account());
     EXPECT_EQ(logout.head.result, kResultOk);
     // The next request logs in again, and a new login replays the day's orders.
-    Ask(1110, Account());
-    EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > before; }));
+    const Answer again = Ask(1110, Account());
+    EXPECT_EQ(again.head.result, kResultOk) << again.head.message;
+    EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > before; }, 20s));
 }
 
 TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)

@@ -8,6 +8,7 @@
 #include "charts/analysis/api/FieldCatalogue.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
@@ -215,18 +216,31 @@ TEST_F(Board, TitleWorksTheVolatilityOutOncePerUnderlyingAndBars)
     ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
     const CVQWnd_TOPTitle& title = board.Title();
     ASSERT_EQ(title.Underlying()->code, "510050");
-    const int computations = title.VolatilityComputations();
-    ASSERT_GE(computations, 1);
+    ASSERT_GE(title.VolatilityComputations(), 1);
     EXPECT_EQ(title.Volatility(), HistoricalVolatility("510050", "SH").value_or(0));
 
-    // Paints and timer ticks over the same bars leave it be.
-    for (int n = 0; n < 5; ++n) {
-        board.Title().Invalidate();
-        Pump();
+    // Paints and timer ticks over the same bars leave it be. The practice market trades on: a new price of the day
+    // is a new newest bar, worked out again, so a round counts only while the newest bar stands still.
+    const auto newestBar = [] {
+        const std::vector<analysisdata> bars = quotes::ReadAdjustedDayBars("510050", "SH", 1);
+        return bars.empty() ? std::pair{-1, 0.0} : std::pair{bars.back().date, bars.back().close};
+    };
+    for (int round = 0;; ++round) {
+        ASSERT_LT(round, 8) << "the newest bar never stood still";
+        const int before = title.VolatilityComputations();
+        const auto bar = newestBar();
+        for (int n = 0; n < 5; ++n) {
+            board.Title().Invalidate();
+            Pump();
+        }
+        StepTimers(4500);
+        if (newestBar() == bar) {
+            EXPECT_EQ(title.VolatilityComputations(), before);
+            break;
+        }
     }
-    StepTimers(4500);
-    EXPECT_EQ(title.VolatilityComputations(), computations);
     EXPECT_TRUE(Shows(board.Title(), Format("%.2f", title.Volatility())));
+    const int computations = title.VolatilityComputations();
 
     // Another underlying is worked out once.
     Click(board.Title(), {20, 14});
