@@ -87,6 +87,8 @@ public:
     void SetChoices(const DeskChoices& choices);
     /// Reads the scheme file of the present choice; the scheme folder may lack it, which keeps the present look.
     bool LoadColorScheme();
+    /// Asks the main frame for the look of the desk's colour scheme.
+    void ShowSchemeInFrame() const;
     /// Copies the main window's rows into a file that the user names.
     void ExportMainWindow();
     /// The main window's rows and the file name offered for them; nothing for a window without rows.
