@@ -64,6 +64,16 @@ protected:
         (void)WaitUntil([] { return false; }, 2500);
     }
 
+    /// What the position still lacks, as its ETF page shows it.
+    std::string Gap()
+    {
+        constexpr std::string_view kLabel = "缺口数量：";
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text.starts_with(kLabel))
+                return shown.text.substr(kLabel.size());
+        return "";
+    }
+
     void Snapshot(std::string_view name)
     {
         if (const char* folder = std::getenv("TT_SHOTS"))
@@ -129,11 +139,19 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     Press(VK_F2);
     ClickLast("全部");
     FollowTheBook();
-    AnswerBox(IDYES);
-    ClickText(View(), "卖出\r\nETF");
-    EXPECT_EQ(Boxes().back().caption, "确认卖出ETF");
-    (void)WaitFor("套利完成", 8000);
-    Snapshot("selling");
+    // The book of the day may not take the whole unit at once: what rests is cancelled and sold again at the level
+    // that the book then shows, as a user chases it.
+    for (int round = 0; round < 6 && !Shows(View(), "套利完成"); ++round) {
+        AnswerBox(IDYES);
+        ClickText(View(), "卖出\r\nETF");
+        EXPECT_EQ(Boxes().back().caption, "确认卖出ETF");
+        if (WaitFor("套利完成", 10000))
+            break;
+        Snapshot("selling");
+        ClickText(View(), "全撤");
+        (void)WaitUntil([&] { return Shows(View(), "可卖数量：" + Gap()); }, 10000);
+        FollowTheBook();
+    }
     ASSERT_TRUE(WaitFor("套利完成")) << "the created unit is sold";
     Snapshot("premium");
     EtfListMenuAndColumns();

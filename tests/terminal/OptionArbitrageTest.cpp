@@ -199,8 +199,9 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
         AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确认平仓"); });
         ClickText(View(), "平仓");
     }
-    ASSERT_TRUE(WaitUntil([&] { return Count("平仓完成") == 2; }, kStepTimeout)) << "both positions close";
+    const bool closed = WaitUntil([&] { return Count("平仓完成") == 2; }, kStepTimeout);
     Snapshot("closed");
+    ASSERT_TRUE(closed) << "both positions close";
 
     terminal.Restart();
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));

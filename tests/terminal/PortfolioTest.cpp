@@ -1,7 +1,9 @@
 // Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, and all of it
 // again after a restart.
 
+#include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -118,7 +120,10 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Shows(terminal.Frame(), "上海证券股东"));
 
     // A sale of half, from a line of text: 13 columns, the fees as amounts.
-    CopyTextToSysClipboard("2026-12-29,卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0");
+    // Dated today, as the buy above: a sale dated before it would sell what was not held yet.
+    const int today = Clock::Today();
+    CopyTextToSysClipboard(Format("%04d-%02d-%02d,卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0",
+                                  today / 10000, today / 100 % 100, today % 100));
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "从剪贴板中导入数据");
         ClickText(dialog, "去掉','");
@@ -129,7 +134,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ChooseMenu(kClipImportCommand);
     RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
     ASSERT_TRUE(Sees("6000.00")) << "the sale's amount";
-    EXPECT_TRUE(Sees("5020.50")) << "the cost of the half held";
+    ASSERT_TRUE(Sees("5020.50")) << "the cost of the half held";
 
     // Another plug-in's menu of the books, and a broker statement handed to the book through it.
     CMenu books;
@@ -190,8 +195,10 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     });
     ChooseMenu("增加自设时间段");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
-    ASSERT_TRUE(Sees("26.12.28至26.12.29"));
-    EXPECT_TRUE(Sees("账单明细（26.12.28至26.12.29）")) << "the period applies at once";
+    // The older book's deposit is the first record, today's trades the last.
+    const std::string period = Format("26.12.28至%02d.%02d.%02d", today / 10000 % 100, today / 100 % 100, today % 100);
+    ASSERT_TRUE(Sees(period));
+    EXPECT_TRUE(Sees("账单明细（" + period + "）")) << "the period applies at once";
 
     // The tool bar's "属性": the trees', the chart's and the reports' settings.
     ClickText(terminal.Frame(), "属性");
@@ -203,7 +210,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
     ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
-    EXPECT_TRUE(Sees("投资报表（26.12.28至26.12.29）"));
+    EXPECT_TRUE(Sees("投资报表（" + period + "）"));
     EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
     EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
     ClickText(terminal.Frame(), "资金变动表");
@@ -226,7 +233,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Sees("5020.50"));
     EXPECT_TRUE(Sees("50000.00"));
     EXPECT_TRUE(Sees("2000.00"));
-    EXPECT_TRUE(Sees("26.12.28至26.12.29")) << "the custom period is kept with the book";
+    EXPECT_TRUE(Sees(period)) << "the custom period is kept with the book";
 }
 
 }  // namespace

@@ -64,7 +64,18 @@ private:
     bool m_modal = false;
 };
 
-/// Windows of the caller as the pages of a dialog: under tabs, or one after another as a wizard.
+/// What a page of a `CVQPropertySheet` may hear besides its window's messages: the sheet turning to it and away.
+class TT_API CVQSheetPage {
+public:
+    virtual ~CVQSheetPage() = default;
+    /// The sheet turned to this page, also when it opened on it.
+    virtual void OnSetActive() {}
+    /// The sheet turns to another page or closes with "确定"; false keeps it on this page.
+    virtual bool OnKillActive() { return true; }
+};
+
+/// Windows of the caller as the pages of a dialog: under tabs, or one after another as a wizard. A page that is also
+/// a `CVQSheetPage` hears when it is turned to and away from.
 /// The pages edit the caller's working copy; `onApply` takes it over.
 class TT_API CVQPropertySheet : public CVQDialog {
 public:
@@ -73,7 +84,7 @@ public:
 
     /// Adds a page before the sheet is shown. The sheet creates its window and destroys it on closing.
     void AddPage(CWnd& page, std::string caption, std::string description = {});
-    /// Turns to a page.
+    /// Turns to a page, unless the page shown refuses to be left.
     void SetActivePage(int page);
     /// The page turned to.
     int GetActiveIndex() const { return m_active; }
@@ -100,11 +111,15 @@ private:
         std::string description;
     };
     bool IsOnLastPage() const;
+    CVQSheetPage* Events(int page) const;
+    void TurnTo(int page);
 
     std::vector<Page> m_pages;
     Mode m_mode;
     CSize m_pageSize;
     int m_active = 0;
+    int m_tab = 0;  ///< the tab that the user clicked, until the page shown lets go
+    bool m_pagesCreated = false;
     bool m_locked = false;
 };
 

@@ -59,6 +59,15 @@ TT_API Bytes PackDayView(const DayView& view);
 TT_API std::optional<DayView> UnpackDayView(ByteView bytes);
 /// Nothing for a missing or damaged file.
 TT_API std::optional<DayView> ReadDayViewData(const Path& file);
+/// What the head of a ".ddv" file says, read without its records.
+struct DayViewSummary {
+    std::string market;
+    int firstDate = 0;
+    int lastDate = 0;
+    int count = 0;
+};
+/// Nothing for a file whose head is not that of a day-view file, or that counts no record.
+TT_API std::optional<DayViewSummary> ReadDayViewSummary(const Path& file);
 
 /// What a write does with a bar or day that is already stored.
 enum class StoreMode {

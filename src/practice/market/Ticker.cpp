@@ -67,7 +67,9 @@ Book Ticker::CurrentBook() const
     if (m_last.slot < 0 || m_security->kind == Kind::Index)
         return book;
     const Price tick = m_security->tick;
-    const Price ask = m_last.bought ? m_last.price : m_last.price + tick;
+    // At the lowest price there is always someone who buys at it: a contract that is all but worthless is offered a
+    // tick above and bid at one tick, not left without buyers.
+    const Price ask = std::max(m_last.bought ? m_last.price : m_last.price + tick, 2 * tick);
     const Price bid = ask - tick;
     for (int level = 0; level < std::ssize(book.asks); ++level) {
         book.asks[level] = LevelAt(ask + level * tick, level == 0 && ask == m_plan.lowerLimit);

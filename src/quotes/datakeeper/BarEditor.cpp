@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/ListKeys.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/History.h"
@@ -14,6 +15,9 @@
 
 namespace tt::datakeeper {
 namespace {
+
+/// Beside the keys that move about the list.
+constexpr KeyRow kCopyKeys[] = {{'C', Modifier::Ctrl, CVQList_Code::kCopyAll, "复制到剪贴板"}};
 
 /// The first read's room; a history that fills it is read again with twice the room, so that the editor holds every
 /// stored bar and a save can never shorten it.
@@ -104,6 +108,8 @@ std::vector<analysisdata> ReadStoredBars(const VQStockCode_Packet& security, int
 
 std::string EditorCaption(const VQStockCode_Packet& security, int period)
 {
+    if (security.code.empty())
+        return "品种数据";
     return Format("%s%s%s", security.code, security.name,
                   period == Period::Minute30 ? "30分钟数据编辑" : "日线数据编辑");
 }
@@ -188,13 +194,22 @@ void CVQList_Code::OnRButtonUp(UINT flags, CPoint point)
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-void CVQList_Code::OnKeyDown(UINT key)
+int CVQList_Code::OnCreate()
 {
-    if (key == 'C' && IsCtrlDown() && GetRecordCount() > 0) {
+    if (CVQSelectList::OnCreate() < 0)
+        return -1;
+    RegisterKeyTable(*this, kListMovingKeys);
+    RegisterKeyTable(*this, kCopyKeys);
+    return 0;
+}
+
+bool CVQList_Code::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kCopyAll)
+        return CVQSelectList::OnVQProcessor(command, argument);
+    if (GetRecordCount() > 0)
         CopyDataToClipboard();
-        return;
-    }
-    CVQSelectList::OnKeyDown(key);
+    return true;
 }
 
 // ---- the editor ----
@@ -203,7 +218,9 @@ CVQDialog_KDataEdit::CVQDialog_KDataEdit(const VQStockCode_Packet& security, int
     : CVQDialog(EditorCaption(security, period)), m_security(security), m_period(period)
 {
     RegisterLanguageKeyID(kLanguageGroup);
-    m_bars = ReadStoredBars(security, period);
+    // Without a security there is nothing to read, and a save writes nothing.
+    if (!security.code.empty())
+        m_bars = ReadStoredBars(security, period);
     const auto at = std::ranges::find_if(m_bars, [&](const analysisdata& bar) {
         return bar.date == date && (period != Period::Minute30 || bar.time == time);
     });
@@ -400,7 +417,7 @@ void CVQDialog_KDataEdit::ShowBars(std::optional<BarKey> cursor)
 
 bool CVQDialog_KDataEdit::Save()
 {
-    if (!IsModified())
+    if (!IsModified() || m_security.code.empty())
         return true;
     const std::string code = m_security.code.str(), market = m_security.market.str();
     // Bars are deleted a day at a time, so the listed bars of such a day are written again.

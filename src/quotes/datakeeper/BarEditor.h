@@ -37,14 +37,20 @@ private:
     int m_decimals;
 };
 
-/// The bars of the editor, with a menu and Ctrl+C.
+/// The list of the bar editor and of the code page, with its owner's menu and the keys of a quote list; Ctrl+C copies
+/// every line.
 class CVQList_Code : public CVQSelectList {
 public:
+    /// The command of Ctrl+C.
+    static constexpr UINT kCopyAll = 32459;
+
     std::function<void(CMenu&)> fillMenu;
 
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
 protected:
+    int OnCreate() override;
     void OnRButtonUp(UINT flags, CPoint point) override;
-    void OnKeyDown(UINT key) override;
 };
 
 class CVQDialog_KDataEdit : public CVQDialog {
@@ -100,7 +106,7 @@ private:
     CVQList_Code m_list;
 };
 
-/// The caption of the editor.
+/// The caption of the editor: "品种数据" without a security.
 std::string EditorCaption(const VQStockCode_Packet& security, int period);
 
 }  // namespace tt::datakeeper

@@ -72,9 +72,9 @@ private:
     {
         const auto* security = command.wParam.As<const VQStockCode_Packet*>();
         const auto* moment = command.buffer.As<const std::int32_t*>();
-        if (!security)
-            return IDCANCEL;
-        CVQDialog_KDataEdit editor(*security, command.lParam.Int(), moment ? moment[0] : 0, moment ? moment[1] : 0);
+        // Without a security the editor opens empty, as "品种数据".
+        CVQDialog_KDataEdit editor(security ? *security : VQStockCode_Packet{}, command.lParam.Int(),
+                                   moment ? moment[0] : 0, moment ? moment[1] : 0);
         return editor.DoModal();
     }
 

@@ -66,14 +66,13 @@ void JobPage::OnJobDone()
     const JobProgress::State state = m_control.progress->Take();
     m_running = false;
     LockSheet(false);
-    if (!state.removedRows.empty())
-        OnRowsRemoved(state.removedRows);
     if (!state.failure.empty())
         SetStatus(state.failure);
     else if (m_interrupted)
         SetStatus(InterruptedText());
     else
         SetStatus(DoneText(state));
+    OnJobEnded();
     MessageBeep();
 }
 
@@ -81,7 +80,6 @@ LRESULT JobPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != quotes::kJobProgressMessage)
         return FormWnd::OnMessage(message, wParam, lParam);
-    // The removed rows are taken once the job has ended: until then they name the rows as they were at the start.
     const JobProgress::State state = m_control.progress->Get();
     if (m_running) {
         m_progress.SetPos(state.done, state.total);

@@ -33,8 +33,8 @@ protected:
     virtual std::string DoneText(const JobProgress::State& state) = 0;
     /// The status line once the job was interrupted.
     virtual std::string InterruptedText() const { return "已被中断！"; }
-    /// A progress record saw rows go: a restore's files.
-    virtual void OnRowsRemoved(const std::vector<int>&) {}
+    /// The job has ended and the status line says how.
+    virtual void OnJobEnded() {}
 
     /// A fresh control for the job about to start; the page locks the sheet.
     const JobControl& Control();

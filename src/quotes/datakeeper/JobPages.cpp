@@ -1,5 +1,6 @@
 #include "quotes/datakeeper/JobPages.h"
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -8,6 +9,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 #include "quotes/hub/api/Upkeep.h"
 
 #include <algorithm>
@@ -16,31 +18,22 @@ namespace tt::datakeeper {
 namespace {
 
 using quotes::HistoryKind;
+using quotes::RestoreFile;
 
 constexpr std::string_view kCaption = "提示";
 
-/// The kinds that a backup page offers, with their file extensions and the import page's type texts.
+/// The kinds that a backup page offers, with their file extensions.
 struct KindRow {
     std::string_view text;
     HistoryKind kind;
     std::string_view extension;
-    std::string_view importType;
 };
 constexpr KindRow kKinds[] = {
-    {"日线数据", HistoryKind::Day, "bdy", "日线(备份)"},
-    {"30分钟数据", HistoryKind::Minute30, "b30", "30分钟(备份)"},
-    {"1分钟数据", HistoryKind::Minutes, "b1m", "1分钟(备份)"},
-    {"Tick数据", HistoryKind::Ticks, "btk", "Tick(备份)"},
-    {"逐笔成交", HistoryKind::Steps, "tls", "逐笔成交(备份)"},
-    {"委托队列", HistoryKind::Queues, "tla", "委托队列(备份)"},
+    {"日线数据", HistoryKind::Day, "bdy"},
+    {"30分钟数据", HistoryKind::Minute30, "b30"},
+    {"1分钟数据", HistoryKind::Minutes, "b1m"},
+    {"Tick数据", HistoryKind::Ticks, "btk"},
 };
-constexpr int kExportedKinds = 4;
-
-const KindRow* FindKind(HistoryKind kind)
-{
-    const auto found = std::ranges::find(kKinds, kind, &KindRow::kind);
-    return found == std::end(kKinds) ? nullptr : &*found;
-}
 
 /// The whole path must fit the job record of the file format's readers.
 constexpr std::size_t kLongestPath = 255;
@@ -178,13 +171,13 @@ Path CPropPage_DataBackup::TargetFile() const
 void CPropPage_DataBackup::OnInitDialog(Form& form)
 {
     std::vector<std::string> kinds, names;
-    for (int n = 0; n < kExportedKinds; ++n)
+    for (int n = 0; n < std::ssize(kKinds); ++n)
         kinds.emplace_back(kKinds[n].text);
     for (const MarketChoice& choice : markets)
         names.push_back(choice.name);
     Form& choices = form.Group("导出设置");
     FormRow& kindRow = choices.Row("数据类型：");
-    for (int n = 0; n < kExportedKinds; ++n)
+    for (int n = 0; n < std::ssize(kKinds); ++n)
         kindRow.Radio(kKinds[n].text, &kind, n);
     choices.Row("市场：").Combo(names, &market).OnChange([this] { NameAfterChoices(); });
     choices.Row("开始日期：").Date(&from).OnChange([this] { NameAfterChoices(); }).Label("结束日期：").Date(&to);
@@ -259,6 +252,88 @@ std::string CPropPage_DataBackup::DoneText(const JobProgress::State&)
 
 // ---- 数据导入 ----
 
+namespace {
+
+/// How a file shows that the import can read it.
+enum class HeadCheck {
+    Backup,    ///< this system's backup head
+    Transfer,  ///< a file of the feed: any head that holds a date
+    DayView,   ///< a day-view head that counts records
+    None,      ///< every file of the pattern
+};
+
+/// The files that the import offers, by the kind that the list shows and the job is given.
+struct ImportKind {
+    std::string_view extension;
+    std::string_view name;
+    HeadCheck head;
+    RestoreFile::Type type = RestoreFile::Type::Backup;
+};
+constexpr ImportKind kImportKinds[] = {
+    {".bdy", "日线(备份)", HeadCheck::Backup},
+    {".b30", "30分钟(备份)", HeadCheck::Backup},
+    {".h30", "30分钟(备份)", HeadCheck::Backup},
+    {".b1m", "1分钟(备份)", HeadCheck::Backup},
+    {".btk", "Tick(备份)", HeadCheck::Backup},
+    {".tld", "日线(传送)", HeadCheck::Transfer, RestoreFile::Type::TeleDays},
+    {".tlm", "30分钟(传送)", HeadCheck::Transfer, RestoreFile::Type::TeleMinute30},
+    {".tl1", "1分钟(传送)", HeadCheck::Transfer},
+    {".tlf", "Tick(传送)", HeadCheck::Transfer},
+    {".tlk", "Tick(启衡传送)", HeadCheck::Transfer},
+    {".ddv", "日线(新备份)", HeadCheck::DayView},
+    {".tls", "逐笔成交", HeadCheck::None},
+    {".tla", "委托队列", HeadCheck::None},
+};
+
+/// At most this many files are listed, in the order of the kinds and then of the folder.
+constexpr std::size_t kMostListedFiles = 1599;
+
+/// The dates that a file's head gives.
+struct FileDates {
+    int first = 0;
+    int last = 0;
+};
+
+/// Reads no more of the file than its kind's head; nothing for a file that the import cannot read.
+std::optional<FileDates> CheckHead(const Path& file, HeadCheck head)
+{
+    switch (head) {
+    case HeadCheck::Backup: {
+        const auto summary = quotes::ReadBackupSummary(file);
+        return summary ? std::optional<FileDates>({summary->firstDate, summary->lastDate}) : std::nullopt;
+    }
+    case HeadCheck::Transfer: {
+        const auto bytes = ReadFileRange(file, 0, sizeof(feed::TeleFileHead));
+        if (!bytes || bytes->size() != sizeof(feed::TeleFileHead))
+            return std::nullopt;
+        const auto transfer = ByteReader(*bytes).Read<feed::TeleFileHead>();
+        return FileDates{transfer.date, transfer.date};
+    }
+    case HeadCheck::DayView: {
+        const auto summary = ReadDayViewSummary(file);
+        return summary ? std::optional<FileDates>({summary->firstDate, summary->lastDate}) : std::nullopt;
+    }
+    case HeadCheck::None: return FileDates{};
+    }
+    return std::nullopt;
+}
+
+std::string DotDate(int date)
+{
+    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
+}
+
+std::string DatesText(const FileDates& dates)
+{
+    if (dates.first == 0 && dates.last == 0)
+        return {};
+    if (dates.first == dates.last)
+        return DotDate(dates.first);
+    return Format("%s - %s", DotDate(dates.first), DotDate(dates.last));
+}
+
+}  // namespace
+
 CPropPage_DataRestore::CPropPage_DataRestore() : JobPage("开始导入")
 {
     (void)CreateFolder(DataBoxFolder());
@@ -271,27 +346,37 @@ void CPropPage_DataRestore::OnInitDialog(Form& form)
     m_list.SetHeadDef<Row>({{"文件名", 98, &Row::name},
                             {"类型", 98, &Row::type},
                             {"备份日期", 150, &Row::dates},
-                            {"文件大小", 80, &Row::size, {.align = ListAlign::Right}}});
-    form.Row("导入目录：")
+                            {"文件大小", 80, &Row::size, {.align = ListAlign::Right}},
+                            {"标志", 40, &Row::flag, {.align = ListAlign::Right}}});
+    form.Row("文件路径:")
         .Edit(&folder)
         .ReadOnly()
-        .Button("浏览...",
+        .Button("...",
                 [this] {
                     if (const auto chosen = BrowseFolder(this, folder))
                         UseFolder(*chosen);
                 })
         .EnabledIf(Idle());
-    form.Row().Window(m_list, {460, 150});
+    form.Row().Window(m_list, {460, 150}).EnabledIf(Idle());
     form.Row()
         .Check("导入后自动删除", &removeAfter)
         .EnabledIf(Idle())
         .Check("替换已有数据", &replace)
         .EnabledIf(Idle())
+        .Check("全部选中", &selectAll)
+        .OnChange([this] { OnSelectAll(selectAll != 0); })
+        .EnabledIf(Idle())
         .Stretch()
-        .Button("刷新", [this] { Scan(); })
+        .Button("刷新", [this] { FillFileList(); })
         .EnabledIf(Idle());
     AddJobRows(form);
-    Scan();
+    FillFileList();
+}
+
+void CPropPage_DataRestore::OnSetActive()
+{
+    if (!IsRunning())
+        FillFileList();
 }
 
 bool CPropPage_DataRestore::UseFolder(const Path& chosen)
@@ -299,29 +384,37 @@ bool CPropPage_DataRestore::UseFolder(const Path& chosen)
     const auto resolved = ResolveChosenFolder(this, chosen);
     if (resolved) {
         folder = PathText(*resolved);
-        Scan();
+        FillFileList();
     }
     UpdateData();
     return resolved.has_value();
 }
 
-void CPropPage_DataRestore::Scan()
+void CPropPage_DataRestore::FillFileList()
 {
     m_rows.clear();
-    for (const Path& path : ListFiles(PathFromText(folder))) {
-        // Only the folder's own files are read, and deleted after: a link may lead anywhere.
-        std::error_code error;
-        if (std::filesystem::is_symlink(path, error) || !std::filesystem::is_regular_file(path, error))
-            continue;
-        const auto summary = quotes::ReadBackupSummary(path);
-        const KindRow* kind = summary ? FindKind(summary->kind) : nullptr;
-        if (!kind)
-            continue;
-        m_rows.push_back({.name = PathText(path.filename()),
-                          .type = std::string(kind->importType),
-                          .dates = Format("%s-%s", DateText(summary->firstDate, '/'), DateText(summary->lastDate, '/')),
-                          .size = Format("%4.2fK", static_cast<double>(FileSize(path).value_or(0)) / 1024),
-                          .path = path});
+    const std::vector<Path> files = ListFiles(PathFromText(folder));
+    for (int kind = 0; kind < std::ssize(kImportKinds); ++kind) {
+        const ImportKind& wanted = kImportKinds[kind];
+        for (const Path& path : files) {
+            if (m_rows.size() >= kMostListedFiles)
+                break;
+            // Only the folder's own files are read, and deleted after: a link may lead anywhere.
+            std::error_code error;
+            if (ToLower(PathText(path.extension())) != wanted.extension || std::filesystem::is_symlink(path, error) ||
+                !std::filesystem::is_regular_file(path, error))
+                continue;
+            const auto dates = CheckHead(path, wanted.head);
+            if (!dates)
+                continue;
+            m_rows.push_back({.name = ToLower(PathText(path.filename())),
+                              .type = std::string(wanted.name),
+                              .dates = DatesText(*dates),
+                              .size = Format("%4.2fK", static_cast<double>(FileSize(path).value_or(0)) / 1024),
+                              .flag = Format("%d", kind),
+                              .kind = kind,
+                              .path = path});
+        }
     }
     std::ranges::sort(m_rows, {}, &Row::name);
     ShowRows();
@@ -330,8 +423,16 @@ void CPropPage_DataRestore::Scan()
 void CPropPage_DataRestore::ShowRows()
 {
     m_list.SetListData(m_rows);
+    selectAll = 0;
+    UpdateData();
+}
+
+void CPropPage_DataRestore::OnSelectAll(bool checked)
+{
+    selectAll = checked ? 1 : 0;
     for (int n = 0; n < std::ssize(m_rows); ++n)
-        m_list.SetCheck(n, true);
+        m_list.SetCheck(n, checked);
+    UpdateData();
 }
 
 bool CPropPage_DataRestore::StartJob()
@@ -341,33 +442,29 @@ bool CPropPage_DataRestore::StartJob()
         VQMessageBox(this, "请至少选上一个文件后再试！", kCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
+    m_checksAtStart.assign(m_rows.size(), false);
+    for (const int record : checked)
+        m_checksAtStart[record] = true;
     m_set = {.removeAfter = removeAfter != 0,
              .mode = replace ? StoreMode::Replace : StoreMode::KeepExisting,
              // Days of a security that the file lacks are kept: only the days that it carries are replaced.
              .deleteFirst = false};
-    for (const int record : checked)
-        m_set.files.push_back({.row = record, .path = m_rows[record].path});
+    for (const int record : checked) {
+        const Row& row = m_rows[record];
+        m_set.files.push_back({.row = record, .type = kImportKinds[row.kind].type, .path = row.path});
+    }
     quotes::RestoreHistory(m_set, Control());
     return true;
 }
 
-void CPropPage_DataRestore::OnRowsRemoved(const std::vector<int>& rows)
+void CPropPage_DataRestore::OnJobEnded()
 {
-    std::vector<int> gone = rows;
-    std::ranges::sort(gone, std::greater{});
-    const std::vector<int> checked = m_list.GetCheckedRecords();
-    std::vector<bool> keepChecked(m_rows.size(), false);
-    for (const int record : checked)
-        keepChecked[record] = true;
-    for (const int row : gone) {
-        if (row >= 0 && row < std::ssize(m_rows)) {
-            m_rows.erase(m_rows.begin() + row);
-            keepChecked.erase(keepChecked.begin() + row);
-        }
-    }
-    m_list.SetListData(m_rows);
-    for (int n = 0; n < std::ssize(m_rows); ++n)
-        m_list.SetCheck(n, keepChecked[n]);
+    // The files that were restored and deleted are gone from the folder; without deleting, the ticks stay.
+    FillFileList();
+    if (removeAfter)
+        return;
+    for (int n = 0; n < std::ssize(m_rows) && n < std::ssize(m_checksAtStart); ++n)
+        m_list.SetCheck(n, m_checksAtStart[n]);
 }
 
 // ---- 数据修复 ----

@@ -3,6 +3,7 @@
 // The pages whose work is one history job of the quote service.
 
 #include "base/Paths.h"
+#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/MarketSettings.h"
 #include "quotes/datakeeper/JobPage.h"
@@ -59,27 +60,36 @@ private:
     quotes::VQDataThread_BackupHistoryData_Set m_set;
 };
 
-/// "数据导入": reads backup files of the data box back into the history.
-class CPropPage_DataRestore : public JobPage {
+/// "数据导入": reads backup, transfer and day-view files of the data box, or of a folder that the user chose, back into
+/// the history.
+class CPropPage_DataRestore : public JobPage, public CVQSheetPage {
 public:
     CPropPage_DataRestore();
 
     struct Row {
-        std::string name;
-        std::string type;  ///< "日线(备份)"
-        std::string dates;
-        std::string size;  ///< "%4.2fK"
+        std::string name;   ///< in lower case
+        std::string type;   ///< "日线(备份)"
+        std::string dates;  ///< "2009.05.04 - 2009.06.30"
+        std::string size;   ///< "%4.2fK"
+        std::string flag;   ///< the kind's number
+        int kind = 0;
         Path path;
     };
     /// Lists the importable files of the folder again.
-    void Scan();
+    void FillFileList();
     /// Lists the files of a folder that the user chose; false, with a message, for one that is no folder.
     bool UseFolder(const Path& chosen);
+    /// Ticks or unticks every row, as "全部选中" does.
+    void OnSelectAll(bool checked);
     const std::vector<Row>& Rows() const { return m_rows; }
     CVQSelectList& List() { return m_list; }
 
-    int removeAfter = 0;
+    /// The list is filled anew each time the page is turned to, unless a job runs.
+    void OnSetActive() override;
+
+    int removeAfter = 1;
     int replace = 1;
+    int selectAll = 0;
     std::string folder;
 
 protected:
@@ -87,12 +97,13 @@ protected:
     bool StartJob() override;
     std::string DoneText(const JobProgress::State&) override { return "导入完毕！"; }
     std::string InterruptedText() const override { return "导入已被中断！"; }
-    void OnRowsRemoved(const std::vector<int>& rows) override;
+    void OnJobEnded() override;
 
 private:
     void ShowRows();
 
     std::vector<Row> m_rows;
+    std::vector<bool> m_checksAtStart;  ///< given back after a job that deleted no file
     CVQSelectList m_list;
     quotes::VQDataThread_RestoreHistoryData_Set m_set;
 };

@@ -13,11 +13,12 @@ constexpr int kPlaceholderMarket = 9;
 
 }  // namespace
 
-std::vector<MarketChoice> MarketsInUse()
+std::vector<MarketChoice> MarketsInUse(bool withOwn)
 {
     std::vector<MarketChoice> markets;
     for (int market = 0; market < kMarketCount; ++market) {
-        if (market == Market::SL || market == Market::MI || quotes::GetMarketStatus(market) == 0)
+        const bool own = market == Market::SL || market == Market::MI;
+        if ((own && !withOwn) || quotes::GetMarketStatus(market) == 0)
             continue;
         std::string flag = quotes::GetMarketFlag(market);
         if (flag.empty() || market == kPlaceholderMarket)

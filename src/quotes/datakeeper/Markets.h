@@ -77,8 +77,8 @@ inline constexpr MarketRow kMarketTable[] = {
     {"XX", "XX"},           {"CF", "指数期货(CF)"},
 };
 
-/// The markets in use, but the user's own ones.
-std::vector<MarketChoice> MarketsInUse();
+/// The markets in use, and the user's own ones too when asked for.
+std::vector<MarketChoice> MarketsInUse(bool withOwn = false);
 /// Markets 0 to 8 of the table but the user's own ones, whether in use or not, as the conversion pages list them.
 std::vector<MarketChoice> ConvertibleMarkets();
 

@@ -17,6 +17,7 @@ namespace tt::datakeeper {
 namespace {
 
 constexpr std::string_view kCaption = "提示";
+constexpr UINT kFocusTimer = 1000;
 
 /// The class of a type, without its flags; -1 for a type that the table lacks.
 int ClassIndex(std::uint32_t type)
@@ -112,9 +113,8 @@ void CPropPage_Code::OnInitDialog(Form& form)
         names.push_back(choice.name);
     Form& left = form.Column();
     left.Row("市场：").Combo(names, &market).OnChange([this] {
-        // The changes were made to the table shown before.
-        if (m_modified && m_shown >= 0 && AskYesNo(this, "代码有变动，是否保存修改?", "保存吗?"))
-            (void)quotes::WriteCodeTable(markets[m_shown].flag, m_records);
+        // The changes were made to the table shown before; those not saved now are dropped.
+        OfferToSave();
         LoadTable();
     });
     using Code = VQStockCode_Packet;
@@ -125,17 +125,39 @@ void CPropPage_Code::OnInitDialog(Form& form)
                              {"类型", 100, [](const Code& c) { return ClassName(c.type); }}});
     m_list.onActivate = [this](int) { ModifyCode(); };
     m_list.onSelect = [this](int) { UpdateData(); };
+    m_list.fillMenu = [this](CMenu& menu) { FillMenu(menu); };
     const auto hasCode = [this] { return CursorCode() >= 0; };
     left.Row().Window(m_list, {440, 220});
     Form& buttons = form.Column();
     buttons.Row().Button("增加代码", [this] { AddCode(); });
     buttons.Row().Button("修改代码", [this] { ModifyCode(); }).EnabledIf(hasCode);
     buttons.Row().Button("删除代码", [this] { RemoveCode(); }).EnabledIf(hasCode);
-    buttons.Row().Button("从剪贴板导入", [this] { VQMessageBox(this, "对不起，暂不支持此功能！", kCaption); });
+    buttons.Row().Button("从剪贴板导入", [this] { ImportFromClipboard(); });
     buttons.Row().Button("保存代码", [this] { SaveTable(); }).EnabledIf([this] { return m_modified; });
     buttons.Row().Button("品种日线维护", [this] { EditBars(Period::Day); }).EnabledIf(hasCode);
     buttons.Row().Button("30分钟数据", [this] { EditBars(Period::Minute30); }).EnabledIf(hasCode);
     LoadTable();
+}
+
+void CPropPage_Code::FillMenu(CMenu& menu)
+{
+    const bool hasCode = CursorCode() >= 0;
+    menu.Add("复制到剪贴板(&C)", [this] { m_list.CopyDataToClipboard(); }).Enable(!m_records.empty());
+    menu.Add("从剪贴板导入", [this] { ImportFromClipboard(); });
+    menu.AddSeparator();
+    menu.Add("增加代码", [this] { AddCode(); });
+    menu.Add("修改代码", [this] { ModifyCode(); }).Enable(hasCode);
+    menu.Add("删除代码", [this] { RemoveCode(); }).Enable(hasCode);
+    menu.AddSeparator();
+    menu.Add("保存代码", [this] { SaveTable(); }).Enable(m_modified);
+    menu.AddSeparator();
+    menu.Add("品种日线维护", [this] { EditBars(Period::Day); }).Enable(hasCode);
+    menu.Add("30分钟数据维护", [this] { EditBars(Period::Minute30); }).Enable(hasCode);
+}
+
+void CPropPage_Code::ImportFromClipboard()
+{
+    VQMessageBox(this, "对不起，暂不支持此功能！", kCaption);
 }
 
 void CPropPage_Code::LoadTable()
@@ -210,12 +232,49 @@ void CPropPage_Code::RemoveCode()
     ShowCodes();
 }
 
-bool CPropPage_Code::SaveTable()
+bool CPropPage_Code::WriteTable()
 {
     if (m_shown < 0)
         return false;
     std::ranges::sort(m_records, [](const auto& a, const auto& b) { return a.code.str() < b.code.str(); });
     const bool written = quotes::WriteCodeTable(markets[m_shown].flag, m_records);
+    if (written)
+        m_modified = false;
+    return written;
+}
+
+void CPropPage_Code::OfferToSave()
+{
+    if (m_modified && m_shown >= 0 && AskYesNo(this, "代码有变动，是否保存修改?", "保存吗?") && !WriteTable())
+        VQMessageBox(this, "保存代码失败！此市场的代码表不能修改。", kCaption);
+    ShowCodes();
+}
+
+bool CPropPage_Code::OnKillActive()
+{
+    OfferToSave();
+    return true;
+}
+
+void CPropPage_Code::OnSetActive()
+{
+    // The tabs take the focus after the page is turned to: the list takes it a moment later.
+    SetTimer(kFocusTimer, 50);
+}
+
+void CPropPage_Code::OnTimer(UINT id)
+{
+    if (id != kFocusTimer)
+        return FormWnd::OnTimer(id);
+    KillTimer(kFocusTimer);
+    m_list.SetFocus();
+}
+
+bool CPropPage_Code::SaveTable()
+{
+    if (m_shown < 0)
+        return false;
+    const bool written = WriteTable();
     // The service refuses the tables that it keeps itself; the user sees that, and the changes stay to be saved.
     VQMessageBox(this, written ? "保存代码成功！" : "保存代码失败！此市场的代码表不能修改。", kCaption);
     if (written)
@@ -266,23 +325,6 @@ void CPropPage_ClearData::ClearChosen()
     status = "清盘处理完毕";
     UpdateData();
     VQMessageBox(this, status, kCaption, MB_OK | MB_ICONINFORMATION);
-}
-
-// ---- 当日走势 ----
-
-CPropPage_DynData::CPropPage_DynData()
-{
-    RegisterLanguageKeyID(kLanguageGroup);
-}
-
-void CPropPage_DynData::OnInitDialog(Form& form)
-{
-    form.Row().Note("按分类和市场重新下载所选品种的当日走势数据。");
-    form.Row().Label([this] { return status; }).Width(400);
-    form.Row().Stretch().Button("开始下载", [this] {
-        status = quotes::ShowDownloadDynDialog() == IDOK ? "下载完成！" : "";
-        UpdateData();
-    });
 }
 
 }  // namespace tt::datakeeper

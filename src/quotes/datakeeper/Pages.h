@@ -8,10 +8,12 @@
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/Markets.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/api/TodayTicks.h"
 
 namespace tt::datakeeper {
 
@@ -42,9 +44,14 @@ private:
 
 /// "代码维护": the history code table of a market, in which codes are added, changed and removed, and from which
 /// the bar editor opens for the code under the cursor.
-class CPropPage_Code : public FormWnd {
+class CPropPage_Code : public FormWnd, public CVQSheetPage {
 public:
     CPropPage_Code();
+
+    /// Gives the list the keyboard once the sheet has settled on the page.
+    void OnSetActive() override;
+    /// Offers to save unsaved changes; the page is left whatever the answer.
+    bool OnKillActive() override;
 
     /// Shows the stored table of the chosen market.
     void LoadTable();
@@ -62,20 +69,28 @@ public:
     bool IsModified() const { return m_modified; }
     /// The code under the cursor; -1 for none.
     int CursorCode() const;
+    CVQList_Code& List() { return m_list; }
 
     int market = 0;  ///< index into `markets`
     std::vector<MarketChoice> markets;
 
 protected:
     void OnInitDialog(Form& form) override;
+    void OnTimer(UINT id) override;
 
 private:
     void ShowCodes();
+    /// Offers to save unsaved changes to the table shown; they stay unsaved after a No or a refused write.
+    void OfferToSave();
+    /// Writes the table shown, sorted by code; false when the service refused it.
+    bool WriteTable();
+    void FillMenu(CMenu& menu);
+    void ImportFromClipboard();
 
     std::vector<VQStockCode_Packet> m_records;
     int m_shown = -1;  ///< the market whose table `m_records` holds
     bool m_modified = false;
-    CVQSelectList m_list;
+    CVQList_Code m_list;
 };
 
 /// "清盘处理": forgets the chosen markets' day so that the feed fetches it again.
@@ -90,15 +105,64 @@ protected:
     void OnInitDialog(Form& form) override;
 };
 
-/// "当日走势 ": today's ticks again for the securities of chosen classes, through the service's own download.
-class CPropPage_DynData : public FormWnd {
+/// "当日走势 ": today's ticks fetched again for the securities of the user's categories, a class with a set of
+/// markets each, one security at a time.
+class CPropPage_DynData : public FormWnd, public CVQSheetPage {
 public:
     CPropPage_DynData();
+    ~CPropPage_DynData() override;
+
+    struct Category {
+        VQTradeData_StockClassType type;  ///< its chosen markets are the category's, bit n for market n
+        std::string name;
+        std::string markets;  ///< "深圳,上海,"
+    };
+    const std::vector<Category>& Categories() const { return m_categories; }
+    CVQSelectList& List() { return m_list; }
+    bool IsDownloading() const { return m_downloading; }
+    const quotes::TodayTicksRun& Run() const { return m_run; }
+
+    /// "增加分类": a class chosen in the class dialog; false when none was.
+    bool OnAddCategory();
+    /// "删除分类": the category under the cursor, after a question.
+    void OnDeleteCategory();
+    /// A market box of the category under the cursor was ticked or unticked.
+    void OnMarketBoxClicked(int box);
+    /// "开始下载", or "停止下载" while a download runs.
+    void OnStartDownload();
+
+    /// The start waits for a connection to the quote server.
+    void OnSetActive() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+    std::vector<MarketChoice> markets;  ///< the boxes, ticked as the category under the cursor has them
     std::string status;
 
 protected:
     void OnInitDialog(Form& form) override;
+
+private:
+    void RebuildCategoryList();
+    /// The cursor went to another category: the boxes show its markets.
+    void OnCategoryClicked();
+    void ShowCategoryMarkets();
+    int SelectedCategory() const;
+    bool CheckConnection();
+    bool DownloadNext();
+    void EndDownload(std::string text);
+    void LockSheet(bool locked);
+
+    std::vector<Category> m_categories;
+    CVQSelectList m_list;
+    CVQProgress m_progress;
+    CWnd* m_startButton = nullptr;
+    bool m_connected = false;
+    bool m_downloading = false;
+    quotes::TodayTicksRun m_run;
 };
+
+/// "深圳,上海,": the markets of a category's set, as "相关市场" shows them.
+std::string MarketSetText(std::uint32_t markets);
 
 /// "数据下载": the market files of a period of days, which are then translated into the history; every security of
 /// chosen markets; or one security. One request is open at a time, and the next goes once it has been answered.

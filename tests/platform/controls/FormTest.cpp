@@ -181,6 +181,62 @@ TEST_F(DialogTest, ALockedSheetKeepsItsPageAndStaysOpen)
     EXPECT_FALSE(sheet.GetSafeHwnd());
 }
 
+/// A page that counts what the sheet tells it, and lets go only while it may.
+class CountingPage : public FormWnd, public CVQSheetPage {
+public:
+    explicit CountingPage(std::string text) : FormWnd([text](Form& form) { form.Row().Label(text); }) {}
+    void OnSetActive() override { ++entered; }
+    bool OnKillActive() override
+    {
+        ++left;
+        return mayLeave;
+    }
+    int entered = 0, left = 0;
+    bool mayLeave = true;
+};
+
+TEST_F(DialogTest, PagesHearTheSheetTurnToThemAndMayRefuseToBeLeft)
+{
+    CountingPage first("甲"), second("乙");
+    FormWnd plain([](Form& form) { form.Row().Label("丙"); });
+    CVQPropertySheet sheet("属性");
+    sheet.AddPage(first, "第一页");
+    sheet.AddPage(second, "第二页");
+    sheet.AddPage(plain, "第三页");
+    sheet.ShowModeless(&Host());
+    Pump();
+    EXPECT_EQ(first.entered, 1) << "the page that the sheet opens on";
+    EXPECT_EQ(second.entered, 0);
+
+    first.mayLeave = false;
+    ClickText(sheet, "第二页");
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_TRUE(Shows(sheet, "甲") && !Shows(sheet, "乙"));
+    EXPECT_EQ(second.entered, 0);
+
+    first.mayLeave = true;
+    ClickText(sheet, "第二页");
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_TRUE(Shows(sheet, "乙") && !Shows(sheet, "甲"));
+    EXPECT_EQ(second.entered, 1);
+    ClickText(sheet, "第二页");
+    EXPECT_EQ(second.entered, 1) << "a click on the tab shown turns nowhere";
+
+    // A page without the hooks is left and entered as ever.
+    sheet.SetActivePage(2);
+    EXPECT_EQ(second.left, 1);
+    sheet.SetActivePage(0);
+    EXPECT_EQ(first.entered, 2);
+
+    // "确定" asks the page shown too, and stays open while it refuses.
+    first.mayLeave = false;
+    ClickText(sheet, "确定");
+    EXPECT_TRUE(sheet.GetSafeHwnd());
+    first.mayLeave = true;
+    ClickText(sheet, "确定");
+    EXPECT_FALSE(sheet.GetSafeHwnd());
+}
+
 TEST_F(DialogTest, TurningBackToAnEarlierPageKeepsTheSheetsWidth)
 {
     // Each page alone fills the sheet: were two shown at once, even for a moment, the sheet would widen to both.

@@ -133,6 +133,26 @@ TEST(PracticeMarket, TheBookIsOrderedAndItsQueuesAndTradesAddUp)
     }
 }
 
+TEST(PracticeMarket, AnOptionAtTheLowestPriceIsStillBidThere)
+{
+    int atTheFloor = 0;
+    for (int id = 0; id < std::ssize(TheMarket().Securities()); ++id) {
+        const Security& option = TheMarket().Securities()[id];
+        if (option.kind != Kind::Option)
+            continue;
+        for (Ticker ticker(TheMarket(), id, TheMarket().Today(id)); ticker.Step(At(15, 0));) {
+            if (ticker.Last().price != option.tick)
+                continue;
+            ++atTheFloor;
+            const Book book = ticker.CurrentBook();
+            ASSERT_EQ(book.bids[0].price, option.tick) << option.code;
+            ASSERT_GT(book.bids[0].volume, 0) << option.code;
+            ASSERT_EQ(book.asks[0].price, 2 * option.tick) << option.code;
+        }
+    }
+    EXPECT_GT(atTheFloor, 0) << "no option of the day trades at its lowest price";
+}
+
 TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
 {
     const int index = Id(Exchange::Shanghai, "999987"), time = At(10, 47);

@@ -4,17 +4,20 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
 #include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/JobPages.h"
 #include "quotes/datakeeper/Pages.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -23,6 +26,8 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace tt::datakeeper {
 namespace {
@@ -136,10 +141,11 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     auto& restore = *sheet.FindPage<CPropPage_DataRestore>();
     ASSERT_TRUE(restore.UseFolder(box));
     ASSERT_EQ(restore.Rows().size(), 1u);
-    EXPECT_EQ(restore.Rows()[0].name, "SZ900102.bdy");
+    EXPECT_EQ(restore.Rows()[0].name, "sz900102.bdy");
     EXPECT_EQ(restore.Rows()[0].type, "日线(备份)");
     EXPECT_THAT(restore.Rows()[0].size, testing::EndsWith("K"));
     restore.removeAfter = 1;
+    restore.OnSelectAll(true);
     ASSERT_TRUE(RunJob(restore));
     EXPECT_EQ(restore.StatusText(), "导入完毕！");
     EXPECT_FALSE(FileExists(file));
@@ -148,6 +154,71 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t n = 0; n < before.size(); ++n)
         EXPECT_EQ(after[n].close, before[n].close) << after[n].date;
+}
+
+TEST_F(DataKeeperTest, TheImportListsEachKindByItsHeadAndStoresADayViewFile)
+{
+    const Path box = DataRoot() / "import";
+    ASSERT_TRUE(CreateFolder(box));
+    constexpr int kDay = 19950103;
+    DayView view{.market = kMarket, .firstDate = kDay, .lastDate = kDay};
+    view.records.push_back({.shortCode = kCode,
+                            .date = kDay,
+                            .open = 10000,
+                            .high = 11000,
+                            .low = 9000,
+                            .close = 10500,
+                            .volumeLow = 1000,
+                            .amountLow = 100000});
+    feed::TeleFileHead transfer{.market = kMarket, .date = 20090504};
+    Bytes transferBytes = ToBytes(BytesOf(transfer));
+    transferBytes.resize(1536);
+    DayView empty = view;
+    empty.records.clear();
+    const std::pair<std::string, Bytes> files[] = {
+        {"SZ950103.DDV", PackDayView(view)},
+        {"empty.ddv", PackDayView(empty)},  // counts no record
+        {"older.tlk", transferBytes},
+        {"short.tlk", Bytes(transferBytes.begin(), transferBytes.begin() + 60)},  // no room for its date
+        {"noise.bdy", transferBytes},                                             // no backup head
+        {"trades.tls", Bytes{1, 2, 3}},                                           // listed whatever it holds
+    };
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(ReplaceFile(box / name, bytes)) << name;
+
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& restore = *sheet.FindPage<CPropPage_DataRestore>();
+    ASSERT_TRUE(restore.UseFolder(box));
+    const auto shown = [&] {
+        std::vector<std::string> rows;
+        for (const auto& row : restore.Rows())
+            rows.push_back(Format("%s|%s|%s|%s|%s", row.name, row.type, row.dates, row.size, row.flag));
+        return rows;
+    };
+    const std::string ddvSize = Format("%4.2fK", static_cast<double>(PackDayView(view).size()) / 1024);
+    EXPECT_THAT(shown(), ElementsAre("older.tlk|Tick(启衡传送)|2009.05.04|1.50K|9",
+                                     "sz950103.ddv|日线(新备份)|1995.01.03|" + ddvSize + "|10",
+                                     "trades.tls|逐笔成交||0.00K|11"));
+    EXPECT_TRUE(restore.List().GetCheckedRecords().empty()) << "nothing is ticked until the user ticks it";
+
+    // The day-view file alone, kept: its day is stored, and the ticks are given back after the list is read again.
+    restore.removeAfter = 0;
+    restore.List().SetCheck(1, true);
+    ASSERT_TRUE(RunJob(restore));
+    EXPECT_EQ(restore.StatusText(), "导入完毕！");
+    const std::vector<analysisdata> stored = DayBars();
+    EXPECT_NE(std::ranges::find(stored, kDay, &analysisdata::date), stored.end());
+    ASSERT_EQ(restore.Rows().size(), 3u);
+    EXPECT_THAT(restore.List().GetCheckedRecords(), ElementsAre(1));
+
+    // A file of the older tick layout cannot be read: the page says so and keeps it.
+    restore.OnSelectAll(false);
+    restore.List().SetCheck(0, true);
+    restore.removeAfter = 1;
+    ASSERT_TRUE(RunJob(restore));
+    EXPECT_EQ(restore.StatusText(), "older.tlk未能完整导入，文件已保留！");
+    EXPECT_TRUE(FileExists(box / "older.tlk"));
 }
 
 TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedIntoTheHistory)
@@ -322,6 +393,152 @@ TEST_F(DataKeeperTest, ABarEditedFromTheChartsDataListShowsOnTheChart)
     const auto bar = std::ranges::find(chart->GetLoadedBars(), date, &analysisdata::date);
     ASSERT_NE(bar, chart->GetLoadedBars().end());
     EXPECT_EQ(bar->close, edited) << "the chart shows the stored bar";
+}
+
+TEST_F(DataKeeperTest, TheCodeListsMenuOpensTheBarEditorAndItsKeysAreNamed)
+{
+    CPropPage_Code page;
+    ASSERT_TRUE(page.Create("code", &Host()));
+    page.MoveWindow({0, 0, 640, 400});
+    page.market =
+        static_cast<int>(std::ranges::find(page.markets, kMarket, &MarketChoice::flag) - page.markets.begin());
+    page.LoadTable();
+    CVQList_Code& list = page.List();
+    ASSERT_GT(list.GetRecordCount(), 1);
+    list.SetFocus();
+    Press(VK_END);
+    EXPECT_EQ(list.GetCursorLine(), list.GetRecordCount() - 1);
+    Press(VK_HOME);
+    EXPECT_EQ(list.GetCursorLine(), 0);
+    const auto keys = list.GetKeyDescriptions();
+    const auto named = [&](UINT command) {
+        const auto key = std::ranges::find(keys, command, &KeyDescription::command);
+        return key == keys.end() ? std::string() : key->text;
+    };
+    EXPECT_EQ(named(ListCommand::End), "到行情表末");
+    EXPECT_EQ(named(ListCommand::PageLeft), "向左滚动一页");
+
+    const std::string code = page.Codes()[page.CursorCode()].code.str();
+    std::string caption;
+    AnswerModal([&](CWnd& window) { caption = window.GetWindowText(); });
+    ChooseMenu("30分钟数据维护");
+    const CRect body = list.GetClientRect();
+    RightClick(list, {body.Width() / 2, body.bottom - 10});
+    EXPECT_TRUE(caption.starts_with(code) && caption.ends_with("30分钟数据编辑")) << caption;
+
+    // Without a security the editor opens empty and writes nothing.
+    AnswerModal([&](CWnd& window) {
+        auto& editor = dynamic_cast<CVQDialog_KDataEdit&>(window);
+        EXPECT_EQ(editor.GetWindowText(), "品种数据");
+        EXPECT_TRUE(editor.Bars().empty());
+        editor.Merge({analysisdata{.date = 20240102, .open = 1, .high = 1, .low = 1, .close = 1}});
+        EXPECT_TRUE(editor.Save());
+    });
+    EXPECT_EQ(GetResourceData("VQDataCtrl", 2, nullptr, Period::Day, nullptr).Int(), IDCANCEL);
+}
+
+TEST_F(DataKeeperTest, LeavingTheCodePageOffersToSaveAndTurningToItGivesTheListTheKeys)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    Pump();
+    auto& page = *sheet.FindPage<CPropPage_Code>();
+    StepTimers(60);
+    EXPECT_TRUE(page.List().HasFocus());
+
+    AnswerModal([&](CWnd& window) {
+        auto& dialog = dynamic_cast<CVQDialog_EditCode&>(window);
+        dialog.code = "009998";
+        dialog.name = "新品种";
+        dialog.securityClass = 0;
+        dialog.Accept();
+    });
+    ASSERT_TRUE(page.AddCode());
+    AnswerBox(IDNO);
+    ClickText(sheet, "数据下载");
+    EXPECT_EQ(Boxes().back().text, "代码有变动，是否保存修改?");
+    EXPECT_EQ(sheet.Captions()[sheet.GetActiveIndex()], "数据下载") << "the page is left whatever the answer";
+    EXPECT_TRUE(page.IsModified()) << "a No keeps the changes for a later question";
+    EXPECT_FALSE(quotes::SearchHistoryCode("009998", kMarket));
+
+    ClickText(sheet, "代码维护");
+    StepTimers(60);
+    EXPECT_TRUE(page.List().HasFocus());
+    AnswerBox(IDYES);
+    ClickText(sheet, "数据导入");
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(quotes::SearchHistoryCode("009998", kMarket));
+}
+
+TEST(MarketSetText, NamesTheMarketsOfACategoryInBitOrder)
+{
+    const std::pair<std::uint32_t, std::string_view> cases[] = {
+        {0, ""},
+        {MarketBit(Market::SZ) | MarketBit(Market::SH), "深圳,上海,"},
+        {MarketBit(Market::HK), "港股,"},
+        {MarketBit(9), ""},
+        {MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::CF), "自定义市场,自定义板块,指数期货,"},
+    };
+    for (const auto& [set, text] : cases)
+        EXPECT_EQ(MarketSetText(set), text) << set;
+}
+
+TEST_F(DataKeeperTest, TodaysTicksComeOncePerSecurityOfTheTickedCategories)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& page = *sheet.FindPage<CPropPage_DynData>();
+    sheet.SetActivePage(2);
+    // The class dialog opens on the A shares.
+    const auto addAShares = [&] {
+        AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+        return page.OnAddCategory();
+    };
+    ASSERT_TRUE(addAShares());
+    ASSERT_EQ(page.Categories().size(), 1u);
+    const auto box = [&](std::string_view flag) {
+        return static_cast<int>(std::ranges::find(page.markets, flag, &MarketChoice::flag) - page.markets.begin());
+    };
+    const auto tick = [&](std::string_view flag, bool on) {
+        page.markets[box(flag)].checked = on;
+        page.OnMarketBoxClicked(box(flag));
+    };
+    tick("SH", false);
+    tick("SZ", true);
+    EXPECT_EQ(page.Categories()[0].markets, "深圳,");
+
+    // Nothing of the category in its markets: nothing is asked for.
+    tick("SZ", false);
+    page.OnStartDownload();
+    EXPECT_FALSE(page.IsDownloading());
+    EXPECT_EQ(page.status, "很抱歉，您所选分类包含的市场没有“当日走势”可下载！");
+
+    // The same class twice: each security once.
+    tick("SZ", true);
+    ASSERT_TRUE(addAShares());
+    ASSERT_EQ(page.Categories().size(), 2u);
+    EXPECT_EQ(page.List().GetCheckedRecords().size(), 2u) << "every category is ticked after an add";
+    tick("SZ", true);
+    page.OnStartDownload();
+    ASSERT_TRUE(page.IsDownloading());
+    EXPECT_TRUE(sheet.IsLocked());
+    const auto& stocks = page.Run().Stocks();
+    ASSERT_GT(stocks.size(), 3u);
+    EXPECT_EQ(std::set(stocks.begin(), stocks.end()).size(), stocks.size());
+    EXPECT_THAT(page.status, testing::StartsWith("正在下载：" + page.Run().Current().code.str()));
+    EXPECT_TRUE(WaitUntil([&] { return page.Run().Asked() >= 3; }, 30000)) << "the next once the last was answered";
+    page.OnStartDownload();
+    EXPECT_EQ(page.status, "已停止下载！");
+    EXPECT_FALSE(sheet.IsLocked());
+
+    AnswerBox(IDYES);
+    page.OnDeleteCategory();
+    EXPECT_EQ(Boxes().back().text, Format("确定要删除分类\"%s\"吗？", page.Categories()[0].name));
+    EXPECT_EQ(page.Categories().size(), 1u);
+    page.List().SetCheck(0, false);
+    page.OnStartDownload();
+    EXPECT_EQ(Boxes().back().text, "请至少选上一个分类后再试！");
+    EXPECT_FALSE(page.IsDownloading());
 }
 
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)

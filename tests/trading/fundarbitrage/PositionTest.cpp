@@ -374,10 +374,13 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
     const Path folder = DataRoot() / "killed";
     int cutShort = 0;
     for (int round = 0; round < 12; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t worker = fork();
         if (worker == 0) {
             // The child works the position as its worker does, each pass at a new price, so that every pass replaces
-            // the detail; and writes the head after it as the manager's worker does.
+            // the detail; and writes the head after it as the manager's worker does. It says when the first pass is
+            // saved: the kills come after it, however long a loaded machine takes to get there.
             const std::unique_ptr<TLInterface> position = Make(DIRECTION_PREMIUM, basket, folder);
             for (int price = 28000;; ++price) {
                 Quote("510050", price);
@@ -385,9 +388,15 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
                 STRATEGYTLHEAD head = position->Head();
                 head.startDate = now.date;
                 SaveTLHead(folder, head);
+                if (price == 28000)
+                    static_cast<void>(write(saved[1], "s", 1));
             }
         }
-        usleep(20000 + round * 3700);
+        char first = 0;
+        ASSERT_EQ(read(saved[0], &first, 1), 1);
+        close(saved[0]);
+        close(saved[1]);
+        usleep(round * 3700);
         kill(worker, SIGKILL);
         waitpid(worker, nullptr, 0);
         cutShort += ListFiles(folder, ".tmp").size() > static_cast<std::size_t>(cutShort);

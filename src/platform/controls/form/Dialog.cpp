@@ -167,8 +167,30 @@ void CVQPropertySheet::AddPage(CWnd& page, std::string caption, std::string desc
 
 void CVQPropertySheet::SetActivePage(int page)
 {
-    m_active = std::max(0, std::min(page, static_cast<int>(m_pages.size()) - 1));
+    page = std::max(0, std::min(page, static_cast<int>(m_pages.size()) - 1));
+    if (m_pagesCreated) {
+        TurnTo(page);
+        return;
+    }
+    m_active = m_tab = page;
     UpdateData();
+}
+
+CVQSheetPage* CVQPropertySheet::Events(int page) const
+{
+    return page >= 0 && page < std::ssize(m_pages) ? dynamic_cast<CVQSheetPage*>(m_pages[page].window) : nullptr;
+}
+
+void CVQPropertySheet::TurnTo(int page)
+{
+    const bool turns = page != m_active;
+    if (CVQSheetPage* leaving = Events(m_active); turns && leaving && !leaving->OnKillActive())
+        page = m_active;
+    const bool turned = page != m_active;
+    m_active = m_tab = page;
+    UpdateData();
+    if (CVQSheetPage* entered = Events(m_active); turned && entered)
+        entered->OnSetActive();
 }
 
 void CVQPropertySheet::Lock(bool locked)
@@ -184,13 +206,14 @@ bool CVQPropertySheet::IsOnLastPage() const
 
 void CVQPropertySheet::OnInitDialog(Form& form)
 {
+    m_pagesCreated = false;
     if (m_pages.empty())
         return;
     if (m_mode == Mode::Tabs) {
         std::vector<std::string> captions;
         for (const Page& page : m_pages)
             captions.push_back(page.caption);
-        form.Row().Tabs(captions, &m_active).EnabledIf([this] { return !m_locked; });
+        form.Row().Tabs(captions, &m_tab).OnChange([this] { TurnTo(m_tab); }).EnabledIf([this] { return !m_locked; });
     } else {
         CStatic* heading = nullptr;
         form.Row().Label([this] { return m_pages[m_active].caption; }).Keep(heading);
@@ -202,7 +225,10 @@ void CVQPropertySheet::OnInitDialog(Form& form)
     FormRow& pages = form.Row();
     for (int index = 0; const Page& page : m_pages)
         pages.Window(*page.window, m_pageSize).VisibleIf([this, own = index++] { return m_active == own; });
+    m_pagesCreated = true;
     Notify(onPagesCreated);
+    if (CVQSheetPage* first = Events(m_active))
+        first->OnSetActive();
 }
 
 void CVQPropertySheet::OnInitButtons(FormRow& row)
@@ -234,7 +260,9 @@ bool CVQPropertySheet::OnCancel()
 
 bool CVQPropertySheet::OnOK()
 {
-    if (m_locked || !CVQDialog::OnOK())
+    // The page shown takes over its inputs, and may refuse, as when it is left for another.
+    CVQSheetPage* shown = Events(m_active);
+    if (m_locked || (shown && !shown->OnKillActive()) || !CVQDialog::OnOK())
         return false;
     Notify(onApply);
     return true;

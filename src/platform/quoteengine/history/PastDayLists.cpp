@@ -1,6 +1,7 @@
 // The price lists of past days and periods, and their ".ddv" files.
 #include "base/Calendar.h"
 #include "base/Codec.h"
+#include "base/Files.h"
 #include "base/Text.h"
 #include "platform/quoteengine/history/BarSeries.h"
 #include "platform/quoteengine/store/CheckedFile.h"
@@ -165,6 +166,22 @@ std::optional<DayView> ReadDayViewData(const Path& file)
 {
     const auto bytes = ReadFile(file);
     return bytes ? UnpackDayView(*bytes) : std::nullopt;
+}
+
+std::optional<DayViewSummary> ReadDayViewSummary(const Path& file)
+{
+    const auto bytes = ReadFileRange(file, 0, sizeof(DayViewHead));
+    if (!bytes || bytes->size() != sizeof(DayViewHead))
+        return std::nullopt;
+    const auto head = ByteReader(*bytes).Read<DayViewHead>();
+    // A market flag has two letters at most: the third byte of its field is always 0.
+    if (head.title != DayViewHead{}.title || head.identity != kFileIdentity || head.market.view().size() > 2 ||
+        head.count < 1)
+        return std::nullopt;
+    return DayViewSummary{.market = head.market.str(),
+                          .firstDate = head.firstDate,
+                          .lastDate = head.lastDate,
+                          .count = static_cast<int>(std::min<std::uint32_t>(head.count, INT32_MAX))};
 }
 
 std::optional<VQHQHistory_Packet> CalcHistoryHQ(const Mb1900KDataPacket& packet, const VQPriceListDateTable& table)

@@ -726,8 +726,13 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     };
     const COLORREF darkName = nameColor(DefaultFieldColors(view->GetViewKind()));
     ASSERT_NE(darkName, nameColor(CopyDataItemTable()));
-    const auto name = FindText(*rankings->List(0), rankings->List(0)->GetStockHQData(0)->name.view());
-    ASSERT_TRUE(name.has_value());
+    // The ranking sorts again as the quotes move: the first row's name is read from the row that was drawn last.
+    std::optional<test::ShownText> name;
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        name = FindText(*rankings->List(0), rankings->List(0)->GetStockHQData(0)->name.view());
+        return name.has_value();
+    }));
     EXPECT_EQ(name->color, darkName);
     EXPECT_TRUE(Shows(*rankings, "中小板"));
 }

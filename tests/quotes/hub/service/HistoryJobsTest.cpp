@@ -8,6 +8,8 @@
 #include "quotes/hub/service/history/BackupFile.h"
 #include "quotes/hub/service/history/HistoryService.h"
 
+#include <set>
+
 namespace tt::quotes {
 namespace {
 
@@ -191,6 +193,14 @@ TEST_F(HistoryJobsTest, KeepsAFileThatWasNotRestoredWhole)
     EXPECT_THAT(state.removedRows, ElementsAre(2));
     EXPECT_TRUE(FileExists(damaged));
     EXPECT_FALSE(FileExists(good));
+    EXPECT_EQ(state.failure, "gone.b1m等2个文件未能完整导入，文件已保留！") << "the job says that it was no success";
+
+    ASSERT_TRUE(ReplaceFile(missing, bytes));
+    const auto older = BackupPath("older.tlk");
+    ASSERT_TRUE(ReplaceFile(older, bytes));
+    EXPECT_EQ(Run(RestoreHistory, VQDataThread_RestoreHistoryData_Set{.files = {{.row = 0, .path = older}}}).failure,
+              "older.tlk未能完整导入，文件已保留！");
+    EXPECT_TRUE(FileExists(older));
 }
 
 TEST_F(HistoryJobsTest, DeletesOnlyTheChosenKindsAndDates)
@@ -205,6 +215,36 @@ TEST_F(HistoryJobsTest, DeletesOnlyTheChosenKindsAndDates)
     EXPECT_EQ(Stored(HistoryKind::Day), before);
     EXPECT_EQ(state.done, state.total);
     EXPECT_GT(state.total, 0);
+}
+
+TEST_F(HistoryJobsTest, DeletedMinutesTakeTheBarsBuiltFromThemButNotTheHalfHours)
+{
+    const auto builtDates = [](int period) {
+        std::set<int> dates;
+        for (const StoredBar& bar : Engine().ReadVQKData("000001", "SZ", period))
+            dates.insert(bar.date());
+        return std::vector<int>(dates.begin(), dates.end());
+    };
+    VQKrvSystemSet_Head& counts = Engine().SystemSet();
+    const VQKrvSystemSet_Head before = counts;
+    counts.minute2BarsBuilt = counts.minute5BarsBuilt = counts.minute15BarsBuilt = 1000;
+    ASSERT_TRUE(Engine().CreateXMinuteDataFrom1Minute("000001", "SZ"));
+    for (const int period : {Period::Minute2, Period::Minute5, Period::Minute15})
+        ASSERT_THAT(builtDates(period), ElementsAre(20240311, 20240312, 20240313)) << period;
+    const auto halfHours = Stored(HistoryKind::Minute30);
+
+    Run(DeleteHistory, VQDataThread_DeleteHistoryData_Set{
+                           .minutes = true, .markets = MarketBit(Market::SZ), .from = 20240312, .to = 20240313});
+    for (const int period : {Period::Minute2, Period::Minute5, Period::Minute15})
+        EXPECT_THAT(builtDates(period), ElementsAre(20240311)) << period;
+    EXPECT_EQ(Stored(HistoryKind::Minute30), halfHours);
+
+    // With the counts at 0 the built bars are no longer read, but deleting the minutes still takes them.
+    counts.minute2BarsBuilt = counts.minute5BarsBuilt = counts.minute15BarsBuilt = 0;
+    Run(DeleteHistory, VQDataThread_DeleteHistoryData_Set{.minutes = true, .markets = MarketBit(Market::SZ)});
+    counts.minute5BarsBuilt = 1000;
+    EXPECT_TRUE(builtDates(Period::Minute5).empty());
+    counts = before;
 }
 
 TEST_F(HistoryJobsTest, ACancelStopsTheRunningJobButNotTheNext)

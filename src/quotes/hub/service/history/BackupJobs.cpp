@@ -32,6 +32,19 @@ int PeriodOf(HistoryKind kind)
     return kind == HistoryKind::Day ? Period::Day : Period::Minute30;
 }
 
+/// The 2-, 5- and 15-minute bars built ahead from the minutes go with them: none may outlive its minutes. The
+/// 30-minute bars are a kind of their own, deleted only when chosen.
+void DeleteBarsBuiltFromMinutes(JobContext& job, const std::string& code, const std::string& market,
+                                const VQDataThread_DeleteHistoryData_Set& settings)
+{
+    for (const StoredMinutePeriod& stored : kStoredMinutePeriods) {
+        if (stored.period == Period::Minute30)
+            continue;
+        job.Check(job.engine.DeleteVQKData(code, market, stored.period, settings.from, settings.to));
+        formula::reset_KData_DataBuffer(code, market, stored.period);
+    }
+}
+
 void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings, std::string_view exchange,
                     const VQStockCode_Packet& record)
 {
@@ -59,6 +72,8 @@ void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& s
             job.engine.DeleteVQSaveData(code, market, days[n].second, settings.from, settings.to);
         }
     }
+    if (settings.minutes && !job.Cancelled())
+        DeleteBarsBuiltFromMinutes(job, code, market, settings);
 }
 
 std::vector<BackupBlock> BarBlocks(const CVQTradeData& engine, const VQDataThread_BackupHistoryData_Set& settings,
@@ -283,14 +298,22 @@ void BackupHistoryData(JobContext& job, const VQDataThread_BackupHistoryData_Set
 
 void RestoreHistoryData(JobContext& job, const VQDataThread_RestoreHistoryData_Set& settings)
 {
+    std::vector<std::string> kept;
     for (const RestoreFile& entry : settings.files) {
         if (job.Cancelled())
             break;
         // A file is removed only once all that it holds has been restored.
-        if (FileRestorer(job, settings, entry).Restore() && settings.removeAfter && !job.Cancelled() &&
-            RemoveFile(entry.path))
+        const bool whole = FileRestorer(job, settings, entry).Restore();
+        if (whole && settings.removeAfter && !job.Cancelled() && RemoveFile(entry.path))
             job.RemoveRow(entry.row);
+        else if (!whole && !job.Cancelled())
+            kept.push_back(PathText(entry.path.filename()));
     }
+    // A file that could not be read, or only in part, is no success.
+    if (kept.size() == 1)
+        job.Fail(Format("%s未能完整导入，文件已保留！", kept.front()));
+    else if (kept.size() > 1)
+        job.Fail(Format("%s等%d个文件未能完整导入，文件已保留！", kept.front(), kept.size()));
 }
 
 }  // namespace tt::quotes::history

@@ -11,8 +11,6 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 
-#include <set>
-
 namespace tt::quotes {
 namespace {
 
@@ -95,12 +93,12 @@ void CDialog_DownLoadDyn::RemoveRange()
 bool CDialog_DownLoadDyn::OnOK()
 {
     if (m_running) {
+        m_run.Stop();
         Stop();
         return false;
     }
-    m_cursor = -1;
     ListStocks();
-    m_running = !m_stocks.empty() && RequestNext();
+    m_running = RequestNext();
     if (!m_running)
         MessageBeep();
     UpdateData();
@@ -109,43 +107,25 @@ bool CDialog_DownLoadDyn::OnOK()
 
 void CDialog_DownLoadDyn::ListStocks()
 {
-    m_stocks.clear();
+    m_run.Stop();
     std::uint32_t markets = 0;
     for (int n = 0; n < std::ssize(m_boxes); ++n) {
         if (m_boxes[n] && m_boxMarkets[n] >= 0)
             markets |= MarketBit(m_boxMarkets[n]);
     }
-    std::set<StockPosition> listed;
-    for (const int record : m_list.GetCheckedRecords()) {
-        const VQTradeData_StockClassType& type = m_ranges[record].type;
-        if (type.markets && !(type.markets & markets))
-            continue;
-        winInformation window{.classType = type};
-        for (const sort_Table& row : GetPriceTable(window)) {
-            if ((markets & MarketBit(MarketOf(row.position))) && listed.insert(row.position).second)
-                m_stocks.push_back(row.position);
-        }
-    }
-    m_cursor = m_stocks.empty() ? -1 : 0;
+    for (const int record : m_list.GetCheckedRecords())
+        m_run.Add(m_ranges[record].type, markets);
 }
 
 bool CDialog_DownLoadDyn::RequestNext()
 {
-    while (m_cursor >= 0 && m_cursor < std::ssize(m_stocks)) {
-        const StockPosition position = m_stocks[m_cursor++];
-        const auto record = GetCodeRecord(MarketOf(position), IndexOf(position));
-        if (!record)
-            continue;
-        m_record = *record;
-        m_request = DownloadTodayTicks(GetSafeHwnd(), m_request, m_record, true);
-        m_progress.SetPos(m_cursor, static_cast<int>(m_stocks.size()));
-        m_status = Format(DataText("正在下载：%s%s (%4.2f%%)"), m_record.code, m_record.name,
-                          m_cursor * 100.0 / static_cast<double>(m_stocks.size()));
-        UpdateData();
-        return true;
-    }
-    ReleaseRequest(m_request);
-    return false;
+    if (!m_run.RequestNext(GetSafeHwnd()))
+        return false;
+    const VQStockCode_Packet& record = m_run.Current();
+    m_progress.SetPos(m_run.Asked(), static_cast<int>(m_run.Stocks().size()));
+    m_status = Format(DataText("正在下载：%s%s (%4.2f%%)"), record.code, record.name, m_run.Percent());
+    UpdateData();
+    return true;
 }
 
 bool CDialog_DownLoadDyn::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -155,9 +135,7 @@ bool CDialog_DownLoadDyn::OnVQProcessor(std::uint32_t command, CommandValue argu
         return true;
     if ((command != FEED_NOTICE_DONE && command != FEED_NOTICE_NOT_FOUND) || !notice)
         return CVQDialog::OnVQProcessor(command, argument);
-    // Request ids are used again: the notice of an earlier security may still come in.
-    const bool current = notice->code == m_record.code && notice->market == m_record.market;
-    if (m_running && current && !RequestNext()) {
+    if (m_running && m_run.Answers(*notice) && !RequestNext()) {
         MessageBeep();
         Stop();
         m_status = DataText("下载完毕!");

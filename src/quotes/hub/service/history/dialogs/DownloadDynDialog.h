@@ -2,6 +2,7 @@
 
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "quotes/hub/api/TodayTicks.h"
 #include "quotes/hub/service/history/dialogs/DownloadRunDialog.h"
 
 namespace tt::quotes {
@@ -19,9 +20,9 @@ public:
     };
     const std::vector<Range>& Ranges() const { return m_ranges; }
     /// The securities of this run, once it has started.
-    const std::vector<StockPosition>& Stocks() const { return m_stocks; }
+    const std::vector<StockPosition>& Stocks() const { return m_run.Stocks(); }
     /// How many securities have been asked for.
-    int Asked() const { return m_cursor; }
+    int Asked() const { return m_run.Asked(); }
 
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
@@ -40,8 +41,7 @@ private:
     std::vector<Range> m_ranges;
     std::array<int, 6> m_boxes{};
     std::array<int, 6> m_boxMarkets{-1, -1, -1, -1, -1, -1};
-    std::vector<StockPosition> m_stocks;
-    int m_cursor = -1;
+    TodayTicksRun m_run;
     CVQSelectList m_list;
     CVQProgress m_progress;
 };
