@@ -146,7 +146,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
     void Read();
     void Ended();
 
-    // On the workers: each runs the owner's callback unless the owner has gone.
+    // On the workers: each runs the owner's callback unless the owner has gone. The callback is handed the owner as
+    // it was when the callback began: a client that is being destroyed clears `client` while the callback runs.
     void DeliverBytes(const QByteArray& bytes);
     void DeliverConnect(bool ok);
     void DeliverEnd();
@@ -362,13 +363,17 @@ void Channel::Ended()
 template <class Callback>
 void Channel::WithOwner(Callback&& callback)
 {
+    CVZNetWorkServer* server = nullptr;
+    CVZNetWorkClient* owner = nullptr;
     {
         const std::lock_guard lock(mutex);
-        if (!accepted && !client)
+        server = accepted.get();
+        owner = client;
+        if (!server && !owner)
             return;
         runners.push_back(std::this_thread::get_id());
     }
-    callback();
+    callback(server, owner);
     const std::lock_guard lock(mutex);
     std::erase(runners, std::this_thread::get_id());
     ownerFree.notify_all();
@@ -376,11 +381,11 @@ void Channel::WithOwner(Callback&& callback)
 
 void Channel::DeliverBytes(const QByteArray& bytes)
 {
-    WithOwner([&] {
-        if (accepted)
-            accepted->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
+    WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient* owner) {
+        if (server)
+            server->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
         else
-            client->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
+            owner->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
     });
     // Bytes held back in the socket come once the owner has caught up; none come while the engine stops.
     if ((undelivered -= bytes.size()) <= kMostUndelivered && engine.Running())
@@ -392,16 +397,19 @@ void Channel::DeliverBytes(const QByteArray& bytes)
 
 void Channel::DeliverConnect(bool ok)
 {
-    WithOwner([&] { client->OnConnect(ok); });
+    WithOwner([&](CVZNetWorkServer*, CVZNetWorkClient* owner) {
+        if (owner)
+            owner->OnConnect(ok);
+    });
 }
 
 void Channel::DeliverEnd()
 {
-    WithOwner([&] {
-        if (accepted)
-            accepted->OnClose();
+    WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient* owner) {
+        if (server)
+            server->OnClose();
         else
-            client->OnClose();
+            owner->OnClose();
     });
     // The accepted link ends here, after its last callback, on its own strand.
     std::unique_ptr<CVZNetWorkServer> link;
@@ -414,9 +422,9 @@ void Channel::DeliverEnd()
 void Channel::DeliverPoll()
 {
     pollPending = false;
-    WithOwner([&] {
-        if (accepted && open)
-            accepted->OnPoll();
+    WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient*) {
+        if (server && open)
+            server->OnPoll();
     });
 }
 
