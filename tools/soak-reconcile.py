@@ -26,10 +26,12 @@ def number(text):
 
 def main(ledger_file, *lists):
     ledger = sqlite3.connect(ledger_file)
-    # Money is kept in 1/10,000 yuan.
+    # From the deals, which the ledger keeps for every day: its table of orders holds today's alone, and the market
+    # may have reached the next day when the lists are read. Money is kept in 1/10,000 yuan.
     booked = {(str(account), str(order)): (quantity, filled, round(amount / 10000, 2), multiplier)
               for account, order, quantity, filled, amount, multiplier in ledger.execute(
-                  "SELECT account, order_number, order_quantity, filled, amount, multiplier FROM orders")}
+                  "SELECT account, order_number, order_quantity, SUM(quantity - cancelled), SUM(amount), multiplier"
+                  " FROM deals GROUP BY account, order_number")}
     orders = {}
     deals = defaultdict(lambda: [0, 0.0])
     accounts = set()
@@ -47,8 +49,9 @@ def main(ledger_file, *lists):
     disagreeing = 0
     for key, (quantity, filled) in sorted(orders.items()):
         if key not in booked:
-            print(f"  {key[0]} order {key[1]}: shown, not in the ledger")
-            disagreeing += 1
+            if filled or deals[key][0]:
+                print(f"  {key[0]} order {key[1]}: shown filled, no deal in the ledger")
+                disagreeing += 1
             continue
         booked_quantity, booked_filled, booked_amount, multiplier = booked[key]
         dealt, amount = deals[key][0], round(deals[key][1] * multiplier, 2)
