@@ -1,5 +1,7 @@
 // Setting alarms on the practice market through the real plug-ins, as a user does.
 
+#include "chartkernel/api/BaseChart.h"
+#include "frameworkapi/framework/View.h"
 #include "platform/ui/UserScript.h"
 #include "quotes/hub/api/Markets.h"
 #include "support/terminal/LiveTerminal.h"
@@ -121,10 +123,25 @@ protected:
         ClickText(sheet, "铃");
     }
 
+    /// The chart on the screen, else null.
+    static chartkernel::CVQWndPLXBaseChart* Chart()
+    {
+        for (const CVQView* view : GetVQViewRegistList()) {
+            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
+                return chart;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] bool ChartShows(std::string_view code)
+    {
+        return WaitUntil([&] { return Chart() && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == code; });
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"}}};
 };
 
-TEST_F(Alarms, APriceAlarmRingsAndItsAlarmComesBackAfterARestart)
+TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
 {
     ASSERT_TRUE(Sees("000002"));
     // The name of the new document, then its settings, before it exists.
@@ -145,11 +162,18 @@ TEST_F(Alarms, APriceAlarmRingsAndItsAlarmComesBackAfterARestart)
     ASSERT_TRUE(Sees("放量盯盘", 60000));
     EXPECT_GE(platform::TonesAsked() - tonesBefore, 2);
 
+    // Acted on: a double click on the alarm's line opens the security's chart.
+    DoubleClick(terminal.Frame(), FindText(terminal.Frame(), "上破0.01")->rect.CenterPoint());
+    ASSERT_TRUE(ChartShows("600000"));
+
     // Seen before any quote of the new run could raise it again.
     terminal.Restart();
     Pump();
+    // The chart is in front; its tab leads back to the alarms.
+    ClickText(terminal.Frame(), "动态报警");
     EXPECT_TRUE(Shows(terminal.Frame(), "上破0.01"));
     EXPECT_TRUE(Shows(terminal.Frame(), "放量盯盘"));
+    EXPECT_TRUE(ChartShows("600000")) << "the chart that the alarm opened";
 }
 
 }  // namespace

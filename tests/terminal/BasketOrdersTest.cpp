@@ -10,6 +10,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
+#include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
@@ -20,19 +21,6 @@ namespace tt::trading {
 namespace {
 
 constexpr std::string_view kBasket = "五十只组合";
-
-/// The drop-down below `window` that shows this choice, such as an account list showing a fund account number.
-CComboBox* ListShowing(const CWnd& window, std::string_view account)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* list = dynamic_cast<CComboBox*>(child);
-            list && list->GetCurSel() >= 0 && list->GetLBText(list->GetCurSel()) == account)
-            return list;
-        if (auto* found = ListShowing(*child, account))
-            return found;
-    }
-    return nullptr;
-}
 
 class BasketOrders : public test::UiTest {
 protected:
@@ -251,7 +239,7 @@ TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
     const std::size_t opening = GroupOrders(group).size();
     AnswerModal([&](CWnd& window) {
         EXPECT_TRUE(Shows(window, "确认平仓"));
-        CComboBox* part = ListShowing(window, "全部");
+        CComboBox* part = test::ListShowing(window, "全部");
         ASSERT_TRUE(part);
         part->SetFocus();
         Press(VK_DOWN);
@@ -299,29 +287,29 @@ TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)
 {
     CVQView* first = ActiveVQView(basketorders::kViewId);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010001") != nullptr; }));
-    CComboBox* list = ListShowing(*first, "88010001");
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*first, "88010001") != nullptr; }));
+    CComboBox* list = test::ListShowing(*first, "88010001");
     ASSERT_GE(list->GetCount(), 2);
     ASSERT_EQ(list->GetLBText(1), "88010002");
     list->SetFocus();
     Press(VK_DOWN);
-    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*first, "88010002") != nullptr; }));
 
     // A further view starts on the account in use, and chooses another.
     AnswerBox(IDOK);
     ClickExactly(*first, "+");
     ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
     CVQView* second = FindVQView(basketorders::kFirstFurtherViewId);
-    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010002") != nullptr; }));
-    ListShowing(*second, "88010002")->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010002") != nullptr; }));
+    test::ListShowing(*second, "88010002")->SetFocus();
     Press(VK_UP);
-    ASSERT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010001") != nullptr; }));
 
     // Back in the first view, its own account is the one in use again.
     ActiveVQView(basketorders::kViewId);
-    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*first, "88010002") != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return test::ListShowing(*first, "88010002") != nullptr; }));
     ActiveVQView(basketorders::kFirstFurtherViewId);
-    EXPECT_TRUE(WaitUntil([&] { return ListShowing(*second, "88010001") != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010001") != nullptr; }));
 }
 
 TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)

@@ -109,7 +109,7 @@ protected:
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "FundArbitrage"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+                                 .marketOptions = "--stocks 200 --speed 0.001 --start 20261229103000"}};
 };
 
 TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterAKill)

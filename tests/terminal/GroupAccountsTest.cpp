@@ -1,7 +1,8 @@
 // The multi-account trading in the whole program: a total buy over three stock accounts and a credit account runs to
 // its end and shows so in the view, a second batch is cancelled, and after a restart every batch, order and fill is
-// there once. A buy sent from the execute window is closed from the position list the next day, a basket is bought in
-// the two accounts of a group, and all three batches come back after a restart.
+// there once. A buy sent from the execute window is closed from the position list the next day, a basket bought in the
+// three accounts of a group rests at the lower limit and is chased until it fills, and all three batches come back
+// after a restart.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 #include "frameworkapi/framework/View.h"
@@ -140,7 +141,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
 }
 
 TEST_F(GroupAccountsProgram,
-       ABuyFromTheExecuteWindowIsClosedFromThePositionListABasketIsBoughtAndAllComeBackAfterARestart)
+       ABuyIsClosedFromThePositionListABasketIsBoughtOverThreeAccountsAndChasedAndAllComeBackAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
@@ -198,11 +199,12 @@ TEST_F(GroupAccountsProgram,
     ASSERT_FALSE(close.empty());
     positions.DestroyWindow();
 
-    // A basket bought in the two accounts of a group, at the last price.
-    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    // A basket bought in the three accounts of a group at the lower limit, where nothing sells, and chased.
+    CAccountGroup& group = desk.Groups().AddGroup("三户");
     for (CTradeAccount* account : desk.Accounts())
-        if (account->GetAccountType() == ACCOUNT_STOCK && pair.GetAccountCount() < 2)
-            pair.AddAccount(account);
+        if (account->GetAccountType() == ACCOUNT_STOCK && group.GetAccountCount() < 3)
+            group.AddAccount(account);
+    ASSERT_EQ(group.GetAccountCount(), 3);
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.ShowSide('C');
@@ -214,20 +216,47 @@ TEST_F(GroupAccountsProgram,
     member.quantity = 100;
     entry.SetBaskets({basket});
     const auto choices = AccountChoices(desk.All(), desk.Groups());
-    const auto chosen = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+    const auto chosen = std::ranges::find(choices, static_cast<CAccount*>(&group), &AccountChoice::account);
     ASSERT_NE(chosen, choices.end());
     entry.ChooseAccount(static_cast<int>(chosen - choices.begin()));
-    entry.ChoosePrice(PRICE_MODE_ASK1 + 4, 0);
+    entry.ChoosePrice(PRICE_MODE_LIMIT_DOWN, 0);
     entry.SetParam(2);
     AnswerModal([&](CWnd& dialog) {
-        EXPECT_TRUE(Shows(dialog, "委托总量:400"));
+        EXPECT_TRUE(Shows(dialog, "委托总量:600"));
         ClickText(dialog, "确认买入");
-        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "可撤单:3"); }, 30000)) << "every leg rests";
         ClickText(dialog, "返回");
     });
     entry.PlaceBasketOrder();
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
     panel.DestroyWindow();
+    std::shared_ptr<CTask> basketBatch;
+    {
+        std::vector<CTaskData> rows;
+        int total = 0;
+        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        for (const CTaskData& row : rows)
+            if (row.chBatchNO.view() != buy && row.chBatchNO.view() != close)
+                basketBatch = CTaskManager::Instance().Find(row.chBatchNO.view());
+    }
+    ASSERT_TRUE(basketBatch);
+    const std::string basketNumber = basketBatch->chBatchNO.str();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(basketBatch->lock);
+            return basketBatch->groupOrders.size() == 3 &&
+                   basketBatch->nCanCancelOrderCount == static_cast<int>(basketBatch->groupOrders.size());
+        },
+        30000))
+        << "one leg in each account, all resting";
+    const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()) + ".Set");
+    {
+        CVQDialog_CancelAndReOrder dialog(basketBatch, settings);
+        EXPECT_TRUE(dialog.Confirm());
+    }
+    std::filesystem::remove(settings);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*basketBatch) == "已完成(100%)"; }, 60000)) << Status(*basketBatch);
+    basketBatch.reset();
 
     terminal.Restart();
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
@@ -237,6 +266,11 @@ TEST_F(GroupAccountsProgram,
     EXPECT_EQ(closed->chAllocName.view(), "全部平仓");
     EXPECT_EQ(closed->chSide, 'S');
     EXPECT_EQ(closed->nTaskStatus, TASK_FINISHED);
+    auto chasedBasket = CTaskManager::Instance().Find(basketNumber);
+    ASSERT_TRUE(chasedBasket);
+    std::scoped_lock basketGuard(chasedBasket->lock);
+    EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
+    EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
 }
 
 }  // namespace

@@ -89,9 +89,13 @@ protected:
 
 constexpr std::string_view kMarket = "--stocks 200 --speed 0.001";
 
+/// A practice day of its own, whatever the date outside: on a later one the chains are struck elsewhere, and the
+/// positions that the table offers first may hold legs that nobody bids for when they close.
+constexpr std::string_view kPracticeDay = "20261229103000";
+
 class OptionArbitrage : public OptionArbitrageDesk {
 protected:
-    OptionArbitrage() : OptionArbitrageDesk(std::string(kMarket)) {}
+    OptionArbitrage() : OptionArbitrageDesk(Format("%s --start %s", kMarket, kPracticeDay)) {}
 };
 
 /// The latest day before today on which the 180 ETF closed at a price limit, and whether it was the upper one.

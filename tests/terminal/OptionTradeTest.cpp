@@ -55,11 +55,13 @@ protected:
         return figure ? ToDouble(figure->text) : -1;
     }
 
-    /// The order window names the call that it has loaded, such as "50ETF购1月2800".
-    bool LoadedCall(const CWnd& window)
+    /// The order window names the call that it has loaded, such as "50ETF购1月2800" for the strike "2.8000".
+    bool LoadedCall(const CWnd& window, std::string_view strike)
     {
-        return std::ranges::any_of(
-            Texts(window), [](const test::ShownText& shown) { return shown.text.find("ETF购") != std::string::npos; });
+        const std::string thousandths = std::to_string(std::lround(ToDouble(strike) * 1000));
+        return std::ranges::any_of(Texts(window), [&](const test::ShownText& shown) {
+            return shown.text.find("ETF购") != std::string::npos && shown.text.ends_with(thousandths);
+        });
     }
 
     /// The strike of the board's middle column that is nearest to a price, such as "2.8000".
@@ -78,12 +80,56 @@ protected:
         return nearest;
     }
 
+    /// Picks the call of a strike's row on the board into the order window.
+    void PickCall(CWnd& ticket, const test::ShownText& strike)
+    {
+        Click(ticket, {strike.rect.left - 40, strike.rect.CenterPoint().y});
+        ASSERT_TRUE(WaitUntil([&] { return LoadedCall(ticket, strike.text); })) << "the pick reaches the order window";
+    }
+
+    /// Two of the loaded contract at the opposite price, by the button of that side.
+    void Order(CWnd& ticket, std::string_view button)
+    {
+        const CRect quantity = FindText(ticket, "数量")->rect;
+        DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type("2");
+        Press(VK_RETURN);
+        ChooseMenu("跟盘：对方价");
+        ClickText(ticket, "价格");
+        AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size();
+        ClickText(ticket, button);
+        ASSERT_GT(Boxes().size(), asked);
+        EXPECT_TRUE(Boxes()[asked].text.starts_with(std::string(button) + "：代码")) << Boxes()[asked].text;
+    }
+
+    /// The contracts held on one side: '0' the buyer's, '1' the writer's.
+    static constexpr char kRight = '0';
+    static constexpr char kObligation = '1';
+    int Held(char side)
+    {
+        int held = 0;
+        for (const tagAns_Fun1335_1& position : Positions())
+            held += position.cPositionKind == side ? int{position.nHoldQty} : 0;
+        return held;
+    }
+
+    void ShowsBothLegs(CWnd& ticket)
+    {
+        ClickText(ticket, "资金持仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(2)"); }));
+        EXPECT_TRUE(Shows(ticket, "权利仓"));
+        EXPECT_TRUE(Shows(ticket, "义务仓"));
+        EXPECT_TRUE(Shows(ticket, "认购"));
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "OptionLab", "OptionTicket"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
-TEST_F(OptionTrade, ACallPickedOnTheBoardIsBoughtToOpenAndShownWithItsFigures)
+TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThereAfterARestart)
 {
     CVQView& ticket = *ActiveVQView(option::kViewId);
     ticket.MoveWindow({0, 0, 1600, 860});
@@ -96,9 +142,8 @@ TEST_F(OptionTrade, ACallPickedOnTheBoardIsBoughtToOpenAndShownWithItsFigures)
     Press(VK_NEXT);
     ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
     const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
-    const CRect strike = Strike(ticket, underlying)->rect;
-    Click(ticket, {strike.left - 40, strike.CenterPoint().y});
-    ASSERT_TRUE(WaitUntil([&] { return LoadedCall(ticket); })) << "the pick reaches the order window";
+    const test::ShownText lower = *Strike(ticket, underlying);
+    PickCall(ticket, lower);
 
     // What the board's panel tells of the chosen call.
     EXPECT_TRUE(WaitUntil([&] { return PanelFigure(ticket, "IV:") > 0; })) << "an implied volatility from its price";
@@ -109,26 +154,24 @@ TEST_F(OptionTrade, ACallPickedOnTheBoardIsBoughtToOpenAndShownWithItsFigures)
     const double delta = PanelFigure(ticket, "△:");
     EXPECT_LT(delta, 1);
 
-    const CRect quantity = FindText(ticket, "数量")->rect;
-    DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
-    Type("2");
-    Press(VK_RETURN);
-    ChooseMenu("跟盘：对方价");
-    ClickText(ticket, "价格");
-    AnswerBox(IDYES);
-    ClickText(ticket, "买入开仓");
-    ASSERT_GE(Boxes().size(), 1u);
-    EXPECT_TRUE(Boxes()[0].text.starts_with("买入开仓：代码")) << Boxes()[0].text;
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto positions = Positions();
-        return !positions.empty() && int{positions[0].nHoldQty} == 2;
-    })) << Boxes().back().text;
+    // The spread: the call at the money bought, the next one above it sold, two of each.
+    Order(ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return Held(kRight) == 2; })) << Boxes().back().text;
     EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, " 撤 单 "); }));
+    const test::ShownText higher = *Strike(ticket, ToDouble(lower.text) + 0.1);
+    ASSERT_GT(ToDouble(higher.text), ToDouble(lower.text));
+    PickCall(ticket, higher);
+    Order(ticket, "卖出开仓");
+    ASSERT_TRUE(WaitUntil([&] { return Held(kObligation) == 2; })) << Boxes().back().text;
+    ShowsBothLegs(ticket);
 
-    ClickText(ticket, "资金持仓");
-    EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
-    EXPECT_TRUE(Shows(ticket, "权利仓"));
-    EXPECT_TRUE(Shows(ticket, "认购"));
+    terminal.Restart();
+    CVQView& again = *ActiveVQView(option::kViewId);
+    again.MoveWindow({0, 0, 1600, 860});
+    Pump();
+    EXPECT_EQ(Held(kRight), 2);
+    EXPECT_EQ(Held(kObligation), 2);
+    ShowsBothLegs(again);
 }
 
 /// A European call that may be exercised today and is in the money: the practice chain's adjusted series that expires

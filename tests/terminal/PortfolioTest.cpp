@@ -1,6 +1,7 @@
-// Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, and all of it
-// again after a restart.
+// Keeping an investment book in the terminal, as a user does: the book, a buy with its fees, a sell, the year's
+// reports, and all of it again after a restart.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -18,6 +19,27 @@ namespace {
 
 /// "从剪贴板中导入数据" of the journal's menu.
 constexpr UINT kClipImportCommand = 17460;
+
+/// The book's dates follow the practice market's day: the older book's entry early in the year, the rest today.
+int FirstEntry()
+{
+    return std::min(MakeDate(YearOf(Clock::Today()), 1, 2), AddDays(Clock::Today(), -1));
+}
+
+/// "2026-12-29", as a line of text gives a date.
+std::string Dashed(int date)
+{
+    return Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+}
+
+/// "26.12.28至26.12.29", as the book names a period.
+std::string Period(int first, int last)
+{
+    const auto dotted = [](int date) {
+        return Format("%02d.%02d.%02d", date / 10000 % 100, date / 100 % 100, date % 100);
+    };
+    return dotted(first) + "至" + dotted(last);
+}
 
 class Portfolio : public test::UiTest {
 protected:
@@ -43,7 +65,7 @@ protected:
         bytes[entry + 1] = 8;  // a deposit
         put(entry + 4, 7);
         put(entry + 8, -1);
-        put(entry + 12, 20261228);
+        put(entry + 12, FirstEntry());
         const double amount = 2000;
         std::memcpy(bytes.data() + entry + 32, &amount, sizeof amount);
         const std::string remark = "老档案存款";
@@ -99,6 +121,20 @@ protected:
         });
     }
 
+    /// The year of the book, from its first entry on, inside the whole time of the period tree: its journal, and the
+    /// report of its funds with both deposits.
+    void ShowYearsFunds()
+    {
+        const std::string year = Format("%d年度", YearOf(FirstEntry()));
+        ClickText(terminal.Frame(), "系统时间(");
+        Press(VK_RIGHT);
+        ClickText(terminal.Frame(), year);
+        ASSERT_TRUE(Sees("账单明细（" + year + "）"));
+        ClickText(terminal.Frame(), "资金变动表");
+        EXPECT_TRUE(Sees("投资报表（" + year + "）"));
+        EXPECT_TRUE(Sees("52000.00")) << "both deposits of the year";
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"}}};
 };
 
@@ -120,10 +156,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Shows(terminal.Frame(), "上海证券股东"));
 
     // A sale of half, from a line of text: 13 columns, the fees as amounts.
-    // Dated today, as the buy above: a sale dated before it would sell what was not held yet.
-    const int today = Clock::Today();
-    CopyTextToSysClipboard(Format("%04d-%02d-%02d,卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0",
-                                  today / 10000, today / 100 % 100, today % 100));
+    CopyTextToSysClipboard(Dashed(Clock::Today()) +
+                           ",卖出,6000.00,600000,屹宇商贸,500,12.00,上海证券股东,卖一半,0,0,0,0");
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "从剪贴板中导入数据");
         ClickText(dialog, "去掉','");
@@ -134,7 +168,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ChooseMenu(kClipImportCommand);
     RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
     ASSERT_TRUE(Sees("6000.00")) << "the sale's amount";
-    ASSERT_TRUE(Sees("5020.50")) << "the cost of the half held";
+    EXPECT_TRUE(Sees("5020.50")) << "the cost of the half held";
 
     // Another plug-in's menu of the books, and a broker statement handed to the book through it.
     CMenu books;
@@ -148,7 +182,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     head.account = "8800123";
     head.currency = 11;
     std::vector<portfolio::StatementRow> rows(1);
-    rows[0] = {.subject = portfolio::Deposit, .date = 20261229, .amount = 50000};
+    rows[0] = {.subject = portfolio::Deposit, .date = Clock::Today(), .amount = 50000};
     rows[0].remark = "银证转帐";
     const portfolio::StatementImport statement{&head, rows};
     portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
@@ -195,8 +229,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     });
     ChooseMenu("增加自设时间段");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
-    // The older book's deposit is the first record, today's trades the last.
-    const std::string period = Format("26.12.28至%02d.%02d.%02d", today / 10000 % 100, today / 100 % 100, today % 100);
+    const std::string period = Period(FirstEntry(), Clock::Today());
     ASSERT_TRUE(Sees(period));
     EXPECT_TRUE(Sees("账单明细（" + period + "）")) << "the period applies at once";
 
@@ -225,6 +258,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ClickText(terminal.Frame(), "持股状况");
     EXPECT_TRUE(Sees("持股合计"));
 
+    ShowYearsFunds();
+
     terminal.Restart();
     Pump();
     ASSERT_TRUE(Sees("账单明细（全部）"));
@@ -234,6 +269,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Sees("50000.00"));
     EXPECT_TRUE(Sees("2000.00"));
     EXPECT_TRUE(Sees(period)) << "the custom period is kept with the book";
+    ShowYearsFunds();
 }
 
 }  // namespace

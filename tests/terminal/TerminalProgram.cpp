@@ -22,10 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Path LogFile()
-{
-    return DataPath("log\\TradeTerm.log");
-}
+constexpr std::string_view kLogFile = "log\\TradeTerm.log";
 
 /// A word of /proc/N/stat: 3 is the state, 4 the parent.
 std::string StatField(int id, int field)
@@ -44,10 +41,10 @@ bool HasEnded(int id)
     return state.empty() || state == "Z";
 }
 
-/// The process that holds the terminal's single-instance lock of this data root open.
-int LockHolder()
+/// The process that holds the terminal's single-instance lock in this folder open.
+int LockHolder(const Path& folder)
 {
-    const Path lock = std::filesystem::weakly_canonical(DataPath("tmp") / Format("%s.lock", upgrade::TerminalMutex));
+    const Path lock = std::filesystem::weakly_canonical(folder / Format("%s.lock", upgrade::TerminalMutex));
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
         const int id = ToInt(process.path().filename().native());
         std::error_code unreadable;
@@ -72,10 +69,12 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 }  // namespace
 
 TerminalProgram::TerminalProgram(Options options)
+    : m_root(options.dataRoot.empty() ? DataRoot() : std::move(options.dataRoot))
 {
     // A terminal that the launcher started becomes ours once the launcher has ended, so that its exit code is seen.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    std::filesystem::create_directories(m_root);
+    const Path path = File(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     IniFile settings = IniFile::LoadOrEmpty(path);
     settings.Set("Practice", "MarketOptions", options.marketOptions);
     settings.Set(kApplicationName, "QuoteServer", options.quoteServer);
@@ -88,12 +87,22 @@ TerminalProgram::~TerminalProgram()
         Kill();
 }
 
+Path TerminalProgram::File(std::string_view stored) const
+{
+    return ResolvePath(m_root, stored).value_or(Path());
+}
+
+std::vector<std::string> TerminalProgram::Environment() const
+{
+    // Qt's own warnings about what the screenless platform cannot do would bury the test's output.
+    return {"QT_LOGGING_RULES=*.warning=false", "TRADETERM_HOME=" + m_root.native()};
+}
+
 bool TerminalProgram::Start()
 {
-    m_logStart = FileSize(LogFile()).value_or(0);
+    m_logStart = FileSize(File(kLogFile)).value_or(0);
     m_foreignId = 0;
-    // Qt's own warnings about what the screenless platform cannot do would bury the test's output.
-    auto started = Process::Start(ProgramFolder() / "TradeTerm", {.environment = {"QT_LOGGING_RULES=*.warning=false"}});
+    auto started = Process::Start(ProgramFolder() / "TradeTerm", {.environment = Environment()});
     if (!started)
         return false;
     m_process.emplace(std::move(*started));
@@ -102,30 +111,31 @@ bool TerminalProgram::Start()
 
 bool TerminalProgram::StartThroughLauncher()
 {
-    m_logStart = FileSize(LogFile()).value_or(0);
+    m_logStart = FileSize(File(kLogFile)).value_or(0);
     m_process.reset();
-    auto launcher =
-        Process::Start(ProgramFolder() / "TermLauncher", {.environment = {"QT_LOGGING_RULES=*.warning=false"}});
+    auto launcher = Process::Start(ProgramFolder() / "TermLauncher", {.environment = Environment()});
     if (!launcher || launcher->Wait(30s) != 0)
         return false;
     // The launcher's copy of itself starts the terminal and ends once the user has logged in.
-    return WaitFor([this] { return (m_foreignId = LockHolder()) != 0; }, 30s) &&
+    return WaitFor([this] { return (m_foreignId = LockHolder(File("tmp"))) != 0; }, 30s) &&
            WaitFor([this] { return HasEnded(m_foreignId) || ToInt(StatField(m_foreignId, 4)) == getpid(); }, 60s) &&
            !HasEnded(m_foreignId);
 }
 
 bool TerminalProgram::WaitForLog(std::string_view text, int count)
 {
-    const auto holds = [&] {
-        const std::string log = Log();
-        std::size_t at = 0;
-        for (int found = 0; found < count; ++found, at += text.size()) {
-            if ((at = FindText(log, text, at)) == std::string::npos)
-                return false;
-        }
-        return true;
-    };
-    return WaitFor(holds, 30s);
+    return WaitFor([&] { return Logged(text, count); }, 30s);
+}
+
+bool TerminalProgram::Logged(std::string_view text, int count) const
+{
+    const std::string log = Log();
+    std::size_t at = 0;
+    for (int found = 0; found < count; ++found, at += text.size()) {
+        if ((at = FindText(log, text, at)) == std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 std::optional<int> TerminalProgram::Quit()
@@ -174,8 +184,8 @@ std::optional<int> TerminalProgram::Wait(std::chrono::milliseconds timeout)
 
 std::string TerminalProgram::Log() const
 {
-    const auto size = FileSize(LogFile()).value_or(0);
-    const auto bytes = ReadFileRange(LogFile(), m_logStart, size > m_logStart ? size - m_logStart : 0);
+    const auto size = FileSize(File(kLogFile)).value_or(0);
+    const auto bytes = ReadFileRange(File(kLogFile), m_logStart, size > m_logStart ? size - m_logStart : 0);
     return bytes ? FromUtf8({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) : std::string();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Paths.h"
 #include "base/Process.h"
 
 #include <chrono>
@@ -15,8 +16,10 @@ public:
     struct Options {
         /// For the practice market that the terminal starts; a small one keeps tests quick.
         std::string marketOptions = "--stocks 200";
-        /// "host:port" of a quote server that the test runs itself.
+        /// "host:port" of a quote server that the test runs itself, such as another terminal's relay.
         std::string quoteServer = {};
+        /// A data root of its own, for a second terminal beside one that the test runs; empty for the test's.
+        Path dataRoot = {};
     };
 
     explicit TerminalProgram(Options options);
@@ -27,10 +30,14 @@ public:
     [[nodiscard]] bool Start();
     /// Starts it as a user does, through the launcher, and finds the terminal that the launcher started.
     [[nodiscard]] bool StartThroughLauncher();
+    /// What it logs once the quote list shows quotes.
+    static constexpr std::string_view kQuotesShown = "报价列表显示了";
     /// Waits until the quote list shows quotes.
-    [[nodiscard]] bool WaitForQuotes() { return WaitForLog("报价列表显示了"); }
+    [[nodiscard]] bool WaitForQuotes() { return WaitForLog(kQuotesShown); }
     /// Waits until the log of this run holds the text `count` times.
     [[nodiscard]] bool WaitForLog(std::string_view text, int count = 1);
+    /// Whether it holds it now: for a test that must go on running its own windows while it waits.
+    bool Logged(std::string_view text, int count = 1) const;
 
     /// Asks it to end, as the desktop does at log-out. Its exit code, or nothing when it hangs.
     std::optional<int> Quit();
@@ -45,7 +52,11 @@ public:
 
 private:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
+    /// A stored path below its data root.
+    Path File(std::string_view stored) const;
+    std::vector<std::string> Environment() const;
 
+    Path m_root;
     std::optional<Process> m_process;
     /// Of a terminal that the launcher started, which is no child of ours.
     int m_foreignId = 0;

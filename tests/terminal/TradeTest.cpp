@@ -6,6 +6,8 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/DropDowns.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -37,6 +39,20 @@ protected:
     }
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
+
+    /// The futures ticket, once it shows the account's funds and the IF contracts are listed.
+    CVQView& OpenFuturesTicket()
+    {
+        CVQView& ticket = *ActiveVQView(futures::kViewId);
+        Pump();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
+        EXPECT_TRUE(WaitUntil([] {
+            return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
+                return record.code.view().starts_with("IF");
+            });
+        }));
+        return ticket;
+    }
 
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
@@ -91,14 +107,7 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 
 TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
 {
-    CVQView& ticket = *ActiveVQView(futures::kViewId);
-    Pump();
-    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
-    ASSERT_TRUE(WaitUntil([] {
-        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
-            return record.code.view().starts_with("IF");
-        });
-    }));
+    CVQView& ticket = OpenFuturesTicket();
     ChooseMenu("IF");
     ClickText(ticket, "▼");
     const std::string code = FindText(ticket, "IF")->text;
@@ -145,6 +154,64 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     AnswerBox(IDOK);
     DoubleClick(ticket, FindText(ticket, lowest + "00")->rect.CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
+}
+
+TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfterARestart)
+{
+    // The position: CSI 300 ETF units held from before the day, worth about one IF contract.
+    constexpr std::string_view kEtf = "510300";
+    constexpr practice::Quantity kUnits = 300000;
+    constexpr int kIndexMultiplier = 300;
+    auto held = std::make_shared<test::HeldShares>();
+    ASSERT_TRUE(WaitUntil([&] { return held->Add(kEtf, practice::InstrumentKind::Fund); }));
+    terminal.Restart([&] { held->DeliverTo("88010001", kUnits); });
+    const auto units = [&] {
+        int quantity = 0;
+        for (const tagAns_Fun1023_1& position : Ask<tagAns_Fun1023_1>())
+            quantity += position.szCode == kEtf ? int{position.nHoldQty} : 0;
+        return quantity;
+    };
+    ASSERT_EQ(units(), kUnits);
+
+    CVQView& ticket = OpenFuturesTicket();
+    // Sold to open as a hedge, not as speculation.
+    CComboBox* purpose = test::ListShowing(ticket, "投机");
+    ASSERT_TRUE(purpose) << "the order's purpose";
+    purpose->SetFocus();
+    Press(VK_DOWN);
+    ASSERT_EQ(purpose->GetLBText(purpose->GetCurSel()), "保值");
+    ChooseMenu("IF");
+    ClickText(ticket, "▼");
+    const std::string code = FindText(ticket, "IF")->text;
+    const auto future = [&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); };
+    ASSERT_TRUE(WaitUntil([&] { return future()[Field::BidVolume1] > 0; }));
+    const double etf = quotes::GetQuoteByCode(kEtf, "SH").value_or(stock_hq{}).currentPrice();
+    const int contracts =
+        std::max(1, static_cast<int>(std::lround(kUnits * etf / (future().currentPrice() * kIndexMultiplier))));
+    const auto shortHedge = [&] {
+        int quantity = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            if (position.szCode == code && position.cDirection == SIDE_SELL && position.cHedge == HEDGE_HEDGING)
+                quantity += position.nHoldQty;
+        return quantity;
+    };
+
+    Press(VK_RETURN);
+    Type(std::to_string(contracts));
+    ChooseMenu("跟盘：超价+5");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "卖出开仓");
+    EXPECT_EQ(Boxes().at(0).text.substr(0, Format("卖出开仓：%s", code).size()), Format("卖出开仓：%s", code));
+    ASSERT_TRUE(WaitUntil([&] { return shortHedge() == contracts; })) << Boxes().back().text;
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)") && Shows(ticket, "保值"); }));
+
+    terminal.Restart();
+    EXPECT_EQ(units(), kUnits) << "the position";
+    EXPECT_EQ(shortHedge(), contracts) << "its hedge";
+    CVQView& again = *ActiveVQView(futures::kViewId);
+    Pump();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, "持仓明细(1)") && Shows(again, "保值"); }));
 }
 
 TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)

@@ -34,6 +34,8 @@ struct ExternDrawSecurity {
     std::string market;
     std::string code;
     bool intraday = false;
+    /// Paints the chart again, for items that the overlay gets only later (from the information service).
+    std::function<void()> repaint = {};
 };
 
 /// One pane as it is painted. The functions are the chart's own and valid only during the call.

@@ -50,7 +50,8 @@ CVQExternDraw* CVQWndPLXBaseChart::ExternDraw()
         return nullptr;
     ExternDrawSecurity security{.market = std::string(m_pStockHQ->market.view()),
                                 .code = std::string(m_pStockHQ->code.view()),
-                                .intraday = !m_bKLineMode};
+                                .intraday = !m_bKLineMode,
+                                .repaint = [this] { Reflash(); }};
     if (security.market != m_externSecurity.market || security.code != m_externSecurity.code ||
         security.intraday != m_externSecurity.intraday) {
         m_externSecurity = security;

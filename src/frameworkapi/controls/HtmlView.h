@@ -17,6 +17,8 @@ public:
     std::string GetShownText() const;
     /// The page's own colours.
     void SetPageColors(COLORREF text, COLORREF back, COLORREF link);
+    /// Scrolls the page to its anchor `<a name="...">` of that name.
+    void ScrollToAnchor(std::string_view name);
 
     /// The commands by which pages' hosts drive the view: "设置链接颜色" and "设置背景颜色" (a COLORREF),
     /// "设置日志状态" (a page, as `const char*`). 0 for a name it does not know.

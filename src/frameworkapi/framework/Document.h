@@ -57,6 +57,8 @@ public:
     /// Saves and closes a document of the framework's. The object lives on until the user's document closes.
     /// It stays open when it cannot be saved.
     bool CloseVQDocument();
+    /// Closes it without writing it: the file keeps what was last read or saved.
+    void CloseVQDocumentUnsaved();
     /// Closes it likewise and removes its file.
     void DeleteVQDocumentFile();
 

@@ -319,7 +319,8 @@ struct tagAns_Fun1115_1 {
     std::uint8_t reserved144[4] = {};
     std::int32_t nHoldQty = 0;
     std::int32_t nAvailQty = 0;
-    std::uint8_t reserved156[8] = {};
+    std::int32_t nTodayQty = 0;       ///< the part of the position opened today
+    std::int32_t nTodayAvailQty = 0;  ///< of which a close of today's ("平今仓") can still take
     std::int32_t nCostPrice = 0;
     std::int32_t nLastPrice = 0;
     std::uint8_t reserved172[8] = {};
@@ -334,8 +335,9 @@ struct tagAns_Fun1115_1 {
     double dProfitRatio = 0;  ///< percent
 };
 TT_LAYOUT(tagAns_Fun1115_1, 360, (szFundAcct, 52), (szHolderAcct, 68), (szCode, 92), (szName, 116), (cMarket, 140),
-          (cDirection, 143), (nHoldQty, 148), (nAvailQty, 152), (nCostPrice, 164), (nLastPrice, 168), (dProfit, 180),
-          (cPositionKind, 304), (cHedge, 307), (llOpenPrice, 312), (dProfitRatio, 352));
+          (cDirection, 143), (nHoldQty, 148), (nAvailQty, 152), (nTodayQty, 156), (nTodayAvailQty, 160),
+          (nCostPrice, 164), (nLastPrice, 168), (dProfit, 180), (cPositionKind, 304), (cHedge, 307), (llOpenPrice, 312),
+          (dProfitRatio, 352));
 
 /// Asks for the settlement statement of a range of days.
 struct tagReq_Fun1116 {

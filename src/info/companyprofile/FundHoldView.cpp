@@ -98,19 +98,6 @@ void KeepComputed(int kind, std::span<const FundRankRecord> records)
 
 }  // namespace
 
-void CVQWnd_Status::SetText(std::string text)
-{
-    m_text = std::move(text);
-    Invalidate();
-}
-
-void CVQWnd_Status::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(client, COLOR_BTNFACE);
-    dc.DrawText(m_text, client.Deflated(4, 0), DT_CELL_LEFT, COLOR_BTNTEXT);
-}
-
 int CVQWnd_FundHoldTree::OnCreate()
 {
     if (!m_tree.Create(this))
@@ -203,7 +190,7 @@ void CVQView_FundHoldView::LoadRanking(int kind)
         return;
     m_current.SetReportKind(kind);
     m_previous.SetReportKind(kind);
-    m_status.SetText(std::string(kNote));
+    m_status.SetNote(std::string(kNote));
     m_ranking = MakeRanking(kind, ReadRanking(kind));
     m_bar->SetToolBarTitle(KindTitle(kind));
     m_bar->ShowButton(HoldingCmd::ComputeRatios, HasRatios(kind));
@@ -302,11 +289,11 @@ void CVQView_FundHoldView::OnCalculated(const RatioRun& run)
     m_bar->SetButtonText(HoldingCmd::ComputeRatios, kComputeText, "计算占流通市值比例");
     m_bar->ShowButton(FundCmd::Progress, false);
     if (!run.complete)
-        m_status.SetText(std::string(kNote));
+        m_status.SetNote(std::string(kNote));
     else if (run.computed == 0)
-        m_status.SetText("注:计算占流通市值比需下载完整的日线数据和基本资料!");
+        m_status.SetNote("注:计算占流通市值比需下载完整的日线数据和基本资料!");
     else
-        m_status.SetText(Format("计算完成，%d条记录算出了占流通市值比", run.computed));
+        m_status.SetNote(Format("计算完成，%d条记录算出了占流通市值比", run.computed));
     ShowDate(m_date);
 }
 

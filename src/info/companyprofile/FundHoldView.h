@@ -7,24 +7,12 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/StatusLine.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <thread>
 
 namespace tt::profile {
-
-/// A line of text under the lists.
-class CVQWnd_Status : public CVQWnd {
-public:
-    void SetText(std::string text);
-    const std::string& Text() const { return m_text; }
-
-protected:
-    void OnDraw(CDC& dc) override;
-
-private:
-    std::string m_text;
-};
 
 /// The rankings to choose from.
 class CVQWnd_FundHoldTree : public CVQWnd {

@@ -227,12 +227,31 @@ std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figu
     return page.Finish();
 }
 
-std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title)
+bool FundFilter::Matches(const FundProfileRecord& fund) const
+{
+    const auto matches = [](const std::string& wanted, std::string_view text) {
+        return wanted.empty() || wanted == text;
+    };
+    return matches(company, fund.companyCode.view()) && matches(custodian, fund.custodian.view()) &&
+           matches(type, fund.type.view()) && matches(style, fund.style.view()) &&
+           matches(feature, fund.feature.view());
+}
+
+std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title, const FundFilter& filter)
 {
     HtmlPage page(title);
+    // A fund's row is known by its system code, which its profile gives.
+    const auto chosen = [&](const FundRowRecord& row) {
+        if (filter.IsEmpty())
+            return true;
+        const auto fund = std::ranges::find(figures.funds, row.systemCode.view(),
+                                            [](const FundProfileRecord& each) { return each.systemCode.view(); });
+        return fund != figures.funds.end() && filter.Matches(*fund);
+    };
     std::set<int, std::greater<>> dates;
     for (const FundRowRecord& row : figures.table)
-        dates.insert(row.date);
+        if (chosen(row))
+            dates.insert(row.date);
     if (dates.empty()) {
         NoFigures(page);
         return page.Finish();
@@ -241,7 +260,7 @@ std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_v
     for (auto date = dates.begin(); date != dates.end() && std::distance(dates.begin(), date) < 2; ++date) {
         std::vector<FundRowRecord> rows;
         std::ranges::copy_if(figures.table, std::back_inserter(rows),
-                             [&](const FundRowRecord& row) { return row.date == *date; });
+                             [&](const FundRowRecord& row) { return row.date == *date && chosen(row); });
         std::ranges::stable_sort(rows, std::greater{}, stocks ? &FundRowRecord::stockValue : &FundRowRecord::netValue);
         page.Heading(Format(date == dates.begin() ? "%s %s" : "上期（%s）%s", DateText(*date), title));
         (stocks ? InvestmentTable : ValueTable)(page, rows, true);
@@ -249,17 +268,20 @@ std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_v
     return page.Finish();
 }
 
-std::string FundProfilesPage(const FundFigures& figures, std::string_view title)
+std::string FundProfilesPage(const FundFigures& figures, std::string_view title, const FundFilter& filter)
 {
     HtmlPage page(title);
-    if (figures.funds.empty()) {
+    std::vector<FundProfileRecord> funds;
+    std::ranges::copy_if(figures.funds, std::back_inserter(funds),
+                         [&](const FundProfileRecord& fund) { return filter.Matches(fund); });
+    if (funds.empty()) {
         NoFigures(page);
         return page.Finish();
     }
     page.BeginTable({"序号", "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
                      "首募份额(亿)", "发起人", "托管人", "系统代码"});
-    for (int n = 0; n < std::ssize(figures.funds); ++n) {
-        const FundProfileRecord& fund = figures.funds[n];
+    for (int n = 0; n < std::ssize(funds); ++n) {
+        const FundProfileRecord& fund = funds[n];
         page.Row({Format("%d", n + 1), Text(fund.tradingCode), Text(fund.name), Text(fund.fullName), Text(fund.type),
                   Text(fund.style), Text(fund.feature), DateText(fund.founded),
                   Format("%.4f", static_cast<double>(fund.firstShares) / 1e8), Text(fund.sponsor), Text(fund.custodian),

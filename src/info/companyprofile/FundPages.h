@@ -24,6 +24,18 @@ struct FundFigures {
     std::vector<FundRowRecord> table;  ///< every fund's reports
 };
 
+/// The funds that the tables of every fund show: an empty text matches every fund.
+struct FundFilter {
+    std::string company;  ///< code of the fund company that manages it
+    std::string custodian, type, style, feature;
+
+    bool IsEmpty() const
+    {
+        return company.empty() && custodian.empty() && type.empty() && style.empty() && feature.empty();
+    }
+    bool Matches(const FundProfileRecord& fund) const;
+};
+
 /// The company that manages a fund, or null.
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund);
 
@@ -36,9 +48,10 @@ std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figu
                               int date);
 /// Every fund's net value and shares (`stocks` false), or its stock investment, at the newest report and the one
 /// before.
-std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title);
+std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title,
+                          const FundFilter& filter = {});
 /// The profiles of every fund.
-std::string FundProfilesPage(const FundFigures& figures, std::string_view title);
+std::string FundProfilesPage(const FundFigures& figures, std::string_view title, const FundFilter& filter = {});
 /// Every fund company with the funds that it manages.
 std::string FundCompaniesPage(const FundFigures& figures);
 

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/Sections.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
 
 namespace tt::profile {
@@ -143,6 +144,16 @@ void HoldingList::OnLButtonDblClkOnListRecord(int line)
     const quotes::VQLPARAM_STOCKCODE security = SecurityOf(GetDataBufferRecord(line));
     if (!security.code.empty())
         charts::ChangeChartTo(security.code.view(), security.market.view(), 0);
+}
+
+void HoldingList::OnDrag(CPoint pressPoint)
+{
+    // A line's security goes wherever securities are dropped: a chart, a quote list, a self-selected list.
+    if (!GetListRect().PtInRect(pressPoint) || GetRecordCount() == 0)
+        return;
+    const quotes::VQLPARAM_STOCKCODE security = SecurityOf(GetDataBufferRecord(GetCursorLine()));
+    if (!security.code.empty())
+        DragDropEnter(quotes::kDragStock, Format("%s %s", security.code.view(), security.name.view()), security);
 }
 
 void HoldingList::OnRButtonUp(UINT flags, CPoint point)

@@ -44,6 +44,7 @@ protected:
     virtual bool TakesEachSecurityOnce() const { return false; }
 
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnDrag(CPoint pressPoint) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 

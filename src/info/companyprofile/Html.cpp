@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 namespace tt::profile {
@@ -114,6 +116,43 @@ void HtmlPage::Paragraph(std::string_view text)
 std::string HtmlPage::Finish()
 {
     return std::move(m_html) + "</body></html>";
+}
+
+std::string TextOfHtml(std::string_view html)
+{
+    constexpr std::string_view kBreaks[] = {"<br", "<p", "</p"};
+    constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+        {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    std::string text;
+    for (std::size_t at = 0; at < html.size();) {
+        if (html[at] == '<') {
+            const std::size_t end = html.find('>', at);
+            const std::string_view tag =
+                html.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 1 - at);
+            const auto breaks = [&](std::string_view name) {
+                return StartsWithNoCase(tag, name) && tag.size() > name.size() &&
+                       (tag[name.size()] == '>' || tag[name.size()] == ' ' || tag[name.size()] == '/');
+            };
+            if (std::ranges::any_of(kBreaks, breaks))
+                text += "\r\n";
+            at += tag.size();
+            continue;
+        }
+        if (html[at] == '&') {
+            const auto entity = std::ranges::find_if(
+                kEntities, [&](const auto& each) { return StartsWithNoCase(html.substr(at), each.first); });
+            if (entity != std::end(kEntities)) {
+                text += entity->second;
+                at += entity->first.size();
+                continue;
+            }
+        }
+        // A character whose second byte could be '<' or '&' is taken whole.
+        const std::size_t length = static_cast<unsigned char>(html[at]) >= 0x81 && at + 1 < html.size() ? 2 : 1;
+        text += html.substr(at, length);
+        at += length;
+    }
+    return text;
 }
 
 }  // namespace tt::profile

@@ -11,6 +11,9 @@ namespace tt::profile {
 std::string EscapeHtml(std::string_view text);
 /// A text file as HTML: lines become breaks, blanks and tabs keep their room, markup is escaped.
 std::string TextToHtml(std::string_view text);
+/// The text of a page that the information service sends: breaks and paragraphs become line breaks, every other tag
+/// and every picture is dropped, so that nothing of its markup reaches a page.
+std::string TextOfHtml(std::string_view html);
 /// A link to a web address, or the escaped text alone when the address is not http or https.
 std::string WebLink(std::string_view address, std::string_view text);
 

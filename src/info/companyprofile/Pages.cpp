@@ -63,9 +63,52 @@ int ChooseDate(HtmlPage& page, std::string_view label, const std::vector<int>& d
     return date;
 }
 
+/// The tabs of the text sources, the chosen one in brackets; nothing when there is no choice.
+void WriteSourceTabs(HtmlPage& page, const TextSourceTabs& tabs)
+{
+    if (tabs.sources.size() < 2)
+        return;
+    std::string row = "资料来源：";
+    for (const auto& [number, name] : tabs.sources)
+        row += number == tabs.chosen ? Format("<b>[%s]</b> ", EscapeHtml(name))
+                                     : Format("<a href=\"%s%d]\">%s</a> ", kTextSourceLink, number, EscapeHtml(name));
+    page.Raw("<p>" + row + "</p>");
+}
+
+/// Every holding of one holder, date by date, with its share of the capital at each.
+void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name)
+{
+    page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
+    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
+        const double shares = SharesAt(figures.reports, holding.date);
+        page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
+                  shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
+    }
+    page.EndTable();
+}
+
+/// Every report of one fund's holding of the security, newest first.
+void WriteFundHistory(HtmlPage& page, std::span<const FundHoldingRecord> records, std::string_view code)
+{
+    std::vector<FundHoldingRecord> reports;
+    std::ranges::copy_if(records, std::back_inserter(reports),
+                         [&](const FundHoldingRecord& record) { return record.fundCode.view() == code; });
+    std::ranges::sort(reports, [](const FundHoldingRecord& a, const FundHoldingRecord& b) { return a.date > b.date; });
+    page.Heading(reports.empty()
+                     ? Format("基金历史持仓 %s", EscapeHtml(code))
+                     : Format("基金历史持仓 %s(%s)", EscapeHtml(reports.front().fundName.view()), EscapeHtml(code)));
+    page.BeginTable({"报告日期", "持股数量(股)", "市值(元)", "占净值比例"});
+    for (const FundHoldingRecord& report : reports)
+        page.Row({DateText(report.date), WithThousands(report.shares), Format("%.2f", report.value),
+                  report.netValueShare != 0 ? Format("%.4f%%", report.netValueShare * 100) : ""});
+    page.EndTable();
+    page.Paragraph(Format("共有:%d条记录", reports.size()));
+}
+
 }  // namespace
 
-std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date)
+std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
+                        const HoldingPageOptions& options)
 {
     HtmlPage page(Title(security, "十大股东"));
     const std::vector<int> dates = HolderDates(figures.holders);
@@ -92,19 +135,29 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
                   table.totalRatio >= 5e-8 ? Format("%.3f%%", table.totalRatio) : "", "", "", ""},
                  true);
         page.EndTable();
+        return table;
     };
     page.Heading(Format("%s 十大股东", DateText(date)));
-    list(date, true);
+    const HolderTable shown = list(date, true);
     const auto older = std::ranges::find(dates, date) + 1;
-    if (older != dates.end()) {
+    if (options.previous && older != dates.end()) {
         page.Heading(Format("上期（%s）十大股东", DateText(*older)));
         list(*older, false);
     }
-    page.Paragraph("点击股东名称查看其历次持股。");
+    if (options.history) {
+        const std::string name =
+            options.chosen.empty() && !shown.lines.empty() ? shown.lines.front().name : options.chosen;
+        page.Heading(Format("历史持仓 %s", EscapeHtml(name)));
+        WriteHolderHistory(page, figures, name);
+        page.Paragraph("点击股东名称查看其历史持仓。");
+    } else {
+        page.Paragraph("点击股东名称查看其历次持股。");
+    }
     return page.Finish();
 }
 
-std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date)
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
+                            const HoldingPageOptions& options)
 {
     HtmlPage page(Title(security, "持仓基金"));
     const std::vector<int> dates = FundHoldingDates(records);
@@ -113,21 +166,39 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
         return page.Finish();
     }
     date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
+    const auto list = [&](int at, bool withChanges) {
+        page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
+                         "同上期数量变化", "同上期市值变化"});
+        double shares = 0, value = 0;
+        const std::vector<FundHoldingLine> lines = FundHoldingsAt(records, at);
+        for (const FundHoldingLine& line : lines) {
+            const FundHoldingRecord& fund = line.record;
+            shares += fund.shares;
+            value += fund.value;
+            const std::string code = EscapeHtml(fund.fundCode.view());
+            page.Row({Format("<a href=\"%s%s]\">%s</a>", kFundLink, code, code), EscapeHtml(fund.fundName.view()),
+                      WithThousands(fund.shares), Format("%.2f", fund.value),
+                      fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
+                      Format("%.4f%%", fund.circulatingRatio / 10000.0), withChanges ? EscapeHtml(line.note) : "",
+                      withChanges ? WithThousands(line.shareChange) : "",
+                      withChanges ? Format("%.2f", line.valueChange) : ""});
+        }
+        page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
+        page.EndTable();
+        return lines;
+    };
     page.Heading(Format("%s 持仓基金", DateText(date)));
-    page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
-                     "同上期数量变化", "同上期市值变化"});
-    double shares = 0, value = 0;
-    for (const FundHoldingLine& line : FundHoldingsAt(records, date)) {
-        const FundHoldingRecord& fund = line.record;
-        shares += fund.shares;
-        value += fund.value;
-        page.Row({EscapeHtml(fund.fundCode.view()), EscapeHtml(fund.fundName.view()), WithThousands(fund.shares),
-                  Format("%.2f", fund.value), fund.netValueShare != 0 ? Format("%.4f%%", fund.netValueShare * 100) : "",
-                  Format("%.4f%%", fund.circulatingRatio / 10000.0), EscapeHtml(line.note),
-                  WithThousands(line.shareChange), Format("%.2f", line.valueChange)});
+    const std::vector<FundHoldingLine> shown = list(date, true);
+    const auto older = std::ranges::find(dates, date) + 1;
+    if (options.previous && older != dates.end()) {
+        page.Heading(Format("上期（%s）持仓基金", DateText(*older)));
+        list(*older, false);
     }
-    page.Row({"", "持股合计：", WithThousands(shares), Format("%.2f", value), "", "", "", "", ""}, true);
-    page.EndTable();
+    if (options.history) {
+        const std::string code =
+            options.chosen.empty() && !shown.empty() ? shown.front().record.fundCode.str() : options.chosen;
+        WriteFundHistory(page, records, code);
+    }
     page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
     return page.Finish();
 }
@@ -137,13 +208,7 @@ std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigure
     HtmlPage page(Title(security, "股东持股历史"));
     page.Heading(std::string(name));
     page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
-    page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
-    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
-        const double shares = SharesAt(figures.reports, holding.date);
-        page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
-                  shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
-    }
-    page.EndTable();
+    WriteHolderHistory(page, figures, name);
     page.Raw(Format("<p><a href=\"%s%d]\">返回十大股东</a></p>", kDateLink, 0));
     return page.Finish();
 }
@@ -283,9 +348,10 @@ std::string CompanyBriefPage(const ShownSecurity& security, const CompanyFigures
     return page.Finish();
 }
 
-std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text)
+std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
     if (!text) {
         page.Paragraph("正在向服务器请求文本资料……");
         return page.Finish();
@@ -295,9 +361,10 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 }
 
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text)
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
     std::string links;
     for (int n = 0; n < std::ssize(titles); ++n)
         links += Format(n == chosen ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>&nbsp; "
@@ -308,6 +375,40 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
         page.Raw("<p>" + TextToHtml(*text) + "</p>");
     else
         page.Paragraph("正在向服务器请求文本资料……");
+    return page.Finish();
+}
+
+std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
+                         std::string_view text, const TextSourceTabs& tabs)
+{
+    HtmlPage page(Title(security, "文本资料"));
+    WriteSourceTabs(page, tabs);
+    const int count = static_cast<int>(lines.size());
+    first = std::clamp(first, 0, std::max(count - 1, 0));
+    const int end = std::min(first + kInfoLinesPerPage, count);
+    page.BeginTable({"序 号", "日 期", "标 题", "门 类", "分 类"});
+    for (int line = first; line < end; ++line) {
+        const InfoLine& info = lines[line];
+        page.Row(
+            {Format("%d", line + 1), DateText(info.date),
+             Format(line == current ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
+                    kTextItemLink, line, EscapeHtml(info.title)),
+             EscapeHtml(info.column), EscapeHtml(info.category)});
+    }
+    page.EndTable();
+    // A link turns to its page; one that leads nowhere is plain text.
+    const auto turn = [](std::string_view link, int to, std::string_view name, bool live) {
+        return live ? Format("<a href=\"%s%d]\">%s</a>", link, to, name) : std::string(name);
+    };
+    page.Raw(Format("<p>共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s|%s|%s|%s</p>", count,
+                    turn(kFirstPageLink, 0, "首页", count > 0),
+                    turn(kPageUpLink, std::max(first - kInfoLinesPerPage, 0), "上页", first > 0),
+                    turn(kPageDownLink, end, "下页", end < count),
+                    turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
+    if (current >= 0 && current < count) {
+        page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
+        page.Raw("<p>" + TextToHtml(text) + "</p>");
+    }
     return page.Finish();
 }
 

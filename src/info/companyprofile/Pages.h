@@ -29,12 +29,21 @@ struct CompanyFigures {
 
 struct FigureSource;
 
+/// What the pages of the largest holders and of the funds show beside the list at the chosen date.
+struct HoldingPageOptions {
+    bool previous = true;  ///< "上期资料": the list at the date before
+    bool history = false;  ///< "历史持仓": every holding of one holder, or of one fund, date by date
+    std::string chosen;    ///< that holder's name or that fund's code; empty: the largest at the chosen date
+};
+
 /// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
 std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
-std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date);
+std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
+                        const HoldingPageOptions& options = {});
 /// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
-std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date);
+std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
+                            const HoldingPageOptions& options = {});
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
@@ -53,11 +62,36 @@ struct ReportColumn {
     char kind = 'N';  ///< as the item's definition says: 'N' a number, 'd' a date, else text
 };
 /// A text file's page, or the notice that it is on its way.
-std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text);
+/// The sources that a text section offers, as tabs over its text: the system's text files and the information
+/// service's kinds, each by its number.
+struct TextSourceTabs {
+    std::vector<std::pair<int, std::string>> sources;
+    int chosen = 0;
+};
+/// The address of a text source's tab; its number follows.
+inline constexpr std::string_view kTextSourceLink = "app:source[";
+std::string TextPage(const ShownSecurity& security, const std::optional<std::string>& text,
+                     const TextSourceTabs& tabs = {});
 /// A text file's index: its items' titles as links that choose one, over the chosen item's text (or the notice that
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text);
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
+/// One line of an information list.
+struct InfoLine {
+    int date = 0;  ///< yyyymmdd
+    std::string title;
+    std::string column;    ///< "门类"
+    std::string category;  ///< "分类"
+};
+/// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
+/// turn the pages, over the current line's text.
+std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
+                         std::string_view text, const TextSourceTabs& tabs = {});
+/// How many lines a page of an information list shows.
+inline constexpr int kInfoLinesPerPage = 10;
+/// The addresses that turn an information list's pages; the first line of the page follows.
+inline constexpr std::string_view kFirstPageLink = "app:hlink[Top:", kPageUpLink = "app:hlink[PgU:",
+                                  kPageDownLink = "app:hlink[PgD:", kLastPageLink = "app:hlink[End:";
 /// The address of an item of a text file's index; its number follows.
 inline constexpr std::string_view kTextItemLink = "app:hlink[Hot:";
 /// A section without figures for this security.
@@ -69,6 +103,8 @@ inline constexpr std::string_view kHolderLink = "app:holder[";
 inline constexpr std::string_view kSearchLink = "app:search[";
 /// The addresses of the report dates of the statements and the capital.
 inline constexpr std::string_view kReportLink = "app:report[";
+/// The address that a fund's code links to on the page of the funds: following it shows that fund's holdings.
+inline constexpr std::string_view kFundLink = "app:fund[";
 /// The addresses of the holder pages' dates.
 inline constexpr std::string_view kDateLink = "app:date[";
 

@@ -6,13 +6,20 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/login/KrvClient.h"
+#include "frameworkapi/net/WebPage.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundFilterDialog.h"
+#include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/Html.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -22,10 +29,22 @@ namespace tt::profile {
 
 namespace {
 
-constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4;
+constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6,
+              kStatusId = 7;
 /// The blocks that the user's document keeps for the view.
 namespace Block {
-enum : int { UserTables = 1, PageColors, ListFonts, ListColors, ListSet, GraphColors, GraphScale, UserSources };
+enum : int {
+    UserTables = 1,
+    PageColors,
+    ListFonts,
+    ListColors,
+    ListSet,
+    GraphColors,
+    GraphScale,
+    UserSources,
+    HongKong,
+    TitleSwitches
+};
 }
 
 /// The commands of the section tree's menu.
@@ -42,6 +61,33 @@ enum : UINT {
     DeleteSource = 19234,
 };
 }
+/// The title bar's controls and the report type menu.
+namespace TitleCmd {
+enum : UINT {
+    Back = 32771,
+    Forward = 32772,
+    PreviousSecurity = 32773,
+    NextSecurity = 32774,
+    Previous = 32784,
+    History = 32785,
+    ReportDates = 32786,
+    FundType = 32789,
+    ReportType = 32791,
+    MoreData = 32824,
+    AllFunds = 19200,
+    ChosenFunds = 19202,
+    FirstPeriod = 19216,
+    EndPeriods = 19221,
+};
+}
+/// The text sources: the system's text files, and from 10 on the information service's kinds.
+constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10;
+constexpr std::string_view kNoText = "没有正文内容...";
+
+constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "中报", "一季报"};
+/// The month of the reports of each period; 0 takes every report.
+constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
+
 constexpr int kMostRecords = 360;
 /// The most of a text file that one item of its index shows.
 constexpr std::size_t kMostTextPart = 1 << 20;
@@ -51,7 +97,10 @@ constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
 /// The type numbers of the code tables: funds are 0x20 to 0x2F.
 constexpr int kTypeGroupMask = 0xF0, kFundTypes = 0x20;
 /// What a fund's tree shows first, and what a stock's shows when the fund's section has no match.
-constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary;
+constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = SectionNo::Summary,
+              kFirstHongKongSection = SectionNo::HongKongPages;
+/// The market of the Hong Kong companies, whose tree is their pages on the information service's site.
+constexpr std::string_view kHongKongMarket = "HK";
 
 /// The text inside "prefix...]" of an address, or nothing.
 std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
@@ -59,6 +108,15 @@ std::optional<std::string_view> LinkArgument(std::string_view address, std::stri
     if (!address.starts_with(prefix) || !address.ends_with("]"))
         return std::nullopt;
     return address.substr(prefix.size(), address.size() - prefix.size() - 1);
+}
+
+/// The first line of the page that a paging link of an information list turns to, or nothing.
+std::optional<int> PageLink(std::string_view address)
+{
+    for (const std::string_view link : {kFirstPageLink, kPageUpLink, kPageDownLink, kLastPageLink})
+        if (const auto line = LinkArgument(address, link))
+            return std::max(ToInt(*line), 0);
+    return std::nullopt;
 }
 
 /// Undoes the escapes of a name that a page put into an address.
@@ -112,6 +170,10 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
 constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
+constexpr int kHongKongTabsHeight = 30;
+/// The bar over the section tree, and its one button.
+constexpr int kTreeBarHeight = 26;
+constexpr UINT kCloseTree = 32782;
 
 }  // namespace
 
@@ -141,8 +203,9 @@ void SectionTree::Fill(std::span<const Section> sections)
 
 int SectionTree::OnCreate()
 {
-    if (!m_tree.Create(this))
+    if (!m_bar.Create(this) || !m_tree.Create(this))
         return -1;
+    m_bar.AddButtons({{.id = kCloseTree, .caption = "关闭", .tip = "关闭此窗口"}});
     m_tree.onChange = [this] {
         if (const int* number = m_tree.GetSelectedData<int>(); number && onSection)
             onSection(*number);
@@ -152,12 +215,36 @@ int SectionTree::OnCreate()
 
 void SectionTree::OnSize(CSize size)
 {
-    m_tree.MoveWindow({0, 0, size.cx, size.cy});
+    m_bar.MoveWindow({0, 0, size.cx, kTreeBarHeight});
+    m_tree.MoveWindow({0, kTreeBarHeight, size.cx, size.cy});
+}
+
+bool SectionTree::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kCloseTree)
+        return CVQWnd::OnVQProcessor(command, argument);
+    if (onClose)
+        onClose();
+    return true;
+}
+
+DropEffect DropPageView::OnDragDropOver(const DragData& data, CPoint)
+{
+    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
+                                                                                                   : DropEffect::None;
+}
+
+void DropPageView::OnDragDrop(const DragData& data, CPoint)
+{
+    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
+        onDrop(*security);
 }
 
 int PagePane::OnCreate()
 {
-    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) || !m_graph.Create("示意图", this, kGraphId))
+    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
+        !m_graph.Create("示意图", this, kGraphId) || !m_hongKongTitle.Create("港股标题", this, kHongKongTitleId) ||
+        !m_hongKongView.Create(this, {}, kHongKongViewId))
         return -1;
     m_graph.SetList(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
@@ -174,18 +261,29 @@ void PagePane::Arrange()
 {
     const CRect client = GetClientRect();
     const int split = client.top + client.Height() * kReportPercent / 100;
+    const int tabs = client.top + kHongKongTabsHeight;
     m_view.MoveWindow(client);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
-    m_view.ShowWindow(!m_showsTable);
-    m_report.ShowWindow(m_showsTable);
-    m_graph.ShowWindow(m_showsTable);
+    m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
+    m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
+    m_view.ShowWindow(m_shows == Shows::Page);
+    m_report.ShowWindow(m_shows == Shows::Table);
+    m_graph.ShowWindow(m_shows == Shows::Table);
+    m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
+    m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
 }
 
 void PagePane::ShowPage(const std::string& html)
 {
     m_view.SetPage(html);
-    m_showsTable = false;
+    m_shows = Shows::Page;
+    Arrange();
+}
+
+void PagePane::ShowHongKong()
+{
+    m_shows = Shows::HongKong;
     Arrange();
 }
 
@@ -193,8 +291,34 @@ void PagePane::ShowTable(std::string title, ReportTable table)
 {
     m_report.SetListTitle(std::move(title));
     m_report.ShowTable(std::move(table));
-    m_showsTable = true;
+    m_shows = Shows::Table;
     Arrange();
+}
+
+void VisitHistory::Add(Visit visit)
+{
+    if (m_position > 0 && m_visits[m_position - 1] == visit)
+        return;
+    m_visits.resize(m_position);
+    if (m_visits.size() == kMostVisits)
+        m_visits.erase(m_visits.begin());
+    m_visits.push_back(std::move(visit));
+    m_position = m_visits.size();
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Back()
+{
+    if (!CanGoBack())
+        return std::nullopt;
+    --m_position;
+    return m_visits[m_position - 1];
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Forward()
+{
+    if (!CanGoForward())
+        return std::nullopt;
+    return m_visits[m_position++];
 }
 
 bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
@@ -216,17 +340,40 @@ int CVQView_BaseView::OnCreate()
 {
     if (CVQView::OnCreate() != 0)
         return -1;
-    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId))
+    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId) ||
+        !m_status.CreateDocked("状态", *this, kStatusId))
         return -1;
+    DockVQWnd(m_status, &m_page, DockSide::Bottom, 0.01f);
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();
+    CreateTitleBar();
     m_page.Report().InitResoruce();
     ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
+    m_tree.onClose = [this] { ShowTree(false); };
+    m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
+    // A security dropped on a page is shown on the same section, where its tree has it.
+    const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
+        if (!security.code.empty())
+            ShowSecurity(security.market.view(), security.code.view());
+    };
+    m_page.View().onDrop = showDropped;
+    m_page.HongKongView().onDrop = showDropped;
+    m_page.HongKongTitle().onKind = [this](int kind) {
+        m_hongKong.kind = kind;
+        SetDocumentModify();
+        ShowHongKongPage();
+    };
+    m_page.HongKongTitle().onLanguage = [this](PageLanguage language) {
+        m_hongKong.language = static_cast<std::int32_t>(language);
+        SetDocumentModify();
+        ShowHongKongPage();
+    };
     ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
     return 0;
 }
@@ -251,15 +398,19 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
+    const bool hongKong = !fund && market == kHongKongMarket;
     if (section != 0)
         m_section = section;
-    // A fund has a tree of its own.
-    if (fund != IsFundSection(m_section))
-        m_section = fund ? kFirstFundSection : kFirstStockSection;
-    const bool treeChanges = fund != m_showsFund;
+    // A fund and a Hong Kong company have trees of their own.
+    if (fund != IsFundSection(m_section) || hongKong != IsHongKongSection(m_section))
+        m_section = fund ? kFirstFundSection : hongKong ? kFirstHongKongSection : kFirstStockSection;
+    const bool treeChanges = fund != m_showsFund || hongKong != m_showsHongKong;
     m_showsFund = fund;
+    m_showsHongKong = hongKong;
     m_holderDate = m_reportDate = m_textItem = 0;
     m_holder.clear();
+    m_historyFund.clear();
+    m_listFirst = 0;
     ReadFigures();
     RequestFiles();
     if (treeChanges)
@@ -280,6 +431,8 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
     RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
     RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
+    RegisterSaveData(Block::HongKong, m_hongKong, SaveClass::Setting);
+    RegisterSaveData(Block::TitleSwitches, m_choices, SaveClass::Setting);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -299,6 +452,8 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
     graph.Row({prop::Text("数据"), prop::Color("正数", &colors.rising), prop::Color("负数", &colors.falling),
                prop::Color("当前", &colors.current)});
     graph.Options("坐标", &m_page.Graph().m_scale, {{"标准坐标", 0}, {"对数坐标", 1}});
+    // Empty: where the login service says that the pages lie. Only a web address is used.
+    pages.AddPage("港股资料").AddGroup().Row({prop::Edit("网站地址", &m_hongKong.site)});
     return true;
 }
 
@@ -327,6 +482,12 @@ void CVQView_BaseView::RebuildSections()
     // What the document held is used only as far as it fits.
     m_userTables = Sanitized(std::move(m_userTables));
     m_treeCategories = m_fundFigures.categories;
+    if (m_showsHongKong) {
+        m_sections.assign(HongKongSections().begin(), HongKongSections().end());
+        m_tree.Fill(m_sections);
+        m_tree.Select(m_section);
+        return;
+    }
     m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
     // The user's text sources lie under the texts of either tree.
     m_sourceCaptions.clear();
@@ -488,7 +649,7 @@ void CVQView_BaseView::ShowSection(int section)
         return;
     }
     if (section != m_section)
-        m_textItem = 0;
+        m_textItem = m_listFirst = 0;
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
@@ -504,6 +665,20 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         m_holder = Unescape(*name);
+        Present();
+    } else if (const auto page = PageLink(address)) {
+        m_listFirst = *page;
+        Present();
+    } else if (const auto source = LinkArgument(address, kTextSourceLink)) {
+        m_choices.textSource = ToInt(*source);
+        m_textItem = m_listFirst = 0;
+        SetDocumentModify();
+        Present();
+    } else if (const auto fund = LinkArgument(address, kFundLink)) {
+        // A fund's code shows its holdings, date by date.
+        m_historyFund = Unescape(*fund);
+        m_choices.history = 1;
+        SetDocumentModify();
         Present();
     } else if (const auto searched = LinkArgument(address, kSearchLink)) {
         if (auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId)))
@@ -610,6 +785,9 @@ void CVQView_BaseView::RequestFiles()
         return;
     Request(m_textRequest, TextFile());
     Request(m_textIndexRequest, TextIndexFile());
+    // A Hong Kong company's other pages are the site's.
+    if (m_showsHongKong)
+        return;
     if (m_showsFund) {
         RequestFundFiles();
         return;
@@ -664,20 +842,81 @@ std::vector<info::InfoItem> CVQView_BaseView::UserSourceItems(int place, std::st
     return info::ReadInfoFile(static_cast<char>(source.readerKind), "..\\" + path);
 }
 
-std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const
+std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
+                                              const TextSourceTabs& tabs) const
 {
     if (items.empty()) {
         if (wholeFile.empty())
             return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
         info::InfoItem whole{.textOffset = -1};
         whole.filePath = "..\\" + wholeFile;
-        return TextPage(m_security, ReadTextItem(whole));
+        return TextPage(m_security, ReadTextItem(whole), tabs);
     }
     std::vector<std::string> titles;
     for (const info::InfoItem& item : items)
         titles.push_back(item.title.str());
     const int chosen = std::clamp<int>(m_textItem, 0, std::ssize(titles) - 1);
-    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]));
+    return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]), tabs);
+}
+
+TextSourceTabs CVQView_BaseView::TextSources() const
+{
+    TextSourceTabs tabs{{{kSystemTextSource, "系统资料"}}, kSystemTextSource};
+    for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
+        tabs.sources.emplace_back(kFirstIndexSource + kind, m_infoKinds[kind].name);
+    if (std::ranges::find(tabs.sources, m_choices.textSource, &std::pair<int, std::string>::first) !=
+        tabs.sources.end())
+        tabs.chosen = m_choices.textSource;
+    return tabs;
+}
+
+void CVQView_BaseView::ReadIndexSource()
+{
+    if (!m_kindsAsked) {
+        m_kindsAsked = true;
+        if (info::IsServerMode())
+            m_infoKinds = info::GetInfoKinds();
+        if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
+            m_infoKinds.resize(kMostIndexSources);
+    }
+    const int source = TextSources().chosen;
+    if (source == kSystemTextSource)
+        return;
+    const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
+    if (const std::string key = Format("%s|%s|%s", kind.id, m_security.market, m_security.code); key != m_indexKey) {
+        // Each of the kind's sub-kinds is asked for; an item that two of them list is kept once.
+        m_indexKey = key;
+        m_indexItems.clear();
+        for (std::size_t sub = 0; sub < kind.subKinds.size(); ++sub)
+            for (const info::InfoItem& item : info::QueryKindItems(
+                     {.kind = kind, .subKind = sub, .market = m_security.market, .code = m_security.code}))
+                if (std::ranges::none_of(m_indexItems,
+                                         [&](const info::InfoItem& held) { return held.ref == item.ref; }))
+                    m_indexItems.push_back(item);
+        std::ranges::stable_sort(m_indexItems, std::greater{},
+                                 [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+        m_indexTextId.clear();
+    }
+    if (m_indexItems.empty())
+        return;
+    const info::InfoItem& chosen = m_indexItems[std::clamp<std::size_t>(m_textItem, 0, m_indexItems.size() - 1)];
+    const std::string infoId(chosen.InfoId());
+    if (infoId != m_indexTextId) {
+        m_indexTextId = infoId;
+        m_indexText = TextOfHtml(info::QueryInfo(kind.id, infoId));
+    }
+}
+
+std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
+{
+    if (m_indexItems.empty())
+        return TextPage(m_security, std::string(kNoText), tabs);
+    const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
+    std::vector<InfoLine> lines;
+    for (const info::InfoItem& item : m_indexItems)
+        lines.push_back({item.date, item.title.str(), source->second, m_security.market});
+    const int current = std::clamp<int>(m_textItem, 0, std::ssize(lines) - 1);
+    return InfoListPage(m_security, lines, m_listFirst, current, m_indexText.empty() ? kNoText : m_indexText, tabs);
 }
 
 std::string CVQView_BaseView::SectionPage() const
@@ -698,9 +937,14 @@ std::string CVQView_BaseView::SectionPage() const
     switch (m_section) {
     case Text:
     case FirstFund + Text:
+    case HongKongText: {
+        const TextSourceTabs tabs = TextSources();
+        if (tabs.chosen != kSystemTextSource)
+            return IndexSourcePage(tabs);
         if (m_textItems.empty())
-            return TextPage(m_security, ReadText());
-        return TextSectionPage(m_textItems, {});
+            return TextPage(m_security, ReadText(), tabs);
+        return TextSectionPage(m_textItems, {}, tabs);
+    }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
@@ -708,14 +952,18 @@ std::string CVQView_BaseView::SectionPage() const
     case FundDividends: return DividendsPage(m_security, m_figures);
     case FundTableValues:
     case FundTableStocks:
-        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "");
-    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况");
+        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
+    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
-        return m_holder.empty() ? HoldersPage(m_security, m_figures, m_holderDate)
-                                : HolderHistoryPage(m_security, m_figures, m_holder);
-    case HoldingFunds: return FundHoldersPage(m_security, m_figures.funds, m_holderDate);
+        if (m_choices.history == 0 && !m_holder.empty())
+            return HolderHistoryPage(m_security, m_figures, m_holder);
+        return HoldersPage(m_security, m_figures, m_holderDate,
+                           {m_choices.previous != 0, m_choices.history != 0, m_holder});
+    case HoldingFunds:
+        return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
+                               {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
     case Dividends: return DividendsPage(m_security, m_figures);
     case Statements:
     case Income:
@@ -745,7 +993,10 @@ FigureSource CVQView_BaseView::Source() const
 std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportColumn>& columns) const
 {
     std::vector<ReportLine> lines;
+    const int month = kPeriodMonths[std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodMonths) - 1)];
     for (const BaseData_BB& report : m_figures.reports | std::views::reverse) {
+        if (month != 0 && report.date / 100 % 100 != month)
+            continue;
         ReportLine& line = lines.emplace_back();
         line.date = quotes::GetBaseItem(&report, kReportDateItem, true);
         for (const ReportColumn& column : columns)
@@ -781,8 +1032,85 @@ std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<Re
     return lines;
 }
 
+std::string CVQView_BaseView::HongKongSite()
+{
+    if (IsWebAddress(m_hongKong.site.view()))
+        return m_hongKong.site.str();
+    if (m_namedSite.empty()) {
+        CClntRequest request{.name = "Service!QueryList", .body = CKrvNode("Business")};
+        request.body.AddNode("Service").SetValue("Type", kHongKongPageService);
+        std::string error;
+        if (krv::SendRequest(request, error) >= 0 && request.answer && request.answer->succeeded)
+            for (const CKrvNode* service : request.answer->node.SelectNodes("Services/Service"))
+                if (const std::string url = service->GetValue("Url"); IsWebAddress(url)) {
+                    m_namedSite = url;
+                    break;
+                }
+    }
+    return m_namedSite;
+}
+
+void CVQView_BaseView::ShowHongKongPage()
+{
+    const PageLanguage language = ToPageLanguage(m_hongKong.language);
+    const int kind = std::clamp(m_hongKong.kind, 0, kHongKongPageKinds - 1);
+    CVQWnd_HkTitle& title = m_page.HongKongTitle();
+    title.SetTabLanguage(language);
+    title.SetKind(kind);
+    m_page.ShowHongKong();
+    const std::string site = HongKongSite();
+    const std::optional<std::string> address = HongKongPageAddress(site, kind, language, m_security.code);
+    if (site.empty() || !address) {
+        ++m_hongKongFetch;
+        m_hongKongAddress.clear();
+        m_page.HongKongView().SetPage(EmptyPage(m_security, HongKongPageCaption(kind, language),
+                                                site.empty() ? "没有港股资料网站。" : "本栏目暂无资料。"));
+        return;
+    }
+    FetchHongKongPage(*address);
+}
+
+void CVQView_BaseView::FetchHongKongPage(const std::string& address)
+{
+    m_hongKongAddress = address;
+    const int fetch = ++m_hongKongFetch;
+    m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "正在打开网页..."));
+    // The view may have moved on to another page by the time that this one comes.
+    FetchWebPage(address, GetSafeHwnd(), [this, fetch](Result<WebPage> page) {
+        if (fetch != m_hongKongFetch)
+            return;
+        if (!page) {
+            m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "无法打开网页：" + page.Reason()));
+            return;
+        }
+        m_hongKongAddress = page->address;
+        m_page.HongKongView().SetPage(page->html);
+    });
+}
+
+void CVQView_BaseView::FollowHongKongLink(std::string_view link)
+{
+    // Only the site's own pages open here; the view shows no other address.
+    const std::string address = ResolveWebLink(m_hongKongAddress, link);
+    const std::string site = HongKongSite();
+    if (!site.empty() && address.starts_with(site + "/"))
+        FetchHongKongPage(address);
+}
+
 void CVQView_BaseView::Present()
 {
+    if (!m_revisiting)
+        m_visits.Add({m_section, m_security.market, m_security.code});
+    UpdateTitleBar();
+    // The texts tell where the user's own sources are set; other sections carry the disclaimer.
+    const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
+    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..." : "");
+    if (texts)
+        ReadIndexSource();
+    if (m_section == SectionNo::HongKongPages) {
+        ShowHongKongPage();
+        return;
+    }
     const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {
@@ -840,6 +1168,27 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     }
+    case TitleCmd::Previous:
+    case TitleCmd::History:
+        (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
+        SetDocumentModify();
+        Present();
+        return true;
+    case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
+    case TitleCmd::FundType: PopupFundTypeMenu(); return true;
+    case TitleCmd::MoreData: ShowTree(true); return true;
+    case TitleCmd::AllFunds:
+        m_fundFilter = {};
+        Present();
+        return true;
+    case TitleCmd::ChosenFunds:
+        if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
+            Present();
+        return true;
+    case TitleCmd::Back: Revisit(m_visits.Back()); return true;
+    case TitleCmd::Forward: Revisit(m_visits.Forward()); return true;
+    case TitleCmd::PreviousSecurity:
+    case TitleCmd::NextSecurity: StepSecurity(command == TitleCmd::PreviousSecurity ? -1 : 1); return true;
     case TreeCmd::AddCrossSection:
     case TreeCmd::AddHistory: AddTable(command == TreeCmd::AddHistory); return true;
     case TreeCmd::EditCrossSection:
@@ -849,8 +1198,176 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::AddSource:
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
-    default: return CVQView::OnVQProcessor(command, argument);
+    default:
+        if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
+            m_choices.reportPeriod = static_cast<std::int32_t>(command - TitleCmd::FirstPeriod);
+            SetDocumentModify();
+            Present();
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
     }
+}
+
+void CVQView_BaseView::CreateTitleBar()
+{
+    m_bar = &LoadToolBar();
+    m_bar->AddButtons({{.id = TitleCmd::Back, .caption = "后退", .tip = "后退到上次操作"},
+                       {.id = TitleCmd::Forward, .caption = "前进", .tip = "前进"},
+                       {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
+                       {.id = TitleCmd::NextSecurity, .caption = "后一股票", .tip = "后一股票/基金"},
+                       {},
+                       {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
+                       {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
+                       {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
+                       {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"},
+                       {.id = TitleCmd::MoreData, .caption = "更多资料", .tip = "显示更多资料"}});
+    m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
+    m_dates.onChange = [this] {
+        if (const int index = m_dates.GetCurSel(); index >= 0)
+            ChooseDate(static_cast<int>(m_dates.GetItemData(index)));
+    };
+}
+
+void CVQView_BaseView::UpdateTitleBar()
+{
+    using namespace SectionNo;
+    const profile::Section* section = Find(m_section);
+    const std::string caption = section ? SectionName(section->name) : std::string();
+    // A Hong Kong company's sections carry its code and name: the site's pages may name it in English only.
+    m_bar->SetToolBarTitle(m_showsHongKong ? Format("%s  %s  %s", m_security.code, m_security.name, caption) : caption);
+    m_bar->EnableButton(TitleCmd::Back, m_visits.CanGoBack());
+    m_bar->EnableButton(TitleCmd::Forward, m_visits.CanGoForward());
+    const std::string_view kind = m_showsFund ? "基金" : "股票";
+    const std::vector<ShownSecurity> securities = StepSecurities();
+    for (const auto& [button, step, word] :
+         {std::tuple{TitleCmd::PreviousSecurity, -1, "前一"}, std::tuple{TitleCmd::NextSecurity, 1, "后一"}}) {
+        const std::optional<ShownSecurity> neighbour = Neighbour(securities, step);
+        m_bar->EnableButton(button, neighbour.has_value());
+        m_bar->SetButtonText(button, neighbour ? Format("%s%s:%s%s", word, kind, neighbour->code, neighbour->name)
+                                               : Format("%s%s", word, kind));
+    }
+    const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
+    const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
+    const bool history = section && section->kind == SectionKind::History;
+    m_bar->ShowButton(TitleCmd::Previous, holdings);
+    m_bar->ShowButton(TitleCmd::History, holdings);
+    m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
+    m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
+    const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
+    m_bar->ShowButton(TitleCmd::ReportType, history);
+    m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
+    m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
+    const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+    m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
+    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.IsEmpty() ? "基金类型:[全部品种]" : "基金类型:[自定义分类]");
+    // The dates of what the section shows, newest first, the shown one chosen.
+    std::vector<int> dates;
+    if (m_section == TopHolders)
+        dates = HolderDates(m_figures.holders);
+    else if (m_section == HoldingFunds)
+        dates = FundHoldingDates(m_figures.funds);
+    else if (reports)
+        for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
+            dates.push_back(report.date);
+    const int shown = holdings ? m_holderDate : m_reportDate;
+    m_dates.SetItems({});
+    int chosen = dates.empty() ? -1 : 0;
+    for (const int date : dates) {
+        const int index = m_dates.AddString(Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100), date);
+        if (date == shown)
+            chosen = index;
+    }
+    m_dates.SetCurSel(chosen);
+}
+
+void CVQView_BaseView::Revisit(const std::optional<VisitHistory::Visit>& visit)
+{
+    if (!visit)
+        return;
+    m_revisiting = true;
+    if (visit->market != m_security.market || visit->code != m_security.code)
+        ShowSecurity(visit->market, visit->code, visit->section);
+    else
+        ShowSection(visit->section);
+    m_revisiting = false;
+    UpdateTitleBar();
+}
+
+std::vector<ShownSecurity> CVQView_BaseView::StepSecurities() const
+{
+    std::vector<ShownSecurity> securities;
+    if (m_showsFund) {
+        // The funds in the order of the table of every fund, those that trade under a code.
+        for (const FundProfileRecord& fund : m_fundFigures.funds)
+            if (const std::string_view code = fund.tradingCode.view(); !code.empty())
+                securities.push_back({code.starts_with('5') ? "SH" : "SZ", std::string(code), fund.name.str()});
+        return securities;
+    }
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(market))
+        if (quotes::GetStockType(code.code.view(), m_security.market) == kind)
+            securities.push_back({m_security.market, code.code.str(), code.name.str()});
+    return securities;
+}
+
+std::optional<ShownSecurity> CVQView_BaseView::Neighbour(std::span<const ShownSecurity> securities, int step) const
+{
+    const auto shown = std::ranges::find_if(securities, [&](const ShownSecurity& each) {
+        return each.code == m_security.code && each.market == m_security.market;
+    });
+    if (shown == securities.end() || securities.size() < 2)
+        return std::nullopt;
+    const auto count = static_cast<std::ptrdiff_t>(securities.size());
+    return securities[static_cast<std::size_t>(((shown - securities.begin()) + step + count) % count)];
+}
+
+void CVQView_BaseView::StepSecurity(int step)
+{
+    if (const std::optional<ShownSecurity> neighbour = Neighbour(StepSecurities(), step))
+        ShowSecurity(neighbour->market, neighbour->code);
+}
+
+void CVQView_BaseView::ShowTree(bool show)
+{
+    m_choices.showTree = show ? 1 : 0;
+    m_tree.Show(show);
+    SetDocumentModify();
+    UpdateTitleBar();
+}
+
+void CVQView_BaseView::PopupFundTypeMenu()
+{
+    CMenu menu;
+    menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
+    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty();
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
+}
+
+void CVQView_BaseView::PopupReportTypeMenu()
+{
+    CMenu menu;
+    for (int period = 0; period < std::ssize(kPeriodNames); ++period)
+        menu.Add(TitleCmd::FirstPeriod + period, kPeriodNames[period]).checked = period == m_choices.reportPeriod;
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::ReportType, menu);
+}
+
+void CVQView_BaseView::ChooseDate(int date)
+{
+    using namespace SectionNo;
+    if (m_section == TopHolders || m_section == HoldingFunds) {
+        if (date == m_holderDate)
+            return;
+        m_holderDate = date;
+        m_holder.clear();
+    } else {
+        if (date == m_reportDate)
+            return;
+        m_reportDate = date;
+    }
+    Present();
 }
 
 }  // namespace tt::profile

@@ -2,16 +2,21 @@
 
 // The view "基本分析": the section tree beside the page of the chosen section, for one security at a time.
 
+#include "base/FixedText.h"
 #include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/Templates.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
@@ -27,26 +32,50 @@ public:
     /// Selects the section's row without telling anyone.
     void Select(int section);
     std::function<void(int section)> onSection;
+    /// The user closed the tree with its bar's "关闭".
+    std::function<void()> onClose;
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
 
 private:
+    CVQToolBar m_bar;
     CTreeCtrl m_tree;
 };
 
-/// The pane that shows a section: its page, or its table over the diagram of a column.
+/// A page that takes a security dropped on it: the browser then shows the same section for that security.
+class DropPageView : public CHtmlView {
+public:
+    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+
+protected:
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
+};
+
+/// The pane that shows a section: its page, its table over the diagram of a column, or a Hong Kong company's pages
+/// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    CHtmlView& View() { return m_view; }
-    const CHtmlView& View() const { return m_view; }
+    enum class Shows { Page, Table, HongKong };
+
+    DropPageView& View() { return m_view; }
+    const DropPageView& View() const { return m_view; }
     CVQList_Report& Report() { return m_report; }
     const CVQList_Report& Report() const { return m_report; }
     CVQWnd_BaseGrap& Graph() { return m_graph; }
+    CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
+    DropPageView& HongKongView() { return m_hongKongView; }
+    const DropPageView& HongKongView() const { return m_hongKongView; }
     void ShowPage(const std::string& html);
     void ShowTable(std::string title, ReportTable table);
-    bool ShowsTable() const { return m_showsTable; }
+    /// Shows the tabs of the Hong Kong pages over the page that they chose.
+    void ShowHongKong();
+    Shows Showing() const { return m_shows; }
+    bool ShowsTable() const { return m_shows == Shows::Table; }
 
 protected:
     int OnCreate() override;
@@ -55,10 +84,56 @@ protected:
 private:
     void Arrange();
 
-    CHtmlView m_view;
+    DropPageView m_view;
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
-    bool m_showsTable = false;
+    CVQWnd_HkTitle m_hongKongTitle;
+    DropPageView m_hongKongView;
+    Shows m_shows = Shows::Page;
+};
+
+/// The title bar's switches, which the user's document keeps.
+struct TitleChoices {
+    std::int32_t previous = 1;  ///< "上期资料"
+    std::int32_t history = 0;   ///< "历史持仓"
+    /// Of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year, 4 first quarter.
+    std::int32_t reportPeriod = 0;
+    /// Of the texts: 20 the system's text files, 10 + n the information service's kind n.
+    std::int32_t textSource = 20;
+    /// Whether the section tree is shown; "更多资料" shows it again.
+    std::int32_t showTree = 1;
+};
+
+/// The sections that the user has visited, for "后退到上次操作" and "前进".
+class VisitHistory {
+public:
+    struct Visit {
+        int section = 0;
+        std::string market, code;
+        bool operator==(const Visit&) const = default;
+    };
+    /// The latest visits that are kept.
+    static constexpr std::size_t kMostVisits = 98;
+
+    /// A new visit, unless it is the last one again: what lay ahead of the current one is forgotten.
+    void Add(Visit visit);
+    bool CanGoBack() const { return m_position > 1; }
+    bool CanGoForward() const { return m_position < m_visits.size(); }
+    /// The visit before the current one, or after it, which becomes the current one.
+    std::optional<Visit> Back();
+    std::optional<Visit> Forward();
+
+private:
+    std::vector<Visit> m_visits;
+    std::size_t m_position = 0;  ///< the number of the visit after the current one
+};
+
+/// What the user's document keeps of the Hong Kong pages.
+struct HongKongSettings {
+    std::int32_t kind = 0;
+    std::int32_t language = 0;  ///< a `PageLanguage`
+    /// The site's address; empty: the one that the login service names.
+    FixedText<256> site;
 };
 
 /// Asks for each file at most once in five minutes: a server without the file is not asked again and again.
@@ -93,12 +168,27 @@ public:
     const FundFigures& Fund() const { return m_fundFigures; }
     /// Whether a fund is shown, with the fund's tree of sections.
     bool ShowsFund() const { return m_showsFund; }
+    /// Whether a Hong Kong company is shown, with the tree of its pages.
+    bool ShowsHongKong() const { return m_showsHongKong; }
     /// The page's text, or the title of the table.
     std::string ShownText() const
     {
-        return m_page.ShowsTable() ? m_page.Report().GetListTitle() : m_page.View().GetShownText();
+        switch (m_page.Showing()) {
+        case PagePane::Shows::Table: return m_page.Report().GetListTitle();
+        case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
+        default: return m_page.View().GetShownText();
+        }
     }
+    /// The address of the Hong Kong page last asked for; empty when none was.
+    const std::string& HongKongAddress() const { return m_hongKongAddress; }
+    PagePane& Pane() { return m_page; }
+    CVQToolBar& TitleBar() { return *m_bar; }
+    const TitleChoices& Choices() const { return m_choices; }
+    const FundFilter& FundTypes() const { return m_fundFilter; }
+    /// The items of the information service's kind that the texts show; none for the system's text files.
+    const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
     SectionTree& Tree() { return m_tree; }
+    const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
@@ -122,6 +212,21 @@ protected:
 
 private:
     void RegisterSettings();
+    void CreateTitleBar();
+    /// Shows the title bar's controls that the shown section uses, with its dates.
+    void UpdateTitleBar();
+    void PopupReportTypeMenu();
+    void PopupFundTypeMenu();
+    void ShowTree(bool show);
+    /// Shows a visit of the history, which is not visited again.
+    void Revisit(const std::optional<VisitHistory::Visit>& visit);
+    /// The securities that "前一股票" and "后一股票" step through: a fund's tree steps through the funds, a stock's
+    /// through the securities of its kind in its market.
+    std::vector<ShownSecurity> StepSecurities() const;
+    /// The security before the shown one (`step` -1) or after it (1), with wrap-around; nothing when there is none.
+    std::optional<ShownSecurity> Neighbour(std::span<const ShownSecurity> securities, int step) const;
+    void StepSecurity(int step);
+    void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
     void AddTable(bool history);
@@ -130,7 +235,14 @@ private:
     /// The index items of a user source's text of the shown security, or its whole file; the file's stored path.
     std::vector<info::InfoItem> UserSourceItems(int place, std::string& path) const;
     std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
-    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile) const;
+    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
+                                const TextSourceTabs& tabs = {}) const;
+    /// The text sources that the texts offer, the chosen one among them.
+    TextSourceTabs TextSources() const;
+    /// Asks the information service, through the information module, for the chosen kind's items of the security and
+    /// the chosen item's text, when they are not at hand.
+    void ReadIndexSource();
+    std::string IndexSourcePage(const TextSourceTabs& tabs) const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
@@ -142,6 +254,12 @@ private:
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
+    /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
+    void ShowHongKongPage();
+    void FetchHongKongPage(const std::string& address);
+    void FollowHongKongLink(std::string_view link);
+    /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
+    std::string HongKongSite();
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// The lines of a history table, one for each report, newest first.
@@ -154,10 +272,26 @@ private:
 
     SectionTree m_tree;
     PagePane m_page;
+    CVQWnd_Status m_status;
+    CVQToolBar* m_bar = nullptr;
+    CComboBox m_dates;
+    TitleChoices m_choices{};
+    std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
+    std::vector<info::InfoKindRow> m_infoKinds;  ///< of the information service, asked for once
+    bool m_kindsAsked = false;
+    /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
+    std::vector<info::InfoItem> m_indexItems;
+    std::string m_indexKey, m_indexText, m_indexTextId;
+    int m_listFirst = 0;
+    VisitHistory m_visits;
+    FundFilter m_fundFilter;    ///< of the tables of every fund
+    bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
+                                ///< that the texts show
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
     bool m_showsFund = false;
+    bool m_showsHongKong = false;
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
@@ -165,6 +299,10 @@ private:
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     UserSources m_userSources{};
+    HongKongSettings m_hongKong{};
+    std::string m_namedSite;                    ///< by the login service, asked for once
+    std::string m_hongKongAddress;              ///< of the page asked for last
+    int m_hongKongFetch = 0;                    ///< counts the fetches: an answer to one before the last is not shown
     std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;

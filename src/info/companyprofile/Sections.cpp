@@ -116,6 +116,12 @@ constexpr Section kFundSections[] = {
 };
 static_assert(std::size(kFundSections) == 31);
 
+constexpr Section kHongKongSections[] = {
+    {"文本资料", 2100, 0, Text},
+    {"港股资料", 2101, 1, Page},
+    {"其它资料", 2102, 1, Page},
+};
+
 constexpr bool IsCategoryRow(const Section& section)
 {
     return section.number >= SectionNo::FirstFundCategory && section.number < SectionNo::EndFundCategories;
@@ -126,6 +132,11 @@ constexpr bool IsCategoryRow(const Section& section)
 std::span<const Section> StockSections()
 {
     return kStockSections;
+}
+
+std::span<const Section> HongKongSections()
+{
+    return kHongKongSections;
 }
 
 std::vector<Section> FundSections(std::span<const FundCategoryRecord> categories)

@@ -55,6 +55,10 @@ enum : int {
     FundTableStocks = 1602,
     FundProfiles = 1650,
     FundCompanies = 1700,
+    FirstHongKong = 2000,
+    HongKongText = 2100,
+    HongKongPages = 2101,
+    HongKongOther = 2102,
 };
 }
 
@@ -66,6 +70,13 @@ std::span<const Section> StockSections();
 /// The sections of a fund, in tree order: the rows of the portfolio's categories are those of `categories` when it
 /// has any, else the built-in ones. The names of those rows are views of the records, which must outlive the rows.
 std::vector<Section> FundSections(std::span<const FundCategoryRecord> categories);
+/// The sections of a Hong Kong company.
+std::span<const Section> HongKongSections();
+/// Whether the section belongs to the Hong Kong tree.
+constexpr bool IsHongKongSection(int number)
+{
+    return number >= SectionNo::FirstHongKong;
+}
 /// Whether the section belongs to the fund tree.
 constexpr bool IsFundSection(int number)
 {

@@ -66,7 +66,7 @@ bool EditUserSourceDialog(CWnd* owner, UserSource& source)
     };
     std::vector<Row> rows;
     for (int market = 0; market < kDialogMarkets; ++market) {
-        const std::string label = quotes::GetMarketName(market, quotes::MarketNameKind::Short);
+        const std::string label = quotes::GetMarketName(market, quotes::MarketNameKind::Full);
         if (label.empty() || quotes::GetMarketFlag(market).empty())
             continue;
         rows.push_back({market, label, std::string(source.markets[market].folder.view()),

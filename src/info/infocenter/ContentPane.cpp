@@ -86,6 +86,7 @@ void ContentPane::ShowItem(const InfoItem* item)
 {
     m_item = item ? std::optional(*item) : std::nullopt;
     m_text.clear();
+    m_currentMark = 0;
     if (m_item && m_item->kind == kServerItem) {
         m_text = ServerText(*m_item);
     } else if (m_item) {
@@ -113,6 +114,7 @@ void ContentPane::ShowText(std::string_view text, bool page)
     ReleaseRequest();
     m_item.reset();
     m_text = std::string(text);
+    m_currentMark = 0;
     m_textIsPage = page;
     Present();
 }
@@ -189,7 +191,8 @@ void ContentPane::Present()
         const std::string title = !m_titleStrip ? std::string()
                                   : m_item      ? m_item->title.str()
                                                 : std::string(kNoFileTitle);
-        ShowPage(PlainTextPage(m_text, look, {.title = title, .active = m_active, .mark = m_mark}));
+        ShowPage(PlainTextPage(m_text, look,
+                               {.title = title, .active = m_active, .mark = m_mark, .currentMark = m_currentMark}));
     }
 }
 
@@ -198,7 +201,19 @@ void ContentPane::SetMark(std::string mark)
     if (mark == m_mark)
         return;
     m_mark = std::move(mark);
+    m_currentMark = 0;
     Present();
+}
+
+bool ContentPane::MoveMark(int step)
+{
+    const int next = m_currentMark + step;
+    if (m_page || next < 0 || next >= CountMarks(m_text, m_mark))
+        return false;
+    m_currentMark = next;
+    Present();
+    m_view.ScrollToAnchor(MarkAnchor(next));
+    return true;
 }
 
 void ContentPane::OnSetVirtualFocus()

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/infocenter/Settings.h"
+#include "info/infocenter/TextPage.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::info {
@@ -52,6 +53,11 @@ public:
     void SetOwnLook(std::optional<PaneLook> look);
     /// Marks a text wherever a plain text shows it (the searched text); empty marks nothing.
     void SetMark(std::string mark);
+    /// Makes the next (`step` 1) or the previous (-1) occurrence the current mark and scrolls to it; false when there
+    /// is none, or the text shows as a page.
+    bool MoveMark(int step);
+    int CurrentMark() const { return m_currentMark; }
+    int MarkCount() const { return m_page ? 0 : CountMarks(m_text, m_mark); }
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }
@@ -100,6 +106,7 @@ private:
     bool m_page = false;
     bool m_active = false;
     bool m_titleStrip = true;
+    int m_currentMark = 0;
     bool m_big5 = false;
     bool m_textIsPage = false;  ///< the shown text is known to be a page
     std::optional<PaneLook> m_ownLook;

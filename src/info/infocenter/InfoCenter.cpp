@@ -497,6 +497,32 @@ void CVQInfoCenterResource::OnFileArrived(std::string_view)
         news->PostMessage(WM_VQPROCESSOR, kReloadInformation);
 }
 
+void CVQInfoCenterResource::RequestMarkFile(std::string_view storedPath)
+{
+    // A path is asked for again no sooner than the status window's throttle lets it.
+    constexpr std::size_t kMostMarkFiles = 40;
+    CVQWnd_MineStatus* status = IsSharedDataMode() ? nullptr : Status();
+    if (!status)
+        return;
+    if (m_markRequests.size() >= kMostMarkFiles && !m_markRequests.contains(std::string(storedPath))) {
+        for (auto& [path, request] : m_markRequests)
+            quotes::ReleaseRequest(request);
+        m_markRequests.clear();
+    }
+    quotes::RequestId& request = m_markRequests.try_emplace(std::string(storedPath), quotes::kNoRequest).first->second;
+    request = status->Request(status->GetSafeHwnd(), request, storedPath, true);
+}
+
+bool CVQInfoCenterResource::OnMarkFileArrived(quotes::RequestId request)
+{
+    if (request == quotes::kNoRequest ||
+        std::ranges::none_of(m_markRequests, [&](const auto& each) { return each.second == request; }))
+        return false;
+    ++m_markFilesRevision;
+    CVQKChartInfo::RepaintLateMarks();
+    return true;
+}
+
 void CVQInfoCenterResource::ResetInformation(std::uint32_t flags)
 {
     CVQWnd_MineStatus* status = m_status;

@@ -67,6 +67,13 @@ public:
     void ReloadInformation();
     /// A file that the status window asked for has arrived.
     void OnFileArrived(std::string_view storedPath);
+    /// Asks for a security's file that the chart marks read, through the status window; when it comes the charts
+    /// read their marks again.
+    void RequestMarkFile(std::string_view storedPath);
+    /// Whether the answer was that of a chart marks' file, which then counts in `MarkFilesRevision`.
+    bool OnMarkFileArrived(quotes::RequestId request);
+    /// Counts the arrivals of the chart marks' files.
+    int MarkFilesRevision() const { return m_markFilesRevision; }
 
     /// A broadcast packet that the quote service pushed.
     void PushMemInfo(int date, ByteView packet);
@@ -110,6 +117,9 @@ private:
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;
     int m_packets = 0;
+    /// The requests of the chart marks' files, by path; the paths of the last few securities only.
+    std::map<std::string, quotes::RequestId> m_markRequests;
+    int m_markFilesRevision = 0;
     WndRef<CVQWnd_MineStatus> m_status;
     WndRef<CVQWnd_MiniInfo> m_monitor;
     OwnedWnd<CVQKrvPrice_MineList> m_todayList;

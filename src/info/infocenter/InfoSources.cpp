@@ -117,6 +117,7 @@ void InfoSources::QueryKinds()
     for (InfoKindRow& kind : m_allKinds)
         ReadKindSubList(kind);
     m_kinds = BuildKindList(m_allKinds);
+    ++m_revision;
     if (m_kindsChanged)
         m_kindsChanged();
 }
@@ -234,8 +235,10 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     if (passed <= minutes)
         return false;
     slot.lastRefresh = minuteOfDay;
-    if (const auto rows = ReadIndex(kind, market))
+    if (const auto rows = ReadIndex(kind, market)) {
         MergeIndex(slot, *rows);
+        ++m_revision;
+    }
     return true;
 }
 
@@ -251,6 +254,7 @@ void InfoSources::FetchIndex(int kindPosition, int marketIndex, int minuteOfDay)
     if (rows) {
         slot.rows = std::move(*rows);
         slot.lastRefresh = minuteOfDay;
+        ++m_revision;
     }
 }
 

@@ -66,6 +66,8 @@ public:
     void FetchIndex(int kindPosition, int marketIndex, int minuteOfDay);
     bool IsServerMode() const { return m_serverMode; }
     InfoServerClient& Client() { return m_client; }
+    /// Counts the arrivals of kinds and indexes: what was loaded before one may now have items.
+    int Revision() const { return m_revision; }
 
     /// The branch's own web links, which stand in for the installation's; none without a service or a list.
     std::vector<LinkRecord> ReadBranchLinkIndex() const;
@@ -120,6 +122,7 @@ private:
     Deferrer m_deferrer;
     std::function<void()> m_kindsChanged;
     bool m_started = false, m_serverMode = false;
+    int m_revision = 0;
     std::vector<InfoKindRow> m_allKinds, m_kinds;
     std::array<Slot, kKindPositions * kMarketsPerKind> m_slots;
 };

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/overlays/ChartInfo.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -75,14 +76,17 @@ bool CVQWnd_MineStatus::OnVQProcessor(UINT command, CommandValue argument)
         const DateTime now = Clock::Now();
         CVQInfoCenterResource::Instance().Sources().FetchIndex(value / kFetchKindFactor, value % kFetchKindFactor,
                                                                now.time / 10000 * 60 + now.time / 100 % 100);
+        CVQKChartInfo::RepaintLateMarks();
         return true;
     }
     case kQueryInfoService:
         CVQInfoCenterResource::Instance().Sources().RunStartStep(static_cast<DeferredStep>(argument.Int()));
+        CVQKChartInfo::RepaintLateMarks();
         return true;
     case quotes::FEED_NOTICE_DONE:
         if (const auto* notice = quotes::AnswerNotice::From(argument))
-            CVQInfoCenterResource::Instance().OnFileArrived(notice->text);
+            if (!CVQInfoCenterResource::Instance().OnMarkFileArrived(notice->request))
+                CVQInfoCenterResource::Instance().OnFileArrived(notice->text);
         return true;
     default: return CVQWnd::OnVQProcessor(command, argument);
     }

@@ -2,9 +2,12 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/ContentPane.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/SeeMine.h"
@@ -115,8 +118,24 @@ int CVQWnd_MiniInfo::HiddenWidth() const
     return m_x + Look().item.Font().TextWidth(CurrentText()) - (GetClientRect().Width() - kGripWidth);
 }
 
+bool CVQWnd_MiniInfo::IsMouseOver() const
+{
+    return GetClientRect().PtInRect(ScreenToClient(GetCursorPos()));
+}
+
+void CVQWnd_MiniInfo::OnMouseMove(UINT, CPoint)
+{
+    if (!std::exchange(m_hovered, true))
+        Invalidate();
+}
+
 void CVQWnd_MiniInfo::Roll()
 {
+    // The item under the mouse is drawn in its own colour; the strip learns of the mouse leaving here.
+    if (m_hovered && !IsMouseOver()) {
+        m_hovered = false;
+        Invalidate();
+    }
     if (m_items.empty())
         return;
     const CRect area = GetClientRect();
@@ -153,7 +172,7 @@ void CVQWnd_MiniInfo::OnDraw(CDC& dc)
     dc.FillSolidRect(area, look.back1);
     if (m_current < std::ssize(m_items)) {
         dc.SelectObject(look.item.Font());
-        const COLORREF color = m_items[m_current].flag3 ? look.colors[3] : look.oldItem;
+        const COLORREF color = m_hovered ? look.hovered : m_items[m_current].flag3 ? look.colors[3] : look.oldItem;
         dc.TextOut(m_x, m_y, CurrentText(), color);
     }
     if (look.border)
@@ -171,16 +190,52 @@ void CVQWnd_MiniInfo::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
     menu.Add(HideStrip, "隐藏显示");
+    menu.Add(kSettingsCommand, "设置");
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
 bool CVQWnd_MiniInfo::OnVQProcessor(UINT command, CommandValue argument)
 {
-    if (command != HideStrip)
-        return CVQWnd::OnVQProcessor(command, argument);
-    CVQInfoCenterResource::Instance().Settings().monitor.shown = 0;
-    ShowWindow(false);
+    switch (command) {
+    case HideStrip:
+        CVQInfoCenterResource::Instance().Settings().monitor.shown = 0;
+        ShowWindow(false);
+        return true;
+    case kSettingsCommand: ActivePropertyPage(); return true;
+    default: return CVQWnd::OnVQProcessor(command, argument);
+    }
+}
+
+bool CVQWnd_MiniInfo::OnSetPropertyInfo(PropertyPages& pages)
+{
+    constexpr std::pair<int, int> kStaySeconds{1, 600}, kLatestCount{10, 10000};
+    MonitorLook& look = CVQInfoCenterResource::Instance().Settings().monitor;
+    pages.title = "资讯监视";
+    PropertyPage& page = pages.AddPage(pages.title);
+    PropertyGroup& group = page.AddGroup("资讯监视设置");
+    group.Heading({"监视状态"});
+    group.Row({prop::Number("旧信息停留时间(秒):", &look.oldStay, {kStaySeconds.first, kStaySeconds.second})});
+    group.Row({prop::Number("新信息停留时间(秒):", &look.newStay, {kStaySeconds.first, kStaySeconds.second})});
+    group.Split({0.25, 0.25, 0.25, 0.25})
+        .Row({"背景", prop::Color("背景①", &look.back1), prop::Color("背景②", &look.back2)});
+    group.Heading({"项目", "字体名称", "大小", "加粗", "斜体"});
+    group.FontRow("翻滚", &look.item);
+    group.Split({0.25, 0.25, 0.25, 0.25})
+        .Row({"颜色", prop::Color("新信息", &look.colors[3]), prop::Color("旧信息", &look.oldItem),
+              prop::Color("选中信息", &look.hovered)});
+    group.Options("边框", &look.border, {{"无", 0}, {"有", 1}}, 2);
+    group.Options("当日信息滚屏数量", &look.latestOnly, {{"所有", 0}, {"最新", 1}}, 2);
+    group.Row({prop::Number("数量:", &look.latestCount, {kLatestCount.first, kLatestCount.second})});
+    group.Options("显示方式", &look.refreshInPlace, {{"滚屏", 0}, {"刷新", 1}}, 2);
     return true;
+}
+
+void CVQWnd_MiniInfo::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    // Only the latest items roll: one before them goes on from the first of them.
+    m_current = std::max(m_current, FirstShown());
+    m_stay = 0;
+    Invalidate();
 }
 
 }  // namespace tt::info

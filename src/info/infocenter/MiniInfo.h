@@ -31,15 +31,23 @@ protected:
     void OnTimer(UINT id) override;
     void OnDraw(CDC& dc) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
-    /// "隐藏显示": hides the strip until the user shows it again.
+    void OnMouseMove(UINT flags, CPoint point) override;
+    /// "隐藏显示": hides the strip until the user shows it again; "设置" opens its settings.
     void OnContextMenu(CPoint screenPoint) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
+public:
+    /// "资讯监视": the stays, colours, font, border, how many of today's items roll and how.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+
+private:
 private:
     void Roll();
     void NextItem();
     int FirstShown() const;
     int RestTicks() const;
+    bool IsMouseOver() const;
     /// How far a resting text still has to move left for its end to show.
     int HiddenWidth() const;
 
@@ -52,6 +60,7 @@ private:
     int m_y = 0;  ///< of the text's top; the rest is the middle
     int m_x = 1;  ///< a text wider than the strip moves left while it rests, until its end shows
     int m_stay = 0;
+    bool m_hovered = false;
 };
 
 }  // namespace tt::info

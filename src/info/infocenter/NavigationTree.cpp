@@ -78,6 +78,19 @@ std::optional<std::string> AskForSearch(CWnd* owner)
 
 }  // namespace
 
+std::string BrokerTitle(std::string_view code)
+{
+    constexpr std::string_view kExchangeChannel = "001001C00157";
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    for (const InfoKindRow& kind : resource.Sources().Kinds())
+        if (kind.id == code)
+            return kind.name;
+    for (const ChannelName& channel : resource.Settings().channels)
+        if (channel.id.view() == code)
+            return channel.name.str();
+    return code == kExchangeChannel ? std::string("交易所信息") : std::string(code);
+}
+
 std::vector<InfoDefRecord> ClassesOf(const NewsMenu& menu, const InfoDefRecord& category)
 {
     std::vector<InfoDefRecord> classes = menu.KindsOf(InfoDefRecord::kSubCategory);
@@ -165,7 +178,7 @@ void CVQInfoCenterTreeView::Build()
     }
     for (int c = 0; c < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++c) {
         const BrokerTransfer& broker = menu.transfers[c];
-        const HTREEITEM channel = add(broker.code, NodeId::FirstNewsChannel + c);
+        const HTREEITEM channel = add(BrokerTitle(broker.code), NodeId::FirstNewsChannel + c);
         for (int j = 0; j < std::min<int>(kMostChannelItems, std::ssize(broker.items)); ++j)
             if (IsListedTransfer(broker.items[j]))
                 add(broker.items[j].title.view(), NodeId::FirstChannelItem + kMostChannelItems * c + j, channel);

@@ -57,6 +57,10 @@ struct NavigationLook {
     std::int32_t shown = 1;
 };
 
+/// A broker's title: the name of the service's kind or of the user's channel that has its code as id, else its code
+/// ("交易所信息" for the exchange's).
+std::string BrokerTitle(std::string_view code);
+
 class CVQInfoCenterTreeView : public CVQWnd {
 public:
     /// Whose look the tree shows: the module's, as the studio's page, or its own, beside a view's list.

@@ -23,7 +23,8 @@ namespace {
 enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11, kClassBoxId = 6024 };
 constexpr std::string_view kAllClasses = "<所有信息>";
 /// The first command of each mode's tabs.
-constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kTopicTab = 18810;
+constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
+               kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
 /// The caption of a level of the information service's items.
@@ -34,7 +35,15 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
     static const std::vector<ListColumn<InfoItem>> columns{
         {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
         {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
-        {"标题", 520, [](const InfoItem& item) { return item.title.view(); }},
+        {"标题", 450, [](const InfoItem& item) { return item.title.view(); }},
+        {"栏目", 80, [](const InfoItem& item) { return item.Category(); }},
+        {"分类", 80, [](const InfoItem& item) { return item.Show(); }},
+        {"录入日期", 84, &InfoItem::stampDate, {.format = ListFormat::Date, .hidden = true}},
+        {"文件", 60, [](const InfoItem& item) { return item.filePath.view(); }, {.hidden = true}},
+        {"来源",
+         60,
+         [](const InfoItem& item) { return BoundedText(reinterpret_cast<const char*>(item.extra), sizeof item.extra); },
+         {.hidden = true}},
     };
     return columns;
 }
@@ -99,10 +108,11 @@ void NewsTabs::SetTabs(std::vector<NewsTab> tabs)
 
 void NewsTabs::SelectEntry(int entry, int node)
 {
-    const auto shows = [&](const NewsTab& tab) { return tab.entry == entry && (node < 0 || tab.node == node); };
+    const auto holds = [&](const NewsTab& tab) { return entry >= tab.entry && entry < tab.entry + tab.entries; };
+    const auto shows = [&](const NewsTab& tab) { return holds(tab) && (node < 0 || tab.node == node); };
     auto found = std::ranges::find_if(m_shown, shows);
     if (found == m_shown.end())
-        found = std::ranges::find(m_shown, entry, &NewsTab::entry);
+        found = std::ranges::find_if(m_shown, holds);
     m_tabs.SetCurSel(entry < 0 || found == m_shown.end() ? -1 : static_cast<int>(found - m_shown.begin()));
     Invalidate();
 }
@@ -156,17 +166,24 @@ void NewsTabs::OnLButtonDown(UINT, CPoint point)
 int SearchBar::OnCreate()
 {
     if (!m_text.Create(this) || !m_search.Create(this, "搜索") || !m_pause.Create(this, "暂停搜索") ||
+        !m_stop.Create(this, "停止搜索") || !m_next.Create(this, "下一个") || !m_previous.Create(this, "上一个") ||
         !m_refine.Create(this, "搜索上一次结果"))
         return -1;
+    m_text.SetTip("搜索指定内容");
     m_refine.SetTip("在原结果上重新搜索");
-    m_search.onChange = [this] {
-        if (onSearch)
-            onSearch();
+    m_next.SetTip("下一定位搜索串");
+    m_previous.SetTip("上一定位搜索串");
+    const std::pair<CButton*, std::function<void()>*> actions[] = {
+        {&m_search, &onSearch}, {&m_pause, &onPause},           {&m_stop, &onStop},
+        {&m_next, &onNextMark}, {&m_previous, &onPreviousMark},
     };
-    m_pause.onChange = [this] {
-        if (onPause)
-            onPause();
-    };
+    for (const auto& [button, action] : actions)
+        button->onChange = [action] {
+            if (*action)
+                (*action)();
+        };
+    m_stop.EnableWindow(false);
+    EnableMarks(false, false);
     return CVQWnd::OnCreate();
 }
 
@@ -177,16 +194,20 @@ void SearchBar::OnDraw(CDC& dc)
 
 void SearchBar::OnSize(CSize size)
 {
-    constexpr int kButton = 80, kCheck = 130, kGap = 4;
-    const int fieldWidth = std::max(100, size.cx - 2 * kButton - kCheck - 4 * kGap);
+    constexpr int kButton = 80, kSmallButton = 60, kCheck = 130, kGap = 4;
+    const int fieldWidth = std::max(100, size.cx - 3 * kButton - 2 * kSmallButton - kCheck - 7 * kGap);
     int x = kGap;
-    m_text.MoveWindow({x, 3, x + fieldWidth, size.cy - 3});
-    x += fieldWidth + kGap;
-    m_search.MoveWindow({x, 3, x + kButton, size.cy - 3});
-    x += kButton + kGap;
-    m_pause.MoveWindow({x, 3, x + kButton, size.cy - 3});
-    x += kButton + kGap;
-    m_refine.MoveWindow({x, 3, x + kCheck, size.cy - 3});
+    const auto place = [&](CWnd& window, int width) {
+        window.MoveWindow({x, 3, x + width, size.cy - 3});
+        x += width + kGap;
+    };
+    place(m_text, fieldWidth);
+    place(m_search, kButton);
+    place(m_pause, kButton);
+    place(m_stop, kButton);
+    place(m_next, kSmallButton);
+    place(m_previous, kSmallButton);
+    place(m_refine, kCheck);
 }
 
 // The view
@@ -205,6 +226,7 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
+    m_content.Show(CVQInfoCenterResource::Instance().Settings().newsContentShown != 0);
     // The class box sits over the list's top right corner, shown for a category's list only.
     if (!m_classBox.Create(&m_list, {}, kClassBoxId))
         return -1;
@@ -225,6 +247,9 @@ int CVQInfoCenterSuperWnd::OnCreate()
     };
     m_searchBar.onSearch = [this] { StartSearch(m_searchBar.Text(), m_searchBar.Refines()); };
     m_searchBar.onPause = [this] { PauseOrResume(); };
+    m_searchBar.onStop = [this] { StopSearch(); };
+    m_searchBar.onNextMark = [this] { MoveMark(1); };
+    m_searchBar.onPreviousMark = [this] { MoveMark(-1); };
     RegisterSaveDataAddress(1, m_history, kSearchHistory);
 
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
@@ -421,6 +446,7 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
     case kIndexMenuFile: mode = TabMode::MenuFile; break;
     case kCategoryIndex: mode = TabMode::Categories; break;
     case kTopicIndex: mode = TabMode::Topics; break;
+    case kTransferIndex: mode = TabMode::Brokers; break;
     default: break;
     }
     if (mode != m_tabMode) {
@@ -456,6 +482,17 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
                 add(topics[j].caption.str() + "专题", kTopicTab + j, NodeId::FirstTopic + j, Part::Topic, j);
             break;
         }
+        case TabMode::Brokers: {
+            // A broker's tab opens its first list and stays chosen over all of them.
+            int first = 0;
+            for (int b = 0; b < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++b) {
+                const int lists = static_cast<int>(menu.transfers[b].items.size());
+                tabs.push_back({BrokerTitle(menu.transfers[b].code), kBrokerTab + b, NodeId::FirstNewsChannel + b,
+                                menu.Place(Part::Transfer, first), lists});
+                first += lists;
+            }
+            break;
+        }
         default:
             for (int entry = 0; entry < std::ssize(entries); ++entry)
                 tabs.push_back({entries[entry].title.str(), NewsCmd::FirstTab + entry, -1, entry});
@@ -487,6 +524,7 @@ void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
     // A result of the search shows the searched text marked.
     m_content.SetMark(m_searchShown ? m_searchText : std::string());
     m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
+    ShowMarkButtons();
 }
 
 void CVQInfoCenterSuperWnd::OpenItem(int line)
@@ -564,6 +602,7 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     m_results.clear();
     ShowSearchResults();
     m_searchBar.SetPauseText("暂停搜索");
+    m_searchBar.EnableStop(true);
     m_searching = true;
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     const WndRef<CVQInfoCenterSuperWnd> self(this);
@@ -598,14 +637,52 @@ void CVQInfoCenterSuperWnd::PauseOrResume()
     }
 }
 
+void CVQInfoCenterSuperWnd::DeleteCursorItem()
+{
+    const InfoItem* item = m_list.GetSelectedData<InfoItem>();
+    if (!item)
+        return;
+    if (VQMessageBox(this, Format("%s'%s'?", "删除", item->title.view()), "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // The service's items name their kind by the path and themselves by the extra field.
+    const Status deleted = CVQInfoCenterResource::Instance().Sources().Client().DeleteInfo(
+        item->filePath.view(), BoundedText(reinterpret_cast<const char*>(item->extra), sizeof item->extra));
+    if (deleted)
+        VQMessageBox(this, "删除成功!请重新读取资料", "提示", MB_OK);
+    else
+        VQMessageBox(this, deleted.Reason(), "提示", MB_OK | MB_ICONWARNING);
+}
+
+void CVQInfoCenterSuperWnd::StopSearch()
+{
+    if (!m_searching)
+        return;
+    m_search.Stop();
+    OnSearchDone();
+}
+
+void CVQInfoCenterSuperWnd::MoveMark(int step)
+{
+    m_content.MoveMark(step);
+    ShowMarkButtons();
+}
+
+void CVQInfoCenterSuperWnd::ShowMarkButtons()
+{
+    const int current = m_content.CurrentMark();
+    m_searchBar.EnableMarks(current + 1 < m_content.MarkCount(), current > 0);
+}
+
 void CVQInfoCenterSuperWnd::ShowSearchResults()
 {
     m_searchShown = true;
     m_tabs.SelectSearch();
     m_searchBar.Show(true);
+    // The results are no category's: its class box goes.
+    m_classBox.ShowWindow(false);
     m_list.SetListDataPointer(m_results);
     ShowCursorItem(m_list.GetCursorLine());
-    m_searchBar.SetFocus();
+    m_searchBar.FocusText();
 }
 
 void CVQInfoCenterSuperWnd::OnSearchFile(std::string path)
@@ -631,6 +708,7 @@ void CVQInfoCenterSuperWnd::OnSearchDone()
     m_searching = false;
     m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
     m_searchBar.SetPauseText("暂停搜索");
+    m_searchBar.EnableStop(false);
 }
 
 // Keys and commands
@@ -686,6 +764,13 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
     case NewsCmd::Back: Back(); return true;
+    case NewsCmd::ToggleContent: ToggleContentShown(); return true;
+    case NewsCmd::DeleteInformation: DeleteCursorItem(); return true;
+    case NewsCmd::DeleteIndexEntry:
+        if (InfoSources& sources = CVQInfoCenterResource::Instance().Sources(); sources.IsServerMode())
+            if (const Status deleted = sources.Client().DeleteInfoIndex(IndexKey::Id, argument.Int(), {}, {}); !deleted)
+                LogError("%s", deleted.Reason());
+        return true;
     case kSettingsCommand: ActivePropertyPage(); return true;
     case NewsCmd::Refresh:
         LoadLevel(true);
@@ -717,6 +802,13 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     default:
+        if (command >= NewsCmd::FirstNodeMenu && command < NewsCmd::FirstNodeMenu + m_menuNodes.size()) {
+            const int node = m_menuNodes[command - NewsCmd::FirstNodeMenu];
+            if (const HTREEITEM item = m_navigation.Find(node))
+                m_navigation.Tree().SelectItem(item, false);
+            m_navigation.Open(node);
+            return true;
+        }
         if (command >= NewsCmd::FirstMenuEntry && command <= NewsCmd::LastMenuEntry) {
             ShowInfoPage(static_cast<int>(command - NewsCmd::FirstMenuEntry));
             return true;
@@ -779,23 +871,78 @@ void CVQInfoCenterSuperWnd::OnChangePropertyItemInfo(const PropertyChange&)
 
 void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
 {
-    CMenu menu;
-    CMenu& modes = menu.AddPopup("正文显示方式");
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    m_menuNodes.clear();
+    const auto addNode = [&](CMenu& into, std::string_view text, int node) {
+        const UINT command = NewsCmd::FirstNodeMenu + static_cast<UINT>(m_menuNodes.size());
+        if (command > NewsCmd::LastNodeMenu)
+            return;
+        into.Add(command, text);
+        m_menuNodes.push_back(node);
+    };
+    CMenu popup;
+    if (m_level > 1) {
+        popup.Add(NewsCmd::Back, "返回上一级");
+        popup.AddSeparator();
+    }
+    addNode(popup, "个股信息检索", NodeId::SecuritySearch);
+    popup.AddSeparator();
+    if (m_navigation.Find(NodeId::Branch) && !menu.newsSets.empty()) {
+        CMenu& branch = popup.AddPopup("营业部信息");
+        for (int k = 0; k < std::ssize(menu.newsSets); ++k)
+            addNode(branch, menu.newsSets[k].title.view(), NodeId::FirstBranchItem + k);
+    }
+    const int brokers = std::min<int>(kMostNewsChannels, std::ssize(menu.transfers));
+    for (int c = 0; c < brokers; ++c) {
+        const BrokerTransfer& broker = menu.transfers[c];
+        CMenu& lists = popup.AddPopup(BrokerTitle(broker.code));
+        for (int j = 0; j < std::min<int>(kMostChannelItems, std::ssize(broker.items)); ++j)
+            if (IsListedTransfer(broker.items[j]))
+                addNode(lists, broker.items[j].title.view(), NodeId::FirstChannelItem + kMostChannelItems * c + j);
+    }
+    if (brokers > 0)
+        popup.AddSeparator();
+    if (m_navigation.Find(NodeId::Channels)) {
+        CMenu& channels = popup.AddPopup("资讯频道");
+        addNode(channels, "最新资讯总览", NodeId::LatestOverview);
+        if (m_navigation.Find(NodeId::Topics))
+            addNode(channels, "专题检索", NodeId::Topics);
+        channels.AddSeparator();
+        const auto categories = menu.KindsOf(InfoDefRecord::kCategory);
+        for (int n = 0; n < std::min<int>(kMostClasses, std::ssize(categories)); ++n)
+            addNode(channels, categories[n].caption.view(), NodeId::FirstCategory + n);
+    }
+    if (!menu.menuFileEntries.empty()) {
+        CMenu& records = popup.AddPopup("资讯信息");
+        for (int i = 0; i < std::ssize(menu.menuFileEntries); ++i)
+            addNode(records, menu.menuFileEntries[i].title.view(), NodeId::FirstRecord + i);
+    }
+    CMenu& modes = popup.AddPopup("正文显示方式");
     const ContentMode mode = m_content.Mode();
-    modes.Add(NewsCmd::AutomaticContent, "自动").Check(mode == ContentMode::Automatic);
-    modes.Add(NewsCmd::HtmlContent, "网页方式").Check(mode == ContentMode::Html);
+    modes.Add(NewsCmd::AutomaticContent, "自动显示").Check(mode == ContentMode::Automatic);
+    modes.Add(NewsCmd::HtmlContent, "IE方式").Check(mode == ContentMode::Html);
     modes.Add(NewsCmd::TextContent, "文本方式").Check(mode == ContentMode::Text);
     // Every entry of the news menu stays at hand, whichever tabs its kind shows.
-    CMenu& entries = menu.AddPopup("新闻资讯");
+    CMenu& entries = popup.AddPopup("新闻资讯");
     const auto& top = m_levels[0].items;
     for (int entry = 0; entry < std::ssize(top) && NewsCmd::FirstMenuEntry + entry <= NewsCmd::LastMenuEntry; ++entry)
         entries.Add(NewsCmd::FirstMenuEntry + entry, top[entry].title.view())
             .Check(entry == m_levels[0].selection && m_serviceKind < 0);
-    menu.Add(NewsCmd::Refresh, "刷新");
-    menu.Add(NewsCmd::Back, "上一步");
-    menu.AddSeparator();
-    menu.Add(kSettingsCommand, "属性(&R)");
-    menu.TrackPopupMenu(point, *this);
+    popup.Add(NewsCmd::ToggleContent, "正文同屏显示")
+        .Check(CVQInfoCenterResource::Instance().Settings().newsContentShown != 0);
+    popup.Add(NewsCmd::Refresh, "刷新");
+    popup.AddSeparator();
+    popup.Add(kSettingsCommand, "属性(&R)");
+    popup.TrackPopupMenu(point, *this);
+}
+
+void CVQInfoCenterSuperWnd::ToggleContentShown()
+{
+    std::int32_t& shown = CVQInfoCenterResource::Instance().Settings().newsContentShown;
+    shown = !shown;
+    m_content.Show(shown != 0);
+    if (shown)
+        m_content.ApplyDisplayMode(m_content.Mode());
 }
 
 }  // namespace tt::info

@@ -31,6 +31,11 @@ enum : UINT {
     LastMenuEntry = 18248,
     FirstTab = 18560,
     SearchTab = 18760,
+    ToggleContent = 17458,
+    DeleteInformation = 17464,  ///< the service's item under the cursor
+    DeleteIndexEntry = 17511,   ///< the service's index entry of the id given
+    FirstNodeMenu = 0x7000,     ///< to `LastNodeMenu`: the nodes of the navigation that the list's menu opens
+    LastNodeMenu = 0x73FF,
 };
 }
 
@@ -41,11 +46,21 @@ struct NewsTab {
     std::string text;
     UINT command = 0;
     int node = -1;
-    int entry = -1;  ///< the entry of the news menu that it shows
+    int entry = -1;   ///< the entry of the news menu that it shows
+    int entries = 1;  ///< how many entries from there it stands for: a broker's tab, all its lists
 };
 
 /// Which tabs the strip shows: those of the kind of the chosen entry of the menu, or every entry of it.
-enum class TabMode { None = -1, Security = 0, Branch = 1, MenuFile = 2, Categories = 3, Topics = 4, Entries = 9 };
+enum class TabMode {
+    None = -1,
+    Security = 0,
+    Branch = 1,
+    MenuFile = 2,
+    Categories = 3,
+    Topics = 4,
+    Brokers = 5,
+    Entries = 9
+};
 
 /// The tabs above the list, and the search after them.
 class NewsTabs : public CVQWnd {
@@ -83,11 +98,20 @@ private:
 /// The search field and its buttons.
 class SearchBar : public CVQWnd {
 public:
-    std::function<void()> onSearch, onPause;
+    std::function<void()> onSearch, onPause, onStop, onNextMark, onPreviousMark;
     std::string Text() const { return m_text.GetWindowText(); }
     void SetText(std::string_view text) { m_text.SetWindowText(text); }
+    /// The search field takes the keyboard, so that what is typed is the text to search.
+    void FocusText() { m_text.SetFocus(); }
     bool Refines() const { return m_refine.GetCheck(); }
     void SetPauseText(std::string_view text) { m_pause.SetWindowText(text); }
+    /// Whether the text shows a next or a previous occurrence of the searched text to move to.
+    void EnableMarks(bool next, bool previous)
+    {
+        m_next.EnableWindow(next);
+        m_previous.EnableWindow(previous);
+    }
+    void EnableStop(bool on) { m_stop.EnableWindow(on); }
     void OnSetVQWndDockSize() override { SetDockSize(-1, 30); }
 
 protected:
@@ -98,7 +122,7 @@ protected:
 
 private:
     CEdit m_text;
-    CButton m_search, m_pause, m_refine{CButton::Kind::Check};
+    CButton m_search, m_pause, m_stop, m_next, m_previous, m_refine{CButton::Kind::Check};
 };
 
 class CVQInfoCenterSuperWnd : public CVQView {
@@ -127,6 +151,12 @@ public:
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     void StartSearch(std::string text, bool refine);
     void PauseOrResume();
+    /// Deletes the service's item under the cursor, when the user says so.
+    void DeleteCursorItem();
+    /// Ends the search where it is, with the results found so far.
+    void StopSearch();
+    /// Moves the current mark of the searched text in the shown item: `step` 1 the next, -1 the previous.
+    void MoveMark(int step);
 
     int Level() const { return m_level; }
     const std::vector<InfoItem>& LevelItems() const { return m_levels[m_level].items; }
@@ -153,7 +183,8 @@ protected:
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
     void OnSize(CSize size) override;
-    /// "正文显示方式", refresh and back.
+    /// The navigation's nodes by their groups, "正文显示方式", "正文同屏显示", every entry of the news menu, refresh
+    /// and back.
     void OnContextMenu(CPoint screenPoint) override;
 
 private:
@@ -170,6 +201,10 @@ private:
     void RequestFile(std::string_view storedPath, bool titleFile);
     void ReleaseViewRequests();
     void ShowSearchResults();
+    /// Enables the search bar's next and previous buttons by the marks before and after the current one.
+    void ShowMarkButtons();
+    /// "正文同屏显示": hides the text, or shows it again in its mode.
+    void ToggleContentShown();
     void OnSearchFile(std::string path);
     void OnSearchFound(const InfoItem& item);
     void OnSearchDone();
@@ -199,6 +234,7 @@ private:
     std::map<std::string, quotes::RequestId> m_requests;  ///< by stored path
     TextSearch m_search;
     std::string m_searchText;
+    std::vector<int> m_menuNodes;  ///< of the list's menu, from `NewsCmd::FirstNodeMenu`
     bool m_searching = false;
     std::vector<InfoItem> m_results;
     std::vector<FixedText<64>> m_history;

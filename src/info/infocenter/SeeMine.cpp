@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -157,16 +158,26 @@ int CVQView_SeeMine::OnCreate()
     if (CVQView::OnCreate() != 0)
         return -1;
     const Mode mode = ViewMode();
+    // Hidden at first: where an item's text lies, when its title file took it in and its number.
+    const ListColumn<InfoItem> source{
+        "文件来源", 200, [](const InfoItem& item) { return item.filePath.view(); }, {.hidden = true}};
+    const ListColumn<InfoItem> number{"索引号", 100, &InfoItem::ref, {.hidden = true}};
     if (mode != Mode::Today) {
         m_list.SetHeadDef<InfoItem>({
             {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+            {"栏目", 100, [](const InfoItem& item) { return item.Category(); }},
+            source,
+            {"录入日期", 84, &InfoItem::stampDate, {.format = ListFormat::Date, .hidden = true}},
+            number,
         });
     } else {
         m_list.SetHeadDef<InfoItem>({
             {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
             {"分类", 90, [](const InfoItem& item) { return std::string(item.Category()); }},
             {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+            source,
+            number,
         });
     }
     constexpr std::string_view kListTitles[] = {"信息链接", "当日信息", "香港联交所信息"};
@@ -174,6 +185,10 @@ int CVQView_SeeMine::OnCreate()
         !m_content.CreateDocked("正文", *this, 2))
         return -1;
     AddToolButtons();
+    // The information lists share the news list's look, which their settings page edits.
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
+    m_list.SetVQScrollColorSet(settings.scrollColors);
     if (HasCategoryTabs()) {
         if (!m_categories.CreateDocked("标签", *this, 3))
             return -1;
@@ -397,7 +412,7 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
         SetConversion(static_cast<Big5Conversion>(command - kFirstLanguageButton));
         return true;
     case SettingsButton:
-    case kSettingsCommand: m_content.ActivePropertyPage(); return true;
+    case kSettingsCommand: ActivePropertyPage(); return true;
     case BroadcastSettings: {
         CVQDialog_UserSetMemInfo dialog;
         dialog.DoModal(this);
@@ -428,6 +443,57 @@ void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(Refresh, "刷新(&F)");
     menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQView_SeeMine::OnSetPropertyInfo(PropertyPages& pages)
+{
+    constexpr std::string_view kTitles[] = {"信息链接", "当日播报信息", "香港联交所信息"};
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    pages.title = kTitles[static_cast<int>(ViewMode())];
+    if (ViewMode() == Mode::Links) {
+        // Which of the security's information the charts mark, by its source.
+        PropertyGroup& sources = pages.AddPage("信息来源").AddGroup("信息来源");
+        sources.Split({0.4, 0.3, 0.3});
+        sources.Heading({"公告信息 ", "Ｋ线图 ", "走势图"});
+        const struct {
+            const char* source;
+            ChartMark kLine, intraday;
+        } kMarks[] = {{"系统信息", KLineNotices, IntradayNotices},
+                      {"第三方资讯", KLineOtherInfo, IntradayOtherInfo},
+                      {"股海日志", KLineDiary, IntradayDiary}};
+        for (const auto& mark : kMarks)
+            sources.Row({mark.source, prop::Check("Ｋ线图标示", &settings.chartMarks[mark.kLine]),
+                         prop::Check("走势图标示", &settings.chartMarks[mark.intraday])});
+        sources.Row({"除权分配", prop::Check("Ｋ线图标示", &settings.showExRights)});
+        const auto& table = CVQInfoCenterResource::Instance().InfoSourceTable();
+        if (!table.empty()) {
+            std::vector<std::string> choices{"不链接其它信息"};
+            for (const InfoSourceRecord& source : table)
+                choices.push_back(source.name.str());
+            sources.Row({"其它信息", prop::Choice(std::move(choices), &settings.currentKind)});
+        }
+    }
+    PropertyPage& content = pages.AddPage("内容区");
+    content.AddGroup("列表").ListRows(&settings.listFonts, &settings.listColors, &settings.listOptions);
+    PropertyGroup& pagesLook = content.AddGroup("IE浏览");
+    pagesLook.Split({0.2, 0.2, 0.2, 0.2, 0.2});
+    pagesLook.Row({"页面", prop::Color("前景", &settings.newsPage.text), prop::Color("背景", &settings.newsPage.back),
+                   prop::Color("链接①", &settings.newsPage.link), prop::Color("链接②", &settings.newsPage.visited)});
+    pagesLook.FontHeading();
+    pagesLook.FontRow("页面", &settings.newsFont);
+    AddTextPaneRows(content);
+    pages.AddPage("其它设置").AddGroup("滚动条").ScrollBarRows(&settings.scrollColors);
+    return true;
+}
+
+void CVQView_SeeMine::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    m_list.SetListSet(settings.listFonts, settings.listColors, settings.listOptions);
+    m_list.SetVQScrollColorSet(settings.scrollColors);
+    m_content.ApplyLook();
+    Invalidate();
+    SetDocumentModify();
 }
 
 }  // namespace tt::info

@@ -86,6 +86,10 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
+    /// The link view's "信息来源" (which information the charts mark, and the other information linked), then the
+    /// list's and the texts' look and the scroll bars.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;

@@ -40,16 +40,18 @@ std::string Span(std::string_view text, COLORREF color, COLORREF back)
                   Escaped(text));
 }
 
-/// One line, its marks coloured: the first of the whole text in the current mark's colours.
-std::string MarkedLine(std::string_view line, const TextPaneLook& look, std::string_view mark, bool& currentShown)
+/// One line, its marks coloured and each an anchor; `occurrence` counts them over the whole text.
+std::string MarkedLine(std::string_view line, const TextPaneLook& look, const TextPageParts& parts, int& occurrence)
 {
+    const std::string_view mark = parts.mark;
     if (mark.empty())
         return Escaped(line);
     std::string out;
     std::size_t from = 0;
     for (std::size_t at = FindText(line, mark); at != std::string_view::npos; at = FindText(line, mark, from)) {
         out += Escaped(line.substr(from, at - from));
-        const bool current = !std::exchange(currentShown, true);
+        const bool current = occurrence == parts.currentMark;
+        out += Format("<a name=\"%s\"></a>", MarkAnchor(occurrence++));
         out += Span(mark, look.marks[current ? CurrentText : MarkText], look.marks[current ? CurrentBack : MarkBack]);
         from = at + mark.size();
     }
@@ -57,6 +59,30 @@ std::string MarkedLine(std::string_view line, const TextPaneLook& look, std::str
 }
 
 }  // namespace
+
+std::string MarkAnchor(int occurrence)
+{
+    return Format("mark%d", occurrence);
+}
+
+int CountMarks(std::string_view text, std::string_view mark)
+{
+    if (mark.empty())
+        return 0;
+    int count = 0;
+    // As the page marks them: line by line, so that no mark runs over a line end.
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(from, end - from);
+        for (std::size_t at = FindText(line, mark); at != std::string_view::npos;
+             at = FindText(line, mark, at + mark.size()))
+            ++count;
+        from = end + 1;
+    }
+    return count;
+}
 
 std::string HtmlColor(COLORREF color)
 {
@@ -72,7 +98,7 @@ std::string PlainTextPage(std::string_view text, const TextPaneLook& look, const
         page += Format("<p style=\"%s; color:%s; background-color:%s; margin:0 0 6px 0\">%s</p>", FontStyle(look.title),
                        HtmlColor(titleText), HtmlColor(titleBack), Escaped(parts.title));
     page += Format("<div style=\"%s; color:%s\">", FontStyle(look.body), HtmlColor(look.text));
-    bool currentShown = false;
+    int occurrence = 0;
     std::size_t from = 0;
     while (from <= text.size()) {
         std::size_t end = text.find('\n', from);
@@ -82,7 +108,7 @@ std::string PlainTextPage(std::string_view text, const TextPaneLook& look, const
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         page += Format("<p style=\"margin:0 0 %dpx 0; white-space:pre-wrap\">%s</p>", std::clamp(look.spacing, 0, 20),
-                       MarkedLine(line, look, parts.mark, currentShown));
+                       MarkedLine(line, look, parts, occurrence));
         from = end + 1;
     }
     return page + "</div></body></html>";

@@ -13,8 +13,14 @@ namespace tt::info {
 struct TextPageParts {
     std::string_view title;
     bool active = false;    ///< the pane has the keyboard: its title takes the active colours
-    std::string_view mark;  ///< marked wherever it occurs; the first occurrence is the current mark
+    std::string_view mark;  ///< marked wherever it occurs
+    int currentMark = 0;    ///< the occurrence that is the current mark, from 0
 };
+
+/// The anchor of an occurrence of the mark in a plain text's page, from 0.
+std::string MarkAnchor(int occurrence);
+/// How often a plain text's page marks `mark`.
+int CountMarks(std::string_view text, std::string_view mark);
 
 /// The page of a plain text: its markup characters are shown as they are, line ends break lines.
 std::string PlainTextPage(std::string_view text, const TextPaneLook& look, const TextPageParts& parts);

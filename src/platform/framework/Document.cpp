@@ -179,6 +179,11 @@ bool CVQDocument::CloseVQDocument()
     return DocumentSet::Get().Close(*this);
 }
 
+void CVQDocument::CloseVQDocumentUnsaved()
+{
+    DocumentSet::Get().Close(*this);
+}
+
 void CVQDocument::DeleteVQDocumentFile()
 {
     if (const Status removed = RemoveFile(DataPath(GetFullFileName())); !removed)

@@ -8,6 +8,7 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "info/companyprofile/api/ProfileCommands.h"
 #include "practice/login/InformationServer.h"
 #include "practice/login/MarketProcess.h"
 #include "practice/login/RelayUsers.h"
@@ -193,12 +194,31 @@ private:
     {
         if (InformationServer::Serves(request))
             return m_information.Serve(request, error);
+        if (request.name == "Service!QueryList" &&
+            request.body.GetValue("Service/Type") == profile::kHongKongPageService)
+            return ServePages(request, error);
         if (request.name != "Service!QueryList") {
             error = "模拟服务不支持 " + request.name;
             return -1;
         }
         request.answer = CResponse{true};
         Describe(request.answer->node.AddNode("Services"), "Service", "ServiceId", "ServiceType");
+        return 1;
+    }
+
+    /// Where the practice market's company pages lie: on its own web server.
+    int ServePages(CClntRequest& request, std::string& error) const
+    {
+        if (!m_market) {
+            error = "模拟行情服务器没有资讯网页";
+            return -1;
+        }
+        request.answer = CResponse{true};
+        request.answer->node.AddNode("Services")
+            .AddNode("Service")
+            .SetValue("Name", "港股资料")
+            .SetValue("Type", profile::kHongKongPageService)
+            .SetValue("Url", Format("http://127.0.0.1:%d/hkinfo", m_market->PagePort()));
         return 1;
     }
 

@@ -22,8 +22,8 @@ Status MarketProcess::Listening()
 {
     if (m_listener.joinable())
         return {};
-    // The strategy server's port comes last.
-    while (m_strategyPort == 0) {
+    // The port of the information pages comes last.
+    while (m_pagePort == 0) {
         if (!TakeLine(30s))
             return Failure{"模拟行情服务器未能启动"};
     }
@@ -49,6 +49,8 @@ bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)
         m_hongKongPort = ToInt(words[1]);
     else if (words.size() == 2 && words[0] == "strategy")
         m_strategyPort = ToInt(words[1]);
+    else if (words.size() == 2 && words[0] == "hkinfo")
+        m_pagePort = ToInt(words[1]);
     return true;
 }
 

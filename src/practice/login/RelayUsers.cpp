@@ -6,7 +6,9 @@
 
 #include "base/IniFile.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "frameworkapi/login/PracticeSettings.h"
+#include "frameworkapi/net/Digests.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/RelayRegistry.h"
 
@@ -39,7 +41,8 @@ public:
                   return known ? Accepted : Refused;
               }),
               VerifyClient.Serve([this](const RelayVerification& login) {
-                  return IsPracticeUser(login.user.view()) ? Accepted : Refused;
+                  return IsPracticeUser(login.user.view()) || IsPracticeUserDigest(login.clientField.view()) ? Accepted
+                                                                                                             : Refused;
               }),
               CompleteVerification.Serve([](RelayVerification*) { return false; }),
               LogOutUser.Serve([](const RelayUserRecord& user) { LogInfo("中继: %s 退出", user.user.view()); }),
@@ -88,6 +91,18 @@ private:
         if (user == PracticeSettings::Read().userName)
             return true;
         return !IniFile::LoadOrEmpty(DataPath("practice\\users.ini")).GetText("Users", user).empty();
+    }
+
+    /// The same for the digest of a user's name, which is how a terminal names its user to a relay.
+    static bool IsPracticeUserDigest(std::string_view digest)
+    {
+        if (digest.empty())
+            return false;
+        if (EqualsNoCase(digest, GetMD5(PracticeSettings::Read().userName)))
+            return true;
+        return std::ranges::any_of(
+            IniFile::LoadOrEmpty(DataPath("practice\\users.ini")).Entries("Users"),
+            [&](const IniFile::Entry& user) { return !user.value.empty() && EqualsNoCase(digest, GetMD5(user.key)); });
     }
 
     std::string TakeKick(std::string_view user)

@@ -3,6 +3,7 @@
 // portfolios, and for each fund its net values and its portfolio at the report dates.
 
 #include "info/companyprofile/api/FundFiles.h"
+#include "base/Calendar.h"
 #include "base/Text.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/PracticeFolder.h"
@@ -65,8 +66,10 @@ FundProfileRecord Profile(std::string_view code, std::string_view name, const Se
     fund.custodian = kCustodians[dice.Below(static_cast<int>(std::size(kCustodians)))];
     fund.manager = kCompanies[dice.Below(static_cast<int>(std::size(kCompanies)))].manager;
     fund.investmentGoal = "在控制风险的前提下，谋求基金资产的长期稳定增值";
-    fund.founded = 20000000 + dice.Between(3, 15) * 10000 + 101 + dice.Below(12) * 100;
-    fund.listed = closed ? fund.founded + 100 : 0;
+    // Founded on a weekday from 2003 to 2015; a closed fund is listed a month later.
+    const auto onWeekday = [](int date) { return IsWeekend(date) ? NextWeekday(date) : date; };
+    fund.founded = onWeekday(MakeDate(2003 + dice.Below(13), 1 + dice.Below(12), 1 + dice.Below(28)));
+    fund.listed = closed ? onWeekday(AddMonths(fund.founded, 1)) : 0;
     fund.firstShares = static_cast<std::int64_t>(dice.Between(5, 40)) * 100'000'000;
     return fund;
 }
@@ -132,11 +135,17 @@ void AddIndustries(std::vector<FundPortfolioRecord>& portfolio, const Market& ma
         portfolio.push_back(line);
 }
 
-/// A report is announced on the 25th of the month after its date.
+/// A fund publishes a quarter's report within fifteen working days of the quarter's end, its half year's within two
+/// months and its year's within three: the practice funds take the last of those days, always a weekday.
 int AnnouncedAfter(int date)
 {
-    const int year = date / 10000, month = date / 100 % 100;
-    return month == 12 ? (year + 1) * 10000 + 125 : year * 10000 + (month + 1) * 100 + 25;
+    constexpr int kQuarterWorkingDays = 15, kHalfYearMonths = 2, kYearMonths = 3;
+    const auto onWeekday = [](int day) { return IsWeekend(day) ? PreviousWeekday(day) : day; };
+    switch (MonthOf(date)) {
+    case 6: return onWeekday(AddMonths(date, kHalfYearMonths));
+    case 12: return onWeekday(AddMonths(date, kYearMonths));
+    default: return AddWeekdays(date, kQuarterWorkingDays);
+    }
 }
 
 /// A fund's net value, shares and trading at each of its report dates. Its stocks are most of its money; a listed

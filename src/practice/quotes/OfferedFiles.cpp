@@ -300,6 +300,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     for (int id = 0; id < std::ssize(day.Generator().Securities()); ++id)
         if (day.Generator().Securities()[id].IsStock())
             OfferCompany(folder, day, id);
+    OfferCompanyLibraries(folder, day, day.Now().date, time);
     folder.Offer("basedata\\HKBroker.dbf", MakeBrokerTable);
     folder.Offer("basedata\\AHList.ini", [&market = day.Generator()] { return MakeAHList(market); });
     OfferClassFiles(folder, day);

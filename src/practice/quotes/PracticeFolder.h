@@ -63,6 +63,8 @@ TT_API void OfferFundRankings(PracticeFolder& folder, const Market& market);
 TT_API void OfferFundFiles(PracticeFolder& folder, const Market& market);
 /// Offers the list of every ETF.
 TT_API void OfferEtfLists(PracticeFolder& folder, const Market& market);
+/// Offers the mainland's company libraries, stamped with the folder's date and time, and their update list.
+TT_API void OfferCompanyLibraries(PracticeFolder& folder, TradingDay& day, int date, int time);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.
 TT_API void LoadSummaries(TradingDay& day);
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "practice/quotes/HongKongSite.h"
 
 #include <QTcpSocket>
 #include <cstdio>
@@ -42,7 +43,12 @@ void AnswerWaitingLogin(QTcpSocket& socket, std::uint32_t markets)
 
 QuoteServer::QuoteServer(Options options)
     : m_options(std::move(options)), m_clock(m_options.folder / "clock.ini", Clock::Today(), m_options.start),
-      m_strategies({.port = m_options.strategyPort})
+      m_strategies({.port = m_options.strategyPort}),
+      m_pages(std::string(kHongKongSitePath), [this](std::string_view address) -> std::optional<std::string> {
+          if (!IsDayOpen())
+              return std::nullopt;
+          return HongKongSitePage(m_day->Generator(), address);
+      })
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QuoteServer::Work);
@@ -60,6 +66,9 @@ Status QuoteServer::Start()
     if (Status listening = m_strategies.Start(); !listening)
         return listening;
     Report(Format("strategy %d", m_strategies.Port()));
+    if (Status listening = m_pages.Listen(m_options.pagePort); !listening)
+        return listening;
+    Report(Format("hkinfo %d", m_pages.Port()));
     m_sinceLastMove.start();
     OpenDay();
     m_timer.start(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/quotes/Session.h"
+#include "practice/server/PageServer.h"
 #include "practice/strategy/StrategyServer.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,8 @@ class QTcpSocket;
 
 namespace tt::practice {
 
-/// Runs the practice market by its clock and serves it on two loopback ports.
+/// Runs the practice market by its clock and serves it on loopback ports: the quotes of the mainland and of Hong Kong,
+/// the strategies and the information pages.
 class QuoteServer : public QObject {
 public:
     struct Options {
@@ -21,7 +23,7 @@ public:
         Path folder;
         double speed = 1;  ///< market seconds for each real one
         std::optional<MarketTime> start;
-        int port = 0, hongKongPort = 0, strategyPort = 0;  ///< 0: any free one
+        int port = 0, hongKongPort = 0, strategyPort = 0, pagePort = 0;  ///< 0: any free one
     };
 
     explicit QuoteServer(Options options);
@@ -55,6 +57,7 @@ private:
     QTcpServer m_mainland, m_hongKong;  // after the timer, which their closing sockets start
     std::future<void> m_opening;        // valid while another thread makes the day and its files
     StrategyServer m_strategies;
+    PageServer m_pages;
 };
 
 }  // namespace tt::practice

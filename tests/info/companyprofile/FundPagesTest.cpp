@@ -1,5 +1,10 @@
 #include "info/companyprofile/FundPages.h"
+
+#include "base/Calendar.h"
+#include "base/Paths.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
+#include "practice/quotes/PracticeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +98,44 @@ TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
     EXPECT_NE(FundProfilePage({"SH", "500001", "基金"}, figures).find("公司"), std::string::npos);
 }
 
+TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)
+{
+    FundFigures figures;
+    const auto add = [&](std::string_view system, std::string_view code, std::string_view type,
+                         std::string_view style) {
+        FundProfileRecord fund;
+        fund.systemCode = system;
+        fund.tradingCode = code;
+        fund.name = code;
+        fund.companyCode = "C1";
+        fund.type = type;
+        fund.style = style;
+        figures.funds.push_back(fund);
+        FundRowRecord row{.date = 20260930};
+        row.code = code;
+        row.systemCode = system;
+        row.name = code;
+        figures.table.push_back(row);
+    };
+    add("S1", "500001", "契约型封闭式", "股票型");
+    add("S2", "160101", "契约型开放式", "股票型");
+    add("S3", "160102", "契约型开放式", "债券型");
+    const FundFilter open{.type = "契约型开放式"}, openBonds{.type = "契约型开放式", .style = "债券型"};
+    const auto shows = [](const std::string& page, std::string_view code) {
+        return page.find(code) != std::string::npos;
+    };
+    for (const std::string& page :
+         {FundProfilesPage(figures, "简况", open), FundTablePage(figures, false, "净值", open)}) {
+        EXPECT_FALSE(shows(page, "500001"));
+        EXPECT_TRUE(shows(page, "160101") && shows(page, "160102"));
+    }
+    const std::string bonds = FundTablePage(figures, true, "股票投资", openBonds);
+    EXPECT_TRUE(shows(bonds, "160102"));
+    EXPECT_FALSE(shows(bonds, "160101"));
+    EXPECT_TRUE(shows(FundProfilesPage(figures, "简况"), "500001"));
+    EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.company = "C2"}), "1601"));
+}
+
 TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
 {
     const std::vector<std::string> titles = {"公司概况", "<script>"};
@@ -102,6 +145,51 @@ TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
     EXPECT_NE(page.find("href=\"app:hlink[Hot:0]\">公司概况"), std::string::npos);
     EXPECT_NE(TextIndexPage({"SZ", "000001", "平安"}, titles, 0, std::nullopt).find("正在向服务器请求"),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
+{
+    const practice::Market market(practice::MarketSettings{.seed = 7, .stockCount = 400}, 20261228);
+    practice::PracticeFolder folder(DataPath("fund-files"), 20261228, 90000);
+    practice::OfferFundFiles(folder, market);
+    // A fund that the companies' files do not name has no files of its own.
+    const auto read = [&]<class Record>(const std::string& name, std::vector<Record>& into) {
+        const auto file = folder.Find("..\\" + name);
+        const Path local = DataPath("fund-file.rep");
+        if (file && ReplaceFile(local, file->content))
+            into = ReadLocalFile<Record>(local);
+    };
+    std::vector<FundProfileRecord> funds;
+    read(std::string(kFundProfileFile), funds);
+    ASSERT_FALSE(funds.empty());
+    int reports = 0;
+    for (const FundProfileRecord& fund : funds) {
+        // Founded on a working day, and a closed fund listed after it.
+        EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << fund.founded;
+        if (fund.listed != 0) {
+            EXPECT_TRUE(IsValidDate(fund.listed) && fund.listed > fund.founded) << fund.listed;
+        }
+        std::vector<FundValueRecord> values;
+        read(FundValueFile(fund.systemCode.view()), values);
+        for (const FundValueRecord& value : values) {
+            ++reports;
+            EXPECT_TRUE(IsValidDate(value.announced)) << value.announced;
+            EXPECT_FALSE(IsWeekend(value.announced)) << value.announced;
+            EXPECT_GT(value.announced, value.date);
+            // A quarter's report comes within three weeks, the half year's within two months, the year's within three.
+            const int latest = value.date % 10000 == 1231  ? AddMonths(value.date, 3)
+                               : value.date % 10000 == 630 ? AddMonths(value.date, 2)
+                                                           : AddDays(value.date, 21);
+            EXPECT_LE(value.announced, latest) << value.date;
+        }
+    }
+    EXPECT_GT(reports, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // over the sections, and the ten largest holders with their moves and one holder's history.
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
@@ -10,12 +11,16 @@
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -78,6 +83,18 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.FollowLink(std::string(kTextItemLink) + "1]");
     EXPECT_TRUE(Shows("【经营范围】"));
     EXPECT_FALSE(Shows("【公司概况】"));
+    EXPECT_EQ(view.StatusLine().ShownText(), "说明：点右键可进行自设来源资料的设置...");
+    // The information service's kinds are text sources too: their items of the company come from its index.
+    ASSERT_TRUE(Shows("资料来源"));
+    for (int source = 10; source < 20 && view.IndexItems().empty(); ++source)
+        view.FollowLink(Format("%s%d]", kTextSourceLink, source));
+    ASSERT_FALSE(view.IndexItems().empty());
+    EXPECT_TRUE(Shows(view.IndexItems().front().title.view()));
+    EXPECT_FALSE(Shows("没有正文内容"));
+    EXPECT_FALSE(Shows("<P>"));
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 20));
+    EXPECT_TRUE(Shows("[系统资料]"));
+    EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
     // The company's record comes from the server too: its name links to its web address.
@@ -86,14 +103,100 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
-    // The settings pages edit the report colours of the pages, the list and the diagram.
+    // The settings pages edit the report colours of the pages, the list and the diagram, and where the Hong Kong
+    // pages lie.
     PropertyPages pages;
     ASSERT_TRUE(view.OnSetPropertyInfo(pages));
-    ASSERT_EQ(pages.pages.size(), 3u);
+    ASSERT_EQ(pages.pages.size(), 4u);
     EXPECT_EQ(pages.pages[0].caption, "IE页面");
+    EXPECT_EQ(pages.pages[3].caption, "港股资料");
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
+}
+
+TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
+{
+    constexpr UINT kPrevious = 32784, kHistory = 32785, kReportType = 32791;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    CVQToolBar& bar = view.TitleBar();
+    view.ShowSection(SectionNo::TopHolders);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    EXPECT_TRUE(Shows("上期（"));
+    ASSERT_FALSE(bar.GetButtonRect(kPrevious).IsRectEmpty());
+    EXPECT_TRUE(bar.GetButtonRect(kReportType).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
+    EXPECT_FALSE(Shows("上期（"));
+    // The history of the largest holder, then of the one whose name is followed.
+    Click(bar, bar.GetButtonRect(kHistory).CenterPoint());
+    const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front(), 0);
+    EXPECT_TRUE(Shows("历史持仓 " + newest.lines.front().name));
+    const std::string other = newest.lines.back().name;
+    view.FollowLink(std::string(kHolderLink) + other + "]");
+    EXPECT_TRUE(Shows("历史持仓 " + other));
+    EXPECT_TRUE(Shows("持股合计:"));
+    // The next security of the kind, and back again through the history.
+    ASSERT_FALSE(bar.GetButtonRect(32774).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(32774).CenterPoint());
+    EXPECT_NE(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    view.ShowSection(SectionNo::Summary);
+    Pump();
+    Click(bar, bar.GetButtonRect(32771).CenterPoint());
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    Pump();
+    Click(bar, bar.GetButtonRect(32771).CenterPoint());
+    EXPECT_EQ(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    // The tree closes, and "更多资料" brings it back.
+    EXPECT_TRUE(bar.GetButtonRect(32824).IsRectEmpty());
+    ClickText(view.Tree(), "关闭");
+    EXPECT_FALSE(view.Tree().IsWindowVisible());
+    Pump();
+    ASSERT_FALSE(bar.GetButtonRect(32824).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(32824).CenterPoint());
+    EXPECT_TRUE(view.Tree().IsWindowVisible());
+    EXPECT_EQ(view.Choices().showTree, 1);
+    // A security dropped on the page is shown on the same section.
+    struct : CWnd {
+        void OnDrag(CPoint) override
+        {
+            DragDropEnter(quotes::kDragStock, "000002", quotes::GetCodeInfo("000002", "SZ"));
+        }
+    } source;
+    ASSERT_TRUE(source.Create(&view, {0, 0, 50, 50}));
+    Drag(source, {5, 5}, view.Pane().View(), {200, 200});
+    EXPECT_EQ(view.Security().code, "000002");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    source.DestroyWindow();
+    view.ShowSecurity("SZ", "000001");
+    // The funds that hold the company: a fund's code shows its holdings, report by report.
+    view.ShowSection(SectionNo::HoldingFunds);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    EXPECT_FALSE(Shows("上期（"));
+    const std::string fund = view.Figures().funds.front().fundCode.str();
+    view.FollowLink(std::string(kFundLink) + fund + "]");
+    EXPECT_TRUE(Shows("基金历史持仓"));
+    EXPECT_TRUE(Shows("(" + fund + ")"));
+    Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
+    EXPECT_TRUE(Shows("上期（"));
+    // The annual reports only, in the history tables.
+    view.ShowSection(SectionNo::FirstHistory + 1);
+    ASSERT_FALSE(bar.GetButtonRect(kReportType).IsRectEmpty());
+    const int all = std::ssize(view.Report().Table().lines);
+    ChooseMenu("年报");
+    Pump();
+    Click(bar, bar.GetButtonRect(kReportType).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return view.Choices().reportPeriod == 1; }));
+    const int annual = std::ssize(view.Report().Table().lines);
+    EXPECT_GT(annual, 0);
+    EXPECT_LT(annual, all);
+    EXPECT_EQ(std::ranges::count_if(view.Figures().reports,
+                                    [](const BaseData_BB& report) { return report.date / 100 % 100 == 12; }),
+              annual);
 }
 
 TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
@@ -180,6 +283,28 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     EXPECT_GT(funds->PreviousList().GetRecordCount(), 0);
     EXPECT_EQ(funds->Shown().dates.size(), 4u);
 
+    // A line's security is dragged out to wherever securities are dropped.
+    struct : CWnd {
+        DropEffect OnDragDropOver(const DragData& data, CPoint) override
+        {
+            return data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept : DropEffect::None;
+        }
+        void OnDragDrop(const DragData& data, CPoint) override
+        {
+            dropped = *data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock);
+            text = data.text;
+        }
+        quotes::VQLPARAM_STOCKCODE dropped;
+        std::string text;
+    } target;
+    ASSERT_TRUE(target.Create(funds, {0, 0, 100, 100}));
+    CVQSeleList_FundHold& current = funds->CurrentList();
+    Drag(current, current.GetItemRect(1).CenterPoint(), target, {50, 50});
+    const FundRankRecord* second = current.GetItemData<FundRankRecord>(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(target.dropped.code.view(), second->code.view());
+    EXPECT_EQ(target.text, Format("%s %s", second->code.view(), second->name.view()));
+
     funds->LoadRanking(IndustryHoldings);
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
     const auto industries = funds->CurrentList().Rows<FundRankRecord>();
@@ -236,12 +361,56 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
 }
 
+TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("HK", "00001");
+    EXPECT_TRUE(view.ShowsHongKong());
+    EXPECT_EQ(view.Section(), SectionNo::HongKongPages);
+    EXPECT_EQ(view.Sections().size(), HongKongSections().size());
+    // The page comes from the practice market's site, which the login service names.
+    EXPECT_NE(view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php"), std::string::npos);
+    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    EXPECT_EQ(view.StatusLine().ShownText(), CVQWnd_Status::kDisclaimer);
+    // Another tab, then the English pages.
+    CVQWnd_HkTitle& tabs = view.Pane().HongKongTitle();
+    tabs.SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(tabs.Kind(), 1);
+    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    tabs.onLanguage(PageLanguage::English);
+    EXPECT_TRUE(WaitUntil([] { return Shows("Earnings per share"); }));
+    EXPECT_NE(view.HongKongAddress().find("/quorvanexa/product/lr/eng/lr00001.php"), std::string::npos);
+    // The text of the company is the one of section 100 of a mainland company.
+    view.ShowSection(SectionNo::HongKongText);
+    EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    view.ShowSection(SectionNo::HongKongOther);
+    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+    // A mainland company has its own tree again.
+    view.ShowSecurity("SZ", "000001");
+    EXPECT_FALSE(view.ShowsHongKong());
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
+}
+
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     Press(VK_F10);
     ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
     CVQView_BaseView& view = *Profile();
+    // The dialog of a new source names each market in full.
+    const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
+    EXPECT_NE(shenzhen, quotes::GetMarketName(0, quotes::MarketNameKind::Short));
+    bool named = false;
+    AnswerModal([&](CWnd& dialog) { named = UiTest::Shows(dialog, shenzhen); });
+    ChooseMenu("增加[自设来源]信息");
+    CTreeCtrl& tree = view.Tree().Tree();
+    const HTREEITEM texts = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "文本资料"; });
+    ASSERT_TRUE(texts);
+    RightClick(tree, tree.GetItemRect(texts).CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return named; }));
     // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
     const auto folder = ResolvePath("mytexts");
     ASSERT_TRUE(folder);
@@ -263,6 +432,29 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
+{
+    using Visit = VisitHistory::Visit;
+    VisitHistory history;
+    EXPECT_FALSE(history.Back());
+    for (const int section : {301, 310, 310, 320})
+        history.Add({section, "SZ", "000001"});
+    EXPECT_EQ(history.Back(), (Visit{310, "SZ", "000001"}));
+    EXPECT_EQ(history.Back(), (Visit{301, "SZ", "000001"}));
+    EXPECT_FALSE(history.CanGoBack());
+    EXPECT_EQ(history.Forward(), (Visit{310, "SZ", "000001"}));
+    history.Add({100, "SH", "600000"});
+    EXPECT_FALSE(history.CanGoForward());
+    EXPECT_EQ(history.Back(), (Visit{310, "SZ", "000001"}));
+    // Only the latest visits are kept.
+    for (int section = 0; section < 200; ++section)
+        history.Add({section, "SZ", "000001"});
+    int back = 0;
+    while (history.Back())
+        ++back;
+    EXPECT_EQ(back, static_cast<int>(VisitHistory::kMostVisits) - 1);
 }
 
 TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)

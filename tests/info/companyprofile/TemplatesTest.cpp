@@ -1,4 +1,6 @@
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/Html.h"
+#include "info/companyprofile/Pages.h"
 
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -103,6 +105,55 @@ TEST(PageTemplates, AnInstalledTemplateTakesThePlaceOfTheBuiltInOne)
     // A name is a name in that folder, never a way out of it.
     ASSERT_TRUE(ReplaceFile(DataRoot() / "vqconfig" / "GBQK.HTM", BytesOfAll(own)));
     EXPECT_TRUE(ReadTemplate("..\\GBQK.HTM").empty());
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(TextOfHtml, KeepsTheTextAndItsBreaksButNoMarkup)
+{
+    EXPECT_EQ(TextOfHtml("<P>第一段<BR>第二行</P><P><IMG src=\"x.png\"></P>"), "\r\n第一段\r\n第二行\r\n\r\n\r\n");
+    EXPECT_EQ(TextOfHtml("a&lt;b&gt; &amp; &nbsp;<script>alert(1)</script>"), "a<b> &  alert(1)");
+    // A tag that never closes takes the rest; a name that only begins like a break is none.
+    EXPECT_EQ(TextOfHtml("x<pre>y<b"), "xy");
+    EXPECT_EQ(TextOfHtml("x<pre>y"), "xy");
+}
+
+}  // namespace
+}  // namespace tt::profile
+
+namespace tt::profile {
+namespace {
+
+TEST(InfoListPage, TenLinesAPageWithTheLinksThatTurnThem)
+{
+    const ShownSecurity security{"SZ", "000001", "岳坤水务"};
+    const auto lines = [](int count) {
+        std::vector<InfoLine> made;
+        for (int n = 0; n < count; ++n)
+            made.push_back({20261201 + n, Format("公告<%d>", n), "公司公告", "SZ"});
+        return made;
+    };
+    const std::vector<InfoLine> eleven = lines(11), ten = lines(10);
+    const std::string first = InfoListPage(security, eleven, 0, 3, "正文");
+    EXPECT_NE(first.find("共11条记录"), std::string::npos);
+    EXPECT_NE(first.find(std::string(kLastPageLink) + "1]\">尾页"), std::string::npos);
+    EXPECT_NE(first.find(std::string(kPageDownLink) + "10]\">下页"), std::string::npos);
+    EXPECT_NE(first.find("|上页|"), std::string::npos);
+    EXPECT_NE(first.find("公告&lt;9&gt;"), std::string::npos);
+    EXPECT_EQ(first.find("公告&lt;10&gt;"), std::string::npos);
+    EXPECT_NE(first.find("4) 20261204 公告&lt;3&gt;"), std::string::npos);
+    // The last page has the eleventh line alone; a list of ten has but one page.
+    const std::string last = InfoListPage(security, eleven, 10, 10, "");
+    EXPECT_NE(last.find("公告&lt;10&gt;"), std::string::npos);
+    EXPECT_NE(last.find(std::string(kPageUpLink) + "0]\">上页"), std::string::npos);
+    EXPECT_NE(last.find("|下页|"), std::string::npos);
+    const std::string one = InfoListPage(security, ten, 0, 0, "");
+    EXPECT_NE(one.find("|尾页</p>"), std::string::npos);
+    EXPECT_NE(InfoListPage(security, ten, 99, 0, "").find("公告&lt;9&gt;"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The diary window through the real plug-ins: a new entry, its title check, the tree and list, a restart, deletion.
 
 #include "base/Clock.h"
+#include "base/FileTime.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
@@ -12,6 +14,8 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
@@ -203,6 +207,167 @@ TEST_F(DiaryWalk, ANewEntryThatIsCancelledLeavesNothingAndADeletedOneGoesFromLis
     EXPECT_TRUE(Diary()->Rows().empty());
     EXPECT_EQ(DiaryIndex::Shared().Find(kept), nullptr);
     EXPECT_FALSE(ReadDiary(kept));
+}
+
+TEST_F(DiaryWalk, CancelOnASavedEntryKeepsItsEditsAndWritesNothingWhenNothingChanged)
+{
+    ASSERT_NE(Diary(), nullptr);
+    ASSERT_TRUE(WriteEntryAbout000001("原来的标题", "原来的正文"));
+    ASSERT_TRUE(WaitUntil([] { return Diary()->Rows().size() == 1; }));
+    const std::string fileName = Diary()->Rows()[0].record.fileName;
+    const Path file = DataPath(DiaryPath(fileName));
+
+    // Left unchanged, the entry is not written again.
+    const DateTime old{20200102, 93000};
+    ASSERT_TRUE(SetFileTime(file, old));
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(GetFileTime(file), old);
+
+    // A change of the category alone counts as an edit, and is kept as a save would keep it.
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    ASSERT_GE(OpenEditor()->Categories().size(), 2u);
+    OpenEditor()->Shown().category = 1;
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    const auto written = ReadDiary(fileName);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->header.category, "我的收藏");
+    EXPECT_EQ(written->header.title, "原来的标题");
+    ASSERT_NE(DiaryIndex::Shared().Find(fileName), nullptr);
+    EXPECT_EQ(DiaryIndex::Shared().Find(fileName)->category, "我的收藏");
+
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::EditEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "改过的标题";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_EQ(ReadDiary(fileName)->header.title, "改过的标题");
+    EXPECT_EQ(Diary()->Rows()[0].record.title, "改过的标题");
+}
+
+TEST_F(DiaryWalk, UnderASecurityDeletingAsksAndTakesTheSecurityOffTheEntryTheLastOneTheEntryItself)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->Shown().title = "两只银行股";
+    OpenEditor()->Shown().related = "SZ000001平安银行|SH600000浦发银行|";
+    OpenEditor()->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty() && Diary()->Rows().size() == 1; }));
+    const std::string fileName = Diary()->Rows()[0].record.fileName;
+    const auto deleteUnder = [&](std::string_view key) {
+        CTreeCtrl& tree = Diary()->Tree();
+        const HTREEITEM node = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item).starts_with(key); });
+        ASSERT_NE(node, 0u) << key;
+        tree.SelectItem(node);
+        ASSERT_EQ(Diary()->Rows().size(), 1u) << key;
+        Diary()->OnVQProcessor(CVQSupWnd_HisLog::DeleteEntry, {});
+    };
+
+    // Answered No, nothing changes.
+    deleteUnder("SZ000001");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("是否确认删除此相关日志代码?"), std::string::npos);
+    EXPECT_EQ(ReadDiary(fileName)->header.relatedSecurities, "SZ000001平安银行|SH600000浦发银行|");
+
+    AnswerBox(IDYES);
+    deleteUnder("SZ000001");
+    ASSERT_TRUE(ReadDiary(fileName));
+    EXPECT_EQ(ReadDiary(fileName)->header.relatedSecurities, "SH600000浦发银行|");
+
+    AnswerBox(IDYES);
+    deleteUnder("SH600000");
+    EXPECT_FALSE(ReadDiary(fileName));
+    EXPECT_EQ(DiaryIndex::Shared().Find(fileName), nullptr);
+}
+
+TEST_F(DiaryWalk, AChartAsksForItsSecuritysFilesAndMarksTheirItemsWhenTheyCome)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const NewsSecurity security;
+    ASSERT_FALSE(FileExists(*ResolveNewsPath(SecurityInfoTitles(security)))) << "a fresh installation";
+    charts::ChangeChartTo("000001", "SZ", 0);
+    // Nothing else asks for them: the chart's own request brings the announcements onto it.
+    ASSERT_TRUE(WaitUntil([&] {
+        chartkernel::CVQWndPLXBaseChart* chart = KLineChartOf(terminal.Frame(), "000001");
+        const auto* overlay = chart ? dynamic_cast<const CVQKChartInfo*>(chart->m_pExternDraw.get()) : nullptr;
+        if (chart)
+            chart->Reflash();
+        return overlay && std::ranges::any_of(overlay->Items(),
+                                              [](const ChartInfoItem& item) { return item.kind == MarkKind::Notice; });
+    }));
+    EXPECT_TRUE(FileExists(*ResolveNewsPath(SecurityInfoTitles(security))));
+}
+
+/// The charts' marks while the branch's information service serves them.
+class ServiceMarksWalk : public DiaryWalk {};
+
+TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOnTheChartAndOpensThemInTheBrowseView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Sources().IsServerMode() && !resource.Sources().Kinds().empty(); }));
+    // The second kind, the periodic reports, has an item of each quarter.
+    SetCurrentKind(InfoSources::kFirstServerPosition + 1);
+
+    charts::ChangeChartTo("000001", "SZ", 0);
+    const auto serviceItems = [](const CVQKChartInfo& overlay) {
+        return std::ranges::count_if(overlay.Items(),
+                                     [](const ChartInfoItem& item) { return item.info.kind == kServerItem; });
+    };
+    const CVQKChartInfo* overlay = nullptr;
+    chartkernel::CVQWndPLXBaseChart* chart = nullptr;
+    const auto serviceMarks = [](const CVQKChartInfo& overlay) {
+        return std::ranges::count_if(overlay.Hits(), [&](const ChartMarkHit& hit) {
+            return overlay.Items()[hit.first].info.kind == kServerItem;
+        });
+    };
+    // The kind's index comes first, then the security's items; the chart shows more bars until one is on it.
+    ASSERT_TRUE(WaitUntil([&] {
+        chart = KLineChartOf(terminal.Frame(), "000001");
+        overlay = chart ? dynamic_cast<const CVQKChartInfo*>(chart->m_pExternDraw.get()) : nullptr;
+        if (!overlay)
+            return false;
+        if (serviceItems(*overlay) > 0 && serviceMarks(*overlay) == 0)
+            chart->OnVQProcessor(chartkernel::ChartCmd::MoreBars, {});
+        chart->Reflash();
+        return serviceMarks(*overlay) > 0;
+    }));
+    // They stand in for the files' announcements and links; each is one the service marks for the charts.
+    for (const ChartInfoItem& item : overlay->Items()) {
+        EXPECT_NE(item.kind, MarkKind::Link);
+        if (item.kind == MarkKind::Notice) {
+            EXPECT_EQ(item.info.kind, kServerItem);
+            EXPECT_EQ(item.info.flag3, 1);
+        }
+    }
+
+    // A mark of one item opens it in the browse view, which fetches its text from the service.
+    const auto single = std::ranges::find_if(overlay->Hits(), [&](const ChartMarkHit& hit) {
+        return hit.count == 1 && overlay->Items()[hit.first].info.kind == kServerItem;
+    });
+    ASSERT_NE(single, overlay->Hits().end());
+    const std::string title = overlay->Items()[single->first].title;
+    const auto panes = chart->Panes();
+    const auto pane = std::ranges::find(panes, single->pane, &chartkernel::CVQWndChartLine::PaneNumber);
+    ASSERT_NE(pane, panes.end());
+    DoubleClick(**pane, single->area.CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* browse = dynamic_cast<CVQViewHisLog*>(FindVQView(kBrowseViewId));
+        return browse && browse->Title() == title && !browse->ShownText().empty();
+    })) << title;
+
+    // Back to the files: the marks are read again without the service's items.
+    SetCurrentKind(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        chart->Reflash();
+        return serviceItems(*overlay) == 0;
+    }));
 }
 
 TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)

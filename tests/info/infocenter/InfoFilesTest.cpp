@@ -407,6 +407,15 @@ TEST(TextPage, APlainTextShowsItsMarkupAsTextItsTitleAndItsMarksInTheUsersColour
     EXPECT_EQ(std::ranges::distance(std::views::split(std::string_view(page), std::string_view("color:#010203"))), 3);
     EXPECT_NE(page.find("margin:0 0 20px 0"), std::string::npos);
     EXPECT_EQ(HtmlColor(RGB(0x12, 0x34, 0x56)), "#123456");
+
+    // Each occurrence is an anchor; the current one may be any of them.
+    EXPECT_EQ(CountMarks("甲<b>乙&丙\r\n乙乙", "乙"), 3);
+    EXPECT_EQ(CountMarks("乙乙", ""), 0);
+    const std::string third = PlainTextPage("甲<b>乙&丙\r\n乙乙", look, {.mark = "乙", .currentMark = 2});
+    const std::size_t anchor = third.find(Format("<a name=\"%s\">", MarkAnchor(2)));
+    ASSERT_NE(anchor, std::string::npos);
+    EXPECT_EQ(third.find("color:#040506"), third.find("color:", anchor));
+    EXPECT_LT(third.find(MarkAnchor(0)), third.find(MarkAnchor(1)));
 }
 
 TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)

@@ -4,6 +4,7 @@
 #include "ServiceAnswers.h"
 #include "base/FileTime.h"
 #include "base/Files.h"
+#include "info/infocenter/overlays/ChartInfo.h"
 
 namespace tt::info {
 namespace {
@@ -44,8 +45,12 @@ protected:
             node.AddNode("InfoSorts").AddNode("InfoSort").SetValue("Name", "公告").SetValue("InfoSortID", "K1");
         } else if (request.name == "InfoIndex!QueryList") {
             CKrvNode& list = node.AddNode("InfoIndexs");
-            for (int n = 0; n < fetchedItems; ++n)
-                test::AddIndexEntry(list, n, "K1", n % 2 ? "2026-01-05 10:00:00" : "2026-01-02 10:00:00");
+            for (int n = 0; n < fetchedItems; ++n) {
+                CKrvNode& entry =
+                    test::AddIndexEntry(list, n, "K1", n % 2 ? "2026-01-05 10:00:00" : "2026-01-02 10:00:00");
+                if (oddOffCharts && n % 2)
+                    entry.SetValue("OnK", "F");
+            }
         }
         return 1;
     }
@@ -68,6 +73,7 @@ protected:
     std::vector<std::string> sent;
     std::string lastStart;
     int fetchedItems = 3;
+    bool oddOffCharts = false;  ///< the odd entries are not for the charts
     bool reachable = true;
 };
 
@@ -213,6 +219,37 @@ TEST_F(SmallService, AnIndexRowWithoutItemsAndNoCacheGivesNoneAndAsksNothing)
     EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 0);
     // Outside the service's positions nothing is loaded either.
     EXPECT_EQ(sources.LoadHmiInfoItems(9, holder), 0);
+}
+
+TEST_F(SmallService, ChartsMarkTheItemsThatTheServiceMarksForThemFromTheWholeOrTheDatedList)
+{
+    fetchedItems = 5;
+    oddOffCharts = true;
+    InfoSources sources = Started();
+    ASSERT_TRUE(sources.InitInfoSettings());
+    const SecurityInfoList security{.code = "000001", .market = "SZ"};
+
+    const auto kLine = LoadServiceChartItems(sources, security, {.position = 10});
+    ASSERT_EQ(kLine.size(), 3u);
+    for (const ChartInfoItem& item : kLine) {
+        EXPECT_EQ(item.kind, MarkKind::Notice);
+        EXPECT_EQ(item.info.kind, kServerItem) << "opened through the service";
+        EXPECT_EQ(item.title, item.info.title.view());
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(kLine, {}, &ChartInfoItem::date));
+    EXPECT_EQ(kLine.front().date, 20260102);
+
+    // An intraday chart takes the dated list of the three weeks before its day, cached on its own.
+    const auto intraday =
+        LoadServiceChartItems(sources, security, {.position = 10, .intraday = true, .date = 20260301});
+    EXPECT_EQ(lastStart, "2026-02-08 00:00:01");
+    EXPECT_EQ(intraday.size(), 3u);
+    EXPECT_TRUE(FileExists(*sources.CacheFile(ServerList::Dated, sources.Kinds()[0], "SZ", "000001")));
+    EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 2);
+
+    // The second load of each comes from its cache.
+    EXPECT_EQ(LoadServiceChartItems(sources, security, {.position = 10}).size(), 3u);
+    EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 2);
 }
 
 }  // namespace

@@ -313,11 +313,48 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
 
     news.StartSearch("季度报告", false);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    // A result's text marks the searched text; the bar's buttons move the current mark through it.
+    news.Content().ApplyDisplayMode(ContentMode::Text);
+    news.List().SetCursorLine(0);
+    EXPECT_EQ(news.Content().MarkCount(), 1) << news.Content().Text();
+    news.Content().ShowText("第一季度报告、第二季度报告\n第三季度报告");
+    ASSERT_EQ(news.Content().MarkCount(), 3);
+    EXPECT_EQ(news.Content().CurrentMark(), 0);
+    news.MoveMark(1);
+    news.MoveMark(1);
+    EXPECT_EQ(news.Content().CurrentMark(), 2);
+    EXPECT_NE(news.Content().ShownText().find("第三季度报告"), std::string::npos);
+    news.MoveMark(1);
+    EXPECT_EQ(news.Content().CurrentMark(), 2) << "no mark after the last";
+    news.MoveMark(-1);
+    news.MoveMark(-1);
+    news.MoveMark(-1);
+    EXPECT_EQ(news.Content().CurrentMark(), 0) << "no mark before the first";
+    news.Content().ApplyDisplayMode(ContentMode::Automatic);
+
+    // A stopped search ends with what it found so far.
+    news.StartSearch("季度报告", false);
+    news.StopSearch();
+    EXPECT_FALSE(news.IsSearching());
+    EXPECT_TRUE(news.Tabs().CurrentText().starts_with("搜索结果:\"季度报告\" 共有")) << news.Tabs().CurrentText();
+
+    news.StartSearch("季度报告", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     news.StartSearch("第1季度", true);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     EXPECT_GT(news.List().GetRecordCount(), 0);
     EXPECT_LT(news.List().GetRecordCount(), all);
     EXPECT_EQ(news.SearchHistory().front(), "第1季度");
+}
+
+/// The cell of a settings group that edits a field of that label.
+PropertyCell* CellOf(PropertyGroup& group, std::string_view label)
+{
+    for (PropertyRow& row : group.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.label == label)
+                return &cell;
+    return nullptr;
 }
 
 TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
@@ -328,6 +365,24 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     const std::string shown = resource.Monitor()->CurrentText();
     EXPECT_NE(shown.find(" ["), std::string::npos) << shown;
     EXPECT_NE(shown.find(":"), std::string::npos) << shown;
+
+    // Its settings: the stays are kept to 1 to 600 seconds; with only the latest item rolling, that is the one shown.
+    CVQWnd_MiniInfo& strip = *resource.Monitor();
+    PropertyPages pages;
+    ASSERT_TRUE(strip.OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "资讯监视");
+    PropertyGroup& group = pages.pages.front().groups.front();
+    PropertyCell* oldStay = CellOf(group, "旧信息停留时间(秒):");
+    PropertyCell* count = CellOf(group, "数量:");
+    ASSERT_TRUE(oldStay && count);
+    EXPECT_EQ(oldStay->format.maximum, 600);
+    ASSERT_GT(strip.Items().size(), 1u);
+    MonitorLook& look = resource.Settings().monitor;
+    look.latestOnly = 1;
+    count->number.Set(1);
+    strip.OnChangePropertyItemInfo({});
+    EXPECT_EQ(strip.Current(), std::ssize(strip.Items()) - 1);
+    look.latestOnly = 0;
 }
 
 TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
@@ -362,16 +417,6 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink + 1)),
               "https://www.sse.com.cn");
     EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
-}
-
-/// The cell of a settings group that edits a field of that label.
-PropertyCell* CellOf(PropertyGroup& group, std::string_view label)
-{
-    for (PropertyRow& row : group.rows)
-        for (PropertyCell& cell : row.cells)
-            if (cell.label == label)
-                return &cell;
-    return nullptr;
 }
 
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
@@ -552,6 +597,34 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     EXPECT_TRUE(links->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
     EXPECT_TRUE(FileExists(linkFile));
+
+    // Its settings choose which information the charts mark, and the information source linked besides.
+    PropertyPages pages;
+    ASSERT_TRUE(links->OnSetPropertyInfo(pages));
+    EXPECT_EQ(pages.title, "信息链接");
+    PropertyGroup& sources = pages.pages.front().groups.front();
+    ASSERT_EQ(sources.caption, "信息来源");
+    const auto cellsOf = [&](std::string_view source) {
+        const auto row = std::ranges::find_if(sources.rows, [&](const PropertyRow& each) {
+            return !each.cells.empty() && each.cells.front().label == source;
+        });
+        return row == sources.rows.end() ? std::span<PropertyCell>() : std::span<PropertyCell>(row->cells);
+    };
+    ASSERT_EQ(cellsOf("股海日志").size(), 3u);
+    ASSERT_EQ(cellsOf("第三方资讯").size(), 3u);
+    EXPECT_EQ(cellsOf("除权分配").size(), 2u) << "intraday charts show no ex-rights marks";
+    const std::uint32_t before = GetViewFlags();
+    cellsOf("第三方资讯")[2].number.Set(0);
+    links->OnChangePropertyItemInfo({});
+    EXPECT_EQ(GetViewFlags(), before & ~(1u << IntradayOtherInfo));
+    cellsOf("第三方资讯")[2].number.Set(1);
+    // The practice installation names one source, "个股资讯".
+    ASSERT_EQ(cellsOf("其它信息").size(), 2u);
+    PropertyCell* other = &cellsOf("其它信息")[1];
+    EXPECT_EQ(other->choices, (std::vector<std::string>{"不链接其它信息", "个股资讯"}));
+    other->number.Set(1);
+    EXPECT_EQ(GetCurrentKind(), 1);
+    other->number.Set(0);
 }
 
 TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)
@@ -757,7 +830,11 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     news.SelectClass(0);
     EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
     EXPECT_EQ(news.ListTitle(), "公司公告");
-    // Another page hides the box.
+    // Another page hides the box, and so do the search's results.
+    news.Tabs().onTab(nullptr);
+    EXPECT_FALSE(news.ClassBox().IsWindowVisible());
+    tree.Open(NodeId::FirstCategory);
+    ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     tree.Open(NodeId::FirstTopic);
     EXPECT_FALSE(news.ClassBox().IsWindowVisible());
 
@@ -796,6 +873,23 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // A broker's list shows a tab per broker, chosen over all of that broker's lists.
+    ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
+    const std::string broker = CVQInfoCenterResource::Instance().Menu().transfers.front().code;
+    for (const char* list : {"晨会纪要", "公司研究"}) {
+        ASSERT_GE(EntryOf(list), 0) << list;
+        news.ShowInfoPage(EntryOf(list));
+        EXPECT_EQ(texts(), (Texts{broker})) << list;
+        EXPECT_EQ(news.Tabs().CurrentText(), broker) << list;
+    }
+    // A channel name of the user's titles the broker in the tree and on its tab.
+    CVQInfoCenterResource::Instance().Settings().channels = {{"晨光证券", broker}};
+    news.Navigation().Build();
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "晨光证券");
+    news.ShowInfoPage(EntryOf("今日提示"));
+    news.ShowInfoPage(EntryOf("晨会纪要"));
+    EXPECT_EQ(texts(), (Texts{"晨光证券"}));
+    CVQInfoCenterResource::Instance().Settings().channels.clear();
     // An entry of another kind keeps every entry of the menu as a tab.
     news.ShowInfoPage(EntryOf("今日提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
@@ -814,6 +908,65 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
     EXPECT_EQ(news.ListTitle(), "定期报告");
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+}
+
+TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0 && EntryOf("晨会纪要") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("定期报告"));
+    const CPoint inList = news.List().GetClientRect().CenterPoint();
+
+    // A category, under "资讯频道".
+    ChooseMenu("公司公告");
+    RightClick(news.List(), inList);
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_EQ(LastMenu().Find(NewsCmd::Back), nullptr) << "nothing to go back to at the first level";
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
+
+    // A broker's list, under the broker.
+    ChooseMenu("晨会纪要");
+    RightClick(news.List(), inList);
+    ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
+    EXPECT_EQ(news.Tabs().CurrentText(), CVQInfoCenterResource::Instance().Menu().transfers.front().code);
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "晨会纪要");
+
+    // "正文同屏显示" hides the text and shows it again.
+    ChooseMenu(NewsCmd::ToggleContent);
+    RightClick(news.List(), inList);
+    EXPECT_FALSE(news.Content().IsWindowVisible());
+    EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().newsContentShown, 0);
+    ChooseMenu(NewsCmd::ToggleContent);
+    RightClick(news.List(), inList);
+    EXPECT_TRUE(news.Content().IsWindowVisible());
+}
+
+TEST_F(NewsWalk, AnItemOfTheServiceIsDeletedFromItAfterAQuestion)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Sources().IsServerMode() && !resource.Sources().Kinds().empty(); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowServiceKind(0);
+    ASSERT_TRUE(WaitUntil([&] { return news.List().GetRecordCount() > 0; }));
+    news.List().SetCursorLine(0);
+    const InfoItem doomed = *news.List().GetSelectedData<InfoItem>();
+
+    // Answered No, it stays.
+    news.OnVQProcessor(NewsCmd::DeleteInformation, {});
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("删除'%s'?", doomed.title.view()));
+    AnswerBox(IDYES);
+    news.OnVQProcessor(NewsCmd::DeleteInformation, {});
+    EXPECT_EQ(Boxes().back().text, "删除成功!请重新读取资料");
+
+    news.OnVQProcessor(NewsCmd::Refresh, {});
+    const auto& items = news.LevelItems();
+    EXPECT_TRUE(std::ranges::none_of(items, [&](const InfoItem& item) {
+        return std::string_view(reinterpret_cast<const char*>(item.extra)) ==
+               std::string_view(reinterpret_cast<const char*>(doomed.extra));
+    }));
 }
 
 TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)

@@ -204,6 +204,33 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
     EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
 }
 
+TEST_F(Paper, ACloseOfTodaysTakesOnlyWhatWasOpenedTodayAndAPlainCloseTakesYesterdaysFirst)
+{
+    EXPECT_EQ(Future('B', 'K', 3, 0), "");
+    GoTo(kToday + 1);
+    EXPECT_EQ(Future('B', 'K', 2, 0), "");
+    const auto position = [&] {
+        const auto row = First<tagAns_Fun1115_1>(kFutures);
+        return std::tuple(+row.nHoldQty, +row.nTodayQty, +row.nTodayAvailQty);
+    };
+    EXPECT_EQ(position(), std::tuple(5, 2, 2));
+    EXPECT_THAT(Future('S', 'p', 3, 0), HasSubstr("最多可委托2")) << "yesterday's three are not today's";
+
+    // A resting plain close of four takes yesterday's three and one of today's.
+    EXPECT_EQ(Future('S', 'P', 4, 3600), "");
+    EXPECT_EQ(position(), std::tuple(5, 2, 1));
+    EXPECT_THAT(Future('S', 'p', 2, 0), HasSubstr("最多可委托1"));
+    EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
+
+    EXPECT_EQ(Future('S', 'p', 2, 0), "");
+    EXPECT_EQ(position(), std::tuple(3, 0, 0));
+    EXPECT_EQ(Ask<tagAns_Fun1113>(kFutures).back().cOpenClose, OFFSET_CLOSE_TODAY) << "the order says what it closed";
+    EXPECT_EQ(Ask<tagAns_Fun1121>(kFutures).back().cOpenClose, OFFSET_CLOSE_TODAY);
+    EXPECT_THAT(Future('S', 'p', 1, 0), HasSubstr("最多可委托0"));
+    EXPECT_EQ(Future('S', 'P', 3, 0), "") << "a plain close still takes yesterday's";
+    EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty());
+}
+
 TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
 {
     const auto lock = [&](char kind) {

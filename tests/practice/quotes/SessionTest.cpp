@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/History.h"
+#include "frameworkapi/quoteengine/TableFile.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
@@ -590,6 +591,38 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
     for (const Bytes& answer : again)
         EXPECT_TRUE(ReadTitleAnswer(answer)->records.empty());
+}
+
+TEST(PracticeSession, TheUpdateListNamesEachCompanysLibrariesAsTheyAreServed)
+{
+    Link link(1);
+    const auto fetch = [&](MessageType type, const std::string& path) {
+        std::pair<FileVersion, Bytes> got;
+        for (const Bytes& body : link.Ask(type, WriteFileRequest({.path = path}))) {
+            const FileBlock block = ReadFileBlock(body).value();
+            got.first = block.file;
+            got.second.insert(got.second.end(), block.data.begin(), block.data.end());
+        }
+        return got;
+    };
+    const Path list = DataPath("client\\HCUpdate.log");
+    ASSERT_TRUE(ReplaceFile(list, fetch(TELEPACKET_FILE_WHOLE, "..\\basedata\\HCUpdate.log").second));
+    CVQBDHBase table;
+    ASSERT_TRUE(table.OpenBDH(list));
+    EXPECT_GT(table.RecordCount(), 10);
+    const std::string company(table.Get_Field_Var("COMCODE"));
+    // Each of the three libraries is the file that the list describes; the fourth column is empty.
+    for (int library = 0; library < 3; ++library) {
+        const auto [version, content] = fetch(TELEPACKET_COMPANY_FILE, Format("%02d:%s", library, company));
+        ASSERT_FALSE(content.empty()) << library;
+        EXPECT_EQ(version.size, ToInt(table.Get_Field_Var(Format("LEN_HC%d", library + 1))));
+        EXPECT_EQ(version.date, ToInt(table.Get_Field_Var(Format("DATE_HC%d", library + 1))));
+        EXPECT_EQ(version.time, ToInt(table.Get_Field_Var(Format("TIME_HC%d", library + 1))));
+    }
+    EXPECT_EQ(ToInt(table.Get_Field_Var("LEN_HC4")), 0);
+    const std::string holders(TextOf(fetch(TELEPACKET_COMPANY_FILE, Format("02:%s", company)).second));
+    EXPECT_NE(holders.find("公司股东"), std::string::npos);
+    EXPECT_TRUE(fetch(TELEPACKET_COMPANY_FILE, "02:..\\x").second.empty());
 }
 
 TEST(PracticeSession, OtherRequestsAreAnsweredWhileAMarketsMinutesAreReplayed)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tt::practice {
@@ -32,6 +33,7 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_EQ(NextLine(server), "clock 20261225 145900 30");
     EXPECT_TRUE(NextLine(server).starts_with("hongkong "));
     EXPECT_TRUE(NextLine(server).starts_with("strategy "));
+    EXPECT_TRUE(NextLine(server).starts_with("hkinfo "));
 
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
@@ -100,6 +102,51 @@ TEST(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)
     EXPECT_TRUE(std::ranges::all_of(view->records, [](const VQHQHistory_Packet& record) {
         return record.date == 20261225 && record.low > 0 && record.low <= record.close && record.close <= record.high;
     }));
+    server.closeWriteChannel();
+    EXPECT_TRUE(server.waitForFinished());
+}
+
+/// What the page server answers to one request's head.
+std::string Fetch(int port, const std::string& head)
+{
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
+    socket.write(head.data(), std::ssize(head));
+    std::string answer;
+    while (socket.waitForReadyRead(10000))
+        answer += socket.readAll().toStdString();
+    return answer;
+}
+
+TEST(PracticeServer, ServesTheHongKongCompanyPagesOverHttp)
+{
+    int noArguments = 0;
+    const QCoreApplication application(noArguments, nullptr);
+    QProcess server;
+    server.start((ProgramFolder() / "PracticeServer").c_str(),
+                 {"--stocks=20", "--start=20261228100000", "--folder", DataPath("practice-pages").c_str()});
+    std::string line;
+    while (!line.starts_with("hkinfo ") && server.state() != QProcess::NotRunning)
+        line = NextLine(server);
+    ASSERT_TRUE(line.starts_with("hkinfo ")) << server.errorString().toStdString();
+    const int port = ToInt(line.substr(7));
+    // The first Hong Kong company's summary, once the market's day is made.
+    std::string page;
+    for (int tries = 0; tries < 100 && !page.starts_with("HTTP/1.0 200"); ++tries) {
+        page = Fetch(port, "GET /hkinfo/quorvanexasim/product/sum/chi/su00001.php HTTP/1.1\r\nHost: x\r\n\r\n");
+        if (!page.starts_with("HTTP/1.0 200"))
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(page.starts_with("HTTP/1.0 200")) << page;
+    EXPECT_NE(page.find("charset=GBK"), std::string::npos);
+    EXPECT_NE(page.find("00001"), std::string::npos);
+    EXPECT_TRUE(Fetch(port, "GET /hkinfo/quorvanexasim/product/sum/chi/su99999.php HTTP/1.0\r\n\r\n")
+                    .starts_with("HTTP/1.0 404"));
+    EXPECT_TRUE(Fetch(port, "GET /elsewhere HTTP/1.0\r\n\r\n").starts_with("HTTP/1.0 404"));
+    EXPECT_TRUE(Fetch(port, "POST /hkinfo/x HTTP/1.0\r\n\r\n").starts_with("HTTP/1.0 405"));
+    EXPECT_TRUE(Fetch(port, "nonsense\r\n\r\n").starts_with("HTTP/1.0 400"));
+    // A head that never ends is not waited for beyond what a head can be.
+    EXPECT_TRUE(Fetch(port, "GET /" + std::string(9000, 'a')).starts_with("HTTP/1.0 400"));
     server.closeWriteChannel();
     EXPECT_TRUE(server.waitForFinished());
 }

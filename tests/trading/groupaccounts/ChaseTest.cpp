@@ -140,6 +140,46 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
     }
 }
 
+TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPosition)
+{
+    FakeAccount futures("88020001", 8802, ACCOUNT_FUTURES);
+    futures.funds = FundRow{.dAvailFund = 50};  // far too little for a share, none of a futures order's business
+    futures.positions["IF2603"] =
+        PositionRow{.iHoldVolumn = 5, .iAvailVolumn = 5, .chDirection = 'S', .iTodayVolumn = 2, .iTodayAvailVolumn = 2};
+    m_quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    m_quotes.book = {{PRICE_MODE_BID1, 3500.2}};
+    const struct {
+        const char* name;
+        char side, openClose;
+        std::int64_t sent;
+    } cases[] = {
+        {"a buy-back within the short position, not the funds", 'B', 'P', 5},
+        {"a close of today's within today's part", 'B', 'p', 2},
+        {"a short open, held back by no position", 'S', 'K', 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        futures.sent.clear();
+        CGroupOrder order = Share(futures, 8, 3500);
+        order.chCode = "IF2603";
+        order.chMarket = "CF";
+        order.chSide = c.side;
+        order.chOCFlag = c.openClose;
+        auto task = Batch({order});
+        ASSERT_TRUE(m_manager.Execute(task));
+        auto report = Report(futures.sent.back(), "F1");
+        report.cMarket = TRADE_MARKET_FUTURES;
+        m_manager.OnOrderReports(futures, std::vector{report});
+        m_manager.ChaseBatch(*task, {Setting(c.side, c.openClose, kBid1Row, 0)});
+        COrderItem cancelled = *task->groupOrders[0].orders[0];
+        cancelled.chStatus = ORDER_CANCELLED;
+        m_manager.OnOrders(futures, std::span(&cancelled, 1));
+        ASSERT_EQ(futures.sent.size(), 2u);
+        EXPECT_EQ(futures.sent.back().iOrderVolumn, c.sent);
+        EXPECT_EQ(futures.sent.back().chOCFlag, c.openClose) << "the chase closes what the order closed";
+    }
+}
+
 TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)
 {
     auto task = Batch({Share(m_account, 500)});
@@ -190,6 +230,16 @@ TEST(GroupOrderPrice, ModesTicksAndLimits)
     CGroupOrder order = Share(account, 100);
     EXPECT_NEAR(order.GetChasePrice(PRICE_MODE_ASK1, 100, 9), 10.06, 1e-9);
     EXPECT_EQ(order.GetChasePrice(PRICE_MODE_LAST, 100, 1), 0);
+
+    // An index future moves in steps of 0.2 points, whatever its one decimal says.
+    quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    quotes.book = {{PRICE_MODE_ASK1, 3500.2}};
+    CGroupOrder future = Share(account, 1, 3500);
+    future.chCode = "IF2603";
+    future.chMarket = "CF";
+    future.UpdatePrice(true, PRICE_MODE_ASK1, 3);
+    EXPECT_NEAR(future.dOrderPrice, 3500.8, 1e-9);
+    EXPECT_NEAR(future.GetChasePrice(PRICE_MODE_ASK1, 1, -1), 3500.0, 1e-9);
 }
 
 TEST(GroupOrderPrice, LimitStatesFlagTheOrder)
@@ -270,11 +320,14 @@ TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
     close.chMarket = "ZJ";
     close.chSide = 'S';
     close.chOCFlag = 'P';
-    auto task = Batch({close, Share(m_account, 100)});
+    CGroupOrder closeToday = close;
+    closeToday.chOCFlag = 'p';
+    auto task = Batch({closeToday, close, Share(m_account, 100)});
     const auto kinds = OpenOrderKinds(*task);
-    ASSERT_EQ(kinds.size(), 2u);
+    ASSERT_EQ(kinds.size(), 3u);
     EXPECT_EQ(kinds[0].text, "买入");
     EXPECT_EQ(kinds[1].text, "卖出平仓");
+    EXPECT_EQ(kinds[2].text, "卖出平今仓");
 
     auto done = Reported(Share(m_account, 100), 100);
     EXPECT_TRUE(OpenOrderKinds(*done).empty()) << "a filled batch offers nothing";
@@ -296,6 +349,21 @@ TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
     for (int i = 0; i < 5; ++i)
         rows.StepOffsets(+1);
     EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, TheUnifiedPriceStartsFromTheStoredChoicesAndStoresItsOwn)
+{
+    const OrderKind kinds[] = {OrderKindTable()[0], OrderKindTable()[11]};
+    CVQDialog_SetOrderPriceMode first("统一取价", kinds, m_file);
+    for (int i = 0; i < 3; ++i)
+        first.Rows().StepOffsets(+1);
+    first.SaveSettings();
+    ASSERT_EQ(first.Result().size(), 2u);
+    EXPECT_EQ(first.Result()[1].offset, 3);
+    EXPECT_EQ(first.Result()[1].text.view(), "卖出平今仓");
+
+    CVQDialog_SetOrderPriceMode again("统一取价", kinds, m_file);
+    EXPECT_EQ(again.Rows().Records()[0].offset, 3) << "the next batch starts where this one left";
 }
 
 TEST_F(OrderModeFileTest, AStoredOffsetOutsideTheListIsOfferedAsItIs)

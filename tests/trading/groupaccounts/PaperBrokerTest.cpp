@@ -2,6 +2,7 @@
 // taken up again after a restart between the send and the fills.
 
 #include "base/Calendar.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
@@ -17,6 +18,7 @@
 #include "trading/core/api/PriceModes.h"
 
 #include <map>
+#include <set>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -198,19 +200,57 @@ TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
     EXPECT_EQ(task->iMadeVolumn, 1000);
 }
 
-TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
+TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpensApartFromYesterdays)
 {
     CTradeAccount* futures = FuturesAccount();
     ASSERT_TRUE(futures);
-    auto task = std::make_shared<CTask>();
-    task->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
-    const auto orders = ReportedOrders(*task);
-    ASSERT_EQ(orders.size(), 1u);
-    broker->Fill(orders.front().first, 2);
-    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
-    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
-    EXPECT_EQ(futures->FindPosition("IF2603", "")->iHoldVolumn, 2);
+    const auto openAndFill = [&](std::int64_t volume) {
+        auto task = std::make_shared<CTask>();
+        task->groupOrders.push_back(OpenFutures(*futures, 'B', volume));
+        ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+        const auto orders = ReportedOrders(*task);
+        ASSERT_EQ(orders.size(), 1u);
+        broker->Fill(orders.front().first, volume);
+        ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+    };
+    const auto held = [&] {
+        const auto position = futures->FindPosition("IF2603", "");
+        return position ? std::tuple(position->iHoldVolumn, position->iTodayVolumn, position->iTodayAvailVolumn)
+                        : std::tuple<std::int64_t, std::int64_t, std::int64_t>(0, 0, 0);
+    };
+    openAndFill(2);
+    ASSERT_TRUE(WaitUntil([&] { return std::get<0>(held()) == 2; }, 20000));
+    EXPECT_EQ(held(), std::tuple(2, 2, 2));
+
+    // The next day the two are yesterday's, and one more is opened.
+    Clock::Freeze({kToday + 1, 100000});  // a Tuesday
+    broker->Step();
+    openAndFill(1);
+    futures->QueryAll();
+    ASSERT_TRUE(WaitUntil([&] { return std::get<0>(held()) == 3; }, 20000));
+    EXPECT_EQ(held(), std::tuple(3, 1, 1));
+
+    auto close = std::make_shared<CTask>();
+    close->groupOrders = CloseOrders(*futures, futures->Positions());
+    std::map<char, std::int64_t> byFlag;
+    for (const CGroupOrder& order : close->groupOrders)
+        byFlag[order.chOCFlag] += order.iOrderVolumn;
+    EXPECT_EQ(byFlag, (std::map<char, std::int64_t>{{OFFSET_CLOSE, 2}, {OFFSET_CLOSE_TODAY, 1}}));
+    for (CGroupOrder& order : close->groupOrders) {
+        order.RefreshAccountFigures();
+        EXPECT_EQ(order.iAvailVolumn, order.chOCFlag == OFFSET_CLOSE_TODAY ? 1 : 3) << "what a chase may order";
+    }
+
+    ASSERT_TRUE(CTaskManager::Instance().Execute(close));
+    for (const auto& [number, volume] : ReportedOrders(*close))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*close) == "已完成(100%)"; }, 20000)) << Status(*close);
+    std::multiset<char> sent;
+    for (const COrderItem& order : futures->TodayOrders())
+        if (order.chBatchNO == close->chBatchNO)
+            sent.insert(order.chOCFlag);
+    EXPECT_EQ(sent, (std::multiset<char>{OFFSET_CLOSE, OFFSET_CLOSE_TODAY})) << "the broker took each as it was sent";
+    EXPECT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", ""); }, 20000));
 }
 
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
@@ -290,6 +330,14 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     buy.PlaceBatchOrder();
     EXPECT_EQ(Boxes().back().text, "没有生成订单");
     EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+
+    // A futures total is counted in contracts.
+    buy.SetOrderCode("IF2603");
+    Pump();
+    buy.SetParam(2);
+    const auto contracts = buy.BuildBatch();
+    ASSERT_TRUE(contracts);
+    EXPECT_EQ(contracts->chAllocParamterInfo.view(), "委托总量:2手 ");
 }
 
 TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
@@ -312,6 +360,7 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "账户分组"));
         EXPECT_TRUE(Shows(dialog, "新增"));
+        EXPECT_TRUE(Shows(dialog, "自设比例")) << "the members' own shares";
         if (shots)
             SavePng(dialog, std::filesystem::path(shots) / "group-dialog.png");
     });
@@ -374,15 +423,15 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     ASSERT_EQ(close->groupOrders.size(), 2u);
     std::map<char, std::int64_t> bySide;
     for (const CGroupOrder& order : close->groupOrders) {
-        EXPECT_EQ(order.chOCFlag, OFFSET_CLOSE) << order.chSide;
+        EXPECT_EQ(order.chOCFlag, OFFSET_CLOSE_TODAY) << "opened today: " << order.chSide;
         bySide[order.chSide] += order.iOrderVolumn;
     }
     EXPECT_EQ(bySide, (std::map<char, std::int64_t>{{'B', 1}, {'S', 2}})) << "the short is bought back";
 
     // Sent from the execute window, the closes leave the account flat.
     AnswerModal([&](CWnd& dialog) {
-        EXPECT_TRUE(Shows(dialog, "卖出平仓"));
-        EXPECT_TRUE(Shows(dialog, "买入平仓"));
+        EXPECT_TRUE(Shows(dialog, "卖出平今仓"));
+        EXPECT_TRUE(Shows(dialog, "买入平今仓"));
         if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
             SavePng(dialog, std::filesystem::path(shots) / "futures-close.png");
         ClickText(dialog, "确认平仓");

@@ -1,5 +1,6 @@
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "Fixture.h"
+#include "base/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,18 @@ protected:
         task->chAllocName = "总量买入(自动分配) 1000";
         task->groupOrders.push_back(Share(first, 300));
         task->groupOrders.push_back(Share(second, 1'500'000));
+        return task;
+    }
+
+    /// A numbered batch of the first account's share alone, split into its real order.
+    std::shared_ptr<CTask> OneOrderBatch(FakeAccount& first, FakeAccount& second, std::string_view number)
+    {
+        auto task = Batch(first, second);
+        task->chBatchNO = number;
+        task->groupOrders.resize(1);
+        CGroupOrder& share = task->groupOrders[0];
+        share.chBatchNO = task->chBatchNO;
+        share.SplitOrders();
         return task;
     }
 
@@ -118,12 +131,8 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 {
     FakeAccount first("88010001"), second("88010002");
-    auto task = Batch(first, second);
-    task->chBatchNO = "00E0042";
-    task->groupOrders.resize(1);
+    auto task = OneOrderBatch(first, second, "00E0042");
     CGroupOrder& share = task->groupOrders[0];
-    share.chBatchNO = task->chBatchNO;
-    share.SplitOrders();
     COrderItem& real = *share.orders.front();
     real.pParent = &share;
     {
@@ -154,6 +163,39 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
     EXPECT_EQ(stored.chOrderNumber.view(), "A1");
     EXPECT_EQ(stored.iMadeVolumn, 300);
     EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
+}
+
+TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOrdersDated)
+{
+    const int today = Clock::Today();
+    const Path file = m_folder / "GroupAccountsTrade.db";
+    const Path daily = m_folder / std::to_string(today) / "GroupAccountsTrade.db";
+    EXPECT_FALSE(CGroupAccountsTradeDataBase::TakeOverDailyStore(file, daily)) << "nothing to take over";
+
+    FakeAccount first("88010001"), second("88010002");
+    auto task = OneOrderBatch(first, second, "00E0007");
+    CGroupOrder& share = task->groupOrders[0];
+    share.orders.front()->chOrderNumber = "A1";
+    share.orders.front()->nOrderDate = 0;  // older versions kept no date
+    {
+        CGroupAccountsTradeDataBase older;
+        ASSERT_TRUE(older.Open(daily));
+        older.InsertTask(*task);
+        older.InsertTrueOrders(share, 0);
+    }
+    ASSERT_TRUE(CGroupAccountsTradeDataBase::TakeOverDailyStore(file, daily));
+    EXPECT_FALSE(CGroupAccountsTradeDataBase::TakeOverDailyStore(file, daily)) << "an existing store is never replaced";
+
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(file));
+    store.StampOrderDate(today);
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto loaded = manager->Find("00E0007");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->groupOrders.at(0).orders.size(), 1u);
+    EXPECT_EQ(loaded->groupOrders[0].orders.front()->nOrderDate, today);
+    EXPECT_FALSE(loaded->groupOrders[0].orders.front()->IsFinal()) << "still live today";
 }
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)

@@ -76,6 +76,8 @@ struct InfoItem {
     static constexpr std::size_t kSecondTextAt = 18;
     std::string_view Show() const { return BoundedText(subText.data(), kSecondTextAt); }
     std::string_view Category() const { return BoundedText(subText.data() + kSecondTextAt, kSecondTextAt); }
+    /// The id of an item of the information service, which `extra` holds.
+    std::string_view InfoId() const { return BoundedText(reinterpret_cast<const char*>(extra), sizeof extra); }
     /// Whether the whole file is the text.
     bool WholeFile() const { return textOffset < 0 || (textOffset == 0 && textLength == 0); }
 };

@@ -165,6 +165,13 @@ void CVQView_HisLogEdit::SetCategory(std::string_view category)
         m_form.UpdateData();
 }
 
+std::string CVQView_HisLogEdit::ShownCategory() const
+{
+    return m_fields.category >= 0 && m_fields.category < static_cast<int>(m_categories.size())
+               ? m_categories[m_fields.category]
+               : std::string(kDefaultCategory);
+}
+
 bool CVQView_HisLogEdit::CollectDiaryFields(bool check)
 {
     CPim_HisLogEdit* document = Document();
@@ -181,9 +188,7 @@ bool CVQView_HisLogEdit::CollectDiaryFields(bool check)
     header.date = m_fields.date;
     header.time = m_fields.time;
     header.relatedSecurities = m_fields.related;
-    header.category = m_fields.category >= 0 && m_fields.category < static_cast<int>(m_categories.size())
-                          ? m_categories[m_fields.category]
-                          : std::string(kDefaultCategory);
+    header.category = ShownCategory();
     record.content = ReplaceAll(m_fields.content, "app:hfile[", "app:lfile(UserId:000000000000)[");
     header.contentLength = static_cast<std::int32_t>(record.content.size());
     header.chartLinks = m_fields.chartLinks;
@@ -207,6 +212,7 @@ void CVQView_HisLogEdit::CancelEntry()
     TakeEditedContent();
     const DiaryRecord& record = document->Record();
     const bool changed = m_fields.content != record.content || m_fields.title != record.header.title ||
+                         ShownCategory() != record.header.category ||
                          m_fields.related != record.header.relatedSecurities;
     // A saved entry keeps what was typed, as a save would; a new one is dropped.
     if (record.header.fileNumber != kNeverSaved && changed) {
@@ -228,13 +234,19 @@ void CVQView_HisLogEdit::Finish(bool write)
         document->DeleteVQDocumentFile();
         return;
     }
-    if (write && !document->SaveEntry())
+    if (!write) {
+        // Left unchanged: the file stays as it was.
+        document->SetModifiedFlag(false);
+        document->CloseVQDocumentUnsaved();
+        return;
+    }
+    if (!document->SaveEntry())
         return;
     document->SetModifiedFlag(false);
     if (!document->CloseVQDocument())
         return;
     // The view is gone from here on.
-    if (write && enter)
+    if (enter)
         EnterSavedDiary(fileName);
 }
 

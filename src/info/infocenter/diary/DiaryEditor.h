@@ -57,6 +57,8 @@ private:
     void ShowContent();
     /// Takes what the user wrote in the editor, if anything, as the text.
     void TakeEditedContent();
+    /// The chosen category's name.
+    std::string ShownCategory() const;
     void SaveEntry();
     void CancelEntry();
     void ChooseRelated();

@@ -287,7 +287,11 @@ void CVQSupWnd_HisLog::DeleteDiary()
                record->date, "文件", record->fileName, "标题", record->title, "是否确认删除此日志文件?");
     if (VQMessageBox(this, question, "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const std::string fileName = record->fileName;
+    RemoveEntry(record->fileName);
+}
+
+void CVQSupWnd_HisLog::RemoveEntry(const std::string& fileName)
+{
     if (const Status removed = RemoveDiaryFiles(fileName); !removed) {
         VQMessageBox(this, Format("删除失败: %s", removed.Reason()), "提示", MB_OK | MB_ICONWARNING);
         return;
@@ -303,8 +307,18 @@ void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
     auto record = ReadDiary(fileName);
     if (!record)
         return;
+    const std::string question =
+        Format(" %s:%s.hlg\n %s:%s\n%s:%s\n _______________________________________\n\r\n\r\n%s", "文件", fileName,
+               "标题", record->header.title, "子标题", row.shownTitle, "是否确认删除此相关日志代码?");
+    if (VQMessageBox(this, question, "警告", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     auto securities = ParseRelatedSecurities(record->header.relatedSecurities);
     std::erase_if(securities, [&](const RelatedSecurity& s) { return s.market == m_market && s.code == m_code; });
+    // An entry about no security any more goes as a whole.
+    if (securities.empty()) {
+        RemoveEntry(fileName);
+        return;
+    }
     record->header.relatedSecurities = FormatRelatedSecurities(securities);
     CPim_HisLogEdit document;
     if (!document.OpenVQDocument(DiaryPath(fileName)))

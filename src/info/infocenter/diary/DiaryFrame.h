@@ -82,6 +82,8 @@ private:
     void EditDiary();
     void DeleteDiary();
     void RemoveSecurityFromEntry(const DiaryListRow& row);
+    /// Deletes an entry's files and takes it out of the index.
+    void RemoveEntry(const std::string& fileName);
     void AskRebuildIndex();
     void EditCategories();
     void MailDiary();

@@ -17,6 +17,7 @@
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "quotes/hub/api/Markets.h"
 
 #include <algorithm>
 #include <numeric>
@@ -188,7 +189,72 @@ void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
     dc.SelectObject(oldBrush);
 }
 
+/// The overlays alive, so that the service's late items reach their charts.
+std::vector<CVQKChartInfo*>& LiveOverlays()
+{
+    static std::vector<CVQKChartInfo*> overlays;
+    return overlays;
+}
+
+/// The module, which a chart outside it may run without.
+CVQInfoCenterResource* InfoResource()
+{
+    return static_cast<CVQInfoCenterResource*>(GetResourceClass(kResourceName));
+}
+
+int ServiceRevision()
+{
+    CVQInfoCenterResource* resource = InfoResource();
+    return resource ? resource->Sources().Revision() : 0;
+}
+
+int FilesRevision()
+{
+    const CVQInfoCenterResource* resource = InfoResource();
+    return resource ? resource->MarkFilesRevision() : 0;
+}
+
+/// The market's place among the market flags that address the service's index slots; none beyond them.
+std::optional<int> ServiceMarketIndex(std::string_view market)
+{
+    for (int index = 0; index < InfoSources::kMarketsPerKind; ++index)
+        if (quotes::GetMarketFlag(index) == market)
+            return index;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<ChartInfoItem> LoadServiceChartItems(InfoSources& sources, SecurityInfoList security,
+                                                 const ServiceMarks& marks)
+{
+    if (marks.intraday)
+        sources.LoadRmiInfoItems(marks.position, security, marks.date, kIntradayServiceDays);
+    else
+        sources.LoadHmiInfoItems(marks.position, security);
+    std::vector<ChartInfoItem> items;
+    for (const InfoItem& info : security.items)
+        // The service tells which of its items belong on the charts.
+        if (info.flag3 == 1)
+            items.push_back({.kind = MarkKind::Notice,
+                             .date = info.date,
+                             .time = info.time,
+                             .title = std::string(info.title.view()),
+                             .info = info});
+    SortByTime(items);
+    return items;
+}
+
+std::optional<int> ServiceMarkPosition()
+{
+    CVQInfoCenterResource* resource = InfoResource();
+    if (!resource || !resource->Sources().IsServerMode())
+        return std::nullopt;
+    const int position = resource->Settings().currentKind;
+    if (position < InfoSources::kFirstServerPosition || position > InfoSources::kLastServerPosition)
+        return std::nullopt;
+    return position;
+}
 
 std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
                                               std::uint32_t switches)
@@ -373,12 +439,73 @@ bool CVQKChartInfo::ExternDraw_IsShown() const
     return (switches & mine) != 0;
 }
 
+CVQKChartInfo::CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches)
+    : m_intraday(intraday), m_switches(std::move(switches))
+{
+    LiveOverlays().push_back(this);
+}
+
+CVQKChartInfo::CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches)
+    : m_intraday(true), m_byMinute(true), m_switches(std::move(switches))
+{
+    LiveOverlays().push_back(this);
+}
+
+CVQKChartInfo::~CVQKChartInfo()
+{
+    std::erase(LiveOverlays(), this);
+}
+
+void CVQKChartInfo::RepaintLateMarks()
+{
+    for (CVQKChartInfo* overlay : LiveOverlays())
+        if (overlay->IsStale() && overlay->m_security.repaint)
+            overlay->m_security.repaint();
+}
+
+void CVQKChartInfo::RequestSecurityFiles() const
+{
+    CVQInfoCenterResource* resource = InfoResource();
+    if (!resource || m_security.code.empty())
+        return;
+    NewsSecurity security;
+    security.market = m_security.market;
+    security.code = m_security.code;
+    resource->RequestMarkFile(SecurityInfoTitles(security));
+    resource->RequestMarkFile(SecurityLinks(security));
+}
+
+std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) const
+{
+    if (!m_loadedPosition)
+        return LoadChartInfoItems(m_security.market, m_security.code, m_intraday, switches);
+    // The service's items stand in for the files' announcements and links.
+    const std::uint32_t information =
+        m_intraday ? Bit(IntradayNotices) | Bit(IntradayOtherInfo) : Bit(KLineNotices) | Bit(KLineOtherInfo);
+    std::vector<ChartInfoItem> items;
+    const std::optional<int> market = ServiceMarketIndex(m_security.market);
+    if (market && (switches & information))
+        items = LoadServiceChartItems(
+            InfoResource()->Sources(), {.code = m_security.code, .market = m_security.market, .marketIndex = *market},
+            {.position = *m_loadedPosition, .intraday = m_intraday, .date = quotes::GetMarketDate(m_security.market)});
+    if (switches & Bit(m_intraday ? IntradayDiary : KLineDiary))
+        std::ranges::move(DiaryItems(m_security.market, m_security.code, m_intraday), std::back_inserter(items));
+    SortByTime(items);
+    return items;
+}
+
 void CVQKChartInfo::Reload()
 {
     m_loadedSwitches = Switches();
     m_loadedRevision = DiaryIndex::Shared().Revision();
     m_loadedAt = Clock::Ticks();
-    m_loaded = LoadChartInfoItems(m_security.market, m_security.code, m_intraday, m_loadedSwitches);
+    m_loadedPosition = ServiceMarkPosition();
+    m_loadedFilesRevision = FilesRevision();
+    if (!m_loadedPosition)
+        RequestSecurityFiles();
+    m_loaded = LoadItems(m_loadedSwitches);
+    // Read after the load, which may itself bring an index up to date.
+    m_loadedServiceRevision = ServiceRevision();
     m_items = m_loaded;
     m_exRightsShown = {};
     m_hits.clear();
@@ -391,6 +518,12 @@ void CVQKChartInfo::Reload()
 bool CVQKChartInfo::IsStale() const
 {
     if (m_loadedSwitches != Switches() || m_loadedRevision != DiaryIndex::Shared().Revision())
+        return true;
+    // The security's files, and the service's kinds and indexes, come some time after the security was set.
+    if (!m_loadedPosition && FilesRevision() != m_loadedFilesRevision)
+        return true;
+    const std::optional<int> position = ServiceMarkPosition();
+    if (position != m_loadedPosition || (position && ServiceRevision() != m_loadedServiceRevision))
         return true;
     // The day's new announcements reach an intraday chart without a change of security.
     const std::int64_t since = Clock::Ticks() - m_loadedAt;
@@ -511,6 +644,12 @@ bool CVQKChartInfo::ExternDraw_DoubleClick(int pane, CPoint point)
             diary->ShowEntry(item.fileName);
         return true;
     }
+    // The link view lists no service items: the browse view shows them.
+    if (item.info.kind == kServerItem) {
+        if (ActiveVQView(kBrowseViewId))
+            ShowInBrowseView(item.info, {m_security.market, m_security.code});
+        return true;
+    }
     if (auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
         links->OpenItem(m_security.market, m_security.code, {}, item.info);
     return true;
@@ -623,8 +762,6 @@ void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
     if (told != items.end())
         FollowInBrowseView(ToListItem(*told), {m_security.market, m_security.code});
 }
-
-CVQKChartInfo::~CVQKChartInfo() = default;
 
 InfoItem ToListItem(const ChartInfoItem& item)
 {

@@ -6,6 +6,7 @@
 #include "chartkernel/api/ExternDraw.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/CursorList.h"
+#include "info/infocenter/InfoSources.h"
 #include "info/infocenter/api/InfoRecords.h"
 
 #include <vector>
@@ -28,6 +29,23 @@ struct ChartInfoItem {
 /// The items of a security that the switches let through, oldest first.
 std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
                                               std::uint32_t markSwitches);
+
+/// Which of the information service's items a chart marks, when the current information is one of its kinds.
+struct ServiceMarks {
+    int position = 0;       ///< the kind's information position, from `InfoSources::kFirstServerPosition`
+    bool intraday = false;  ///< the dated list of the days before `date`; else the whole list
+    int date = 0;           ///< yyyymmdd
+};
+/// The days before the trading date whose service items an intraday chart marks.
+inline constexpr int kIntradayServiceDays = 21;
+
+/// The service's items of a security that it marks for the charts, oldest first; the list comes from the cache
+/// file while the kind's index shows no change.
+std::vector<ChartInfoItem> LoadServiceChartItems(InfoSources& sources, SecurityInfoList security,
+                                                 const ServiceMarks& marks);
+/// The information position whose service items the charts mark: the current information when it is a kind of the
+/// information service that serves the branch; nothing otherwise, and the marks come from the files.
+std::optional<int> ServiceMarkPosition();
 
 /// A drawn mark: where it is, and the items it stands for.
 struct ChartMarkHit {
@@ -77,17 +95,14 @@ inline constexpr std::int64_t kIntradayReloadMs = 600'000;
 class CVQKChartInfo : public chartkernel::CVQExternDraw {
 public:
     ~CVQKChartInfo() override;
+    /// Paints the charts whose items may have come since they read them: a file of the security's, or a kind or an
+    /// index of the information service.
+    static void RepaintLateMarks();
     /// The switches are the module's chart-mark settings unless `switches` gives them.
-    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {})
-        : m_intraday(intraday), m_switches(std::move(switches))
-    {
-    }
+    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {});
     /// The overlay of the small intraday chart, which is drawn by day and minute.
     struct ByMinute {};
-    explicit CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches = {})
-        : m_intraday(true), m_byMinute(true), m_switches(std::move(switches))
-    {
-    }
+    explicit CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches = {});
 
     void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
     void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
@@ -111,6 +126,9 @@ public:
 private:
     void Reload();
     void ReloadIfStale();
+    std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
+    /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
+    void RequestSecurityFiles() const;
     void DrawHits(CDC& dc) const;
     void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
     void HideCursorList();
@@ -128,6 +146,9 @@ private:
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;
+    std::optional<int> m_loadedPosition;  ///< the service's kind whose items it marks
+    int m_loadedServiceRevision = -1;
+    int m_loadedFilesRevision = -1;
     std::int64_t m_loadedAt = 0;  ///< `Clock::Ticks` of the last load
     int m_cursorBar = -1;
     std::pair<int, int> m_cursorMinute{-1, -1};  ///< day and minute, on the chart drawn by minute

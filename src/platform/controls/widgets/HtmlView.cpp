@@ -77,6 +77,12 @@ std::string CHtmlView::GetShownText() const
     return browser ? FromQString(browser->toPlainText()) : std::string();
 }
 
+void CHtmlView::ScrollToAnchor(std::string_view name)
+{
+    if (auto* browser = Body<QTextBrowser>(this))
+        browser->scrollToAnchor(ToQString(name));
+}
+
 void CHtmlView::SetPageColors(COLORREF text, COLORREF back, COLORREF link)
 {
     m_text = text;

@@ -38,6 +38,8 @@ tagAns_Fun1115_1 PositionRow(const Account& account, const Position& position)
     tagAns_Fun1115_1 row;
     DescribePosition(row, account, position);
     row.cDirection = position.leg == Leg::Long ? SIDE_BUY : SIDE_SELL;
+    row.nTodayQty = Narrow(position.openedToday);
+    row.nTodayAvailQty = Narrow(account.ClosableToday(position));
     row.cHedge = position.hedge;
     row.llOpenPrice = row.nCostPrice;
     row.dProfitRatio = ProfitPercent(position);

@@ -29,8 +29,10 @@ constexpr BusinessRule kRules[] = {
     {Business::Unlock, COVER_UNLOCK, 0, 0, Leg::Long, false},
     {Business::Repay, SIDE_DIRECT_REPAY, 0, 0, Leg::Long, false},
     {Business::Return, SIDE_DIRECT_RETURN, 0, 0, Leg::Long, false},
+    {Business::CloseLongToday, SIDE_SELL, 0, OFFSET_CLOSE_TODAY, Leg::Long, true},
+    {Business::CloseShortToday, SIDE_BUY, 0, OFFSET_CLOSE_TODAY, Leg::Short, true},
 };
-static_assert(kRules[static_cast<int>(Business::Return)].business == Business::Return);
+static_assert(kRules[static_cast<int>(Business::CloseShortToday)].business == Business::CloseShortToday);
 
 }  // namespace
 
@@ -52,8 +54,6 @@ std::optional<Business> ContractBusiness(char side, char openClose, bool covered
 {
     if (openClose == OFFSET_EXERCISE)
         return Business::Exercise;
-    if (openClose == OFFSET_CLOSE_TODAY)
-        openClose = OFFSET_CLOSE;
     for (const auto& rule : kRules) {
         if (rule.openClose != 0 && rule.openClose == openClose && rule.side == side &&
             (rule.leg == Leg::Covered) == covered)
@@ -104,6 +104,19 @@ Quantity Account::Pending(Business business, const SecurityId& id) const
             pending += order.Left();
     }
     return pending;
+}
+
+Quantity Account::ClosableToday(const Position& position) const
+{
+    const SecurityId& id = position.instrument.id;
+    const bool isLong = position.leg == Leg::Long;
+    const Quantity yesterdays = position.quantity - position.openedToday;
+    const Quantity plainBeyondYesterday =
+        std::max<Quantity>(0, Pending(isLong ? Business::CloseLong : Business::CloseShort, id) - yesterdays);
+    const Quantity closable = position.openedToday -
+                              Pending(isLong ? Business::CloseLongToday : Business::CloseShortToday, id) -
+                              plainBeyondYesterday;
+    return std::clamp<Quantity>(closable, 0, position.Free());
 }
 
 }  // namespace tt::practice

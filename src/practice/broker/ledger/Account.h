@@ -31,6 +31,9 @@ enum class Business {
     Unlock,
     Repay,
     Return,
+    // Futures closes that take from what was opened today only; they meet the book.
+    CloseLongToday,
+    CloseShortToday,
 };
 
 /// The positions that one account can have in one security, side by side.
@@ -107,6 +110,7 @@ struct Position {
     Quantity quantity = 0;
     Quantity frozen = 0;       ///< by working orders
     Quantity boughtToday = 0;  ///< cannot be sold before tomorrow
+    Quantity openedToday = 0;  ///< of a future: what today's opens added and today's closes have not taken back
     Quantity locked = 0;       ///< to back covered calls
     Money cost = 0;            ///< of the whole quantity
     Money margin = 0;
@@ -182,6 +186,9 @@ struct Account : Balance {
     Quantity Owed(const SecurityId& id) const;
     /// What the working orders of a business have yet to trade in a security.
     Quantity Pending(Business business, const SecurityId& id) const;
+    /// What a close of today's can still take from a futures position: today's opens, less the working closes of
+    /// today's and what the working plain closes need beyond yesterday's holding, which they take first.
+    Quantity ClosableToday(const Position& position) const;
 };
 
 }  // namespace tt::practice

@@ -137,7 +137,7 @@ void Ledger::StartDay(Account& account)
     account.unsavedOrders.clear();
     account.orderChanges.clear();
     for (auto& [key, position] : account.positions)
-        position.boughtToday = 0;
+        position.boughtToday = position.openedToday = 0;
     for (Debt& debt : account.debts)
         debt.interest += InterestOf(debt, DateToDays(m_now.date) - DateToDays(account.tradingDate));
 

@@ -92,7 +92,7 @@ private:
 /// Whether orders of this business go to the book.
 constexpr bool MeetsBook(Business business)
 {
-    return business < Business::Create;
+    return business < Business::Create || business >= Business::CloseLongToday;
 }
 
 }  // namespace tt::practice

@@ -90,6 +90,7 @@ void Columns(Position& position, auto&& column)
     column("quantity", position.quantity);
     column("frozen", position.frozen);
     column("bought_today", position.boughtToday);
+    column("opened_today", position.openedToday);
     column("locked", position.locked);
     column("cost", position.cost);
     column("margin", position.margin);
@@ -266,7 +267,7 @@ void Validate(const Instrument& instrument)
 void Validate(const Ticket& ticket)
 {
     Validate(ticket.instrument);
-    if (ticket.business < Business::Buy || ticket.business > Business::Return)
+    if (ticket.business < Business::Buy || ticket.business > Business::CloseShortToday)
         throw StoreError("unknown business");
 }
 

@@ -16,10 +16,18 @@ Quantity LargestOrder(const Instrument& instrument)
     return IsContract(instrument) ? kLargestContractOrder : kLargestShareOrder;
 }
 
+bool ClosesToday(Business business)
+{
+    return business == Business::CloseLongToday || business == Business::CloseShortToday;
+}
+
 bool MayTrade(const Account& account, const Ticket& ticket)
 {
     const Instrument& instrument = ticket.instrument;
     if (RuleOf(ticket.business).leg == Leg::Covered && !instrument.call)
+        return false;
+    // Only the futures exchanges keep today's opens apart.
+    if (ClosesToday(ticket.business) && instrument.kind != InstrumentKind::Future)
         return false;
     if (account.type == ACCT_TYPE_FUTURES)
         return instrument.kind == InstrumentKind::Future;
@@ -71,8 +79,10 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
     const Instrument& instrument = ticket.instrument;
     const BusinessRule& rule = RuleOf(ticket.business);
     const Position* position = account.Find(instrument.id, rule.leg);
+    if (rule.reduces && !position)
+        return 0;
     if (rule.reduces)
-        return position ? position->Sellable() : 0;
+        return ClosesToday(ticket.business) ? account.ClosableToday(*position) : position->Sellable();
 
     switch (ticket.business) {
     case Business::BuyToReturn: {

@@ -62,18 +62,31 @@ void SettleSecurities(Account& account, const Deal& deal)
     }
 }
 
+/// A close of today's takes from today's opens; a plain close takes yesterday's holding first, as the futures
+/// exchanges count it, and today's only beyond that.
+void TakeFromToday(Position& position, const Deal& deal)
+{
+    const bool today = RuleOf(deal.order.business).openClose == OFFSET_CLOSE_TODAY;
+    const Quantity yesterdays = position.quantity - position.openedToday;
+    const Quantity fromToday = today ? deal.quantity : std::max<Quantity>(0, deal.quantity - yesterdays);
+    position.openedToday -= std::min(fromToday, position.openedToday);
+}
+
 void SettleContracts(Account& account, const Deal& deal)
 {
     const Instrument& contract = deal.order.instrument;
     const BusinessRule& rule = RuleOf(deal.order.business);
     Money profit = 0;
     if (rule.reduces) {
+        TakeFromToday(account.positions.at({contract.id, rule.leg}), deal);
         const Money gain = deal.amount - TakeFrom(account, contract.id, rule.leg, deal.quantity);
         profit = rule.leg == Leg::Long ? gain : -gain;
     } else {
         Position& position = AddTo(account, contract, rule.leg, deal.quantity, deal.amount, deal.price);
         position.margin += MarginOf(deal.order, deal.quantity, deal.price);
         position.hedge = deal.order.hedge;
+        if (contract.kind == InstrumentKind::Future)
+            position.openedToday += deal.quantity;
     }
     // An option's premium changes hands; of a future, only the difference does.
     const Money premium = rule.side == SIDE_BUY ? -deal.amount : deal.amount;

@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Account.h"
 
 #include "base/Format.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <algorithm>
 
@@ -28,6 +29,11 @@ bool SamePosition(const PositionRow& one, const PositionRow& other)
 {
     return one.chCode.view() == other.chCode.view() && one.chMarket.view() == other.chMarket.view() &&
            one.chDirection == other.chDirection && one.chPositionKind == other.chPositionKind;
+}
+
+std::int64_t ClosableVolume(const PositionRow& position, char openClose)
+{
+    return openClose == OFFSET_CLOSE_TODAY ? position.iTodayAvailVolumn : position.iAvailVolumn;
 }
 
 AccountDirectory& AccountDirectory::Instance()

@@ -43,10 +43,15 @@ struct PositionRow {
     double dLastPrice = 0;
     double dMarketValue = 0;
     double dProfit = 0;
-    double dProfitRatio = 0;  ///< percent
-    char chDirection = 0;     ///< of a futures position: 'B' long, 'S' short; 0 for a stock holding
-    char chPositionKind = 0;  ///< the broker's second kind of a futures position
+    double dProfitRatio = 0;             ///< percent
+    char chDirection = 0;                ///< of a futures position: 'B' long, 'S' short; 0 for a stock holding
+    char chPositionKind = 0;             ///< the broker's second kind of a futures position
+    std::int64_t iTodayVolumn = 0;       ///< of a futures position: the part opened today
+    std::int64_t iTodayAvailVolumn = 0;  ///< of which a close of today's ("平今仓") can still take
 };
+
+/// What a close with this open/close flag can take from a position: "平今仓" only what was opened today.
+std::int64_t ClosableVolume(const PositionRow& position, char openClose);
 
 /// Rows of one security that a summary folds into one line: a futures account's long and short stay apart.
 bool SamePosition(const PositionRow& one, const PositionRow& other);
@@ -109,6 +114,13 @@ public:
     virtual std::optional<FundRow> GetFundRow(char currency) const = 0;
     /// Its position in a security, when it holds one.
     virtual std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const = 0;
+    /// The position that an order on this side would close: of a futures account the short one for a buy and the
+    /// long one for a sale, which it keeps apart.
+    virtual std::optional<PositionRow> FindClosedPosition(std::string_view code, std::string_view market,
+                                                          char /*side*/) const
+    {
+        return FindPosition(code, market);
+    }
 
     /// Sends real orders at once; false when the account took none of them.
     virtual bool SendOrders(std::span<const COrderItem* const> orders) = 0;

@@ -20,15 +20,6 @@ constexpr double kFeeAllowance = 1.0003;
 constexpr std::string_view kNotEnoughFunds = "资金不足,按可用买入";
 constexpr std::string_view kNotEnoughShares = "可用不足,按可用卖出";
 
-char MarketTypeOf(std::string_view market)
-{
-    if (market == "SH")
-        return static_cast<char>(TRADE_MARKET_SH);
-    if (market == "SZ")
-        return static_cast<char>(TRADE_MARKET_SZ);
-    return 0;
-}
-
 AllocParam SharesParam(std::string label, std::string unit = {})
 {
     return {.label = std::move(label), .unit = std::move(unit), .step = 100, .maximum = kLargest};
@@ -498,7 +489,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.chCode = m_code;
     order.chMarket = m_market;
     order.chObjectName = m_securityName;
-    order.chMarketType = MarketTypeOf(m_market);
+    order.chMarketType = static_cast<char>(GetMarketNumber(m_market));
     // A futures order from the order window opens; the close-outs name their own flag.
     if (account.GetAccountType() == ACCOUNT_FUTURES)
         order.chOCFlag = OFFSET_OPEN;

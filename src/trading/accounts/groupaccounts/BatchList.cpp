@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
@@ -240,6 +241,12 @@ std::string_view GetSideText(char side)
     case 'A': return "买/卖";
     default: return "未知";
     }
+}
+
+std::string GetFuturesSideText(char side, char openClose)
+{
+    const std::string_view direction = side == 'B' ? "买入" : side == 'S' ? "卖出" : "";
+    return std::string(direction).append(openClose == OFFSET_EXERCISE ? "" : GetOpenCloseText(openClose));
 }
 
 std::string_view BatchSideText(const CTaskData& batch)

@@ -142,6 +142,8 @@ void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
 
 /// "买入", "卖出", "买/卖" for a batch of both sides, else "未知".
 TT_API std::string_view GetSideText(char side);
+/// A futures order's kind: "买入" or "卖出" followed by "开仓", "平仓" or "平今仓"; a part that is neither stays empty.
+TT_API std::string GetFuturesSideText(char side, char openClose);
 /// The "操作" of a batch: "买/卖" for both sides, else the kind of its side and credit flag.
 TT_API std::string_view BatchSideText(const CTaskData& batch);
 

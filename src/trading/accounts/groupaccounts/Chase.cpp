@@ -21,11 +21,6 @@ constexpr double kFeeAllowance = 1.0003;
 /// A price below this is no price.
 constexpr double kLeastPrice = 0.000001;
 
-double Tick(int decimals)
-{
-    return std::pow(0.1, decimals);
-}
-
 char CancelStatus(CancelKind kind)
 {
     return kind == CANCEL_FOR_CHASE ? ORDER_CHASE_CANCEL : ORDER_CANCEL_SENT;
@@ -105,7 +100,7 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         } else if (const int price = ModePrice(chCode, chMarket, chSide, mode, iOrderVolumn); price <= 0) {
             szPriceModeText = "  ";
         } else {
-            dOrderPrice = PriceFromInt(price) + units * Tick(nDec);
+            dOrderPrice = PriceFromInt(price) + units * PriceTick(chCode, nDec);
             if (quote && quote->upperLimit > 0 && dOrderPrice > quote->upperLimit) {
                 dOrderPrice = quote->upperLimit;
                 szPriceModeText = "涨停价";
@@ -133,8 +128,9 @@ void CGroupOrder::SetOrderPrice(bool random, double price, double otherPrice)
         static thread_local std::minstd_rand generator;
         generator.seed(draws++ * 7 + static_cast<unsigned>(LocalTime()));
         const double low = std::min(price, otherPrice), high = std::max(price, otherPrice);
-        const auto steps = static_cast<unsigned>((high - low) / Tick(decimals) + 1e-6);
-        chosen = steps == 0 ? low : low + Tick(decimals) * static_cast<double>(generator() % (steps + 1));
+        const double tick = PriceTick(chCode, decimals);
+        const auto steps = static_cast<unsigned>((high - low) / tick + 1e-6);
+        chosen = steps == 0 ? low : low + tick * static_cast<double>(generator() % (steps + 1));
     }
     dOrderPrice = InsideLimits(chosen, quote);
     szPriceModeText = "定价";
@@ -146,7 +142,7 @@ double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) cons
     if (price <= 0)
         return 0;
     const auto quote = QuoteOf(chCode, chMarket);
-    return InsideLimits(PriceFromInt(price) + units * Tick(quote ? quote->decimals : nDec), quote);
+    return InsideLimits(PriceFromInt(price) + units * PriceTick(chCode, quote ? quote->decimals : nDec), quote);
 }
 
 bool COrderItem::Cancel(CancelKind kind)
@@ -216,8 +212,9 @@ void CGroupOrder::RefreshAccountFigures()
         dAvailFund = funds->dAvailFund;
         dTotalAssets = funds->dTotalAssets;
     }
-    const auto position = account->FindPosition(chCode, chMarket);
-    iAvailVolumn = position ? position->iAvailVolumn : 0;
+    const auto position = ClosesFutures() ? account->FindClosedPosition(chCode, chMarket, chSide)
+                                          : account->FindPosition(chCode, chMarket);
+    iAvailVolumn = position ? ClosableVolume(*position, chOCFlag) : 0;
     iHoldVolumn = position ? position->iHoldVolumn : 0;
 }
 
@@ -231,13 +228,15 @@ void CGroupOrder::Chase()
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
     rest = (rest + unit - 1) / unit * unit;
-    if (chSide != 'B') {
+    // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
+    // the margin, which the broker checks.
+    const bool opensFutures = chOCFlag == 'K';
+    if (ClosesFutures() || (chSide != 'B' && !opensFutures)) {
         rest = std::min(rest, iAvailVolumn);
-    } else {
-        if (price <= kLeastPrice) {
-            chRemark = "追单时未能按指定方式取价";
-            return;
-        }
+    } else if (chSide == 'B' && price <= kLeastPrice) {
+        chRemark = "追单时未能按指定方式取价";
+        return;
+    } else if (chSide == 'B' && !opensFutures) {
         const auto affordable =
             static_cast<std::int64_t>(std::floor(dAvailFund / (price * kFeeAllowance) / static_cast<double>(unit))) *
             unit;

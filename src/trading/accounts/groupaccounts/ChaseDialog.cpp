@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kHint = "先撤单成功后再重新下单，无可撤单则直接补单！";
 constexpr std::string_view kKeysHint = "可用【+/-】键调价";
+constexpr std::string_view kPanelKeysHint = "可以用【+/-】键调价";
 constexpr int kKindWidth = 90, kListWidth = 90;
 
 /// Buys are red, sells green, as everywhere in the trading windows.
@@ -112,9 +113,45 @@ std::vector<PriceModeRecord> PriceModeRows::Records() const
     return records;
 }
 
+CVQDialog_SetOrderPriceMode::CVQDialog_SetOrderPriceMode(std::string title, std::span<const OrderKind> kinds,
+                                                         Path settingsFile)
+    : CVQDialog(std::move(title)), m_settingsFile(std::move(settingsFile)),
+      m_stored(OrderModeSettings::Load(m_settingsFile)), m_rows(kinds, m_stored)
+{
+}
+
+void CVQDialog_SetOrderPriceMode::SaveSettings()
+{
+    m_result = m_stored.Save(m_settingsFile, m_rows.Records());
+}
+
+void CVQDialog_SetOrderPriceMode::OnInitDialog(Form& form)
+{
+    SetButtons("确认", "取消");
+    form.Row().Label(kPanelKeysHint);
+    m_rows.Describe(form);
+}
+
+bool CVQDialog_SetOrderPriceMode::OnOK()
+{
+    SaveSettings();
+    return true;
+}
+
+bool CVQDialog_SetOrderPriceMode::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN) {
+        const UINT key = static_cast<UINT>(message.wParam);
+        if (key == VK_ADD || key == VK_EQUALS || key == VK_SUBTRACT || key == VK_MINUS) {
+            m_rows.StepOffsets(key == VK_ADD || key == VK_EQUALS ? 1 : -1);
+            UpdateData();
+        }
+    }
+    return CVQDialog::PreTranslateMessage(message);
+}
+
 CVQDialog_CancelAndReOrder::CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile)
-    : CVQDialog("追单补单"), m_task(std::move(task)), m_settingsFile(std::move(settingsFile)),
-      m_stored(OrderModeSettings::Load(m_settingsFile)), m_rows(OpenOrderKinds(*m_task), m_stored)
+    : CVQDialog_SetOrderPriceMode("追单补单", OpenOrderKinds(*task), std::move(settingsFile)), m_task(std::move(task))
 {
 }
 
@@ -122,7 +159,7 @@ void CVQDialog_CancelAndReOrder::OnInitDialog(Form& form)
 {
     SetButtons("确认", "取消");
     form.Row().Label(kHint);
-    m_rows.Describe(form);
+    Rows().Describe(form);
     form.Row().Label(kKeysHint);
 }
 
@@ -137,9 +174,8 @@ bool CVQDialog_CancelAndReOrder::Confirm()
         VQMessageBox(this, "该委托已经全部完成，无需再追单补单!", "提示", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const auto records = m_rows.Records();
-    m_stored.Save(m_settingsFile, records);
-    CTaskManager::Instance().ChaseBatch(*m_task, records);
+    SaveSettings();
+    CTaskManager::Instance().ChaseBatch(*m_task, Result());
     return true;
 }
 
@@ -147,18 +183,6 @@ bool CVQDialog_CancelAndReOrder::OnOK()
 {
     Confirm();
     return true;
-}
-
-bool CVQDialog_CancelAndReOrder::PreTranslateMessage(MSG& message)
-{
-    if (message.message == WM_KEYDOWN) {
-        const UINT key = static_cast<UINT>(message.wParam);
-        if (key == VK_ADD || key == VK_EQUALS || key == VK_SUBTRACT || key == VK_MINUS) {
-            m_rows.StepOffsets(key == VK_ADD || key == VK_EQUALS ? 1 : -1);
-            UpdateData();
-        }
-    }
-    return CVQDialog::PreTranslateMessage(message);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -36,12 +36,17 @@ private:
     std::vector<Row> m_rows;
 };
 
-class TT_API CVQDialog_CancelAndReOrder : public CVQDialog {
+/// The price-mode panel in a dialog ("统一取价" of the execute window): a row per kind, starting from the stored
+/// choices, which OK stores again; '+' and '-' move every offset.
+class TT_API CVQDialog_SetOrderPriceMode : public CVQDialog {
 public:
-    CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile = OrderModeSettings::DefaultFile());
+    CVQDialog_SetOrderPriceMode(std::string title, std::span<const OrderKind> kinds,
+                                Path settingsFile = OrderModeSettings::DefaultFile());
 
-    /// What OK does, also without the window: the message for a finished batch, else the chase.
-    bool Confirm();
+    /// Stores the rows' choices and keeps them as the result: what OK does.
+    void SaveSettings();
+    /// The choices of the last OK.
+    const std::vector<PriceModeRecord>& Result() const { return m_result; }
     PriceModeRows& Rows() { return m_rows; }
 
 protected:
@@ -50,10 +55,26 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
-    std::shared_ptr<CTask> m_task;
     Path m_settingsFile;
     OrderModeSettings m_stored;
     PriceModeRows m_rows;
+    std::vector<PriceModeRecord> m_result;
+};
+
+/// "追单补单": the panel over the kinds that a batch still has open; OK stores the choices and chases with them.
+class TT_API CVQDialog_CancelAndReOrder : public CVQDialog_SetOrderPriceMode {
+public:
+    CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile = OrderModeSettings::DefaultFile());
+
+    /// What OK does, also without the window: the message for a finished batch, else the chase.
+    bool Confirm();
+
+protected:
+    void OnInitDialog(Form& form) override;
+    bool OnOK() override;
+
+private:
+    std::shared_ptr<CTask> m_task;
 };
 
 }  // namespace tt::trading::groupaccounts

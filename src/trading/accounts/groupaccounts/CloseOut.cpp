@@ -5,42 +5,67 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <algorithm>
 
 namespace tt::trading::groupaccounts {
 
+namespace {
+
+/// What one close order takes from a position.
+struct ClosePart {
+    char openClose = 0;  ///< 0 for a stock holding
+    std::int64_t held = 0;
+    std::int64_t available = 0;
+};
+
+/// A futures position closes what was opened today as "平今仓" and the rest as "平仓", so that each order says which
+/// part it takes, as the exchanges that keep the two apart require; a holding of shares is one part.
+std::vector<ClosePart> PartsToClose(const PositionRow& position, bool futures)
+{
+    if (!futures)
+        return {{0, position.iHoldVolumn, position.iAvailVolumn}};
+    const std::int64_t todayAvailable = std::min(position.iTodayAvailVolumn, position.iAvailVolumn);
+    return {{OFFSET_CLOSE_TODAY, position.iTodayVolumn, todayAvailable},
+            {OFFSET_CLOSE, position.iHoldVolumn - position.iTodayVolumn, position.iAvailVolumn - todayAvailable}};
+}
+
+}  // namespace
+
 std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions)
 {
     std::vector<CGroupOrder> orders;
-    for (const PositionRow& position : positions) {
-        const std::int64_t volume = std::min(position.iHoldVolumn, position.iAvailVolumn);
-        if (volume <= 0)
-            continue;
-        CGroupOrder& order = orders.emplace_back();
-        order.pAccount = &account;
-        order.chAccountID = account.GetAccountID();
-        order.chBrokerID = std::to_string(account.GetBrokerID());
-        order.szAcctName = account.GetAccountName();
-        order.szBlokerName = account.GetBrokerName();
-        // A short futures position is bought back; a long one and a stock holding are sold.
-        order.chSide = position.chDirection == SIDE_SELL ? 'B' : 'S';
-        if (account.GetAccountType() == ACCOUNT_FUTURES)
-            order.chOCFlag = OFFSET_CLOSE;
-        order.chCode = position.chCode;
-        order.chMarket = position.chMarket;
-        order.chObjectName = position.chObjectName;
-        order.iOrderVolumn = volume;
-        order.iTargetVolume = volume;
-        order.iAvailVolumn = position.iAvailVolumn;
-        order.iHoldVolumn = position.iHoldVolumn;
-        order.dLastPrice = position.dLastPrice;
-        order.dOrderPrice = position.dLastPrice;
-        order.nPriceMode = PRICE_MODE_AUTO;
-        order.szPriceModeText = GetPriceModeTextByCode(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
-        order.UpdatePrice(true, PRICE_MODE_AUTO, 0);
-    }
+    const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
+    for (const PositionRow& position : positions)
+        for (const ClosePart& part : PartsToClose(position, futures)) {
+            const std::int64_t volume = std::min(part.held, part.available);
+            if (volume <= 0)
+                continue;
+            CGroupOrder& order = orders.emplace_back();
+            order.pAccount = &account;
+            order.chAccountID = account.GetAccountID();
+            order.chBrokerID = std::to_string(account.GetBrokerID());
+            order.szAcctName = account.GetAccountName();
+            order.szBlokerName = account.GetBrokerName();
+            // A short futures position is bought back; a long one and a stock holding are sold.
+            order.chSide = position.chDirection == SIDE_SELL ? 'B' : 'S';
+            order.chOCFlag = part.openClose;
+            order.chCode = position.chCode;
+            order.chMarket = position.chMarket;
+            order.chMarketType = static_cast<char>(GetMarketNumber(position.chMarket));
+            order.chObjectName = position.chObjectName;
+            order.iOrderVolumn = volume;
+            order.iTargetVolume = volume;
+            order.iAvailVolumn = part.available;
+            order.iHoldVolumn = part.held;
+            order.dLastPrice = position.dLastPrice;
+            order.dOrderPrice = position.dLastPrice;
+            order.nPriceMode = PRICE_MODE_AUTO;
+            order.szPriceModeText = GetPriceModeTextByCode(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
+            order.UpdatePrice(true, PRICE_MODE_AUTO, 0);
+        }
     return orders;
 }
 
@@ -90,7 +115,10 @@ std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen)
 int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
 {
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    desk.Start();
+    if (!desk.Start()) {
+        VQMessageBox(owner, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);
+        return 0;
+    }
     CTradeAccount* account = desk.FindAccount(info);
     if (!account) {
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);

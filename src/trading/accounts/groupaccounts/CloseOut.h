@@ -1,7 +1,8 @@
 #pragma once
 
 // "一键平仓": one batch that closes every position of an account, or of every member of a group, that can be closed
-// now: a holding or a long futures position is sold, a short one bought back, a futures close going out as "平仓".
+// now: a holding or a long futures position is sold, a short one bought back, what a futures position opened today
+// going out as "平今仓" and the rest as "平仓".
 
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/core/api/AcctInfo.h"
@@ -19,7 +20,8 @@ class CAccount;
 struct PositionRow;
 
 /// The close orders of one account's positions: one per position, against its direction, for the smaller of the
-/// position and what is available, priced by the book ("自动盘口"). Positions with nothing available are left out.
+/// position and what is available, priced by the book ("自动盘口"); a futures position gives one for its part opened
+/// today and one for the rest. Positions with nothing available are left out.
 std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions);
 /// Names a close batch after the account or group that it closes and the way it was asked for ("平仓",
 /// "全部平仓").

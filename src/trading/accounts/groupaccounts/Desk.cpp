@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 
 #include <condition_variable>
+#include <system_error>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -41,14 +42,20 @@ LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM 
     return CWnd::OnMessage(message, wParam, lParam);
 }
 
-void CGroupAccountsDesk::Start()
+bool CGroupAccountsDesk::Start()
 {
     if (std::exchange(m_started, true))
-        return;
+        return true;
     m_host.CreateMessageWindow();
     m_users.Init(&m_host, kTradedTypes);
     CTaskManager& tasks = CTaskManager::Instance();
-    if (m_store.Open(CGroupAccountsTradeDataBase::DefaultFile())) {
+    const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
+    const int today = Clock::Today();
+    const bool takenOver =
+        CGroupAccountsTradeDataBase::TakeOverDailyStore(storeFile, CGroupAccountsTradeDataBase::DailyFile(today));
+    if (m_store.Open(storeFile)) {
+        if (takenOver)
+            m_store.StampOrderDate(today);
         tasks.SetStore(&m_store);
         m_store.LoadBatches(tasks);
     }
@@ -64,7 +71,14 @@ void CGroupAccountsDesk::Start()
     BindAccounts();
     m_groups.Open(CAccountGroupDataBase::DefaultFile(),
                   [this](const StoredMember& member) { return ResolveMember(member); });
-    m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+    try {
+        m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+    } catch (const std::system_error&) {
+        // Without the answer thread no batch would ever learn of its orders: nothing is left half started.
+        Stop();
+        return false;
+    }
+    return true;
 }
 
 void CGroupAccountsDesk::Stop()

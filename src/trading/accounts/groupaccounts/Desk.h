@@ -36,8 +36,9 @@ class TT_API CGroupAccountsDesk {
 public:
     static CGroupAccountsDesk& Instance();
 
-    /// Once: the managers' window, the store and its batches, the accounts and the answer thread.
-    void Start();
+    /// Once: the managers' window, the store and its batches, the accounts and the answer thread. False, and
+    /// nothing started, when the answer thread could not be.
+    bool Start();
     /// Joins the thread and closes the store after its last write.
     void Stop();
     bool Started() const { return m_started; }

@@ -69,7 +69,8 @@ const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
         {"委托方式", 72, [](const CGroupOrder& row) { return KindText(row); }, {.id = COLUMN_KIND}},
         {"委托数量", 56, &CGroupOrder::iOrderVolumn},
-        {"取价", 56, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
+        // Room for a source with its offset, such as "自动盘口+3".
+        {"取价", 72, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
         {"委托价格", 56, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
         {"成交数量", 56, &CGroupOrder::iMadeVolumn},
         {"成交均价", 56, &CGroupOrder::dMadeAvgPrice, {.decimals = 3}},
@@ -809,10 +810,9 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
         VQMessageBox(this, "暂不支持", "提示", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    PriceModeRows rows(kinds, OrderModeSettings{});
-    CVQDialog dialog("统一取价", [&rows](Form& form) { rows.Describe(form); });
+    CVQDialog_SetOrderPriceMode dialog("统一取价", kinds);
     if (dialog.DoModal(this) == IDOK) {
-        const auto records = rows.Records();
+        const auto& records = dialog.Result();
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders) {
             const auto choice = FindChaseSetting(KindFlag(order), records, order.chSide);

@@ -34,7 +34,10 @@ private:
         // again finds them as they were, loaded once.
         LogUsagePoint("打开多账户交易", "922600620006");
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-        desk.Start();
+        if (!desk.Start()) {
+            VQMessageBox(nullptr, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);
+            return -1;
+        }
         desk.BindAccounts();
         desk.onBatchesChanged = [this] { m_query->Batches().Reload(); };
         if (!m_trade->CreateDocked("多账户交易面板", *this, kTradeId) ||

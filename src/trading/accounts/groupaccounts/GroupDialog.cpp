@@ -155,9 +155,11 @@ CVQDialog_AccountGroupSet::CVQDialog_AccountGroupSet(CAccountGroupManager& group
     static const std::vector<ListColumn<GroupRow>> groupColumns = {
         {"账户分组", 180, [](const GroupRow& row) { return std::string_view(row.name); }}};
     static const std::vector<ListColumn<MemberRow>> memberColumns = {
-        {"账户", 100, [](const MemberRow& row) { return std::string_view(row.id); }},
-        {"名称", 100, [](const MemberRow& row) { return std::string_view(row.name); }},
-        {"比例(%)", 70, &MemberRow::percent, {.decimals = 2}},
+        {"资金账号", 100, [](const MemberRow& row) { return std::string_view(row.id); }},
+        {"姓名", 100, [](const MemberRow& row) { return std::string_view(row.name); }},
+        // A member without a share of its own shows none.
+        {"自设比例", 76,
+         [](const MemberRow& row) { return row.percent == 0 ? std::string() : Format("%0.2f%%", row.percent); }},
     };
     m_groupList.SetHeadDef<GroupRow>(groupColumns);
     m_memberList.SetHeadDef<MemberRow>(memberColumns);

@@ -1,12 +1,32 @@
 #include "trading/accounts/groupaccounts/Market.h"
 
 #include "base/Clock.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace tt::trading::groupaccounts {
+
+double PriceTick(std::string_view code, int decimals)
+{
+    constexpr double kIndexFutureTick = 0.2;
+    return IsIndexFutureCode(code) ? kIndexFutureTick : std::pow(0.1, decimals);
+}
+
+int GetMarketNumber(std::string_view market)
+{
+    static constexpr std::pair<std::string_view, int> kMarkets[] = {
+        {"SZ", TRADE_MARKET_SZ}, {"SH", TRADE_MARKET_SH}, {"SP", TRADE_MARKET_COMMODITY}, {"CF", TRADE_MARKET_FUTURES}};
+    if (market == "SZT")
+        return TRADE_MARKET_TRANSFER;
+    for (const auto& [prefix, number] : kMarkets)
+        if (market.starts_with(prefix))
+            return number;
+    return 0;
+}
 namespace {
 
 std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view market)

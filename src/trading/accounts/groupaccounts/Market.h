@@ -27,6 +27,13 @@ struct QuoteFacts {
 /// Reads them; nothing when the security has no quote.
 using QuoteSource = std::function<std::optional<QuoteFacts>(std::string_view code, std::string_view market)>;
 
+/// The trade market number of a market text: "SZT" the transfer market, else by its first two letters "SZ", "SH",
+/// "SP" or "CF"; 0 for anything else.
+int GetMarketNumber(std::string_view market);
+
+/// One step of a security's price: 0.2 points for an index future, else one unit of its last decimal.
+double PriceTick(std::string_view code, int decimals);
+
 /// The live quotes unless a test sets its own.
 std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market);
 void SetQuoteSource(QuoteSource source);

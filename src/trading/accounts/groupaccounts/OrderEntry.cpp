@@ -2,10 +2,12 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -375,7 +377,10 @@ void CVQWnd_InputOrder::OnStrategyChanged()
     const AllocParam param = params.empty() ? AllocParam{} : params.front();
     m_params.front() = param;
     m_paramLabel->SetText(param.label);
-    m_paramUnit->SetText(param.unit);
+    // Futures are counted in contracts.
+    const bool contracts = m_quote && IsContract(m_quote->type);
+    m_params.front().unit = contracts && param.unit == "股" ? "手" : param.unit;
+    m_paramUnit->SetText(m_params.front().unit);
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
     m_paramItem->Control<CNumberEdit>().SetFormat({param.minimum, param.maximum > 0 ? param.maximum : 1e12,
                                                    param.decimals, param.unit == "%" ? param.step : unit});
@@ -400,7 +405,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
         m_book->SetStockCode(m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "", GetSafeHwnd(),
                              WM_MINIQUOTE_PRICE);
     const int decimals = m_quote && m_quote->decimals > 0 ? m_quote->decimals : 3;
-    const VQPROPERTY_FORMAT priceFormat{0, kLargestPrice, decimals, std::pow(0.1, decimals)};
+    const VQPROPERTY_FORMAT priceFormat{0, kLargestPrice, decimals, Tick()};
     m_priceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_otherPriceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_allocation.SetPriceDecimals(decimals);
@@ -416,7 +421,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
 
 double CVQWnd_InputOrder::Tick() const
 {
-    return std::pow(0.1, m_quote && m_quote->decimals > 0 ? m_quote->decimals : 2);
+    return m_quote ? PriceTick(m_quote->code.view(), m_quote->decimals > 0 ? m_quote->decimals : 2) : 0.01;
 }
 
 double CVQWnd_InputOrder::DefaultPrice() const

@@ -74,8 +74,7 @@ std::string OrderKindText(const COrderItem& order)
     std::string text = order.chStatus == ORDER_CANCELLED ? "撤-" : order.chStatus == ORDER_FAILED ? "废单-" : "";
     const CAccount* account = order.pAccount;
     if (account && account->GetAccountType() == ACCOUNT_FUTURES) {
-        text += order.chSide == 'B' ? "买入" : "卖出";
-        text += order.chOCFlag == 'K' ? "开仓" : order.chOCFlag == 'p' ? "平今仓" : "平仓";
+        text += GetFuturesSideText(order.chSide, order.chOCFlag);
     } else {
         text += GetBusinessTypeText(order.chSide, order.chAdditionFlag);
     }

@@ -91,6 +91,8 @@ void AddToLine(PositionLine& line, const PositionLine& more)
                         more.row.dCostPrice * static_cast<double>(more.row.iHoldVolumn);
     row.iHoldVolumn += more.row.iHoldVolumn;
     row.iAvailVolumn += more.row.iAvailVolumn;
+    row.iTodayVolumn += more.row.iTodayVolumn;
+    row.iTodayAvailVolumn += more.row.iTodayAvailVolumn;
     row.dMarketValue += more.row.dMarketValue;
     row.dProfit += more.row.dProfit;
     row.dCostPrice = row.iHoldVolumn > 0 ? cost / static_cast<double>(row.iHoldVolumn) : 0;

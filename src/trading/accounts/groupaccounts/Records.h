@@ -90,6 +90,8 @@ public:
     bool IsCancelled() const { return chStatus == ORDER_CANCELLED; }
     /// Live at the broker: reported, not final.
     bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
+    /// A futures close, of older positions ("平仓") or of today's ("平今仓").
+    bool ClosesFutures() const { return chOCFlag == 'P' || chOCFlag == 'p'; }
 
     bool bIsSelected = true;
     int nSN = 0;

@@ -194,7 +194,7 @@ int CTradeAccount::GetBrokerID() const
 std::string CTradeAccount::GetBrokerName() const
 {
     std::scoped_lock guard(m_mutex);
-    return m_info.szLoginText.str();
+    return m_info.szLoginText.empty() ? std::string("经纪商未命名") : m_info.szLoginText.str();
 }
 
 int CTradeAccount::GetLoginState() const
@@ -247,6 +247,17 @@ std::optional<PositionRow> CTradeAccount::FindPosition(std::string_view code, st
 {
     for (const PositionRow& position : Positions())
         if (position.chCode.view() == code && (market.empty() || position.chMarket.view() == market))
+            return position;
+    return std::nullopt;
+}
+
+std::optional<PositionRow> CTradeAccount::FindClosedPosition(std::string_view code, std::string_view market,
+                                                             char side) const
+{
+    const char closed = side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    for (const PositionRow& position : Positions())
+        if (position.chCode.view() == code && (market.empty() || position.chMarket.view() == market) &&
+            (position.chDirection == 0 || position.chDirection == closed))
             return position;
     return std::nullopt;
 }
@@ -420,7 +431,9 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
                              .dProfit = row.dProfit,
                              .dProfitRatio = row.dProfitRatio,
                              .chDirection = row.cDirection,
-                             .chPositionKind = row.cPositionKind});
+                             .chPositionKind = row.cPositionKind,
+                             .iTodayVolumn = row.nTodayQty,
+                             .iTodayAvailVolumn = row.nTodayAvailQty});
     return positions;
 }
 

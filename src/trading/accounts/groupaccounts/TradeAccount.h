@@ -33,6 +33,8 @@ public:
     bool IsLinkUsable() const override;
 
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const override;
+    std::optional<PositionRow> FindClosedPosition(std::string_view code, std::string_view market,
+                                                  char side) const override;
     /// All its positions.
     virtual std::vector<PositionRow> Positions() const = 0;
 

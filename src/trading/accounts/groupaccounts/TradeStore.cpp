@@ -310,6 +310,29 @@ Path CGroupAccountsTradeDataBase::DefaultFile()
     return DataPath("GroupAccounts\\GroupAccountsTrade.db");
 }
 
+Path CGroupAccountsTradeDataBase::DailyFile(int date)
+{
+    return DataPath(Format("GroupAccounts\\%d\\GroupAccountsTrade.db", date));
+}
+
+bool CGroupAccountsTradeDataBase::TakeOverDailyStore(const Path& file, const Path& daily)
+{
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || !std::filesystem::is_regular_file(daily, error))
+        return false;
+    std::filesystem::create_directories(file.parent_path(), error);
+    return std::filesystem::copy_file(daily, file, std::filesystem::copy_options::skip_existing, error);
+}
+
+void CGroupAccountsTradeDataBase::StampOrderDate(int date)
+{
+    Flush();
+    CSQLiteQuery orders(m_db, "update TrueOrder set nOrderDate = ? where chOrderNumber <> ''");
+    orders.Bind(date).Run();
+    CSQLiteQuery fills(m_db, "update TrueOrderTransaction set nOrderDate = ?");
+    fills.Bind(date).Run();
+}
+
 bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();

@@ -24,6 +24,15 @@ public:
     /// The store's file in the data root.
     static Path DefaultFile();
 
+    /// Where older versions kept one store a day, in a folder of the date (yyyymmdd).
+    static Path DailyFile(int date);
+    /// When there is no store at `file` yet and an older version left one for the day, that one is copied there,
+    /// never over an existing file. True when it was.
+    static bool TakeOverDailyStore(const Path& file, const Path& daily);
+    /// The real orders of a taken-over store that went out, and its fills, get the day's date, which those versions
+    /// did not store.
+    void StampOrderDate(int date);
+
     /// Opens the file, makes its tables and starts the thread. A store that cannot be opened keeps nothing.
     bool Open(const Path& file);
     /// Runs the queue to its end, then closes: no write that was asked for is lost.

@@ -24,7 +24,8 @@ chartkernel::CVQExternDraw* CVQWndRealChart_Mini::ExternDraw()
     std::pair<std::string, std::string> security{m_StockHQ.market.view(), m_StockHQ.code.view()};
     if (security != m_externSecurity) {
         m_externSecurity = security;
-        m_pExternDraw->ExternDraw_SetSecurity({.market = security.first, .code = security.second, .intraday = true});
+        m_pExternDraw->ExternDraw_SetSecurity(
+            {.market = security.first, .code = security.second, .intraday = true, .repaint = [this] { Invalidate(); }});
     }
     return m_pExternDraw->ExternDraw_IsShown() ? m_pExternDraw.get() : nullptr;
 }

@@ -74,7 +74,9 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
 
     if (const auto check = m_shared->GetUserCheck())
         return CheckOutside(*check, login);
-    registry::RelayVerification verification{.clientName = login.nickname.view(), .user = m_user};
+    // The terminal names its user by the digest of the name: its user field is the same for every terminal.
+    registry::RelayVerification verification{
+        .clientName = login.nickname.view(), .user = m_user, .clientField = login.userDigest.view()};
     verification.peerAddress = PeerAddress();
     switch (registry::VerifyClient(verification)) {
     case registry::Accepted: return AcceptTerminal(m_form);

@@ -1,0 +1,38 @@
+#include "info/companyprofile/StatusLine.h"
+
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/VQDraw.h"
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kLineHeight = 20, kTextIndent = 5, kFontHeight = 12;
+
+}  // namespace
+
+void CVQWnd_Status::SetNote(std::string note)
+{
+    m_note = std::move(note);
+    Invalidate();
+}
+
+void CVQWnd_Status::OnSetVQWndDockSize()
+{
+    SetDockSize(-1, kLineHeight);
+}
+
+void CVQWnd_Status::OnDraw(CDC& dc)
+{
+    CRect area = GetClientRect();
+    const FrameColors frame = GetFrameColor();
+    dc.FillSolidRect(area, frame.face);
+    dc.FrameRect(area, frame.gradientTop);
+    area = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+    CVQDraw::draw_GradientFillWE(dc, area, m_leftBack, m_rightBack);
+    dc.SelectObject(CFont(kFontHeight));
+    area.left += kTextIndent;
+    dc.DrawText(ShownText(), area, DT_CELL_LEFT | DT_END_ELLIPSIS, m_textColor);
+}
+
+}  // namespace tt::profile

@@ -1,0 +1,33 @@
+#pragma once
+
+// The one-line pane under the browser's pages: the disclaimer, or a note in its place.
+
+#include "frameworkapi/framework/VQWnd.h"
+
+#include <string>
+
+namespace tt::profile {
+
+class CVQWnd_Status : public CVQWnd {
+public:
+    static constexpr std::string_view kDisclaimer =
+        "免责申明：资料仅供参考。用户在使用数据时请核实，应以证监会指定媒体刊登的资料为准。";
+
+    /// Shows a note in place of the disclaimer; an empty one brings the disclaimer back.
+    void SetNote(std::string note);
+    /// What the line shows.
+    const std::string& ShownText() const { return m_note.empty() ? m_text : m_note; }
+
+    COLORREF m_textColor = 0x000000;
+    COLORREF m_leftBack = 0xC09E7D, m_rightBack = 0xC09E7D;
+
+protected:
+    void OnSetVQWndDockSize() override;
+    void OnDraw(CDC& dc) override;
+
+private:
+    std::string m_text{kDisclaimer};
+    std::string m_note;
+};
+
+}  // namespace tt::profile

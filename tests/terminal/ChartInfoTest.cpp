@@ -1,0 +1,143 @@
+// From a security's chart to what is known of it, as a user goes: its news, its company profile, and a diary entry
+// written about it, which the diary lists under the security again after a restart.
+
+#include "base/Format.h"
+#include "chartkernel/api/BaseChart.h"
+#include "frameworkapi/framework/View.h"
+#include "info/companyprofile/api/ProfileCommands.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+constexpr std::string_view kCode = "600000";
+
+class ChartInfo : public test::UiTest {
+protected:
+    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 20000)
+    {
+        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
+    }
+
+    /// The same in the view that the user works in, which may float beside the frame.
+    [[nodiscard]] bool ActiveShows(std::string_view text, int milliseconds = 20000)
+    {
+        return WaitUntil([&] { return GetActiveVQView() && Shows(*GetActiveVQView(), text); }, milliseconds);
+    }
+
+    [[nodiscard]] bool Active(int viewId)
+    {
+        return WaitUntil([&] { return GetActiveVQView() && GetActiveVQView()->GetViewID() == viewId; });
+    }
+
+    /// The item "股海日志" of the menu "查看", which shows and hides the diary.
+    MenuItem DiaryItem()
+    {
+        const CMenu views = terminal.Frame().GetMenu("查看");
+        const auto item = std::ranges::find(views.items, "股海日志", &MenuItem::text);
+        EXPECT_NE(item, views.items.end());
+        return item == views.items.end() ? MenuItem{} : *item;
+    }
+
+    /// The diary on the screen, beside the frame, else null.
+    CVQView* ShownDiary()
+    {
+        CVQView* diary = nullptr;
+        (void)WaitUntil([&] {
+            for (CVQView* view : GetVQViewRegistList())
+                if (view->IsWindowVisible() && Shows(*view, "我的日记"))
+                    diary = view;
+            return diary != nullptr;
+        });
+        return diary;
+    }
+
+    /// The K-line chart on the screen, else null.
+    static chartkernel::CVQWndPLXBaseChart* Chart()
+    {
+        for (const CVQView* view : GetVQViewRegistList()) {
+            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
+                return chart;
+        }
+        return nullptr;
+    }
+
+    /// Types the code into the quote list, and Enter once more for its K-line chart.
+    void OpenChart()
+    {
+        ASSERT_TRUE(Sees("000002"));
+        ClickText(terminal.Frame(), "000002");
+        Type(kCode);
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([] {
+            return Chart() && Chart()->m_bKLineMode && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == kCode;
+        }));
+    }
+
+    /// Back to the chart by its tab, and a click into it for the keys.
+    void BackToChart()
+    {
+        ClickText(terminal.Frame(), "分析图表");
+        ASSERT_TRUE(WaitUntil([] { return Chart() && Chart()->IsWindowVisible(); }));
+        Click(*Chart(), Chart()->GetClientRect().CenterPoint());
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "InfoCenter", "CompanyProfile"}}};
+};
+
+TEST_F(ChartInfo, TheNewsTheProfileAndADiaryEntryOfTheChartsSecurityAndTheEntryAfterARestart)
+{
+    OpenChart();
+    const std::string name = quotes::GetQuoteByCode(kCode, "SH")->name.str();
+
+    // Ctrl+Enter: the security's news.
+    Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(Active(info::kNewsViewId));
+    EXPECT_TRUE(ActiveShows("个股信息"));
+
+    // F10: its company profile.
+    BackToChart();
+    Press(VK_F10);
+    ASSERT_TRUE(Active(profile::kProfileViewId));
+    EXPECT_TRUE(ActiveShows(name)) << "the profile is of the chart's security";
+
+    // A diary entry that names it.
+    BackToChart();
+    DiaryItem().action();
+    ASSERT_TRUE(ShownDiary());
+    CVQView& diary = *ShownDiary();
+    ClickText(diary, "新建");
+    ASSERT_TRUE(ActiveShows("标题:")) << "the new entry's editor";
+    CVQView& editor = *GetActiveVQView();
+    const CRect title = FindText(editor, "标题:")->rect;
+    Click(editor, {title.right + 200, title.CenterPoint().y});
+    Type(name + "年报");
+    // The text names the security, which becomes the entry's related one.
+    Click(editor, {editor.GetClientRect().CenterPoint().x, editor.GetClientRect().bottom - 100});
+    Type(Format("%s的年报好于预期。", kCode));
+    AnswerModal([&](CWnd& related) {
+        EXPECT_EQ(related.GetWindowText(), "设置相关品种");
+        EXPECT_TRUE(Shows(related, kCode)) << "proposed from the text";
+        ClickText(related, "确定");
+    });
+    ClickText(editor, "设置相关品种");
+    ClickText(editor, "  确   认   ");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(diary, "SH" + std::string(kCode)); })) << "listed under its security";
+
+    terminal.Restart();
+    EXPECT_TRUE(DiaryItem().checked) << "the diary is open again";
+    CVQView* again = ShownDiary();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(Shows(*again, "SH" + std::string(kCode)));
+    EXPECT_TRUE(Shows(*again, name + "年报"));
+    EXPECT_TRUE(WaitUntil([] { return Chart() && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == kCode; }))
+        << "and the chart that it was written from";
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,90 @@
+// A relay as its user sets it up: the terminal passes its quotes on, and a second terminal, the real program in a
+// process and data folder of its own, takes them from it, also after the relay has been restarted.
+
+#include "TerminalProgram.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+/// A relay build: the practice login also keeps the accounts of those who take quotes from this terminal.
+bool MakeRelayBuild()
+{
+    return static_cast<bool>(
+        IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "Practice", "Relay", "1"));
+}
+
+class RelayJourney : public test::UiTest {
+protected:
+    /// Runs an item of the frame's menu "文件".
+    void ChooseFileItem(std::string_view text)
+    {
+        const CMenu file = terminal.Frame().GetMenu("文件");
+        const auto item = std::ranges::find(file.items, text, &MenuItem::text);
+        ASSERT_NE(item, file.items.end()) << text;
+        ASSERT_TRUE(item->enabled) << text;
+        item->action();
+        Pump();
+    }
+
+    /// Waits, while the relay's window thread runs, until the second terminal has logged the text `count` times.
+    [[nodiscard]] bool Logged(const test::TerminalProgram& second, std::string_view text, int count = 1)
+    {
+        return WaitUntil([&] { return second.Logged(text, count); }, 30000);
+    }
+
+    /// "服务设置": the first port, on which terminals log in, and the service started with the user's document.
+    void SetUpService(int port)
+    {
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), "动态行情服务设置");
+            ClickText(dialog, "程序启动时启动动态行情服务");
+            // The first port is on by itself; its number is the relay's own.
+            const CRect check = FindText(dialog, "端口(1)")->rect;
+            Click(dialog, {check.right + 30, check.CenterPoint().y});
+            Press('A', Modifier::Ctrl);
+            Type(std::to_string(port));
+            Press(VK_TAB);
+            AnswerBox(IDOK);
+            ClickText(dialog, "确定");
+        });
+        ChooseFileItem("服务设置");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "设置修改后必须重新启动程序才生效!");
+    }
+
+    const bool m_relayBuild = MakeRelayBuild();
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"}}};
+};
+
+TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAfterTheRelayRestarted)
+{
+    ASSERT_TRUE(m_relayBuild);
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));
+    const int port = test::UnusedPort();
+    SetUpService(port);
+    ChooseFileItem("启动服务");
+    ChooseFileItem("动态行情服务已经启动");
+    EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
+
+    test::TerminalProgram second(
+        {.quoteServer = Format("127.0.0.1:%d", port), .dataRoot = DataRoot() / "second terminal"});
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(Logged(second, "连接成功")) << second.Log();
+    ASSERT_TRUE(Logged(second, test::TerminalProgram::kQuotesShown)) << "the relay's quotes reach its list";
+
+    // The relay starts its service by itself with the user's document, on the port that it was given.
+    terminal.Restart();
+    ChooseFileItem("动态行情服务已经启动");
+    EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
+    EXPECT_TRUE(Logged(second, "连接中断")) << second.Log();
+    EXPECT_TRUE(Logged(second, "连接成功", 2)) << "the second terminal logs in again";
+    EXPECT_EQ(second.Quit(), 0);
+}
+
+}  // namespace
+}  // namespace tt

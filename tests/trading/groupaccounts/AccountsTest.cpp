@@ -1,0 +1,43 @@
+// What an account of the home page shows before its link tells it more.
+
+#include "trading/accounts/groupaccounts/BatchList.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/TradeAccount.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+TEST(TradeAccount, ALoginRecordWithoutNamesIsShownAsUnnamed)
+{
+    ACCTINFO info;
+    info.szAcctNo = "88010001";
+    info.nAcctType = ACCT_TYPE_STOCK;
+    const CStockAccount unnamed(info, nullptr, nullptr);
+    EXPECT_EQ(unnamed.GetAccountName(), "账户未命名");
+    EXPECT_EQ(unnamed.GetBrokerName(), "经纪商未命名");
+
+    info.szHolderName = "张三";
+    info.szLoginText = "模拟证券";
+    const CStockAccount named(info, nullptr, nullptr);
+    EXPECT_EQ(named.GetAccountName(), "张三");
+    EXPECT_EQ(named.GetBrokerName(), "模拟证券");
+    EXPECT_NE(named.GetLoginState(), kLoggedIn) << "no order channel, no trading";
+}
+
+TEST(MarketTexts, NumbersAndFuturesKinds)
+{
+    const std::pair<std::string_view, int> markets[] = {{"SZ", 0}, {"SZT", 2}, {"SZX", 0}, {"SH", 1},
+                                                        {"SP", 7}, {"CF", 10}, {"HK", 0},  {"", 0}};
+    for (const auto& [market, number] : markets)
+        EXPECT_EQ(GetMarketNumber(market), number) << market;
+
+    const std::tuple<char, char, std::string_view> kinds[] = {
+        {'S', 'p', "卖出平今仓"}, {'B', 'P', "买入平仓"}, {'B', 'K', "买入开仓"}, {'A', 'K', "开仓"}, {'S', 0, "卖出"}};
+    for (const auto& [side, openClose, text] : kinds)
+        EXPECT_EQ(GetFuturesSideText(side, openClose), text) << side << openClose;
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
