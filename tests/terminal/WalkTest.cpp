@@ -65,8 +65,17 @@ struct Unhandled {
     std::string how;
 };
 
+/// The plug-ins of the first modules. The dock views of the later ones are walked apart, with every plug-in loaded.
+const std::vector<std::string> kFirstPlugins = {"QuoteHub",     "AnalysisCharts", "ChartKernel",
+                                                "FormulaStore", "TradeChannel",   "PracticeBroker",
+                                                "StockTicket",  "CreditTicket",   "RejectDesk"};
+
 class Walk : public test::UiTest {
 protected:
+    explicit Walk(std::vector<std::string> plugins = kFirstPlugins) : terminal{*this, {.plugins = std::move(plugins)}}
+    {
+    }
+
     /// A security of that kind. Which future and which silent security the market has depends on its seed.
     static std::optional<Security> Find(SecurityKind kind)
     {
@@ -127,19 +136,27 @@ protected:
             found.push_back({std::move(place), std::move(how)});
     }
 
+    /// A menu item as the walk chooses it: by its command, or by its text when it runs an action of its own.
+    struct Offered {
+        UINT id = 0;
+        std::string text;
+        std::string path;
+
+        bool operator==(const Offered& other) const { return id == other.id && text == other.text; }
+        auto operator<=>(const Offered& other) const { return std::tie(id, text) <=> std::tie(other.id, other.text); }
+    };
+
     /// Chooses each item of the window's right-button menu in turn, each time from a new menu.
     void ChooseEach(const std::function<CWnd&()>& show, const std::string& place)
     {
         const CPoint middle = show().GetClientRect().CenterPoint();
         RightClick(show(), middle);
-        std::vector<std::pair<UINT, std::string>> items;
-        Collect(LastMenu(), "", items);
-        for (const UINT id : items | std::views::keys) {
+        for (const Offered& item : Collect(LastMenu())) {
             const std::size_t before = UnhandledCommands().size();
-            TryMenu(id);
+            Choose(item);
             RightClick(show(), middle);
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
-            const auto offered = PathOf(LastMenu(), id);
+            const auto offered = PathOf(LastMenu(), item);
             StepTimers(10);
             if (offered) {
                 Note(before, place, "菜单 " + *offered);
@@ -147,29 +164,43 @@ protected:
             }
             // A lock would hold the walk on this screen or security: it is undone at once.
             if (offered && ContainsText(*offered, "锁定")) {
-                TryMenu(id);
+                Choose(item);
                 RightClick(show(), middle);
                 StepTimers(10);
             }
         }
     }
 
-    static std::optional<std::string> PathOf(const CMenu& menu, UINT id)
+    void Choose(const Offered& item)
     {
-        std::vector<std::pair<UINT, std::string>> items;
-        Collect(menu, "", items);
-        const auto item = std::ranges::find(items, id, &std::pair<UINT, std::string>::first);
-        return item == items.end() ? std::nullopt : std::optional(item->second);
+        if (item.id != 0)
+            TryMenu(item.id);
+        else
+            TryMenu(item.text);
     }
 
-    static void Collect(const CMenu& menu, const std::string& path, std::vector<std::pair<UINT, std::string>>& items)
+    static std::optional<std::string> PathOf(const CMenu& menu, const Offered& wanted)
+    {
+        const std::vector<Offered> items = Collect(menu);
+        const auto item = std::ranges::find(items, wanted);
+        return item == items.end() ? std::nullopt : std::optional(item->path);
+    }
+
+    static std::vector<Offered> Collect(const CMenu& menu)
+    {
+        std::vector<Offered> items;
+        Collect(menu, "", items);
+        return items;
+    }
+
+    static void Collect(const CMenu& menu, const std::string& path, std::vector<Offered>& items)
     {
         for (const MenuItem& item : menu.items) {
             const std::string name = path + ReplaceAll(item.text, "&", "");
             if (item.isPopup)
                 Collect(item.popup, name + " > ", items);
-            else if (item.enabled && item.id != 0)
-                items.emplace_back(item.id, name);
+            else if (item.enabled && (item.id != 0 || (item.action && !item.text.empty())))
+                items.push_back({item.id, item.id != 0 ? std::string() : item.text, name});
         }
     }
 
@@ -258,6 +289,83 @@ protected:
         ClickEachRow(show);
     }
 
+    /// Shows the dock view and walks it. A view that shows the analysis screens, as the review views do, is walked on
+    /// each that it takes, as a user trying each of its screens would: the one that a new terminal gives it offers only
+    /// part of its menus and settings. An item that moved it to another screen has it walked there too.
+    void WalkDockView(const DockViewInfo& dock, bool inside = false)
+    {
+        const auto show = [&]() -> CWnd& {
+            CVQView* view = ActiveVQView(dock.id);
+            Pump();
+            return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
+        };
+        std::set<std::string> screensWalked;
+        const auto walkEachNewScreen = [&] {
+            while (screensWalked.insert(show().GetWindowText()).second)
+                WalkAll(show, dock.title);
+        };
+        walkEachNewScreen();
+        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+            CVQView& view = *ActiveVQView(dock.id);
+            const auto taken = std::make_shared<bool>(false);
+            view.Post([&view, command = screen.command, taken] { *taken = view.OnVQProcessor(command, {}); });
+            Pump();
+            if (*taken)
+                walkEachNewScreen();
+        }
+        if (inside)
+            WalkInnerWindows(show, dock.title);
+    }
+
+    /// What a right click at the window's middle offers, by command.
+    std::vector<Offered> MenuAtMiddle(CWnd& window)
+    {
+        RightClick(window, window.GetClientRect().CenterPoint());
+        return Collect(LastMenu());
+    }
+
+    static std::vector<std::pair<UINT, UINT>> KeysOf(const CWnd& window)
+    {
+        std::vector<std::pair<UINT, UINT>> keys;
+        for (const KeyDescription& key : window.GetKeyDescriptions())
+            keys.emplace_back(key.key, key.modifiers);
+        return keys;
+    }
+
+    /// Walks the windows inside a view, each list, tab and panel of a desk or ticket with a menu or keys of its own. A
+    /// menu or key list that one shares with another, as a panel does with the list that fills it or a child with the
+    /// parent that registered the keys, is walked once.
+    void WalkInnerWindows(const std::function<CWnd&()>& showView, const std::string& place)
+    {
+        std::vector<WndRef<CWnd>> inner;
+        const std::function<void(const CWnd&)> gather = [&](const CWnd& parent) {
+            for (CWnd* child : parent.GetChildren()) {
+                if (child->IsWindowVisible()) {
+                    inner.emplace_back(child);
+                    gather(*child);
+                }
+            }
+        };
+        CWnd& view = showView();
+        gather(view);
+        std::set<std::vector<Offered>> menusWalked{MenuAtMiddle(view)};
+        std::set<std::vector<std::pair<UINT, UINT>>> keysWalked{KeysOf(view)};
+        for (const WndRef<CWnd>& window : inner) {
+            const auto show = [&]() -> CWnd& {
+                CWnd& shown = showView();
+                return window.get() ? *window.get() : shown;
+            };
+            show();
+            if (!window.get() || !window->IsWindowVisible())
+                continue;
+            if (const std::vector<Offered> menu = MenuAtMiddle(*window);
+                !menu.empty() && menusWalked.insert(menu).second)
+                ChooseEach(show, place);
+            if (window.get() && keysWalked.insert(KeysOf(*window)).second)
+                PressEach(show, place);
+        }
+    }
+
     /// The list for whoever finishes the modules that these wait for.
     void ReportUnhandled() const
     {
@@ -270,10 +378,7 @@ protected:
                   << " settings cells; " << placesOf.size() << " unhandled\n";
     }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "TradeChannel", "PracticeBroker",
-                     "StockTicket", "CreditTicket", "RejectDesk"}}};
+    test::LiveTerminal terminal;
     std::vector<Unhandled> found;
     struct {
         int menuItems = 0, keys = 0, rowCells = 0;
@@ -341,31 +446,8 @@ TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     terminal.Frame().MoveWindow(CRect::At({}, kLarge));
     const std::vector<DockViewInfo> docks = GetDockViews();
-    for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts) {
-        const DockViewInfo& dock = docks[index];
-        const auto show = [&]() -> CWnd& {
-            CVQView* view = ActiveVQView(dock.id);
-            Pump();
-            return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
-        };
-        // A view that shows the analysis screens, as the review views do, is walked on each that it takes, as a user
-        // trying each of its screens would: the one that a new terminal gives it offers only part of its menus and
-        // settings. An item that moved it to another screen has it walked there too.
-        std::set<std::string> screensWalked;
-        const auto walkEachNewScreen = [&] {
-            while (screensWalked.insert(show().GetWindowText()).second)
-                WalkAll(show, dock.title);
-        };
-        walkEachNewScreen();
-        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
-            CVQView& view = *ActiveVQView(dock.id);
-            const auto taken = std::make_shared<bool>(false);
-            view.Post([&view, command = screen.command, taken] { *taken = view.OnVQProcessor(command, {}); });
-            Pump();
-            if (*taken)
-                walkEachNewScreen();
-        }
-    }
+    for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts)
+        WalkDockView(docks[index]);
     // Each part has a review view walked on all its screens.
     EXPECT_GT(fired.menuItems, 2000);
     EXPECT_GT(fired.keys, 300);
@@ -375,6 +457,81 @@ TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
 
 INSTANTIATE_TEST_SUITE_P(, WalkDockViews, testing::Range(0, kDockParts),
                          [](const testing::TestParamInfo<int>& part) { return Format("Part%d", part.param + 1); });
+
+/// What a part must at least fire at one size.
+struct Floor {
+    int menuItems = 0, keys = 0, rowCells = 0;
+};
+/// The dock views of the later modules, by their titles, in parts that take about as long as each other at the large
+/// size, and what each part fires there. The multi-stock watch alone takes about as long as all the others together. A
+/// part with a tiny floor is walked at the tiny size too, on its views that fit in a frame of that size.
+struct LaterPart {
+    std::string_view name;
+    std::vector<std::string_view> views;
+    Floor large;
+    std::optional<Floor> tiny = {};
+};
+const LaterPart kLaterParts[] = {
+    {"WatchBoard", {"多股看盘"}, {.menuItems = 800, .keys = 150, .rowCells = 1200}},
+    {"HongKong",
+     {"碧汀澄岚盈穗市", "港股经纪跟踪", "港股经纪活跃排行", "港股PageText", "港股涡轮指南", "港股期权"},
+     {.menuItems = 100, .keys = 80, .rowCells = 150}},
+    {"Information",
+     {"新闻资讯", "基本分析", "十大股东搜索", "基金持股统计", "信息链接", "当日信息", "重要信息", "股海日志",
+      "信息浏览", "香港联交所信息", "系统日志信息", "VQFC多语言编辑器"},
+     {.menuItems = 30, .keys = 5, .rowCells = 4},
+     Floor{.menuItems = 1}},
+    {"Trading",
+     {"ETF套利", "期现套利", "个股期权套利", "策略交易", "组合交易", "组合设置", "多账户交易", "ETF自助交易", "ETF清单",
+      "ETF列表", "股指期货交易", "个股期权交易", "期权涡轮", "涡轮交易", "期现配对交易", "期权策略分析"},
+     {.menuItems = 30, .keys = 50}},
+};
+
+/// The dock views of the modules after the first, with every plug-in of the terminal loaded. Their lists, panels and
+/// tabs are walked as well as the view's own window.
+class WalkLaterDockViews : public Walk, public testing::WithParamInterface<std::tuple<CSize, const LaterPart*>> {
+public:
+    WalkLaterDockViews() : Walk(test::ProgramPlugins()) {}
+};
+
+TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
+{
+    const auto [size, part] = GetParam();
+    const bool tiny = size == kTiny;
+    terminal.Frame().MoveWindow(CRect::At({}, size));
+    const std::vector<DockViewInfo> docks = GetDockViews();
+    for (const std::string_view title : part->views) {
+        const auto dock = std::ranges::find(docks, title, [](const DockViewInfo& info) { return Trim(info.title); });
+        ASSERT_NE(dock, docks.end()) << ToUtf8(title) << " is not offered";
+        if (!tiny || (dock->size.cx <= size.cx && dock->size.cy <= size.cy))
+            WalkDockView(*dock, true);
+    }
+    const Floor& floor = tiny ? *part->tiny : part->large;
+    EXPECT_GE(fired.menuItems, floor.menuItems);
+    EXPECT_GE(fired.keys, floor.keys);
+    EXPECT_GE(fired.rowCells, floor.rowCells);
+    ReportUnhandled();
+}
+
+std::vector<std::tuple<CSize, const LaterPart*>> LaterParts()
+{
+    std::vector<std::tuple<CSize, const LaterPart*>> parts;
+    for (const LaterPart& part : kLaterParts)
+        parts.emplace_back(kLarge, &part);
+    for (const LaterPart& part : kLaterParts) {
+        if (part.tiny)
+            parts.emplace_back(kTiny, &part);
+    }
+    return parts;
+}
+
+std::string LaterPartName(const testing::TestParamInfo<WalkLaterDockViews::ParamType>& part)
+{
+    const auto [size, later] = part.param;
+    return Format("%s%s", size == kTiny ? "Tiny" : "Large", later->name);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WalkLaterDockViews, testing::ValuesIn(LaterParts()), LaterPartName);
 
 }  // namespace
 }  // namespace tt

@@ -44,6 +44,9 @@ public:
         std::size_t left = count;
         for (const Block& block : m_blocks) {
             const std::size_t rows = std::min(left, block->size() / m_rowSize);
+            // An empty target may have no storage at all.
+            if (rows == 0)
+                continue;
             if (common == targetRowSize && common == m_rowSize) {
                 std::memcpy(target, block->data(), rows * m_rowSize);
                 target += rows * m_rowSize;

@@ -272,6 +272,7 @@ bool CVQViewHisLog::OnVQProcessor(UINT command, CommandValue argument)
     case ActivateHongKong: ActiveVQView(kHongKongNewsViewId); return true;
     case FollowCursor: return true;  // the button keeps its own check
     case Properties: m_content.ActivePropertyPage(); return true;
+    case ContentPane::HtmlMode: m_content.ApplyDisplayMode(m_content.ToggledMode()); return true;
     case Refresh:
         if (m_item && m_item->kind != kServerItem) {
             if (const auto local = ResolveNewsPath(m_item->filePath))

@@ -61,6 +61,8 @@ public:
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }
+    /// The mode that the menu's "IE方式显示" asks the hosting view for: the other way of showing the text.
+    ContentMode ToggledMode() const { return m_page ? ContentMode::Text : ContentMode::Html; }
     const std::string& Text() const { return m_text; }
     /// The page last shown, with its markup.
     const std::string& Page() const { return m_shownPage; }

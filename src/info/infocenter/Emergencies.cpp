@@ -120,6 +120,7 @@ bool CVQView_Emergencies::OnVQProcessor(UINT command, CommandValue argument)
     case CopyText: CopyTextToSysClipboard(m_content.Text()); return true;
     case Previous: Step(-1); return true;
     case Next: Step(1); return true;
+    case ContentPane::HtmlMode: m_content.ApplyDisplayMode(m_content.ToggledMode()); return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }
 }

@@ -169,7 +169,10 @@ void Session::AnswerOptions(const Packet& request)
         OptionQuotes changed{options ? options->Key() : FixedText<6>()};
         for (const OptionSide& side : options ? PriceOptions(m_day, *options) : std::vector<OptionSide>()) {
             const std::uint32_t mark = ReadRecord<std::uint32_t>(BytesOf(side.text));
-            if (std::uint32_t& known = held[{side.option, side.side}]; known != mark) {
+            // The side is packed: its fields are copied before they make the key.
+            const auto option = side.option;
+            const auto which = side.side;
+            if (std::uint32_t& known = held[{option, which}]; known != mark) {
                 known = mark;
                 changed.sides.push_back(side);
             }

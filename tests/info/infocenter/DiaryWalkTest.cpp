@@ -476,6 +476,21 @@ TEST_F(DiaryWalk, TheSmallIntradayChartMarksTheDaysEntryTellsItsTimeAndOpensItFr
     EXPECT_EQ(Diary()->List().GetSelectedData<DiaryListRow>()->record.title, "盘中放量");
 }
 
+TEST_F(DiaryWalk, TheReadingPanesIeItemSwitchesTheBrowseViewBetweenPageAndText)
+{
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    Pump();
+    ContentPane& pane = browse->Content();
+    const bool page = pane.ShowsPage();
+    for (const bool expected : {!page, page}) {
+        ChooseMenu(ContentPane::HtmlMode);
+        RightClick(pane, pane.GetClientRect().CenterPoint());
+        EXPECT_EQ(pane.ShowsPage(), expected);
+    }
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
 {
     ASSERT_TRUE(WriteEntryAbout000001("放量突破", "突破前高"));

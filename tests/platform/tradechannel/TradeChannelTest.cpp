@@ -1,4 +1,5 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/tradechannel/RowTable.h"
 
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
@@ -99,6 +100,13 @@ TEST_F(Channel, TellsOfLinksThatGoAndCome)
     EXPECT_FALSE(Buy() || HoldsAnswer(link, {FUN_TODAY_ORDERS}));
     ASSERT_TRUE(trading::LogIn(twin));
     EXPECT_NE(twin.nLinkId, link);
+}
+
+TEST(RowTable, AnEmptyAnswerCopiesNothingIntoAnEmptyTarget)
+{
+    // An answer without rows may still hold an empty block; the reader's target then has no storage.
+    const RowTable table(8, {std::make_shared<const Bytes>()});
+    EXPECT_EQ(table.CopyTo(nullptr, 8, 0), 0u);
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 #include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/login/PracticeSettings.h"
 #include "launcher/loginclient/api/KrvClientFrame.h"
 
 namespace tt::test {
 namespace {
 
+const std::vector<std::string> kAlwaysLoaded = {"PracticeLogin", "LandingPage"};
+
 Path WritePluginList(std::vector<std::string> plugins)
 {
-    plugins.insert(plugins.begin(), {"PracticeLogin", "LandingPage"});
+    plugins.insert(plugins.begin(), kAlwaysLoaded.begin(), kAlwaysLoaded.end());
     // The list must lie beside the plug-ins. Tests that run at the same time write the same bytes to the same name.
     std::string lines;
     for (const std::string& name : plugins)
@@ -22,6 +25,21 @@ Path WritePluginList(std::vector<std::string> plugins)
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramPlugins()
+{
+    std::vector<std::string> plugins;
+    const Result<Bytes> list = ReadFile(ProgramFolder() / "plugins" / "plugins.list");
+    EXPECT_TRUE(list) << "the program's plug-in list is missing";
+    for (const std::string_view line : Split(list ? TextOf(*list) : "", "\r\n")) {
+        std::string name(line);
+        if (name.starts_with("lib") && name.ends_with(".so"))
+            name = name.substr(3, name.size() - 6);
+        if (!name.empty() && std::ranges::find(kAlwaysLoaded, name) == kAlwaysLoaded.end())
+            plugins.push_back(std::move(name));
+    }
+    return plugins;
+}
 
 LiveTerminal::LiveTerminal(UiDriver& driver, Options options) : m_driver(driver), m_options(std::move(options))
 {

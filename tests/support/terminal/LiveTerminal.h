@@ -41,6 +41,9 @@ private:
     std::unique_ptr<CVQMainFrame> m_frame;
 };
 
+/// The plug-ins that the program itself loads, in its order, less the two that a LiveTerminal always loads first.
+std::vector<std::string> ProgramPlugins();
+
 }  // namespace tt::test
 
 /// Defined by TT_EXTENSION_PLUGIN.

@@ -194,6 +194,11 @@ void UiDriver::TryMenu(UINT id)
     m_menuChoices.push_back({id, {}, false});
 }
 
+void UiDriver::TryMenu(std::string text)
+{
+    m_menuChoices.push_back({0, std::move(text), false});
+}
+
 void UiDriver::AnswerModal(std::function<void(CWnd&)> act)
 {
     m_modalActs.push_back(std::move(act));

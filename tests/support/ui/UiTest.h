@@ -73,6 +73,7 @@ public:
     void ChooseMenu(std::string text);
     /// The same, but a menu that does not offer it, or offers it disabled, is only dismissed.
     void TryMenu(UINT id);
+    void TryMenu(std::string text);
     /// Queues what the user does in the next modal window. One that is left open is closed.
     void AnswerModal(std::function<void(CWnd&)> act);
     /// The message boxes and passing notices so far.

@@ -1,6 +1,7 @@
 // The leg dialogs: the buy plan of "个股设置" and the re-order dialog "追单交易".
 
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
 
 namespace tt::trading::fundarbitrage {
@@ -54,6 +55,21 @@ TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
         EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "委托价格不能够小于等于0！") << "without a quote there is no price to chase at";
+}
+
+class LegSettings : public test::UiTest {};
+
+TEST_F(LegSettings, ShiftSOnTheBasketPageAsksAsItsButtonDoes)
+{
+    CVQWnd_ETFMuster page(true);
+    page.Create({}, &Host(), 1, {0, 0, 900, 400});
+    page.Show();
+    Pump();
+    page.SetFocus();
+    Press('S', Modifier::Shift);
+    ASSERT_FALSE(Boxes().empty()) << "the key did nothing";
+    EXPECT_EQ(Boxes().back().text, "请先新建套利头寸。");
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 }  // namespace

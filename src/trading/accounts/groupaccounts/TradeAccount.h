@@ -14,7 +14,7 @@ namespace tt::trading::groupaccounts {
 class CGroupAccountsTradeDataBase;
 
 /// What every account of a link shares: its login record and its two managers, which the link's logout takes away.
-class CTradeAccount : public CAccount {
+class TT_API CTradeAccount : public CAccount {
 public:
     CTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
 

@@ -332,6 +332,8 @@ bool CVQWnd_ETFMuster::OnCommand(UINT id, LPARAM)
     case CMD_CANCEL_ALL:
     case CMD_REORDER:
     case CMD_REORDER_ALL: Command(id); return true;
+    // The key of the list's own button, which the panel holds for it.
+    case CMD_SETTINGS: OpenLegSettings(*this, m_list.SelectedLeg(), m_buying); return true;
     default: return false;
     }
 }

@@ -463,7 +463,7 @@ bool CVQList_OptionLab::Recalculate(std::vector<OptionStrategy>& rows, const std
     std::map<std::pair<std::string, std::string>, Legs> legs;
     for (const OptionStrategy& row : rows) {
         Legs& of = legs[{row.underlyingCode.str(), row.market.str()}];
-        for (int n = 0; n < std::clamp(row.legCount, 0, kMostLegs); ++n)
+        for (int n = 0; n < row.UsedLegs(); ++n)
             if (of.seen.insert(row.legs[n].contract.stockIndex).second)
                 of.contracts.push_back(row.legs[n].contract);
     }
@@ -541,7 +541,7 @@ void CVQList_OPDetail::RefreshLegs()
         const auto [text, color] = PriceAndChange(*m_underlying);
         m_price->SetText(text).SetTextColor(color);
     }
-    const int legs = std::clamp(m_strategy.legCount, 0, kMostLegs);
+    const int legs = m_strategy.UsedLegs();
     if (legs > 0) {
         std::vector<ContractEntry> contracts;
         for (int n = 0; n < legs; ++n)
@@ -556,7 +556,7 @@ void CVQList_OPDetail::RefreshLegs()
 
 void CVQList_OPDetail::ReverseLegs()
 {
-    for (int n = 0; n < std::clamp(m_strategy.legCount, 0, kMostLegs); ++n) {
+    for (int n = 0; n < m_strategy.UsedLegs(); ++n) {
         char& direction = m_strategy.legs[n].direction;
         direction = direction == 'B' ? 'S' : 'B';
     }

@@ -62,7 +62,7 @@ void CVQWnd_TLModeChart::RefreshLegs()
     if (m_underlying)
         m_underlying =
             quotes::GetQuoteByCode(m_underlying->code.view(), m_underlying->market.view()).value_or(*m_underlying);
-    for (int n = 0; n < std::clamp(m_strategy.legCount, 0, kMostLegs); ++n) {
+    for (int n = 0; n < m_strategy.UsedLegs(); ++n) {
         StrategyLeg& leg = m_strategy.legs[n];
         const auto option = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
         if (!option || !option->contract)

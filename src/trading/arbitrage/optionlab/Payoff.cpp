@@ -15,7 +15,7 @@ constexpr double kLeastRoom = 0.15;
 PriceSpan PriceRange(const OptionStrategy& strategy, double U)
 {
     double lo0 = U, hi0 = U;
-    const int legs = std::clamp(strategy.legCount, 0, kMostLegs);
+    const int legs = strategy.UsedLegs();
     std::set<int> strikes;
     for (int n = 0; n < legs; ++n)
         strikes.insert(strategy.legs[n].strike);
@@ -42,7 +42,7 @@ PriceSpan PriceRange(const OptionStrategy& strategy, double U)
 double PayoffAt(const OptionStrategy& strategy, double price)
 {
     double value = 0;
-    for (int n = 0; n < std::clamp(strategy.legCount, 0, kMostLegs); ++n) {
+    for (int n = 0; n < strategy.UsedLegs(); ++n) {
         const StrategyLeg& leg = strategy.legs[n];
         const double K = leg.strike / 10000.0;
         const double inTheMoney = leg.callOrPut == 'C' ? price - K : K - price;

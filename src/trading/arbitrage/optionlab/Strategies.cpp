@@ -366,7 +366,7 @@ const StrategyLeg& LegCache::Priced(const ContractEntry& contract, char directio
 void Recalc(OptionStrategy& strategy, LegCache& legs, double expected)
 {
     // In place: a leg keeps only what it was built from, the contract, direction and quantity.
-    for (int n = 0; n < std::clamp(strategy.legCount, 0, kMostLegs); ++n) {
+    for (int n = 0; n < strategy.UsedLegs(); ++n) {
         StrategyLeg& leg = strategy.legs[n];
         const std::int64_t quantity = leg.quantity;
         const ContractEntry contract = leg.contract;

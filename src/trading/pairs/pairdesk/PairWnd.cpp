@@ -303,14 +303,18 @@ void CVQWnd_PairDesk::SelectFuturesAccount()
 
 void CVQWnd_PairDesk::ShowFunds()
 {
+    // The answers' rows are packed: their fields are copied one by one, never bound to a reference.
     double available = 0, assets = 0, value = 0;
     if (!m_creditMode) {
-        if (const auto funds = m_stock.FirstRow<tagAns_Fun1023_0>())
-            std::tie(available, assets, value) =
-                std::tuple(funds->dAvailable, funds->dTotalAssets, funds->dMarketValue);
+        if (const auto funds = m_stock.FirstRow<tagAns_Fun1023_0>()) {
+            available = funds->dAvailable;
+            assets = funds->dTotalAssets;
+            value = funds->dMarketValue;
+        }
     } else if (const auto sums = m_credit.FirstRow<tagAns_Fun1056>()) {
-        std::tie(available, assets, value) =
-            std::tuple(sums->dAvailable, sums->dTotalAssets - sums->dTotalDebt, sums->dTotalAssets);
+        available = sums->dAvailable;
+        assets = sums->dTotalAssets - sums->dTotalDebt;
+        value = sums->dTotalAssets;
     }
     const auto futures = m_futures.FirstRow<tagAns_Fun1115_0>();
     const double equity = futures ? futures->dEquity : 0;

@@ -6,6 +6,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/quoteengine/Security.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -137,6 +138,9 @@ struct OptionStrategy {
     std::int32_t legCount = 0;
     std::uint8_t spare2[4] = {};
     StrategyLeg legs[kMostLegs] = {};
+
+    /// The legs in use. A strategy may lie packed in a larger record: its count is copied before it is clamped.
+    int UsedLegs() const { return std::clamp(+legCount, 0, kMostLegs); }
 };
 static_assert(sizeof(OptionStrategy) == 2168);
 static_assert(offsetof(OptionStrategy, kind) == 32 && offsetof(OptionStrategy, description) == 36 &&

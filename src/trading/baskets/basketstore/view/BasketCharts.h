@@ -3,6 +3,7 @@
 // The charts under the basket list: the current basket's own security through today and over its history, with
 // the CSI 300 drawn over it.
 
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
@@ -43,6 +44,9 @@ protected:
         // A price pane over a volume pane.
         this->SetChartLineNumber(2);
         this->ShowDataRect(true);
+        // A basket has no news or links of its own to browse.
+        this->UnregisterAccelerator(chartkernel::ChartCmd::BrowseInfo);
+        this->UnregisterAccelerator(chartkernel::ChartCmd::InfoLink);
         SetCombQuote({}, {});
         this->SetTimer(kRefreshTimer, 1000);
         return 0;

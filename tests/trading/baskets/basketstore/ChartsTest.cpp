@@ -1,0 +1,28 @@
+// The charts under the basket list.
+
+#include "chartkernel/api/ChartCommands.h"
+#include "support/ui/UiTest.h"
+#include "trading/baskets/basketstore/view/BasketCharts.h"
+
+namespace tt::baskets {
+namespace {
+
+class BasketCharts : public test::UiTest {};
+
+TEST_F(BasketCharts, OfferNoKeysForNewsOrLinks)
+{
+    CVQWndZRTKChart history;
+    CVQWndZRTRealChart intraday;
+    history.Create("历史走势", &Host(), 1, {0, 0, 400, 300});
+    intraday.Create("分时走势", &Host(), 2, {400, 0, 800, 300});
+    Pump();
+    for (const CWnd* chart : {static_cast<CWnd*>(&history), static_cast<CWnd*>(&intraday)}) {
+        const std::vector<KeyDescription> keys = chart->GetKeyDescriptions();
+        ASSERT_FALSE(keys.empty()) << "the chart's own keys stay";
+        for (const UINT command : {chartkernel::ChartCmd::BrowseInfo, chartkernel::ChartCmd::InfoLink})
+            EXPECT_EQ(std::ranges::count(keys, command, &KeyDescription::command), 0) << command;
+    }
+}
+
+}  // namespace
+}  // namespace tt::baskets
