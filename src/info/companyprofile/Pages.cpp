@@ -21,11 +21,6 @@ std::string Title(const ShownSecurity& security, std::string_view section)
     return Format("%s(%s) %s", security.name, security.code, section);
 }
 
-std::string Money(double tenThousands)
-{
-    return Format("%.2f", tenThousands);
-}
-
 std::string DateText(int date)
 {
     return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : "--";
@@ -220,11 +215,13 @@ std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& f
         page.Paragraph("上市以来没有分配和股本变更的记录。");
         return page.Finish();
     }
-    page.BeginTable({"除权除息日", "股权登记日", "方案", "变更后总股本(万股)", "变更后流通股(万股)"});
+    const auto shares = [](std::int32_t tenThousands) { return tenThousands > 0 ? Format("%d", tenThousands) : ""; };
+    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "发行量(万)", "登记日期"});
+    int line = 0;
     for (const BaseData_FP& event : figures.dividends | std::views::reverse)
-        page.Row({DateText(event.date), DateText(event.recordDate), EscapeHtml(event.plan.view()),
-                  event.totalShares > 0 ? Money(event.totalShares) : "",
-                  event.circulatingShares > 0 ? Money(event.circulatingShares) : ""});
+        page.Row({std::to_string(++line), DateText(event.date), EscapeHtml(event.plan.view()),
+                  shares(event.totalShares), shares(event.circulatingShares), shares(event.issuedShares),
+                  event.recordDate > 0 ? DateText(event.recordDate) : ""});
     page.EndTable();
     return page.Finish();
 }

@@ -384,6 +384,7 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_textIndexRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
+    quotes::ReleaseRequest(m_dividendRequest);
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
     quotes::ReleaseRequest(m_infoRequest);
@@ -797,6 +798,8 @@ void CVQView_BaseView::RequestFiles()
         Request(m_holderRequest, "basedata\\" + company.holders);
     if (!company.reports.empty())
         Request(m_reportRequest, "basedata\\" + company.reports);
+    if (!company.dividends.empty())
+        Request(m_dividendRequest, "basedata\\" + company.dividends);
     Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
     Request(m_infoRequest, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
@@ -1143,6 +1146,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_holderRequest);
         else if (notice && notice->request == m_reportRequest)
             quotes::ReleaseRequest(m_reportRequest);
+        else if (notice && notice->request == m_dividendRequest)
+            quotes::ReleaseRequest(m_dividendRequest);
         else if (notice && notice->request == m_profileRequest)
             quotes::ReleaseRequest(m_profileRequest);
         else if (notice && notice->request == m_fundRequest)

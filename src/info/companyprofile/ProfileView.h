@@ -315,8 +315,8 @@ private:
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
-                      m_profileRequest = quotes::kNoRequest, m_fundRequest = quotes::kNoRequest,
-                      m_infoRequest = quotes::kNoRequest;
+                      m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
+                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -212,6 +212,11 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
         AddHolderTotals(records);
         return engine.WriteBaseData(stock.code, flag, records);
     });
+    // The distributions are the security's own, as the day bars bring them.
+    OfferBaseData(folder, engine, CVQTradeData::DividendFileName(stock.code, flag), [&, id, flag] {
+        const std::vector<BaseData_FP> events = ToDividends(market, id);
+        return engine.WriteBaseData(stock.code, flag, std::span<const BaseData_FP>(events));
+    });
     // The profile lies beside the reports, under the same name.
     const std::string companyCode = engine.GetCompanyCode(stock.code, flag);
     std::string profile = engine.ReportFileName(stock.code, flag);

@@ -60,6 +60,17 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("股东持股历史"));
     EXPECT_TRUE(Shows("搜索其它持仓"));
 
+    // The distributions are the security's own file, fetched for the page; the newest comes first.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Dividends);
+        return !view.Figures().dividends.empty();
+    }));
+    EXPECT_FALSE(Shows("上市以来没有分配"));
+    const std::string newest = view.Figures().dividends.back().plan.str();
+    ASSERT_FALSE(newest.empty());
+    EXPECT_TRUE(Shows(newest));
+    EXPECT_TRUE(Shows("分配变更说明"));
+
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
         if (section.number >= 200 && section.number < 300)
