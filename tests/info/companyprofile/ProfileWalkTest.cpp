@@ -322,6 +322,35 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     EXPECT_TRUE(std::ranges::is_sorted(industries, {}, [](const FundRankRecord& each) { return each.code.view(); }));
 }
 
+TEST_F(ProfileWalk, TheMenuChoosesTheInformationThatTheChartsMarksLink)
+{
+    ASSERT_TRUE(WaitUntil([] { return info::IsServerMode() && !info::GetInfoKinds().empty(); }));
+    const std::string firstKind = info::GetInfoKinds().front().name;
+    CVQResource& module = *GetResourceClass(kResourceName);
+    const auto studioMenu = [&] {
+        CMenu menu;
+        module.GetResourceAppStudioMenu("资讯", menu);
+        return menu;
+    };
+    CMenu menu = studioMenu();
+    // The service's kinds stand at their information positions, after the installation's own sources.
+    const MenuItem* kind = menu.Find(MenuId::FirstInfoLink + 10);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->text, firstKind);
+    const MenuItem* none = menu.Find(MenuId::FirstInfoLink);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->text, "不链接其它资讯");
+    EXPECT_TRUE(none->checked);
+
+    module.DoResourceAppStudioMenu(kind->id);
+    EXPECT_EQ(info::GetCurrentKind(), 10);
+    menu = studioMenu();
+    EXPECT_TRUE(menu.Find(MenuId::FirstInfoLink + 10)->checked);
+    EXPECT_FALSE(menu.Find(MenuId::FirstInfoLink)->checked);
+    module.DoResourceAppStudioMenu(MenuId::FirstInfoLink);
+    EXPECT_EQ(info::GetCurrentKind(), 0);
+}
+
 TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
 {
     // The listed fund that the companies' largest holders name: its portfolio holds what their files say it holds.
