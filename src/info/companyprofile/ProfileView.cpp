@@ -68,12 +68,14 @@ enum : UINT {
     Forward = 32772,
     PreviousSecurity = 32773,
     NextSecurity = 32774,
+    AllHolders = 32783,
     Previous = 32784,
     History = 32785,
     ReportDates = 32786,
     FundType = 32789,
     ReportType = 32791,
     MoreData = 32824,
+    CirculatingHolders = 32825,
     AllFunds = 19200,
     ChosenFunds = 19202,
     FirstPeriod = 19216,
@@ -961,9 +963,9 @@ std::string CVQView_BaseView::SectionPage() const
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
         if (m_choices.history == 0 && !m_holder.empty())
-            return HolderHistoryPage(m_security, m_figures, m_holder);
+            return HolderHistoryPage(m_security, m_figures, m_holder, HolderListChoice());
         return HoldersPage(m_security, m_figures, m_holderDate,
-                           {m_choices.previous != 0, m_choices.history != 0, m_holder});
+                           {m_choices.previous != 0, m_choices.history != 0, m_holder, HolderListChoice()});
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
@@ -1173,6 +1175,15 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     }
+    case TitleCmd::AllHolders:
+    case TitleCmd::CirculatingHolders:
+        m_choices.holderList = command == TitleCmd::CirculatingHolders ? 1 : 0;
+        // The other list has dates of its own, and its own holders.
+        m_holderDate = 0;
+        m_holder.clear();
+        SetDocumentModify();
+        Present();
+        return true;
     case TitleCmd::Previous:
     case TitleCmd::History:
         (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
@@ -1214,6 +1225,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+HolderList CVQView_BaseView::HolderListChoice() const
+{
+    return m_choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
+}
+
 void CVQView_BaseView::CreateTitleBar()
 {
     m_bar = &LoadToolBar();
@@ -1222,6 +1238,8 @@ void CVQView_BaseView::CreateTitleBar()
                        {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
                        {.id = TitleCmd::NextSecurity, .caption = "后一股票", .tip = "后一股票/基金"},
                        {},
+                       {.id = TitleCmd::AllHolders, .caption = "十大股东", .checkable = true},
+                       {.id = TitleCmd::CirculatingHolders, .caption = "十大流通股东", .checkable = true},
                        {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
                        {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
@@ -1255,6 +1273,11 @@ void CVQView_BaseView::UpdateTitleBar()
     const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
     const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
     const bool history = section && section->kind == SectionKind::History;
+    for (const auto& [button, list] : {std::pair{TitleCmd::AllHolders, HolderList::AllShares},
+                                       std::pair{TitleCmd::CirculatingHolders, HolderList::CirculatingShares}}) {
+        m_bar->ShowButton(button, m_section == TopHolders);
+        m_bar->SetButtonCheck(button, HolderListChoice() == list);
+    }
     m_bar->ShowButton(TitleCmd::Previous, holdings);
     m_bar->ShowButton(TitleCmd::History, holdings);
     m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
@@ -1270,7 +1293,7 @@ void CVQView_BaseView::UpdateTitleBar()
     // The dates of what the section shows, newest first, the shown one chosen.
     std::vector<int> dates;
     if (m_section == TopHolders)
-        dates = HolderDates(m_figures.holders);
+        dates = HolderDates(m_figures.holders, HolderListChoice());
     else if (m_section == HoldingFunds)
         dates = FundHoldingDates(m_figures.funds);
     else if (reports)

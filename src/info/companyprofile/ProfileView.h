@@ -102,6 +102,8 @@ struct TitleChoices {
     std::int32_t textSource = 20;
     /// Whether the section tree is shown; "更多资料" shows it again.
     std::int32_t showTree = 1;
+    /// The largest holders: 0 of all shares ("十大股东"), 1 of the circulating ones ("十大流通股东").
+    std::int32_t holderList = 0;
 };
 
 /// The sections that the user has visited, for "后退到上次操作" and "前进".
@@ -213,6 +215,8 @@ protected:
 private:
     void RegisterSettings();
     void CreateTitleBar();
+    /// Which largest holders the title bar has chosen.
+    HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
     void PopupReportTypeMenu();

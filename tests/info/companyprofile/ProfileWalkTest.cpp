@@ -149,6 +149,22 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     view.FollowLink(std::string(kHolderLink) + other + "]");
     EXPECT_TRUE(Shows("历史持仓 " + other));
     EXPECT_TRUE(Shows("持股合计:"));
+    // The largest holders of the circulating shares are a list of their own, without the restricted parent.
+    constexpr UINT kAllHolders = 32783, kCirculatingHolders = 32825;
+    ASSERT_FALSE(bar.GetButtonRect(kCirculatingHolders).IsRectEmpty());
+    EXPECT_TRUE(bar.GetButtonCheck(kAllHolders));
+    Click(bar, bar.GetButtonRect(kCirculatingHolders).CenterPoint());
+    EXPECT_EQ(view.Choices().holderList, 1);
+    EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
+    EXPECT_FALSE(bar.GetButtonCheck(kAllHolders));
+    EXPECT_TRUE(Shows("十大流通股东"));
+    EXPECT_TRUE(Shows("占流通股"));
+    const auto circulating = HolderDates(view.Figures().holders, HolderList::CirculatingShares);
+    ASSERT_FALSE(circulating.empty());
+    EXPECT_FALSE(Shows(newest.lines.front().name));
+    Click(bar, bar.GetButtonRect(kAllHolders).CenterPoint());
+    EXPECT_EQ(view.Choices().holderList, 0);
+    EXPECT_TRUE(Shows(newest.lines.front().name));
     // The next security of the kind, and back again through the history.
     ASSERT_FALSE(bar.GetButtonRect(32774).IsRectEmpty());
     Click(bar, bar.GetButtonRect(32774).CenterPoint());
