@@ -92,6 +92,8 @@ std::vector<Holding> HoldingsOf(const Market& market, int id, bool circulating)
         std::vector<std::size_t> order(parts.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::ranges::stable_sort(order, std::greater{}, [&](std::size_t n) { return parts[n]; });
+        // Drawn whether or not the parent is listed, so that both lists see the same holdings.
+        const bool parentFrozen = dice.Below(3) == 0;
         if (circulating)
             std::erase(order, std::size_t{0});
         for (int rank = 1; rank <= kHoldersShown && rank <= std::ssize(order); ++rank) {
@@ -101,7 +103,7 @@ std::vector<Holding> HoldingsOf(const Market& market, int id, bool circulating)
                                 .rank = rank,
                                 .name = Format(kHolderPool[n], stock.name),
                                 .shares = shares / 100 * 100,
-                                .frozenShares = n == 0 && dice.Below(3) == 0 ? shares / 500 * 100 : 0,
+                                .frozenShares = n == 0 && parentFrozen ? shares / 500 * 100 : 0,
                                 .shareKind = n == 0 ? "限售A股" : "流通A股",
                                 .ofCirculating = circulating});
         }
