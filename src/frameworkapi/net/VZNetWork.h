@@ -83,6 +83,11 @@ public:
         return CreateServer(
             port, name, [] { return std::make_unique<Link>(); }, options);
     }
+    /// Opens a link to a server that is served by `link` as if it had been accepted: it is polled once it is up, and
+    /// deleted after its `OnClose`, or after its `OnConnect` when it does not come up. The link's id, or 0 when it
+    /// cannot start: also while the transport does not run (`VZNetWorkUse`).
+    static std::int64_t CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                                   VZServerOptions options = {});
     /// Stops listening and closes the port's links; false when nothing listened there.
     static bool DestroyServer(unsigned short port);
     /// Queues bytes on the link of that id; the length, or 0 when no such link is open.
@@ -115,6 +120,8 @@ public:
 protected:
     /// The next bytes of the stream, cut anywhere.
     virtual void OnReceive(const void* /*data*/, int /*length*/) {}
+    /// Of a link that `CreateLink` opened: whether it came up. It comes before the link's first bytes and polls.
+    virtual void OnConnect(bool /*connected*/) {}
     /// The link has ended; nothing of it follows.
     virtual bool OnClose() { return true; }
     /// Runs every `pollMilliseconds` while the link is open, between received bytes.
@@ -124,6 +131,17 @@ private:
     friend struct net::Channel;
     friend class net::Engine;
     std::shared_ptr<net::Channel> m_channel;
+};
+
+/// Keeps the transport running while it lives, for the links that `CreateLink` opens. Unlike
+/// `CVZNetWorkClient::UnInit`, it ends no link when it goes; made and ended on the window thread, so that the last
+/// user's end can stop the transport's threads.
+class TT_API VZNetWorkUse {
+public:
+    VZNetWorkUse();
+    ~VZNetWorkUse();
+    VZNetWorkUse(const VZNetWorkUse&) = delete;
+    VZNetWorkUse& operator=(const VZNetWorkUse&) = delete;
 };
 
 /// One outgoing link.

@@ -140,6 +140,10 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     // On the socket thread.
     void Attach(QTcpSocket* socket);
+    /// Connects a new socket: the outcome goes to `outcome`, and `whenUp` runs once it is up. One that fails, or has
+    /// no answer in time, ends the link.
+    void Dial(const QString& host, unsigned port, const QNetworkProxy& through, std::shared_ptr<Strand> outcome,
+              std::function<void(QTcpSocket&)> whenUp = {});
     /// Keeps what the link's owner may ask of a connected socket.
     void Linked(const QTcpSocket& socket);
     void Flush();
@@ -156,6 +160,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
     void WithOwner(Callback&& callback);
     /// Makes the client's destructor wait for a running callback, unless it runs inside one.
     void ReleaseClient();
+    /// Deletes the link object of an accepted or dialled link, after its last callback.
+    void EndLink();
 };
 
 /// The threads and tables of the transport, started on first use.
@@ -183,6 +189,8 @@ public:
     bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
                 VZServerOptions options);
     bool StopListening(unsigned short port);
+    std::int64_t Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                      VZServerOptions options);
 
 private:
     struct Server;
@@ -295,6 +303,33 @@ void Channel::Attach(QTcpSocket* newSocket)
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [self] { self->Ended(); });
 }
 
+void Channel::Dial(const QString& host, unsigned port, const QNetworkProxy& through, std::shared_ptr<Strand> outcome,
+                   std::function<void(QTcpSocket&)> whenUp)
+{
+    auto* dialing = new QTcpSocket(&sockets.Context());
+    dialing->setProxy(through);
+    Attach(dialing);
+    const auto self = shared_from_this();
+    const auto fail = [self, outcome] {
+        if (!self->socket || self->socket->state() == QAbstractSocket::ConnectedState)
+            return;
+        self->socket->abort();
+        self->Ended();
+        outcome->Post([self] { self->DeliverConnect(false); });
+    };
+    QObject::connect(dialing, &QTcpSocket::errorOccurred, dialing, fail);
+    QTimer::singleShot(kConnectTimeout, dialing, fail);
+    QObject::connect(dialing, &QTcpSocket::connected, dialing, [self, dialing, outcome, whenUp] {
+        dialing->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        self->Linked(*dialing);
+        self->Flush();
+        outcome->Post([self] { self->DeliverConnect(true); });
+        if (whenUp)
+            whenUp(*dialing);
+    });
+    dialing->connectToHost(host, static_cast<quint16>(port));
+}
+
 void Channel::Linked(const QTcpSocket& linked)
 {
     const std::lock_guard lock(mutex);
@@ -397,10 +432,17 @@ void Channel::DeliverBytes(const QByteArray& bytes)
 
 void Channel::DeliverConnect(bool ok)
 {
-    WithOwner([&](CVZNetWorkServer*, CVZNetWorkClient* owner) {
-        if (owner)
+    bool ours = false;
+    WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient* owner) {
+        ours = server != nullptr;
+        if (server)
+            server->OnConnect(ok);
+        else
             owner->OnConnect(ok);
     });
+    // A link of ours that did not come up ends here, as an accepted one ends after its close.
+    if (!ok && ours)
+        EndLink();
 }
 
 void Channel::DeliverEnd()
@@ -412,6 +454,11 @@ void Channel::DeliverEnd()
             owner->OnClose();
     });
     // The accepted link ends here, after its last callback, on its own strand.
+    EndLink();
+}
+
+void Channel::EndLink()
+{
     std::unique_ptr<CVZNetWorkServer> link;
     {
         const std::lock_guard lock(mutex);
@@ -581,6 +628,29 @@ void Engine::Accept(Server& server)
     }
 }
 
+std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                          VZServerOptions options)
+{
+    auto channel = std::make_shared<Channel>(*this, ClientSockets(), 0, std::string());
+    channel->accepted = std::move(link);
+    channel->accepted->m_channel = channel;
+    channel->open = true;
+    Register(channel);
+    // Its connect, bytes and polls come one after the other, as an accepted link's do.
+    channel->sockets.Post([channel, host, port, pollMilliseconds = std::max(options.pollMilliseconds, 1)] {
+        channel->Dial(host, port, QNetworkProxy(QNetworkProxy::NoProxy), channel->data,
+                      [channel, pollMilliseconds](QTcpSocket& socket) {
+                          auto* poll = new QTimer(&socket);
+                          QObject::connect(poll, &QTimer::timeout, &socket, [channel] {
+                              if (!channel->pollPending.exchange(true))
+                                  channel->data->Post([channel] { channel->DeliverPoll(); });
+                          });
+                          poll->start(pollMilliseconds);
+                      });
+    });
+    return channel->id;
+}
+
 bool Engine::StopListening(unsigned short port)
 {
     if (!Running())
@@ -619,6 +689,15 @@ bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, 
                                     VZServerOptions options)
 {
     return makeLink && Engine::Get().Listen(port, name, std::move(makeLink), options);
+}
+
+std::int64_t CVZNetWorkServer::CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
+                                          VZServerOptions options)
+{
+    Engine& engine = Engine::Get();
+    if (!link || !engine.Running() || !ip || !*ip || port == 0 || port > 65535)
+        return 0;
+    return engine.Dial(QString::fromUtf8(ip), port, std::move(link), options);
 }
 
 bool CVZNetWorkServer::DestroyServer(unsigned short port)
@@ -734,6 +813,16 @@ void CVZNetWorkServer::AddLinkCount(int slot, std::int64_t amount)
     m_channel->counts[slot] += amount;
 }
 
+VZNetWorkUse::VZNetWorkUse()
+{
+    Engine::Get().Retain();
+}
+
+VZNetWorkUse::~VZNetWorkUse()
+{
+    Engine::Get().Release();
+}
+
 CVZNetWorkClient::CVZNetWorkClient() = default;
 
 CVZNetWorkClient::~CVZNetWorkClient()
@@ -804,25 +893,7 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
                           QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
     engine.Register(m_channel);
     m_channel->sockets.Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
-        auto* socket = new QTcpSocket(&channel->sockets.Context());
-        socket->setProxy(through);
-        channel->Attach(socket);
-        const auto fail = [channel] {
-            if (!channel->socket || channel->socket->state() == QAbstractSocket::ConnectedState)
-                return;
-            channel->socket->abort();
-            channel->Ended();
-            channel->events->Post([channel] { channel->DeliverConnect(false); });
-        };
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, fail);
-        QTimer::singleShot(net::kConnectTimeout, socket, fail);
-        QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket] {
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            channel->Linked(*socket);
-            channel->Flush();
-            channel->events->Post([channel] { channel->DeliverConnect(true); });
-        });
-        socket->connectToHost(host, static_cast<quint16>(port));
+        channel->Dial(host, port, through, channel->events);
     });
     return true;
 }

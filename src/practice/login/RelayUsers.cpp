@@ -38,7 +38,18 @@ public:
                   const bool known = IsPracticeUser(login.user.user.view());
                   if (login.answer && known)
                       login.answer->serverValue = static_cast<std::uint32_t>(login.user.link);
+                  if (feed::TimeSeriesLoginAnswer* answer = login.userAnswer) {
+                      answer->result = known ? 1 : 0;
+                      answer->displayName = login.user.user;
+                      answer->connectionText = known ? "练习用户" : "";
+                      answer->refusal = known ? "" : "用户名称或密码错误!";
+                  }
                   return known ? Accepted : Refused;
+              }),
+              TakeOnlineStatus.Serve([this](const OnlineStatus& status, std::int64_t link) {
+                  const std::scoped_lock lock(m_mutex);
+                  m_statuses[link] = status;
+                  return static_cast<std::int32_t>(m_statuses.size());
               }),
               VerifyClient.Serve([this](const RelayVerification& login) {
                   return IsPracticeUser(login.user.view()) || IsPracticeUserDigest(login.clientField.view()) ? Accepted
@@ -121,6 +132,7 @@ private:
     std::map<std::string, std::string, std::less<>> m_kicks;
     std::map<std::string, ClientCounters, std::less<>> m_counters;
     std::map<std::string, std::string, std::less<>> m_notes;
+    std::map<std::int64_t, OnlineStatus> m_statuses;  ///< the last of each downstream relay
 };
 
 }  // namespace

@@ -219,4 +219,26 @@ std::optional<PlainTableChunk> ReadPlainTableChunk(ByteView body)
     return in.Ok() ? std::optional(chunk) : std::nullopt;
 }
 
+SaveState KeptSaveState(int market, const VQHQDynamic_Head& head)
+{
+    const auto& words = head.streamState;
+    SaveState state{
+        .saveHeadLength = static_cast<std::int32_t>(words[HeadLength]), .date = head.date, .market = market};
+    std::copy_n(words.begin() + FirstGuidWord, state.identity.size(), state.identity.begin());
+    state.identityWords = {words[IdentityA], words[IdentityB], words[IdentityC]};
+    state.recordCount = static_cast<std::int32_t>(words[RecordCount]);
+    state.tableLength = static_cast<std::int32_t>(words[TableLength]);
+    state.lastIdentityWord = words[LastIdentity];
+    state.position = head.streamPosition;
+    return state;
+}
+
+bool IsSameSaveSet(const SaveState& one, const SaveState& other)
+{
+    return one.saveHeadLength == other.saveHeadLength && one.date == other.date &&
+           one.recordCount == other.recordCount && one.tableLength == other.tableLength &&
+           one.lastIdentityWord == other.lastIdentityWord && one.identity == other.identity &&
+           one.identityWords == other.identityWords;
+}
+
 }  // namespace tt::feed

@@ -314,5 +314,80 @@ TEST_F(Level2, ASnapshotRecordByHand)
     EXPECT_FALSE(DecodeSnapshotRecord(client, Market::SH, ByteView(bytes).first(bytes.size() - 1)));
 }
 
+TEST_F(Level2, ASnapshotRecordReadsBackAsItWasWritten)
+{
+    KrvDynamicData_Packet stock{.code = "600001", .name = "浦发", .type = 0x10, .lotSize = 100, .decimals = 2};
+    stock.identity = {1, 0x20003, 4, 5, static_cast<std::uint32_t>(-6)};
+    stock.tradingPhase = 'T';
+    stock.codeTexts[0] = {'A', 'B', 0, 0};
+    stock.text = "停牌";
+    stock.textVersion = 3;
+    stock.sessions = {.count = 2, .market = 1, .starts = {570, 780}, .ends = {690, 900}};
+    stock.time = 34200;
+    stock.previousClose = 100000;
+    stock.last = 101000;
+    stock.high = 102000;
+    stock.lowerLimit = 90000;
+    stock.trades = 77;
+    stock.volume = 5'000'000'000;
+    stock.sellVolume = 8;
+    stock.extension[2] = -44;
+    stock.lastStep = {.timeWord = 34199, .price = 100900, .volume = 300, .direction = 1};
+    for (int level = 0; level < kBookLevels; ++level) {
+        const auto n = static_cast<std::size_t>(level);
+        stock.book.ask.prices[n] = 101100 + 100 * level;
+        stock.book.ask.volumes[n] = 1'000'000'007LL * (level + 1);
+        stock.book.ask.orders[n] = 1000 + level;
+        stock.book.bid.prices[n] = level == 3 ? 0 : 100900 - 100 * level;
+        stock.book.bid.volumes[n] = level == 3 ? 0 : 200 + level;
+    }
+    stock.book.ask.averagePrice = 105432;
+    stock.book.bid.totalVolume = 123456789;
+    stock.queues.ask = {.time = 34190, .price = 101100, .orderCount = 60};
+    std::ranges::fill(stock.queues.ask.volumes, 9);  // fifty, all of them
+    stock.queues.bid = {.time = 34100, .price = 100900, .orderCount = 2, .volumes = {5, 3}};
+    KrvDynamicData_AB200data deep;
+    deep.ask[0] = 11;
+    deep.ask[1] = 12;
+    deep.bid[0] = 13;
+
+    KrvDynamicData_Packet index{.code = "000001", .name = "上证指数", .type = 0x01};
+    index.time = 34200;
+    index.last = 32000000;
+    index.breadth = {.members = 1800, .advancers = 900, .decliners = 800, .advancersAmount = 77, .averagePrice = 99};
+    index.breadth.leaders[0] = {1, FixedText<7>("600000"), 995};
+
+    using Case = std::pair<KrvDynamicData_Packet, const KrvDynamicData_AB200data*>;
+    for (const auto& [record, queues] : {Case{stock, &deep}, Case{index, nullptr}}) {
+        const Bytes bytes = EncodeSnapshotRecord(7, record, queues);
+        const auto read = DecodeSnapshotRecord(client, Market::SH, bytes);
+        ASSERT_TRUE(read) << record.code.str();
+        EXPECT_EQ(read->length, bytes.size());
+        EXPECT_EQ(read->index, 7);
+        const KrvDynamicData_Packet& got = read->record;
+        EXPECT_EQ(std::tuple(got.code.str(), got.name.str(), got.type, got.lotSize, got.decimals, got.identity),
+                  std::tuple(record.code.str(), record.name.str(), record.type, record.lotSize, record.decimals,
+                             record.identity));
+        EXPECT_EQ(
+            std::tuple(got.tradingPhase, got.codeTexts, got.text.str(), got.textVersion, got.sessions),
+            std::tuple(record.tradingPhase, record.codeTexts, record.text.str(), record.textVersion, record.sessions));
+        EXPECT_EQ(std::tuple(got.time, got.previousClose, got.last, got.high, got.lowerLimit, got.trades, got.volume,
+                             got.sellVolume),
+                  std::tuple(record.time, record.previousClose, record.last, record.high, record.lowerLimit,
+                             record.trades, record.volume, record.sellVolume));
+        EXPECT_EQ(got.book, record.book);
+        EXPECT_EQ(got.breadth, record.breadth);
+        EXPECT_EQ(got.queues.ask, record.queues.ask);
+        EXPECT_EQ(got.queues.bid, record.queues.bid);
+        EXPECT_EQ(
+            std::tuple(got.lastStep.timeWord, got.lastStep.price, got.lastStep.volume, got.extension[2]),
+            std::tuple(record.lastStep.timeWord, record.lastStep.price, record.lastStep.volume, record.extension[2]));
+    }
+    const auto read = DecodeSnapshotRecord(client, Market::SH, EncodeSnapshotRecord(7, stock, &deep));
+    EXPECT_EQ(std::vector(read->deepQueues.ask.begin(), read->deepQueues.ask.begin() + 3),
+              (std::vector<std::int32_t>{11, 12, 0}));
+    EXPECT_EQ(read->deepQueues.bid[0], 13);
+}
+
 }  // namespace
 }  // namespace tt::feed

@@ -1,15 +1,12 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
+#include "support/saves/KilledSaves.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -372,44 +369,30 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         basket.push_back(Member(code, 100 * (1 + n % 9)));
     }
     const Path folder = DataRoot() / "killed";
-    int cutShort = 0;
-    for (int round = 0; round < 12; ++round) {
-        int saved[2];
-        ASSERT_EQ(pipe(saved), 0);
-        const pid_t worker = fork();
-        if (worker == 0) {
-            // The child works the position as its worker does, each pass at a new price, so that every pass replaces
-            // the detail; and writes the head after it as the manager's worker does. It says when the first pass is
-            // saved: the kills come after it, however long a loaded machine takes to get there.
-            const std::unique_ptr<TLInterface> position = Make(DIRECTION_PREMIUM, basket, folder);
-            for (int price = 28000;; ++price) {
-                Quote("510050", price);
-                position->Pass();
-                STRATEGYTLHEAD head = position->Head();
-                head.startDate = now.date;
-                SaveTLHead(folder, head);
-                if (price == 28000)
-                    static_cast<void>(write(saved[1], "s", 1));
-            }
-        }
-        char first = 0;
-        ASSERT_EQ(read(saved[0], &first, 1), 1);
-        close(saved[0]);
-        close(saved[1]);
-        usleep(round * 3700);
-        kill(worker, SIGKILL);
-        waitpid(worker, nullptr, 0);
-        cutShort += ListFiles(folder, ".tmp").size() > static_cast<std::size_t>(cutShort);
-
-        // A fresh position loads what the killed one left, as the manager does at start.
+    // The child works the position as its worker does, each pass at a new price, so that every pass replaces the
+    // detail; and writes the head after it as the manager's worker does, with the version as its sequence.
+    std::unique_ptr<TLInterface> working;
+    const auto save = [&](int version) {
+        if (!working)
+            working = Make(DIRECTION_PREMIUM, basket, folder);
+        Quote("510050", 28000 + version);
+        working->Pass();
+        STRATEGYTLHEAD head = working->Head();
+        head.startDate = now.date;
+        head.sequence = version;
+        SaveTLHead(folder, head);
+    };
+    // A fresh position loads what the killed one left, as the manager does at start.
+    const auto readBack = [&]() -> std::optional<int> {
         const auto head = ReadHeadFile(folder);
-        ASSERT_TRUE(head) << "round " << round;
+        if (!head)
+            return std::nullopt;
         const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
-        ASSERT_TRUE(loaded->LoadDetail(*head)) << "round " << round;
-        ASSERT_EQ(loaded->GetLegs().size(), basket.size() + 1);
+        const bool whole = loaded->LoadDetail(*head) && loaded->GetLegs().size() == basket.size() + 1;
         loaded->StopWorker();
-    }
-    EXPECT_GT(cutShort, 0) << "no kill came in the middle of a write";
+        return whole ? std::optional(head->sequence) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)

@@ -1,8 +1,11 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "support/saves/KilledSaves.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 
@@ -551,6 +554,37 @@ TEST_F(PositionsTest, ReorderedLegsAreMarkedByBatch)
     record.batchTag = "006999990";
     Manager().MatchOrderAnswers(std::span(&record, 1), ANSWER_RESENT);
     EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+}
+
+TEST_F(PositionsTest, AKilledSaveLeavesTheLastHeadAndAWholeDetail)
+{
+    // Version n of the position carries n in its name; each marks one more lot of the stock leg sent, so that its
+    // detail changes too. The child opens the position first, and later ones take it from its files.
+    const auto save = [&](int version) {
+        if (version == 1)
+            Open();
+        else if (!Manager().IsLoaded())
+            Manager().LoadPositions();
+        const auto position =
+            Manager().GetTLHeadList().empty() ? nullptr : Manager().Find(Manager().GetTLHeadList()[0].id);
+        if (!position)
+            return;
+        position->EditHead([&](STRATEGYTLHEAD& head) { head.name = Format("50ETF2701@%d", version); });
+        position->MarkLegSent("510050", 1);
+        position->Pass();
+        Manager().RefreshTLHeads();
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        TLMgr loaded(Sources(), Root());
+        loaded.LoadPositions();
+        const auto heads = loaded.GetTLHeadList();
+        std::optional<std::int64_t> version;
+        if (heads.size() == 1 && loaded.Find(heads[0].id)->GetLegList().size() == ParityLegs().size())
+            version = ParseInt(heads[0].name.view().substr(heads[0].name.view().find('@') + 1));
+        loaded.StopThreads();
+        return version ? std::optional(static_cast<int>(*version)) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
 }  // namespace

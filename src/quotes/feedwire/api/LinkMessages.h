@@ -58,13 +58,16 @@ static_assert(sizeof(TimeSeriesLogin) == 244 && offsetof(TimeSeriesLogin, dayDig
 struct TimeSeriesLoginAnswer {
     std::uint32_t headLength = 276;
     std::uint32_t result = 0;  ///< 1 accepted
-    std::uint8_t reserved[128] = {};
+    std::uint8_t reserved[64] = {};
+    FixedText<64> displayName;  ///< of the account
     FixedText<64> refusal;
-    std::uint8_t reserved2[8] = {};
+    std::uint8_t reserved2[4] = {};
+    std::int32_t expiry = 0;  ///< yyyymmdd; 0 for none
     std::uint32_t markets = 0;
     FixedText<64> connectionText;
 };
-static_assert(sizeof(TimeSeriesLoginAnswer) == 276 && offsetof(TimeSeriesLoginAnswer, markets) == 208);
+static_assert(sizeof(TimeSeriesLoginAnswer) == 276 && offsetof(TimeSeriesLoginAnswer, displayName) == 72 &&
+              offsetof(TimeSeriesLoginAnswer, expiry) == 204 && offsetof(TimeSeriesLoginAnswer, markets) == 208);
 
 /// TELEPACKET_LOGIN, request and answer.
 struct VQTELEPACKET_HQRESOURCE_LOGIN {

@@ -24,6 +24,40 @@ struct SubscriptionHead {
 };
 static_assert(sizeof(SubscriptionHead) == 44);
 
+/// TELEPACKET_L2_CONDITION_SCREEN, the request: the securities of the two mainland exchanges, of the types named,
+/// whose quote fields lie within bounds. A bound is its factor, times a field when one is named.
+struct ConditionScreenRequest {
+    static constexpr std::size_t MostTypes = 20, MostConditions = 30;
+
+    std::uint32_t size = sizeof(ConditionScreenRequest);
+    ListKey key{};
+    std::uint8_t reserved[16] = {};
+    std::array<std::uint32_t, MostTypes> types{};  ///< a 0 ends them
+    std::uint8_t reserved2[40] = {};
+    std::int32_t conditionCount = 0;
+    std::array<std::uint8_t, MostConditions> never{};  ///< a condition that is not 0 here is never met
+    std::uint8_t reserved3[2] = {};
+    std::array<std::int32_t, MostConditions> fields{};
+    std::array<std::int32_t, MostConditions> upperScales{};  ///< 0: the factor alone
+    std::array<std::int32_t, MostConditions> lowerScales{};
+    std::array<double, MostConditions> upperFactors{};
+    std::array<double, MostConditions> lowerFactors{};
+};
+static_assert(sizeof(ConditionScreenRequest) == 1048 && offsetof(ConditionScreenRequest, types) == 52 &&
+              offsetof(ConditionScreenRequest, conditionCount) == 172 &&
+              offsetof(ConditionScreenRequest, fields) == 208 && offsetof(ConditionScreenRequest, upperFactors) == 568);
+
+/// TELEPACKET_L2_CONDITION_SCREEN and TELEPACKET_EXT_SCREEN, an answer: a piece of the result follows, positions
+/// (four bytes each in the compact form, else two) or bytes.
+struct ScreenAnswerHead {
+    std::uint32_t headLength = sizeof(ScreenAnswerHead);
+    ListKey key{};
+    std::int32_t start = 0;  ///< of this piece in the result
+    std::int32_t count = 0;  ///< in this piece
+    std::int32_t total = 0;  ///< in the result
+};
+static_assert(sizeof(ScreenAnswerHead) == 48);
+
 /// TELEPACKET_NAMED_LIST; the items follow, then a second name or zeros, then four zero bytes.
 struct NamedListHead {
     static constexpr std::size_t ItemSize = 12;

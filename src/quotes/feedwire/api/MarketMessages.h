@@ -115,6 +115,24 @@ struct SaveState {
 };
 static_assert(sizeof(SaveState) == 72 && offsetof(SaveState, tableLength) == 48);
 
+/// The head of a saved stream's head area, which comes before its code table, two mark bytes between them.
+struct SavedStreamHead {
+    static constexpr std::size_t TableMarkLength = 2;
+
+    std::uint32_t length = 0;
+    std::uint32_t reserved[5] = {};
+    std::array<std::uint32_t, 10> words{};  ///< those of a market head's `streamState` from `TableLength` on
+};
+
+/// The places in a market head's `streamState`: the saved head's length, then the words of the stream's head.
+enum StreamWord { HeadLength, TableLength, RecordCount, LastIdentity, IdentityA, IdentityC, IdentityB, FirstGuidWord };
+
+/// What a market's head holds of its saved stream, as a save client tells it: the head words and the position
+/// that has been decoded.
+TT_API SaveState KeptSaveState(int market, const VQHQDynamic_Head& head);
+/// Whether two states name the same saved stream: its head, code table and record count.
+TT_API bool IsSameSaveSet(const SaveState& one, const SaveState& other);
+
 /// TELEPACKET_DYN_DATA, an answer; snapshot records or a piece of the stream follow.
 struct DynDataAnswer {
     static constexpr std::int32_t MarketStatistics = -1;

@@ -15,6 +15,10 @@ struct SnapshotRecord {
     KrvDynamicData_AB200data deepQueues;
 };
 
+/// The record of the security at that index, with its queues of five levels where the market keeps them so; empty
+/// when it does not fit a record.
+TT_API Bytes EncodeSnapshotRecord(int index, const KrvDynamicData_Packet& record,
+                                  const KrvDynamicData_AB200data* deepQueues = nullptr);
 /// Reads the record at the start of `bytes`. Nothing when it is damaged or runs past them.
 TT_API std::optional<SnapshotRecord> DecodeSnapshotRecord(CVQTradeData& engine, int market, ByteView bytes);
 

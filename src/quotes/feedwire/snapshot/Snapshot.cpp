@@ -238,7 +238,308 @@ void DecodeBlocks(ByteReader& in, int market, SnapshotRecord& snapshot)
         DecodeBlock<std::uint16_t>(in, [&](ByteReader& part) { DecodeSnapshotQueueCounts(part, snapshot.deepQueues); });
 }
 
+// The writing side: each part mirrors its reader above.
+
+/// Fields behind a mask, each written, with its item set, only when it is present.
+class OptionalWriter {
+public:
+    template <class Encode, class... Fields>
+    void Write(Encode encode, const Fields&... fields)
+    {
+        (Put(fields != Fields{}, [&](ByteWriter& out) { encode(out, fields); }), ...);
+    }
+
+    template <class... Fields>
+    void WriteRaw(const Fields&... fields)
+    {
+        (Put(fields != Fields{}, [&](ByteWriter& out) { out.Write(fields); }), ...);
+    }
+
+    /// The next item, written by `write` when `present` holds.
+    template <class Writer>
+    void Put(bool present, Writer write)
+    {
+        if (present) {
+            m_mask.Set(m_item);
+            write(m_fields);
+        }
+        ++m_item;
+    }
+
+    void WriteMask(ByteWriter& out, unsigned bytes) const { m_mask.Write(out, bytes); }
+    void WriteFields(ByteWriter& out) const { out.WriteBytes(m_fields.View()); }
+
+private:
+    ItemMask m_mask;
+    ByteWriter m_fields;
+    std::size_t m_item = 0;
+};
+
+/// A writer of prices as their distance from a base.
+auto To(std::int32_t base, int direction = 1)
+{
+    return [=](ByteWriter& out, std::int32_t price) {
+        EncodeScaledInt(out, static_cast<std::int32_t>(direction * std::int64_t{WrappingSubtract(price, base)}));
+    };
+}
+void WriteVarInt32(ByteWriter& out, std::int32_t value)
+{
+    EncodeVarInt32(out, value);
+}
+void WriteVarInt64(ByteWriter& out, std::int64_t value)
+{
+    EncodeVarInt64(out, value);
+}
+void WriteCNString(ByteWriter& out, const FixedText<25>& text)
+{
+    CFAST::Encode_CNString(out, text.view());
+}
+void WriteShortCNString(ByteWriter& out, const FixedText<17>& text)
+{
+    CFAST::Encode_CNString(out, text.view());
+}
+
+void EncodeStaticPart(ByteWriter& out, const Record& record)
+{
+    OptionalWriter fields;
+    fields.Write(WriteCNString, record.name);
+    fields.Write(WriteShortCNString, record.secondName, record.thirdName);
+    fields.Put(record.identity != decltype(record.identity){}, [&](ByteWriter& to) {
+        const auto& identity = record.identity;
+        CFAST::Encode_UINT32(to, identity[0]);
+        CFAST::Encode_UINT16(to, static_cast<std::uint16_t>(identity[1]));
+        CFAST::Encode_UINT16(to, static_cast<std::uint16_t>(identity[1] >> 16));
+        to.Write(identity[2]);
+        to.Write(identity[3]);
+        CFAST::Encode_INT32(to, static_cast<std::int32_t>(identity[4]));
+    });
+    fields.Put(record.lotSize != 0,
+               [&](ByteWriter& to) { CFAST::Encode_UINT32(to, static_cast<std::uint32_t>(record.lotSize)); });
+    fields.Put(!record.market.empty(), [&](ByteWriter& to) { CFAST::Encode_ASCIIString(to, record.market.view()); });
+    fields.Put(record.date != 0,
+               [&](ByteWriter& to) { CFAST::Encode_UINT32(to, static_cast<std::uint32_t>(record.date)); });
+    fields.Put(record.sessions.count > 0, [&](ByteWriter& to) {
+        const exchange_time& sessions = record.sessions;
+        to.Write(static_cast<std::uint8_t>(sessions.count));
+        to.Write(static_cast<std::uint8_t>(sessions.market));
+        for (std::size_t n = 0; n < sessions.starts.size(); ++n) {
+            CFAST::Encode_INT16(to, sessions.starts[n]);
+            CFAST::Encode_INT16(to, sessions.ends[n]);
+        }
+    });
+    fields.WriteMask(out, 1);
+    CFAST::Encode_ASCIIString(out, record.code.view());
+    CFAST::Encode_UINT32(out, record.type);
+    out.Write(record.decimals);
+    out.Write(std::uint8_t{0});
+    fields.WriteFields(out);
+}
+
+void EncodeSnapshotQuote(ByteWriter& out, const Record& record)
+{
+    constexpr unsigned TextVersion = 0x80, Date = 0x40, LongestText = 0x1F;
+    OptionalWriter states, prices;
+    const auto& secondText = record.codeTexts[1];
+    states.WriteRaw(record.tradingPhase, record.info[0], record.info[1], record.codeTexts[0], secondText[0],
+                    secondText[1], secondText[2], secondText[3]);
+    const std::string_view text = record.text.view().substr(0, LongestText);
+    const unsigned flags = (record.textVersion != 0 ? TextVersion : 0) | (record.date != 0 ? Date : 0) |
+                           static_cast<unsigned>(text.size());
+    prices.Write(To(record.previousClose), record.last);
+    prices.Write(To(record.last), record.open, record.high, record.low, record.upperLimit);
+    prices.Write(To(record.last, -1), record.lowerLimit);
+    prices.Write(WriteVarInt32, record.trades);
+
+    states.WriteMask(out, 1);
+    out.Write(static_cast<std::uint8_t>(flags));
+    prices.WriteMask(out, 1);
+    states.WriteFields(out);
+    if (flags & TextVersion)
+        out.Write(record.textVersion);
+    out.WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (flags & Date)
+        EncodeVarInt32(out, record.date);
+    EncodeVarInt32(out, record.time);
+    EncodeScaledInt(out, record.previousClose);
+    prices.WriteFields(out);
+    for (const std::int64_t total : {record.volume, record.amount, record.buyVolume, record.sellVolume})
+        EncodeVarInt64(out, total);
+}
+
+void EncodeStockBook(ByteWriter& out, const Record& record, int levels)
+{
+    constexpr unsigned OrderCounts = 0x80;
+    const OrderBook& book = record.book;
+    OptionalWriter fields;
+    fields.Write(To(0), book.settlement);
+    fields.Write(WriteVarInt64, std::int64_t{book.openInterest});
+    fields.Write(WriteVarInt32, book.ask.cancelledOrders, book.bid.cancelledOrders);
+    for (const BookSide* side : {&book.ask, &book.bid}) {
+        fields.Put(side->averagePrice != 0, [&](ByteWriter& to) {
+            EncodeScaledInt(to, static_cast<std::int32_t>(side->averagePrice * std::int64_t{10} - record.last * 10));
+        });
+        fields.Write(WriteVarInt64, side->totalVolume);
+    }
+    const auto counted = [&](const BookSide& side) {
+        return std::ranges::any_of(std::span(side.orders).first(static_cast<std::size_t>(levels)),
+                                   [](std::int32_t orders) { return orders != 0; });
+    };
+    const bool orderCounts = counted(book.ask) || counted(book.bid);
+    OptionalWriter present;
+    for (const BookSide* side : {&book.ask, &book.bid}) {
+        std::int32_t price = record.last;
+        for (std::size_t level = 0; level < static_cast<std::size_t>(levels); ++level)
+            present.Put(side->prices[level] != 0, [&](ByteWriter& to) {
+                To(price)(to, side->prices[level]);
+                price = side->prices[level];
+                EncodeVarInt64(to, side->volumes[level]);
+                if (orderCounts)
+                    EncodeVarInt32(to, side->orders[level]);
+            });
+    }
+    fields.WriteMask(out, 1);
+    out.Write(static_cast<std::uint8_t>((orderCounts ? OrderCounts : 0) | static_cast<unsigned>(levels)));
+    fields.WriteFields(out);
+    present.WriteMask(out, levels > 0 ? static_cast<unsigned>(levels) / 4 + 1 : 0);
+    present.WriteFields(out);
+}
+
+void EncodeIndexBook(ByteWriter& out, const IndexBreadth& breadth)
+{
+    constexpr int LeadingFigures = 11;
+    OptionalWriter fields;
+    for (int n = 0; n < LeadingFigures; ++n)
+        fields.Put(false, [](ByteWriter&) {});
+    fields.Put(false, [](ByteWriter&) {});
+    fields.Put(false, [](ByteWriter&) {});
+    fields.Write(WriteVarInt32, breadth.members, breadth.advancers, breadth.decliners, breadth.unchanged);
+    fields.Write(WriteVarInt64, std::int64_t{breadth.advancersAmount}, std::int64_t{breadth.declinersAmount});
+    fields.Put(false, [](ByteWriter&) {});
+    fields.Write(WriteVarInt64, std::int64_t{breadth.unweightedChange});
+    fields.Put(false, [](ByteWriter&) {});
+    fields.Write(WriteVarInt32, breadth.averagePrice, breadth.previousAveragePrice);
+    fields.Put(false, [](ByteWriter&) {});
+    fields.Put(false, [](ByteWriter&) {});
+    const auto mover = [](ByteWriter& to, const IndexMover& moved) {
+        to.Write(moved.market);
+        to.Write(moved.code);
+        EncodeVarInt32(to, moved.change);
+    };
+    for (std::size_t n = 0; n < breadth.leaders.size(); ++n)
+        fields.Write(mover, breadth.leaders[n], breadth.laggers[n]);
+    fields.WriteMask(out, 5);
+    fields.WriteFields(out);
+}
+
+void EncodeSnapshotExtra(ByteWriter& out, const Record& record)
+{
+    OptionalWriter fields;
+    fields.Write(WriteVarInt64, std::int64_t{record.extension[0]}, std::int64_t{record.extension[1]},
+                 std::int64_t{record.extension[2]}, std::int64_t{record.extension[3]});
+    fields.WriteMask(out, 1);
+    fields.WriteFields(out);
+}
+
+void EncodeSnapshotTrade(ByteWriter& out, const Record& record)
+{
+    const VQStepData_Packet& step = record.lastStep;
+    EncodeVarDelta(out, static_cast<std::int32_t>(step.timeWord), record.time);
+    To(record.last)(out, step.price);
+    EncodeVarInt32(out, static_cast<std::int32_t>(step.volume));
+    out.Write(step.direction);
+}
+
+void EncodeSnapshotQueue(ByteWriter& out, const Record& record, const OrderQueue& queue)
+{
+    const auto volumes =
+        std::span(queue.volumes)
+            .first(static_cast<std::size_t>(std::ranges::find(queue.volumes, 0) - queue.volumes.begin()));
+    out.Write(static_cast<std::uint8_t>(volumes.size()));
+    EncodeVarDelta(out, queue.time, record.time);
+    To(record.last)(out, queue.price);
+    EncodeVarInt32(out, queue.orderCount);
+    for (std::int32_t previous = 0; const std::int32_t volume : volumes)
+        EncodeVarDelta(out, volume, std::exchange(previous, volume));
+}
+
+void EncodeSnapshotQueueCounts(ByteWriter& out, const KrvDynamicData_AB200data& queues)
+{
+    const auto leading = [](const auto& words) {
+        return std::span(words).first(static_cast<std::size_t>(std::ranges::find(words, 0) - words.begin()));
+    };
+    const auto ask = leading(queues.ask), bid = leading(queues.bid);
+    out.Write(std::array{static_cast<std::uint8_t>(ask.size()), static_cast<std::uint8_t>(bid.size())});
+    for (const auto words : {ask, bid})
+        for (const std::int32_t word : words)
+            EncodeScaledUInt(out, static_cast<std::uint32_t>(word));
+}
+
+/// Writes a block that starts with its own length, which counts itself; false when it is too long for that.
+template <class Length, class Encode>
+bool EncodeBlock(ByteWriter& out, Encode encode)
+{
+    ByteWriter block;
+    block.Write(Length{});
+    encode(block);
+    if (block.Size() > std::numeric_limits<Length>::max())
+        return false;
+    block.Patch(0, static_cast<Length>(block.Size()));
+    out.WriteBytes(block.View());
+    return true;
+}
+
 }  // namespace
+
+Bytes EncodeSnapshotRecord(int index, const KrvDynamicData_Packet& record, const KrvDynamicData_AB200data* deepQueues)
+{
+    ItemMask blocks;
+    ByteWriter parts;
+    EncodeBlock<std::uint8_t>(parts, [&](ByteWriter& to) { EncodeStaticPart(to, record); });
+    const bool tradable = !IsIndex(record.type);
+    const auto add = [&](Block block, bool present, auto encode) {
+        if (present && encode(parts))
+            blocks.Set(block);
+    };
+    add(QuoteBlock, true, [&](ByteWriter& to) {
+        return EncodeBlock<std::uint8_t>(to, [&](ByteWriter& in) { EncodeSnapshotQuote(in, record); });
+    });
+    add(BookBlock, true, [&](ByteWriter& to) {
+        if (!tradable)
+            return EncodeBlock<std::uint8_t>(to, [&](ByteWriter& in) { EncodeIndexBook(in, record.breadth); });
+        // A book too long for its length byte is sent with fewer levels.
+        for (int levels = kBookLevels; levels >= 0; --levels)
+            if (EncodeBlock<std::uint8_t>(to, [&](ByteWriter& in) { EncodeStockBook(in, record, levels); }))
+                return true;
+        return false;
+    });
+    add(ExtraBlock, tradable && std::ranges::any_of(std::span(record.extension).first(4), std::identity{}),
+        [&](ByteWriter& to) {
+            return EncodeBlock<std::uint8_t>(to, [&](ByteWriter& in) { EncodeSnapshotExtra(in, record); });
+        });
+    add(TradeBlock, tradable && record.lastStep.price != 0, [&](ByteWriter& to) {
+        return EncodeBlock<std::uint8_t>(to, [&](ByteWriter& in) { EncodeSnapshotTrade(in, record); });
+    });
+    for (const Block side : {AskQueue, BidQueue}) {
+        const OrderQueue& queue = side == AskQueue ? record.queues.ask : record.queues.bid;
+        add(side, tradable && queue != OrderQueue{}, [&](ByteWriter& to) {
+            return EncodeBlock<std::uint16_t>(to, [&](ByteWriter& in) { EncodeSnapshotQueue(in, record, queue); });
+        });
+    }
+    add(QueueCounts, tradable && deepQueues && (deepQueues->ask[0] != 0 || deepQueues->bid[0] != 0),
+        [&](ByteWriter& to) {
+            return EncodeBlock<std::uint16_t>(to, [&](ByteWriter& in) { EncodeSnapshotQueueCounts(in, *deepQueues); });
+        });
+
+    ByteWriter out;
+    out.Write(static_cast<std::uint16_t>(index));
+    out.Write(std::uint16_t{0});
+    blocks.Write(out, 2);
+    out.WriteBytes(parts.View());
+    if (out.Size() > std::numeric_limits<std::uint16_t>::max())
+        return {};
+    out.Patch(2, static_cast<std::uint16_t>(out.Size()));
+    return out.Take();
+}
 
 std::optional<SnapshotRecord> DecodeSnapshotRecord(CVQTradeData& engine, int market, ByteView bytes)
 {

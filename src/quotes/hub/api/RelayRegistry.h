@@ -59,13 +59,25 @@ struct ClientCounters {
 };
 static_assert(sizeof(ClientCounters) == 204);
 
+/// What a downstream relay passes on of its home page, and is sent back with the registry's value in it.
+struct OnlineStatus {
+    std::uint8_t kind = 0;  ///< 0: nothing to pass on
+    std::uint8_t reserved[23] = {};
+    std::array<std::uint8_t, 72> data{};
+    std::int32_t registryValue = 0;
+    std::uint8_t reserved2[60] = {};
+};
+static_assert(sizeof(OnlineStatus) == 160 && offsetof(OnlineStatus, registryValue) == 96);
+
 #pragma pack(pop)
 
 /// What a relay session tells the registry of a login; the answer names the account's number in `serverValue`, its
-/// expiry and, for a refusal, its text.
+/// expiry and, for a refusal, its text. A user login (TELEPACKET_TS_LOGIN) has `userAnswer` in place of `answer`,
+/// with the display name, the expiry and the text to show.
 struct ReceiveLogin {
     RelayUserRecord user;
     feed::VQTELEPACKET_HQRESOURCE_LOGIN* answer = nullptr;
+    feed::TimeSeriesLoginAnswer* userAnswer = nullptr;
 };
 
 /// The relay's limit of receive connections when the markets give none; 0 for none.
@@ -81,6 +93,9 @@ inline constexpr TypedCommand<void(int code, std::string_view user, std::string_
 inline constexpr TypedCommand<void(const ClientCounters&)> TakeClientCounters{kResource, 104};
 /// A note that a terminal sends about itself, as it is.
 inline constexpr TypedCommand<void(std::string_view user, int link, ByteView note)> TakeClientNote{kResource, 108};
+/// A downstream relay's status record: the registry's value for it.
+inline constexpr TypedCommand<std::int32_t(const OnlineStatus& status, std::int64_t link)> TakeOnlineStatus{kResource,
+                                                                                                            204};
 /// The text with which the user is to be put out; empty while they stay.
 inline constexpr TypedCommand<std::string(std::string_view user)> TakeKickText{kResource, 202};
 /// A terminal has gone.

@@ -1,5 +1,6 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 
@@ -22,7 +23,20 @@ bool CSQLiteDataBase::Open(const Path& file)
         Close();
         return false;
     }
+    RemoveIdleJournal(file);
     return true;
+}
+
+void CSQLiteDataBase::RemoveIdleJournal(const Path& file)
+{
+    // The first read rolls back what a killed writer's journal holds. A writer killed before its journal counted
+    // leaves one that holds nothing, and that SQLite removes only at the next write; this write of a value as it is
+    // does that now, so that nothing stays beside the store.
+    std::optional<std::int64_t> version;
+    if (CSQLiteQuery read(*this, "pragma user_version"); read.Next())
+        version = read.Int64();
+    if (version && FileExists(file.native() + "-journal"))
+        Execute("pragma user_version = " + std::to_string(*version));
 }
 
 void CSQLiteDataBase::Close()

@@ -40,6 +40,8 @@ public:
 private:
     friend class CSQLiteQuery;
 
+    void RemoveIdleJournal(const Path& file);
+
     /// A prepared statement of that text, from the cache or new; null when it cannot be prepared.
     sqlite3_stmt* Take(std::string_view sql);
     /// Back into the cache, reset, for the next query of that text.

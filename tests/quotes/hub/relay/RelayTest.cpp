@@ -12,10 +12,12 @@
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
+#include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/service/bridge/Bridge.h"
@@ -24,7 +26,10 @@
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/TsdbConnections.h"
+#include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
+#include "quotes/hub/service/relay/ViewTsdb.h"
 
 #include "frameworkapi/net/Digests.h"
 
@@ -612,6 +617,400 @@ TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
     EXPECT_FALSE(list.Running());
 }
 
+/// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
+/// with the verdict that it is given.
+struct UpstreamServer {
+    class End : public CVZNetWorkServer {
+    public:
+        explicit End(UpstreamServer& server) : m_server(server) {}
+
+    protected:
+        void OnReceive(const void* data, int length) override
+        {
+            m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+            while (const auto packet = m_splitter.Next()) {
+                const std::scoped_lock lock(m_server.mutex);
+                m_server.link = GetId();
+                m_server.bodies[packet->head.type].push_back(ToBytes(packet->body));
+                if (packet->head.type == TELEPACKET_L2SAVE_LOGIN) {
+                    const Bytes answer = MakePacket(packet->head, BytesOf(m_server.verdict));
+                    Send(answer.data(), static_cast<int>(answer.size()));
+                }
+            }
+        }
+
+    private:
+        UpstreamServer& m_server;
+        PacketSplitter m_splitter;
+    };
+
+    explicit UpstreamServer(int port) : port(port)
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "上游",
+                                       [this] { return std::make_unique<End>(*this); });
+    }
+    ~UpstreamServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    std::vector<Bytes> Take(MessageType type)
+    {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(bodies[type], {});
+    }
+    void Ask(MessageType type, ByteView body = {})
+    {
+        const Bytes packet = MakePacket({.requestId = 100, .type = type}, body);
+        CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
+    }
+
+    const int port;
+    std::mutex mutex;
+    RelayRegistration verdict;
+    std::int64_t link = 0;
+    std::map<MessageType, std::vector<Bytes>> bodies;
+};
+
+TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
+{
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    // Checked about as often as the list's timer checks, not at every turn of the wait.
+    const auto supervised = [&](CVQHqUploadService::State state) {
+        return WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            list.Supervise();
+            return list.At(0)->service.GetState() == state;
+        });
+    };
+
+    // The relay build offers its kept streams, so it logs in as a saving relay.
+    upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
+    list.StartAll();
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
+    EXPECT_EQ(list.At(0)->service.StatusText(), "错误用户!");
+    const std::vector<Bytes> logins = upstream.Take(TELEPACKET_L2SAVE_LOGIN);
+    ASSERT_EQ(logins.size(), 1u);
+    const auto login = ReadRecord<RelayRegistration>(logins[0]);
+    EXPECT_EQ(login.user.view(), "relay");
+    EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
+
+    upstream.verdict = {.accepted = 1};
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Idle));
+    list.Start(0);
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Connected));
+    // From now on the server there asks, as a terminal would.
+    upstream.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::scoped_lock lock(upstream.mutex);
+        return !upstream.bodies[TELEPACKET_SYSTEM_SETTINGS].empty();
+    }));
+    const SystemSettings settings = ReadSystemSettings(upstream.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::SZ; }));
+
+    // A link that breaks is opened again.
+    CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(upstream.port));
+    ASSERT_TRUE(supervised(CVQHqUploadService::State::Waiting));
+    list.StopAll();
+    EXPECT_FALSE(list.At(0)->service.HasSession());
+}
+
+/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
+/// them, and the stream's records.
+struct KeptStream {
+    Bytes area, stream;
+    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+};
+
+KeptStream KeepStream(int market, int records)
+{
+    const auto lock = Engine().Lock();
+    KeptStream kept;
+    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
+    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
+    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
+                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
+                   7,
+                   1,
+                   3,
+                   2,
+                   11,
+                   12,
+                   13,
+                   14};
+    kept.area = ToBytes(BytesOf(saved));
+    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
+    kept.area.insert(kept.area.end(), table.begin(), table.end());
+    for (int n = 0; n < records; ++n) {
+        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
+        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
+    }
+    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
+    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    head.streamState[HeadLength] = saved.length;
+    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
+    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    Engine().InitilizeServerDataSave(market, kept.area);
+    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
+    return kept;
+}
+
+TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
+{
+    constexpr int market = Market::SZ;
+    const KeptStream kept = KeepStream(market, 40);
+    SecondTerminal client;
+    ASSERT_EQ(LogIn(client, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto headPieces = [&](std::size_t total) {
+        Bytes area;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : client.Take(TELEPACKET_CODE_TABLE)) {
+                const auto piece = ReadHeaded<SaveState>(body).value();
+                EXPECT_EQ(piece.head.position, std::ssize(area));
+                EXPECT_LE(piece.head.pieceLength, 32640);
+                area.insert(area.end(), piece.data.begin(), piece.data.end());
+            }
+            return area.size() >= total;
+        }));
+        return area;
+    };
+
+    // A record of the wrong length is not answered; one of a client that holds nothing gets everything.
+    SaveState fresh{.market = market};
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(fresh).first(63), market);
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(fresh), market);
+    const Bytes area = headPieces(kept.area.size());
+    EXPECT_EQ(area, kept.area);
+    const auto table = DecompressLevel2CodeTable(ByteView(area).subspan(sizeof(SavedStreamHead) + 2));
+    ASSERT_TRUE(table);
+    client.engine.SetDataLevel(market, 2);
+    ASSERT_TRUE(client.engine.ApplyCodeTable(market, *table));
+
+    // A client that holds this save set is told so at once.
+    SaveState held = KeptSaveState(market, *Engine().GetDynDataHead(market));
+    held.position = 0;
+    client.Ask(TELEPACKET_CODE_TABLE, BytesOf(held), market);
+    ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_CODE_TABLE) > 0; }));
+    const std::vector<Bytes> told = client.Take(TELEPACKET_CODE_TABLE);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(ReadRecord<SaveState>(told[0]).pieceLength, 0);
+
+    // The stream comes from where the client stands, and decodes into its engine.
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(held), market);
+    Bytes stream;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto piece = ReadHeaded<DynDataAnswer>(body).value();
+            EXPECT_EQ(piece.head.countOrPosition, std::ssize(stream));
+            stream.insert(stream.end(), piece.data.begin(), piece.data.end());
+        }
+        return stream.size() >= kept.stream.size();
+    }));
+    EXPECT_EQ(stream, kept.stream);
+    ByteView rest = stream;
+    while (!rest.empty()) {
+        const int length = client.engine.OnProcessorLevel2ServerData(market, rest);
+        ASSERT_GT(length, 0);
+        rest = rest.subspan(static_cast<std::size_t>(length));
+    }
+    const StockPosition first = MakePosition(market, kFirstStockIndex);
+    EXPECT_EQ(client.engine.GetDynRecord(first)->previousClose, kept.firstClose);
+    EXPECT_NE(kept.firstClose, 0);
+
+    // Far behind by its own measure, it takes every security as it stands, and the stream from there.
+    SaveState behind = held;
+    behind.snapshot = SaveState::WhenFarBehind;
+    behind.snapshotKilobytes = 0;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(behind), market);
+    // Near enough by the relay's measure: the stream alone.
+    ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_DYN_DATA) > 0; }));
+    for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA))
+        EXPECT_EQ(ReadHeaded<DynDataAnswer>(body).value().head.snapshot, 0u);
+    behind.snapshot = SaveState::Always;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(behind), market);
+    int records = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto answer = ReadHeaded<DynDataAnswer>(body).value();
+            if (!answer.head.snapshot) {
+                EXPECT_EQ(answer.head.countOrPosition, std::ssize(kept.stream)) << "the stream goes on after it";
+                continue;
+            }
+            EXPECT_EQ(answer.head.snapshotPosition, std::ssize(kept.stream));
+            ByteView rest = answer.data.first(answer.head.length);
+            for (int n = 0; n < answer.head.countOrPosition; ++n) {
+                const auto snapshot = DecodeSnapshotRecord(client.engine, market, rest);
+                EXPECT_TRUE(snapshot);
+                if (!snapshot)
+                    return true;
+                if (snapshot->index == kFirstStockIndex) {
+                    EXPECT_EQ(snapshot->record.code, Engine().GetDynRecord(first)->code);
+                    EXPECT_EQ(snapshot->record.previousClose, kept.firstClose);
+                }
+                rest = rest.subspan(snapshot->length);
+                ++records;
+            }
+            EXPECT_TRUE(rest.empty());
+        }
+        return records >= Engine().GetStockItems(market);
+    }));
+    EXPECT_EQ(records, Engine().GetStockItems(market));
+
+    // A new save set sends the client back to the head area and the code table.
+    const KeptStream next = KeepStream(market, 3);
+    {
+        const auto lock = Engine().Lock();
+        ++Engine().GetDynDataHead(market)->streamState[RecordCount];
+    }
+    EXPECT_EQ(headPieces(next.area.size()), next.area);
+}
+
+TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const StockPosition first = MakePosition(Market::SZ, kFirstStockIndex);
+    std::uint32_t type = 0;
+    double close = 0;
+    std::vector<std::uint32_t> ofType;
+    {
+        const auto lock = Engine().Lock();
+        type = Engine().GetDynRecord(first)->type;
+        stock_hq quote;
+        Engine().GetVQStockDynData(quote, first);
+        close = quote[Field::PreviousClose];
+        for (const int market : {Market::SZ, Market::SH})
+            for (int index = kFirstStockIndex; index < kFirstStockIndex + Engine().GetStockItems(market); ++index)
+                if (Engine().GetDynRecord(MakePosition(market, index))->type == type)
+                    ofType.push_back(static_cast<std::uint32_t>(MakePosition(market, index)));
+    }
+    const auto screen = [&](int id, auto change) {
+        ConditionScreenRequest asked{.key = {7, static_cast<std::uint32_t>(id)}};
+        asked.types[0] = type;
+        change(asked);
+        terminal.Ask(TELEPACKET_L2_CONDITION_SCREEN, BytesOf(asked), id);
+    };
+    // Never met; then every security of the type; then those whose previous close is the first one's, by a bound
+    // that a field scales.
+    screen(101, [](ConditionScreenRequest& asked) {
+        asked.conditionCount = 1;
+        asked.never[0] = 1;
+        asked.upperFactors[0] = 1e12;
+    });
+    screen(102, [](ConditionScreenRequest&) {});
+    screen(103, [&](ConditionScreenRequest& asked) {
+        asked.conditionCount = 999;  // held to the thirty that the request has room for, all of them open but one
+        for (std::size_t n = 0; n < ConditionScreenRequest::MostConditions; ++n)
+            asked.upperFactors[n] = 1e12;
+        asked.fields[0] = Field::PreviousClose;
+        asked.lowerFactors[0] = close;
+        asked.upperFactors[0] = 1;
+        asked.upperScales[0] = Field::PreviousClose;
+    });
+    std::map<std::uint32_t, std::vector<std::uint32_t>> found;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : terminal.Take(TELEPACKET_L2_CONDITION_SCREEN)) {
+            const auto piece = ReadHeaded<ScreenAnswerHead>(body).value();
+            std::vector<std::uint32_t>& positions = found[piece.head.key[1]];
+            EXPECT_EQ(piece.head.start, std::ssize(positions));
+            for (int n = 0; n < piece.head.count; ++n)
+                positions.push_back(ReadRecord<std::uint32_t>(piece.data.subspan(4 * static_cast<std::size_t>(n))));
+        }
+        return found.size() >= 2;
+    }));
+    EXPECT_FALSE(found.contains(101));
+    EXPECT_EQ(found[102], ofType);
+    ASSERT_FALSE(found[103].empty());
+    EXPECT_EQ(found[103].front(), static_cast<std::uint32_t>(first));
+    EXPECT_LE(found[103].size(), ofType.size());
+}
+
+TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
+{
+    const Path file = DataPath(TsdbConnections::FileName());
+    // An older file: an incomplete record, then one with its password in clear.
+    TsdbConnectionRecord incomplete{.account = "a", .address = "127.0.0.1"};
+    TsdbConnectionRecord older{.description = "旧", .account = "tsdb", .address = "10.0.0.1", .port = 9001};
+    std::ranges::copy(std::string_view("secret"), older.password.begin());
+    Bytes content(8 * sizeof(TsdbConnectionRecord));
+    std::ranges::copy(BytesOf(incomplete), content.begin());
+    std::ranges::copy(BytesOf(older), content.begin() + sizeof(TsdbConnectionRecord));
+    ASSERT_TRUE(ReplaceFile(file, content));
+
+    TsdbConnections list;
+    list.Read();
+    ASSERT_EQ(list.Connections().size(), 1u);
+    EXPECT_EQ(list.At(0)->record.port, 9001);
+    EXPECT_EQ(list.At(0)->password, "secret");
+    TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
+    added.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(list.Add(added, "秘密"));
+    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, "p")) << "an incomplete record is not taken";
+    ASSERT_TRUE(list.Save());
+    const Bytes saved = *ReadFile(file);
+    ASSERT_EQ(saved.size(), 2432u);
+    const std::string_view text(reinterpret_cast<const char*>(saved.data()), saved.size());
+    EXPECT_EQ(text.find("secret"), std::string_view::npos);
+    EXPECT_EQ(text.find("秘密"), std::string_view::npos);
+
+    TsdbConnections again;
+    again.Read();
+    ASSERT_EQ(again.Connections().size(), 2u);
+    EXPECT_EQ(again.At(1)->record.account.view(), "second");
+    // A new run knows no password, and asks for it before it connects.
+    EXPECT_TRUE(again.At(1)->password.empty());
+    EXPECT_FALSE(again.Connect(1));
+    again.Remove(0);
+    ASSERT_TRUE(again.Save());
+    TsdbConnections after;
+    after.Read();
+    ASSERT_EQ(after.Connections().size(), 1u);
+    EXPECT_EQ(after.At(0)->record.account.view(), "second");
+}
+
+TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
+{
+    TsdbConnections list;
+    TsdbConnectionRecord record{.account = PracticeSettings::Read().userName, .address = "127.0.0.1", .port = m_port};
+    record.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(list.Add(record, "secret"));
+    ASSERT_TRUE(list.Connect(0));
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        const auto state = list.At(0)->entry.GetState();
+        return state != CVQHqServerEntry::State::Connecting && state != CVQHqServerEntry::State::LoggingIn;
+    }));
+    EXPECT_NE(list.At(0)->entry.GetState(), CVQHqServerEntry::State::Idle) << list.At(0)->entry.StatusText();
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        return link.texts.contains(0x4003) && link.texts.at(0x4003) == record.account.view() &&
+               link.texts.at(0x4010) == "已经登录!";
+    }));
+    list.Disconnect(0);
+}
+
+TEST(TsdbDialog, OkNeedsAServerAnAccountAndAPassword)
+{
+    CDialog_TSDBSvr dialog;
+    std::string reason;
+    const auto refusal = [&](const TsdbConnectionRecord& record, std::string_view typed) {
+        dialog.SetRecord(record);
+        dialog.typedPassword = typed;
+        return dialog.Complete(&reason) ? std::string() : reason;
+    };
+    EXPECT_EQ(refusal({.account = "a"}, "p"), "请输入服务器IP!");
+    EXPECT_EQ(refusal({.address = "1.2.3.4"}, "p"), "请输入账号!");
+    EXPECT_EQ(refusal({.account = "a", .address = "1.2.3.4"}, ""), "请输入密码!");
+    EXPECT_EQ(refusal({.account = "a", .address = "1.2.3.4"}, "p"), "");
+    EXPECT_TRUE(dialog.Edited().IsComplete());
+    // One that has a password keeps it when none is typed.
+    EXPECT_EQ(refusal(dialog.Edited(), ""), "");
+}
+
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
 {
     CDialog_SetHqReceive dialog;
@@ -666,6 +1065,61 @@ TEST_F(Relay, ATerminalsReportOfWhatItHoldsIsShownAndPassedOn)
     EXPECT_TRUE(std::ranges::any_of(links, [](const VZLinkInfo& link) {
         return link.texts.contains(0x4020) && link.texts.at(0x4020).ends_with(" | L2:150/200;T2:7/9;");
     }));
+}
+
+TEST_F(Relay, AUserLoginIsCheckedByTheRegistryAndThenServed)
+{
+    const auto logIn = [&](SecondTerminal& terminal, std::string_view user) {
+        Connect(terminal);
+        TimeSeriesLogin login{.user = user, .password = "secret", .version = {6, 0, 1, 0}};
+        terminal.Ask(TELEPACKET_TS_LOGIN, BytesOf(login));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_TS_LOGIN) > 0; }));
+        const std::vector<Bytes> answers = terminal.Take(TELEPACKET_TS_LOGIN);
+        return answers.empty() ? TimeSeriesLoginAnswer{} : ReadRecord<TimeSeriesLoginAnswer>(answers[0]);
+    };
+    SecondTerminal stranger;
+    const TimeSeriesLoginAnswer refused = logIn(stranger, "stranger");
+    EXPECT_EQ(refused.result, 0u);
+    EXPECT_EQ(refused.refusal.view(), "用户名称或密码错误!");
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal user;
+    const std::string name = PracticeSettings::Read().userName;
+    const TimeSeriesLoginAnswer accepted = logIn(user, name);
+    ASSERT_EQ(accepted.result, 1u);
+    EXPECT_EQ(accepted.displayName.view(), name);
+    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    LoadMarkets(user);
+    // A second login on the same link is not answered.
+    user.Ask(TELEPACKET_TS_LOGIN, BytesOf(TimeSeriesLogin{.user = name}));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        return link.texts.contains(0x4003) && link.texts.at(0x4003) == name && link.texts.at(0x4010) == "已经登录!";
+    }));
+    EXPECT_EQ(user.Count(TELEPACKET_TS_LOGIN), 0u);
+}
+
+TEST_F(Relay, ADownstreamRelaysStatusRecordComesBackWithTheRegistrysValue)
+{
+    SecondTerminal relay;
+    ASSERT_EQ(LogIn(relay, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    registry::OnlineStatus status{.kind = 1};
+    status.data.fill(7);
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(registry::OnlineStatus{}));  // names no kind: nothing comes back
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(status));
+    // A short record reads as zeros beyond its end, and is answered whole.
+    relay.Ask(TELEPACKET_HOME_DATA_LONG, BytesOf(status).first(30));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_HOME_DATA_LONG) >= 2; }));
+    const std::vector<Bytes> answers = relay.Take(TELEPACKET_HOME_DATA_LONG);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const Bytes& answer : answers)
+        ASSERT_EQ(answer.size(), sizeof(registry::OnlineStatus));
+    const auto whole = ReadRecord<registry::OnlineStatus>(answers[0]);
+    EXPECT_EQ(whole.data, status.data);
+    EXPECT_GE(whole.registryValue, 1);
+    const auto cut = ReadRecord<registry::OnlineStatus>(answers[1]);
+    EXPECT_EQ(cut.data[5], 7);
+    EXPECT_EQ(cut.data[6], 0);
 }
 
 TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)

@@ -1,8 +1,10 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
+#include "support/saves/KilledSaves.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,39 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     EXPECT_EQ(legs[1].reports[0].report.szContractNo.view(), "C2");
     EXPECT_EQ(legs[1].row.filledQty, 100);
     EXPECT_EQ(loaded.Deals().size(), 1u);
+}
+
+TEST(CombOrderFilesTest, AKilledSaveLeavesTheLastLegsWhole)
+{
+    // Version n of the order: 1 + n % 40 legs, the first with a target of n lots.
+    const auto legsVersion = [](int version) {
+        std::vector<CombLeg> legs;
+        for (int i = 0; i <= version % 40; ++i)
+            legs.push_back(Legs({{Format("%06d", 600000 + i), 100 * (version + i)}}).front());
+        return legs;
+    };
+    const Path folder = DataRoot() / "BasketOrders" / "CombInfo" / "20260302100000";
+    const auto save = [&](int version) {
+        CCombOrderData order(folder);
+        order.SetOrder(20260302100000, 0, legsVersion(version));
+        (void)order.Save();
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        COMBORDERHEAD head;
+        head.orderId = 20260302100000;
+        head.openDate = kToday;
+        head.openTime = 100000;
+        CCombOrderData loaded(folder);
+        if (!loaded.Load(head))
+            return std::nullopt;
+        const std::vector<COMBLEG> rows = loaded.LegRows();
+        const int version = rows.front().target / 100;
+        const auto same = [](const COMBLEG& read, const CombLeg& saved) {
+            return read.code == saved.row.code && read.target == saved.row.target;
+        };
+        return std::ranges::equal(rows, legsVersion(version), same) ? std::optional(version) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
 class OrderManagerTest : public ::testing::Test {

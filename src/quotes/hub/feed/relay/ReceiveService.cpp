@@ -71,18 +71,12 @@ void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
         MessageBeep();
 }
 
-bool CVQHqReceiveService::IsInItsHours() const
-{
-    const int now = Clock::TimeOfDay();
-    return now > settings.startTime && now <= settings.stopTime.value_or(now);
-}
-
 bool CVQHqReceiveService::OnTimerCheck()
 {
     ++m_checks;
     switch (m_state) {
     case State::Idle:
-        if (settings.autoStart && IsInItsHours())
+        if (settings.autoStart && settings.IsInItsHours())
             Start();
         break;
     case State::Waiting:

@@ -31,7 +31,6 @@ public:
 private:
     void Enter(State state, std::string status);
     void DropClient();
-    bool IsInItsHours() const;
     bool CheckLink();
     void CheckLogin();
     void FetchNextEtfList();

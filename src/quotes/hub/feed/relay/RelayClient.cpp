@@ -52,6 +52,12 @@ std::string ReceiveSettings::PasswordDigest() const
     return passwordDigest.empty() ? GetMD5(password) : passwordDigest;
 }
 
+bool ReceiveSettings::IsInItsHours() const
+{
+    const int now = Clock::TimeOfDay();
+    return now > startTime && now <= stopTime.value_or(now);
+}
+
 void RelayClient::SendReceiveLogin()
 {
     const LoginRecord login{.user = m_settings.user,

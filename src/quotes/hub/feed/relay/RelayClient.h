@@ -27,6 +27,8 @@ struct ReceiveSettings {
     std::optional<int> failureLimit = 9999;
 
     std::string PasswordDigest() const;
+    /// Whether the time of day lies after its start and, when it has one, not after its stop.
+    bool IsInItsHours() const;
 };
 
 /// A relay's link to its upstream server. Either it logs in there, or the other end registers with it; from then on

@@ -20,18 +20,6 @@ constexpr int kMostBadMessages = 3, kMostRepeats = 5;
 constexpr int kLongestReload = 4 << 20;
 constexpr int kDamaged = -2;
 
-/// The head of a saved stream, which comes before its code table.
-struct SavedStreamHead {
-    std::uint32_t length = 0;
-    std::uint32_t reserved[5] = {};
-    std::array<std::uint32_t, 10> words{};
-};
-/// Between that head and the table.
-constexpr std::size_t kTableMarkLength = 2;
-
-/// The places in a market head's `streamState`: the saved head's length, then its words.
-enum StreamWord { HeadLength, TableLength, RecordCount, LastIdentity, IdentityA, IdentityC, IdentityB, FirstGuidWord };
-
 std::string_view FlagOf(int market)
 {
     return Engine().GetExchangeFileFlag(market);
@@ -81,22 +69,14 @@ void ServerStreams::Start(std::uint32_t markets, bool saves)
 
 SaveState ServerStreams::StateOf(int market, bool withHead) const
 {
-    SaveState state{.market = market};
     const Mode mode = m_streams.at(market).mode;
-    if (mode == Mode::Current)
-        state.snapshot = SaveState::Always;
     const auto lock = Engine().Lock();
     const VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
+    SaveState state = head && withHead ? KeptSaveState(market, *head) : SaveState{.market = market};
+    if (mode == Mode::Current)
+        state.snapshot = SaveState::Always;
     if (!head || !withHead)
         return state;
-    const auto& words = head->streamState;
-    state.saveHeadLength = static_cast<std::int32_t>(words[HeadLength]);
-    state.date = head->date;
-    std::copy_n(words.begin() + FirstGuidWord, state.identity.size(), state.identity.begin());
-    state.identityWords = {words[IdentityA], words[IdentityB], words[IdentityC]};
-    state.recordCount = static_cast<std::int32_t>(words[RecordCount]);
-    state.tableLength = static_cast<std::int32_t>(words[TableLength]);
-    state.lastIdentityWord = words[LastIdentity];
     state.position = state.pieceLength = mode == Mode::Reload ? 0 : head->streamPosition;
     if (mode == Mode::Continue) {
         state.snapshot = m_client.Settings().snapshot;
@@ -162,7 +142,7 @@ void ServerStreams::ApplyTables()
     std::map<int, Level2CodeTable> tables;
     for (auto& [market, stream] : m_streams) {
         ByteReader in(stream.table);
-        in.Seek(ReadRecord<SavedStreamHead>(stream.table).length + kTableMarkLength);
+        in.Seek(ReadRecord<SavedStreamHead>(stream.table).length + SavedStreamHead::TableMarkLength);
         if (auto table = DecompressLevel2CodeTable(in.Rest())) {
             m_client.PostStatusLine(
                 Format("接收到 %s 代码表!(%d/%d)", FlagOf(market), table->codes.size(), stream.table.size()));

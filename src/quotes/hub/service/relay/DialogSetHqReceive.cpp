@@ -54,7 +54,10 @@ void CDialog_SetHqReceive::Edit(const StoredConnection& connection, bool isNew)
 
 void CDialog_SetHqReceive::OnInitDialog(Form& form)
 {
-    SetWindowText(m_new ? "新增行情接收" : "修改行情接收设置");
+    if (receives)
+        SetWindowText(m_new ? "新增行情接收" : "修改行情接收设置");
+    else
+        SetWindowText(m_new ? "新增行情上载" : "修改行情上载设置");
     StoredConnection& edited = m_edited;
     form.Row("登陆方式:").Combo({"自动", "手动", "禁用"}, &edited.loginMode);
     form.Row("连接名称:").Edit(&edited.name, 63);

@@ -29,6 +29,8 @@ public:
     bool Complete(std::string* reason = nullptr);
     /// What the user types as the password; empty keeps the stored one.
     std::string typedPassword;
+    /// Whether the connection takes quotes; one that passes them on further up is an upload connection.
+    bool receives = true;
 
 protected:
     void OnInitDialog(Form& form) override;

@@ -110,17 +110,29 @@ std::string ReceiveList::FileName()
     return GetUserDocumentPath() + "\\HqReceive.set";
 }
 
-void ReceiveList::Read(std::string_view fileName)
+std::vector<StoredConnection> ReadConnections(std::string_view fileName)
 {
     std::vector<StoredConnection> stored;
     CVQDataChannelCtrl file(fileName);
-    file.RegisterSaveDataStruct(kConnectionsBlock, stored, kMostConnections, Describe);
+    file.RegisterSaveDataStruct(kConnectionsBlock, stored, ReceiveList::kMostConnections, Describe);
     file.ReadRegistSaveData();
-    m_connections.clear();
-    for (StoredConnection& connection : stored) {
+    for (StoredConnection& connection : stored)
         connection.ProtectPassword();
+    return stored;
+}
+
+bool SaveConnections(std::string_view fileName, std::vector<StoredConnection> stored)
+{
+    CVQDataChannelCtrl file(fileName);
+    file.RegisterSaveDataStruct(kConnectionsBlock, stored, ReceiveList::kMostConnections, Describe);
+    return file.SaveRegistSaveData();
+}
+
+void ReceiveList::Read(std::string_view fileName)
+{
+    m_connections.clear();
+    for (StoredConnection& connection : ReadConnections(fileName))
         m_connections.push_back(std::make_unique<ReceiveConnection>(std::move(connection)));
-    }
     m_current = 0;
 }
 
@@ -129,9 +141,7 @@ bool ReceiveList::Save(std::string_view fileName) const
     std::vector<StoredConnection> stored;
     for (const auto& connection : m_connections)
         stored.push_back(connection->stored);
-    CVQDataChannelCtrl file(fileName);
-    file.RegisterSaveDataStruct(kConnectionsBlock, stored, kMostConnections, Describe);
-    return file.SaveRegistSaveData();
+    return SaveConnections(fileName, std::move(stored));
 }
 
 void ReceiveList::SetEtfMarkets(std::uint32_t markets)

@@ -46,6 +46,10 @@ private:
     void KeepDigest(std::string_view digest);
 };
 
+/// The connections of a settings file, with no password in clear; none when it cannot be read.
+std::vector<StoredConnection> ReadConnections(std::string_view fileName);
+bool SaveConnections(std::string_view fileName, std::vector<StoredConnection> connections);
+
 /// A connection of the list: what is kept of it, and its link.
 struct ReceiveConnection {
     explicit ReceiveConnection(StoredConnection settings)

@@ -1,6 +1,7 @@
 // Who may take quotes from the relay: the logins of terminals and of receive connections, checked by the registry.
 
 #include "base/Format.h"
+#include "frameworkapi/net/Digests.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/relay/RelaySession.h"
 #include "quotes/hub/service/relay/UserList.h"
@@ -212,6 +213,52 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     SendNow(request.head, BytesOf(answer));
 }
 
+// The request carries the password as it is: only its digest is passed on and kept.
+void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
+{
+    if (m_login == Login::Accepted || request.body.empty())
+        return;
+    m_kind = Kind::User;
+    const auto login = ReadRecord<TimeSeriesLogin>(request.body);
+    m_user = login.user.str();
+    m_userDigest = GetMD5(login.password.view());
+    SetLinkText(RelaySlot::Address, m_user);
+    const std::string version =
+        Format("%d.%d.%d.%d", login.version[0], login.version[1], login.version[2], login.version[3]);
+
+    TimeSeriesLoginAnswer answer;
+    registry::ReceiveLogin asked{.user = {.user = m_user, .passwordDigest = m_userDigest}, .userAnswer = &answer};
+    asked.user.peerAddress = PeerAddress();
+    asked.user.link = static_cast<std::int32_t>(GetId());
+    if (registry::CheckReceiveLogin(asked) == registry::Accepted && answer.result == 1) {
+        m_login = Login::Accepted;
+        UserListManager::InesrtUser(*this, m_user);
+        for (int market = 0; market < kMarketCount; ++market) {
+            const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+            if (Serves(market) && head && head->date > 0)
+                answer.markets |= MarketBit(market);
+            m_dates[market] = m_engine.GetDataDate(market);
+            m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+        }
+        SetLinkText(RelaySlot::User, answer.displayName.view());
+        SetLinkText(RelaySlot::Markets, answer.connectionText.view());
+        SetLinkText(RelaySlot::State, "已经登录!");
+        AddLinkCount(RelaySlot::Logins, 1);
+        registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", version, static_cast<int>(GetId()), PeerText()));
+    } else {
+        answer.result = 0;
+        m_login = Login::Refused;
+        m_refusedPolls = 0;
+        if (answer.refusal.empty())
+            answer.refusal = kWrongUser.substr(1);
+        SetLinkText(RelaySlot::State, answer.refusal.view());
+        registry::PostStatusLine(0, m_user, answer.refusal.view());
+    }
+    // The end of the record is not sent: the client reads it as zeros.
+    constexpr std::size_t kSentLength = 244;
+    SendNow(request.head, BytesOf(answer).first(kSentLength));
+}
+
 // A market is granted when it has a day here; the answer carries its head's words and its level.
 std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
@@ -234,6 +281,65 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
     }
     m_marketText = text;
     return granted;
+}
+
+// A relay build that keeps Level-2 streams offers them to the server, and logs in as a saving relay: the markets
+// whose streams it has are named.
+void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
+{
+    m_upload->login = 0;
+    RelayRegistration login{
+        .user = m_upload->user, .passwordDigest = m_upload->passwordDigest, .values = m_upload->values};
+    MessageType type = TELEPACKET_RELAY_LOGIN;
+    const auto lock = m_engine.Lock();
+    for (int market = 0; market < kMarketCount && m_upload->offersStreams; ++market) {
+        if (!m_engine.MarketSet(market).inUse || !(m_upload->level2Markets & MarketBit(market)))
+            continue;
+        type = TELEPACKET_L2SAVE_LOGIN;
+        if (m_engine.GetLevel2SaveDataHead(market))
+            login.markets |= MarketBit(market);
+    }
+    Bytes body = ToBytes(BytesOf(login));
+    // The request names the relay's peer where the answer has its verdict.
+    constexpr std::size_t kPeerTextAt = 560, kPeerTextLength = 100;
+    const std::string peer = PeerText();
+    std::copy_n(peer.begin(), std::min(peer.size(), kPeerTextLength - 1), body.begin() + kPeerTextAt);
+    SendNow({.requestId = 0, .type = type}, body);
+    SetLinkText(RelaySlot::State, "正在注册...");
+}
+
+void CVQNetFrameProcessor_HQServer::OnRelayLoginAnswer(const Packet& answer)
+{
+    if (!answer.body.empty() && answer.body[0] == '0')
+        return AcceptUpstream();
+    m_upload->login = -1;
+    SetLinkText(RelaySlot::State, "用户名称或密码错误!");
+}
+
+void CVQNetFrameProcessor_HQServer::OnLevel2SaveLoginAnswer(const Packet& answer)
+{
+    if (answer.body.empty())
+        return;
+    const auto verdict = ReadRecord<RelayRegistration>(answer.body);
+    if (verdict.accepted == 1)
+        return AcceptUpstream();
+    // Told as a refused relay login is, rather than left to look like a server that does not answer.
+    m_upload->login = -1;
+    SetLinkText(RelaySlot::State, verdict.resultText.view());
+}
+
+void CVQNetFrameProcessor_HQServer::AcceptUpstream()
+{
+    m_kind = Kind::Upstream;
+    m_login = Login::Accepted;
+    m_user = m_upload->user;
+    for (int market = 0; market < kMarketCount; ++market) {
+        m_dates[market] = m_engine.GetDataDate(market);
+        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+    }
+    m_upload->login = 1;
+    SetLinkText(RelaySlot::User, m_user);
+    SetLinkText(RelaySlot::State, "已经登录!");
 }
 
 bool CVQNetFrameProcessor_HQServer::CheckKick()
@@ -259,6 +365,11 @@ void CVQNetFrameProcessor_HQServer::LogOut()
     if (m_kind == Kind::Terminal) {
         --m_shared->terminals;
         registry::LogOutClient(m_user, static_cast<int>(GetId()));
+    } else if (m_kind == Kind::Upstream) {
+        registry::PostStatusLine(1, m_user, Format("||| %4d: %s", static_cast<int>(GetId()), PeerText()));
+    } else if (m_kind == Kind::User) {
+        registry::LogOutUser({.user = m_user, .passwordDigest = m_userDigest});
+        registry::PostStatusLine(1, m_user, Format("||| %4d: %s", static_cast<int>(GetId()), PeerText()));
     } else {
         --m_shared->receiveConnections;
         registry::RelayUserRecord record{.user = m_user, .markets = m_marketText};

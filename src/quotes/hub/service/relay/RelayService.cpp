@@ -11,6 +11,8 @@
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUpload.h"
+#include "quotes/hub/service/relay/ViewTsdb.h"
 
 namespace tt::quotes {
 
@@ -66,19 +68,39 @@ void RelayService::OnOpenUserDocument()
                       .viewClass = RuntimeClassOf<CVQViewHqReceive>(),
                       .place = DockPlace::Bottom,
                       .size = {600, 200}});
+        LoadDockView({.id = CVQWndHqUploadList::kViewId,
+                      .title = "动态行情发送",
+                      .viewClass = RuntimeClassOf<CVQViewHqUpload>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
+        LoadDockView({.id = CVQWndTSDBServiceList::kViewId,
+                      .title = "TSDB服务器连接",
+                      .viewClass = RuntimeClassOf<CVQViewTSDB>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
     }
     Publish();
 }
 
 void RelayService::OnAfterOpenUserDocument()
 {
+    if (DataService().Setup().mode == DataMode::Relay) {
+        m_shared->updates = &DataService().Counters().updates;
+        m_uploadLinks.emplace();
+        m_uploads.Read();
+        constexpr int kCheckMilliseconds = 1000;
+        m_uploadChecks.Start(kCheckMilliseconds, [this] { m_uploads.Supervise(); });
+    }
     if (IsServerMode(DataService().Setup().mode) && m_file.settings.startWithDocument == 1)
         OnStartHQService();
 }
 
 void RelayService::OnCloseUserDocument()
 {
+    m_uploadChecks.Stop();
+    m_uploads.StopAll();
     Stop();
+    m_uploadLinks.reset();
 }
 
 bool RelayService::OnStartHQService()
@@ -121,6 +143,15 @@ bool RelayService::OnStartHQService()
                          MB_ICONINFORMATION);
         });
     return IsRunning();
+}
+
+CVQHqUploadService::SessionMaker RelayService::UploadSessions()
+{
+    return [shared = m_shared](std::shared_ptr<UploadLink> link) -> std::unique_ptr<CVZNetWorkServer> {
+        link->offersStreams = DataService().Setup().mode == DataMode::Relay;
+        return std::make_unique<CVQNetFrameProcessor_HQServer>(Engine(), DataService().Setup().markets, shared,
+                                                               std::move(link));
+    };
 }
 
 void RelayService::Stop()

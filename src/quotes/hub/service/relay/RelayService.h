@@ -1,7 +1,9 @@
 #pragma once
 
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/service/ServicePart.h"
 #include "quotes/hub/service/relay/RelaySession.h"
+#include "quotes/hub/service/relay/UploadList.h"
 
 #include <mutex>
 
@@ -33,6 +35,10 @@ public:
     const ServiceSettingsFile& Settings() const { return m_file; }
     void SetSettings(const ServiceSettingsFile& file);
     const RelayShared& Shared() const { return *m_shared; }
+    /// Makes the sessions of upload connections: they serve what the relay's ports serve.
+    CVQHqUploadService::SessionMaker UploadSessions();
+    /// The servers further up that the relay logs in at and serves, run once a second while the document is open.
+    UploadList& Uploads() { return m_uploads; }
 
 private:
     void Publish();
@@ -41,6 +47,9 @@ private:
     std::shared_ptr<RelayShared> m_shared = std::make_shared<RelayShared>();
     std::unique_ptr<RelayPusher> m_pusher;
     std::vector<int> m_listening;
+    UploadList m_uploads{UploadSessions()};
+    Timer m_uploadChecks;
+    std::optional<VZNetWorkUse> m_uploadLinks;  ///< the transport runs for them while the document is open
     bool m_menuShown = false;
 };
 

@@ -60,6 +60,14 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
 {
 }
 
+CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                                             std::shared_ptr<RelayShared> shared,
+                                                             std::shared_ptr<UploadLink> upload)
+    : CVQNetFrameProcessor_HQServer(engine, markets, std::move(shared))
+{
+    m_upload = std::move(upload);
+}
+
 VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)
 {
     const std::scoped_lock lock(m_sharedMutex);
@@ -141,6 +149,8 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     // The link joins the list once it is made.
     if (m_polls++ == 0 && m_login == Login::None)
         SetLinkText(RelaySlot::State, "未登录");
+    if (m_upload && m_upload->stopRequested)
+        m_closeRequested = true;
     if (m_closeRequested && !m_closing) {
         SetLinkText(RelaySlot::State, "已断开!");
         Stop(0);
@@ -172,8 +182,19 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     RequestWatched();
 }
 
+void CVQNetFrameProcessor_HQServer::OnConnect(bool connected)
+{
+    if (!m_upload)
+        return;
+    m_upload->state = connected ? UploadLink::State::Up : UploadLink::State::Down;
+    if (connected)
+        SendUpstreamLogin();
+}
+
 bool CVQNetFrameProcessor_HQServer::OnClose()
 {
+    if (m_upload)
+        m_upload->state = UploadLink::State::Down;
     UserListManager::DeleteUser(*this);
     LogOut();
     return true;
@@ -184,6 +205,15 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     switch (request.head.type) {
     case TELEPACKET_LOGIN_RESULT: OnClassicLogin(request); return true;
     case TELEPACKET_LOGIN: OnLogin(request); return true;
+    case TELEPACKET_TS_LOGIN: OnUserLogin(request); return true;
+    case TELEPACKET_RELAY_LOGIN:
+        if (m_upload)
+            OnRelayLoginAnswer(request);
+        return true;
+    case TELEPACKET_L2SAVE_LOGIN:
+        if (m_upload)
+            OnLevel2SaveLoginAnswer(request);
+        return true;
     default: break;
     }
     // Nothing is answered before the login, nor while a market is being cleared.
@@ -194,6 +224,9 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_L2_CONDITION_SCREEN: AnswerConditionScreen(request); return true;
+    case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
+    case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
     case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); return true;
     case TELEPACKET_HK_PAGE_TEXT_INDEX: AnswerPageIndex(request); return true;
@@ -204,6 +237,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
         if (m_shared->onlineInfo)
             OnStatusReport(request.body);
         return true;
+    case TELEPACKET_HOME_DATA_LONG: OnOnlineStatus(request); return true;
     case TELEPACKET_HOME_ANSWER:
         if (m_shared->onlineInfo)
             registry::TakeClientNote(m_user, static_cast<int>(GetId()), request.body);
@@ -356,6 +390,16 @@ void CVQNetFrameProcessor_HQServer::OnStatusReport(ByteView body)
     }
     SetLinkText(RelaySlot::Markets, m_marketText + " | " + texts);
     registry::TakeClientCounters(counters);
+}
+
+void CVQNetFrameProcessor_HQServer::OnOnlineStatus(const Packet& request)
+{
+    // A short record reads as zeros beyond its end; one that names no kind carries nothing.
+    auto status = ReadRecord<registry::OnlineStatus>(request.body);
+    if (status.kind == 0)
+        return;
+    status.registryValue = registry::TakeOnlineStatus(status, GetId());
+    SendNow({.requestId = LinkRequestId, .type = TELEPACKET_HOME_DATA_LONG}, BytesOf(status));
 }
 
 // A relay that has not been asked for an index before has none of its members: it asks its server, and answers once

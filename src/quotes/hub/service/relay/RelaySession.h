@@ -3,6 +3,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
@@ -60,6 +61,24 @@ private:
     std::optional<VZSharedBytes> m_lastShared;
 };
 
+/// What an upload connection and its session share: the session runs on the transport's workers, the connection on
+/// the window thread. The session tells how its link and its login stand; the connection may ask it to stop.
+struct UploadLink {
+    enum class State { Connecting, Up, Down };
+
+    std::atomic<State> state = State::Connecting;
+    /// The upstream server's verdict on the login: 0 none yet, 1 accepted, -1 refused.
+    std::atomic<int> login = 0;
+    std::atomic<bool> stopRequested = false;
+
+    // What the login carries; set before the link is made.
+    std::string user;
+    std::string passwordDigest;                         ///< never log it
+    std::uint32_t level2Markets = 0x8F;                 ///< those whose kept streams the relay offers
+    bool offersStreams = false;                         ///< a relay build offers its kept Level-2 streams
+    std::array<std::uint32_t, 3> values{1, 1, 150500};  ///< the connection's option, clearing check and its time
+};
+
 /// Hands what the engine receives to the push groups as it comes, rather than at the sessions' next polls. It looks
 /// at the count of changes every few milliseconds, which costs nothing while it stands still.
 class RelayPusher {
@@ -91,6 +110,9 @@ public:
 
     CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                   std::shared_ptr<RelayShared> shared);
+    /// A session that the relay opens itself: it logs in at the server at the other end, and then serves it.
+    CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                  std::shared_ptr<RelayShared> shared, std::shared_ptr<UploadLink> upload);
     ~CVQNetFrameProcessor_HQServer() override;
 
     /// From any thread: nothing more is answered, and the next poll closes the link.
@@ -99,10 +121,11 @@ public:
 protected:
     void OnReceive(const void* data, int length) override;
     void OnPoll() override;
+    void OnConnect(bool connected) override;
     bool OnClose() override;
 
 private:
-    enum class Kind { None, Terminal, ReceiveConnection };
+    enum class Kind { None, Terminal, ReceiveConnection, User, Upstream };
 
     // What the served data say.
     int Level(int market) const override { return m_engine.GetDataLevel(market); }
@@ -125,19 +148,49 @@ private:
     /// The outside check's verdict on a classic login.
     void CheckOutside(const UserCheck& check, const feed::TerminalLogin& login);
     void OnLogin(const feed::Packet& request);
+    /// A plain user login, as the feed client's time-series login sends it.
+    void OnUserLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
     void RefuseTerminal(std::string_view text);
     void AcceptTerminal(feed::PositionForm form);
     std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
+    /// An upload session's login at the server at the other end.
+    void SendUpstreamLogin();
+    void OnRelayLoginAnswer(const feed::Packet& answer);
+    void OnLevel2SaveLoginAnswer(const feed::Packet& answer);
+    void AcceptUpstream();
     void LogOut();
 
     // RelayAnswers.cpp
     void AnswerKLineByDates(const feed::Packet& request);
     /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
     void OnStatusReport(ByteView body);
+    /// A downstream relay's status record: it goes to the registry, and comes back with the registry's value.
+    void OnOnlineStatus(const feed::Packet& request);
     /// The members of an index, as the engine has them; those that it lacks are asked for upstream first.
     void AnswerIndexComponents(const feed::Packet& request);
+
+    // RelaySaveStreams.cpp
+    /// A market's kept stream: what its head says of it, where its code table ends and how far it has come.
+    struct KeptStream {
+        feed::SaveState state;
+        std::int32_t tableEnd = 0;
+        std::int32_t streamLength = 0;
+    };
+    std::optional<KeptStream> KeptStreamOf(int market) const;
+    void PostSaveLine(int code, const feed::SaveState& state, std::string_view text);
+    void AnswerSaveDataHead(const feed::Packet& request);
+    /// The next piece of the head area and code table; false once the last has gone.
+    bool SendSaveHeadPiece(const feed::VQTELEPACKET_HEAD& head, feed::SaveState& state, std::uint32_t length);
+    void AnswerSaveDataStream(const feed::Packet& request);
+    /// Whether the client is to take every security as it stands before the stream.
+    static bool WantsSnapshot(const feed::SaveState& asked, const KeptStream& kept);
+    /// The records of the market's securities from `next` on, as many as an answer holds; false after the last.
+    bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
+
+    // RelayScreens.cpp
+    void AnswerConditionScreen(const feed::Packet& request);
 
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
@@ -162,9 +215,11 @@ private:
     std::string PeerText() const;
 
     std::shared_ptr<RelayShared> m_shared;
+    std::shared_ptr<UploadLink> m_upload;  ///< null for a session of the relay's ports
     Kind m_kind = Kind::None;
     Login m_login = Login::None;
     std::string m_user;
+    std::string m_userDigest;  ///< of a user login's password, for the registry when it goes: never log it
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer

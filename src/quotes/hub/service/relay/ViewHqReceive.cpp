@@ -8,12 +8,12 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
+#include "quotes/hub/service/relay/UploadList.h"
 
 namespace tt::quotes {
 
 namespace {
 
-constexpr UINT kSupervisionTimer = 1000;
 constexpr int kSecond = 1000;
 
 using LinkState = CVQHqReceiveService::State;
@@ -28,6 +28,8 @@ std::string StateText(const ReceiveConnection& connection)
     return "禁用";
 }
 
+}  // namespace
+
 std::string ConnectedText(std::int64_t seconds)
 {
     const auto s = static_cast<int>(seconds);
@@ -38,7 +40,13 @@ std::string ConnectedText(std::int64_t seconds)
     return Format("已连接: %d小时%d分%d秒", s / 3600, s / 60 % 60, s % 60);
 }
 
-/// The market of the engine that is being cleared, if any.
+std::string ConnectedSince()
+{
+    const int date = Clock::Today(), time = Clock::TimeOfDay();
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
 std::optional<int> ClearingMarket()
 {
     for (int market = 0; market < kMarketCount; ++market)
@@ -47,9 +55,143 @@ std::optional<int> ClearingMarket()
     return std::nullopt;
 }
 
-}  // namespace
+std::vector<ListColumn<ReceiveLine>> ConnectionColumns()
+{
+    return {
+        {"i", 36, &ReceiveLine::state},
+        {"服务器", 120, &ReceiveLine::server},
+        {"地址", 110, &ReceiveLine::address},
+        {"端口", 48, &ReceiveLine::port},
+        {"状态", 140, &ReceiveLine::status},
+        {"信息", 140, &ReceiveLine::information},
+        {"当前发送", 64, &ReceiveLine::sentRate},
+        {"当前接收", 64, &ReceiveLine::receivedRate},
+        {"总发送", 80, &ReceiveLine::sent},
+        {"总接收", 80, &ReceiveLine::received},
+        {"连接时间", 130, &ReceiveLine::connectedSince},
+        {"正在传送", 100, &ReceiveLine::transfer},
+        {"用户账号", 80, &ReceiveLine::user},
+    };
+}
 
-CVQWndHqReceiveList::CVQWndHqReceiveList() = default;
+std::optional<std::size_t> CursorRecord(const CVQSelectList& list, std::size_t count)
+{
+    const int record = list.GetDataBufferRecord(list.GetCursorLine());
+    return record >= 0 && static_cast<std::size_t>(record) < count ? std::optional(static_cast<std::size_t>(record))
+                                                                   : std::nullopt;
+}
+
+template <class List>
+void ConnectionListWnd<List>::AddConnectionByDialog()
+{
+    CDialog_SetHqReceive dialog;
+    dialog.receives = m_receives;
+    dialog.SetNewRecord({});
+    if (dialog.DoModal(this) != IDOK || !m_connections.Add(dialog.Edited()))
+        return;
+    m_connections.Save();
+    Show();
+}
+
+template <class List>
+void ConnectionListWnd<List>::ModifySelected()
+{
+    const std::optional<std::size_t> index = Selected();
+    if (!index)
+        return;
+    CDialog_SetHqReceive dialog;
+    dialog.receives = m_receives;
+    dialog.SetEditRecord(m_connections.At(*index)->stored);
+    if (dialog.DoModal(this) == IDOK)
+        m_connections.Change(*index, dialog.Edited());
+    m_connections.Save();
+    Show();
+}
+
+template <class List>
+void ConnectionListWnd<List>::DeleteSelected()
+{
+    const std::optional<std::size_t> index = Selected();
+    if (!index || VQMessageBox(this, "确信删除吗?(Y/N)", "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_connections.Remove(*index);
+    m_connections.Save();
+    Show();
+}
+
+template <class List>
+bool ConnectionListWnd<List>::OnConnectionCommand(std::uint32_t command)
+{
+    const std::optional<std::size_t> index = Selected();
+    switch (command) {
+    case Start:
+        if (index)
+            m_connections.Start(*index);
+        break;
+    case Stop:
+        if (index)
+            m_connections.Stop(*index);
+        break;
+    case ManualState:
+    case AutomaticState:
+        if (index)
+            m_connections.At(*index)->automatic = command == AutomaticState;
+        break;
+    case Modify: ModifySelected(); break;
+    case Delete: DeleteSelected(); break;
+    case AddConnection:
+    case AddFromToolbar: AddConnectionByDialog(); break;
+    default: return false;
+    }
+    Show();
+    return true;
+}
+
+template <class List>
+void ConnectionListWnd<List>::OnLButtonDblClkOnListRecord(int /*line*/)
+{
+    ModifySelected();
+}
+
+template class ConnectionListWnd<ReceiveList>;
+template class ConnectionListWnd<UploadList>;
+
+std::int64_t LineCounters::Connected(bool connected, std::int64_t now)
+{
+    if (!connected) {
+        connectedAt = 0;
+        return 0;
+    }
+    if (connectedAt == 0) {
+        connectedAt = now;
+        since = ConnectedSince();
+    }
+    return (now - connectedAt) / kSecond;
+}
+
+void LineCounters::Count(std::uint64_t nowSent, std::uint64_t nowReceived, ReceiveLine& line)
+{
+    line.sentRate = static_cast<std::int64_t>(nowSent - std::min(nowSent, sent));
+    line.receivedRate = static_cast<std::int64_t>(nowReceived - std::min(nowReceived, received));
+    line.sent = static_cast<std::int64_t>(sent = nowSent);
+    line.received = static_cast<std::int64_t>(received = nowReceived);
+}
+
+void ShowLines(CVQSelectList& list, std::vector<ReceiveLine> lines)
+{
+    const int cursor = list.GetCursorLine();
+    list.SetListData(std::move(lines));
+    list.SetCursorLine(std::max(cursor, 0));
+}
+
+void ListHostView::OnSize(CSize size)
+{
+    CVQView::OnSize(size);
+    if (m_hosted)
+        m_hosted->MoveWindow(GetClientRect());
+}
+
+CVQWndHqReceiveList::CVQWndHqReceiveList() : ConnectionListWnd(m_list, true) {}
 CVQWndHqReceiveList::~CVQWndHqReceiveList() = default;
 
 ReceiveLine CVQWndHqReceiveList::LineOf(const ReceiveConnection& connection, std::int64_t seconds)
@@ -78,21 +220,7 @@ int CVQWndHqReceiveList::OnCreate()
         return -1;
     SetWindowText("动态行情接收");
     EnableSort(false);
-    SetHeadDef<ReceiveLine>({
-        {"i", 36, &ReceiveLine::state},
-        {"服务器", 120, &ReceiveLine::server},
-        {"地址", 110, &ReceiveLine::address},
-        {"端口", 48, &ReceiveLine::port},
-        {"状态", 140, &ReceiveLine::status},
-        {"信息", 140, &ReceiveLine::information},
-        {"当前发送", 64, &ReceiveLine::sentRate},
-        {"当前接收", 64, &ReceiveLine::receivedRate},
-        {"总发送", 80, &ReceiveLine::sent},
-        {"总接收", 80, &ReceiveLine::received},
-        {"连接时间", 130, &ReceiveLine::connectedSince},
-        {"正在传送", 100, &ReceiveLine::transfer},
-        {"用户账号", 80, &ReceiveLine::user},
-    });
+    SetHeadDef(ConnectionColumns());
     m_list.Read();
     // Some relays pass the ETF lists of a market on although they take none of its quotes.
     m_list.SetEtfMarkets((GetPrivateProfileInt_UserDef("SZETF") ? MarketBit(Market::SZ) : 0) |
@@ -128,73 +256,17 @@ void CVQWndHqReceiveList::Show()
     std::vector<ReceiveLine> lines;
     const std::int64_t now = Clock::Ticks();
     for (std::size_t n = 0; n < connections.size(); ++n) {
-        Counters& counters = m_counters[n];
         const RelayClient* client = connections[n]->service->Client();
         const bool connected = client && connections[n]->service->GetState() == LinkState::Connected;
-        if (!connected) {
-            counters.connectedAt = 0;
-        } else if (counters.connectedAt == 0) {
-            counters.connectedAt = now;
-            const int date = Clock::Today(), time = Clock::TimeOfDay();
-            counters.since = Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
-                                    time / 10000, time / 100 % 100, time % 100);
-        }
-        ReceiveLine line = LineOf(*connections[n], (now - counters.connectedAt) / kSecond);
-        if (client) {
-            const std::uint64_t sent = client->GetTraffic().sent, received = client->GetTraffic().received;
-            line.sentRate = static_cast<std::int64_t>(sent - std::min(sent, counters.sent));
-            line.receivedRate = static_cast<std::int64_t>(received - std::min(received, counters.received));
-            line.sent = static_cast<std::int64_t>(counters.sent = sent);
-            line.received = static_cast<std::int64_t>(counters.received = received);
-        }
+        LineCounters& counters = m_counters[n];
+        ReceiveLine line = LineOf(*connections[n], counters.Connected(connected, now));
         if (connected)
             line.connectedSince = counters.since;
+        if (client)
+            counters.Count(client->GetTraffic().sent, client->GetTraffic().received, line);
         lines.push_back(std::move(line));
     }
-    const int cursor = GetCursorLine();
-    SetListData(std::move(lines));
-    SetCursorLine(std::max(cursor, 0));
-}
-
-std::optional<std::size_t> CVQWndHqReceiveList::Selected() const
-{
-    const int record = GetDataBufferRecord(GetCursorLine());
-    return record >= 0 && static_cast<std::size_t>(record) < m_list.Connections().size()
-               ? std::optional(static_cast<std::size_t>(record))
-               : std::nullopt;
-}
-
-void CVQWndHqReceiveList::AddConnectionByDialog()
-{
-    CDialog_SetHqReceive dialog;
-    dialog.SetNewRecord({});
-    if (dialog.DoModal(this) != IDOK || !m_list.Add(dialog.Edited()))
-        return;
-    m_list.Save();
-    Show();
-}
-
-void CVQWndHqReceiveList::ModifySelected()
-{
-    const std::optional<std::size_t> index = Selected();
-    if (!index)
-        return;
-    CDialog_SetHqReceive dialog;
-    dialog.SetEditRecord(m_list.At(*index)->stored);
-    if (dialog.DoModal(this) == IDOK)
-        m_list.Change(*index, dialog.Edited());
-    m_list.Save();
-    Show();
-}
-
-void CVQWndHqReceiveList::DeleteSelected()
-{
-    const std::optional<std::size_t> index = Selected();
-    if (!index || VQMessageBox(this, "确信删除吗?(Y/N)", "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_list.Remove(*index);
-    m_list.Save();
-    Show();
+    ShowLines(*this, std::move(lines));
 }
 
 bool CVQWndHqReceiveList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -210,33 +282,7 @@ bool CVQWndHqReceiveList::OnVQProcessor(std::uint32_t command, CommandValue argu
             selected->service->Client()->Markets().ReloadMarkets(MarketBit(market));
         return true;
     }
-    switch (command) {
-    case Start:
-        if (index)
-            m_list.Start(*index);
-        break;
-    case Stop:
-        if (index)
-            m_list.Stop(*index);
-        break;
-    case ManualState:
-    case AutomaticState:
-        if (selected)
-            selected->automatic = command == AutomaticState;
-        break;
-    case Modify: ModifySelected(); break;
-    case Delete: DeleteSelected(); break;
-    case AddConnection:
-    case AddFromToolbar: AddConnectionByDialog(); break;
-    default: return CVQSelectList::OnVQProcessor(command, argument);
-    }
-    Show();
-    return true;
-}
-
-void CVQWndHqReceiveList::OnLButtonDblClkOnListRecord(int /*line*/)
-{
-    ModifySelected();
+    return OnConnectionCommand(command) || CVQSelectList::OnVQProcessor(command, argument);
 }
 
 // One connection runs at a time: while one has a link, no other may be started, and only it may be stopped.
@@ -277,30 +323,19 @@ void CVQWndHqReceiveList::OnDisconnectAll()
     Show();
 }
 
+// A view opened after the user's document has opened is supervised from now.
 int CVQViewHqReceive::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_list = MakeWnd<CVQWndHqReceiveList>().release();
-    m_list->DeleteOnDestroy();
-    m_list->Create(this, GetClientRect());
-    SetWindowText("动态行情接收服务");
-    // A view opened after the user's document has opened is supervised from now.
-    SetTimer(kSupervisionTimer, kSecond);
+    m_list = Host(MakeWnd<CVQWndHqReceiveList>(), "动态行情接收服务");
     return 0;
-}
-
-void CVQViewHqReceive::OnSize(CSize size)
-{
-    CVQView::OnSize(size);
-    if (m_list)
-        m_list->MoveWindow(GetClientRect());
 }
 
 void CVQViewHqReceive::OnOpenUserDocument()
 {
     CVQView::OnOpenUserDocument();
-    SetTimer(kSupervisionTimer, kSecond);
+    SetTimer(kRefreshTimer, kRefreshMilliseconds);
 }
 
 void CVQViewHqReceive::OnCloseUserDocument()
@@ -311,7 +346,7 @@ void CVQViewHqReceive::OnCloseUserDocument()
 
 void CVQViewHqReceive::OnTimer(UINT id)
 {
-    if (id == kSupervisionTimer && m_list)
+    if (id == kRefreshTimer && m_list)
         m_list->Supervise();
 }
 

@@ -18,12 +18,38 @@ struct ReceiveLine {
     std::string connectedSince, transfer, user;
 };
 
-/// The list: a line for each connection, its menu, and the supervision that runs them once a second.
-class CVQWndHqReceiveList : public CVQSelectList {
-public:
-    /// The view id under which the frame offers the receive list.
-    static constexpr int kViewId = 1035;
+/// The columns of a list of connections.
+std::vector<ListColumn<ReceiveLine>> ConnectionColumns();
+/// How long a connection has been connected, as its status says it.
+std::string ConnectedText(std::int64_t seconds);
+/// Now, as the column "连接时间" shows when a connection came up.
+std::string ConnectedSince();
+/// The market of the engine that is being cleared, if any.
+std::optional<int> ClearingMarket();
 
+/// What a connection's line keeps between refreshes: when the link came up, and the bytes counted at the last.
+struct LineCounters {
+    std::int64_t connectedAt = 0;  ///< ticks, 0 while not connected
+    std::string since;
+    std::uint64_t sent = 0, received = 0;
+
+    /// The seconds that the link has been up; 0 while it is not.
+    std::int64_t Connected(bool connected, std::int64_t now);
+    /// Shows the bytes of the last second and in all.
+    void Count(std::uint64_t sent, std::uint64_t received, ReceiveLine& line);
+};
+
+/// Sets the lines of a list, keeping its cursor line.
+void ShowLines(CVQSelectList& list, std::vector<ReceiveLine> lines);
+
+/// The record of the list's cursor line, among `count`; none without one.
+std::optional<std::size_t> CursorRecord(const CVQSelectList& list, std::size_t count);
+
+/// What the receive and the upload lists share: the commands on a connection, and its settings dialog. `List` is
+/// the list of connections, each with its `stored` settings and its `automatic` state.
+template <class List>
+class ConnectionListWnd : public CVQSelectList {
+public:
     enum Command : std::uint32_t {
         Start = 51000,
         Stop = 51001,
@@ -33,8 +59,33 @@ public:
         Delete = 51006,
         AddConnection = 51007,
         AddFromToolbar = 32771,
-        ReceiveMarketAgain = 51100,  ///< + the market
     };
+
+protected:
+    /// `receives` names the dialog's kind of connection.
+    ConnectionListWnd(List& list, bool receives) : m_connections(list), m_receives(receives) {}
+
+    /// Shows the connections as they stand.
+    virtual void Show() = 0;
+    /// The commands above; false for any other.
+    bool OnConnectionCommand(std::uint32_t command);
+    void OnLButtonDblClkOnListRecord(int line) override;
+    std::optional<std::size_t> Selected() const { return CursorRecord(*this, m_connections.Connections().size()); }
+    void AddConnectionByDialog();
+    void ModifySelected();
+    void DeleteSelected();
+
+private:
+    List& m_connections;
+    bool m_receives;
+};
+
+/// The list: a line for each connection, its menu, and the supervision that runs them once a second.
+class CVQWndHqReceiveList : public ConnectionListWnd<ReceiveList> {
+public:
+    /// The view id under which the frame offers the receive list.
+    static constexpr int kViewId = 1035;
+    static constexpr std::uint32_t ReceiveMarketAgain = 51100;  ///< + the market
 
     CVQWndHqReceiveList();
     ~CVQWndHqReceiveList() override;
@@ -53,31 +104,44 @@ public:
 
 protected:
     void OnContextMenu(CPoint screenPoint) override;
-    void OnLButtonDblClkOnListRecord(int line) override;
 
 private:
-    struct Counters {
-        std::uint64_t sent = 0, received = 0;
-        std::int64_t connectedAt = 0;  ///< ticks, 0 while not connected
-        std::string since;
-    };
-
-    void Show();
-    void AddConnectionByDialog();
-    void ModifySelected();
-    void DeleteSelected();
-    std::optional<std::size_t> Selected() const;
+    void Show() override;
 
     ReceiveList m_list;
-    std::vector<Counters> m_counters;
+    std::vector<LineCounters> m_counters;
     bool m_firstOpen = false;
 };
 
+/// A view that hosts one list window over all of itself.
+class ListHostView : public CVQView {
+public:
+    void OnSize(CSize size) override;
+
+protected:
+    /// Creates a new list as the view's child, which it deletes as it is destroyed, under the view's title, and has
+    /// the timer refresh it once a second.
+    template <class List>
+    List* Host(OwnedWnd<List> list, std::string_view title)
+    {
+        List* hosted = list.release();
+        hosted->DeleteOnDestroy();
+        hosted->Create(this, GetClientRect());
+        m_hosted = hosted;
+        SetWindowText(title);
+        SetTimer(kRefreshTimer, kRefreshMilliseconds);
+        return hosted;
+    }
+    static constexpr int kRefreshMilliseconds = 1000;
+    static constexpr UINT kRefreshTimer = 1000;
+
+    CWnd* m_hosted = nullptr;
+};
+
 /// The view of the receive list.
-class CVQViewHqReceive : public CVQView {
+class CVQViewHqReceive : public ListHostView {
 public:
     int OnCreate() override;
-    void OnSize(CSize size) override;
     void OnTimer(UINT id) override;
     void OnOpenUserDocument() override;
     void OnCloseUserDocument() override;

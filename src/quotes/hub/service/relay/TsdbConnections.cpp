@@ -1,0 +1,124 @@
+#include "quotes/hub/service/relay/TsdbConnections.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/feedwire/api/Packet.h"
+
+namespace tt::quotes {
+namespace {
+
+/// Connections of the time-series service take their request ids apart from the quote servers' groups.
+constexpr int kTsdbGroup = 3;
+
+HQSITE_RECORD SiteOf(const TsdbConnectionRecord& record)
+{
+    HQSITE_RECORD site;
+    site.name = record.description.view();
+    site.address = record.address.view();
+    site.port = record.port;
+    return site;
+}
+
+}  // namespace
+
+TsdbConnection::TsdbConnection(const TsdbConnectionRecord& kept) : record(kept), entry(SiteOf(kept), kTsdbGroup) {}
+
+std::string TsdbConnections::FileName()
+{
+    return GetUserDocumentPath() + "\\connection2.set";
+}
+
+void TsdbConnections::Read(std::string_view fileName)
+{
+    m_connections.clear();
+    const Result<Bytes> content = ReadFile(DataPath(fileName));
+    if (!content || content->size() != kMostConnections * sizeof(TsdbConnectionRecord))
+        return;
+    for (std::size_t n = 0; n < kMostConnections; ++n) {
+        auto record =
+            feed::ReadRecord<TsdbConnectionRecord>(ByteView(*content).subspan(n * sizeof(TsdbConnectionRecord)));
+        if (!record.IsComplete())
+            continue;
+        std::string password;
+        if (record.password[0] != TsdbConnectionRecord::kPasswordMark) {
+            password = FixedText<16>(std::string_view(reinterpret_cast<const char*>(record.password.data()),
+                                                      record.password.size()))
+                           .str();
+            record.password = {TsdbConnectionRecord::kPasswordMark};
+        }
+        auto connection = std::make_unique<TsdbConnection>(record);
+        connection->password = std::move(password);
+        m_connections.push_back(std::move(connection));
+    }
+}
+
+bool TsdbConnections::Save(std::string_view fileName) const
+{
+    Bytes content(kMostConnections * sizeof(TsdbConnectionRecord));
+    for (std::size_t n = 0; n < m_connections.size(); ++n) {
+        TsdbConnectionRecord record = m_connections[n]->record;
+        record.password = {TsdbConnectionRecord::kPasswordMark};
+        std::ranges::copy(BytesOf(record), content.begin() + static_cast<std::ptrdiff_t>(n * sizeof record));
+    }
+    return static_cast<bool>(ReplaceFile(DataPath(fileName), content));
+}
+
+bool TsdbConnections::Add(const TsdbConnectionRecord& record, std::string_view password)
+{
+    if (m_connections.size() >= kMostConnections || !record.IsComplete())
+        return false;
+    m_connections.push_back(std::make_unique<TsdbConnection>(record));
+    m_connections.back()->password = password;
+    return true;
+}
+
+void TsdbConnections::Change(std::size_t index, const TsdbConnectionRecord& record, std::string_view password)
+{
+    TsdbConnection* connection = At(index);
+    if (!connection)
+        return;
+    connection->record = record;
+    connection->entry.site = SiteOf(record);
+    if (!password.empty())
+        connection->password = password;
+}
+
+void TsdbConnections::Remove(std::size_t index)
+{
+    if (index < m_connections.size())
+        m_connections.erase(m_connections.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool TsdbConnections::Connect(std::size_t index)
+{
+    TsdbConnection* connection = At(index);
+    if (!connection || connection->password.empty())
+        return false;
+    connection->entry.timeSeriesAccount =
+        CVQHqServerEntry::Account{.user = connection->record.account.str(), .password = connection->password};
+    connection->entry.Connect();
+    return true;
+}
+
+void TsdbConnections::Disconnect(std::size_t index)
+{
+    if (TsdbConnection* connection = At(index))
+        connection->entry.Disconnect();
+}
+
+void TsdbConnections::Supervise()
+{
+    for (const auto& connection : m_connections) {
+        connection->entry.OnTimerCheck();
+        const HQClient* client = connection->entry.Client();
+        const std::uint64_t sent = client ? client->GetTraffic().sent.load() : 0;
+        const std::uint64_t received = client ? client->GetTraffic().received.load() : 0;
+        connection->sentRate = static_cast<std::int64_t>(sent - std::min(sent, connection->sent));
+        connection->receivedRate = static_cast<std::int64_t>(received - std::min(received, connection->received));
+        connection->sent = sent;
+        connection->received = received;
+    }
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,35 @@
+#pragma once
+
+// A writer killed at random moments while it saves, over and over: what the loader reads afterwards must be one whole
+// version that was saved, and the clean-up at start must leave nothing written aside.
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace tt::test {
+
+/// How one module saves and reads back its records. Versions count from 1; each differs from the one before.
+struct SavedVersions {
+    /// Saves version `version` through the module's own save function. Runs in the killed child, one version after
+    /// another from the last one that was saved.
+    std::function<void(int version)> save;
+    /// Reads the records back through the module's own loader, in a fresh state: the version that they are exactly,
+    /// or nothing when they are no whole version.
+    std::function<std::optional<int>()> readBack;
+};
+
+/// Whether two lists of stored records hold the same bytes.
+template <class Record>
+bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
+{
+    return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
+}
+
+/// Saves version 1, then kills `rounds` children at random moments while they save. After each kill the version read
+/// back must be the last one saved, and after the clean-up of the program's start nothing may lie aside. Reports
+/// through GoogleTest, also when no kill cut a save short.
+void KillWhileSaving(const SavedVersions& versions, int rounds);
+
+}  // namespace tt::test
