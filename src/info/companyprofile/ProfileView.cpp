@@ -20,6 +20,8 @@
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -77,6 +79,7 @@ enum : UINT {
     MoreData = 32824,
     CirculatingHolders = 32825,
     AllFunds = 19200,
+    SystemFunds = 19201,
     ChosenFunds = 19202,
     FirstPeriod = 19216,
     EndPeriods = 19221,
@@ -1197,6 +1200,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         m_fundFilter = {};
         Present();
         return true;
+    case TitleCmd::SystemFunds:
+        if (ChooseFundClass())
+            Present();
+        return true;
     case TitleCmd::ChosenFunds:
         if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
             Present();
@@ -1289,7 +1296,10 @@ void CVQView_BaseView::UpdateTitleBar()
     const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
     m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
-    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.IsEmpty() ? "基金类型:[全部品种]" : "基金类型:[自定义分类]");
+    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.systemClass
+                                                 ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
+                                             : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
+                                                                      : "基金类型:[自定义分类]");
     // The dates of what the section shows, newest first, the shown one chosen.
     std::vector<int> dates;
     if (m_section == TopHolders)
@@ -1370,8 +1380,24 @@ void CVQView_BaseView::PopupFundTypeMenu()
 {
     CMenu menu;
     menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
-    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty();
+    menu.Add(TitleCmd::SystemFunds, "系统分类").checked = m_fundFilter.systemClass.has_value();
+    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty() && !m_fundFilter.systemClass;
     m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
+}
+
+bool CVQView_BaseView::ChooseFundClass()
+{
+    const std::optional<VQTradeData_StockClassType> chosen =
+        quotes::SelectClassTypeDialog(m_fundClass ? &*m_fundClass : nullptr, "选择类型", 0);
+    if (!chosen)
+        return false;
+    m_fundClass = chosen;
+    FundFilter filter{.systemClass = quotes::FindClassName(*chosen).value_or("系统分类")};
+    for (const StockPosition member : quotes::GetClassKeys(*chosen))
+        if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+            filter.members.push_back(quote->code.str());
+    m_fundFilter = std::move(filter);
+    return true;
 }
 
 void CVQView_BaseView::PopupReportTypeMenu()

@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/Classes.h"
 #include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Pages.h"
@@ -215,6 +216,8 @@ protected:
 private:
     void RegisterSettings();
     void CreateTitleBar();
+    /// Lets the user choose the system class whose funds the tables of every fund show; false when cancelled.
+    bool ChooseFundClass();
     /// Which largest holders the title bar has chosen.
     HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
@@ -288,7 +291,8 @@ private:
     std::string m_indexKey, m_indexText, m_indexTextId;
     int m_listFirst = 0;
     VisitHistory m_visits;
-    FundFilter m_fundFilter;    ///< of the tables of every fund
+    FundFilter m_fundFilter;                                ///< of the tables of every fund
+    std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
     bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
                                 ///< that the texts show
     ShownSecurity m_security;
