@@ -670,6 +670,9 @@ public:
     VQPRICE_KCHARTSTATUS m_KChartStatus;
     VQPRICE_KCHARTPARAMSET m_KChartParamSet = VQPRICE_KCHARTPARAMSET::Defaults();
     CVQChartParamete* m_pParamete = nullptr;  ///< the chart's own from `OnCreate` on, or a borrowed one
+    /// The font that names and values the securities laid over the chart's own, when its owner keeps one; else
+    /// they take the line fonts of the parameter store.
+    const FontSetting* m_pComparisonFont = nullptr;
     VQKCHARTDATA_FONT m_KDataFont = VQKCHARTDATA_FONT::Defaults();
     VQKCHARTDATA_COLOR m_KDataColor = VQKCHARTDATA_COLOR::Defaults();
     VQKCHARTDATA_SET m_KDataSet = VQKCHARTDATA_SET::Defaults();

@@ -89,8 +89,7 @@ void CVQWndChartLineData::Arrange()
         texts.name.clear();
     m_nameOnly = texts.values.empty();
 
-    const CFont nameFont = chart.m_pParamete->m_fonts.lineName.Font();
-    const CFont dataFont = chart.m_pParamete->m_fonts.lineData.Font();
+    const auto [nameFont, dataFont] = StripFonts();
     const int rowHeight = std::max(nameFont.Height(), dataFont.Height());
     const int room = m_pane->ChartRect().Width();
     CPoint at{HasGlyph(*m_line) ? kGlyphWidth : 2, 1};
@@ -111,6 +110,15 @@ void CVQWndChartLineData::Arrange()
         add(std::move(value), false);
     m_stripSize = {std::max(right + 3, m_listShown ? kLeastListWidth : 0),
                    std::max(at.y + rowHeight + 1, kLeastHeight)};
+}
+
+std::pair<CFont, CFont> CVQWndChartLineData::StripFonts() const
+{
+    const CVQWndPLXBaseChart& chart = m_pane->Chart();
+    if (chart.m_pComparisonFont && m_line->Kind() == IndicatorKey::PriceComparison)
+        return {chart.m_pComparisonFont->Font(), chart.m_pComparisonFont->Font()};
+    const auto& fonts = chart.m_pParamete->m_fonts;
+    return {fonts.lineName.Font(), fonts.lineData.Font()};
 }
 
 /// Strips that the user has not placed keep out of each other's way.
@@ -192,8 +200,7 @@ void CVQWndChartLineData::PaintStrip(CDC& dc) const
     CVQDraw::draw_GradientFillNS(dc, GetClientRect().CutTop(m_stripSize.cy), store.m_colors.titleBack.top,
                                  store.m_colors.titleBack.bottom);
     PaintGlyph(dc);
-    const CFont nameFont = store.m_fonts.lineName.Font();
-    const CFont dataFont = store.m_fonts.lineData.Font();
+    const auto [nameFont, dataFont] = StripFonts();
     for (const Run& run : m_runs) {
         dc.SelectObject(run.isName ? nameFont : dataFont);
         const int end = run.at.x + dc.TextOut(run.at.x, run.at.y, run.value.text, run.value.color);

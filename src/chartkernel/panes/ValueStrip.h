@@ -3,6 +3,8 @@
 #include "chartkernel/panes/LineTexts.h"
 #include "frameworkapi/controls/SelectList.h"
 
+#include <utility>
+
 namespace tt::chartkernel {
 
 class CVQChartLine;
@@ -54,6 +56,8 @@ private:
     void Arrange();
     CPoint DefaultPosition() const;
     void UpdatePosition();
+    /// The fonts of the line's name and of its values.
+    std::pair<CFont, CFont> StripFonts() const;
     void PaintStrip(CDC& dc) const;
     void PaintGlyph(CDC& dc) const;
     void SelectPane() const;

@@ -39,6 +39,7 @@ public:
     /// The user wants to leave; false stays.
     virtual bool OnQueryExit() { return true; }
     void OnClose() override;
+    bool OnCommand(UINT id, LPARAM argument) override;
 
     /// The captions of the menu bar, and the items that one of its menus would show now.
     std::vector<std::string> GetMenuCaptions() const;
@@ -109,9 +110,17 @@ struct FrameColors {
     COLORREF face = 0x2C2723;
     COLORREF text = 0xDCDCDC;  ///< what reads on the three others
 };
-inline constexpr FrameColors GetFrameColor()
-{
-    return {};
+
+/// The looks of the frame. A module whose windows come in colour schemes asks for the matching one with a command.
+enum class FrameScheme : std::int32_t { Blue = 0, Silver = 1, Olive = 2 };
+
+/// Commands (WM_COMMAND) that the main window takes from the modules.
+namespace MainFrameCmd {
+enum : UINT { BlueScheme = 9108, OliveScheme = 9109, SilverScheme = 9111 };
 }
+
+/// The colours of the frame's look.
+TT_API FrameColors GetFrameColor();
+TT_API FrameScheme GetFrameScheme();
 
 }  // namespace tt

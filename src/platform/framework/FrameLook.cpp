@@ -18,26 +18,59 @@
 namespace tt::platform {
 namespace {
 
-constexpr COLORREF kDeep = RGB(18, 20, 24);
-constexpr COLORREF kLine = RGB(56, 62, 72);
-constexpr COLORREF kHover = RGB(62, 70, 84);
-constexpr COLORREF kText = RGB(214, 219, 226);
-constexpr COLORREF kDimText = RGB(146, 154, 166);
+/// The colours of one look of the frame: those that windows take from it, and those of its own parts.
+struct Palette {
+    FrameColors frame;
+    COLORREF deep, line, hover, text, dimText;
+    COLORREF strongText;  ///< of what is selected or under the pointer
+};
+
+// By `FrameScheme`: the dark blue of the terminal, silver, olive.
+constexpr Palette kPalettes[] = {
+    {.frame = {},
+     .deep = RGB(18, 20, 24),
+     .line = RGB(56, 62, 72),
+     .hover = RGB(62, 70, 84),
+     .text = RGB(214, 219, 226),
+     .dimText = RGB(146, 154, 166),
+     .strongText = RGB(255, 255, 255)},
+    {.frame = {RGB(236, 238, 241), RGB(200, 204, 210), RGB(218, 221, 226), RGB(28, 32, 38)},
+     .deep = RGB(246, 247, 249),
+     .line = RGB(168, 174, 184),
+     .hover = RGB(192, 200, 212),
+     .text = RGB(28, 32, 38),
+     .dimText = RGB(92, 98, 108),
+     .strongText = RGB(0, 0, 0)},
+    {.frame = {RGB(76, 80, 52), RGB(46, 50, 32), RGB(60, 64, 42), RGB(228, 230, 212)},
+     .deep = RGB(28, 30, 18),
+     .line = RGB(92, 98, 64),
+     .hover = RGB(100, 108, 70),
+     .text = RGB(228, 230, 212),
+     .dimText = RGB(164, 168, 142),
+     .strongText = RGB(255, 255, 255)},
+};
 constexpr COLORREF kAccent = RGB(232, 72, 62);
 /// The status line stops short of the frame's lower right corner, where the quote service shows its status icon.
 constexpr int kStatusCornerRoom = 40;
 
+/// Which dressing a widget had, so that a new look can dress it again.
+constexpr const char* kDressing = "frameDressing";
+enum class Dressing { Tabs = 1, Bar, DockTitle };
+
+FrameScheme currentScheme = FrameScheme::Blue;
+
+const Palette& Look()
+{
+    return kPalettes[static_cast<std::size_t>(currentScheme)];
+}
+
 QString Sheet(const char* rules)
 {
+    const Palette& look = Look();
     const std::pair<const char*, COLORREF> colors[] = {
-        {"$deep", kDeep},
-        {"$line", kLine},
-        {"$hover", kHover},
-        {"$text", kText},
-        {"$dim", kDimText},
-        {"$accent", kAccent},
-        {"$face", GetFrameColor().face},
-        {"$low", GetFrameColor().gradientBottom},
+        {"$deep", look.deep}, {"$line", look.line},       {"$hover", look.hover},
+        {"$text", look.text}, {"$dim", look.dimText},     {"$strong", look.strongText},
+        {"$accent", kAccent}, {"$face", look.frame.face}, {"$low", look.frame.gradientBottom},
     };
     QString sheet = QString::fromLatin1(rules);
     for (const auto& [name, color] : colors)
@@ -64,9 +97,9 @@ private:
     {
         QPainter painter(this);
         if (underMouse())
-            painter.fillRect(rect(), ToQColor(kHover));
+            painter.fillRect(rect(), ToQColor(Look().hover));
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ToQColor(underMouse() ? kText : kDimText), 1.1));
+        painter.setPen(QPen(ToQColor(underMouse() ? Look().text : Look().dimText), 1.1));
         const QRectF sign(4.5, 4.5, 7, 7);
         if (m_sign == Sign::Float) {
             painter.drawRect(sign);
@@ -79,21 +112,30 @@ private:
     Sign m_sign;
 };
 
+const char* kDockTitleSheet =
+    "#dockTitle { background: $face; border-bottom: 1px solid $line; } QLabel { color: $text; }";
+
+void Mark(QWidget& widget, Dressing dressing)
+{
+    widget.setProperty(kDressing, static_cast<int>(dressing));
+}
+
 }  // namespace
 
 void DressMainWindow(QMainWindow& window)
 {
-    QPalette palette(ToQColor(GetFrameColor().face), ToQColor(GetFrameColor().gradientBottom));
+    const Palette& look = Look();
+    QPalette palette(ToQColor(look.frame.face), ToQColor(look.frame.gradientBottom));
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(role, ToQColor(kText));
-        palette.setColor(QPalette::Disabled, role, ToQColor(kLine).lighter());
+        palette.setColor(role, ToQColor(look.text));
+        palette.setColor(QPalette::Disabled, role, ToQColor(look.line).lighter());
     }
-    palette.setColor(QPalette::Base, ToQColor(kDeep));
+    palette.setColor(QPalette::Base, ToQColor(look.deep));
     window.setPalette(palette);
     window.menuBar()->setStyleSheet(Sheet(R"(
         QMenuBar { background: $face; color: $text; padding: 1px 4px; }
         QMenuBar::item { background: transparent; padding: 4px 10px; }
-        QMenuBar::item:selected { background: $hover; color: white; })"));
+        QMenuBar::item:selected { background: $hover; color: $strong; })"));
     window.statusBar()->setSizeGripEnabled(false);
     window.statusBar()->setContentsMargins(0, 0, kStatusCornerRoom, 0);
     window.statusBar()->setStyleSheet(Sheet(R"(
@@ -103,6 +145,7 @@ void DressMainWindow(QMainWindow& window)
 
 void DressTabs(QTabBar& tabs)
 {
+    Mark(tabs, Dressing::Tabs);
     tabs.setDrawBase(false);
     tabs.setExpanding(false);
     tabs.setFocusPolicy(Qt::NoFocus);
@@ -110,11 +153,12 @@ void DressTabs(QTabBar& tabs)
         QTabBar::tab { background: $low; color: $dim; height: 24px; padding: 0 12px;
                        border-top: 2px solid transparent; border-right: 1px solid $deep; }
         QTabBar::tab:hover { background: $face; color: $text; }
-        QTabBar::tab:selected { background: $deep; color: white; border-top-color: $accent; })"));
+        QTabBar::tab:selected { background: $deep; color: $strong; border-top-color: $accent; })"));
 }
 
 void DressBar(QWidget& bar)
 {
+    Mark(bar, Dressing::Bar);
     bar.setStyleSheet(Sheet(R"(
         QToolBar { background: $face; border: none; padding: 0; spacing: 0; }
         QToolButton { color: $text; border: none; padding: 3px; }
@@ -147,8 +191,8 @@ void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
     auto* bar = new DockTitleBar(std::move(titleMenu));
     bar->setObjectName("dockTitle");
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(
-        Sheet("#dockTitle { background: $face; border-bottom: 1px solid $line; } QLabel { color: $text; }"));
+    Mark(*bar, Dressing::DockTitle);
+    bar->setStyleSheet(Sheet(kDockTitleSheet));
     auto* title = new QLabel(dock.windowTitle());
     title->setTextFormat(Qt::PlainText);
     QObject::connect(&dock, &QWidget::windowTitleChanged, title, &QLabel::setText);
@@ -175,4 +219,35 @@ void ShieldFromFrameLook(QWidget& view)
     view.setPalette(ordinary);
 }
 
+void SetFrameLook(FrameScheme scheme, QMainWindow& window)
+{
+    if (static_cast<std::size_t>(scheme) >= std::size(kPalettes) || scheme == currentScheme)
+        return;
+    currentScheme = scheme;
+    DressMainWindow(window);
+    // Floating docks and bands are windows of their own: every dressed widget is looked for.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        switch (static_cast<Dressing>(widget->property(kDressing).toInt())) {
+        case Dressing::Tabs: DressTabs(*static_cast<QTabBar*>(widget)); break;
+        case Dressing::Bar: DressBar(*widget); break;
+        case Dressing::DockTitle: widget->setStyleSheet(Sheet(kDockTitleSheet)); break;
+        default: break;
+        }
+    }
+}
+
 }  // namespace tt::platform
+
+namespace tt {
+
+FrameColors GetFrameColor()
+{
+    return platform::Look().frame;
+}
+
+FrameScheme GetFrameScheme()
+{
+    return platform::currentScheme;
+}
+
+}  // namespace tt

@@ -2,6 +2,8 @@
 
 // The dark, compact look of the main frame. It is put on the frame's own parts only: the views keep the ordinary one.
 
+#include "frameworkapi/framework/MainFrame.h"
+
 #include <functional>
 
 class QDockWidget;
@@ -20,6 +22,8 @@ void DressBar(QWidget& bar);
 void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu = {});
 /// A flat button with a cross, for a tab.
 QWidget* MakeCloseButton(const std::function<void()>& clicked);
+/// Takes another look: the frame and every part of it that was dressed, also those that float.
+void SetFrameLook(FrameScheme scheme, QMainWindow& window);
 /// Keeps the frame's colours from reaching a view and its controls.
 void ShieldFromFrameLook(QWidget& view);
 

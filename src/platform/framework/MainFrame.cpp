@@ -60,6 +60,7 @@ public:
     /// Qt's form of the placement, which earlier versions kept.
     std::vector<char> geometry;
     WindowPlacement placement;
+    FrameScheme scheme = FrameScheme::Blue;
     Workspace::Arrangement arrangement;
 };
 
@@ -70,7 +71,24 @@ namespace {
 using namespace platform;
 
 /// The blocks of the user's document.
-enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab, kPlacement, kBandPlaces };
+enum UserBlock {
+    kOpenDocuments = 1,
+    kGeometry,
+    kDocks,
+    kShownViews,
+    kTabs,
+    kCurrentTab,
+    kPlacement,
+    kBandPlaces,
+    kFrameScheme
+};
+
+/// The looks that the modules ask for by command.
+constexpr std::pair<UINT, FrameScheme> kSchemeCommands[] = {
+    {MainFrameCmd::BlueScheme, FrameScheme::Blue},
+    {MainFrameCmd::SilverScheme, FrameScheme::Silver},
+    {MainFrameCmd::OliveScheme, FrameScheme::Olive},
+};
 
 constexpr QSize kFirstSize(1440, 900);
 constexpr CSize kArchivesSize{260, 500};
@@ -111,11 +129,24 @@ void Restore(QMainWindow& window, const WindowPlacement& placement)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
+/// Dresses the frame in a look and lets every window draw itself in it.
+void ShowFrameScheme(FrameWindow& frame, FrameScheme scheme)
+{
+    if (std::ranges::find(kSchemeCommands, scheme, &std::pair<UINT, FrameScheme>::second) == std::end(kSchemeCommands))
+        scheme = FrameScheme::Blue;
+    frame.scheme = scheme;
+    if (scheme == GetFrameScheme())
+        return;
+    SetFrameLook(scheme, frame.widget);
+    NotifyWindows([](CVQWnd& window) { window.Invalidate(); });
+}
+
 void ReadUserDocument(FrameWindow& frame)
 {
     frame.openDocuments = frame.dormantDocuments = {};
     frame.geometry = {};
     frame.placement = {};
+    frame.scheme = FrameScheme::Blue;
     frame.arrangement = {};
     frame.bars.places = {};
     CVQDataChannelCtrl& file = SavedState::UserRoot();
@@ -128,7 +159,10 @@ void ReadUserDocument(FrameWindow& frame)
     file.RegisterSaveDataStruct(kTabs, frame.arrangement.tabs, kAnyCount, DescribeText);
     file.RegisterSaveData(kCurrentTab, frame.arrangement.currentTab);
     file.RegisterSaveDataAddress(kBandPlaces, frame.bars.places);
-    if (file.ReadRegistSaveData()) {
+    file.RegisterSaveData(kFrameScheme, frame.scheme);
+    const bool read = file.ReadRegistSaveData();
+    ShowFrameScheme(frame, frame.scheme);
+    if (read) {
         if (frame.placement.width > 0)
             Restore(frame.widget, frame.placement);
         else if (!frame.geometry.empty())
@@ -185,6 +219,15 @@ CVQMainFrame::CVQMainFrame() = default;
 CVQMainFrame::~CVQMainFrame()
 {
     Shutdown();
+}
+
+bool CVQMainFrame::OnCommand(UINT id, LPARAM argument)
+{
+    const auto asked = std::ranges::find(kSchemeCommands, id, &std::pair<UINT, FrameScheme>::first);
+    if (asked == std::end(kSchemeCommands) || !m_window)
+        return CWnd::OnCommand(id, argument);
+    ShowFrameScheme(*m_window, asked->second);
+    return true;
 }
 
 bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)

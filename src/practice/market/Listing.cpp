@@ -348,7 +348,9 @@ void PairHShares(std::span<Security> securities)
         const Security& aShare = *aShares[pairs++];
         share.pairedWith = static_cast<int>(&aShare - securities.data());
         share.name = aShare.name;
-        share.englishName = Format("%s H", StemOf(aShare));
+        // The company's whole name, marked as its H share: "LANCHUAN PHARM H".
+        const std::string_view company = aShare.englishName;
+        share.englishName = Format("%s H", Trim(company.substr(0, EnglishNameLength - 2)));
         share.industry = aShare.industry;
         share.region = aShare.region;
         share.beta = aShare.beta;

@@ -162,9 +162,9 @@ struct Security {
     /// When it trades.
     const TradingHours& Hours() const
     {
-        return exchange == Exchange::Futures    ? FuturesHours
-               : exchange == Exchange::HongKong ? HongKongHours
-                                                : StockHours;
+        if (exchange == Exchange::HongKong)
+            return kind == Kind::Future ? HongKongFuturesHours : HongKongHours;
+        return exchange == Exchange::Futures ? FuturesHours : StockHours;
     }
 
     /// The nearest price that can be quoted.

@@ -189,6 +189,7 @@ bool CHKChartFrame::OnVQProcessor(UINT command, CommandValue argument)
             DeskChoices choices = m_mainView->Choices();
             choices.scheme = DeskChoices::Blue;
             m_mainView->SetChoices(choices);
+            m_mainView->ShowSchemeInFrame();
             m_mainView->LoadColorScheme();
         }
         return true;

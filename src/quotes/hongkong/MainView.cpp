@@ -10,6 +10,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "quotes/hongkong/Frame.h"
@@ -471,6 +472,15 @@ bool CHKChartView::LoadColorScheme()
     }
     SetDocumentModify();
     return true;
+}
+
+void CHKChartView::ShowSchemeInFrame() const
+{
+    // By `DeskChoices::Scheme`.
+    constexpr UINT kFrameCommands[] = {MainFrameCmd::BlueScheme, MainFrameCmd::SilverScheme, MainFrameCmd::OliveScheme};
+    CWnd* main = GetMainWnd();
+    if (main && m_choices.scheme >= 0 && m_choices.scheme < std::ssize(kFrameCommands))
+        main->SendCommand(kFrameCommands[m_choices.scheme]);
 }
 
 void CHKChartView::FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set)

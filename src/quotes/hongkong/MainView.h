@@ -87,6 +87,8 @@ public:
     void SetChoices(const DeskChoices& choices);
     /// Reads the scheme file of the present choice; the scheme folder may lack it, which keeps the present look.
     bool LoadColorScheme();
+    /// Asks the main frame for the look of the desk's colour scheme.
+    void ShowSchemeInFrame() const;
     /// Copies the main window's rows into a file that the user names.
     void ExportMainWindow();
     /// The main window's rows and the file name offered for them; nothing for a window without rows.
@@ -134,6 +136,8 @@ private:
     /// Shows the buttons and selectors that the mode uses.
     void ShowModeButtons(int mode);
     void LinkDeskWindows();
+    /// Remembers the share shown, or puts the last one back in a mode that shows only shares.
+    void KeepToShare(int mode);
     void ShowUpdateTime();
     void ToggleFloatingMonitor();
     void EditFirstSelfSelected();
@@ -150,6 +154,7 @@ private:
     std::int32_t m_floatingMonitorShown = 1;
     std::int32_t m_screenWidth = 0, m_screenHeight = 0;
     int m_lastUpdate = -1;
+    std::pair<std::string, std::string> m_lastShare{"00001", "HK"};  ///< code and market
     VQLISTSET_FONT m_listFonts;
     VQLISTSET_COLOR m_listColors;
     VQLISTSET_SET m_listSet;

@@ -6,6 +6,7 @@
 #include "quotes/hongkong/Frame.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
+#include "quotes/hub/api/Quotes.h"
 
 #include <set>
 
@@ -39,6 +40,10 @@ const ModeControls kModeControls[] = {
     {HKWnd::Options, {Selector::Option}},
 };
 
+/// The modes that show one share and offer only the stock selector: an index or a future picked elsewhere leaves
+/// the share that they showed last.
+const std::set<int> kShareModes{HKWnd::SingleSecurity, HKWnd::TickList, HKWnd::CompanyData};
+
 /// The selector that a mode fills with its first line when it is empty, and that line.
 struct FirstChoice {
     int mode;
@@ -68,6 +73,18 @@ DeskSettings CHKChartView::Settings()
             .newestTradeFirst = m_PanSet.ticksUpward != 0};
 }
 
+void CHKChartView::KeepToShare(int mode)
+{
+    if (!ShownByOtherWindows(m_StockHQ)) {
+        m_lastShare = {std::string(m_StockHQ.code.view()), std::string(m_StockHQ.market.view())};
+        return;
+    }
+    if (!kShareModes.contains(mode))
+        return;
+    if (const auto share = GetQuoteByCode(m_lastShare.first, m_lastShare.second))
+        m_StockHQ = *share;
+}
+
 void CHKChartView::LinkDeskWindows()
 {
     const DeskSettings settings = Settings();
@@ -90,6 +107,7 @@ void CHKChartView::OnDynVQWndCreateAfter()
         m_fieldColors = charts::DefaultFieldColors(kFieldColorScheme);
         SetPriceFieldColor_Price(m_choices.colors.rise, m_choices.colors.fall, m_choices.colors.flat);
     }
+    KeepToShare(ShownMode());
     LinkDeskWindows();
     CVQPLXChartView::OnDynVQWndCreateAfter();
     const int mode = ShownMode();
@@ -123,6 +141,8 @@ void CHKChartView::ShowModeButtons(int mode)
 
 int CHKChartView::OnReflashView(int reason, CWnd* except)
 {
+    // A window of the mode may have picked another security since.
+    KeepToShare(ShownMode());
     const DeskSettings settings = Settings();
     bool refreshed = false;
     for (CVQWnd* window : GetVQWnds()) {

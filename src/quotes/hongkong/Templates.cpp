@@ -32,6 +32,12 @@ const DeskWindowTemplate* FindDeskWindowTemplate(int id)
     return row == Table().end() ? nullptr : &*row;
 }
 
+bool ShownByOtherWindows(const stock_hq& quote)
+{
+    const SecurityClass securityClass = ClassOf(quote.type);
+    return securityClass == SecurityClass::Index || securityClass == SecurityClass::Future;
+}
+
 CRuntimeClass<CWnd> HostedViewClass(int templateId)
 {
     const DeskWindowTemplate* row = FindDeskWindowTemplate(templateId);

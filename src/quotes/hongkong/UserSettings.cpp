@@ -80,6 +80,7 @@ bool OpenUserSettings()
         return false;
     // The scheme file brings the look of the chosen colours, but what the user chose here stays.
     const DeskChoices chosen = view->Choices();
+    view->ShowSchemeInFrame();
     view->LoadColorScheme();
     view->SetChoices(chosen);
     return true;

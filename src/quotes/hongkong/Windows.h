@@ -195,6 +195,10 @@ public:
     DeskWindowRows(std::initializer_list<DeskWindowTemplate> rows);
 };
 
+/// An index or a future: the desk shows them in windows of their own, and the pages of one security keep the last
+/// share that they showed.
+bool ShownByOtherWindows(const stock_hq& quote);
+
 /// The templates, in the order they were added.
 std::span<const DeskWindowTemplate> DeskWindowTemplates();
 /// The template of an id, or null.

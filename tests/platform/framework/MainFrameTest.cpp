@@ -115,6 +115,23 @@ TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
     }
 }
 
+TEST_F(MainFrame, AModuleChoosesTheFramesLookWhichLastsToTheNextStart)
+{
+    const FrameColors blue = GetFrameColor();
+    const auto tabsSheet = [&] { return platform::WidgetOf(frame.get())->findChild<QTabBar*>()->styleSheet(); };
+    const QString blueTabs = tabsSheet();
+    EXPECT_TRUE(frame->SendCommand(MainFrameCmd::SilverScheme));
+    EXPECT_EQ(GetFrameScheme(), FrameScheme::Silver);
+    EXPECT_NE(GetFrameColor().face, blue.face);
+    EXPECT_NE(tabsSheet(), blueTabs) << "the parts already made are dressed again";
+
+    Start();
+    EXPECT_EQ(GetFrameScheme(), FrameScheme::Silver);
+    EXPECT_TRUE(frame->SendCommand(MainFrameCmd::BlueScheme));
+    EXPECT_EQ(GetFrameColor().face, blue.face);
+    EXPECT_EQ(tabsSheet(), blueTabs);
+}
+
 TEST(ScreenFit, TheFramedWindowFitsTheFreeRoomOfItsScreen)
 {
     const QMargins titleBar(1, 22, 1, 1);

@@ -98,7 +98,7 @@ TEST(PracticeMarket, TicksKeepTheRulesAndAddUp)
         SCOPED_TRACE(security.code);
         const DayPlan& plan = TheMarket().Today(id);
         Ticker ticker(TheMarket(), id, plan);
-        for (int lastTime = 0; ticker.Step(At(16, 0)); lastTime = ticker.Last().time) {
+        for (int lastTime = 0; ticker.Step(security.Hours().close); lastTime = ticker.Last().time) {
             const Tick& tick = ticker.Last();
             ASSERT_TRUE(tick.time > lastTime && tick.price % security.tick == 0 &&
                         plan.Limited(tick.price) == tick.price);
@@ -179,6 +179,7 @@ TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths
     EXPECT_TRUE(aShare.IsAShare());
     EXPECT_EQ(aShare.name, hShare.name);
     EXPECT_EQ(aShare.industry, hShare.industry);
+    EXPECT_EQ(hShare.englishName, aShare.englishName.substr(0, 14) + " H") << "the company's whole name, marked";
     for (const auto& [code, group] : {std::pair{"299008", HongKongGroup::HShare}, {"299009", HongKongGroup::RedChip}}) {
         const std::vector<int> members = TheMarket().Members(Id(Exchange::HongKong, code));
         ASSERT_FALSE(members.empty()) << code;
@@ -209,6 +210,30 @@ TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths
     for (const int time : {At(10, 47), At(11, 50), At(15, 50)}) {
         const double level = PriceAt(Id(Exchange::HongKong, "299001"), time);
         EXPECT_NEAR(PriceAt(Id(Exchange::HongKong, "HSIF01"), time) / level, 1, 0.005) << time;
+    }
+}
+
+TEST(PracticeMarket, HongKongFuturesTradeTheFuturesExchangesSession)
+{
+    const auto lastTradeBy = [](std::string_view code, int time) {
+        const int id = Id(Exchange::HongKong, code);
+        Ticker ticker(TheMarket(), id, TheMarket().Today(id));
+        ticker.AdvanceTo(time);
+        return ticker.Last().slot < 0 ? -1 : ticker.Last().time;
+    };
+    // Code, time, and the span in which its last trade by then falls: before the stocks open, over lunch and after
+    // the stocks close.
+    const std::tuple<std::string_view, int, int, int> cases[] = {
+        {"HSIF01", At(9, 20), At(9, 15), At(9, 20)},
+        {"HHIF02", At(12, 40), At(11, 55), At(12, 0)},
+        {"MHIF01", At(16, 10), At(16, 5), At(16, 10)},
+        {"HSIF01", At(17, 0), At(16, 15), At(16, 15)},
+        {"00001", At(9, 20), -1, -1},
+        {"00001", At(16, 10), At(16, 0), At(16, 0)},
+    };
+    for (const auto& [code, time, from, to] : cases) {
+        const int last = lastTradeBy(code, time);
+        EXPECT_TRUE(last >= from && last <= to) << code << " at " << time << ": " << last;
     }
 }
 

@@ -170,6 +170,29 @@ TEST_F(FrameTest, TheSingleSecurityOpensOnTheDesksSecurityAndTakesACodeTypedInto
     EXPECT_EQ(stocks.GetWindowText(), line);
 }
 
+TEST_F(FrameTest, ThePagesOfAShareKeepItWhenAFutureWasPickedElsewhere)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    CComboBox& stocks = view->Selectors().Box(Selector::Stock);
+    const std::string share(view->CurrentQuote().code.view());
+    for (const int mode : {HKWnd::CompanyData, HKWnd::TickList, HKWnd::SingleSecurity}) {
+        // A future picked in the futures list has no company: the pages keep the share that they showed.
+        ClickButton(HKWnd::FuturesQuotes);
+        view->SetCurrentSecurity("HSIF01", "HKF");
+        ClickButton(mode);
+        EXPECT_EQ(view->CurrentQuote().code.view(), share) << mode;
+        ASSERT_EQ(view->ShownMode(), mode);
+        EXPECT_TRUE(stocks.GetWindowText().starts_with(Format("%d ", ToInt(view->CurrentQuote().code.view()))))
+            << mode << ": " << stocks.GetWindowText();
+    }
+    // The chart shows futures too.
+    ClickButton(HKWnd::FuturesQuotes);
+    ClickButton(HKWnd::KLine);
+    EXPECT_EQ(view->CurrentQuote().market.view(), "HKF");
+}
+
 TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
 {
     test::LiveTerminal terminal(*this,

@@ -208,6 +208,20 @@ TEST_F(ListWindowsTest, TheBoardAndHotListsMarkTheirTenthTab)
     EXPECT_FALSE(indexes.IsClassTabMarked(0));
 }
 
+TEST_F(ListWindowsTest, ListTitlesNameTheirClassOnce)
+{
+    CVQWndHKAList board;
+    CVQWndHKFuturesQuoteList futures;
+    Open(board, "大盈穗市");
+    Open(futures, "期货报价快");
+    for (const auto& [list, title] : {std::pair<CWnd*, std::string_view>{&board.List(), "港股全部股票行情"},
+                                      {&futures.List(), "港股期货期权行情"}}) {
+        const auto shown = FindText(*list, title);
+        ASSERT_TRUE(shown) << title;
+        EXPECT_EQ(shown->text, title);
+    }
+}
+
 TEST_F(ListWindowsTest, TheHotListCountsItsPlacesBeforeCodeAndName)
 {
     CVQWndHKStockHot hot;
@@ -236,6 +250,14 @@ TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBe
             return listed.size() >= 12;
         },
         20000));
+    // After the price, the change in points and in percent, each once.
+    const auto& header = list.Header();
+    const auto& afterPrice = header.columns[header.GetPriceListHeadOrder(3)];
+    EXPECT_EQ(afterPrice.id, Field::Change);
+    EXPECT_EQ(afterPrice.caption.str(), "涨跌");
+    const std::vector<int> shown = ShownFields(list);
+    EXPECT_EQ(std::ranges::count(shown, Field::ChangePercent), 1);
+    EXPECT_EQ(std::ranges::count(shown, Field::Change), 1);
     for (const std::string_view product : {"HSIF", "HHIF", "MHIF"})
         for (const int month : {1, 2, 3, 4})
             EXPECT_TRUE(listed.contains(Format("%s%02d", product, month))) << product << month;

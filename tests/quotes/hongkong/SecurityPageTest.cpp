@@ -1,6 +1,7 @@
 // The single-security page: its export of the day's trades, and the page itself in the running terminal.
 
 #include "quotes/hongkong/panels/SecurityPage.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hongkong/DeskHost.h"
 #include "quotes/hongkong/panels/BoardDefinitions.h"
 #include "quotes/hub/api/Quotes.h"
@@ -107,6 +108,29 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     DoubleClick(page, page.TickRect().CenterPoint());
     Pump();
     EXPECT_EQ(host->asked, std::vector<int>{HKWnd::TickList});
+
+    // "叠加字体" on the page "指数对比" names and values the index laid over the intraday chart.
+    ClickText(page, "分时图");
+    const auto overlayHeight = [&] {
+        page.TimerReflash();
+        Pump();
+        const auto shown = FindText(*page.Chart(), "[恒生指数]");
+        return shown ? shown->rect.Height() : 0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return overlayHeight() > 0; }, 20000));
+    const int before = overlayHeight();
+    PropertyPages pages;
+    ASSERT_TRUE(page.OnSetPropertyInfo(pages));
+    PropertyCell* size = nullptr;
+    for (PropertyPage& each : pages.pages)
+        for (PropertyGroup& group : each.groups)
+            for (PropertyRow& row : group.rows)
+                if (each.caption == "指数对比" && row.cells.size() > 2 && row.cells[0].label == "叠加字体")
+                    size = &row.cells[2];
+    ASSERT_TRUE(size);
+    size->number.Set(2.0 * before);
+    page.OnChangePropertyItemInfo({});
+    EXPECT_TRUE(WaitUntil([&] { return overlayHeight() > before; }));
 
     // An index is shown elsewhere: the page keeps its security and puts it back into the view's quote.
     host->quote = *GetQuoteByCode("299001", "HK");

@@ -131,8 +131,11 @@ std::string BuildClassTitle(const VQTradeData_StockClassType& type)
         if (mask & MarketBit(market))
             markets += Tr(quotes::GetMarketName(market, kind));
     }
+    // "港股全部股票" already says where it trades; "上证" alone names a whole market.
+    if (markets.empty() || name.starts_with(markets))
+        return name;
     const bool named = markets.starts_with(name) || type.position == VQTradeData_StockClassType::kNothing;
-    return named && !markets.empty() ? markets : markets + name;
+    return named ? markets : markets + name;
 }
 
 std::string CVQWndPriceList::TitleText()

@@ -32,7 +32,7 @@ charts::VQPRICELIST_FIELDDEF BuildColumnDefine(std::span<const QuoteListColumn> 
         const QuoteListColumn& column = columns[entry];
         const int width = entry < widths.size() ? widths[entry] : column.width;
         auto& field = definition.columns[entry];
-        field = charts::InitListFieldDef(column.field, width, column.field == 0);
+        field = charts::InitListFieldDef(column.field, width, column.field == 0 || column.hidden);
         if (column.field != 0)
             charts::GetSvrFieldName(field);
         // The catalogue gives a field its usual width; the table's (or the user's) is the one shown.

@@ -19,6 +19,7 @@ struct QuoteListColumn {
     int field = 0;  ///< 0: a blank first column, which is not shown
     int width = 0;
     std::string_view caption = {};
+    bool hidden = false;  ///< offered in the column menu, not shown at first
 };
 
 /// The number of column widths that a list keeps from one run to the next.

@@ -109,11 +109,14 @@ constexpr QuoteListColumn kInvestColumns[] = {
     {F::Fee, 54},
     {F::FeeRate, 48},
 };
+// The list is never ranked: the column that would show the ranking shows the change in points after the price,
+// and the later column of the same field waits in the column menu.
 constexpr QuoteListColumn kFuturesColumns[] = {
-    {F::RowNumber, 60},     {F::Code, 54},       {F::Name, 102},     {F::Last, 54},
-    {F::ChangePercent, 42}, {F::Change, 42},     {F::BidPrice1, 48}, {F::AskPrice1, 48},
-    {F::BidVolume1, 48},    {F::AskVolume1, 48}, {F::Volume, 54},    {F::PreviousOpenInterest, 60},
-    {F::Open, 48},          {F::Low, 48},        {F::High, 48},
+    {F::Change, 60, "涨跌"}, {F::Code, 54},          {F::Name, 102},
+    {F::Last, 54},           {F::ChangePercent, 42}, {F::Change, 42, {}, true},
+    {F::BidPrice1, 48},      {F::AskPrice1, 48},     {F::BidVolume1, 48},
+    {F::AskVolume1, 48},     {F::Volume, 54},        {F::PreviousOpenInterest, 60},
+    {F::Open, 48},           {F::Low, 48},           {F::High, 48},
 };
 constexpr QuoteListColumn kMetalColumns[] = {
     {F::Code, 54},

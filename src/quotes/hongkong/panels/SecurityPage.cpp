@@ -40,6 +40,8 @@ constexpr int kPriceScale = 10'000;
 constexpr COLORREF kNewsLinkColor = 0xFF0000, kUnsetNewsColor = 0x808080;
 /// Posted to itself: the children move after the paint that placed them.
 constexpr UINT kPlaceChildren = 1000;
+/// The saved block of the overlay font; the page's children keep theirs under ids of their own.
+constexpr int kOverlayFontBlock = 29;
 
 /// The boards by security class, and the module's field set that the related board takes of each.
 struct BoardKind {
@@ -51,13 +53,6 @@ constexpr std::array<BoardKind, 3> kBoardKinds{{
     {BoardSlot::Warrant, FillWarrantBoardFields},
     {BoardSlot::BullBear, FillCbbcBoardFields},
 }};
-
-/// An index or a future is shown by other windows of the desk, not here.
-bool ShownElsewhere(const stock_hq& quote)
-{
-    const SecurityClass securityClass = ClassOf(quote.type);
-    return securityClass == SecurityClass::Index || securityClass == SecurityClass::Future;
-}
 
 }  // namespace
 
@@ -119,9 +114,14 @@ int CVQWndHKHLS::OnCreate()
 
     const FontSetting chartFont{.size = 12, .face = Desk().dialogFace.empty() ? "宋体" : Desk().dialogFace};
     m_chartFonts = {chartFont, chartFont, chartFont, chartFont, chartFont, chartFont, chartFont};
+    m_overlayFont = chartFont;
+    RegisterSaveData(kOverlayFontBlock, m_overlayFont, SaveClass::Font);
+    ReadRegistSaveData();
+    charts::CheckPanFont(m_overlayFont);
     m_chart = MakeWnd<charts::CVQWndRealChart>();
     if (m_chart->CVQWnd::Create(DeskText("走势"), this, 2)) {
         m_chart->SetToRChartPan(&m_chartFonts, &m_chartColors, &m_chartSet);
+        m_chart->m_pComparisonFont = &m_overlayFont;
         m_chart->ShowWindow();
     } else {
         m_chart.reset();
@@ -195,7 +195,7 @@ void CVQWndHKHLS::SetStockHQ(stock_hq* quote)
     m_quote = quote;
     if (!quote)
         return;
-    if (ShownElsewhere(*quote))
+    if (ShownByOtherWindows(*quote))
         *quote = m_kept;
     else
         m_kept = *quote;
@@ -227,7 +227,7 @@ void CVQWndHKHLS::TimerReflash()
     if (!m_quote)
         return;
     FillQuoteByCode(m_quote->code.view(), m_quote->market.view(), m_quote);
-    if (!ShownElsewhere(*m_quote))
+    if (!ShownByOtherWindows(*m_quote))
         m_kept = *m_quote;
     FollowSecurity();
     if (!m_related.code.empty())
@@ -525,6 +525,9 @@ bool CVQWndHKHLS::OnSetPropertyInfo(PropertyPages& pages)
         m_chart->SetRChartProp_General(pages.AddPage("走势图选项").AddGroup());
         m_chart->OnSetRDataPropertyInfo(pages.AddPage("走势图").AddGroup());
         m_chart->SetRChartProp_RChartList(pages.AddPage("Tick图").AddGroup(), false);
+        PropertyGroup& comparison = pages.AddPage("指数对比").AddGroup();
+        comparison.FontHeading();
+        comparison.FontRow("叠加字体", &m_overlayFont);
     }
     return true;
 }
@@ -535,6 +538,10 @@ void CVQWndHKHLS::OnChangePropertyItemInfo(const PropertyChange&)
     m_relatedList.InitResoruce();
     m_queue.Invalidate();
     m_relatedList.Invalidate();
+    if (m_chart) {
+        charts::CheckPanFont(m_overlayFont);
+        m_chart->Invalidate();
+    }
     Invalidate();
     SetDocumentModify();
 }

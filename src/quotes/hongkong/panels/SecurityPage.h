@@ -105,6 +105,8 @@ private:
     charts::VQPRICE_RCHARTFONT m_chartFonts;
     charts::VQPRICE_RCHARTCOLOR m_chartColors;
     charts::VQPRICE_RCHARTSET m_chartSet;
+    /// "叠加字体": the index laid over the intraday chart is named and valued in it.
+    FontSetting m_overlayFont;
 
     Areas m_areas;
     std::string m_newsShown;

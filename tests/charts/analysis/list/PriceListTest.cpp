@@ -78,7 +78,14 @@ TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
     EXPECT_EQ(list->Rows()[0].position, first);
 }
 
-TEST_F(QuoteList, AHeaderSortKeepsTheSecurityUnderTheCursorAndALockKeepsItThereAsTheListResorts)
+/// A market that trades fast enough for its ranking to change within a test's wait, even in the quiet first minutes
+/// after the practice clock starts.
+class BusyQuoteList : public QuoteList {
+protected:
+    BusyQuoteList() : QuoteList("--stocks 200 --speed 30") {}
+};
+
+TEST_F(BusyQuoteList, AHeaderSortKeepsTheSecurityUnderTheCursorAndALockKeepsItThereAsTheListResorts)
 {
     const auto underCursor = [&] { return list->Rows()[list->GetCursorLine()].position; };
     list->SetCursorLine(7);
@@ -92,10 +99,13 @@ TEST_F(QuoteList, AHeaderSortKeepsTheSecurityUnderTheCursorAndALockKeepsItThereA
     Pump();
     EXPECT_EQ(underCursor(), chosen) << "after the ranking";
     const int line = list->GetCursorLine();
-    ASSERT_TRUE(WaitUntil([&] {
-        list->TimerReflash();
-        return list->GetListLineFromStockRecord(chosen) != line;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            StepTimers(500);
+            list->TimerReflash();
+            return list->GetListLineFromStockRecord(chosen) != line;
+        },
+        30000));
     EXPECT_EQ(underCursor(), chosen) << "after a re-sort";
 }
 

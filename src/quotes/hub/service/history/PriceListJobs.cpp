@@ -97,6 +97,14 @@ void RebuildEach(JobContext& job, const VQDataThread_RepairData_Set& settings, s
     job.Progress(100, 100);
 }
 
+/// The shorter bars built ahead, from the security's stored minutes; the charts read them again.
+void BuildBarsFromMinutes(JobContext& job, const std::string& code, const std::string& market)
+{
+    job.Check(job.engine.CreateXMinuteDataFrom1Minute(code, market));
+    for (const StoredMinutePeriod& stored : kStoredMinutePeriods)
+        formula::reset_KData_DataBuffer(code, market, stored.period);
+}
+
 }  // namespace
 
 void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
@@ -208,16 +216,15 @@ void RebuildMinutes(JobContext& job, const VQDataThread_RepairData_Set& settings
 {
     RebuildEach(job, settings, "从Tick转换1分钟数据", [&](const std::string& code, const std::string& market) {
         job.Check(job.engine.Create1MinuteDataFromTick(code, market));
+        // The shorter bars built ahead would otherwise keep the old minutes, or none of a day that had lost them.
+        BuildBarsFromMinutes(job, code, market);
     });
 }
 
 void RebuildMinuteBars(JobContext& job, const VQDataThread_RepairData_Set& settings)
 {
-    RebuildEach(job, settings, "从1分钟数据转换N分钟K线数据", [&](const std::string& code, const std::string& market) {
-        job.Check(job.engine.CreateXMinuteDataFrom1Minute(code, market));
-        for (const StoredMinutePeriod& stored : kStoredMinutePeriods)
-            formula::reset_KData_DataBuffer(code, market, stored.period);
-    });
+    RebuildEach(job, settings, "从1分钟数据转换N分钟K线数据",
+                [&](const std::string& code, const std::string& market) { BuildBarsFromMinutes(job, code, market); });
 }
 
 }  // namespace tt::quotes::history
