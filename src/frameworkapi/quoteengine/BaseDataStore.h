@@ -33,6 +33,8 @@ public:
     std::string ReportFileName(std::string_view code, std::string_view market) const;
     /// The same for a company's largest holders.
     std::string HolderFileName(std::string_view code, std::string_view market) const;
+    /// The same for a security's dividends and changes of capital.
+    static std::string DividendFileName(std::string_view code, std::string_view market);
 
     /// A security's summary, which stays where it is for the store's life; null when it has none.
     const BaseData_HZ* GetBaseData_HZ(std::string_view code, std::string_view market) const;

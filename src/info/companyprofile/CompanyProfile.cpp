@@ -49,9 +49,24 @@ constexpr MenuRow kInfoMarkRows[] = {
 };
 constexpr int kInfoMarks = 6;
 
+constexpr UINT LinkCommand(int position)
+{
+    return MenuId::FirstInfoLink + static_cast<UINT>(position);
+}
+
+void AddLinkChoices(CMenu& links, const std::vector<info::InfoLinkChoice>& choices, int current)
+{
+    links.Add(LinkCommand(0), "不链接其它资讯");
+    links.AddSeparator();
+    for (const info::InfoLinkChoice& choice : choices)
+        if (LinkCommand(choice.position) > LinkCommand(0) && LinkCommand(choice.position) <= MenuId::LastInfoLink)
+            links.Add(LinkCommand(choice.position), choice.name);
+    links.CheckMenuRadioItem(LinkCommand(current));
+}
+
 }  // namespace
 
-CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode)
+CMenu BuildStudioMenu(const InfoMenuState& info)
 {
     CMenu menu;
     menu.Add(MenuId::News, "新闻资讯\tF9");
@@ -66,8 +81,12 @@ CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode)
     CMenu& settings = menu.AddPopup("信息设置");
     settings.Add(kInfoMarkRows);
     for (int mark = 0; mark < kInfoMarks; ++mark)
-        settings.CheckMenuItem(MenuId::FirstInfoMark + mark, (viewFlags >> mark & 1) != 0);
-    settings.CheckMenuRadioItem(keyMode == 1 ? MenuId::KeyCtrlEnter : MenuId::KeyEnter);
+        settings.CheckMenuItem(MenuId::FirstInfoMark + mark, (info.viewFlags >> mark & 1) != 0);
+    settings.CheckMenuRadioItem(info.keyMode == 1 ? MenuId::KeyCtrlEnter : MenuId::KeyEnter);
+    if (!info.links.empty()) {
+        settings.AddSeparator();
+        AddLinkChoices(settings.AddPopup("其它资讯链接"), info.links, info.currentLink);
+    }
     return menu;
 }
 
@@ -112,7 +131,11 @@ void CVQResource_CompanyProfile::GetResourceAppStudioMenu(std::string_view name,
         return;
     // Without the information module its switches read as off.
     const bool withInfo = GetResourceClass(info::kResourceName) != nullptr;
-    menu = BuildStudioMenu(withInfo ? info::GetViewFlags() : 0, withInfo ? info::GetOptionValue() : 0);
+    menu = BuildStudioMenu(withInfo ? InfoMenuState{.viewFlags = info::GetViewFlags(),
+                                                    .keyMode = info::GetOptionValue(),
+                                                    .links = info::GetInfoLinkChoices(),
+                                                    .currentLink = info::GetCurrentKind()}
+                                    : InfoMenuState{});
 }
 
 void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
@@ -131,6 +154,8 @@ void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
         info::ToggleViewFlag(static_cast<int>(command - MenuId::FirstInfoMark) + 1);
     else if (command == MenuId::KeyEnter || command == MenuId::KeyCtrlEnter)
         info::SetOptionValue(command == MenuId::KeyCtrlEnter ? 1 : 0);
+    else if (command >= MenuId::FirstInfoLink && command <= MenuId::LastInfoLink)
+        info::SetCurrentKind(static_cast<int>(command - MenuId::FirstInfoLink));
     else if (command > kSectionCommandBase && FindSection(static_cast<int>(command - kSectionCommandBase)))
         OpenProfile(static_cast<int>(command - kSectionCommandBase));
 }

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/framework/Resource.h"
 #include "info/companyprofile/api/FundFiles.h"
+#include "info/infocenter/api/InfoCommands.h"
 
 namespace tt::profile {
 
@@ -25,6 +26,8 @@ enum : std::uint32_t {
     FirstInfoMark = 0x40003D,  ///< six chart marks of the information module follow
     KeyEnter = 0x400043,
     KeyCtrlEnter = 0x400044,
+    FirstInfoLink = 0x400050,  ///< + an information position: "不链接其它资讯" and the sources the marks link
+    LastInfoLink = 0x400063,
     FirstFundRanking = kFirstRankingCommand,  ///< + a ranking's kind - 700
     EndFundRanking = kEndRankingCommand,
     First = 0x400000,
@@ -32,8 +35,17 @@ enum : std::uint32_t {
 };
 }
 
+/// What the menu "资讯" shows of the information module: its chart-mark switches, its key, the sources the marks can
+/// link and the current one.
+struct InfoMenuState {
+    std::uint32_t viewFlags = 0;
+    int keyMode = 0;
+    std::vector<info::InfoLinkChoice> links;
+    int currentLink = 0;
+};
+
 /// Builds the menu "资讯" from the information module's switches.
-CMenu BuildStudioMenu(std::uint32_t viewFlags, int keyMode);
+CMenu BuildStudioMenu(const InfoMenuState& info);
 
 /// Opens the browser, activated, on `section` (0: the one it is on) of the current security, or of the one named.
 void OpenProfile(int section, std::string_view market = {}, std::string_view code = {});

@@ -232,6 +232,8 @@ bool FundFilter::Matches(const FundProfileRecord& fund) const
     const auto matches = [](const std::string& wanted, std::string_view text) {
         return wanted.empty() || wanted == text;
     };
+    if (systemClass && std::ranges::find(members, fund.tradingCode.view()) == members.end())
+        return false;
     return matches(company, fund.companyCode.view()) && matches(custodian, fund.custodian.view()) &&
            matches(type, fund.type.view()) && matches(style, fund.style.view()) &&
            matches(feature, fund.feature.view());

@@ -28,10 +28,13 @@ struct FundFigures {
 struct FundFilter {
     std::string company;  ///< code of the fund company that manages it
     std::string custodian, type, style, feature;
+    /// Of a system class: the name of the class and the trading codes of its members, which alone are shown.
+    std::optional<std::string> systemClass;
+    std::vector<std::string> members;
 
     bool IsEmpty() const
     {
-        return company.empty() && custodian.empty() && type.empty() && style.empty() && feature.empty();
+        return company.empty() && custodian.empty() && type.empty() && style.empty() && feature.empty() && !systemClass;
     }
     bool Matches(const FundProfileRecord& fund) const;
 };

@@ -23,13 +23,20 @@ std::string MoveText(int rank, int olderRank)
     return rank < olderRank ? Format("升%d位", olderRank - rank) : Format("跌%d位", rank - olderRank);
 }
 
+/// Whether a holder, not a total, of the list; older files mark the list of all shares with a blank.
+bool IsHolderOf(const BaseData_10Holder& record, HolderList list)
+{
+    const auto kind = record.kind == ' ' ? HolderList::AllShares : static_cast<HolderList>(record.kind);
+    return record.rank > 0 && kind == list;
+}
+
 }  // namespace
 
-std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records)
+std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, HolderList list)
 {
     std::vector<int> dates;
     for (const BaseData_10Holder& record : records)
-        if (record.rank > 0)
+        if (IsHolderOf(record, list))
             dates.push_back(record.date);
     std::ranges::sort(dates, std::greater{});
     const auto [first, last] = std::ranges::unique(dates);
@@ -37,15 +44,15 @@ std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records)
     return dates;
 }
 
-HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares)
+HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares, HolderList list)
 {
     HolderTable table{.date = date};
-    const std::vector<int> dates = HolderDates(records);
+    const std::vector<int> dates = HolderDates(records, list);
     const auto place = std::ranges::find(dates, date);
     const int olderDate = place != dates.end() && place + 1 != dates.end() ? *(place + 1) : 0;
 
     for (const BaseData_10Holder& record : records) {
-        if (record.date != date || record.rank == 0)
+        if (record.date != date || !IsHolderOf(record, list))
             continue;
         HolderLine line{.rank = record.rank,
                         .name = std::string(Trim(record.name.view())),
@@ -55,7 +62,7 @@ HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, d
                         .shareKind = record.shareKind.str(),
                         .move = "新进"};
         const auto older = std::ranges::find_if(records, [&](const BaseData_10Holder& each) {
-            return olderDate != 0 && each.date == olderDate && each.rank > 0 && SameHolder(each, line.name);
+            return olderDate != 0 && each.date == olderDate && IsHolderOf(each, list) && SameHolder(each, line.name);
         });
         if (older != records.end()) {
             line.move = MoveText(record.rank, older->rank);
@@ -71,11 +78,12 @@ HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, d
     return table;
 }
 
-std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name)
+std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name,
+                                       HolderList list)
 {
     std::vector<HoldingOfHolder> history;
     for (const BaseData_10Holder& record : records)
-        if (record.rank > 0 && SameHolder(record, name))
+        if (IsHolderOf(record, list) && SameHolder(record, name))
             history.push_back({record.date, record.rank, record.shares});
     std::ranges::stable_sort(history, std::greater{}, &HoldingOfHolder::date);
     return history;

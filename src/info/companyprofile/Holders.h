@@ -29,11 +29,16 @@ struct HolderTable {
     double totalShares = 0, totalFrozen = 0, totalRatio = 0;
 };
 
-/// The report dates of a company's holders, newest first.
-std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records);
-/// The holders at `date`, compared with the next older date; `shares` is the company's share capital then (0 when
-/// unknown). Rank 0 records are the server's totals and are not listed.
-HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares);
+/// Which ten largest holders: of all the shares ("十大股东") or of the circulating ones ("十大流通股东").
+enum class HolderList : std::uint8_t { AllShares = 0, CirculatingShares = 1 };
+
+/// The report dates of a company's holders of a list, newest first.
+std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, HolderList list = HolderList::AllShares);
+/// The holders of a list at `date`, compared with the next older date; `shares` is the company's share capital then,
+/// or its circulating shares for that list (0 when unknown). Rank 0 records are the server's totals and are not
+/// listed.
+HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares,
+                      HolderList list = HolderList::AllShares);
 
 /// One holding of a holder over the dates, newest first.
 struct HoldingOfHolder {
@@ -41,8 +46,9 @@ struct HoldingOfHolder {
     int rank = 0;
     double shares = 0;
 };
-/// Every holding of the holder named, newest first.
-std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name);
+/// Every holding of the holder named in a list, newest first.
+std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name,
+                                       HolderList list = HolderList::AllShares);
 
 /// A whole number with thousands separators: 1234567 gives "1,234,567".
 std::string WithThousands(double value);

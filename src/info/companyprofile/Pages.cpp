@@ -21,11 +21,6 @@ std::string Title(const ShownSecurity& security, std::string_view section)
     return Format("%s(%s) %s", security.name, security.code, section);
 }
 
-std::string Money(double tenThousands)
-{
-    return Format("%.2f", tenThousands);
-}
-
 std::string DateText(int date)
 {
     return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : "--";
@@ -39,10 +34,11 @@ const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
     return found == std::ranges::end(reports | std::views::reverse) ? nullptr : &*found;
 }
 
-double SharesAt(const std::vector<BaseData_BB>& reports, int date)
+double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list = HolderList::AllShares)
 {
     const BaseData_BB* report = ReportAt(reports, date);
-    return report ? report->items[ReportItem::TotalShares] * kTenThousand : 0;
+    const int item = list == HolderList::AllShares ? ReportItem::TotalShares : ReportItem::CirculatingShares;
+    return report ? report->items[item] * kTenThousand : 0;
 }
 
 }  // namespace
@@ -75,12 +71,23 @@ void WriteSourceTabs(HtmlPage& page, const TextSourceTabs& tabs)
     page.Raw("<p>" + row + "</p>");
 }
 
-/// Every holding of one holder, date by date, with its share of the capital at each.
-void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name)
+/// The words of a list of the largest holders.
+struct HolderListWords {
+    std::string_view title, ratio;
+};
+HolderListWords WordsOf(HolderList list)
 {
-    page.BeginTable({"报告日期", "名次", "持股数量(股)", "占总股本"});
-    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name)) {
-        const double shares = SharesAt(figures.reports, holding.date);
+    return list == HolderList::AllShares ? HolderListWords{"十大股东", "占总股本"}
+                                         : HolderListWords{"十大流通股东", "占流通股"};
+}
+
+/// Every holding of one holder in a list, date by date, with its share of the capital at each.
+void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name,
+                        HolderList list = HolderList::AllShares)
+{
+    page.BeginTable({"报告日期", "名次", "持股数量(股)", WordsOf(list).ratio});
+    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name, list)) {
+        const double shares = SharesAt(figures.reports, holding.date, list);
         page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
                   shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
     }
@@ -110,17 +117,19 @@ void WriteFundHistory(HtmlPage& page, std::span<const FundHoldingRecord> records
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
                         const HoldingPageOptions& options)
 {
-    HtmlPage page(Title(security, "十大股东"));
-    const std::vector<int> dates = HolderDates(figures.holders);
+    const HolderListWords words = WordsOf(options.list);
+    HtmlPage page(Title(security, words.title));
+    const std::vector<int> dates = HolderDates(figures.holders, options.list);
     if (dates.empty()) {
-        page.Paragraph("暂无股东资料，正在向服务器请求。");
+        page.Paragraph(figures.holders.empty() ? "暂无股东资料，正在向服务器请求。" : "本栏目暂无资料。");
         return page.Finish();
     }
     date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
 
     const auto list = [&](int at, bool withMoves) {
-        const HolderTable table = HoldersAt(figures.holders, at, SharesAt(figures.reports, at));
-        page.BeginTable({"名次", "股东名称", "持股数量(股)", "冻结数量", "占总股本", "股份性质", "增减(股)", "变动"});
+        const HolderTable table =
+            HoldersAt(figures.holders, at, SharesAt(figures.reports, at, options.list), options.list);
+        page.BeginTable({"名次", "股东名称", "持股数量(股)", "冻结数量", words.ratio, "股份性质", "增减(股)", "变动"});
         for (const HolderLine& line : table.lines) {
             const std::string link =
                 Format("<a href=\"%s%s]\">%s</a>", kHolderLink, EscapeHtml(line.name), EscapeHtml(line.name));
@@ -137,18 +146,18 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
         page.EndTable();
         return table;
     };
-    page.Heading(Format("%s 十大股东", DateText(date)));
+    page.Heading(Format("%s %s", DateText(date), words.title));
     const HolderTable shown = list(date, true);
     const auto older = std::ranges::find(dates, date) + 1;
     if (options.previous && older != dates.end()) {
-        page.Heading(Format("上期（%s）十大股东", DateText(*older)));
+        page.Heading(Format("上期（%s）%s", DateText(*older), words.title));
         list(*older, false);
     }
     if (options.history) {
         const std::string name =
             options.chosen.empty() && !shown.lines.empty() ? shown.lines.front().name : options.chosen;
         page.Heading(Format("历史持仓 %s", EscapeHtml(name)));
-        WriteHolderHistory(page, figures, name);
+        WriteHolderHistory(page, figures, name, options.list);
         page.Paragraph("点击股东名称查看其历史持仓。");
     } else {
         page.Paragraph("点击股东名称查看其历次持股。");
@@ -203,13 +212,14 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
     return page.Finish();
 }
 
-std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name)
+std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
+                              HolderList list)
 {
     HtmlPage page(Title(security, "股东持股历史"));
     page.Heading(std::string(name));
     page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
-    WriteHolderHistory(page, figures, name);
-    page.Raw(Format("<p><a href=\"%s%d]\">返回十大股东</a></p>", kDateLink, 0));
+    WriteHolderHistory(page, figures, name, list);
+    page.Raw(Format("<p><a href=\"%s%d]\">返回%s</a></p>", kDateLink, 0, WordsOf(list).title));
     return page.Finish();
 }
 
@@ -220,11 +230,13 @@ std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& f
         page.Paragraph("上市以来没有分配和股本变更的记录。");
         return page.Finish();
     }
-    page.BeginTable({"除权除息日", "股权登记日", "方案", "变更后总股本(万股)", "变更后流通股(万股)"});
+    const auto shares = [](std::int32_t tenThousands) { return tenThousands > 0 ? Format("%d", tenThousands) : ""; };
+    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "发行量(万)", "登记日期"});
+    int line = 0;
     for (const BaseData_FP& event : figures.dividends | std::views::reverse)
-        page.Row({DateText(event.date), DateText(event.recordDate), EscapeHtml(event.plan.view()),
-                  event.totalShares > 0 ? Money(event.totalShares) : "",
-                  event.circulatingShares > 0 ? Money(event.circulatingShares) : ""});
+        page.Row({std::to_string(++line), DateText(event.date), EscapeHtml(event.plan.view()),
+                  shares(event.totalShares), shares(event.circulatingShares), shares(event.issuedShares),
+                  event.recordDate > 0 ? DateText(event.recordDate) : ""});
     page.EndTable();
     return page.Finish();
 }

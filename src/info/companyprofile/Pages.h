@@ -3,6 +3,7 @@
 // The pages of the sections, written from the company's figures as the quote service holds them.
 
 #include "frameworkapi/quoteengine/BaseData.h"
+#include "info/companyprofile/Holders.h"
 #include "info/companyprofile/api/FundFiles.h"
 
 #include <functional>
@@ -34,6 +35,7 @@ struct HoldingPageOptions {
     bool previous = true;  ///< "上期资料": the list at the date before
     bool history = false;  ///< "历史持仓": every holding of one holder, or of one fund, date by date
     std::string chosen;    ///< that holder's name or that fund's code; empty: the largest at the chosen date
+    HolderList list = HolderList::AllShares;  ///< of the largest holders: of all shares or of the circulating ones
 };
 
 /// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
@@ -45,7 +47,8 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
 std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
                             const HoldingPageOptions& options = {});
 /// Every holding of one holder of the company.
-std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name);
+std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
+                              HolderList list = HolderList::AllShares);
 std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
 /// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
 /// year before: `section` is that of the income, balance or cash flow statement, or of all three.

@@ -20,6 +20,8 @@
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -68,13 +70,16 @@ enum : UINT {
     Forward = 32772,
     PreviousSecurity = 32773,
     NextSecurity = 32774,
+    AllHolders = 32783,
     Previous = 32784,
     History = 32785,
     ReportDates = 32786,
     FundType = 32789,
     ReportType = 32791,
     MoreData = 32824,
+    CirculatingHolders = 32825,
     AllFunds = 19200,
+    SystemFunds = 19201,
     ChosenFunds = 19202,
     FirstPeriod = 19216,
     EndPeriods = 19221,
@@ -384,6 +389,7 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_textIndexRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
+    quotes::ReleaseRequest(m_dividendRequest);
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
     quotes::ReleaseRequest(m_infoRequest);
@@ -797,6 +803,8 @@ void CVQView_BaseView::RequestFiles()
         Request(m_holderRequest, "basedata\\" + company.holders);
     if (!company.reports.empty())
         Request(m_reportRequest, "basedata\\" + company.reports);
+    if (!company.dividends.empty())
+        Request(m_dividendRequest, "basedata\\" + company.dividends);
     Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
     Request(m_infoRequest, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
@@ -958,9 +966,9 @@ std::string CVQView_BaseView::SectionPage() const
     case Summary: return SummaryPage(m_security, m_figures, Source());
     case TopHolders:
         if (m_choices.history == 0 && !m_holder.empty())
-            return HolderHistoryPage(m_security, m_figures, m_holder);
+            return HolderHistoryPage(m_security, m_figures, m_holder, HolderListChoice());
         return HoldersPage(m_security, m_figures, m_holderDate,
-                           {m_choices.previous != 0, m_choices.history != 0, m_holder});
+                           {m_choices.previous != 0, m_choices.history != 0, m_holder, HolderListChoice()});
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
@@ -1143,6 +1151,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_holderRequest);
         else if (notice && notice->request == m_reportRequest)
             quotes::ReleaseRequest(m_reportRequest);
+        else if (notice && notice->request == m_dividendRequest)
+            quotes::ReleaseRequest(m_dividendRequest);
         else if (notice && notice->request == m_profileRequest)
             quotes::ReleaseRequest(m_profileRequest);
         else if (notice && notice->request == m_fundRequest)
@@ -1168,6 +1178,15 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     }
+    case TitleCmd::AllHolders:
+    case TitleCmd::CirculatingHolders:
+        m_choices.holderList = command == TitleCmd::CirculatingHolders ? 1 : 0;
+        // The other list has dates of its own, and its own holders.
+        m_holderDate = 0;
+        m_holder.clear();
+        SetDocumentModify();
+        Present();
+        return true;
     case TitleCmd::Previous:
     case TitleCmd::History:
         (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
@@ -1180,6 +1199,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TitleCmd::AllFunds:
         m_fundFilter = {};
         Present();
+        return true;
+    case TitleCmd::SystemFunds:
+        if (ChooseFundClass())
+            Present();
         return true;
     case TitleCmd::ChosenFunds:
         if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
@@ -1209,6 +1232,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+HolderList CVQView_BaseView::HolderListChoice() const
+{
+    return m_choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
+}
+
 void CVQView_BaseView::CreateTitleBar()
 {
     m_bar = &LoadToolBar();
@@ -1217,6 +1245,8 @@ void CVQView_BaseView::CreateTitleBar()
                        {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
                        {.id = TitleCmd::NextSecurity, .caption = "后一股票", .tip = "后一股票/基金"},
                        {},
+                       {.id = TitleCmd::AllHolders, .caption = "十大股东", .checkable = true},
+                       {.id = TitleCmd::CirculatingHolders, .caption = "十大流通股东", .checkable = true},
                        {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
                        {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
@@ -1250,6 +1280,11 @@ void CVQView_BaseView::UpdateTitleBar()
     const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
     const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
     const bool history = section && section->kind == SectionKind::History;
+    for (const auto& [button, list] : {std::pair{TitleCmd::AllHolders, HolderList::AllShares},
+                                       std::pair{TitleCmd::CirculatingHolders, HolderList::CirculatingShares}}) {
+        m_bar->ShowButton(button, m_section == TopHolders);
+        m_bar->SetButtonCheck(button, HolderListChoice() == list);
+    }
     m_bar->ShowButton(TitleCmd::Previous, holdings);
     m_bar->ShowButton(TitleCmd::History, holdings);
     m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
@@ -1261,11 +1296,14 @@ void CVQView_BaseView::UpdateTitleBar()
     const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
     m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
-    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.IsEmpty() ? "基金类型:[全部品种]" : "基金类型:[自定义分类]");
+    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.systemClass
+                                                 ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
+                                             : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
+                                                                      : "基金类型:[自定义分类]");
     // The dates of what the section shows, newest first, the shown one chosen.
     std::vector<int> dates;
     if (m_section == TopHolders)
-        dates = HolderDates(m_figures.holders);
+        dates = HolderDates(m_figures.holders, HolderListChoice());
     else if (m_section == HoldingFunds)
         dates = FundHoldingDates(m_figures.funds);
     else if (reports)
@@ -1342,8 +1380,24 @@ void CVQView_BaseView::PopupFundTypeMenu()
 {
     CMenu menu;
     menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
-    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty();
+    menu.Add(TitleCmd::SystemFunds, "系统分类").checked = m_fundFilter.systemClass.has_value();
+    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty() && !m_fundFilter.systemClass;
     m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
+}
+
+bool CVQView_BaseView::ChooseFundClass()
+{
+    const std::optional<VQTradeData_StockClassType> chosen =
+        quotes::SelectClassTypeDialog(m_fundClass ? &*m_fundClass : nullptr, "选择类型", 0);
+    if (!chosen)
+        return false;
+    m_fundClass = chosen;
+    FundFilter filter{.systemClass = quotes::FindClassName(*chosen).value_or("系统分类")};
+    for (const StockPosition member : quotes::GetClassKeys(*chosen))
+        if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+            filter.members.push_back(quote->code.str());
+    m_fundFilter = std::move(filter);
+    return true;
 }
 
 void CVQView_BaseView::PopupReportTypeMenu()

@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/Classes.h"
 #include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Pages.h"
@@ -102,6 +103,8 @@ struct TitleChoices {
     std::int32_t textSource = 20;
     /// Whether the section tree is shown; "更多资料" shows it again.
     std::int32_t showTree = 1;
+    /// The largest holders: 0 of all shares ("十大股东"), 1 of the circulating ones ("十大流通股东").
+    std::int32_t holderList = 0;
 };
 
 /// The sections that the user has visited, for "后退到上次操作" and "前进".
@@ -213,6 +216,10 @@ protected:
 private:
     void RegisterSettings();
     void CreateTitleBar();
+    /// Lets the user choose the system class whose funds the tables of every fund show; false when cancelled.
+    bool ChooseFundClass();
+    /// Which largest holders the title bar has chosen.
+    HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
     void PopupReportTypeMenu();
@@ -284,7 +291,8 @@ private:
     std::string m_indexKey, m_indexText, m_indexTextId;
     int m_listFirst = 0;
     VisitHistory m_visits;
-    FundFilter m_fundFilter;    ///< of the tables of every fund
+    FundFilter m_fundFilter;                                ///< of the tables of every fund
+    std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
     bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
                                 ///< that the texts show
     ShownSecurity m_security;
@@ -315,8 +323,8 @@ private:
     RequestThrottle m_throttle;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
-                      m_profileRequest = quotes::kNoRequest, m_fundRequest = quotes::kNoRequest,
-                      m_infoRequest = quotes::kNoRequest;
+                      m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
+                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

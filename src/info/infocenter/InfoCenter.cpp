@@ -143,6 +143,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
           GetOptionValue.Serve([this] { return m_settings.keyMode; }),
           SetOptionValue.Serve([this](int mode) { m_settings.keyMode = mode; }),
           GetCurrentKind.Serve([this] { return m_settings.currentKind; }),
+          GetInfoLinkChoices.Serve([this] { return LinkChoices(); }),
           SetCurrentKind.Serve([this](int kind) { m_settings.currentKind = kind; }),
           ToggleMonitor.Serve([this] { ToggleMonitorStrip(); }),
           IsMonitorVisible.Serve([this] { return Monitor() && Monitor()->IsWindowVisible(); }),
@@ -194,6 +195,21 @@ CVQInfoCenterResource::~CVQInfoCenterResource()
 {
     // The charts outlive no plug-in, but a template must not outlive its code.
     UnregisterChartOverlays();
+}
+
+std::vector<InfoLinkChoice> CVQInfoCenterResource::LinkChoices() const
+{
+    std::vector<InfoLinkChoice> choices;
+    // The installation's sources take the positions below the service's.
+    const auto ownSources = std::min<std::size_t>(m_infoSources.size(), InfoSources::kFirstServerPosition - 1);
+    for (std::size_t place = 0; place < ownSources; ++place)
+        choices.push_back({static_cast<int>(place) + 1, m_infoSources[place].name.str()});
+    if (!m_sources.IsServerMode())
+        return choices;
+    const auto kinds = std::min<std::size_t>(m_sources.Kinds().size(), InfoSources::kKindPositions);
+    for (std::size_t place = 0; place < kinds; ++place)
+        choices.push_back({InfoSources::kFirstServerPosition + static_cast<int>(place), m_sources.Kinds()[place].name});
+    return choices;
 }
 
 std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,

@@ -34,6 +34,8 @@ public:
     /// switches keep. With a window the link file is asked for, through the throttle, as `request`.
     std::vector<InfoItem> LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter, bool marked,
                                             HWND window = 0, quotes::RequestId* request = nullptr);
+    /// The installation's sources and the service's kinds at the information positions that choose them.
+    std::vector<InfoLinkChoice> LinkChoices() const;
     /// The installation's information sources, as positions 1 to their count.
     const std::vector<InfoSourceRecord>& InfoSourceTable() const { return m_infoSources; }
     /// Reads the sources' file again; with `request` also asks for it, through the throttle.

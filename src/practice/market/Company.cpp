@@ -69,7 +69,11 @@ constexpr int kHoldersShown = 10;
 
 }  // namespace
 
-std::vector<Holding> Holders(const Market& market, int id)
+namespace {
+
+/// The largest holders at each date: of all shares, or of the circulating ones, among which the parent, whose shares
+/// are restricted, is not.
+std::vector<Holding> HoldingsOf(const Market& market, int id, bool circulating)
 {
     const std::vector<Report> reports = Reports(market, id);
     std::vector<Holding> holdings;
@@ -88,18 +92,35 @@ std::vector<Holding> Holders(const Market& market, int id)
         std::vector<std::size_t> order(parts.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::ranges::stable_sort(order, std::greater{}, [&](std::size_t n) { return parts[n]; });
-        for (int rank = 1; rank <= kHoldersShown; ++rank) {
+        // Drawn whether or not the parent is listed, so that both lists see the same holdings.
+        const bool parentFrozen = dice.Below(3) == 0;
+        if (circulating)
+            std::erase(order, std::size_t{0});
+        for (int rank = 1; rank <= kHoldersShown && rank <= std::ssize(order); ++rank) {
             const std::size_t n = order[rank - 1];
             const auto shares = static_cast<std::int64_t>(parts[n] * static_cast<double>(report->shares));
             holdings.push_back({.date = report->date,
                                 .rank = rank,
                                 .name = Format(kHolderPool[n], stock.name),
                                 .shares = shares / 100 * 100,
-                                .frozenShares = n == 0 && dice.Below(3) == 0 ? shares / 500 * 100 : 0,
-                                .shareKind = n == 0 ? "限售A股" : "流通A股"});
+                                .frozenShares = n == 0 && parentFrozen ? shares / 500 * 100 : 0,
+                                .shareKind = n == 0 ? "限售A股" : "流通A股",
+                                .ofCirculating = circulating});
         }
     }
     return holdings;
+}
+
+}  // namespace
+
+std::vector<Holding> Holders(const Market& market, int id)
+{
+    return HoldingsOf(market, id, false);
+}
+
+std::vector<Holding> CirculatingHolders(const Market& market, int id)
+{
+    return HoldingsOf(market, id, true);
 }
 
 namespace {

@@ -30,12 +30,15 @@ struct Holding {
     std::string name;
     std::int64_t shares = 0;
     std::int64_t frozenShares = 0;
-    std::string shareKind;  ///< such as "流通A股"
+    std::string shareKind;       ///< such as "流通A股"
+    bool ofCirculating = false;  ///< in the list of the circulating shares' holders
 };
 
 /// The ten largest holders at each of the last four report dates, oldest date first, largest holder first. The same
 /// holders come back from date to date with other holdings, so their ranks move, and now and then one is new.
 TT_API std::vector<Holding> Holders(const Market& market, int id);
+/// The same dates' ten largest holders of the circulating shares.
+TT_API std::vector<Holding> CirculatingHolders(const Market& market, int id);
 
 /// One fund's holding of a company at one of its holders' report dates.
 struct FundHolding {

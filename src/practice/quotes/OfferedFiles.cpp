@@ -46,7 +46,9 @@ BaseData_BB ToReport(const Security& stock, const Report& report)
 
 BaseData_10Holder ToHolderRecord(const Holding& holding)
 {
-    BaseData_10Holder record{.date = holding.date, .rank = static_cast<std::uint8_t>(holding.rank)};
+    BaseData_10Holder record{.date = holding.date,
+                             .rank = static_cast<std::uint8_t>(holding.rank),
+                             .kind = static_cast<std::uint8_t>(holding.ofCirculating ? 1 : 0)};
     record.name = holding.name;
     record.shares = static_cast<double>(holding.shares);
     record.frozenShares = static_cast<double>(holding.frozenShares);
@@ -83,13 +85,14 @@ BaseData_Company ToCompanyRecord(const Market& market, const Security& stock, st
     return company;
 }
 
-/// Rank 0 of each date sums that date's holders.
+/// Rank 0 of each date and list sums that date's holders of the list.
 void AddHolderTotals(std::vector<BaseData_10Holder>& records)
 {
-    std::map<int, BaseData_10Holder> totals;
+    std::map<std::pair<int, int>, BaseData_10Holder> totals;
     for (const BaseData_10Holder& record : records) {
         BaseData_10Holder& total =
-            totals.try_emplace(record.date, BaseData_10Holder{.date = record.date}).first->second;
+            totals.try_emplace({record.date, record.kind}, BaseData_10Holder{.date = record.date, .kind = record.kind})
+                .first->second;
         total.name = "持股合计";
         total.shares += record.shares;
         total.frozenShares += record.frozenShares;
@@ -209,8 +212,15 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
         std::vector<BaseData_10Holder> records;
         for (const Holding& holding : Holders(market, id))
             records.push_back(ToHolderRecord(holding));
+        for (const Holding& holding : CirculatingHolders(market, id))
+            records.push_back(ToHolderRecord(holding));
         AddHolderTotals(records);
         return engine.WriteBaseData(stock.code, flag, records);
+    });
+    // The distributions are the security's own, as the day bars bring them.
+    OfferBaseData(folder, engine, CVQTradeData::DividendFileName(stock.code, flag), [&, id, flag] {
+        const std::vector<BaseData_FP> events = ToDividends(market, id);
+        return engine.WriteBaseData(stock.code, flag, std::span<const BaseData_FP>(events));
     });
     // The profile lies beside the reports, under the same name.
     const std::string companyCode = engine.GetCompanyCode(stock.code, flag);

@@ -133,6 +133,13 @@ TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)
     EXPECT_TRUE(shows(bonds, "160102"));
     EXPECT_FALSE(shows(bonds, "160101"));
     EXPECT_TRUE(shows(FundProfilesPage(figures, "简况"), "500001"));
+    // A system class shows its members alone, and one without members none.
+    const FundFilter ofClass{.systemClass = "封闭式基金", .members = {"500001", "510050"}};
+    EXPECT_FALSE(ofClass.IsEmpty());
+    const std::string members = FundTablePage(figures, false, "净值", ofClass);
+    EXPECT_TRUE(shows(members, "500001"));
+    EXPECT_FALSE(shows(members, "160101") || shows(members, "160102"));
+    EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.systemClass = "空"}), "500001"));
     EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.company = "C2"}), "1601"));
 }
 

@@ -46,6 +46,40 @@ TEST(CompanyHolders, RanksAreComparedWithTheReportBefore)
     EXPECT_EQ(HistoryOf(kRecords, "乙基金").size(), 2u);
 }
 
+TEST(CompanyHolders, EachListOfTheLargestHoldersIsShownApart)
+{
+    std::vector<BaseData_10Holder> records = kRecords;
+    const auto circulating = [&](int date, int rank, std::string_view name, double shares) {
+        records.push_back(Holder(date, rank, name, shares));
+        records.back().kind = static_cast<std::uint8_t>(HolderList::CirculatingShares);
+    };
+    circulating(20260930, 1, "乙基金", 300);
+    circulating(20260930, 2, "丁个人", 200);
+    circulating(20261231, 1, "丁个人", 250);
+    // Older files mark the list of all shares with a blank.
+    records.push_back(Holder(20261231, 2, "戊公司", 100));
+    records.back().kind = ' ';
+
+    EXPECT_EQ(HolderDates(records), (std::vector<int>{20261231, 20260930, 20260630}));
+    EXPECT_EQ(HolderDates(records, HolderList::CirculatingShares), (std::vector<int>{20261231, 20260930}));
+    const HolderTable table = HoldersAt(records, 20261231, 1000, HolderList::CirculatingShares);
+    ASSERT_EQ(table.lines.size(), 1u);
+    EXPECT_EQ(table.lines[0].move, "升1位");  // compared within its own list
+    EXPECT_DOUBLE_EQ(table.lines[0].ratio, 25);
+    EXPECT_EQ(HoldersAt(records, 20260930, 0).lines.size(), 4u);
+    EXPECT_EQ(HistoryOf(records, "丁个人", HolderList::CirculatingShares).size(), 2u);
+    EXPECT_EQ(HistoryOf(records, "丁个人").size(), 1u);
+
+    CompanyFigures figures;
+    figures.holders = records;
+    HoldingPageOptions options;
+    options.list = HolderList::CirculatingShares;
+    const std::string page = HoldersPage({"SZ", "000001", "平安"}, figures, 0, options);
+    for (const std::string_view shown : {"十大流通股东", "占流通股", "丁个人", "上期"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(page.find("甲集团"), std::string::npos);
+}
+
 TEST(CompanyHolders, ThousandsAreSeparated)
 {
     const std::pair<double, std::string_view> cases[] = {{0, "0"},

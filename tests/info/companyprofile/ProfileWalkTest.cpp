@@ -60,6 +60,17 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("股东持股历史"));
     EXPECT_TRUE(Shows("搜索其它持仓"));
 
+    // The distributions are the security's own file, fetched for the page; the newest comes first.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Dividends);
+        return !view.Figures().dividends.empty();
+    }));
+    EXPECT_FALSE(Shows("上市以来没有分配"));
+    const std::string newest = view.Figures().dividends.back().plan.str();
+    ASSERT_FALSE(newest.empty());
+    EXPECT_TRUE(Shows(newest));
+    EXPECT_TRUE(Shows("分配变更说明"));
+
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
         if (section.number >= 200 && section.number < 300)
@@ -138,6 +149,22 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     view.FollowLink(std::string(kHolderLink) + other + "]");
     EXPECT_TRUE(Shows("历史持仓 " + other));
     EXPECT_TRUE(Shows("持股合计:"));
+    // The largest holders of the circulating shares are a list of their own, without the restricted parent.
+    constexpr UINT kAllHolders = 32783, kCirculatingHolders = 32825;
+    ASSERT_FALSE(bar.GetButtonRect(kCirculatingHolders).IsRectEmpty());
+    EXPECT_TRUE(bar.GetButtonCheck(kAllHolders));
+    Click(bar, bar.GetButtonRect(kCirculatingHolders).CenterPoint());
+    EXPECT_EQ(view.Choices().holderList, 1);
+    EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
+    EXPECT_FALSE(bar.GetButtonCheck(kAllHolders));
+    EXPECT_TRUE(Shows("十大流通股东"));
+    EXPECT_TRUE(Shows("占流通股"));
+    const auto circulating = HolderDates(view.Figures().holders, HolderList::CirculatingShares);
+    ASSERT_FALSE(circulating.empty());
+    EXPECT_FALSE(Shows(newest.lines.front().name));
+    Click(bar, bar.GetButtonRect(kAllHolders).CenterPoint());
+    EXPECT_EQ(view.Choices().holderList, 0);
+    EXPECT_TRUE(Shows(newest.lines.front().name));
     // The next security of the kind, and back again through the history.
     ASSERT_FALSE(bar.GetButtonRect(32774).IsRectEmpty());
     Click(bar, bar.GetButtonRect(32774).CenterPoint());
@@ -309,6 +336,35 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
     const auto industries = funds->CurrentList().Rows<FundRankRecord>();
     EXPECT_TRUE(std::ranges::is_sorted(industries, {}, [](const FundRankRecord& each) { return each.code.view(); }));
+}
+
+TEST_F(ProfileWalk, TheMenuChoosesTheInformationThatTheChartsMarksLink)
+{
+    ASSERT_TRUE(WaitUntil([] { return info::IsServerMode() && !info::GetInfoKinds().empty(); }));
+    const std::string firstKind = info::GetInfoKinds().front().name;
+    CVQResource& module = *GetResourceClass(kResourceName);
+    const auto studioMenu = [&] {
+        CMenu menu;
+        module.GetResourceAppStudioMenu("资讯", menu);
+        return menu;
+    };
+    CMenu menu = studioMenu();
+    // The service's kinds stand at their information positions, after the installation's own sources.
+    const MenuItem* kind = menu.Find(MenuId::FirstInfoLink + 10);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->text, firstKind);
+    const MenuItem* none = menu.Find(MenuId::FirstInfoLink);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->text, "不链接其它资讯");
+    EXPECT_TRUE(none->checked);
+
+    module.DoResourceAppStudioMenu(kind->id);
+    EXPECT_EQ(info::GetCurrentKind(), 10);
+    menu = studioMenu();
+    EXPECT_TRUE(menu.Find(MenuId::FirstInfoLink + 10)->checked);
+    EXPECT_FALSE(menu.Find(MenuId::FirstInfoLink)->checked);
+    module.DoResourceAppStudioMenu(MenuId::FirstInfoLink);
+    EXPECT_EQ(info::GetCurrentKind(), 0);
 }
 
 TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)

@@ -386,6 +386,19 @@ TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
     // Someone came in or left: more names than ten.
     EXPECT_GT(names.size(), 10u);
     EXPECT_NE(ProfileText(TheMarket(), id).find("【公司概况】"), std::string::npos);
+
+    // The holders of the circulating shares are the same holdings, without the parent's restricted ones.
+    const std::vector<Holding> circulating = CirculatingHolders(TheMarket(), id);
+    ASSERT_EQ(circulating.size(), 40u);
+    for (const Holding& holding : circulating) {
+        EXPECT_TRUE(holding.ofCirculating);
+        EXPECT_NE(holding.shareKind, "限售A股");
+        const auto same = std::ranges::find_if(
+            holders, [&](const Holding& each) { return each.date == holding.date && each.name == holding.name; });
+        if (same != holders.end()) {
+            EXPECT_EQ(same->shares, holding.shares) << holding.name;
+        }
+    }
 }
 
 TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)

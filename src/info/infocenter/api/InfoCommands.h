@@ -49,6 +49,7 @@ enum MineCommand : std::uint32_t {
     MINE_TOGGLE_MONITOR = 34,
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_READ_INFO_FILE = 36,
+    MINE_GET_LINK_CHOICES = 37,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -126,6 +127,14 @@ inline constexpr TypedCommand<int()> GetOptionValue{kResourceName, MINE_GET_OPTI
 inline constexpr TypedCommand<void(int)> SetOptionValue{kResourceName, MINE_SET_OPTION_VALUE};
 /// The current information position.
 inline constexpr TypedCommand<int()> GetCurrentKind{kResourceName, MINE_GET_CUR_KIND};
+/// An information source that the charts' marks can link besides the announcements: one of the user's installation
+/// or a kind of the service, at its information position.
+struct InfoLinkChoice {
+    int position = 0;
+    std::string name;
+};
+/// Every such source, by position; position 0, no other source, is not among them.
+inline constexpr TypedCommand<std::vector<InfoLinkChoice>()> GetInfoLinkChoices{kResourceName, MINE_GET_LINK_CHOICES};
 inline constexpr TypedCommand<void(int)> SetCurrentKind{kResourceName, MINE_SET_CUR_KIND};
 /// Shows or hides the monitor strip of the status line, and whether it shows.
 inline constexpr TypedCommand<void()> ToggleMonitor{kResourceName, MINE_TOGGLE_MONITOR};

@@ -53,6 +53,11 @@ std::string BaseDataStore::HolderFileName(std::string_view code, std::string_vie
     return CompanyFileName(GetCompanyCode(code, market), "hld");
 }
 
+std::string BaseDataStore::DividendFileName(std::string_view code, std::string_view market)
+{
+    return Format("%s\\%s.div", FileNameOf(market), FileNameOf(code));
+}
+
 Path BaseDataStore::CompanyFile(std::string_view companyCode, std::string_view extension) const
 {
     return m_folder / "company" / Format("%s.%s", FileNameOf(companyCode), extension);

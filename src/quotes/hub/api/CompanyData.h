@@ -35,6 +35,7 @@ inline constexpr DataCommand<std::vector<BaseData_10Holder>(Code, MarketText, in
 /// The names, below the base-data folder, under which a server offers a company's tables.
 struct CompanyFileNames {
     std::string reports, holders;
+    std::string dividends;  ///< the security's own, not the company's
 };
 inline constexpr DataCommand<CompanyFileNames(Code, MarketText)> GetCompanyFileNames{DATA_GET_COMPANY_FILE_NAMES};
 /// The code that the securities of one company share.

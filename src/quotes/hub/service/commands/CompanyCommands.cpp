@@ -84,7 +84,8 @@ void AddCompanyCommands(CommandTable& commands)
             [](int market) { return Engine().GetHBD_MCBGDataPacket(Engine().GetExchangeFileFlag(market)); }),
         GetCompanyCode.Serve([](Code code, MarketText market) { return Engine().GetCompanyCode(code, market); }),
         GetCompanyFileNames.Serve([](Code code, MarketText market) {
-            return CompanyFileNames{Engine().ReportFileName(code, market), Engine().HolderFileName(code, market)};
+            return CompanyFileNames{Engine().ReportFileName(code, market), Engine().HolderFileName(code, market),
+                                    Engine().DividendFileName(code, market)};
         }),
         GetCompany.Serve([](Code code, MarketText market) { return Engine().GetBaseData_Company(code, market); }),
         GetCompanyByCode.Serve(
