@@ -119,6 +119,11 @@ TEST(CostDistribution, ARegionCountsOnlyItsOwnBars)
     input.region = std::pair{7, -1};
     ComputeCostDistribution(input, Axis(bars), chips);
     EXPECT_EQ(chips.regionChips, 0);
+    // A region up to the last bar of a chart that shows room beyond the bars: nothing after the last bar wears it.
+    input.end = 8;
+    input.region = std::pair{1, 2};
+    ComputeCostDistribution(input, Axis(bars), chips);
+    EXPECT_GT(chips.regionChips, 0);
 }
 
 TEST(FundShareBlock, TheDayAndItsSpanShareOutTheMoneyBySize)

@@ -103,6 +103,10 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
         average[i] = total != 0 ? (t * Middle(input.bars[i]) + average[i - 1] * kept) / total : 0;
     }
 
+    // What survives the bar after `bar`: the forward pass stops at the last bar that the chart shows (or the limit of
+    // bars), and past it nothing wears.
+    const auto survivingAfter = [&](int bar) { return bar + 1 < forwardEnd ? survives[bar + 1] : 100.0; };
+
     const int cursor = std::clamp(input.cursor, 0, count - 1);
     const int start = std::min({input.end, count - 1, forwardEnd - 1, kMostCostBars});
     work.averageCost = cursor < forwardEnd ? average[cursor] : 0;
@@ -134,7 +138,7 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
     for (int bar = start; bar >= 0 && (all.active || atCursor.active || region.active); --bar) {
         const analysisdata& data = input.bars[bar];
         if (bar < start)
-            all.WearBy(survives[bar + 1]);
+            all.WearBy(survivingAfter(bar));
         const int highRow = axis.PriceToY(data.high), lowRow = axis.PriceToY(data.low);
         // A reversed axis puts the low above the high: the rows run from the smaller to the larger either way.
         const int firstRow = std::min(highRow, lowRow), lastRow = std::max(highRow, lowRow);
@@ -147,10 +151,10 @@ void ComputeCostDistribution(const CostInput& input, const PriceAxis& axis, Cost
             if (bar < regionFirst)
                 region.active = false;
             else if (inRegion(bar) && bar < input.end)
-                region.WearBy(survives[bar + 1]);
+                region.WearBy(survivingAfter(bar));
         }
         if (bar < cursor && atCursor.active)
-            atCursor.WearBy(survives[bar + 1]);
+            atCursor.WearBy(survivingAfter(bar));
         const bool cursorCounts = bar <= cursor && atCursor.active;
         if (cursorCounts) {
             const double middle = Middle(data), averageCost = work.averageCost;
