@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/login/KrvClient.h"
 #include "frameworkapi/net/WebPage.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/FundFilterDialog.h"
@@ -33,22 +34,6 @@ namespace {
 
 constexpr int kTreeId = 1, kPageId = 2, kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6,
               kStatusId = 7;
-/// The blocks that the user's document keeps for the view.
-namespace Block {
-enum : int {
-    UserTables = 1,
-    PageColors,
-    ListFonts,
-    ListColors,
-    ListSet,
-    GraphColors,
-    GraphScale,
-    UserSources,
-    HongKong,
-    TitleSwitches
-};
-}
-
 /// The commands of the section tree's menu.
 namespace TreeCmd {
 enum : UINT {
@@ -175,7 +160,6 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
 constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
-constexpr int kHongKongTabsHeight = 30;
 /// The bar over the section tree, and its one button.
 constexpr int kTreeBarHeight = 26;
 constexpr UINT kCloseTree = 32782;
@@ -216,6 +200,13 @@ int SectionTree::OnCreate()
             onSection(*number);
     };
     return CVQWnd::OnCreate();
+}
+
+void SectionTree::ApplyLooks(const TreeLooks& looks)
+{
+    m_tree.SetControlFont(looks.font.Font());
+    m_tree.SetColors(looks.colors.back, looks.colors.text);
+    m_tree.SetItemHeight(looks.lineSpacing);
 }
 
 void SectionTree::OnSize(CSize size)
@@ -266,7 +257,7 @@ void PagePane::Arrange()
 {
     const CRect client = GetClientRect();
     const int split = client.top + client.Height() * kReportPercent / 100;
-    const int tabs = client.top + kHongKongTabsHeight;
+    const int tabs = client.top + m_hongKongTitle.StripHeight();
     m_view.MoveWindow(client);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
@@ -281,8 +272,23 @@ void PagePane::Arrange()
 
 void PagePane::ShowPage(const std::string& html)
 {
-    m_view.SetPage(html);
+    m_html = html;
+    m_view.SetPage(WithStyle(html, m_style));
     m_shows = Shows::Page;
+    Arrange();
+}
+
+void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
+{
+    m_style = std::move(style);
+    m_view.SetPageColors(looks.text, looks.back, looks.link);
+    if (m_shows == Shows::Page)
+        m_view.SetPage(WithStyle(m_html, m_style));
+}
+
+void PagePane::SetTabLooks(const VQTABLELABEL_COLOR& colors, int height)
+{
+    m_hongKongTitle.SetStripLooks(colors, height);
     Arrange();
 }
 
@@ -353,7 +359,7 @@ int CVQView_BaseView::OnCreate()
     RegisterSettings();
     ReadRegistSaveData();
     CreateTitleBar();
-    m_page.Report().InitResoruce();
+    ApplyLooks();
     ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
@@ -402,6 +408,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
 {
     const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
+    m_page.Report().SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
     const bool hongKong = !fund && market == kHongKongMarket;
@@ -423,52 +430,6 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
         RebuildSections();
     m_tree.Select(m_section);
     Present();
-}
-
-void CVQView_BaseView::RegisterSettings()
-{
-    CVQList_Report& report = m_page.Report();
-    CVQWnd_BaseGrap& graph = m_page.Graph();
-    RegisterSaveDataAddress(Block::UserTables, m_userTables, kMostUserTables);
-    RegisterSaveData(Block::PageColors, m_pageColors, SaveClass::Color);
-    RegisterSaveData(Block::ListFonts, report.m_listFont, SaveClass::Font);
-    RegisterSaveData(Block::ListColors, report.m_listColor, SaveClass::Color);
-    RegisterSaveData(Block::ListSet, report.m_listSet, SaveClass::Setting);
-    RegisterSaveData(Block::GraphColors, graph.m_colors, SaveClass::Color);
-    RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
-    RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
-    RegisterSaveData(Block::HongKong, m_hongKong, SaveClass::Setting);
-    RegisterSaveData(Block::TitleSwitches, m_choices, SaveClass::Setting);
-}
-
-bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
-{
-    pages.pages.clear();
-    pages.title = "基本分析";
-    PropertyGroup& page = pages.AddPage("IE页面").AddGroup("内容区");
-    page.Row({prop::Text("报表背景"), prop::Color("标题", &m_pageColors.title),
-              prop::Color("字段", &m_pageColors.field), prop::Color("内容", &m_pageColors.content),
-              prop::Color("网格", &m_pageColors.grid)});
-    CVQList_Report& report = m_page.Report();
-    pages.AddPage("列表").AddGroup().ListRows(&report.m_listFont, &report.m_listColor, &report.m_listSet);
-    GraphColors& colors = m_page.Graph().m_colors;
-    PropertyGroup& graph = pages.AddPage("示意图").AddGroup();
-    graph.Row({prop::Text("视图"), prop::Color("背景", &colors.back), prop::Color("坐标", &colors.axis),
-               prop::Color("标注", &colors.label)});
-    graph.Row({prop::Text("数据"), prop::Color("正数", &colors.rising), prop::Color("负数", &colors.falling),
-               prop::Color("当前", &colors.current)});
-    graph.Options("坐标", &m_page.Graph().m_scale, {{"标准坐标", 0}, {"对数坐标", 1}});
-    // Empty: where the login service says that the pages lie. Only a web address is used.
-    pages.AddPage("港股资料").AddGroup().Row({prop::Edit("网站地址", &m_hongKong.site)});
-    return true;
-}
-
-void CVQView_BaseView::OnChangePropertyItemInfo(const PropertyChange&)
-{
-    m_page.Report().InitResoruce();
-    m_page.Graph().Invalidate();
-    Present();
-    SetDocumentModify();
 }
 
 const profile::Section* CVQView_BaseView::Find(int number) const

@@ -11,6 +11,7 @@
 #include "frameworkapi/quoteengine/Classes.h"
 #include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/HongKongPages.h"
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/StatusLine.h"
@@ -33,6 +34,8 @@ public:
     /// Selects the section's row without telling anyone.
     void Select(int section);
     std::function<void(int section)> onSection;
+    /// Gives the tree its font, colours and line height.
+    void ApplyLooks(const TreeLooks& looks);
     /// The user closed the tree with its bar's "关闭".
     std::function<void()> onClose;
 
@@ -71,7 +74,12 @@ public:
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }
+    /// Shows a page in the looks of the last style sheet given.
     void ShowPage(const std::string& html);
+    /// The style sheet of the pages, and the colours of the view around them; the page shown takes it at once.
+    void SetPageStyle(std::string style, const BrowserLooks& looks);
+    /// The colours of the Hong Kong pages' tabs and the height of their strip.
+    void SetTabLooks(const VQTABLELABEL_COLOR& colors, int height);
     void ShowTable(std::string title, ReportTable table);
     /// Shows the tabs of the Hong Kong pages over the page that they chose.
     void ShowHongKong();
@@ -91,6 +99,8 @@ private:
     CVQWnd_HkTitle m_hongKongTitle;
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;
+    std::string m_style;
+    std::string m_html;  ///< of the page shown, without the style sheet
 };
 
 /// The title bar's switches, which the user's document keeps.
@@ -215,6 +225,12 @@ protected:
 
 private:
     void RegisterSettings();
+    /// Gives the panes the looks of the settings.
+    void ApplyLooks();
+    /// The settings page "资料来源": the choice of the texts' source and the user's own sources.
+    void AddSourcePage(PropertyPages& pages);
+    /// Takes the user's sources as the settings pages left them, unless a folder lies outside the data root.
+    void TakeEditedSources();
     void CreateTitleBar();
     /// Lets the user choose the system class whose funds the tables of every fund show; false when cancelled.
     bool ChooseFundClass();
@@ -307,6 +323,12 @@ private:
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     UserSources m_userSources{};
+    UserSources m_editedSources{};  ///< what the settings pages edit, taken when it is sound
+    TextLooks m_textLooks;
+    BrowserLooks m_browserLooks;
+    TreeLooks m_treeLooks;
+    BarLooks m_barLooks;
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
     HongKongSettings m_hongKong{};
     std::string m_namedSite;                    ///< by the login service, asked for once
     std::string m_hongKongAddress;              ///< of the page asked for last

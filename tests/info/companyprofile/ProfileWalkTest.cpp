@@ -114,13 +114,6 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
-    // The settings pages edit the report colours of the pages, the list and the diagram, and where the Hong Kong
-    // pages lie.
-    PropertyPages pages;
-    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
-    ASSERT_EQ(pages.pages.size(), 4u);
-    EXPECT_EQ(pages.pages[0].caption, "IE页面");
-    EXPECT_EQ(pages.pages[3].caption, "港股资料");
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
@@ -488,6 +481,76 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+/// The cell of a settings page that has that label, in the row after the row that starts with `row`.
+PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label)
+{
+    for (PropertyPage& each : pages.pages) {
+        if (each.caption != page)
+            continue;
+        for (PropertyGroup& group : each.groups)
+            for (PropertyRow& line : group.rows)
+                if (!line.cells.empty() && line.cells.front().label == row)
+                    for (PropertyCell& cell : line.cells)
+                        if (cell.label == label)
+                            return &cell;
+    }
+    return nullptr;
+}
+
+TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowTheDataRoot)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    const auto folder = ResolvePath("mytexts");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的笔记")))));
+    UserSource source;
+    source.name = "笔记";
+    source.markets[0].folder = "mytexts";
+    source.markets[0].extension = "txt";
+    view.KeepSource(0, source);
+
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    std::vector<std::string> captions;
+    for (const PropertyPage& page : pages.pages)
+        captions.push_back(page.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"文本页面", "IE页面", "列表", "示意图", "资料来源", "标签样式",
+                                                  "导航区", "标题/状态栏", "滚动条", "港股资料"}));
+    // The source in use has its rows, with a folder for each market that has data.
+    const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
+    PropertyCell* name = FindCell(pages, "资料来源", "信息名:", "信息名");
+    PropertyCell* path = FindCell(pages, "资料来源", shenzhen, "路径");
+    ASSERT_TRUE(name && path);
+    EXPECT_EQ(path->text.Get(), "mytexts");
+
+    // A new name is taken; a folder outside the data root is refused and the old one kept.
+    name->text.Set("研究");
+    path->text.Set("..\\..\\elsewhere");
+    view.OnChangePropertyItemInfo({});
+    EXPECT_TRUE(std::ranges::any_of(
+        Boxes(), [](const test::ShownBox& box) { return box.text.find("数据目录之下") != std::string::npos; }));
+    EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
+        return section.number == kFirstUserSource && section.name == "来源①--研究";
+    }));
+    view.ShowSection(kFirstUserSource);
+    EXPECT_TRUE(Shows("自己的笔记"));
+
+    // The looks reach the panes at once: the status line's font sets its height, the tree's spacing its lines.
+    PropertyPages again;
+    ASSERT_TRUE(view.OnSetPropertyInfo(again));
+    PropertyCell* spacing = FindCell(again, "导航区", "导航行距:", "行距(8-60)");
+    ASSERT_TRUE(spacing);
+    spacing->number.Set(40);
+    view.OnChangePropertyItemInfo({});
+    CTreeCtrl& tree = view.Tree().Tree();
+    const HTREEITEM first = tree.FindItem([&](HTREEITEM) { return true; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 40);
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)

@@ -1,0 +1,279 @@
+// The settings of the view "基本分析": what the user's document keeps of it, and the settings pages that edit the
+// looks of its panes and its text sources.
+
+#include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/companyprofile/ProfileView.h"
+#include "quotes/hub/api/Markets.h"
+
+#include <cstring>
+
+namespace tt::profile {
+
+namespace {
+
+/// The blocks that the user's document keeps for the view.
+namespace Block {
+enum : int {
+    UserTables = 1,
+    PageColors,
+    ListFonts,
+    ListColors,
+    ListSet,
+    GraphColors,  ///< of an earlier layout, no longer read
+    GraphScale,
+    UserSources,
+    HongKong,
+    TitleSwitches,
+    TextLooks,
+    BrowserLooks,
+    ListLooks,
+    GraphLooks,
+    TreeLooks,
+    BarLooks,
+    ScrollColors,
+};
+}
+
+/// The column shares of the pages' rows: colours, and a user source's folders.
+const std::vector<double> kColorShares{0.2, 0.2, 0.2, 0.2, 0.2};
+const std::vector<double> kFolderShares{0.2, 0.7, 0.1};
+const std::vector<double> kSourceShares{0.2, 0.2, 0.1, 0.3, 0.1, 0.1};
+
+/// The text sources of the texts: the system's text files, and from 10 on the information service's kinds.
+constexpr int kSystemTextSource = 20, kFirstIndexSource = 10;
+
+/// The markets that have data, with their names: only they are offered a folder.
+std::vector<std::pair<int, std::string>> MarketsWithData()
+{
+    std::vector<std::pair<int, std::string>> markets;
+    for (int market = 0; market < static_cast<int>(UserSource::kMarkets); ++market) {
+        const std::string name = quotes::GetMarketName(market, quotes::MarketNameKind::Full);
+        const std::string flag = quotes::GetMarketFlag(market);
+        if (!name.empty() && !flag.empty() && quotes::FindMarketDate(flag, market) > 0)
+            markets.emplace_back(market, name);
+    }
+    return markets;
+}
+
+}  // namespace
+
+void CVQView_BaseView::RegisterSettings()
+{
+    CVQList_Report& report = m_page.Report();
+    CVQWnd_BaseGrap& graph = m_page.Graph();
+    RegisterSaveDataAddress(Block::UserTables, m_userTables, kMostUserTables);
+    RegisterSaveData(Block::PageColors, m_pageColors, SaveClass::Color);
+    RegisterSaveData(Block::ListFonts, report.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::ListColors, report.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::ListSet, report.m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::GraphScale, graph.m_scale, SaveClass::Setting);
+    RegisterSaveData(Block::UserSources, m_userSources, SaveClass::Setting);
+    RegisterSaveData(Block::HongKong, m_hongKong, SaveClass::Setting);
+    RegisterSaveData(Block::TitleSwitches, m_choices, SaveClass::Setting);
+    RegisterSaveData(Block::TextLooks, m_textLooks, SaveClass::Color);
+    RegisterSaveData(Block::BrowserLooks, m_browserLooks, SaveClass::Color);
+    RegisterSaveData(Block::ListLooks, report.m_looks, SaveClass::Color);
+    RegisterSaveData(Block::GraphLooks, graph.m_looks, SaveClass::Color);
+    RegisterSaveData(Block::TreeLooks, m_treeLooks, SaveClass::Color);
+    RegisterSaveData(Block::BarLooks, m_barLooks, SaveClass::Color);
+    RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
+}
+
+void CVQView_BaseView::ApplyLooks()
+{
+    m_page.SetPageStyle(PageStyle(m_browserLooks, m_textLooks), m_browserLooks);
+    m_page.SetTabLooks(m_treeLooks.tabs, m_treeLooks.tabHeight);
+    CVQList_Report& report = m_page.Report();
+    report.InitResoruce();
+    report.m_listLayout.columnCursor = report.m_looks.columnCursor;
+    report.SetVQScrollColorSet(m_scrollColors);
+    report.SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
+    report.Invalidate();
+    m_page.Graph().Invalidate();
+    m_tree.ApplyLooks(m_treeLooks);
+    // A fixed tree keeps its width when the view is sized; else it keeps its share.
+    m_tree.SetDockSize(m_treeLooks.fixedWidth ? m_tree.GetClientRect().Width() : -1, -1);
+    if (m_bar) {
+        m_bar->SetToolBarTitleSet(m_barLooks.titleFont, m_barLooks.title);
+        m_bar->SetToolBarColors(m_barLooks.other, m_barLooks.back1, m_barLooks.back2);
+    }
+    m_status.m_textColor = m_barLooks.statusText;
+    m_status.m_leftBack = m_barLooks.statusBack1;
+    m_status.m_rightBack = m_barLooks.statusBack2;
+    m_status.m_font = m_barLooks.statusFont;
+    m_status.Invalidate();
+}
+
+bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.pages.clear();
+    pages.title = "基本分析";
+    // The user's sources are edited in a copy, which is taken only when its folders lie below the data root.
+    m_editedSources = m_userSources;
+
+    PropertyGroup& text = pages.AddPage("文本页面").AddGroup("内容区");
+    text.Split(kColorShares);
+    text.Row({prop::Text("标题颜色"), prop::Color("前景", &m_textLooks.titleText),
+              prop::Color("选中", &m_textLooks.titleChosen)});
+    text.Row(
+        {prop::Text(""), prop::Color("背景", &m_textLooks.titleBack), prop::Color("网格", &m_textLooks.titleGrid)});
+    text.Row({prop::Text("正文颜色"), prop::Color("前景", &m_textLooks.body.text),
+              prop::Color("背景", &m_textLooks.body.back)});
+    text.Separator();
+    text.FontHeading();
+    text.FontRow("标题", &m_textLooks.titleFont);
+    text.FontRow("正文", &m_textLooks.bodyFont);
+    text.Row({prop::Text("行间距:"), prop::Number("行距(1-100)", &m_textLooks.lineSpacing, {1, 100})});
+
+    PropertyGroup& page = pages.AddPage("IE页面").AddGroup("内容区");
+    page.Split(kColorShares);
+    page.ColorRow("信息标题", &m_browserLooks.heading);
+    page.Row({prop::Text("页面颜色"), prop::Color("文字", &m_browserLooks.text),
+              prop::Color("背景", &m_browserLooks.back), prop::Color("链接①", &m_browserLooks.link),
+              prop::Color("链接②", &m_browserLooks.chosenLink)});
+    page.Row({prop::Text("当前股票"), prop::Color("背景", &m_browserLooks.currentBack)});
+    page.Row({prop::Text("报表背景"), prop::Color("标题", &m_pageColors.title),
+              prop::Color("字段", &m_pageColors.field), prop::Color("内容", &m_pageColors.content),
+              prop::Color("网格", &m_pageColors.grid)});
+    page.Separator();
+    page.FontHeading();
+    page.FontRow("标题", &m_browserLooks.headingFont);
+    page.FontRow("正文", &m_browserLooks.bodyFont);
+
+    CVQList_Report& report = m_page.Report();
+    ListLooks& list = report.m_looks;
+    PropertyGroup& table = pages.AddPage("列表").AddGroup("内容区");
+    table.ListRows(&report.m_listFont, &report.m_listColor, &report.m_listSet);
+    table.Split(kColorShares);
+    table.Row({prop::Check("显示列光标", &list.columnCursor)});
+    table.Row({prop::Text("锁定项颜色"), prop::Check("启用", &list.lockedOn), prop::Color("前景", &list.locked)});
+    table.Row({prop::Text("负数显示颜色"), prop::Check("启用", &list.negativeOn), prop::Color("前景", &list.negative)});
+    table.Row({prop::Text("历史报表颜色"), prop::Check("启用前景", &list.periodTextOn),
+               prop::Check("启用背景", &list.periodBackOn)});
+    for (const auto& [caption, colors] :
+         {std::pair{"年报显示颜色", &list.annual}, std::pair{"中报显示颜色", &list.interim},
+          std::pair{"三季报显示颜色", &list.thirdQuarter}, std::pair{"一季报显示颜色", &list.firstQuarter}})
+        table.Row({prop::Text(caption), prop::Color("前景", &colors->text), prop::Color("背景", &colors->back)});
+
+    GraphLooks& graph = m_page.Graph().m_looks;
+    PropertyGroup& diagram = pages.AddPage("示意图").AddGroup("内容区");
+    diagram.Split(kColorShares);
+    diagram.Row({prop::Text("视图"), prop::Color("背景①", &graph.back1), prop::Color("背景②", &graph.back2)});
+    diagram.Row({prop::Text("坐标轴"), prop::Color("横坐标", &graph.horizontalAxis),
+                 prop::Color("纵坐标", &graph.verticalAxis), prop::Color("分界线", &graph.divider)});
+    for (const auto& [caption, colors] : {std::pair{"向上示图", &graph.rising}, std::pair{"向下示图", &graph.falling},
+                                          std::pair{"当前示图", &graph.current}})
+        diagram.Row({prop::Text(caption), prop::Color("颜色①", &colors->top), prop::Color("颜色②", &colors->bottom)});
+    diagram.Row({prop::Text("图形样式"), prop::Option("柱线图", &graph.style, GraphStyle::Bars),
+                 prop::Option("连线图", &graph.style, GraphStyle::Line)});
+    diagram.Row({prop::Text("坐标类型"), prop::Option("标准坐标", &m_page.Graph().m_scale, 0),
+                 prop::Option("对数坐标", &m_page.Graph().m_scale, 1)});
+    diagram.Row({prop::Text("标注"), prop::Color("数值", &graph.label),
+                 prop::Option("不显示", &graph.labels, GraphLabels::None),
+                 prop::Option("只显示光标栏", &graph.labels, GraphLabels::Cursor),
+                 prop::Option("全部显示", &graph.labels, GraphLabels::All)});
+    diagram.Row({prop::Text("背景渐变方式"), prop::Option("上下式", &graph.gradient, GraphGradient::TopDown),
+                 prop::Option("左右式", &graph.gradient, GraphGradient::LeftRight)});
+    diagram.Separator();
+    diagram.FontHeading();
+    diagram.FontRow("示图名称", &graph.titleFont);
+    diagram.FontRow("数值标注", &graph.labelFont);
+
+    AddSourcePage(pages);
+
+    // The only tabs of the browser are those over a Hong Kong company's pages.
+    PropertyGroup& tabs = pages.AddPage("标签样式").AddGroup("内容区");
+    tabs.TabRows(&m_treeLooks.tabs);
+    tabs.Row({prop::Text("标签高度:"), prop::Number("标签高度(0-60)", &m_treeLooks.tabHeight, {0, 60})});
+
+    PropertyGroup& tree = pages.AddPage("导航区").AddGroup("导航区");
+    tree.FontHeading();
+    tree.FontRow("栏目", &m_treeLooks.font);
+    tree.Separator();
+    tree.Split(kColorShares);
+    tree.Row({prop::Text("分类树"), prop::Color("前景", &m_treeLooks.colors.text),
+              prop::Color("背景", &m_treeLooks.colors.back)});
+    tree.Row({prop::Text("分隔模式"), prop::Option("不固定", &m_treeLooks.fixedWidth, 0),
+              prop::Option("固定", &m_treeLooks.fixedWidth, 1)});
+    tree.Row({prop::Text("导航行距:"), prop::Number("行距(8-60)", &m_treeLooks.lineSpacing, {8, 60})});
+
+    PropertyGroup& bars = pages.AddPage("标题/状态栏").AddGroup("其它");
+    bars.Split(kColorShares);
+    bars.Row({prop::Text("标题颜色"), prop::Color("标题", &m_barLooks.title), prop::Color("其它", &m_barLooks.other),
+              prop::Color("背景①", &m_barLooks.back1), prop::Color("背景②", &m_barLooks.back2)});
+    bars.Row({prop::Text("状态栏颜色"), prop::Color("文字", &m_barLooks.statusText),
+              prop::Color("背景①", &m_barLooks.statusBack1), prop::Color("背景②", &m_barLooks.statusBack2)});
+    bars.Separator();
+    bars.FontHeading();
+    bars.FontRow("标题", &m_barLooks.titleFont);
+    bars.FontRow("状态栏", &m_barLooks.statusFont);
+
+    pages.AddPage("滚动条").AddGroup("其它").ScrollBarRows(&m_scrollColors);
+
+    // Empty: where the login service says that the pages lie. Only a web address is used.
+    pages.AddPage("港股资料").AddGroup("其它").Row({prop::Edit("网站地址", &m_hongKong.site)});
+    return true;
+}
+
+void CVQView_BaseView::AddSourcePage(PropertyPages& pages)
+{
+    PropertyGroup& sources = pages.AddPage("资料来源").AddGroup("内容区");
+    sources.Heading({"行情源提供:"});
+    for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
+        sources.Row({prop::Option(m_infoKinds[kind].name, &m_choices.textSource, kFirstIndexSource + kind)});
+    sources.Heading({"其它文本资料:"});
+    sources.Row({prop::Option("系统文本资料", &m_choices.textSource, kSystemTextSource)});
+    sources.Heading({"自设来源资料:"});
+    const std::vector<std::pair<int, std::string>> markets = MarketsWithData();
+    for (int place = 0; place < std::ssize(m_editedSources); ++place) {
+        UserSource& source = m_editedSources[place];
+        if (source.inUse != 1)
+            continue;
+        // "来源①" to "来源⑩", then "来源11" to "来源20".
+        sources.Heading({UserSourceCaption(place, UserSource{})});
+        sources.Split(kSourceShares);
+        sources.Row({prop::Text("信息名:"), prop::Edit("信息名", &source.name), prop::Text(""),
+                     prop::Option("文本格式", &source.format, kTextFiles),
+                     prop::Option("索引格式", &source.format, kIndexFiles)});
+        sources.Split(kFolderShares);
+        sources.Heading({"市场", "文件路径", "后缀名"});
+        for (const auto& [market, name] : markets)
+            sources.Row(
+                {prop::Text(name),
+                 prop::Edit("路径", &source.markets[market].folder).Tip("信息文件的所在目录,如“basedata\\sztxt”"),
+                 prop::Edit("后缀名", &source.markets[market].extension).Tip("信息文件的后缀，如[F10/TXT]等")});
+        sources.Split({});
+    }
+}
+
+void CVQView_BaseView::TakeEditedSources()
+{
+    for (int place = 0; place < std::ssize(m_editedSources); ++place) {
+        UserSource& source = m_editedSources[place];
+        for (int market = 0; market < static_cast<int>(UserSource::kMarkets); ++market) {
+            if (source.markets[market].folder.view().empty() || !UserSourcePath(source, market, "000001").empty())
+                continue;
+            VQMessageBox(this,
+                         Format("%s的文件目录须在数据目录之下，后缀须是文件名。",
+                                quotes::GetMarketName(market, quotes::MarketNameKind::Full)),
+                         "提示");
+            source.markets[market] = m_userSources[place].markets[market];
+        }
+    }
+    if (std::memcmp(&m_editedSources, &m_userSources, sizeof(UserSources)) == 0)
+        return;
+    m_userSources = m_editedSources;
+    RebuildSections();
+}
+
+void CVQView_BaseView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    TakeEditedSources();
+    ApplyLooks();
+    Present();
+    SetDocumentModify();
+}
+
+}  // namespace tt::profile
