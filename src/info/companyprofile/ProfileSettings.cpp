@@ -36,6 +36,10 @@ enum : int {
 };
 }
 
+/// The settings pages, in their order.
+constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面", "列表",        "示意图", "资料来源",
+                                               "标签样式", "导航区", "标题/状态栏", "滚动条", "港股资料"};
+
 /// The column shares of the pages' rows: colours, and a user source's folders.
 const std::vector<double> kColorShares{0.2, 0.2, 0.2, 0.2, 0.2};
 const std::vector<double> kFolderShares{0.2, 0.7, 0.1};
@@ -79,6 +83,12 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::TreeLooks, m_treeLooks, SaveClass::Color);
     RegisterSaveData(Block::BarLooks, m_barLooks, SaveClass::Color);
     RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
+}
+
+void CVQView_BaseView::OpenSettings(std::string_view page)
+{
+    const auto* found = std::ranges::find(kSettingsPages, page);
+    ActivePropertyPage(found != std::end(kSettingsPages) ? static_cast<int>(found - std::begin(kSettingsPages)) : 0);
 }
 
 void CVQView_BaseView::ApplyLooks()
@@ -219,6 +229,7 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
 
 void CVQView_BaseView::AddSourcePage(PropertyPages& pages)
 {
+    AskInfoKinds();
     PropertyGroup& sources = pages.AddPage("资料来源").AddGroup("内容区");
     sources.Heading({"行情源提供:"});
     for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)

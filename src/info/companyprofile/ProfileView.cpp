@@ -59,7 +59,9 @@ enum : UINT {
     Previous = 32784,
     History = 32785,
     ReportDates = 32786,
+    StockClass = 32788,
     FundType = 32789,
+    FundClass = 32790,
     ReportType = 32791,
     MoreData = 32824,
     CirculatingHolders = 32825,
@@ -68,6 +70,7 @@ enum : UINT {
     ChosenFunds = 19202,
     FirstPeriod = 19216,
     EndPeriods = 19221,
+    MoreClasses = 0x20018f,
 };
 }
 /// The text sources: the system's text files, and from 10 on the information service's kinds.
@@ -495,9 +498,10 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
         menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
         menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
         menu.Add(TreeCmd::DeleteHistory, Format("删除[%s](&D)", name)).enabled = own;
-    } else {
-        return;
     }
+    if (!menu.items.empty())
+        menu.AddSeparator();
+    menu.Add(SettingsCmd::Tree, "属性(&R)");
     menu.TrackPopupMenu(screen, *this);
 }
 
@@ -839,15 +843,20 @@ TextSourceTabs CVQView_BaseView::TextSources() const
     return tabs;
 }
 
+void CVQView_BaseView::AskInfoKinds()
+{
+    if (m_kindsAsked)
+        return;
+    m_kindsAsked = true;
+    if (info::IsServerMode())
+        m_infoKinds = info::GetInfoKinds();
+    if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
+        m_infoKinds.resize(kMostIndexSources);
+}
+
 void CVQView_BaseView::ReadIndexSource()
 {
-    if (!m_kindsAsked) {
-        m_kindsAsked = true;
-        if (info::IsServerMode())
-            m_infoKinds = info::GetInfoKinds();
-        if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
-            m_infoKinds.resize(kMostIndexSources);
-    }
+    AskInfoKinds();
     const int source = TextSources().chosen;
     if (source == kSystemTextSource)
         return;
@@ -976,19 +985,27 @@ std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportC
 
 std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<ReportColumn>& columns) const
 {
-    // Every security of the same kind in the shown one's market.
-    const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
-    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    // The members of the chosen class, else every security of the same kind in the shown one's market.
+    std::vector<ShownSecurity> securities;
+    if (m_stockClass) {
+        for (const StockPosition member : quotes::GetClassKeys(*m_stockClass))
+            if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+                securities.push_back({quote->market.str(), quote->code.str(), quote->name.str()});
+    } else {
+        const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
+        const int kind = quotes::GetStockType(m_security.code, m_security.market);
+        for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber))
+            if (quotes::GetStockType(code.code.view(), m_security.market) == kind)
+                securities.push_back({m_security.market, code.code.str(), code.name.str()});
+    }
     std::vector<ReportLine> lines;
-    for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber)) {
-        if (quotes::GetStockType(code.code.view(), m_security.market) != kind)
-            continue;
-        const auto quote = quotes::GetQuoteByCode(code.code.view(), m_security.market);
-        const auto data = quotes::GetStockInterface(code.code.view(), m_security.market);
+    for (const ShownSecurity& security : securities) {
+        const auto quote = quotes::GetQuoteByCode(security.code, security.market);
+        const auto data = quotes::GetStockInterface(security.code, security.market);
         if (!quote)
             continue;
-        ReportLine& line = lines.emplace_back(
-            ReportLine{.market = m_security.market, .code = code.code.str(), .name = code.name.str()});
+        ReportLine& line =
+            lines.emplace_back(ReportLine{.market = security.market, .code = security.code, .name = security.name});
         for (const ReportColumn& column : columns) {
             if (column.item < kFirstSummaryItem)
                 line.texts.push_back(quotes::GetBaseItem(&*quote, column.item, true));
@@ -1097,6 +1114,10 @@ void CVQView_BaseView::Present()
 bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
+    case SettingsCmd::List:
+    case SettingsCmd::Pages: OpenSettings("列表"); return true;
+    case SettingsCmd::Graph: OpenSettings("示意图"); return true;
+    case SettingsCmd::Tree: OpenSettings("导航区"); return true;
     case PROFILE_SHOW_STOCK:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
             ShowSecurity(stock->market.view(), stock->code.view());
@@ -1156,6 +1177,12 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TitleCmd::FundType: PopupFundTypeMenu(); return true;
+    case TitleCmd::StockClass:
+    case TitleCmd::FundClass: PopupClassMenu(static_cast<UINT>(command)); return true;
+    case TitleCmd::MoreClasses:
+        if (const auto chosen = quotes::SelectClassTypeDialog(ClassChoice(), "选择类型", 0))
+            TakeClass(*chosen);
+        return true;
     case TitleCmd::MoreData: ShowTree(true); return true;
     case TitleCmd::AllFunds:
         m_fundFilter = {};
@@ -1183,6 +1210,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
     default:
+        if (quotes::IsClassMenuCommand(command)) {
+            if (const auto chosen = quotes::RunClassMenuCommand(command).chosen)
+                TakeClass(*chosen);
+            return true;
+        }
         if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
             m_choices.reportPeriod = static_cast<std::int32_t>(command - TitleCmd::FirstPeriod);
             SetDocumentModify();
@@ -1212,6 +1244,8 @@ void CVQView_BaseView::CreateTitleBar()
                        {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
                        {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
                        {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"},
+                       {.id = TitleCmd::StockClass, .caption = "分类:[Ａ股]", .tip = "分类"},
+                       {.id = TitleCmd::FundClass, .caption = "分类:[基金]", .tip = "分类"},
                        {.id = TitleCmd::MoreData, .caption = "更多资料", .tip = "显示更多资料"}});
     m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
     m_dates.onChange = [this] {
@@ -1254,8 +1288,13 @@ void CVQView_BaseView::UpdateTitleBar()
     m_bar->ShowButton(TitleCmd::ReportType, history);
     m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
     m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
-    const bool fundTables = m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+    const bool fundTables = ShowsFundTables();
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    // The class of a cross section's securities, and of the funds that the tables of every fund list.
+    m_bar->ShowButton(TitleCmd::StockClass, section && section->kind == SectionKind::CrossSection);
+    m_bar->SetButtonText(TitleCmd::StockClass, Format("分类:[%s]", ClassCaption(m_stockClass, "Ａ股")));
+    m_bar->ShowButton(TitleCmd::FundClass, fundTables);
+    m_bar->SetButtonText(TitleCmd::FundClass, Format("分类:[%s]", ClassCaption(m_fundClass, "基金")));
     m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
     m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.systemClass
                                                  ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
@@ -1352,13 +1391,62 @@ bool CVQView_BaseView::ChooseFundClass()
         quotes::SelectClassTypeDialog(m_fundClass ? &*m_fundClass : nullptr, "选择类型", 0);
     if (!chosen)
         return false;
+    TakeFundClass(*chosen);
+    return true;
+}
+
+bool CVQView_BaseView::ShowsFundTables() const
+{
+    using namespace SectionNo;
+    return m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+}
+
+const VQTradeData_StockClassType* CVQView_BaseView::ClassChoice() const
+{
+    const std::optional<VQTradeData_StockClassType>& chosen = ShowsFundTables() ? m_fundClass : m_stockClass;
+    return chosen ? &*chosen : nullptr;
+}
+
+std::string CVQView_BaseView::ClassCaption(const std::optional<VQTradeData_StockClassType>& chosen,
+                                           std::string_view none)
+{
+    const std::optional<std::string> name = chosen ? quotes::FindClassName(*chosen) : std::nullopt;
+    return name ? *name : std::string(none);
+}
+
+void CVQView_BaseView::PopupClassMenu(UINT button)
+{
+    CMenu menu;
+    for (const auto& [caption, group] : {std::pair{"基本分类", quotes::ClassMenuGroup::Basic},
+                                         std::pair{"系统分类", quotes::ClassMenuGroup::Delivered},
+                                         std::pair{"自设分类", quotes::ClassMenuGroup::Own}}) {
+        CMenu& classes = menu.AddPopup(caption);
+        quotes::BuildClassMenu(classes, ClassChoice(), group);
+        if (!classes.items.empty())
+            classes.AddSeparator();
+        classes.Add(TitleCmd::MoreClasses, "更多的(&M)...");
+    }
+    m_bar->PopupVQToolBarMenu(*this, button, menu);
+}
+
+void CVQView_BaseView::TakeClass(const VQTradeData_StockClassType& chosen)
+{
+    if (ShowsFundTables()) {
+        TakeFundClass(chosen);
+    } else {
+        m_stockClass = chosen;
+    }
+    Present();
+}
+
+void CVQView_BaseView::TakeFundClass(const VQTradeData_StockClassType& chosen)
+{
     m_fundClass = chosen;
-    FundFilter filter{.systemClass = quotes::FindClassName(*chosen).value_or("系统分类")};
-    for (const StockPosition member : quotes::GetClassKeys(*chosen))
+    FundFilter filter{.systemClass = quotes::FindClassName(chosen).value_or("系统分类")};
+    for (const StockPosition member : quotes::GetClassKeys(chosen))
         if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
             filter.members.push_back(quote->code.str());
     m_fundFilter = std::move(filter);
-    return true;
 }
 
 void CVQView_BaseView::PopupReportTypeMenu()

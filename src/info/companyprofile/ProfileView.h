@@ -225,6 +225,8 @@ protected:
 
 private:
     void RegisterSettings();
+    /// Opens the settings pages on that page.
+    void OpenSettings(std::string_view page);
     /// Gives the panes the looks of the settings.
     void ApplyLooks();
     /// The settings page "资料来源": the choice of the texts' source and the user's own sources.
@@ -234,6 +236,18 @@ private:
     void CreateTitleBar();
     /// Lets the user choose the system class whose funds the tables of every fund show; false when cancelled.
     bool ChooseFundClass();
+    /// The system class whose funds the tables of every fund show.
+    void TakeFundClass(const VQTradeData_StockClassType& chosen);
+    /// Whether a table of every fund is shown, whose class is the funds'; else the class is that of the cross sections.
+    bool ShowsFundTables() const;
+    /// The class chosen for what is shown; null for none.
+    const VQTradeData_StockClassType* ClassChoice() const;
+    /// The class's name, or `none` when none is chosen.
+    static std::string ClassCaption(const std::optional<VQTradeData_StockClassType>& chosen, std::string_view none);
+    /// "基本分类", "系统分类" and "自设分类" under the button, each ended by "更多的(&M)...".
+    void PopupClassMenu(UINT button);
+    /// Makes a class the one of what is shown, and shows it.
+    void TakeClass(const VQTradeData_StockClassType& chosen);
     /// Which largest holders the title bar has chosen.
     HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
@@ -265,6 +279,8 @@ private:
     /// Asks the information service, through the information module, for the chosen kind's items of the security and
     /// the chosen item's text, when they are not at hand.
     void ReadIndexSource();
+    /// The information service's kinds, asked for once.
+    void AskInfoKinds();
     std::string IndexSourcePage(const TextSourceTabs& tabs) const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
@@ -309,6 +325,8 @@ private:
     VisitHistory m_visits;
     FundFilter m_fundFilter;                                ///< of the tables of every fund
     std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
+    /// The class whose securities the cross sections list; none: those of the shown one's kind in its market.
+    std::optional<VQTradeData_StockClassType> m_stockClass;
     bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
                                 ///< that the texts show
     ShownSecurity m_security;

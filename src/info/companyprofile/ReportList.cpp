@@ -223,6 +223,8 @@ void CVQList_Report::BuildMenu(CMenu& menu, int clicked)
         menu.AddSeparator();
     }
     menu.Add(HoldingCmd::Copy, "复制到剪贴板(&C)");
+    menu.AddSeparator();
+    menu.Add(SettingsCmd::List, "属性(&R)");
 }
 
 /// Where the diagram draws: the plot area, the lines by position and their values.
@@ -398,6 +400,8 @@ void CVQWnd_BaseGrap::OnRButtonUp(UINT flags, CPoint point)
     menu.Add(kStandardScale, "标准坐标");
     menu.Add(kLogarithmicScale, "对数坐标");
     menu.CheckMenuRadioItem(Scale() == ScaleKind::Standard ? kStandardScale : kLogarithmicScale);
+    menu.AddSeparator();
+    menu.Add(SettingsCmd::Graph, "属性(&R)");
     menu.TrackPopupMenu(ClientToScreen(point), *this);
     CVQWnd::OnRButtonUp(flags, point);
 }

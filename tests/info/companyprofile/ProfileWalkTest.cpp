@@ -20,9 +20,13 @@
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+
+#include <set>
 
 namespace tt::profile {
 namespace {
@@ -246,6 +250,51 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     Click(list, head);
     EXPECT_EQ(list.GetDataBufferRecord(0), 0);
     EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+
+    // "分类:[Ａ股]" lists the members of a class picked from its menus instead.
+    constexpr UINT kStockClass = 32788;
+    const std::size_t ofKind = list.Table().lines.size();
+    CVQToolBar& bar = Profile()->TitleBar();
+    ASSERT_FALSE(bar.GetButtonRect(kStockClass).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(kStockClass).CenterPoint());
+    std::vector<std::string> groups;
+    const MenuItem* basic = nullptr;
+    for (const MenuItem& item : LastMenu().items) {
+        groups.push_back(item.text);
+        if (item.text == "基本分类")
+            basic = &item;
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"基本分类", "系统分类", "自设分类"}));
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->popup.items.back().text, "更多的(&M)...");
+    // The first class of the basic ones, found in its submenus.
+    const std::function<const MenuItem*(const CMenu&)> firstClass = [&](const CMenu& menu) -> const MenuItem* {
+        for (const MenuItem& item : menu.items) {
+            if (quotes::IsClassMenuCommand(item.id))
+                return &item;
+            if (const MenuItem* inner = firstClass(item.popup))
+                return inner;
+        }
+        return nullptr;
+    };
+    const MenuItem* picked = firstClass(basic->popup);
+    ASSERT_TRUE(picked);
+    const UINT pickedId = picked->id;
+    const std::string pickedText = picked->text;
+    ChooseMenu(pickedId);
+    Click(bar, bar.GetButtonRect(kStockClass).CenterPoint());
+    const std::optional<VQTradeData_StockClassType> chosen = quotes::RunClassMenuCommand(pickedId).chosen;
+    ASSERT_TRUE(chosen);
+    std::set<std::string> expected, listed;
+    for (const StockPosition member : quotes::GetClassKeys(*chosen))
+        if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+            expected.insert(quote->market.str() + quote->code.str());
+    for (const ReportLine& line : list.Table().lines)
+        listed.insert(line.market + line.code);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(listed, expected) << pickedText;
+    EXPECT_NE(listed.size(), ofKind);
+    Profile()->ShowSection(SectionNo::FirstCrossSection);
 
     // A table of the user's own joins the tree and shows its columns; deleted, it is gone.
     StoredTable own{.id = FirstFreeId(Profile()->UserTables(), false), .columnCount = 2};
