@@ -26,6 +26,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::profile {
@@ -611,6 +612,15 @@ void CVQView_BaseView::DeleteTable(int id)
 
 void CVQView_BaseView::ShowSection(int section)
 {
+    // A fund's section shows a fund, and a stock's a stock, when the other kind is shown.
+    if (IsFundSection(section) != m_showsFund && !IsHongKongSection(section)) {
+        const std::optional<ShownSecurity> other =
+            m_showsFund ? std::optional(ShownSecurity{std::string(kDefaultMarket), std::string(kDefaultCode)})
+                        : AnyFund();
+        if (other)
+            ShowSecurity(other->market, other->code, section);
+        return;
+    }
     const profile::Section* known = Find(section);
     if (!known)
         return;
@@ -627,6 +637,18 @@ void CVQView_BaseView::ShowSection(int section)
     // What could not be asked for while the connection was down is asked for now.
     RequestFiles();
     Present();
+}
+
+std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
+{
+    const int shown = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    for (const int market : {shown, 0, 1}) {
+        const std::string flag = quotes::GetMarketFlag(market);
+        for (const VQStockCode_Packet& code : quotes::GetDynCodes(market))
+            if ((quotes::GetStockType(code.code.view(), flag) & kTypeGroupMask) == kFundTypes)
+                return ShownSecurity{flag, code.code.str(), code.name.str()};
+    }
+    return std::nullopt;
 }
 
 void CVQView_BaseView::FollowLink(std::string_view address)

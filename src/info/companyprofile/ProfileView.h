@@ -263,6 +263,8 @@ private:
     /// The security before the shown one (`step` -1) or after it (1), with wrap-around; nothing when there is none.
     std::optional<ShownSecurity> Neighbour(std::span<const ShownSecurity> securities, int step) const;
     void StepSecurity(int step);
+    /// A fund to show on a fund's section when a stock is shown: the first of the shown market, else of the others.
+    std::optional<ShownSecurity> AnyFund() const;
     void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);

@@ -121,6 +121,23 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
+
+    // The menu's "基金基本分析" opens a fund's section, on a fund, and "股票基本分析" a stock's again.
+    CVQResource& module = *GetResourceClass(kResourceName);
+    CMenu menu;
+    module.GetResourceAppStudioMenu("资讯", menu);
+    const auto popup = std::ranges::find(menu.items, "基金基本分析", &MenuItem::text);
+    ASSERT_NE(popup, menu.items.end());
+    std::vector<std::string> funds;
+    for (const MenuItem& item : popup->popup.items)
+        funds.push_back(item.text);
+    EXPECT_EQ(funds, (std::vector<std::string>{"最新摘要", "分配和变更", "品种简况", "", "基金投资组合", "横向对比"}));
+    module.DoResourceAppStudioMenu(kSectionCommandBase + SectionNo::FundProfile);
+    EXPECT_TRUE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::FundProfile);
+    module.DoResourceAppStudioMenu(kSectionCommandBase + SectionNo::TopHolders);
+    EXPECT_FALSE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
