@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/ProfileView.h"
+#include "info/companyprofile/ViewParts.h"
 #include "quotes/hub/api/Markets.h"
 
 #include <cstring>
@@ -44,9 +45,6 @@ constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面", "列�
 const std::vector<double> kColorShares{0.2, 0.2, 0.2, 0.2, 0.2};
 const std::vector<double> kFolderShares{0.2, 0.7, 0.1};
 const std::vector<double> kSourceShares{0.2, 0.2, 0.1, 0.3, 0.1, 0.1};
-
-/// The text sources of the texts: the system's text files, and from 10 on the information service's kinds.
-constexpr int kSystemTextSource = 20, kFirstIndexSource = 10;
 
 /// The markets that have data, with their names: only they are offered a folder.
 std::vector<std::pair<int, std::string>> MarketsWithData()
