@@ -404,9 +404,14 @@ void CVQView_BaseView::Present()
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
     UpdateTitleBar();
-    // The texts tell where the user's own sources are set; other sections carry the disclaimer.
+    // The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
+    // carry the disclaimer.
     const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
-    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..." : "");
+    m_status.SetNote(
+        texts                                ? "说明：点右键可进行自设来源资料的设置..."
+        : m_section == SectionNo::TopHolders ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
+        : m_section == SectionNo::HoldingFunds ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
+                                               : "");
     if (texts)
         ReadIndexSource();
     if (m_section == SectionNo::HongKongPages) {

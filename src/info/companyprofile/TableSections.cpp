@@ -26,7 +26,13 @@ constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
 
 void CVQView_BaseView::AddTable(bool history)
 {
-    StoredTable table{.id = m_userTables.size() < kMostUserTables ? FirstFreeId(m_userTables, history) : 0};
+    if (m_userTables.size() >= kMostUserTables) {
+        VQMessageBox(this, history ? "数量太多，请先删除某一历史数据报表..." : "数量太多，请先删除某一横向对比报表...",
+                     "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Every number of the kind's range is taken.
+    StoredTable table{.id = FirstFreeId(m_userTables, history)};
     if (table.id == 0) {
         VQMessageBox(this, "数量太多，请先删除某一报表...", "提示", MB_OK | MB_ICONWARNING);
         return;

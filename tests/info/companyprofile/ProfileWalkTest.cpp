@@ -54,6 +54,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
 
     view.ShowSection(SectionNo::TopHolders);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    EXPECT_EQ(view.StatusLine().ShownText(), "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股");
     // Four report dates: the newest list compares with the one before.
     EXPECT_TRUE(Shows("上期"));
     const std::string page = view.ShownText();
