@@ -2,6 +2,8 @@
 // looks of its panes and its text sources.
 
 #include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/ProfileView.h"
@@ -38,8 +40,11 @@ enum : int {
 }
 
 /// The settings pages, in their order.
-constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面", "列表",        "示意图", "资料来源",
-                                               "标签样式", "导航区", "标题/状态栏", "滚动条", "港股资料"};
+constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面",      "列表",   "示意图",   "资料来源", "标签样式",
+                                               "导航区",   "标题/状态栏", "滚动条", "港股资料", "界面方案"};
+/// The files of the view's looks, which another user's view can read.
+constexpr std::string_view kSchemeFilter = "基本分析界面方案(*.aim)|*.aim";
+constexpr std::string_view kSchemeFile = "F10.aim";
 
 /// The column shares of the pages' rows: colours, and a user source's folders.
 const std::vector<double> kColorShares{0.2, 0.2, 0.2, 0.2, 0.2};
@@ -222,7 +227,37 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
 
     // Empty: where the login service says that the pages lie. Only a web address is used.
     pages.AddPage("港股资料").AddGroup("其它").Row({prop::Edit("网站地址", &m_hongKong.site)});
+
+    // The fonts, colours and settings of every page above, as one file.
+    PropertyGroup& scheme = pages.AddPage("界面方案").AddGroup("其它");
+    scheme.Row({prop::Button("保存界面方案...", [this] { SaveScheme(); }),
+                prop::Button("读取界面方案...", [this] { LoadScheme(); })});
     return true;
+}
+
+bool CVQView_BaseView::SaveScheme()
+{
+    const auto file = ChooseFileToSave(this, kSchemeFilter, PathFromText(kSchemeFile));
+    return file && SaveSchemeData(*file);
+}
+
+bool CVQView_BaseView::LoadScheme()
+{
+    const auto file = ChooseFileToOpen(this, kSchemeFilter);
+    if (!file || !ReadSchemeData(*file))
+        return false;
+    SetDocumentModify();
+    return true;
+}
+
+void CVQView_BaseView::OnAfterReadRegistSaveData(bool partial)
+{
+    // A scheme read over the open view; what the view reads when it opens is applied as it is created.
+    if (!partial)
+        return;
+    ApplyLooks();
+    RebuildSections();
+    Present();
 }
 
 void CVQView_BaseView::AddSourcePage(PropertyPages& pages)

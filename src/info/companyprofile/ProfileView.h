@@ -80,6 +80,10 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    void OnAfterReadRegistSaveData(bool partial) override;
+    /// Writes the looks of the view to a file that the user chooses, or reads them from one; false when nothing was.
+    bool SaveScheme();
+    bool LoadScheme();
 
 protected:
     int OnCreate() override;

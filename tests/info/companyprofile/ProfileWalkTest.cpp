@@ -587,7 +587,7 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     for (const PropertyPage& page : pages.pages)
         captions.push_back(page.caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"文本页面", "IE页面", "列表", "示意图", "资料来源", "标签样式",
-                                                  "导航区", "标题/状态栏", "滚动条", "港股资料"}));
+                                                  "导航区", "标题/状态栏", "滚动条", "港股资料", "界面方案"}));
     // The source in use has its rows, with a folder for each market that has data.
     const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
     PropertyCell* name = FindCell(pages, "资料来源", "信息名:", "信息名");
@@ -618,6 +618,20 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     const HTREEITEM first = tree.FindItem([&](HTREEITEM) { return true; });
     ASSERT_TRUE(first);
     EXPECT_EQ(tree.GetItemRect(first).Height(), 40);
+
+    // A scheme keeps the looks: read back over other looks, it gives the panes its own at once.
+    EXPECT_EQ(again.pages.back().caption, "界面方案");
+    const auto scheme = ResolvePath("F10-test.aim");
+    ASSERT_TRUE(scheme);
+    ASSERT_TRUE(view.SaveSchemeData(*scheme));
+    spacing->number.Set(24);
+    view.OnChangePropertyItemInfo({});
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 24);
+    ASSERT_TRUE(view.ReadSchemeData(*scheme));
+    // The tree is filled again.
+    const HTREEITEM top = tree.FindItem([&](HTREEITEM) { return true; });
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tree.GetItemRect(top).Height(), 40);
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
