@@ -106,8 +106,10 @@ void CVQView_BaseView::ApplyLooks()
     report.Invalidate();
     m_page.Graph().Invalidate();
     m_tree.ApplyLooks(m_treeLooks);
-    // A fixed tree keeps its width when the view is sized; else it keeps its share.
-    m_tree.SetDockSize(m_treeLooks.fixedWidth ? m_tree.GetClientRect().Width() : -1, -1);
+    // A fixed tree keeps the width that it has when the view is sized; else it keeps its share. One not laid out yet
+    // has no width to keep.
+    const int width = m_tree.GetClientRect().Width();
+    m_tree.SetDockSize(m_treeLooks.fixedWidth && width > 0 ? width : -1, -1);
     if (m_bar) {
         m_bar->SetToolBarTitleSet(m_barLooks.titleFont, m_barLooks.title);
         m_bar->SetToolBarColors(m_barLooks.other, m_barLooks.back1, m_barLooks.back2);

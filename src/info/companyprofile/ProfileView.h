@@ -189,14 +189,13 @@ private:
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
     std::string m_indexKey, m_indexText, m_indexTextId;
-    int m_listFirst = 0;
+    int m_listFirst = 0;  ///< the first line of the page of the items that the texts show
     VisitHistory m_visits;
     FundFilter m_fundFilter;                                ///< of the tables of every fund
     std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
     /// The class whose securities the cross sections list; none: those of the shown one's kind in its market.
     std::optional<VQTradeData_StockClassType> m_stockClass;
-    bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
-                                ///< that the texts show
+    bool m_revisiting = false;  ///< while a visit of the history is shown
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
