@@ -38,6 +38,19 @@ protected:
     {
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
     }
+    /// Keeps the user's source "笔记" at `place`, whose Shenzhen texts lie below the data root, in "mytexts"; none for
+    /// Shanghai. 000001's text is `text`.
+    static void KeepOwnTexts(CVQView_BaseView& view, int place, std::string_view text)
+    {
+        const auto folder = ResolvePath("mytexts");
+        ASSERT_TRUE(folder);
+        ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(text))));
+        UserSource source;
+        source.name = "笔记";
+        source.markets[0].folder = "mytexts\\";
+        source.markets[0].extension = "txt";
+        view.KeepSource(place, source);
+    }
 
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "InfoCenter"},
@@ -527,15 +540,7 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     ASSERT_TRUE(texts);
     RightClick(tree, tree.GetItemRect(texts).CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return named; }));
-    // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
-    const auto folder = ResolvePath("mytexts");
-    ASSERT_TRUE(folder);
-    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的<研究>笔记")))));
-    UserSource source;
-    source.name = "笔记";
-    source.markets[0].folder = "mytexts\\";
-    source.markets[0].extension = "txt";
-    view.KeepSource(2, source);
+    KeepOwnTexts(view, 2, "自己的<研究>笔记");
     EXPECT_EQ(view.Section(), kFirstUserSource + 2);
     const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
     ASSERT_NE(row, view.Sections().end());
@@ -572,14 +577,7 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     Press(VK_F10);
     ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
     CVQView_BaseView& view = *Profile();
-    const auto folder = ResolvePath("mytexts");
-    ASSERT_TRUE(folder);
-    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的笔记")))));
-    UserSource source;
-    source.name = "笔记";
-    source.markets[0].folder = "mytexts";
-    source.markets[0].extension = "txt";
-    view.KeepSource(0, source);
+    KeepOwnTexts(view, 0, "自己的笔记");
 
     PropertyPages pages;
     ASSERT_TRUE(view.OnSetPropertyInfo(pages));
@@ -593,7 +591,7 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     PropertyCell* name = FindCell(pages, "资料来源", "信息名:", "信息名");
     PropertyCell* path = FindCell(pages, "资料来源", shenzhen, "路径");
     ASSERT_TRUE(name && path);
-    EXPECT_EQ(path->text.Get(), "mytexts");
+    EXPECT_EQ(path->text.Get(), "mytexts\\");
 
     // A new name is taken; a folder outside the data root is refused and the old one kept.
     name->text.Set("研究");
