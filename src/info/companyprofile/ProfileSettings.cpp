@@ -64,6 +64,119 @@ std::vector<std::pair<int, std::string>> MarketsWithData()
     return markets;
 }
 
+/// "文本页面": the texts' pages.
+void AddTextPage(PropertyPages& pages, TextLooks& looks)
+{
+    PropertyGroup& text = pages.AddPage("文本页面").AddGroup("内容区");
+    text.Split(kColorShares);
+    text.Row({prop::Text("标题颜色"), prop::Color("前景", &looks.titleText), prop::Color("选中", &looks.titleChosen)});
+    text.Row({prop::Text(""), prop::Color("背景", &looks.titleBack), prop::Color("网格", &looks.titleGrid)});
+    text.Row({prop::Text("正文颜色"), prop::Color("前景", &looks.body.text), prop::Color("背景", &looks.body.back)});
+    text.Separator();
+    text.FontHeading();
+    text.FontRow("标题", &looks.titleFont);
+    text.FontRow("正文", &looks.bodyFont);
+    text.Row({prop::Text("行间距:"), prop::Number("行距(1-100)", &looks.lineSpacing, {1, 100})});
+}
+
+/// "IE页面": every other page, and the report colours of the templates.
+void AddBrowserPage(PropertyPages& pages, BrowserLooks& looks, PageColors& reportColors)
+{
+    PropertyGroup& page = pages.AddPage("IE页面").AddGroup("内容区");
+    page.Split(kColorShares);
+    page.ColorRow("信息标题", &looks.heading);
+    page.Row({prop::Text("页面颜色"), prop::Color("文字", &looks.text), prop::Color("背景", &looks.back),
+              prop::Color("链接①", &looks.link), prop::Color("链接②", &looks.chosenLink)});
+    page.Row({prop::Text("当前股票"), prop::Color("背景", &looks.currentBack)});
+    page.Row({prop::Text("报表背景"), prop::Color("标题", &reportColors.title),
+              prop::Color("字段", &reportColors.field), prop::Color("内容", &reportColors.content),
+              prop::Color("网格", &reportColors.grid)});
+    page.Separator();
+    page.FontHeading();
+    page.FontRow("标题", &looks.headingFont);
+    page.FontRow("正文", &looks.bodyFont);
+}
+
+/// "列表": the tables.
+void AddListPage(PropertyPages& pages, CVQList_Report& report)
+{
+    ListLooks& list = report.m_looks;
+    PropertyGroup& table = pages.AddPage("列表").AddGroup("内容区");
+    table.ListRows(&report.m_listFont, &report.m_listColor, &report.m_listSet);
+    table.Split(kColorShares);
+    table.Row({prop::Check("显示列光标", &list.columnCursor)});
+    table.Row({prop::Text("锁定项颜色"), prop::Check("启用", &list.lockedOn), prop::Color("前景", &list.locked)});
+    table.Row({prop::Text("负数显示颜色"), prop::Check("启用", &list.negativeOn), prop::Color("前景", &list.negative)});
+    table.Row({prop::Text("历史报表颜色"), prop::Check("启用前景", &list.periodTextOn),
+               prop::Check("启用背景", &list.periodBackOn)});
+    for (const auto& [caption, colors] :
+         {std::pair{"年报显示颜色", &list.annual}, std::pair{"中报显示颜色", &list.interim},
+          std::pair{"三季报显示颜色", &list.thirdQuarter}, std::pair{"一季报显示颜色", &list.firstQuarter}})
+        table.Row({prop::Text(caption), prop::Color("前景", &colors->text), prop::Color("背景", &colors->back)});
+}
+
+/// "示意图": the diagram under the tables.
+void AddGraphPage(PropertyPages& pages, CVQWnd_BaseGrap& window)
+{
+    GraphLooks& graph = window.m_looks;
+    PropertyGroup& diagram = pages.AddPage("示意图").AddGroup("内容区");
+    diagram.Split(kColorShares);
+    diagram.Row({prop::Text("视图"), prop::Color("背景①", &graph.back1), prop::Color("背景②", &graph.back2)});
+    diagram.Row({prop::Text("坐标轴"), prop::Color("横坐标", &graph.horizontalAxis),
+                 prop::Color("纵坐标", &graph.verticalAxis), prop::Color("分界线", &graph.divider)});
+    for (const auto& [caption, colors] : {std::pair{"向上示图", &graph.rising}, std::pair{"向下示图", &graph.falling},
+                                          std::pair{"当前示图", &graph.current}})
+        diagram.Row({prop::Text(caption), prop::Color("颜色①", &colors->top), prop::Color("颜色②", &colors->bottom)});
+    diagram.Row({prop::Text("图形样式"), prop::Option("柱线图", &graph.style, GraphStyle::Bars),
+                 prop::Option("连线图", &graph.style, GraphStyle::Line)});
+    diagram.Row({prop::Text("坐标类型"), prop::Option("标准坐标", &window.m_scale, 0),
+                 prop::Option("对数坐标", &window.m_scale, 1)});
+    diagram.Row({prop::Text("标注"), prop::Color("数值", &graph.label),
+                 prop::Option("不显示", &graph.labels, GraphLabels::None),
+                 prop::Option("只显示光标栏", &graph.labels, GraphLabels::Cursor),
+                 prop::Option("全部显示", &graph.labels, GraphLabels::All)});
+    diagram.Row({prop::Text("背景渐变方式"), prop::Option("上下式", &graph.gradient, GraphGradient::TopDown),
+                 prop::Option("左右式", &graph.gradient, GraphGradient::LeftRight)});
+    diagram.Separator();
+    diagram.FontHeading();
+    diagram.FontRow("示图名称", &graph.titleFont);
+    diagram.FontRow("数值标注", &graph.labelFont);
+}
+
+/// "标签样式" and "导航区".
+void AddTreePages(PropertyPages& pages, TreeLooks& looks)
+{
+    // The only tabs of the browser are those over a Hong Kong company's pages.
+    PropertyGroup& tabs = pages.AddPage("标签样式").AddGroup("内容区");
+    tabs.TabRows(&looks.tabs);
+    tabs.Row({prop::Text("标签高度:"), prop::Number("标签高度(0-60)", &looks.tabHeight, {0, 60})});
+
+    PropertyGroup& tree = pages.AddPage("导航区").AddGroup("导航区");
+    tree.FontHeading();
+    tree.FontRow("栏目", &looks.font);
+    tree.Separator();
+    tree.Split(kColorShares);
+    tree.Row({prop::Text("分类树"), prop::Color("前景", &looks.colors.text), prop::Color("背景", &looks.colors.back)});
+    tree.Row({prop::Text("分隔模式"), prop::Option("不固定", &looks.fixedWidth, 0),
+              prop::Option("固定", &looks.fixedWidth, 1)});
+    tree.Row({prop::Text("导航行距:"), prop::Number("行距(8-60)", &looks.lineSpacing, {8, 60})});
+}
+
+/// "标题/状态栏".
+void AddBarPage(PropertyPages& pages, BarLooks& looks)
+{
+    PropertyGroup& bars = pages.AddPage("标题/状态栏").AddGroup("其它");
+    bars.Split(kColorShares);
+    bars.Row({prop::Text("标题颜色"), prop::Color("标题", &looks.title), prop::Color("其它", &looks.other),
+              prop::Color("背景①", &looks.back1), prop::Color("背景②", &looks.back2)});
+    bars.Row({prop::Text("状态栏颜色"), prop::Color("文字", &looks.statusText),
+              prop::Color("背景①", &looks.statusBack1), prop::Color("背景②", &looks.statusBack2)});
+    bars.Separator();
+    bars.FontHeading();
+    bars.FontRow("标题", &looks.titleFont);
+    bars.FontRow("状态栏", &looks.statusFont);
+}
+
 }  // namespace
 
 void CVQView_BaseView::RegisterSettings()
@@ -127,104 +240,13 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
     pages.title = "基本分析";
     // The user's sources are edited in a copy, which is taken only when its folders lie below the data root.
     m_editedSources = m_userSources;
-
-    PropertyGroup& text = pages.AddPage("文本页面").AddGroup("内容区");
-    text.Split(kColorShares);
-    text.Row({prop::Text("标题颜色"), prop::Color("前景", &m_textLooks.titleText),
-              prop::Color("选中", &m_textLooks.titleChosen)});
-    text.Row(
-        {prop::Text(""), prop::Color("背景", &m_textLooks.titleBack), prop::Color("网格", &m_textLooks.titleGrid)});
-    text.Row({prop::Text("正文颜色"), prop::Color("前景", &m_textLooks.body.text),
-              prop::Color("背景", &m_textLooks.body.back)});
-    text.Separator();
-    text.FontHeading();
-    text.FontRow("标题", &m_textLooks.titleFont);
-    text.FontRow("正文", &m_textLooks.bodyFont);
-    text.Row({prop::Text("行间距:"), prop::Number("行距(1-100)", &m_textLooks.lineSpacing, {1, 100})});
-
-    PropertyGroup& page = pages.AddPage("IE页面").AddGroup("内容区");
-    page.Split(kColorShares);
-    page.ColorRow("信息标题", &m_browserLooks.heading);
-    page.Row({prop::Text("页面颜色"), prop::Color("文字", &m_browserLooks.text),
-              prop::Color("背景", &m_browserLooks.back), prop::Color("链接①", &m_browserLooks.link),
-              prop::Color("链接②", &m_browserLooks.chosenLink)});
-    page.Row({prop::Text("当前股票"), prop::Color("背景", &m_browserLooks.currentBack)});
-    page.Row({prop::Text("报表背景"), prop::Color("标题", &m_pageColors.title),
-              prop::Color("字段", &m_pageColors.field), prop::Color("内容", &m_pageColors.content),
-              prop::Color("网格", &m_pageColors.grid)});
-    page.Separator();
-    page.FontHeading();
-    page.FontRow("标题", &m_browserLooks.headingFont);
-    page.FontRow("正文", &m_browserLooks.bodyFont);
-
-    CVQList_Report& report = m_page.Report();
-    ListLooks& list = report.m_looks;
-    PropertyGroup& table = pages.AddPage("列表").AddGroup("内容区");
-    table.ListRows(&report.m_listFont, &report.m_listColor, &report.m_listSet);
-    table.Split(kColorShares);
-    table.Row({prop::Check("显示列光标", &list.columnCursor)});
-    table.Row({prop::Text("锁定项颜色"), prop::Check("启用", &list.lockedOn), prop::Color("前景", &list.locked)});
-    table.Row({prop::Text("负数显示颜色"), prop::Check("启用", &list.negativeOn), prop::Color("前景", &list.negative)});
-    table.Row({prop::Text("历史报表颜色"), prop::Check("启用前景", &list.periodTextOn),
-               prop::Check("启用背景", &list.periodBackOn)});
-    for (const auto& [caption, colors] :
-         {std::pair{"年报显示颜色", &list.annual}, std::pair{"中报显示颜色", &list.interim},
-          std::pair{"三季报显示颜色", &list.thirdQuarter}, std::pair{"一季报显示颜色", &list.firstQuarter}})
-        table.Row({prop::Text(caption), prop::Color("前景", &colors->text), prop::Color("背景", &colors->back)});
-
-    GraphLooks& graph = m_page.Graph().m_looks;
-    PropertyGroup& diagram = pages.AddPage("示意图").AddGroup("内容区");
-    diagram.Split(kColorShares);
-    diagram.Row({prop::Text("视图"), prop::Color("背景①", &graph.back1), prop::Color("背景②", &graph.back2)});
-    diagram.Row({prop::Text("坐标轴"), prop::Color("横坐标", &graph.horizontalAxis),
-                 prop::Color("纵坐标", &graph.verticalAxis), prop::Color("分界线", &graph.divider)});
-    for (const auto& [caption, colors] : {std::pair{"向上示图", &graph.rising}, std::pair{"向下示图", &graph.falling},
-                                          std::pair{"当前示图", &graph.current}})
-        diagram.Row({prop::Text(caption), prop::Color("颜色①", &colors->top), prop::Color("颜色②", &colors->bottom)});
-    diagram.Row({prop::Text("图形样式"), prop::Option("柱线图", &graph.style, GraphStyle::Bars),
-                 prop::Option("连线图", &graph.style, GraphStyle::Line)});
-    diagram.Row({prop::Text("坐标类型"), prop::Option("标准坐标", &m_page.Graph().m_scale, 0),
-                 prop::Option("对数坐标", &m_page.Graph().m_scale, 1)});
-    diagram.Row({prop::Text("标注"), prop::Color("数值", &graph.label),
-                 prop::Option("不显示", &graph.labels, GraphLabels::None),
-                 prop::Option("只显示光标栏", &graph.labels, GraphLabels::Cursor),
-                 prop::Option("全部显示", &graph.labels, GraphLabels::All)});
-    diagram.Row({prop::Text("背景渐变方式"), prop::Option("上下式", &graph.gradient, GraphGradient::TopDown),
-                 prop::Option("左右式", &graph.gradient, GraphGradient::LeftRight)});
-    diagram.Separator();
-    diagram.FontHeading();
-    diagram.FontRow("示图名称", &graph.titleFont);
-    diagram.FontRow("数值标注", &graph.labelFont);
-
+    AddTextPage(pages, m_textLooks);
+    AddBrowserPage(pages, m_browserLooks, m_pageColors);
+    AddListPage(pages, m_page.Report());
+    AddGraphPage(pages, m_page.Graph());
     AddSourcePage(pages);
-
-    // The only tabs of the browser are those over a Hong Kong company's pages.
-    PropertyGroup& tabs = pages.AddPage("标签样式").AddGroup("内容区");
-    tabs.TabRows(&m_treeLooks.tabs);
-    tabs.Row({prop::Text("标签高度:"), prop::Number("标签高度(0-60)", &m_treeLooks.tabHeight, {0, 60})});
-
-    PropertyGroup& tree = pages.AddPage("导航区").AddGroup("导航区");
-    tree.FontHeading();
-    tree.FontRow("栏目", &m_treeLooks.font);
-    tree.Separator();
-    tree.Split(kColorShares);
-    tree.Row({prop::Text("分类树"), prop::Color("前景", &m_treeLooks.colors.text),
-              prop::Color("背景", &m_treeLooks.colors.back)});
-    tree.Row({prop::Text("分隔模式"), prop::Option("不固定", &m_treeLooks.fixedWidth, 0),
-              prop::Option("固定", &m_treeLooks.fixedWidth, 1)});
-    tree.Row({prop::Text("导航行距:"), prop::Number("行距(8-60)", &m_treeLooks.lineSpacing, {8, 60})});
-
-    PropertyGroup& bars = pages.AddPage("标题/状态栏").AddGroup("其它");
-    bars.Split(kColorShares);
-    bars.Row({prop::Text("标题颜色"), prop::Color("标题", &m_barLooks.title), prop::Color("其它", &m_barLooks.other),
-              prop::Color("背景①", &m_barLooks.back1), prop::Color("背景②", &m_barLooks.back2)});
-    bars.Row({prop::Text("状态栏颜色"), prop::Color("文字", &m_barLooks.statusText),
-              prop::Color("背景①", &m_barLooks.statusBack1), prop::Color("背景②", &m_barLooks.statusBack2)});
-    bars.Separator();
-    bars.FontHeading();
-    bars.FontRow("标题", &m_barLooks.titleFont);
-    bars.FontRow("状态栏", &m_barLooks.statusFont);
-
+    AddTreePages(pages, m_treeLooks);
+    AddBarPage(pages, m_barLooks);
     pages.AddPage("滚动条").AddGroup("其它").ScrollBarRows(&m_scrollColors);
 
     // Empty: where the login service says that the pages lie. Only a web address is used.
