@@ -30,10 +30,11 @@
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/RawPeer.h"
+#include "support/net/TerminalLogin.h"
 
 #include "frameworkapi/net/Digests.h"
 
-#include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -44,17 +45,7 @@ namespace {
 
 using namespace feed;
 
-/// A port that nothing listens on now.
-int FreePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
+using test::FreePort;
 
 /// The second terminal: a link to the relay that keeps every message, and the feed's decoder over an engine of its
 /// own.
@@ -153,8 +144,8 @@ protected:
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        TerminalLogin login{.user = user, .protocol = 8, .version = {6, 0, 0, 0}};
-        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        const Bytes login = test::TerminalLoginPacket(user);
+        terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
         return ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));

@@ -154,6 +154,11 @@ void RelayClient::StartUpkeep(std::uint32_t streamMarkets)
     m_timer.Start(kCheckPeriod, [this] { OnTimerCheck(); });
 }
 
+std::string RelayClient::UserName() const
+{
+    return m_record && m_record->result == LoginRecord::Accepted ? m_record->user.str() : std::string();
+}
+
 std::string RelayClient::GetSummary() const
 {
     if (!m_record)

@@ -41,6 +41,8 @@ public:
     void SendReceiveLogin();
     /// The server's count of connections, and the markets with their levels: "[3/9] SZ2;SH2;".
     std::string GetSummary() const;
+    /// What the server calls the user, once it has let the user in; empty before.
+    std::string UserName() const;
     /// Shows a line about this link on the home page, once the lock is free.
     void PostStatusLine(std::string text, int kind = feed::FeedLine) const;
 

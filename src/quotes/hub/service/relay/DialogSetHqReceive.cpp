@@ -20,7 +20,7 @@ const std::vector<CDialog_SetHqReceive::MarketChoice>& CDialog_SetHqReceive::Mar
     return choices;
 }
 
-CDialog_SetHqReceive::CDialog_SetHqReceive() : CVQDialog("新增行情接收")
+CDialog_SetHqReceive::CDialog_SetHqReceive() : ConnectionDialog("新增行情接收")
 {
     Edit({}, true);
 }
@@ -98,11 +98,10 @@ void CDialog_SetHqReceive::OnInitDialog(Form& form)
     }
 }
 
-bool CDialog_SetHqReceive::Complete(std::string* reason)
+bool CDialog_SetHqReceive::TakeValues(std::string& reason)
 {
     const auto refuse = [&](std::string_view text) {
-        if (reason)
-            *reason = text;
+        reason = text;
         return false;
     };
     if (m_edited.user.empty())
@@ -119,17 +118,6 @@ bool CDialog_SetHqReceive::Complete(std::string* reason)
         m_edited.silenceLimit = kUsualSilenceSeconds;
     m_edited.unused[0] = m_edited.unused[2] = m_edited.isolated = 0;
     return true;
-}
-
-bool CDialog_SetHqReceive::OnOK()
-{
-    if (!CVQDialog::OnOK())
-        return false;
-    std::string reason;
-    if (Complete(&reason))
-        return true;
-    VQMessageBox(this, reason, "错误", MB_ICONERROR);
-    return false;
 }
 
 }  // namespace tt::quotes

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 
 namespace tt::quotes {
@@ -16,6 +17,7 @@ struct ReceiveLine {
     std::string status, information;
     std::int64_t sentRate = 0, receivedRate = 0, sent = 0, received = 0;  ///< bytes, those of the last second
     std::string connectedSince, transfer, user;
+    std::string userName;  ///< what the server calls the user
 };
 
 /// The columns of a list of connections.
@@ -27,20 +29,39 @@ std::string ConnectedSince();
 /// The market of the engine that is being cleared, if any.
 std::optional<int> ClearingMarket();
 
+/// A connection as its line shows it, in either list.
+struct ConnectionState {
+    struct Traffic {
+        std::uint64_t sent = 0, received = 0;
+    };
+
+    const StoredConnection& stored;
+    const UpstreamConnection& service;
+    bool hasLink = false;
+    std::optional<Traffic> traffic = {};  ///< the bytes of its link, while it has one
+    std::string information = {};         ///< what the link tells while it is connected
+    std::string userName = {};            ///< what the server calls the user, once it has said
+};
+
 /// What a connection's line keeps between refreshes: when the link came up, and the bytes counted at the last.
 struct LineCounters {
     std::int64_t connectedAt = 0;  ///< ticks, 0 while not connected
     std::string since;
     std::uint64_t sent = 0, received = 0;
 
+    /// The line of the connection now.
+    ReceiveLine Line(const ConnectionState& connection, std::int64_t now);
+
+private:
     /// The seconds that the link has been up; 0 while it is not.
     std::int64_t Connected(bool connected, std::int64_t now);
     /// Shows the bytes of the last second and in all.
-    void Count(std::uint64_t sent, std::uint64_t received, ReceiveLine& line);
+    void Count(ConnectionState::Traffic traffic, ReceiveLine& line);
 };
 
-/// Sets the lines of a list, keeping its cursor line.
-void ShowLines(CVQSelectList& list, std::vector<ReceiveLine> lines);
+/// Shows a line for each connection, keeping the list's cursor line and a line's counters between refreshes.
+void ShowConnections(CVQSelectList& list, std::vector<LineCounters>& counters,
+                     const std::vector<ConnectionState>& connections);
 
 /// The record of the list's cursor line, among `count`; none without one.
 std::optional<std::size_t> CursorRecord(const CVQSelectList& list, std::size_t count);
@@ -62,8 +83,10 @@ public:
     };
 
 protected:
-    /// `receives` names the dialog's kind of connection.
+    /// `receives` names the dialog's kind of connection, and the list's title.
     ConnectionListWnd(List& list, bool receives) : m_connections(list), m_receives(receives) {}
+
+    int OnCreate() override;
 
     /// Shows the connections as they stand.
     virtual void Show() = 0;
@@ -74,6 +97,21 @@ protected:
     void AddConnectionByDialog();
     void ModifySelected();
     void DeleteSelected();
+    /// The items of the selected connection that both lists have: its state, deleting and changing it. `canStart`
+    /// enables what may be done only while it is not running.
+    template <class Connection>
+    void AddConnectionItems(CMenu& menu, const Connection& selected, bool canStart)
+    {
+        if (selected.stored.loginMode == LoginMode::Automatic) {
+            menu.AddSeparator();
+            menu.Add(AutomaticState, "自动状态").Radio(selected.automatic).Enable(canStart);
+            menu.Add(ManualState, "手工状态").Radio(!selected.automatic).Enable(canStart);
+        }
+        menu.AddSeparator();
+        menu.Add(Delete, "删除").Enable(canStart);
+        menu.Add(Modify, "修改设置");
+        menu.AddSeparator();
+    }
 
 private:
     List& m_connections;
@@ -98,9 +136,6 @@ public:
     /// Stops every connection, as the user document closes.
     void OnDisconnectAll();
     ReceiveList& Connections() { return m_list; }
-
-    /// What the line of a connection shows; `seconds` is how long it has been connected.
-    static ReceiveLine LineOf(const ReceiveConnection& connection, std::int64_t seconds);
 
 protected:
     void OnContextMenu(CPoint screenPoint) override;

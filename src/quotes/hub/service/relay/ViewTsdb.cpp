@@ -27,7 +27,7 @@ std::string MarketsOf(const CVQHqServerEntry& entry)
 
 }  // namespace
 
-CDialog_TSDBSvr::CDialog_TSDBSvr() : CVQDialog("连接TSDB服务器") {}
+CDialog_TSDBSvr::CDialog_TSDBSvr() : ConnectionDialog("连接TSDB服务器") {}
 
 void CDialog_TSDBSvr::SetRecord(const TsdbConnectionRecord& record)
 {
@@ -44,11 +44,10 @@ void CDialog_TSDBSvr::OnInitDialog(Form& form)
     form.Row("密码:").Password(&typedPassword, 15).Tip(edited.HasPassword() ? "不改密码时留空" : "");
 }
 
-bool CDialog_TSDBSvr::Complete(std::string* reason)
+bool CDialog_TSDBSvr::TakeValues(std::string& reason)
 {
     const auto refuse = [&](std::string_view text) {
-        if (reason)
-            *reason = text;
+        reason = text;
         return false;
     };
     if (m_edited.address.empty())
@@ -60,17 +59,6 @@ bool CDialog_TSDBSvr::Complete(std::string* reason)
     if (!typedPassword.empty())
         m_edited.password = {TsdbConnectionRecord::kPasswordMark};
     return true;
-}
-
-bool CDialog_TSDBSvr::OnOK()
-{
-    if (!CVQDialog::OnOK())
-        return false;
-    std::string reason;
-    if (Complete(&reason))
-        return true;
-    VQMessageBox(this, reason, "错误", MB_ICONERROR);
-    return false;
 }
 
 TsdbLine CVQWndTSDBServiceList::LineOf(const TsdbConnection& connection, std::string_view loginTime)

@@ -3,30 +3,27 @@
 // "TSDB服务器连接": the list of the relay's connections to time-series servers, their dialog and the view that hosts
 // them.
 
-#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/service/relay/ConnectionDialog.h"
 #include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
 
 namespace tt::quotes {
 
 /// "连接TSDB服务器": one connection's server, port and account. It edits a copy, which the caller takes after OK.
-class CDialog_TSDBSvr : public CVQDialog {
+class CDialog_TSDBSvr : public ConnectionDialog {
 public:
     CDialog_TSDBSvr();
 
     void SetRecord(const TsdbConnectionRecord& record);
     const TsdbConnectionRecord& Edited() const { return m_edited; }
-    /// Takes the dialog's values, as OK does: false, with the reason, while the account, the password or the server
-    /// is missing.
-    bool Complete(std::string* reason = nullptr);
     /// What the user types as the password; empty keeps the one of this run.
     std::string typedPassword;
 
 protected:
     void OnInitDialog(Form& form) override;
-    bool OnOK() override;
+    bool TakeValues(std::string& reason) override;
 
 private:
     TsdbConnectionRecord m_edited;
