@@ -29,6 +29,7 @@
 #include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
+#include "quotes/hub/service/relay/ViewHqReceive.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
@@ -533,6 +534,14 @@ TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+/// Whether the file at that stored path holds the text anywhere.
+bool FileHolds(std::string_view fileName, std::string_view text)
+{
+    const Bytes content = *ReadFile(DataPath(fileName));
+    return std::string_view(reinterpret_cast<const char*>(content.data()), content.size()).find(text) !=
+           std::string_view::npos;
+}
+
 /// The password item of a connection as the settings file of the receive list keeps it.
 std::string StoredPasswordItem(std::size_t connection)
 {
@@ -552,6 +561,8 @@ TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
     // An older build kept the password as it was typed.
     older.password = {};
     std::ranges::copy(std::string_view("old-secret"), older.password.begin());
+    older.proxy = {.inUse = 1, .host = "10.0.0.9", .port = 3128, .user = "通道"};
+    std::ranges::copy(std::string_view("old-proxy"), older.proxy.password.begin());
     ASSERT_TRUE(list.Add(first) && list.Add(older));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(StoredPasswordItem(0).find("秘密123"), std::string::npos);
@@ -564,12 +575,64 @@ TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
     EXPECT_EQ(read.At(0)->stored.port, 7001);
     EXPECT_EQ(read.At(0)->service->settings.PasswordDigest(), GetMD5("秘密123"));
     EXPECT_EQ(read.At(1)->service->settings.PasswordDigest(), GetMD5("old-secret"));
+    // The proxy is told its password as it is: it is kept for the run, and the file keeps a mark.
+    EXPECT_EQ(read.At(1)->stored.proxyPassword, "old-proxy");
+    const std::optional<LinkProxy> through = read.At(1)->service->settings.server.proxy;
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through->host, "10.0.0.9");
+    EXPECT_EQ(through->password, "old-proxy");
+    EXPECT_FALSE(read.At(0)->service->settings.server.proxy) << "a connection without a proxy goes as the user's do";
     // Saved again, the older one is no longer in clear either.
     ASSERT_TRUE(read.Save());
     EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), std::string::npos);
+    EXPECT_FALSE(FileHolds(ReceiveList::FileName(), "old-proxy"));
     ReceiveList again;
     again.Read();
     EXPECT_EQ(again.At(1)->stored.PasswordDigest(), GetMD5("old-secret"));
+    EXPECT_TRUE(again.At(1)->stored.proxy.HasPassword());
+    EXPECT_TRUE(again.At(1)->stored.proxyPassword.empty());
+}
+
+TEST_F(Relay, ReceiveAndTsdbConnectionsGoThroughTheirOwnProxies)
+{
+    // What a proxy on this computer is asked first by a link that `open` starts through it to 127.0.0.1:7001.
+    const auto firstProxyRequest = [this](const auto& open) {
+        test::RawPeer proxy;
+        const StoredProxy stored{.inUse = 1, .host = "127.0.0.1", .port = proxy.Listen()};
+        std::string request;
+        std::atomic<bool> asked = false;
+        std::jthread listener([&] {
+            if (std::optional<test::RawPeer> link = proxy.Accept(std::chrono::seconds(10))) {
+                const Bytes head = link->Read(std::string_view("CONNECT 127.0.0.1:7001").size());
+                request.assign(head.begin(), head.end());
+            }
+            asked = true;
+        });
+        open(stored, "proxy-secret");
+        EXPECT_TRUE(WaitUntil([&] { return asked.load(); }, 15000));
+        return request;
+    };
+    ReceiveList receive;
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = 7001, .user = "relay"};
+                  connection.SetPassword("p");
+                  connection.proxy = proxy;
+                  connection.proxyPassword = password;
+                  ASSERT_TRUE(receive.Add(connection));
+                  receive.Start(0);
+              }),
+              "CONNECT 127.0.0.1:7001");
+    receive.StopAll();
+
+    TsdbConnections tsdb;
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  TsdbConnectionRecord record{.account = "tsdb", .address = "127.0.0.1", .port = 7001, .proxy = proxy};
+                  record.password = {TsdbConnectionRecord::kPasswordMark};
+                  ASSERT_TRUE(tsdb.Add(record, {"secret", password}));
+                  ASSERT_TRUE(tsdb.Connect(0));
+              }),
+              "CONNECT 127.0.0.1:7001");
+    tsdb.Disconnect(0);
 }
 
 TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
@@ -659,6 +722,63 @@ struct UpstreamServer {
     std::int64_t link = 0;
     std::map<MessageType, std::vector<Bytes>> bodies;
 };
+
+/// A server that lets every receive connection in, under a name of its own for the user.
+struct NamingServer {
+    static constexpr std::string_view kName = "甲用户";
+
+    class End : public CVZNetWorkServer {
+    protected:
+        void OnReceive(const void* data, int length) override
+        {
+            m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+            while (const auto packet = m_splitter.Next()) {
+                if (packet->head.type != TELEPACKET_LOGIN)
+                    continue;
+                const VQTELEPACKET_HQRESOURCE_LOGIN answer{
+                    .user = kName, .result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted, .loginText = "已经登录!(1)"};
+                const Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                Send(bytes.data(), static_cast<int>(bytes.size()));
+            }
+        }
+
+    private:
+        PacketSplitter m_splitter;
+    };
+
+    NamingServer()
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "命名",
+                                       [] { return std::make_unique<End>(); });
+    }
+    ~NamingServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    const int port = FreePort();
+};
+
+TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
+{
+    NamingServer server;
+    auto* view = dynamic_cast<CVQViewHqReceive*>(ActiveVQView(CVQWndHqReceiveList::kViewId));
+    ASSERT_TRUE(view && view->List());
+    CVQWndHqReceiveList& list = *view->List();
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = server.port, .user = "relay"};
+    connection.SetPassword("p");
+    ASSERT_TRUE(list.Connections().Add(connection));
+    list.Connections().Start(0);
+    const ReceiveLine* line = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        list.Supervise();
+        line = list.GetItemData<ReceiveLine>(0);
+        return line && line->status.starts_with("已连接");
+    })) << (line ? line->status : "");
+    EXPECT_EQ(line->userName, NamingServer::kName);
+    EXPECT_EQ(line->user, "relay");
+    view->OnDisconnectAll();
+    line = list.GetItemData<ReceiveLine>(0);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
 
 TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
 {
@@ -926,6 +1046,8 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     TsdbConnectionRecord incomplete{.account = "a", .address = "127.0.0.1"};
     TsdbConnectionRecord older{.description = "旧", .account = "tsdb", .address = "10.0.0.1", .port = 9001};
     std::ranges::copy(std::string_view("secret"), older.password.begin());
+    older.proxy = {.inUse = 1, .host = "10.0.0.9", .port = 3128};
+    std::ranges::copy(std::string_view("px-secret"), older.proxy.password.begin());
     Bytes content(8 * sizeof(TsdbConnectionRecord));
     std::ranges::copy(BytesOf(incomplete), content.begin());
     std::ranges::copy(BytesOf(older), content.begin() + sizeof(TsdbConnectionRecord));
@@ -936,16 +1058,18 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     ASSERT_EQ(list.Connections().size(), 1u);
     EXPECT_EQ(list.At(0)->record.port, 9001);
     EXPECT_EQ(list.At(0)->password, "secret");
+    EXPECT_EQ(list.At(0)->proxyPassword, "px-secret");
     TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
     added.password = {TsdbConnectionRecord::kPasswordMark};
-    ASSERT_TRUE(list.Add(added, "秘密"));
-    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, "p")) << "an incomplete record is not taken";
+    ASSERT_TRUE(list.Add(added, {"秘密"}));
+    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, {"p"})) << "an incomplete record is not taken";
     ASSERT_TRUE(list.Save());
     const Bytes saved = *ReadFile(file);
     ASSERT_EQ(saved.size(), 2432u);
     const std::string_view text(reinterpret_cast<const char*>(saved.data()), saved.size());
     EXPECT_EQ(text.find("secret"), std::string_view::npos);
     EXPECT_EQ(text.find("秘密"), std::string_view::npos);
+    EXPECT_EQ(text.find("px-secret"), std::string_view::npos);
 
     TsdbConnections again;
     again.Read();
@@ -967,7 +1091,7 @@ TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
     TsdbConnections list;
     TsdbConnectionRecord record{.account = PracticeSettings::Read().userName, .address = "127.0.0.1", .port = m_port};
     record.password = {TsdbConnectionRecord::kPasswordMark};
-    ASSERT_TRUE(list.Add(record, "secret"));
+    ASSERT_TRUE(list.Add(record, {"secret"}));
     ASSERT_TRUE(list.Connect(0));
     ASSERT_TRUE(WaitUntil([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -982,6 +1106,23 @@ TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
                link.texts.at(0x4010) == "已经登录!";
     }));
     list.Disconnect(0);
+}
+
+TEST(TsdbList, OtherWindowsAskForARecordAndWhetherItIsConnected)
+{
+    CVQWndTSDBServiceList window;
+    TsdbConnectionRecord record{.account = "tsdb", .address = "10.0.0.1", .port = 9001};
+    record.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(window.Connections().Add(record, {"secret"}));
+    using Query = CVQWndTSDBServiceList::Query;
+    const auto* asked = window.GetVQData(Query::RecordOf, 0).As<const TsdbConnectionRecord*>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->account.view(), "tsdb");
+    EXPECT_FALSE(window.GetVQData(Query::RecordOf, -1));
+    EXPECT_FALSE(window.GetVQData(Query::RecordOf, 1));
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, 0).Int(), 0);
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, 8).Int(), -1);
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, -1).Int(), -1);
 }
 
 TEST(TsdbDialog, OkNeedsAServerAnAccountAndAPassword)

@@ -61,7 +61,11 @@ void CDialog_SetHqReceive::OnInitDialog(Form& form)
     StoredConnection& edited = m_edited;
     form.Row("登陆方式:").Combo({"自动", "手动", "禁用"}, &edited.loginMode);
     form.Row("连接名称:").Edit(&edited.name, 63);
-    form.Row("连接地址:").Edit(&edited.address, 31).Label("端口:").Number(&edited.port, {0, 65535});
+    form.Row("连接地址:")
+        .Edit(&edited.address, 31)
+        .Label("端口:")
+        .Number(&edited.port, {0, 65535})
+        .Button("设置代理", [this] { EditProxy(this, m_edited.proxy, m_edited.proxyPassword); });
     form.Row("用户名称:").Edit(&edited.user, 31);
     form.Row("用户密码:").Password(&typedPassword, 31).Tip(edited.HasPassword() ? "不改密码时留空" : "");
 

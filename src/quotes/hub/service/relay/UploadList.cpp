@@ -26,8 +26,8 @@ void CVQHqUploadService::Start()
     link->passwordDigest = settings.PasswordDigest();
     link->level2Markets = settings.markets;
     const NetAddress& server = settings.server;
-    m_linkId =
-        CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port), m_makeSession(link));
+    m_linkId = CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port),
+                                            m_makeSession(link), {.proxy = server.proxy});
     if (m_linkId == 0)
         return Enter(State::Idle, "端口已被占用!");
     m_link = std::move(link);

@@ -3,9 +3,13 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/RelayRegistry.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/UploadList.h"
@@ -233,7 +237,7 @@ void ListHostView::OnSize(CSize size)
 {
     CVQView::OnSize(size);
     if (m_hosted)
-        m_hosted->MoveWindow(GetClientRect());
+        m_hosted->MoveWindow(GetDockArea());
 }
 
 CVQWndHqReceiveList::CVQWndHqReceiveList() : ConnectionListWnd(m_list, true) {}
@@ -337,14 +341,54 @@ int CVQViewHqReceive::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
+    LoadToolBar().AddButtons({
+        {ConvertByHand, StockIcon::Refresh, "数据转换", "将今天的数据转换为历史数据"},
+        {ImportToDatabase, StockIcon::Save, "导入数据库", "将今天的数据导入数据库"},
+        {CVQWndHqReceiveList::AddFromToolbar, StockIcon::Add, "新增连接", "新增行情接收"},
+    });
     m_list = Host(MakeWnd<CVQWndHqReceiveList>(), "动态行情接收服务");
     return 0;
 }
 
+// The import is offered only where a database store is set up.
 void CVQViewHqReceive::OnOpenUserDocument()
 {
     CVQView::OnOpenUserDocument();
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
+    std::string report;
+    LoadToolBar().EnableButton(ImportToDatabase, SaveDynDataToSql(true, false, report) == SqlExport::Available);
+}
+
+bool CVQViewHqReceive::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    switch (command) {
+    case ImportToDatabase: {
+        std::string report;
+        SaveDynDataToSql(false, true, report);
+        if (!report.empty())
+            ShowSystemMessageInfo(report);
+        return true;
+    }
+    case ConvertByHand: ConvertDataByHand(); return true;
+    case CVQWndHqReceiveList::AddFromToolbar: return m_list && m_list->OnVQProcessor(command, argument);
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+// The registry keeps the relay's log: it is told how the conversion ended. A conversion that was not started tells
+// nothing.
+void CVQViewHqReceive::ConvertDataByHand()
+{
+    constexpr int kFirstDate = 20010102, kByHand = -2;
+    const int date = TranslateToHistory(false, 0);
+    if (date == 0)
+        return;
+    const bool interrupted = date < kFirstDate;
+    const int day = interrupted ? -date : date;
+    const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
+    registry::PostStatusLine(kByHand, "",
+                             interrupted ? Format("%d-%02d-%02d 数据转换被中断(手工)!", year, month, dayOfMonth)
+                                         : Format("%d-%02d-%02d 数据转换完毕(手工)!", year, month, dayOfMonth));
 }
 
 void CVQViewHqReceive::OnCloseUserDocument()

@@ -161,7 +161,7 @@ protected:
     {
         List* hosted = list.release();
         hosted->DeleteOnDestroy();
-        hosted->Create(this, GetClientRect());
+        hosted->Create(this, GetDockArea());
         m_hosted = hosted;
         SetWindowText(title);
         SetTimer(kRefreshTimer, kRefreshMilliseconds);
@@ -173,16 +173,25 @@ protected:
     CWnd* m_hosted = nullptr;
 };
 
-/// The view of the receive list.
+/// The view of the receive list, with its tool bar.
 class CVQViewHqReceive : public ListHostView {
 public:
+    enum ToolCommand : std::uint32_t {
+        ImportToDatabase = 32773,  ///< the day's data into the database, when one is set up
+        ConvertByHand = 32777,     ///< the day's data into history, and a line of it in the registry's log
+    };
+
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnOpenUserDocument() override;
     void OnCloseUserDocument() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
     void OnDisconnectAll();
+    CVQWndHqReceiveList* List() const { return m_list; }
 
 private:
+    void ConvertDataByHand();
+
     CVQWndHqReceiveList* m_list = nullptr;
 };
 

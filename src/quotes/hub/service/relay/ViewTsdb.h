@@ -18,8 +18,8 @@ public:
 
     void SetRecord(const TsdbConnectionRecord& record);
     const TsdbConnectionRecord& Edited() const { return m_edited; }
-    /// What the user types as the password; empty keeps the one of this run.
-    std::string typedPassword;
+    /// What the user types as the passwords of the account and its proxy; empty keeps the one of this run.
+    std::string typedPassword, typedProxyPassword;
 
 protected:
     void OnInitDialog(Form& form) override;
@@ -46,9 +46,16 @@ public:
         Delete = 32663,
         Add = 32664,
     };
+    /// What other windows may ask of the list, with a connection's index.
+    enum Query : int {
+        RecordOf = 32670,      ///< the record as the file keeps it, or null
+        IsConnectedAt = 32671  ///< 1 or 0, or -1 when there is no such connection
+    };
 
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    CommandValue GetVQData(int kind, CommandValue index = {}, CommandValue unused = {}) override;
+    using CVQSelectList::GetVQData;
     /// Once a second.
     void Supervise();
     TsdbConnections& Connections() { return m_list; }
