@@ -764,16 +764,24 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     CVQWndHqReceiveList& list = *view->List();
     StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = server.port, .user = "relay"};
     connection.SetPassword("p");
+    connection.reconnectWhenSilent = 1;
+    connection.silenceLimit = 30;
     ASSERT_TRUE(list.Connections().Add(connection));
     list.Connections().Start(0);
     const ReceiveLine* line = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        list.Supervise();
-        line = list.GetItemData<ReceiveLine>(0);
-        return line && line->status.starts_with("已连接");
-    })) << (line ? line->status : "");
+    const auto shows = [&](std::string_view status) {
+        return WaitUntil([&] {
+            list.Supervise();
+            line = list.GetItemData<ReceiveLine>(0);
+            return line && line->status.starts_with(status);
+        });
+    };
+    ASSERT_TRUE(shows("已连接")) << (line ? line->status : "");
     EXPECT_EQ(line->userName, NamingServer::kName);
     EXPECT_EQ(line->user, "relay");
+    // The server sends nothing after its answer: the line counts the seconds against the limit.
+    ASSERT_TRUE(shows("接收检测: ")) << line->status;
+    EXPECT_TRUE(line->status.ends_with("/30")) << line->status;
     view->OnDisconnectAll();
     line = list.GetItemData<ReceiveLine>(0);
     ASSERT_TRUE(line);

@@ -1,6 +1,9 @@
 #include "quotes/hub/feed/relay/ReceiveService.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
 
 namespace tt::quotes {
@@ -16,6 +19,26 @@ struct EtfNames {
 };
 constexpr EtfNames kEtfNames[] = {{Market::SZ, "..\\Basedata\\SZ1599%02d.etf", 10},
                                   {Market::SH, "..\\Basedata\\SH510%02d0.etf", 100}};
+
+/// Keeps a copy of the day's ETF list in each information folder, once a day, such as
+/// "data\infodata\SZ1\SZ12026\20260105-SZ159901.etf".
+void ArchiveEtfList(std::string_view stored)
+{
+    const Result<Bytes> content = ReadFile(DataPath(stored));
+    if (!content)
+        return;
+    const std::string name(stored.substr(stored.rfind('\\') + 1));
+    const std::string group = name.substr(0, 3);
+    const int today = Clock::Today();
+    for (const std::string_view folder : {"data", "data2"}) {
+        const Path copy =
+            DataPath(Format("%s\\infodata\\%s\\%s%d\\%d-%s", folder, group, group, today / 10000, today, name));
+        if (copy.empty() || FileExists(copy))
+            continue;
+        if (!CreateFolder(copy.parent_path()) || !ReplaceFile(copy, *content))
+            LogError("%s 不能保存", copy.string());
+    }
+}
 
 std::vector<std::string> EtfListsOf(std::uint32_t markets)
 {
@@ -61,7 +84,7 @@ void CVQHqReceiveService::CheckConnected()
 {
     if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime)
         Stop();
-    else if (m_checks % kChecksPerEtfList == 0 && !m_etfLists.empty())
+    else if ((std::exchange(m_etfListCame, false) || m_checks % kChecksPerEtfList == 0) && !m_etfLists.empty())
         FetchNextEtfList();
 }
 
@@ -102,11 +125,19 @@ void CVQHqReceiveService::CheckLogin()
     MessageBeep();
 }
 
+// Once a list has come, the next one is asked for at the next check.
 void CVQHqReceiveService::FetchNextEtfList()
 {
     const auto lock = LockFeed();
-    m_etfRequest = m_client->Files().RequestFile(feed::TELEPACKET_FILE_IF_NEWER, {0, m_etfRequest}, m_etfLists.back());
+    std::string stored = std::move(m_etfLists.back());
     m_etfLists.pop_back();
+    m_etfRequest = m_client->Files().RequestFile(feed::TELEPACKET_FILE_IF_NEWER, {0, m_etfRequest}, stored, true,
+                                                 [this, stored, alive = std::weak_ptr(m_lifetime)] {
+                                                     if (alive.expired())
+                                                         return;
+                                                     ArchiveEtfList(stored);
+                                                     m_etfListCame = true;
+                                                 });
 }
 
 }  // namespace tt::quotes

@@ -27,6 +27,9 @@ private:
 
     std::vector<std::string> m_etfLists;  ///< still to be fetched, the next one last
     RequestId m_etfRequest = kNoRequest;
+    bool m_etfListCame = false;  ///< since the last check
+    /// Ends with the service, for what its requests call later.
+    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
     std::shared_ptr<RelayClient> m_client;
 };
 

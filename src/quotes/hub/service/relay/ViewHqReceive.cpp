@@ -209,7 +209,10 @@ ReceiveLine LineCounters::Line(const ConnectionState& connection, std::int64_t n
     const std::int64_t seconds = Connected(connected, now);
     if (connected) {
         const std::optional<int> clearing = ClearingMarket();
-        line.status = clearing ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing)) : ConnectedText(seconds);
+        line.status = clearing                       ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing))
+                      : connection.silentSeconds > 0 ? Format("接收检测: %d/%d", connection.silentSeconds,
+                                                              connection.service.settings.silenceSeconds)
+                                                     : ConnectedText(seconds);
         line.information = connection.information;
         line.connectedSince = since;
     } else if (!connection.hasLink && stored.loginMode == LoginMode::Disabled) {
@@ -285,6 +288,7 @@ void CVQWndHqReceiveList::Show()
             state.traffic = {client->GetTraffic().sent, client->GetTraffic().received};
             state.information = client->GetSummary();
             state.userName = client->UserName();
+            state.silentSeconds = client->SilentSeconds();
         }
     }
     ShowConnections(*this, m_counters, states);

@@ -41,6 +41,7 @@ struct ConnectionState {
     std::optional<Traffic> traffic = {};  ///< the bytes of its link, while it has one
     std::string information = {};         ///< what the link tells while it is connected
     std::string userName = {};            ///< what the server calls the user, once it has said
+    int silentSeconds = 0;                ///< while it watches for silence: since the server last sent anything
 };
 
 /// What a connection's line keeps between refreshes: when the link came up, and the bytes counted at the last.
