@@ -351,14 +351,20 @@ int CVQViewHqReceive::OnCreate()
         {CVQWndHqReceiveList::AddFromToolbar, StockIcon::Add, "新增连接", "新增行情接收"},
     });
     m_list = Host(MakeWnd<CVQWndHqReceiveList>(), "动态行情接收服务");
+    OfferImport();
     return 0;
 }
 
-// The import is offered only where a database store is set up.
 void CVQViewHqReceive::OnOpenUserDocument()
 {
     CVQView::OnOpenUserDocument();
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
+    OfferImport();
+}
+
+// The import is offered only where a database store is set up.
+void CVQViewHqReceive::OfferImport()
+{
     std::string report;
     LoadToolBar().EnableButton(ImportToDatabase, SaveDynDataToSql(true, false, report) == SqlExport::Available);
 }

@@ -191,6 +191,7 @@ public:
     CVQWndHqReceiveList* List() const { return m_list; }
 
 private:
+    void OfferImport();
     void ConvertDataByHand();
 
     CVQWndHqReceiveList* m_list = nullptr;
