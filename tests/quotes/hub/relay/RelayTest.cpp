@@ -1,6 +1,7 @@
 // The relay, fed by the practice server, serves a second feed client over a TCP link.
 
 #include "../feed/FeedTesting.h"
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
@@ -20,6 +21,7 @@
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
+#include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
@@ -591,6 +593,26 @@ TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
     EXPECT_EQ(again.At(1)->stored.PasswordDigest(), GetMD5("old-secret"));
     EXPECT_TRUE(again.At(1)->stored.proxy.HasPassword());
     EXPECT_TRUE(again.At(1)->stored.proxyPassword.empty());
+}
+
+TEST_F(Relay, AnEtfListThatCameIsKeptOnceADayInTheInformationFolders)
+{
+    const std::string_view stored = "..\\Basedata\\SZ159901.etf";
+    const Path fetched = MapRemoteDataPath(stored).value();
+    ASSERT_TRUE(CreateFolder(fetched.parent_path()));
+    ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("first"))));
+    ArchiveEtfList(stored);
+    ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("second"))));
+    ArchiveEtfList(stored);
+    const int today = Clock::Today();
+    for (const std::string_view folder : {"data", "data2"}) {
+        const Path copy = ResolvePath(Engine().Root(),
+                                      Format("%s\\infodata\\SZ1\\SZ1%d\\%d-SZ159901.etf", folder, today / 10000, today))
+                              .value();
+        const Result<Bytes> kept = ReadFile(copy);
+        ASSERT_TRUE(kept) << copy;
+        EXPECT_EQ(std::string(kept->begin(), kept->end()), "first");
+    }
 }
 
 TEST_F(Relay, ReceiveAndTsdbConnectionsGoThroughTheirOwnProxies)

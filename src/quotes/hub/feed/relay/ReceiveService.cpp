@@ -5,6 +5,8 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/client/DataPaths.h"
+#include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
 namespace {
@@ -20,26 +22,6 @@ struct EtfNames {
 constexpr EtfNames kEtfNames[] = {{Market::SZ, "..\\Basedata\\SZ1599%02d.etf", 10},
                                   {Market::SH, "..\\Basedata\\SH510%02d0.etf", 100}};
 
-/// Keeps a copy of the day's ETF list in each information folder, once a day, such as
-/// "data\infodata\SZ1\SZ12026\20260105-SZ159901.etf".
-void ArchiveEtfList(std::string_view stored)
-{
-    const Result<Bytes> content = ReadFile(DataPath(stored));
-    if (!content)
-        return;
-    const std::string name(stored.substr(stored.rfind('\\') + 1));
-    const std::string group = name.substr(0, 3);
-    const int today = Clock::Today();
-    for (const std::string_view folder : {"data", "data2"}) {
-        const Path copy =
-            DataPath(Format("%s\\infodata\\%s\\%s%d\\%d-%s", folder, group, group, today / 10000, today, name));
-        if (copy.empty() || FileExists(copy))
-            continue;
-        if (!CreateFolder(copy.parent_path()) || !ReplaceFile(copy, *content))
-            LogError("%s 不能保存", copy.string());
-    }
-}
-
 std::vector<std::string> EtfListsOf(std::uint32_t markets)
 {
     std::vector<std::string> lists;
@@ -52,6 +34,28 @@ std::vector<std::string> EtfListsOf(std::uint32_t markets)
 }
 
 }  // namespace
+
+// A copy that is there already stays: it is the first of the day.
+void ArchiveEtfList(std::string_view stored)
+{
+    const std::optional<Path> source = MapRemoteDataPath(stored);
+    if (!source)
+        return;
+    const Result<Bytes> content = ReadFile(*source);
+    if (!content)
+        return;
+    const std::string name(stored.substr(stored.rfind('\\') + 1));
+    const std::string group = name.substr(0, 3);
+    const int today = Clock::Today();
+    for (const std::string_view folder : {"data", "data2"}) {
+        const std::optional<Path> copy = ResolvePath(
+            Engine().Root(), Format("%s\\infodata\\%s\\%s%d\\%d-%s", folder, group, group, today / 10000, today, name));
+        if (!copy || FileExists(*copy))
+            continue;
+        if (!CreateFolder(copy->parent_path()) || !ReplaceFile(*copy, *content))
+            LogError("%s 不能保存", copy->string());
+    }
+}
 
 void CVQHqReceiveService::DropLink()
 {

@@ -4,6 +4,10 @@
 
 namespace tt::quotes {
 
+/// Keeps a copy of an ETF list that has come in each information folder, once a day, such as
+/// "data\infodata\SZ1\SZ12026\20260105-SZ159901.etf".
+void ArchiveEtfList(std::string_view stored);
+
 /// One upstream connection of a relay, which takes its quotes from there.
 class CVQHqReceiveService final : public UpstreamConnection, public FeedOwner {
 public:
