@@ -194,7 +194,8 @@ void LineCounters::Count(ConnectionState::Traffic traffic, ReceiveLine& line)
     line.received = static_cast<std::int64_t>(received = traffic.received);
 }
 
-// A connected line tells how long it has been up, or which market is being cleared meanwhile.
+// A connected line tells which market is being cleared meanwhile, else how long its server has been silent, else how
+// long it has been up.
 ReceiveLine LineCounters::Line(const ConnectionState& connection, std::int64_t now)
 {
     const StoredConnection& stored = connection.stored;
