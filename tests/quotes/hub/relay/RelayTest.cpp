@@ -615,7 +615,7 @@ TEST_F(Relay, AnEtfListThatCameIsKeptOnceADayInTheInformationFolders)
     }
 }
 
-TEST_F(Relay, ReceiveAndTsdbConnectionsGoThroughTheirOwnProxies)
+TEST_F(Relay, EveryKindOfConnectionGoesThroughAProxyOfItsOwn)
 {
     // What a proxy on this computer is asked first by a link that `open` starts through it to 127.0.0.1:7001.
     const auto firstProxyRequest = [this](const auto& open) {
@@ -655,6 +655,18 @@ TEST_F(Relay, ReceiveAndTsdbConnectionsGoThroughTheirOwnProxies)
               }),
               "CONNECT 127.0.0.1:7001");
     tsdb.Disconnect(0);
+
+    UploadList upload(DataService().FindPart<RelayService>()->UploadSessions());
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = 7001, .user = "relay"};
+                  connection.SetPassword("p");
+                  connection.proxy = proxy;
+                  connection.proxyPassword = password;
+                  ASSERT_TRUE(upload.Add(connection));
+                  upload.StartAll();
+              }),
+              "CONNECT 127.0.0.1:7001");
+    upload.StopAll();
 }
 
 TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
