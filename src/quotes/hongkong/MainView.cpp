@@ -313,7 +313,11 @@ bool CHKChartView::OnVQProcessor(UINT command, CommandValue argument)
     case DeskCmd::TwoRows:
     case DeskCmd::ThreeRows:
     case DeskCmd::PreviousBoards:
-    case DeskCmd::NextBoards: return ShownMode() == HKWnd::MultiBoard && RelayToMainWindow(command, argument);
+    case DeskCmd::NextBoards:
+        // The panel's layouts share their numbers with the chart's drawing commands, which the other modes keep.
+        if (ShownMode() == HKWnd::MultiBoard)
+            return RelayToMainWindow(command, argument);
+        return CVQPLXChartView::OnVQProcessor(command, argument);
     case DeskCmd::Export: ExportMainWindow(); return true;
     case DeskCmd::ToggleNavigation:
         if (frame)
