@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
@@ -152,8 +153,11 @@ TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
         }
     }
     // The panel's layouts share their numbers with the chart's drawing commands, which the other modes keep.
+    const bool continuous = chartkernel::KeepsDrawingTool();
     EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
+    EXPECT_NE(chartkernel::KeepsDrawingTool(), continuous);
     EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
+    EXPECT_EQ(chartkernel::KeepsDrawingTool(), continuous);
 }
 
 TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
