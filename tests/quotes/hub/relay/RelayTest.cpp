@@ -29,6 +29,7 @@
 #include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
+#include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 
 #include "frameworkapi/net/Digests.h"
@@ -501,6 +502,36 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
     EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
+}
+
+TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
+{
+    const std::string name = PracticeSettings::Read().userName;
+    SecondTerminal first, second, stranger;
+    ASSERT_EQ(LogIn(first, name).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(LogIn(stranger, "stranger").result, LoginAnswer::Result::Refused);
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+    // A terminal that logs in again on its link is listed once.
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+
+    std::vector<UserLine> lines = CVQWndHqUserList::LinesOf(UserListManager::Users(), CVZNetWorkServer::Links());
+    ASSERT_EQ(lines.size(), 2u);
+    for (const UserLine& line : lines) {
+        EXPECT_EQ(line.user, name);
+        EXPECT_EQ(line.state, "已经登录!");
+        EXPECT_EQ(line.markets, "SZ2;SH2;");
+        EXPECT_EQ(line.client, "6.0.0");
+        EXPECT_TRUE(line.address.starts_with("127.0.0.1:"));
+        EXPECT_EQ(line.loginDate, Clock::Today());
+        EXPECT_GT(line.sent, 0);
+        EXPECT_GT(line.received, 0);
+    }
+
+    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays.
+    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+    EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
+    EXPECT_FALSE(first.Closed());
 }
 
 TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)

@@ -59,8 +59,10 @@ std::uint32_t ComposedMarkets(std::uint32_t markets)
 
 void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
 {
-    if (m_login == Login::Accepted && m_kind == Kind::Terminal)
+    if (m_login == Login::Accepted && m_kind == Kind::Terminal) {
         --m_shared->terminals;
+        UserListManager::DeleteUser(*this);
+    }
     m_login = Login::None;
     m_kind = Kind::Terminal;
     m_loginHead = request.head;
@@ -129,6 +131,8 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
         m_dates[market] = m_engine.GetDataDate(market);
         m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
     }
+    m_marketText = ServedMarketsText();
+    SetLinkText(RelaySlot::Markets, m_marketText);
     SetLinkText(RelaySlot::State, "已经登录!");
     AddLinkCount(RelaySlot::Logins, 1);
     if (m_delayedHongKong && m_shared->delayedHongKong)
@@ -257,6 +261,17 @@ void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
     // The end of the record is not sent: the client reads it as zeros.
     constexpr std::size_t kSentLength = 244;
     SendNow(request.head, BytesOf(answer).first(kSentLength));
+}
+
+std::string CVQNetFrameProcessor_HQServer::ServedMarketsText() const
+{
+    std::string text;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+        if (Serves(market) && head && head->date > 0)
+            text += Format("%s%d;", m_engine.GetExchangeFileFlag(market), m_engine.GetDataLevel(market));
+    }
+    return text;
 }
 
 // A market is granted when it has a day here; the answer carries its head's words and its level.

@@ -12,6 +12,7 @@
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
 #include "quotes/hub/service/relay/ViewHqUpload.h"
+#include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 
 namespace tt::quotes {
@@ -71,6 +72,11 @@ void RelayService::OnOpenUserDocument()
         LoadDockView({.id = CVQWndHqUploadList::kViewId,
                       .title = "动态行情发送",
                       .viewClass = RuntimeClassOf<CVQViewHqUpload>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
+        LoadDockView({.id = CVQWndHqUserList::kViewId,
+                      .title = "动态行情用户",
+                      .viewClass = RuntimeClassOf<CVQViewHqUsers>(),
                       .place = DockPlace::Bottom,
                       .size = {600, 200}});
         LoadDockView({.id = CVQWndTSDBServiceList::kViewId,

@@ -154,6 +154,8 @@ private:
     bool CheckKick();
     void RefuseTerminal(std::string_view text);
     void AcceptTerminal(feed::PositionForm form);
+    /// The markets that have a day here, with their levels, as "SZ2;SH2;".
+    std::string ServedMarketsText() const;
     std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
     /// An upload session's login at the server at the other end.
     void SendUpstreamLogin();
