@@ -534,6 +534,57 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     EXPECT_FALSE(first.Closed());
 }
 
+TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
+{
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string_view>> settings;  ///< of [HqServer]
+        std::uint8_t kind;
+        bool accepted;
+        std::string_view clientText, state;
+        bool told;  ///< the registry is only told of the client
+    };
+    const Case cases[] = {
+        {{{"UserLocalCheck", "2"}}, 4, false, "6.0.0", "不支持小行情!", false},
+        {{{"UserLocalCheck", "2"}}, 0, true, "6.0.0", "已经登录!", false},
+        {{}, 4, true, "内网小行情", "已经登录!", false},
+        {{}, 3, true, "6.0.0", "已经登录!", true},
+        {{{"VireVar", "-1"}}, 5, true, "内网小行情", "已经登录!", true},
+        {{{"VireVar", "-1"}, {"MiniABPan", "100"}}, 5, true, "6.0.0", "已经登录!", true},
+        {{{"UserLocalCheck", "1"}}, 3, true, "内网小行情", "已经登录!", false},
+    };
+    const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    const std::string user = PracticeSettings::Read().userName;
+    for (int index = 0; const Case& test : cases) {
+        SCOPED_TRACE(Format("case %d", index));
+        IniFile settings = IniFile::LoadOrEmpty(settingsFile);
+        for (const std::string_view key : {"UserLocalCheck", "VireVar", "MiniABPan"})
+            settings.Remove(MiniClientRules::kSection, key);
+        for (const auto& [key, value] : test.settings)
+            settings.Set(MiniClientRules::kSection, key, value);
+        ASSERT_TRUE(settings.Save(settingsFile));
+        relay.Stop();
+        ASSERT_TRUE(relay.OnStartHQService());
+
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        const std::string client = Format("小行情%d", index++);
+        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user, .nickname = client, .protocol = 8, .version = {6}}));
+        constexpr std::size_t kKindAt = 175;
+        login[kKindAt] = test.kind;
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, login);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const LoginAnswer answer = ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+        EXPECT_EQ(answer.result == LoginAnswer::Result::Accepted, test.accepted);
+        const auto links = CVZNetWorkServer::Links();
+        const auto link = std::ranges::find(links, m_port, &VZLinkInfo::port);
+        ASSERT_NE(link, links.end());
+        EXPECT_EQ(link->texts.at(RelaySlot::ClientKind), test.clientText);
+        EXPECT_EQ(link->texts.at(RelaySlot::State), test.state);
+        EXPECT_EQ(practice::LastMiniClient() == client, test.told);
+    }
+}
+
 TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
 {
     std::vector<UserCheckRequest> asked;

@@ -1,6 +1,7 @@
 #include "quotes/hub/service/relay/RelayService.h"
 
 #include "base/Format.h"
+#include "base/IniFile.h"
 #include "base/Log.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -117,6 +118,8 @@ bool RelayService::OnStartHQService()
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
+    m_shared->miniClients =
+        MiniClientRules::Read(IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
     if (DataService().Setup().mode == DataMode::Relay)
         m_shared->onlineInfo = GetPrivateProfileInt_UserDef("SendHQ_OnlineInfo") != 0;
 

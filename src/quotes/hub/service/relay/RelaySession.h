@@ -37,6 +37,7 @@ struct RelayShared {
     /// What the relay's own watch for system alarms raises; null while it does not watch.
     const feed::ServerAlarms* alarms = nullptr;
     RelayPacing pacing;
+    std::atomic<MiniClientRules> miniClients = MiniClientRules{};
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
     /// Whether the terminals' reports of what they hold are shown and passed to the registry.
