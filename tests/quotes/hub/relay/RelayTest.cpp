@@ -699,6 +699,46 @@ TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
     EXPECT_FALSE(list.Running());
 }
 
+/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
+/// them, and the stream's records.
+struct KeptStream {
+    Bytes area, stream;
+    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+};
+
+KeptStream KeepStream(int market, int records)
+{
+    const auto lock = Engine().Lock();
+    KeptStream kept;
+    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
+    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
+    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
+                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
+                   7,
+                   1,
+                   3,
+                   2,
+                   11,
+                   12,
+                   13,
+                   14};
+    kept.area = ToBytes(BytesOf(saved));
+    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
+    kept.area.insert(kept.area.end(), table.begin(), table.end());
+    for (int n = 0; n < records; ++n) {
+        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
+        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
+    }
+    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
+    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    head.streamState[HeadLength] = saved.length;
+    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
+    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    Engine().InitilizeServerDataSave(market, kept.area);
+    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
+    return kept;
+}
+
 /// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
 /// with the verdict that it is given.
 struct UpstreamServer {
@@ -769,6 +809,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     };
 
     // The relay build offers its kept streams, so it logs in as a saving relay.
+    const KeptStream kept = KeepStream(Market::SZ, 3);
     upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
     list.StartAll();
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
@@ -779,6 +820,14 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_EQ(login.user.view(), "relay");
     EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
+    // It names the streams that it keeps by their heads.
+    EXPECT_EQ(login.markets, MarketBit(Market::SZ));
+    const auto saved = ReadRecord<SavedStreamHead>(kept.area);
+    EXPECT_EQ(login.streamCodes[Market::SZ].view(), "SZ");
+    EXPECT_EQ(login.streamRecordCounts[Market::SZ], Engine().GetStockItems(Market::SZ));
+    EXPECT_EQ(login.streamTableLengths[Market::SZ], static_cast<std::int32_t>(saved.words[0]));
+    EXPECT_EQ(login.streamHeadLengths[Market::SZ], static_cast<std::int32_t>(sizeof(SavedStreamHead)));
+    EXPECT_EQ(login.streamRecordCounts[Market::SH], 0);
 
     upstream.verdict = {.accepted = 1};
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Idle));
@@ -798,46 +847,6 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Waiting));
     list.StopAll();
     EXPECT_FALSE(list.At(0)->service.HasSession());
-}
-
-/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
-/// them, and the stream's records.
-struct KeptStream {
-    Bytes area, stream;
-    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
-};
-
-KeptStream KeepStream(int market, int records)
-{
-    const auto lock = Engine().Lock();
-    KeptStream kept;
-    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
-    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
-    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
-                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
-                   7,
-                   1,
-                   3,
-                   2,
-                   11,
-                   12,
-                   13,
-                   14};
-    kept.area = ToBytes(BytesOf(saved));
-    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
-    kept.area.insert(kept.area.end(), table.begin(), table.end());
-    for (int n = 0; n < records; ++n) {
-        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
-        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
-    }
-    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
-    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-    head.streamState[HeadLength] = saved.length;
-    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
-    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
-    Engine().InitilizeServerDataSave(market, kept.area);
-    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
-    return kept;
 }
 
 TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)

@@ -349,7 +349,7 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
 }
 
 // A relay build that keeps Level-2 streams offers them to the server, and logs in as a saving relay: the markets
-// whose streams it has are named.
+// whose streams it has are named, with the heads of those streams as its own server sent them.
 void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
 {
     m_upload->login = 0;
@@ -361,8 +361,15 @@ void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
         if (!m_engine.MarketSet(market).inUse || !(m_upload->level2Markets & MarketBit(market)))
             continue;
         type = TELEPACKET_L2SAVE_LOGIN;
-        if (m_engine.GetLevel2SaveDataHead(market))
-            login.markets |= MarketBit(market);
+        if (!m_engine.GetLevel2SaveDataHead(market))
+            continue;
+        login.markets |= MarketBit(market);
+        const auto& words = m_engine.GetDynDataHead(market)->streamState;
+        const auto at = static_cast<std::size_t>(market);
+        login.streamCodes[at] = m_engine.GetExchangeFileFlag(market);
+        login.streamRecordCounts[at] = static_cast<std::int32_t>(words[RecordCount]);
+        login.streamTableLengths[at] = static_cast<std::int32_t>(words[TableLength]);
+        login.streamHeadLengths[at] = static_cast<std::int32_t>(words[HeadLength]);
     }
     Bytes body = ToBytes(BytesOf(login));
     // The request names the relay's peer where the answer has its verdict.
