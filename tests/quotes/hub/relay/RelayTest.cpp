@@ -959,6 +959,39 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     EXPECT_EQ(headPieces(next.area.size()), next.area);
 }
 
+TEST_F(Relay, AShanghaiSnapshotBeginsWithTheMarketsRankings)
+{
+    constexpr int market = Market::SH;
+    const KeptStream kept = KeepStream(market, 3);
+    const KrvLevel2DynStatData_Head ranked{market, RankingKind::Cancels, 'B'};
+    Engine().SetLevel2Ranking({ranked, 93000, {{.code = "600000", .quantity = 123456}}});
+    SecondTerminal client;
+    ASSERT_EQ(LogIn(client, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    SaveState asked = KeptSaveState(market, *Engine().GetDynDataHead(market));
+    asked.snapshot = SaveState::Always;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(asked), market);
+
+    std::vector<std::int32_t> counts;  ///< of the snapshot answers, in their order
+    int records = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto answer = ReadHeaded<DynDataAnswer>(body).value();
+            counts.push_back(answer.head.countOrPosition);
+            if (answer.head.countOrPosition != DynDataAnswer::MarketStatistics) {
+                records += answer.head.countOrPosition;
+                continue;
+            }
+            const auto read = DecodeSnapshotRecord(client.engine, market, answer.data.first(answer.head.length));
+            EXPECT_EQ(read ? read->length : 0u, answer.head.length);
+        }
+        return records >= Engine().GetStockItems(market);
+    }));
+    EXPECT_EQ(counts.front(), DynDataAnswer::MarketStatistics);
+    EXPECT_EQ(std::ranges::count(counts, DynDataAnswer::MarketStatistics), 1) << "the securities follow";
+    EXPECT_EQ(client.engine.GetLevel2Ranking(ranked).orders.at(0).quantity, 123456);
+    EXPECT_FALSE(kept.stream.empty());
+}
+
 TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
 {
     SecondTerminal terminal;

@@ -189,7 +189,11 @@ private:
     void AnswerSaveDataStream(const feed::Packet& request);
     /// Whether the client is to take every security as it stands before the stream.
     static bool WantsSnapshot(const feed::SaveState& asked, const KeptStream& kept);
-    /// The records of the market's securities from `next` on, as many as an answer holds; false after the last.
+    /// Where a market's snapshot begins: before its securities, Shanghai at Level 2 sends its rankings.
+    int FirstSnapshotIndex(int market) const;
+    void SendStatistics(const feed::VQTELEPACKET_HEAD& head, int market, std::int32_t position);
+    /// The rankings, or the records of the market's securities from `next` on, as many as an answer holds; false
+    /// after the last.
     bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
     // RelayScreens.cpp
