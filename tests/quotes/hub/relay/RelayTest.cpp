@@ -992,6 +992,30 @@ TEST_F(Relay, AShanghaiSnapshotBeginsWithTheMarketsRankings)
     EXPECT_FALSE(kept.stream.empty());
 }
 
+TEST_F(Relay, ARankingIsAskedForUpstreamAndPassedOn)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const KrvLevel2DynStatData_Head ranking{Market::SH, RankingKind::Orders, 'A'};
+    const auto ask = [&](char side, int id) {
+        const RankingRequest request{.market = Market::SH,
+                                     .valueA = static_cast<std::uint32_t>(RankingKind::Orders),
+                                     .valueB = static_cast<std::uint8_t>(side),
+                                     .valueC = ranking.type};
+        terminal.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(request), id);
+    };
+    ask('C', 101);
+    ask('A', 102);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LEVEL2_STATISTICS) > 0; }, 20000));
+    for (const Bytes& body : terminal.Take(TELEPACKET_LEVEL2_STATISTICS)) {
+        EXPECT_EQ(ReadRecord<RankingAnswer>(body).valueB, static_cast<std::uint32_t>('A')) << "no side 'C'";
+        EXPECT_TRUE(terminal.decoder.DecodeDynStatistics(body));
+    }
+    const Level2Ranking passed = terminal.engine.GetLevel2Ranking(ranking);
+    EXPECT_FALSE(passed.orders.empty());
+    EXPECT_EQ(passed.orders.at(0).code, Engine().GetLevel2Ranking(ranking).orders.at(0).code);
+}
+
 TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
 {
     SecondTerminal terminal;

@@ -10,6 +10,7 @@
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -54,12 +55,17 @@ struct RelayShared {
     /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
     std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
 
+    /// Asks the relay's own server for a ranking and its updates, in place of the last request for it.
+    void AskUpstream(const KrvLevel2DynStatData_Head& ranking);
+
 private:
     mutable std::mutex m_checkMutex;
     std::shared_ptr<const UserCheck> m_userCheck;
     std::mutex m_sharedMutex;
     std::shared_ptr<const Bytes> m_lastAnswers;  ///< kept, so that no other answers can have their address
     std::optional<VZSharedBytes> m_lastShared;
+    std::mutex m_rankingMutex;
+    std::map<KrvLevel2DynStatData_Head, RequestId> m_upstreamRankings;
 };
 
 /// What an upload connection and its session share: the session runs on the transport's workers, the connection on
@@ -199,6 +205,10 @@ private:
     // RelayScreens.cpp
     void AnswerConditionScreen(const feed::Packet& request);
 
+    // RelayRankings.cpp
+    /// A ranking of the exchange, whenever it changes; one that the relay lacks is asked for upstream first.
+    void AnswerLevel2Statistics(const feed::Packet& request);
+
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
@@ -241,6 +251,7 @@ private:
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
+    std::vector<KrvLevel2DynStatData_Head> m_toAskRankings;       ///< and rankings
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
 };
 
