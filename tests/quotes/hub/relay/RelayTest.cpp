@@ -532,6 +532,10 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
     EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
     EXPECT_FALSE(first.Closed());
+    // A terminal may end its session itself.
+    first.Ask(TELEPACKET_STOP);
+    EXPECT_TRUE(WaitUntil([&] { return first.Closed(); }));
+    EXPECT_TRUE(UserListManager::Users().empty());
 }
 
 TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
