@@ -21,14 +21,10 @@ void RelayShared::AskUpstream(const KrvLevel2DynStatData_Head& ranking)
 void CVQNetFrameProcessor_HQServer::AnswerLevel2Statistics(const Packet& request)
 {
     const auto asked = ReadRecord<RankingRequest>(request.body);
-    const KrvLevel2DynStatData_Head ranking{.market = static_cast<std::int32_t>(asked.market),
-                                            .kind = static_cast<RankingKind>(asked.valueA),
-                                            .side = static_cast<char>(asked.valueB),
-                                            .type = static_cast<std::uint8_t>(asked.valueC)};
-    const bool sided = ranking.kind != RankingKind::Industries;
-    if (!IsMarket(ranking.market) || !Serves(ranking.market) || Level(ranking.market) < 2 ||
-        ranking.kind > RankingKind::Industries || (sided && ranking.side != 'A' && ranking.side != 'B'))
+    const std::optional<KrvLevel2DynStatData_Head> named = RankingOf(asked);
+    if (!named || !Serves(named->market) || Level(named->market) < 2)
         return;
+    const KrvLevel2DynStatData_Head ranking = *named;
     m_toAskRankings.push_back(ranking);
     const RankingAnswer head{
         .market = asked.market, .valueA = asked.valueA, .valueB = asked.valueB, .valueC = asked.valueC};
