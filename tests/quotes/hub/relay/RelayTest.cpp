@@ -122,11 +122,15 @@ private:
 
 class Relay : public FeedTest {
 protected:
+    /// A relay of Shenzhen and Shanghai at that level.
+    explicit Relay(int level = 2) : m_level(level) {}
+
     void SetUp() override
     {
         const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
         ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
-        Start({.markets = "SZ2;SH2;", .marketOptions = "--stocks 200 --start 20240612100000 --level 2 --speed 10"});
+        Start({.markets = Format("SZ%d;SH%d;", m_level, m_level),
+               .marketOptions = Format("--stocks 200 --start 20240612100000 --level %d --speed 10", m_level)});
         ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
         ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
 
@@ -214,6 +218,7 @@ protected:
         return fetched;
     }
 
+    const int m_level;
     int m_port = 0;
 };
 
@@ -782,9 +787,9 @@ struct UpstreamServer {
         const std::scoped_lock lock(mutex);
         return std::exchange(bodies[type], {});
     }
-    void Ask(MessageType type, ByteView body = {})
+    void Ask(MessageType type, ByteView body = {}, int id = 100)
     {
-        const Bytes packet = MakePacket({.requestId = 100, .type = type}, body);
+        const Bytes packet = MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type}, body);
         CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
     }
 
@@ -851,6 +856,66 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Waiting));
     list.StopAll();
     EXPECT_FALSE(list.At(0)->service.HasSession());
+}
+
+class LevelOneRelay : public Relay {
+protected:
+    LevelOneRelay() : Relay(1) {}
+};
+
+TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
+{
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    list.StartAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected;
+    }));
+    ASSERT_LT(Engine().GetDataLevel(Market::SZ), 2);
+    // The relay holds the ticks of the securities that someone watches.
+    const VQStockCode_Packet watched = Engine().GetDynStockCode(Market::SZ)[0];
+    const StockPosition first = Engine().SearchStockCode(watched.code.view(), "SZ");
+    RequestTodayTicks(HWND{}, kNoRequest, watched, false);
+    std::int32_t held = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::int32_t before = std::exchange(held, Engine().GetVQDynStream(StreamKind::Ticks, first).records);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return held > 1 && held == before;
+    }));
+
+    // The push of a market is asked for by its id; a Level-1 market goes whole, every security with all its ticks.
+    constexpr int kShenzhenPush = RequestIdsPerConnection + 20 + Market::SZ;
+    upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShenzhenPush);
+    std::map<std::string, std::int32_t> ticks;  ///< by code, those received
+    std::set<std::string> complete;
+    const int securities = Engine().GetStockItems(Market::SZ);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
+                const auto answer = ReadHeaded<TickAnswer>(body).value();
+                const std::string code(CodeOf(answer.head));
+                EXPECT_EQ(answer.head.market.view(), "SZ");
+                EXPECT_FALSE(complete.contains(code)) << "each security goes once";
+                const StreamPiece piece = answer.head.Piece();
+                EXPECT_EQ(piece.start.records, ticks[code]);
+                EXPECT_EQ(answer.head.quoteLength > 0, piece.start.records == 0)
+                    << "the quote comes with the first piece";
+                ticks[code] += piece.size.records;
+                if (piece.IsLast())
+                    complete.insert(code);
+            }
+            return std::ssize(complete) == securities;
+        },
+        30000));
+    EXPECT_GE(ticks[watched.code.str()], held);
+    list.StopAll();
 }
 
 TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)

@@ -209,6 +209,10 @@ private:
     /// A ranking of the exchange, whenever it changes; one that the relay lacks is asked for upstream first.
     void AnswerLevel2Statistics(const feed::Packet& request);
 
+    // RelayUploads.cpp
+    /// A market whole, for the server that an upload session serves.
+    void UploadMarket(const feed::Packet& request);
+
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
