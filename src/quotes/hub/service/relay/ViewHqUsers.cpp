@@ -19,7 +19,7 @@ std::vector<ListColumn<UserLine>> UserColumns()
         {"地址", 130, &UserLine::address},
         {"状态", 120, &UserLine::state},
         {"市场", 160, &UserLine::markets},
-        {"版本", 90, &UserLine::client},
+        {"客户端", 90, &UserLine::client},
         {"登录日期", 80, &UserLine::loginDate, {.format = ListFormat::Date}},
         {"登录时间", 70, &UserLine::loginTime, {.format = ListFormat::Time}},
         {"总发送", 80, &UserLine::sent},
