@@ -20,6 +20,7 @@
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
+#include "quotes/hub/feed/Broadcasts.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
@@ -1083,6 +1084,30 @@ TEST_F(Relay, ARankingIsAskedForUpstreamAndPassedOn)
     const Level2Ranking passed = terminal.engine.GetLevel2Ranking(ranking);
     EXPECT_FALSE(passed.orders.empty());
     EXPECT_EQ(passed.orders.at(0).code, Engine().GetLevel2Ranking(ranking).orders.at(0).code);
+}
+
+TEST_F(Relay, TheDaysBroadcastItemsArePassedOnAsTheServerSentThem)
+{
+    ASSERT_TRUE(WaitUntil([] { return Broadcasts().Count() > 0; }, 20000)) << "the relay's own server sends some";
+    const int version = Broadcasts().Version();
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // A client that holds another day's items starts again with the first.
+    terminal.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = version - 1, .nextItem = 5}));
+    std::vector<Bytes> items;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : terminal.Take(TELEPACKET_TITLE_LIST)) {
+                const auto answer = ReadHeaded<TitleListAnswer>(body).value();
+                EXPECT_EQ(answer.head.version, version);
+                EXPECT_EQ(answer.head.item, std::ssize(items) + 1);
+                items.push_back(ToBytes(answer.data.first(answer.head.length)));
+            }
+            return std::ssize(items) >= Broadcasts().Count();
+        },
+        20000));
+    for (std::size_t n = 0; n < items.size(); ++n)
+        EXPECT_EQ(items[n], Broadcasts().ItemAt(version, static_cast<int>(n)));
 }
 
 TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)

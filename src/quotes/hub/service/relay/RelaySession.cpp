@@ -222,6 +222,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     switch (request.head.type) {
     case TELEPACKET_STOP: RequestClose(); return true;
     case TELEPACKET_MARKET_PUSH: UploadMarket(request); return true;
+    case TELEPACKET_TITLE_LIST: AnswerBroadcastInfo(request); return true;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;

@@ -209,6 +209,9 @@ private:
     /// A ranking of the exchange, whenever it changes; one that the relay lacks is asked for upstream first.
     void AnswerLevel2Statistics(const feed::Packet& request);
 
+    // RelayBroadcasts.cpp
+    void AnswerBroadcastInfo(const feed::Packet& request);
+
     // RelayUploads.cpp
     /// A market whole, for the server that an upload session serves.
     void UploadMarket(const feed::Packet& request);
