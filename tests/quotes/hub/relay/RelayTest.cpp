@@ -21,6 +21,7 @@
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
+#include "quotes/hub/feed/Broadcasts.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
@@ -32,6 +33,7 @@
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
@@ -115,11 +117,15 @@ private:
 
 class Relay : public FeedTest {
 protected:
+    /// A relay of Shenzhen and Shanghai at that level.
+    explicit Relay(int level = 2) : m_level(level) {}
+
     void SetUp() override
     {
         const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
         ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
-        Start({.markets = "SZ2;SH2;", .marketOptions = "--stocks 200 --start 20240612100000 --level 2 --speed 10"});
+        Start({.markets = Format("SZ%d;SH%d;", m_level, m_level),
+               .marketOptions = Format("--stocks 200 --start 20240612100000 --level %d --speed 10", m_level)});
         ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
         ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
 
@@ -207,6 +213,7 @@ protected:
         return fetched;
     }
 
+    const int m_level;
     int m_port = 0;
 };
 
@@ -497,6 +504,91 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
 }
 
+TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
+{
+    const std::string name = PracticeSettings::Read().userName;
+    SecondTerminal first, second, stranger;
+    ASSERT_EQ(LogIn(first, name).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(LogIn(stranger, "stranger").result, LoginAnswer::Result::Refused);
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+    // A terminal that logs in again on its link is listed once.
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+
+    std::vector<UserLine> lines = CVQWndHqUserList::LinesOf(UserListManager::Users(), CVZNetWorkServer::Links());
+    ASSERT_EQ(lines.size(), 2u);
+    for (const UserLine& line : lines) {
+        EXPECT_EQ(line.user, name);
+        EXPECT_EQ(line.state, "已经登录!");
+        EXPECT_EQ(line.markets, "SZ2;SH2;");
+        EXPECT_EQ(line.client, "6.0.0");
+        EXPECT_TRUE(line.address.starts_with("127.0.0.1:"));
+        EXPECT_EQ(line.loginDate, Clock::Today());
+        EXPECT_GT(line.sent, 0);
+        EXPECT_GT(line.received, 0);
+    }
+
+    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays.
+    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+    EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
+    EXPECT_FALSE(first.Closed());
+    // A terminal may end its session itself.
+    first.Ask(TELEPACKET_STOP);
+    EXPECT_TRUE(WaitUntil([&] { return first.Closed(); }));
+    EXPECT_TRUE(UserListManager::Users().empty());
+}
+
+TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
+{
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string_view>> settings;  ///< of [HqServer]
+        std::uint8_t kind;
+        bool accepted;
+        std::string_view clientText, state;
+        bool told;  ///< the registry is only told of the client
+    };
+    const Case cases[] = {
+        {{{"UserLocalCheck", "2"}}, 4, false, "6.0.0", "不支持小行情!", false},
+        {{{"UserLocalCheck", "2"}}, 0, true, "6.0.0", "已经登录!", false},
+        {{}, 4, true, "内网小行情", "已经登录!", false},
+        {{}, 3, true, "6.0.0", "已经登录!", true},
+        {{{"VireVar", "-1"}}, 5, true, "内网小行情", "已经登录!", true},
+        {{{"VireVar", "-1"}, {"MiniABPan", "100"}}, 5, true, "6.0.0", "已经登录!", true},
+        {{{"UserLocalCheck", "1"}}, 3, true, "内网小行情", "已经登录!", false},
+    };
+    const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    const std::string user = PracticeSettings::Read().userName;
+    for (int index = 0; const Case& test : cases) {
+        SCOPED_TRACE(Format("case %d", index));
+        IniFile settings = IniFile::LoadOrEmpty(settingsFile);
+        for (const std::string_view key : {"UserLocalCheck", "VireVar", "MiniABPan"})
+            settings.Remove(MiniClientRules::kSection, key);
+        for (const auto& [key, value] : test.settings)
+            settings.Set(MiniClientRules::kSection, key, value);
+        ASSERT_TRUE(settings.Save(settingsFile));
+        relay.Stop();
+        ASSERT_TRUE(relay.OnStartHQService());
+
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        const std::string client = Format("小行情%d", index++);
+        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user, .nickname = client, .protocol = 8, .version = {6}}));
+        constexpr std::size_t kKindAt = 175;
+        login[kKindAt] = test.kind;
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, login);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const LoginAnswer answer = ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+        EXPECT_EQ(answer.result == LoginAnswer::Result::Accepted, test.accepted);
+        const auto links = CVZNetWorkServer::Links();
+        const auto link = std::ranges::find(links, m_port, &VZLinkInfo::port);
+        ASSERT_NE(link, links.end());
+        EXPECT_EQ(link->texts.at(RelaySlot::ClientKind), test.clientText);
+        EXPECT_EQ(link->texts.at(RelaySlot::State), test.state);
+        EXPECT_EQ(practice::LastMiniClient() == client, test.told);
+    }
+}
+
 TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
 {
     std::vector<UserCheckRequest> asked;
@@ -705,6 +797,46 @@ TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
     EXPECT_FALSE(list.Running());
 }
 
+/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
+/// them, and the stream's records.
+struct KeptStream {
+    Bytes area, stream;
+    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+};
+
+KeptStream KeepStream(int market, int records)
+{
+    const auto lock = Engine().Lock();
+    KeptStream kept;
+    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
+    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
+    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
+                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
+                   7,
+                   1,
+                   3,
+                   2,
+                   11,
+                   12,
+                   13,
+                   14};
+    kept.area = ToBytes(BytesOf(saved));
+    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
+    kept.area.insert(kept.area.end(), table.begin(), table.end());
+    for (int n = 0; n < records; ++n) {
+        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
+        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
+    }
+    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
+    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    head.streamState[HeadLength] = saved.length;
+    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
+    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    Engine().InitilizeServerDataSave(market, kept.area);
+    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
+    return kept;
+}
+
 /// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
 /// with the verdict that it is given.
 struct UpstreamServer {
@@ -744,9 +876,9 @@ struct UpstreamServer {
         const std::scoped_lock lock(mutex);
         return std::exchange(bodies[type], {});
     }
-    void Ask(MessageType type, ByteView body = {})
+    void Ask(MessageType type, ByteView body = {}, int id = 100)
     {
-        const Bytes packet = MakePacket({.requestId = 100, .type = type}, body);
+        const Bytes packet = MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type}, body);
         CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
     }
 
@@ -840,6 +972,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     };
 
     // The relay build offers its kept streams, so it logs in as a saving relay.
+    const KeptStream kept = KeepStream(Market::SZ, 3);
     upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
     list.StartAll();
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
@@ -850,6 +983,14 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_EQ(login.user.view(), "relay");
     EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
+    // It names the streams that it keeps by their heads.
+    EXPECT_EQ(login.markets, MarketBit(Market::SZ));
+    const auto saved = ReadRecord<SavedStreamHead>(kept.area);
+    EXPECT_EQ(login.streamCodes[Market::SZ].view(), "SZ");
+    EXPECT_EQ(login.streamRecordCounts[Market::SZ], Engine().GetStockItems(Market::SZ));
+    EXPECT_EQ(login.streamTableLengths[Market::SZ], static_cast<std::int32_t>(saved.words[0]));
+    EXPECT_EQ(login.streamHeadLengths[Market::SZ], static_cast<std::int32_t>(sizeof(SavedStreamHead)));
+    EXPECT_EQ(login.streamRecordCounts[Market::SH], 0);
 
     upstream.verdict = {.accepted = 1};
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Idle));
@@ -871,44 +1012,64 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_FALSE(list.At(0)->service.HasSession());
 }
 
-/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
-/// them, and the stream's records.
-struct KeptStream {
-    Bytes area, stream;
-    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+class LevelOneRelay : public Relay {
+protected:
+    LevelOneRelay() : Relay(1) {}
 };
 
-KeptStream KeepStream(int market, int records)
+TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
 {
-    const auto lock = Engine().Lock();
-    KeptStream kept;
-    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
-    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
-    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
-                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
-                   7,
-                   1,
-                   3,
-                   2,
-                   11,
-                   12,
-                   13,
-                   14};
-    kept.area = ToBytes(BytesOf(saved));
-    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
-    kept.area.insert(kept.area.end(), table.begin(), table.end());
-    for (int n = 0; n < records; ++n) {
-        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
-        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
-    }
-    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
-    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-    head.streamState[HeadLength] = saved.length;
-    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
-    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
-    Engine().InitilizeServerDataSave(market, kept.area);
-    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
-    return kept;
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    list.StartAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected;
+    }));
+    ASSERT_LT(Engine().GetDataLevel(Market::SZ), 2);
+    // The relay holds the ticks of the securities that someone watches.
+    const VQStockCode_Packet watched = Engine().GetDynStockCode(Market::SZ)[0];
+    const StockPosition first = Engine().SearchStockCode(watched.code.view(), "SZ");
+    RequestTodayTicks(HWND{}, kNoRequest, watched, false);
+    std::int32_t held = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::int32_t before = std::exchange(held, Engine().GetVQDynStream(StreamKind::Ticks, first).records);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return held > 1 && held == before;
+    }));
+
+    // The push of a market is asked for by its id; a Level-1 market goes whole, every security with all its ticks.
+    constexpr int kShenzhenPush = RequestIdsPerConnection + 20 + Market::SZ;
+    upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShenzhenPush);
+    std::map<std::string, std::int32_t> ticks;  ///< by code, those received
+    std::set<std::string> complete;
+    const int securities = Engine().GetStockItems(Market::SZ);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
+                const auto answer = ReadHeaded<TickAnswer>(body).value();
+                const std::string code(CodeOf(answer.head));
+                EXPECT_EQ(answer.head.market.view(), "SZ");
+                EXPECT_FALSE(complete.contains(code)) << "each security goes once";
+                const StreamPiece piece = answer.head.Piece();
+                EXPECT_EQ(piece.start.records, ticks[code]);
+                EXPECT_EQ(answer.head.quoteLength > 0, piece.start.records == 0)
+                    << "the quote comes with the first piece";
+                ticks[code] += piece.size.records;
+                if (piece.IsLast())
+                    complete.insert(code);
+            }
+            return std::ssize(complete) == securities;
+        },
+        30000));
+    EXPECT_GE(ticks[watched.code.str()], held);
+    list.StopAll();
 }
 
 TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
@@ -1019,6 +1180,87 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
         ++Engine().GetDynDataHead(market)->streamState[RecordCount];
     }
     EXPECT_EQ(headPieces(next.area.size()), next.area);
+}
+
+TEST_F(Relay, AShanghaiSnapshotBeginsWithTheMarketsRankings)
+{
+    constexpr int market = Market::SH;
+    const KeptStream kept = KeepStream(market, 3);
+    const KrvLevel2DynStatData_Head ranked{market, RankingKind::Cancels, 'B'};
+    Engine().SetLevel2Ranking({ranked, 93000, {{.code = "600000", .quantity = 123456}}});
+    SecondTerminal client;
+    ASSERT_EQ(LogIn(client, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    SaveState asked = KeptSaveState(market, *Engine().GetDynDataHead(market));
+    asked.snapshot = SaveState::Always;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(asked), market);
+
+    std::vector<std::int32_t> counts;  ///< of the snapshot answers, in their order
+    int records = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto answer = ReadHeaded<DynDataAnswer>(body).value();
+            counts.push_back(answer.head.countOrPosition);
+            if (answer.head.countOrPosition != DynDataAnswer::MarketStatistics) {
+                records += answer.head.countOrPosition;
+                continue;
+            }
+            const auto read = DecodeSnapshotRecord(client.engine, market, answer.data.first(answer.head.length));
+            EXPECT_EQ(read ? read->length : 0u, answer.head.length);
+        }
+        return records >= Engine().GetStockItems(market);
+    }));
+    EXPECT_EQ(counts.front(), DynDataAnswer::MarketStatistics);
+    EXPECT_EQ(std::ranges::count(counts, DynDataAnswer::MarketStatistics), 1) << "the securities follow";
+    EXPECT_EQ(client.engine.GetLevel2Ranking(ranked).orders.at(0).quantity, 123456);
+    EXPECT_FALSE(kept.stream.empty());
+}
+
+TEST_F(Relay, ARankingIsAskedForUpstreamAndPassedOn)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const KrvLevel2DynStatData_Head ranking{Market::SH, RankingKind::Orders, 'A'};
+    const auto ask = [&](char side, int id) {
+        const RankingRequest request{.market = Market::SH,
+                                     .valueA = static_cast<std::uint32_t>(RankingKind::Orders),
+                                     .valueB = static_cast<std::uint8_t>(side),
+                                     .valueC = ranking.type};
+        terminal.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(request), id);
+    };
+    ask('C', 101);
+    ask('A', 102);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LEVEL2_STATISTICS) > 0; }, 20000));
+    for (const Bytes& body : terminal.Take(TELEPACKET_LEVEL2_STATISTICS)) {
+        EXPECT_EQ(ReadRecord<RankingAnswer>(body).valueB, static_cast<std::uint32_t>('A')) << "no side 'C'";
+        EXPECT_TRUE(terminal.decoder.DecodeDynStatistics(body));
+    }
+    const Level2Ranking passed = terminal.engine.GetLevel2Ranking(ranking);
+    EXPECT_FALSE(passed.orders.empty());
+    EXPECT_EQ(passed.orders.at(0).code, Engine().GetLevel2Ranking(ranking).orders.at(0).code);
+}
+
+TEST_F(Relay, TheDaysBroadcastItemsArePassedOnAsTheServerSentThem)
+{
+    ASSERT_TRUE(WaitUntil([] { return Broadcasts().Count() > 0; }, 20000)) << "the relay's own server sends some";
+    const int version = Broadcasts().Version();
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // A client that holds another day's items starts again with the first.
+    terminal.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = version - 1, .nextItem = 5}));
+    std::vector<Bytes> items;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : terminal.Take(TELEPACKET_TITLE_LIST)) {
+                const auto answer = ReadHeaded<TitleListAnswer>(body).value();
+                EXPECT_EQ(answer.head.version, version);
+                EXPECT_EQ(answer.head.item, std::ssize(items) + 1);
+                items.push_back(ToBytes(answer.data.first(answer.head.length)));
+            }
+            return std::ssize(items) >= Broadcasts().Count();
+        },
+        20000));
+    for (std::size_t n = 0; n < items.size(); ++n)
+        EXPECT_EQ(items[n], Broadcasts().ItemAt(version, static_cast<int>(n)));
 }
 
 TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
