@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/framework/BlockItems.h"
 #include "platform/framework/LiveWindows.h"
@@ -74,11 +76,18 @@ void Report(const std::string& text)
     ShowSystemMessageInfo(text, "文件错误");
 }
 
+void ReportFailedSave(const std::string& reason)
+{
+    Report("保存失败。" + reason);
+}
+
 bool Write(const SaveDataFile& file, const Path& path)
 {
+    // A version handed over to be written behind must not land over this newer one.
+    WriteBehind::Shared().WaitFor(path);
     const Status saved = file.Save(path);
     if (!saved)
-        Report("保存失败。" + saved.Reason());
+        ReportFailedSave(saved.Reason());
     return static_cast<bool>(saved);
 }
 
@@ -167,7 +176,10 @@ SavedState::Kept& SavedState::KeptBlocks()
 std::optional<SaveDataFile> SavedState::Load()
 {
     const Path path = RealPath();
-    if (!HasFile() || !FileExists(path))
+    if (!HasFile())
+        return std::nullopt;
+    WriteBehind::Shared().WaitFor(path);
+    if (!FileExists(path))
         return std::nullopt;
     auto file = SaveDataFile::Load(path);
     if (file)
@@ -216,18 +228,40 @@ bool SavedState::ReadFile()
     return true;
 }
 
-bool SavedState::WriteFile()
+std::optional<SaveDataFile> SavedState::Compose()
 {
     if (m_fileUnreadable) {
         Report(Format("“%s”无法读取，因此没有被覆盖。", m_fileName));
-        return false;
+        return std::nullopt;
     }
     SaveDataFile file{m_title, Snapshot()};
     if (m_keepsOthers)
         CollectDependants();
     if (m_kept)
         PutKept(file.blocks, *m_kept);
-    return Write(file, RealPath());
+    return file;
+}
+
+bool SavedState::WriteFile()
+{
+    const auto file = Compose();
+    return file && Write(*file, RealPath());
+}
+
+bool SavedState::WriteFileBehind(std::function<void()> failed)
+{
+    const auto file = Compose();
+    if (!file)
+        return false;
+    WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
+                                [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
+                                    PostToUiThread([life, failed, reason = failure.reason] {
+                                        ReportFailedSave(reason);
+                                        if (life.lock() && failed)
+                                            failed();
+                                    });
+                                });
+    return true;
 }
 
 bool SavedState::ReadFromKeeper()
