@@ -70,15 +70,21 @@ std::string ClassName(const CVQDataChannelCtrl& object)
     return name.substr(name.rfind(':') + 1);
 }
 
-void Report(const std::string& text)
+/// Only on the window thread.
+void Tell(const std::string& text)
 {
-    LogError("%s", text);
     ShowSystemMessageInfo(text, "文件错误");
 }
 
-void ReportFailedSave(const std::string& reason)
+void Report(const std::string& text)
 {
-    Report("保存失败。" + reason);
+    LogError("%s", text);
+    Tell(text);
+}
+
+std::string FailedSave(const std::string& reason)
+{
+    return "保存失败。" + reason;
 }
 
 bool Write(const SaveDataFile& file, const Path& path)
@@ -87,7 +93,7 @@ bool Write(const SaveDataFile& file, const Path& path)
     WriteBehind::Shared().WaitFor(path);
     const Status saved = file.Save(path);
     if (!saved)
-        ReportFailedSave(saved.Reason());
+        Report(FailedSave(saved.Reason()));
     return static_cast<bool>(saved);
 }
 
@@ -255,8 +261,11 @@ bool SavedState::WriteFileBehind(std::function<void()> failed)
         return false;
     WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
                                 [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
-                                    PostToUiThread([life, failed, reason = failure.reason] {
-                                        ReportFailedSave(reason);
+                                    // Logged at once: at the end the window thread may be gone.
+                                    const std::string text = FailedSave(failure.reason);
+                                    LogError("%s", text);
+                                    PostToUiThread([life, failed, text] {
+                                        Tell(text);
                                         if (life.lock() && failed)
                                             failed();
                                     });
