@@ -9,12 +9,22 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/baskets/basketorders/api/BasketOrders.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/core/api/TradeMgr.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <iostream>
 #include <memory>
@@ -146,15 +156,16 @@ protected:
         auto operator<=>(const Offered& other) const { return std::tie(id, text) <=> std::tie(other.id, other.text); }
     };
 
-    /// Chooses each item of the window's right-button menu in turn, each time from a new menu.
-    void ChooseEach(const std::function<CWnd&()>& show, const std::string& place)
+    /// Chooses each item of the window's right-button menu in turn, each time from a new menu: the one at its middle,
+    /// or at that point.
+    void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
-        const CPoint middle = show().GetClientRect().CenterPoint();
-        RightClick(show(), middle);
+        const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
+        RightClickForMenu(show(), point);
         for (const Offered& item : Collect(LastMenu())) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
-            RightClick(show(), middle);
+            RightClickForMenu(show(), point);
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
             const auto offered = PathOf(LastMenu(), item);
             StepTimers(10);
@@ -165,7 +176,7 @@ protected:
             // A lock would hold the walk on this screen or security: it is undone at once.
             if (offered && ContainsText(*offered, "锁定")) {
                 Choose(item);
-                RightClick(show(), middle);
+                RightClickForMenu(show(), point);
                 StepTimers(10);
             }
         }
@@ -304,6 +315,15 @@ protected:
             while (screensWalked.insert(show().GetWindowText()).second)
                 WalkAll(show, dock.title);
         };
+        // The inner windows come first: the view's own keys may cancel the orders whose rows they list.
+        if (inside) {
+            const auto whole = [&]() -> CWnd& {
+                CVQView* view = ActiveVQView(dock.id);
+                Pump();
+                return *view;
+            };
+            WalkInnerWindows(whole, show, dock.title);
+        }
         walkEachNewScreen();
         for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
             CVQView& view = *ActiveVQView(dock.id);
@@ -313,15 +333,34 @@ protected:
             if (*taken)
                 walkEachNewScreen();
         }
-        if (inside)
-            WalkInnerWindows(show, dock.title);
     }
 
-    /// What a right click at the window's middle offers, by command.
-    std::vector<Offered> MenuAtMiddle(CWnd& window)
+    /// What a right click there offers, by command: nothing where it opens no menu.
+    std::vector<Offered> MenuAt(CWnd& window, CPoint point)
     {
-        RightClick(window, window.GetClientRect().CenterPoint());
+        RightClickForMenu(window, point);
         return Collect(LastMenu());
+    }
+
+    /// A right click that leaves the menu it opened as the last one, or none: not the one that an earlier click opened.
+    void RightClickForMenu(CWnd& window, CPoint point)
+    {
+        LastMenu() = {};
+        RightClick(window, point);
+    }
+
+    /// Where a right click opens the window's menus: at its middle, and on the first line of a list that has lines,
+    /// where the items of its rows are.
+    static std::vector<CPoint> MenuPoints(CWnd& window)
+    {
+        std::vector<CPoint> points{window.GetClientRect().CenterPoint()};
+        if (auto* list = dynamic_cast<CVQListCtrl*>(&window); list && list->GetLineCount() > 0) {
+            list->CalcRect();
+            if (const CRect first = list->GetItemRect(list->GetFirstLine()); !first.IsRectEmpty())
+                points.push_back(
+                    {first.left + std::min(first.Width(), list->GetListRect().Width()) / 2, first.CenterPoint().y});
+        }
+        return points;
     }
 
     static std::vector<std::pair<UINT, UINT>> KeysOf(const CWnd& window)
@@ -334,22 +373,26 @@ protected:
 
     /// Walks the windows inside a view, each list, tab and panel of a desk or ticket with a menu or keys of its own. A
     /// menu or key list that one shares with another, as a panel does with the list that fills it or a child with the
-    /// parent that registered the keys, is walked once.
-    void WalkInnerWindows(const std::function<CWnd&()>& showView, const std::string& place)
+    /// parent that registered the keys, is walked once. The view's main window, which is walked as a whole, is not.
+    void WalkInnerWindows(const std::function<CWnd&()>& showView, const std::function<CWnd&()>& showMain,
+                          const std::string& place)
     {
         std::vector<WndRef<CWnd>> inner;
+        const CWnd* main = &showMain();
         const std::function<void(const CWnd&)> gather = [&](const CWnd& parent) {
             for (CWnd* child : parent.GetChildren()) {
                 if (child->IsWindowVisible()) {
-                    inner.emplace_back(child);
+                    if (child != main)
+                        inner.emplace_back(child);
                     gather(*child);
                 }
             }
         };
         CWnd& view = showView();
         gather(view);
-        std::set<std::vector<Offered>> menusWalked{MenuAtMiddle(view)};
-        std::set<std::vector<std::pair<UINT, UINT>>> keysWalked{KeysOf(view)};
+        std::set<std::vector<Offered>> menusWalked{MenuAt(view, view.GetClientRect().CenterPoint()),
+                                                   MenuAt(showMain(), showMain().GetClientRect().CenterPoint())};
+        std::set<std::vector<std::pair<UINT, UINT>>> keysWalked{KeysOf(view), KeysOf(showMain())};
         for (const WndRef<CWnd>& window : inner) {
             const auto show = [&]() -> CWnd& {
                 CWnd& shown = showView();
@@ -358,9 +401,13 @@ protected:
             show();
             if (!window.get() || !window->IsWindowVisible())
                 continue;
-            if (const std::vector<Offered> menu = MenuAtMiddle(*window);
-                !menu.empty() && menusWalked.insert(menu).second)
-                ChooseEach(show, place);
+            for (const CPoint point : MenuPoints(*window)) {
+                if (!window.get())
+                    break;
+                if (const std::vector<Offered> menu = MenuAt(*window, point);
+                    !menu.empty() && menusWalked.insert(menu).second)
+                    ChooseEach(show, place, point);
+            }
             if (window.get() && keysWalked.insert(KeysOf(*window)).second)
                 PressEach(show, place);
         }
@@ -470,6 +517,8 @@ struct LaterPart {
     std::vector<std::string_view> views;
     Floor large;
     std::optional<Floor> tiny = {};
+    /// Whether its desks are walked after a trading day, which fills their lists.
+    bool traded = false;
 };
 const LaterPart kLaterParts[] = {
     {"WatchBoard", {"多股看盘"}, {.menuItems = 800, .keys = 150, .rowCells = 1200}},
@@ -484,7 +533,195 @@ const LaterPart kLaterParts[] = {
     {"Trading",
      {"ETF套利", "期现套利", "个股期权套利", "策略交易", "组合交易", "组合设置", "多账户交易", "ETF自助交易", "ETF清单",
       "ETF列表", "股指期货交易", "个股期权交易", "期权涡轮", "涡轮交易", "期现配对交易", "期权策略分析"},
-     {.menuItems = 30, .keys = 50}},
+     {.menuItems = 30, .keys = 50},
+     std::nullopt,
+     true},
+};
+
+/// A trading day behind the practice accounts, so that the desks' lists of positions, orders and baskets have rows
+/// whose menus the walk opens: shares held from before, a user's basket, and in each account that is logged in an
+/// order filled and others resting on both sides.
+class TradedDay {
+public:
+    /// Takes the members from the quotes, which the terminal gives only while it runs.
+    explicit TradedDay(test::UiDriver& driver) : m_driver(driver), m_members(Members())
+    {
+        EXPECT_EQ(m_members.size(), kMembers);
+        for (const std::string& code : m_members)
+            EXPECT_TRUE(m_held->Add(code)) << code;
+    }
+
+    /// What the terminal must find when it starts: to be done while it is stopped.
+    void HoldAndStoreBasket() const
+    {
+        for (const std::string_view account : {"88010001", "88040001"})
+            m_held->DeliverTo(account, kHeld);
+        StoreBasket();
+    }
+
+    /// Sends the orders, and waits until the broker has filled those at the far limit.
+    void Trade()
+    {
+        ASSERT_TRUE(m_driver.WaitUntil([] { return HasTraded("600000", "SH"); }, 30000)) << "the market trades";
+        for (const trading::ACCTINFO& account : trading::GetStartPageAccounts()) {
+            if (account.nLoginState == trading::LOGIN_STATE_LOGGED_IN)
+                SendOrders(account);
+        }
+        EXPECT_TRUE(m_driver.WaitUntil(
+            [&] {
+                return std::ranges::any_of(test::AskBroker<tagAns_Fun1024>(m_driver),
+                                           [](const tagAns_Fun1024& order) { return order.llDealQty > 0; });
+            },
+            30000))
+            << "an order at the far limit fills";
+        BuyBasket();
+    }
+
+private:
+    static constexpr practice::Quantity kHeld = 1000;
+    static constexpr std::size_t kMembers = 3;
+    static constexpr std::string_view kBasket = "走查组合";
+
+    /// The first few shares of Shanghai: the basket's members, which the accounts also hold.
+    static std::vector<std::string> Members()
+    {
+        std::vector<std::string> codes;
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH)) {
+            if (record.code.view().starts_with("60") && codes.size() < kMembers)
+                codes.emplace_back(record.code.view());
+        }
+        return codes;
+    }
+
+    static bool HasTraded(std::string_view code, std::string_view market)
+    {
+        const auto quote = quotes::GetQuoteByCode(code, market);
+        return quote && (*quote)[Field::Last] > 0;
+    }
+
+    static int Limit(const stock_hq& quote, char side, bool reaching)
+    {
+        const bool upper = (side == SIDE_BUY) == reaching;
+        return orderpricing::PriceToInt(quote[upper ? Field::UpperLimit : Field::LowerLimit]);
+    }
+
+    /// A user's quantity basket of the held stocks, as the basket store keeps it.
+    void StoreBasket() const
+    {
+        baskets::VQCOMBHEAD head;
+        head.id = 20260301093000;
+        head.idText = std::to_string(head.id);
+        head.kind = baskets::COMB_KIND_QUANTITY;
+        head.name = kBasket;
+        std::vector<baskets::VQCOMBDETAIL> members;
+        for (const std::string& code : m_members) {
+            baskets::VQCOMBDETAIL& member = members.emplace_back();
+            member.code = code;
+            member.market = "SH";
+            member.quantity = 200;
+        }
+        head.memberCount = static_cast<std::int32_t>(members.size());
+        SaveDataFile file{"设置文件", {}};
+        file.blocks.Put(SaveDataBlock::FromValue(0, head));
+        file.blocks.Put(SaveDataBlock::FromArray(1, members));
+        EXPECT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
+                              ("ssi_" + std::to_string(head.id) + ".ssi")));
+    }
+
+    /// One unit of the user's basket, bought in the basket orders' view as a user does: its order is listed there.
+    void BuyBasket()
+    {
+        CVQView& view = *ActiveVQView(trading::basketorders::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kBasket); })) << "the user's basket is listed";
+        m_driver.ClickText(view, kBasket);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, m_members.front()); }))
+            << "its members are shown as legs";
+        m_driver.AnswerModal([&](CWnd& window) {
+            m_driver.ClickText(window, "确认买入");
+            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(window, "执行完成"); }, 30000))
+                << "the basket's legs fill at the far limit";
+        });
+        m_driver.ClickText(view, "买入组合");
+    }
+
+    /// A buy at the far limit, which fills, and a buy and a sell at the near ones, which rest.
+    void SendOrders(const trading::ACCTINFO& account)
+    {
+        const auto orders = trading::ITradeMgr::Init(nullptr, account);
+        const auto each = [&](const stock_hq& quote, const auto& order) {
+            for (const auto& [side, reaching] : {std::pair{SIDE_BUY, true}, {SIDE_BUY, false}, {SIDE_SELL, false}})
+                order(side, Limit(quote, side, reaching));
+        };
+        switch (account.nAcctType) {
+        case ACCT_TYPE_STOCK:
+        case ACCT_TYPE_CREDIT:
+            if (const auto quote = quotes::GetQuoteByCode("600000", "SH"))
+                each(*quote, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_STOCK_ORDER, 0,
+                                          trading::StockOrderParam{"600000", "SH", "", 100, price, side});
+                });
+            break;
+        case ACCT_TYPE_FUTURES:
+            if (const auto future = TradedFuture())
+                each(*future, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                                          trading::FuturesOrderParam{.szCode = future->code.view(),
+                                                                     .szMarket = "CF",
+                                                                     .nQty = 1,
+                                                                     .nPrice = price,
+                                                                     .cDirection = side,
+                                                                     .cOpenClose = OFFSET_OPEN,
+                                                                     .cHedge = HEDGE_SPECULATION,
+                                                                     .cPriceType = PRICE_TYPE_LIMIT});
+                });
+            break;
+        case ACCT_TYPE_OPTION:
+            if (const auto option = TradedOption())
+                each(*option, [&](char side, int price) {
+                    orders->SendRequestEx(
+                        FUN_OPT_ORDER, 0,
+                        trading::OptionOrderParam{.kind = {.cDirection = side,
+                                                           .cOpenClose = OFFSET_OPEN,
+                                                           .cHedge = HEDGE_SPECULATION,
+                                                           .cCovered = COVERED_NO,
+                                                           .cCallPut = option->contract->callOrPut,
+                                                           .cPriceType = PRICE_TYPE_LIMIT},
+                                                  .szCode = option->code.view(),
+                                                  .szMarket = "SH",
+                                                  .szUnderlying = option->contract->underlyingCode.view(),
+                                                  .nPrice = price,
+                                                  .nQty = 1});
+                });
+            break;
+        default: break;
+        }
+        m_driver.Pump();
+    }
+
+    static std::optional<stock_hq> TradedFuture()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::CF)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "CF");
+            if (quote && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    /// An option that is offered, on a fund of Shanghai.
+    static std::optional<stock_hq> TradedOption()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
+            if (quote && quote->contract && quote->contract->callOrPut != 0 && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    test::UiDriver& m_driver;
+    std::vector<std::string> m_members;
+    std::shared_ptr<test::HeldShares> m_held = std::make_shared<test::HeldShares>();
 };
 
 /// The dock views of the modules after the first, with every plug-in of the terminal loaded. Their lists, panels and
@@ -498,6 +735,11 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     const auto [size, part] = GetParam();
     const bool tiny = size == kTiny;
+    if (part->traded) {
+        TradedDay day(*this);
+        terminal.Restart([&] { day.HoldAndStoreBasket(); });
+        day.Trade();
+    }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (const std::string_view title : part->views) {
