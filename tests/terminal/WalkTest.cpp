@@ -75,6 +75,192 @@ struct Unhandled {
     std::string how;
 };
 
+/// A trading day behind the practice accounts, so that the desks' lists of positions, orders and baskets have rows
+/// whose menus the walk opens: shares held from before, a user's basket, and in each account that is logged in an
+/// order filled and others resting on both sides.
+class TradedDay {
+public:
+    /// Takes the members from the quotes, which the terminal gives only while it runs.
+    explicit TradedDay(test::UiDriver& driver) : m_driver(driver), m_members(Members())
+    {
+        EXPECT_EQ(m_members.size(), kMembers);
+        for (const std::string& code : m_members)
+            EXPECT_TRUE(m_held->Add(code)) << code;
+    }
+
+    /// What the terminal must find when it starts: to be done while it is stopped.
+    void HoldAndStoreBasket() const
+    {
+        for (const std::string_view account : {"88010001", "88040001"})
+            m_held->DeliverTo(account, kHeld);
+        StoreBasket();
+    }
+
+    /// Sends the orders, and waits until the broker has filled those at the far limit.
+    void Trade()
+    {
+        ASSERT_TRUE(m_driver.WaitUntil([] { return HasTraded("600000", "SH"); }, 30000)) << "the market trades";
+        for (const trading::ACCTINFO& account : trading::GetStartPageAccounts()) {
+            if (account.nLoginState == trading::LOGIN_STATE_LOGGED_IN)
+                SendOrders(account);
+        }
+        EXPECT_TRUE(m_driver.WaitUntil(
+            [&] {
+                return std::ranges::any_of(test::AskBroker<tagAns_Fun1024>(m_driver),
+                                           [](const tagAns_Fun1024& order) { return order.llDealQty > 0; });
+            },
+            30000))
+            << "an order at the far limit fills";
+    }
+
+    /// One unit of the user's basket, bought in the basket orders' view as a user does: its order is listed there.
+    /// The terminal must have loaded that view's plug-in.
+    void BuyBasket()
+    {
+        CVQView& view = *ActiveVQView(trading::basketorders::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kBasket); })) << "the user's basket is listed";
+        m_driver.ClickText(view, kBasket);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, m_members.front()); }))
+            << "its members are shown as legs";
+        m_driver.AnswerModal([&](CWnd& window) {
+            m_driver.ClickText(window, "确认买入");
+            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(window, "执行完成"); }, 30000))
+                << "the basket's legs fill at the far limit";
+        });
+        m_driver.ClickText(view, "买入组合");
+    }
+
+private:
+    static constexpr practice::Quantity kHeld = 1000;
+    static constexpr std::size_t kMembers = 3;
+    static constexpr std::string_view kBasket = "走查组合";
+
+    /// The first few shares of Shanghai: the basket's members, which the accounts also hold.
+    static std::vector<std::string> Members()
+    {
+        std::vector<std::string> codes;
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH)) {
+            if (record.code.view().starts_with("60") && codes.size() < kMembers)
+                codes.emplace_back(record.code.view());
+        }
+        return codes;
+    }
+
+    static bool HasTraded(std::string_view code, std::string_view market)
+    {
+        const auto quote = quotes::GetQuoteByCode(code, market);
+        return quote && (*quote)[Field::Last] > 0;
+    }
+
+    static int Limit(const stock_hq& quote, char side, bool reaching)
+    {
+        const bool upper = (side == SIDE_BUY) == reaching;
+        return orderpricing::PriceToInt(quote[upper ? Field::UpperLimit : Field::LowerLimit]);
+    }
+
+    /// A user's quantity basket of the held stocks, as the basket store keeps it.
+    void StoreBasket() const
+    {
+        baskets::VQCOMBHEAD head;
+        head.id = 20260301093000;
+        head.idText = std::to_string(head.id);
+        head.kind = baskets::COMB_KIND_QUANTITY;
+        head.name = kBasket;
+        std::vector<baskets::VQCOMBDETAIL> members;
+        for (const std::string& code : m_members) {
+            baskets::VQCOMBDETAIL& member = members.emplace_back();
+            member.code = code;
+            member.market = "SH";
+            member.quantity = 200;
+        }
+        head.memberCount = static_cast<std::int32_t>(members.size());
+        SaveDataFile file{"设置文件", {}};
+        file.blocks.Put(SaveDataBlock::FromValue(0, head));
+        file.blocks.Put(SaveDataBlock::FromArray(1, members));
+        EXPECT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
+                              ("ssi_" + std::to_string(head.id) + ".ssi")));
+    }
+
+    /// A buy at the far limit, which fills, and a buy and a sell at the near ones, which rest.
+    void SendOrders(const trading::ACCTINFO& account)
+    {
+        const auto orders = trading::ITradeMgr::Init(nullptr, account);
+        const auto each = [&](const stock_hq& quote, const auto& order) {
+            for (const auto& [side, reaching] : {std::pair{SIDE_BUY, true}, {SIDE_BUY, false}, {SIDE_SELL, false}})
+                order(side, Limit(quote, side, reaching));
+        };
+        switch (account.nAcctType) {
+        case ACCT_TYPE_STOCK:
+        case ACCT_TYPE_CREDIT:
+            if (const auto quote = quotes::GetQuoteByCode("600000", "SH"))
+                each(*quote, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_STOCK_ORDER, 0,
+                                          trading::StockOrderParam{"600000", "SH", "", 100, price, side});
+                });
+            break;
+        case ACCT_TYPE_FUTURES:
+            if (const auto future = TradedFuture())
+                each(*future, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                                          trading::FuturesOrderParam{.szCode = future->code.view(),
+                                                                     .szMarket = "CF",
+                                                                     .nQty = 1,
+                                                                     .nPrice = price,
+                                                                     .cDirection = side,
+                                                                     .cOpenClose = OFFSET_OPEN,
+                                                                     .cHedge = HEDGE_SPECULATION,
+                                                                     .cPriceType = PRICE_TYPE_LIMIT});
+                });
+            break;
+        case ACCT_TYPE_OPTION:
+            if (const auto option = TradedOption())
+                each(*option, [&](char side, int price) {
+                    orders->SendRequestEx(
+                        FUN_OPT_ORDER, 0,
+                        trading::OptionOrderParam{.kind = {.cDirection = side,
+                                                           .cOpenClose = OFFSET_OPEN,
+                                                           .cHedge = HEDGE_SPECULATION,
+                                                           .cCovered = COVERED_NO,
+                                                           .cCallPut = option->contract->callOrPut,
+                                                           .cPriceType = PRICE_TYPE_LIMIT},
+                                                  .szCode = option->code.view(),
+                                                  .szMarket = "SH",
+                                                  .szUnderlying = option->contract->underlyingCode.view(),
+                                                  .nPrice = price,
+                                                  .nQty = 1});
+                });
+            break;
+        default: break;
+        }
+        m_driver.Pump();
+    }
+
+    static std::optional<stock_hq> TradedFuture()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::CF)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "CF");
+            if (quote && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    /// An option that is offered, on a fund of Shanghai.
+    static std::optional<stock_hq> TradedOption()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
+            if (quote && quote->contract && quote->contract->callOrPut != 0 && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    test::UiDriver& m_driver;
+    std::vector<std::string> m_members;
+    std::shared_ptr<test::HeldShares> m_held = std::make_shared<test::HeldShares>();
+};
+
 /// The plug-ins of the first modules. The dock views of the later ones are walked apart, with every plug-in loaded.
 const std::vector<std::string> kFirstPlugins = {"QuoteHub",     "AnalysisCharts", "ChartKernel",
                                                 "FormulaStore", "TradeChannel",   "PracticeBroker",
@@ -413,6 +599,15 @@ protected:
         }
     }
 
+    /// Restarts the terminal on a day of trading behind its accounts.
+    TradedDay TradeADay()
+    {
+        TradedDay day(*this);
+        terminal.Restart([&] { day.HoldAndStoreBasket(); });
+        day.Trade();
+        return day;
+    }
+
     /// The list for whoever finishes the modules that these wait for.
     void ReportUnhandled() const
     {
@@ -485,16 +680,17 @@ INSTANTIATE_TEST_SUITE_P(, WalkScreens,
 /// take longest, so fall to different parts.
 constexpr int kDockParts = 2;
 
-/// Every other dock view. A dock view floats over a frame of the tiny size that has no room for it: they are walked at
-/// the large size.
+/// Every other dock view, with its lists, tabs and panels, after a trading day that gives the tickets' lists rows. A
+/// dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
 class WalkDockViews : public Walk, public testing::WithParamInterface<int> {};
 
 TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
 {
+    TradeADay();
     terminal.Frame().MoveWindow(CRect::At({}, kLarge));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts)
-        WalkDockView(docks[index]);
+        WalkDockView(docks[index], true);
     // Each part has a review view walked on all its screens.
     EXPECT_GT(fired.menuItems, 2000);
     EXPECT_GT(fired.keys, 300);
@@ -538,192 +734,6 @@ const LaterPart kLaterParts[] = {
      true},
 };
 
-/// A trading day behind the practice accounts, so that the desks' lists of positions, orders and baskets have rows
-/// whose menus the walk opens: shares held from before, a user's basket, and in each account that is logged in an
-/// order filled and others resting on both sides.
-class TradedDay {
-public:
-    /// Takes the members from the quotes, which the terminal gives only while it runs.
-    explicit TradedDay(test::UiDriver& driver) : m_driver(driver), m_members(Members())
-    {
-        EXPECT_EQ(m_members.size(), kMembers);
-        for (const std::string& code : m_members)
-            EXPECT_TRUE(m_held->Add(code)) << code;
-    }
-
-    /// What the terminal must find when it starts: to be done while it is stopped.
-    void HoldAndStoreBasket() const
-    {
-        for (const std::string_view account : {"88010001", "88040001"})
-            m_held->DeliverTo(account, kHeld);
-        StoreBasket();
-    }
-
-    /// Sends the orders, and waits until the broker has filled those at the far limit.
-    void Trade()
-    {
-        ASSERT_TRUE(m_driver.WaitUntil([] { return HasTraded("600000", "SH"); }, 30000)) << "the market trades";
-        for (const trading::ACCTINFO& account : trading::GetStartPageAccounts()) {
-            if (account.nLoginState == trading::LOGIN_STATE_LOGGED_IN)
-                SendOrders(account);
-        }
-        EXPECT_TRUE(m_driver.WaitUntil(
-            [&] {
-                return std::ranges::any_of(test::AskBroker<tagAns_Fun1024>(m_driver),
-                                           [](const tagAns_Fun1024& order) { return order.llDealQty > 0; });
-            },
-            30000))
-            << "an order at the far limit fills";
-        BuyBasket();
-    }
-
-private:
-    static constexpr practice::Quantity kHeld = 1000;
-    static constexpr std::size_t kMembers = 3;
-    static constexpr std::string_view kBasket = "走查组合";
-
-    /// The first few shares of Shanghai: the basket's members, which the accounts also hold.
-    static std::vector<std::string> Members()
-    {
-        std::vector<std::string> codes;
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH)) {
-            if (record.code.view().starts_with("60") && codes.size() < kMembers)
-                codes.emplace_back(record.code.view());
-        }
-        return codes;
-    }
-
-    static bool HasTraded(std::string_view code, std::string_view market)
-    {
-        const auto quote = quotes::GetQuoteByCode(code, market);
-        return quote && (*quote)[Field::Last] > 0;
-    }
-
-    static int Limit(const stock_hq& quote, char side, bool reaching)
-    {
-        const bool upper = (side == SIDE_BUY) == reaching;
-        return orderpricing::PriceToInt(quote[upper ? Field::UpperLimit : Field::LowerLimit]);
-    }
-
-    /// A user's quantity basket of the held stocks, as the basket store keeps it.
-    void StoreBasket() const
-    {
-        baskets::VQCOMBHEAD head;
-        head.id = 20260301093000;
-        head.idText = std::to_string(head.id);
-        head.kind = baskets::COMB_KIND_QUANTITY;
-        head.name = kBasket;
-        std::vector<baskets::VQCOMBDETAIL> members;
-        for (const std::string& code : m_members) {
-            baskets::VQCOMBDETAIL& member = members.emplace_back();
-            member.code = code;
-            member.market = "SH";
-            member.quantity = 200;
-        }
-        head.memberCount = static_cast<std::int32_t>(members.size());
-        SaveDataFile file{"设置文件", {}};
-        file.blocks.Put(SaveDataBlock::FromValue(0, head));
-        file.blocks.Put(SaveDataBlock::FromArray(1, members));
-        EXPECT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
-                              ("ssi_" + std::to_string(head.id) + ".ssi")));
-    }
-
-    /// One unit of the user's basket, bought in the basket orders' view as a user does: its order is listed there.
-    void BuyBasket()
-    {
-        CVQView& view = *ActiveVQView(trading::basketorders::kViewId);
-        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kBasket); })) << "the user's basket is listed";
-        m_driver.ClickText(view, kBasket);
-        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, m_members.front()); }))
-            << "its members are shown as legs";
-        m_driver.AnswerModal([&](CWnd& window) {
-            m_driver.ClickText(window, "确认买入");
-            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(window, "执行完成"); }, 30000))
-                << "the basket's legs fill at the far limit";
-        });
-        m_driver.ClickText(view, "买入组合");
-    }
-
-    /// A buy at the far limit, which fills, and a buy and a sell at the near ones, which rest.
-    void SendOrders(const trading::ACCTINFO& account)
-    {
-        const auto orders = trading::ITradeMgr::Init(nullptr, account);
-        const auto each = [&](const stock_hq& quote, const auto& order) {
-            for (const auto& [side, reaching] : {std::pair{SIDE_BUY, true}, {SIDE_BUY, false}, {SIDE_SELL, false}})
-                order(side, Limit(quote, side, reaching));
-        };
-        switch (account.nAcctType) {
-        case ACCT_TYPE_STOCK:
-        case ACCT_TYPE_CREDIT:
-            if (const auto quote = quotes::GetQuoteByCode("600000", "SH"))
-                each(*quote, [&](char side, int price) {
-                    orders->SendRequestEx(FUN_STOCK_ORDER, 0,
-                                          trading::StockOrderParam{"600000", "SH", "", 100, price, side});
-                });
-            break;
-        case ACCT_TYPE_FUTURES:
-            if (const auto future = TradedFuture())
-                each(*future, [&](char side, int price) {
-                    orders->SendRequestEx(FUN_FUT_ORDER, 0,
-                                          trading::FuturesOrderParam{.szCode = future->code.view(),
-                                                                     .szMarket = "CF",
-                                                                     .nQty = 1,
-                                                                     .nPrice = price,
-                                                                     .cDirection = side,
-                                                                     .cOpenClose = OFFSET_OPEN,
-                                                                     .cHedge = HEDGE_SPECULATION,
-                                                                     .cPriceType = PRICE_TYPE_LIMIT});
-                });
-            break;
-        case ACCT_TYPE_OPTION:
-            if (const auto option = TradedOption())
-                each(*option, [&](char side, int price) {
-                    orders->SendRequestEx(
-                        FUN_OPT_ORDER, 0,
-                        trading::OptionOrderParam{.kind = {.cDirection = side,
-                                                           .cOpenClose = OFFSET_OPEN,
-                                                           .cHedge = HEDGE_SPECULATION,
-                                                           .cCovered = COVERED_NO,
-                                                           .cCallPut = option->contract->callOrPut,
-                                                           .cPriceType = PRICE_TYPE_LIMIT},
-                                                  .szCode = option->code.view(),
-                                                  .szMarket = "SH",
-                                                  .szUnderlying = option->contract->underlyingCode.view(),
-                                                  .nPrice = price,
-                                                  .nQty = 1});
-                });
-            break;
-        default: break;
-        }
-        m_driver.Pump();
-    }
-
-    static std::optional<stock_hq> TradedFuture()
-    {
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::CF)) {
-            const auto quote = quotes::GetQuoteByCode(record.code.view(), "CF");
-            if (quote && (*quote)[Field::AskVolume1] > 0)
-                return quote;
-        }
-        return std::nullopt;
-    }
-
-    /// An option that is offered, on a fund of Shanghai.
-    static std::optional<stock_hq> TradedOption()
-    {
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
-            const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
-            if (quote && quote->contract && quote->contract->callOrPut != 0 && (*quote)[Field::AskVolume1] > 0)
-                return quote;
-        }
-        return std::nullopt;
-    }
-
-    test::UiDriver& m_driver;
-    std::vector<std::string> m_members;
-    std::shared_ptr<test::HeldShares> m_held = std::make_shared<test::HeldShares>();
-};
-
 /// The dock views of the modules after the first, with every plug-in of the terminal loaded. Their lists, panels and
 /// tabs are walked as well as the view's own window.
 class WalkLaterDockViews : public Walk, public testing::WithParamInterface<std::tuple<CSize, const LaterPart*>> {
@@ -735,11 +745,8 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     const auto [size, part] = GetParam();
     const bool tiny = size == kTiny;
-    if (part->traded) {
-        TradedDay day(*this);
-        terminal.Restart([&] { day.HoldAndStoreBasket(); });
-        day.Trade();
-    }
+    if (part->traded)
+        TradeADay().BuyBasket();
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (const std::string_view title : part->views) {
