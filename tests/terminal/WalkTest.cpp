@@ -130,6 +130,23 @@ public:
         m_driver.ClickText(view, "买入组合");
     }
 
+    /// A premium position of the ETF arbitrage, added with F7 as a user does: its basket and ETF pages list its legs.
+    void OpenEtfArbitrage()
+    {
+        constexpr int kEtfArbitrageView = 4603;
+        constexpr std::string_view kPosition = "1 溢价套利 [";
+        CVQView& view = *ActiveVQView(kEtfArbitrageView);
+        ASSERT_TRUE(
+            m_driver.WaitUntil([&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); }, 30000))
+            << "an ETF is chosen from the account's list";
+        // The ETF's list may still be on its way from the server.
+        for (int tries = 0; tries < 10 && !m_driver.Shows(view, kPosition); ++tries) {
+            m_driver.Press(VK_F7);
+            (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
+        }
+        EXPECT_TRUE(m_driver.Shows(view, kPosition));
+    }
+
 private:
     static constexpr practice::Quantity kHeld = 1000;
     static constexpr std::size_t kMembers = 3;
@@ -745,8 +762,11 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     const auto [size, part] = GetParam();
     const bool tiny = size == kTiny;
-    if (part->traded)
-        TradeADay().BuyBasket();
+    if (part->traded) {
+        TradedDay day = TradeADay();
+        day.BuyBasket();
+        day.OpenEtfArbitrage();
+    }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (const std::string_view title : part->views) {
