@@ -19,6 +19,7 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/core/api/AccountLogin.h"
@@ -145,6 +146,26 @@ public:
             (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
         }
         EXPECT_TRUE(m_driver.Shows(view, kPosition));
+    }
+
+    /// A futures-spot position of the CSI 300 basket against one contract, opened from the desk as a user does: the
+    /// desk lists it with its legs.
+    void OpenIndexArbitrage()
+    {
+        CVQView& view = *ActiveVQView(trading::indexarbitrage::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "沪深300组合"); }, 30000));
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "IF2"); }, 20000));
+        m_driver.ClickText(view, "沪深300组合");
+        ASSERT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "[现货]品种：") && !m_driver.Shows(view, "[现货]品种：0 "); }, 30000))
+            << "the basket's stocks are sized against the contract";
+        m_driver.AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+            m_driver.ClickText(dialog, "确认开仓");
+            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "正在开仓("); }, 20000));
+            m_driver.ClickText(dialog, "返回");
+        });
+        m_driver.ClickText(view, "开仓");
     }
 
 private:
@@ -766,6 +787,7 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
         TradedDay day = TradeADay();
         day.BuyBasket();
         day.OpenEtfArbitrage();
+        day.OpenIndexArbitrage();
     }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
