@@ -385,11 +385,11 @@ protected:
     void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
         const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
-        RightClickForMenu(show(), point);
+        RightClick(show(), point);
         for (const Offered& item : Collect(LastMenu())) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
-            RightClickForMenu(show(), point);
+            RightClick(show(), point);
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
             const auto offered = PathOf(LastMenu(), item);
             StepTimers(10);
@@ -400,7 +400,7 @@ protected:
             // A lock would hold the walk on this screen or security: it is undone at once.
             if (offered && ContainsText(*offered, "锁定")) {
                 Choose(item);
-                RightClickForMenu(show(), point);
+                RightClick(show(), point);
                 StepTimers(10);
             }
         }
@@ -539,15 +539,6 @@ protected:
             while (screensWalked.insert(show().GetWindowText()).second)
                 WalkAll(show, dock.title);
         };
-        // The inner windows come first: the view's own keys may cancel the orders whose rows they list.
-        if (inside) {
-            const auto whole = [&]() -> CWnd& {
-                CVQView* view = ActiveVQView(dock.id);
-                Pump();
-                return *view;
-            };
-            WalkInnerWindows(whole, show, dock.title);
-        }
         walkEachNewScreen();
         for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
             CVQView& view = *ActiveVQView(dock.id);
@@ -557,20 +548,22 @@ protected:
             if (*taken)
                 walkEachNewScreen();
         }
+        if (inside) {
+            const auto whole = [&]() -> CWnd& {
+                CVQView* view = ActiveVQView(dock.id);
+                Pump();
+                return *view;
+            };
+            WalkInnerWindows(whole, show, dock.title);
+        }
     }
 
-    /// What a right click there offers, by command: nothing where it opens no menu.
+    /// What a right click there offers, by command: nothing where it opens no menu, not the menu of an earlier click.
     std::vector<Offered> MenuAt(CWnd& window, CPoint point)
-    {
-        RightClickForMenu(window, point);
-        return Collect(LastMenu());
-    }
-
-    /// A right click that leaves the menu it opened as the last one, or none: not the one that an earlier click opened.
-    void RightClickForMenu(CWnd& window, CPoint point)
     {
         LastMenu() = {};
         RightClick(window, point);
+        return Collect(LastMenu());
     }
 
     /// Where a right click opens the window's menus: at its middle, and on the first line of a list that has lines,

@@ -5,6 +5,7 @@
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <xlsxwriter.h>
 
 namespace tt::baskets {
@@ -221,6 +222,23 @@ TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
     builder.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(builder.Retrying());
+}
+
+// The system store's loader starts the builder, while the window thread may be stopping it as the terminal ends.
+TEST(SystemBaskets, AStartOnAnotherThreadAsTheBuilderStopsLeavesNoRetryRunning)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    SystemBasketBuilder builder(
+        store,
+        {.etfList = [](std::string_view,
+                       std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }},
+        {.interval = std::chrono::hours(1), .quickInterval = std::chrono::hours(1)});
+    std::thread loader([&builder] { builder.Start(); });
+    builder.Stop();
+    loader.join();
+    EXPECT_FALSE(builder.Retrying());
+    builder.Start();
+    EXPECT_FALSE(builder.Retrying()) << "a start after the stop begins nothing";
 }
 
 TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)
