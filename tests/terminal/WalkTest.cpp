@@ -4,7 +4,8 @@
 // The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
 // its own with its own data root and practice market: a group of screens on one kind of security at one size, or half
 // of the dock views. What an action offers can depend on what the actions before it left, so a part walks its screens
-// in the order of a user going through them.
+// in the order of a user going through them. The desks and tickets are walked after a trading day in the practice
+// accounts, so that their lists have rows whose menus the walk opens.
 
 #include "base/Format.h"
 #include "base/Text.h"
