@@ -27,6 +27,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/TradeMgr.h"
 #include "trading/orderpricing/api/OrderPrice.h"
+#include "trading/strategy/desk/api/StrategyDesk.h"
 
 #include <iostream>
 #include <memory>
@@ -167,6 +168,22 @@ public:
             m_driver.ClickText(dialog, "返回");
         });
         m_driver.ClickText(view, "开仓");
+    }
+
+    /// A position of the first pushed strategy, opened at 100 万元 from the strategy desk as a user does: the desk
+    /// lists it with its orders.
+    void OpenStrategy()
+    {
+        CVQView& view = *ActiveVQView(strategy::desk::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "多头品种") && m_driver.Shows(view, "样本数量"); }, 30000));
+        m_driver.AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+            m_driver.ClickText(dialog, "确认开仓");
+        });
+        m_driver.ClickText(view, "开仓");
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "合同号"); }, 20000))
+            << "the position's orders are listed";
     }
 
 private:
@@ -782,6 +799,7 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
         day.BuyBasket();
         day.OpenEtfArbitrage();
         day.OpenIndexArbitrage();
+        day.OpenStrategy();
     }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
