@@ -10,7 +10,6 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
-#include "common/SaveDataFile.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/Document.h"
@@ -20,6 +19,7 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/UserBaskets.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
@@ -214,14 +214,9 @@ private:
         return orderpricing::PriceToInt(quote[upper ? Field::UpperLimit : Field::LowerLimit]);
     }
 
-    /// A user's quantity basket of the held stocks, as the basket store keeps it.
+    /// A user's quantity basket of the held stocks.
     void StoreBasket() const
     {
-        baskets::VQCOMBHEAD head;
-        head.id = 20260301093000;
-        head.idText = std::to_string(head.id);
-        head.kind = baskets::COMB_KIND_QUANTITY;
-        head.name = kBasket;
         std::vector<baskets::VQCOMBDETAIL> members;
         for (const std::string& code : m_members) {
             baskets::VQCOMBDETAIL& member = members.emplace_back();
@@ -229,12 +224,7 @@ private:
             member.market = "SH";
             member.quantity = 200;
         }
-        head.memberCount = static_cast<std::int32_t>(members.size());
-        SaveDataFile file{"设置文件", {}};
-        file.blocks.Put(SaveDataBlock::FromValue(0, head));
-        file.blocks.Put(SaveDataBlock::FromArray(1, members));
-        EXPECT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
-                              ("ssi_" + std::to_string(head.id) + ".ssi")));
+        test::StoreUserBasket(20260301093000, kBasket, members);
     }
 
     /// A buy at the far limit, which fills, and a buy and a sell at the near ones, which rest.
