@@ -19,6 +19,7 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/ParityTable.h"
 #include "support/terminal/UserBaskets.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
@@ -184,6 +185,26 @@ public:
         m_driver.ClickText(view, "开仓");
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "合同号"); }, 20000))
             << "the position's orders are listed";
+    }
+
+    /// A parity position of the first strike's next month, opened by hand from the stock option arbitrage desk as a
+    /// user does: the desk lists it, its legs and its orders.
+    void OpenOptionArbitrage()
+    {
+        constexpr int kOptionArbitrageView = 4606;
+        CVQView& view = *ActiveVQView(kOptionArbitrageView);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return !test::FirstStrike(m_driver, view).empty(); }, 60000))
+            << "the desk values the chain";
+        const auto cell = test::ParityCell(m_driver, view, test::FirstStrike(m_driver, view), 1);
+        ASSERT_TRUE(cell);
+        m_driver.ChooseMenu("正向套利(买标的)");
+        m_driver.RightClick(view, *cell);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "待开仓策略(平价套利)"); }));
+        m_driver.AnswerModal([&](CWnd& dialog) { m_driver.ClickText(dialog, "确认开仓"); });
+        m_driver.AnswerBox(IDOK);  // rounding the stock leg up to whole lots
+        m_driver.ClickText(view, "开仓");
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "正在开仓("); }, 20000))
+            << "the position is opening";
     }
 
 private:
@@ -790,6 +811,7 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
         day.OpenEtfArbitrage();
         day.OpenIndexArbitrage();
         day.OpenStrategy();
+        day.OpenOptionArbitrage();
     }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
