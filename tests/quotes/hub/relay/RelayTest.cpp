@@ -8,6 +8,7 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
+#include "quotes/feedwire/api/BarSeries.h"
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
@@ -305,6 +306,64 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     ASSERT_EQ(received.size(), stored.size());
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::dateWord, &StoredBar::dateWord));
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
+}
+
+TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    Listener stored;
+    RequestKDataUpdate(stored, kNoRequest, Mb1900KDataPacket{.quote = &quote}, KDataRequestMode::First);
+    ASSERT_TRUE(WaitFor(stored));
+    std::vector<analysisdata> weeks(500);
+    Mb1900KDataPacket read{.quote = &quote, .period = {.period = Period::Week}, .bars = weeks};
+    weeks.resize(static_cast<std::size_t>(Engine().ReadMb1900AnalysisData(read)));
+    ASSERT_GT(weeks.size(), 20u);
+
+    // Asked for them all: one answer holds them, the ex-rights records first.
+    CompactBarsRequest asked{.flags = CompactBarsRequest::WithExRights, .period = Period::Week, .wanted = 1000};
+    SetCode(asked, m_stock.code.view(), "SZ");
+    terminal.Ask(TELEPACKET_KLINE_COMPACT_DEC, BytesOf(asked), 106);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_KLINE_COMPACT_DEC) > 0; }));
+    const Bytes body = terminal.Take(TELEPACKET_KLINE_COMPACT_DEC).at(0);
+    const FinanceAnswer answer = ReadHeaded<FinanceAnswer>(body).value().head;
+    EXPECT_EQ(CodeOf(answer), m_stock.code.view());
+    EXPECT_EQ(answer.barsRead, std::ssize(weeks));
+    EXPECT_EQ(answer.barsSent, std::ssize(weeks));
+    EXPECT_EQ(answer.exRightsCount, std::ssize(read.events));
+    ASSERT_EQ(answer.barsOffset, 96 + answer.exRightsLength);
+    ASSERT_EQ(std::ssize(body), answer.barsOffset + answer.barsLength);
+    const ByteView exRights = ByteView(body).subspan(96, static_cast<std::size_t>(answer.exRightsLength));
+    EXPECT_EQ(DeCompressVQCQFP(exRights).value_or(std::vector<BaseData_FP>{1}).size(), read.events.size());
+    ByteReader bars(ByteView(body).subspan(static_cast<std::size_t>(answer.barsOffset)));
+    EXPECT_TRUE(bars.Read<std::uint8_t>() & kWholeBarRecord);
+    bars.Read<std::uint8_t>();
+    EXPECT_EQ(DecodeVarInt32(bars), weeks.back().date);
+    EXPECT_NEAR(DecodeVarInt32(bars), BarPriceScale::Of(m_stock.decimals).Code(weeks.back().close), 1);
+
+    // Without the decimals and a few at a time; the rest come on the same request.
+    asked = {.period = Period::Week, .wanted = 5};
+    SetCode(asked, m_stock.code.view(), "SZ");
+    terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 107);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
+    const auto fixed = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
+    EXPECT_EQ(fixed.head.barsSent, 5);
+    EXPECT_EQ(fixed.head.exRightsLength, 0);
+    ByteReader prices(fixed.data);
+    prices.Read<std::uint8_t>();
+    EXPECT_EQ(DecodeVarInt32(prices), weeks.back().date);
+    EXPECT_NEAR(DecodeVarInt32(prices), weeks.back().close * 10000, 1);
+
+    // A request shorter than its shortest form gets nothing; the next is answered.
+    terminal.Ask(TELEPACKET_RELEASE_REQUESTS, {}, 107);
+    terminal.Ask(TELEPACKET_FINANCE_DATA, ByteView(BytesOf(asked)).first(CompactBarsRequest::ShortForm - 1), 108);
+    asked.wanted = 1;
+    terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 109);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
+    const auto last = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
+    EXPECT_EQ(last.head.barsSent, 1);
 }
 
 TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)

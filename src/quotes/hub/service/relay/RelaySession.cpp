@@ -225,6 +225,8 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_TITLE_LIST: AnswerBroadcastInfo(request); return true;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
+    case TELEPACKET_FINANCE_DATA:
+    case TELEPACKET_KLINE_COMPACT_DEC: AnswerKLineCompact(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
     case TELEPACKET_LEVEL2_STATISTICS: AnswerLevel2Statistics(request); return true;

@@ -173,6 +173,9 @@ private:
 
     // RelayAnswers.cpp
     void AnswerKLineByDates(const feed::Packet& request);
+    void AnswerKLineCompact(const feed::Packet& request);
+    /// One answer of a compact bar request; false once nothing more is to be sent.
+    bool SendCompactBars(const Head& head, feed::CompactBarsRequest& asked, StockPosition position, bool priced);
     /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
     void OnStatusReport(ByteView body);
     /// A downstream relay's status record: it goes to the registry, and comes back with the registry's value.
