@@ -82,7 +82,8 @@ enum MessageType : std::uint32_t {
     TELEPACKET_HOME_ANSWER = 995,
     TELEPACKET_HOME_NOTICE = 996,
     TELEPACKET_STATUS_REPORT = 997,
-    TELEPACKET_KEEP_ALIVE = 998,
+    TELEPACKET_KEEP_ALIVE = 998,   ///< a client's; no answer
+    TELEPACKET_LINK_ALIVE = 1000,  ///< a server's, when it has had nothing to send for a while
 };
 
 /// Each of a terminal's four connections owns this many request ids; id base + n asks about market n.

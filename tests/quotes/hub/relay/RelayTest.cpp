@@ -118,14 +118,14 @@ private:
 
 class Relay : public FeedTest {
 protected:
-    /// A relay of Shenzhen and Shanghai at that level.
-    explicit Relay(int level = 2) : m_level(level) {}
+    /// A relay of Shenzhen and Shanghai at that level, and of the other markets named as "HK2;".
+    explicit Relay(int level = 2, std::string others = {}) : m_level(level), m_others(std::move(others)) {}
 
     void SetUp() override
     {
         const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
         ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
-        Start({.markets = Format("SZ%d;SH%d;", m_level, m_level),
+        Start({.markets = Format("SZ%d;SH%d;%s", m_level, m_level, m_others),
                .marketOptions = Format("--stocks 200 --start 20240612100000 --level %d --speed 10", m_level)});
         ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
         ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
@@ -215,6 +215,7 @@ protected:
     }
 
     const int m_level;
+    const std::string m_others;
     int m_port = 0;
 };
 
@@ -1069,6 +1070,29 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Waiting));
     list.StopAll();
     EXPECT_FALSE(list.At(0)->service.HasSession());
+}
+
+class HongKongRelay : public Relay {
+protected:
+    HongKongRelay() : Relay(2, "HK2;") {}
+};
+
+TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
+{
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    list.StartAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        return !upstream.Take(TELEPACKET_LINK_ALIVE).empty();
+    }));
+    list.StopAll();
 }
 
 class LevelOneRelay : public Relay {

@@ -174,11 +174,12 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         m_delayedPages = m_shared->delayedHongKong();
         ShowDelayedHongKong(m_delayedPages);
     }
+    bool answered = false;
     {
         const auto lock = m_engine.Lock();
-        if (!SeesReload())
-            SendAnswers();
+        answered = !SeesReload() && SendAnswers();
     }
+    KeepUploadAlive(answered);
     RequestWatched();
 }
 
@@ -302,10 +303,24 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
     }
 }
 
-void CVQNetFrameProcessor_HQServer::SendAnswers()
+bool CVQNetFrameProcessor_HQServer::SendAnswers()
 {
-    if (const Bytes answers = Poll(); !answers.empty())
+    const Bytes answers = Poll();
+    if (!answers.empty())
         Send(answers.data(), static_cast<int>(answers.size()));
+    return !answers.empty();
+}
+
+void CVQNetFrameProcessor_HQServer::KeepUploadAlive(bool answered)
+{
+    if (!m_upload || answered || !Serves(Market::HK)) {
+        m_quietPolls = 0;
+        return;
+    }
+    if (++m_quietPolls > kKeepAlivePolls) {
+        m_quietPolls = 0;
+        SendNow({.requestId = LinkRequestId, .type = TELEPACKET_LINK_ALIVE}, {});
+    }
 }
 
 bool CVQNetFrameProcessor_HQServer::DeliverPush(const std::shared_ptr<const Bytes>& answers)

@@ -114,6 +114,8 @@ public:
     /// Polls that a refused session stays before the link is closed.
     static constexpr int kRefusedPolls = 10;
     static constexpr int kDecoderVersion = 1;
+    /// Quiet polls after which an upload link of Hong Kong says that it lives.
+    static constexpr int kKeepAlivePolls = 50;
 
     CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                   std::shared_ptr<RelayShared> shared);
@@ -233,7 +235,10 @@ private:
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
     /// Under the engine's lock: the answers of the open requests go out before any push that a group hands over.
-    void SendAnswers();
+    /// False when there were none.
+    bool SendAnswers();
+    /// An upload link that serves Hong Kong tells the server further up that it lives while it has nothing to send.
+    void KeepUploadAlive(bool answered);
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
@@ -258,6 +263,7 @@ private:
     std::atomic<bool> m_closeRequested = false;
     int m_stopPolls = -1;  ///< polls left until the link closes; -1 while it stays
     std::int64_t m_polls = 0;
+    int m_quietPolls = 0;  ///< of an upload link, since it last sent something
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
