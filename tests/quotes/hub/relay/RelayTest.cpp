@@ -367,6 +367,69 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     EXPECT_EQ(last.head.barsSent, 1);
 }
 
+/// The groups of a TELEPACKET_SYSTEM_CLASSES answer, with the names of their classes.
+std::vector<std::pair<std::string, std::vector<SystemClassEntry>>> ReadClassGroups(ByteView body)
+{
+    ByteReader in(body);
+    std::vector<std::pair<std::string, std::vector<SystemClassEntry>>> groups(in.Read<std::uint16_t>());
+    for (auto& [name, entries] : groups) {
+        const auto head = in.Read<SystemClassGroupHead>();
+        name = head.name.view();
+        for (int i = 0; i < head.count; ++i)
+            entries.push_back(in.Read<SystemClassEntry>());
+    }
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
+    return groups;
+}
+
+TEST_F(Relay, TheClassesOfTheMarketsAskedForComeInTheirGroups)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto ask = [&](SystemClassesRequest asked) {
+        terminal.Ask(TELEPACKET_SYSTEM_CLASSES, BytesOf(asked));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_CLASSES) > 0; }));
+        const std::vector<Bytes> answers = terminal.Take(TELEPACKET_SYSTEM_CLASSES);
+        EXPECT_EQ(answers.size(), 1u);
+        return ReadClassGroups(answers.at(0));
+    };
+
+    // The built-in groups that hold a class of Shenzhen, each with those classes.
+    const auto groups = ask({.markets = MarketBit(Market::SZ), .deepest = 4});
+    std::vector<std::string> expected;
+    for (int number = 1; number <= 18; ++number) {
+        const auto group = Engine().GetSystemClassGroup(number);
+        const auto tables = Engine().GetStockSystemClassTable(number);
+        if (group &&
+            std::ranges::any_of(tables, [](const auto& table) { return table.markets & MarketBit(Market::SZ); }))
+            expected.emplace_back(group->name.view());
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(groups.size(), expected.size());
+    EXPECT_EQ(groups[0].first, expected[0]);
+    const auto shares = Engine().GetStockSystemClassTable(1);
+    const auto first =
+        std::ranges::find_if(shares, [](const auto& table) { return table.markets & MarketBit(Market::SZ); });
+    ASSERT_NE(first, shares.end());
+    const SystemClassEntry& entry = groups[0].second.at(0);
+    EXPECT_EQ(entry.name.view(), first->name.view());
+    EXPECT_EQ(entry.level, 1);
+    EXPECT_EQ(entry.key, static_cast<std::uint32_t>(SystemClassPosition(first->number)));
+    for (const auto& [name, entries] : groups)
+        EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) {
+            return entry.markets & MarketBit(Market::SZ);
+        })) << name;
+
+    // A mask of no market finds nothing; nor does a request without its fields.
+    EXPECT_TRUE(ask({.markets = 0, .deepest = 4}).empty());
+    terminal.Ask(TELEPACKET_SYSTEM_CLASSES, ByteView(BytesOf(SystemClassesRequest{})).first(8));
+    // The class documents' classes, no deeper than asked.
+    const auto documents = ask({.markets = ~0u, .deepest = 1, .source = 0});
+    EXPECT_FALSE(documents.empty());
+    for (const auto& [name, entries] : documents)
+        EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) { return entry.level == 1; })) << name;
+}
+
 TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
 {
     std::array<SecondTerminal, 3> terminals;

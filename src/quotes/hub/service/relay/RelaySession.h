@@ -207,6 +207,9 @@ private:
     /// after the last.
     bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
+    // RelayClasses.cpp
+    void AnswerSystemClasses(const feed::Packet& request);
+
     // RelayScreens.cpp
     void AnswerConditionScreen(const feed::Packet& request);
 
