@@ -180,6 +180,31 @@ struct SystemClassEntry {
 };
 static_assert(sizeof(SystemClassGroupHead) == 26 && sizeof(SystemClassEntry) == 61);
 
+/// TELEPACKET_STOCK_INDEX_CLASSES, the request: the classes with an index of their own that hold a security.
+struct IndexClassesRequest {
+    std::uint32_t headLength = 16;
+    std::uint32_t reserved = 0;
+    FixedText<2> market;
+    FixedText<6> code;
+};
+
+/// The answer: this head, then an entry per class.
+struct IndexClassesHead {
+    std::uint32_t countsLength = 16;  ///< of the four words; the entries follow the whole head
+    std::uint32_t count = 0;
+    std::uint32_t entrySize = 88;
+    std::uint32_t form = 1;
+    FixedText<2> market;  ///< as asked
+    FixedText<6> code;
+};
+struct IndexClassEntry {
+    FixedText<8> market;  ///< of the class's index
+    FixedText<16> code;
+    VQTradeData_StockClassType type;
+    FixedText<32> stock;  ///< the security asked about, as "SZ000001"
+};
+static_assert(sizeof(IndexClassesHead) == 24 && sizeof(IndexClassEntry) == 88);
+
 #pragma pack(pop)
 
 /// The request for the page that a list shows, as the client keeps it, and the list that a server makes of it.

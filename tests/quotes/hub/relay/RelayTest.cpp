@@ -16,6 +16,7 @@
 #include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -428,6 +429,35 @@ TEST_F(Relay, TheClassesOfTheMarketsAskedForComeInTheirGroups)
     EXPECT_FALSE(documents.empty());
     for (const auto& [name, entries] : documents)
         EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) { return entry.level == 1; })) << name;
+}
+
+TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    IndexClassesRequest asked{.market = "SZ", .code = m_stock.code.view()};
+    terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
+    const Bytes body = terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0);
+    const auto head = ReadRecord<IndexClassesHead>(body);
+    const ByteView entries = ByteView(body).subspan(sizeof head);
+    EXPECT_EQ(head.code.view(), m_stock.code.view());
+    ASSERT_EQ(entries.size(), head.count * sizeof(IndexClassEntry));
+    // The exchanges' indexes whose samples hold it, named by their market and code.
+    EXPECT_GT(head.count, 0u);
+    for (std::size_t i = 0; i < head.count; ++i) {
+        const auto entry = ReadRecord<IndexClassEntry>(entries.subspan(i * sizeof(IndexClassEntry)));
+        EXPECT_NE(Engine().SearchStockCode(entry.code.view(), entry.market.view()), kNoPosition) << entry.code.view();
+        EXPECT_TRUE(IsClassTypeMember(m_stock.code.view(), "SZ", entry.type, ListKind::Today)) << entry.code.view();
+        EXPECT_EQ(entry.stock.view(), "SZ" + std::string(m_stock.code.view()));
+    }
+
+    // A security that the relay does not know is in no class.
+    asked.code = "999999";
+    terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
+    EXPECT_EQ(ReadRecord<IndexClassesHead>(terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0)).count, 0u);
 }
 
 TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kClassesRoom = 32704;
 /// Built-in groups are numbered from 1; a number that the engine does not use has no group.
 constexpr int kMostClassGroups = 18;
+/// Entries of the classes that hold a security, leaving room in the answer.
+constexpr std::size_t kMostIndexClasses = (32768 - sizeof(IndexClassesHead)) / sizeof(IndexClassEntry) - 10;
 
 struct ClassGroup {
     FixedText<24> name;
@@ -89,6 +91,45 @@ Bytes WriteClassGroups(std::span<const ClassGroup> groups)
 }
 
 }  // namespace
+
+// A class is named by its index: a code such as "SH000300" names the market too; a bare one is looked for in the
+// two exchanges and then among the block indexes. A class without a listed index is left out.
+std::optional<SecurityKey> CVQNetFrameProcessor_HQServer::IndexOf(std::string_view code) const
+{
+    constexpr std::size_t kMarketLetters = 2;
+    if (code.size() > kMarketLetters) {
+        const std::string_view market = code.substr(0, kMarketLetters), listed = code.substr(kMarketLetters);
+        if (m_engine.FindMarket(market) >= 0 && m_engine.SearchStockCode(listed, market) != kNoPosition)
+            return SecurityKey{market, listed};
+    }
+    for (const int market : {Market::SZ, Market::SH, Market::HZ})
+        if (!code.empty() && m_engine.SearchStockCode(code, m_engine.GetExchangeFileFlag(market)) != kNoPosition)
+            return SecurityKey{m_engine.GetExchangeFileFlag(market), code};
+    return std::nullopt;
+}
+
+void CVQNetFrameProcessor_HQServer::AnswerIndexClasses(const Packet& request)
+{
+    if (request.body.size() < sizeof(IndexClassesRequest))
+        return;
+    const auto asked = ReadRecord<IndexClassesRequest>(request.body);
+    IndexClassesHead head{.market = asked.market, .code = asked.code};
+    const StockPosition stock = Find(asked.code.view(), asked.market.view());
+    const std::vector<BelongingClass> classes =
+        stock == kNoPosition
+            ? std::vector<BelongingClass>{}
+            : Catalogue()->GetIndexClassTable_BelongTo(std::span(&stock, 1), ListKind::Today, kClassLevels);
+    const std::string named = std::string(asked.market.view()) + std::string(asked.code.view());
+    std::vector<IndexClassEntry> entries;
+    for (const BelongingClass& found : classes) {
+        const std::optional<SecurityKey> index = IndexOf(found.code);
+        if (index && entries.size() < kMostIndexClasses)
+            entries.push_back(
+                {.market = index->market.view(), .code = index->code.view(), .type = found.type, .stock = named});
+    }
+    head.count = static_cast<std::uint32_t>(entries.size());
+    Answer(request.head, MakeBody(head, BytesOfAll(entries)));
+}
 
 void CVQNetFrameProcessor_HQServer::AnswerSystemClasses(const Packet& request)
 {

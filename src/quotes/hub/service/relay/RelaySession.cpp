@@ -233,6 +233,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_LEVEL2_STATISTICS: AnswerLevel2Statistics(request); return true;
     case TELEPACKET_L2_CONDITION_SCREEN: AnswerConditionScreen(request); return true;
     case TELEPACKET_SYSTEM_CLASSES: AnswerSystemClasses(request); return true;
+    case TELEPACKET_STOCK_INDEX_CLASSES: AnswerIndexClasses(request); return true;
     case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
     case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;

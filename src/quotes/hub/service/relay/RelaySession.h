@@ -209,6 +209,9 @@ private:
 
     // RelayClasses.cpp
     void AnswerSystemClasses(const feed::Packet& request);
+    void AnswerIndexClasses(const feed::Packet& request);
+    /// The listed index that a class's code names.
+    std::optional<SecurityKey> IndexOf(std::string_view code) const;
 
     // RelayScreens.cpp
     void AnswerConditionScreen(const feed::Packet& request);
