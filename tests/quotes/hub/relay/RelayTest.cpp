@@ -222,6 +222,12 @@ protected:
 
 TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
 {
+    // The relay's receive connections are open with its document; its other lists are only offered.
+    const CVQView* receive = FindVQView(CVQWndHqReceiveList::kViewId);
+    ASSERT_TRUE(receive);
+    EXPECT_TRUE(receive->IsWindowVisible());
+    EXPECT_FALSE(FindVQView(CVQWndHqUserList::kViewId));
+
     SecondTerminal terminal;
     // Nothing is answered before the login.
     ASSERT_NO_FATAL_FAILURE(Connect(terminal));
