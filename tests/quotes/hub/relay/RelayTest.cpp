@@ -215,6 +215,16 @@ protected:
         return fetched;
     }
 
+    /// Waits while the list is checked about as often as its timer checks it.
+    bool SuperviseUntil(UploadList& list, const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            list.Supervise();
+            return done();
+        });
+    }
+
     const int m_level;
     const std::string m_others;
     int m_port = 0;
@@ -1048,6 +1058,18 @@ struct UpstreamServer {
     std::map<MessageType, std::vector<Bytes>> bodies;
 };
 
+/// An upload list with one connection to the server there, which lets it in, started.
+std::unique_ptr<UploadList> StartUploadTo(UpstreamServer& upstream)
+{
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    auto list = std::make_unique<UploadList>(DataService().FindPart<RelayService>()->UploadSessions());
+    EXPECT_TRUE(list->Add(connection));
+    list->StartAll();
+    return list;
+}
+
 /// A server that lets every receive connection in, under a name of its own for the user.
 struct NamingServer {
     static constexpr std::string_view kName = "甲用户";
@@ -1178,20 +1200,10 @@ protected:
 
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
 {
-    RelayService& relay = *DataService().FindPart<RelayService>();
     UpstreamServer upstream(FreePort());
-    upstream.verdict = {.accepted = 1};
-    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
-    connection.SetPassword("秘密");
-    UploadList list(relay.UploadSessions());
-    ASSERT_TRUE(list.Add(connection));
-    list.StartAll();
-    ASSERT_TRUE(WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        list.Supervise();
-        return !upstream.Take(TELEPACKET_LINK_ALIVE).empty();
-    }));
-    list.StopAll();
+    const std::unique_ptr<UploadList> list = StartUploadTo(upstream);
+    ASSERT_TRUE(SuperviseUntil(*list, [&] { return !upstream.Take(TELEPACKET_LINK_ALIVE).empty(); }));
+    list->StopAll();
 }
 
 class LevelOneRelay : public Relay {
@@ -1201,19 +1213,11 @@ protected:
 
 TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
 {
-    RelayService& relay = *DataService().FindPart<RelayService>();
     UpstreamServer upstream(FreePort());
-    upstream.verdict = {.accepted = 1};
-    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
-    connection.SetPassword("秘密");
-    UploadList list(relay.UploadSessions());
-    ASSERT_TRUE(list.Add(connection));
-    list.StartAll();
-    ASSERT_TRUE(WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        list.Supervise();
-        return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected;
-    }));
+    const std::unique_ptr<UploadList> started = StartUploadTo(upstream);
+    UploadList& list = *started;
+    ASSERT_TRUE(
+        SuperviseUntil(list, [&] { return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected; }));
     ASSERT_LT(Engine().GetDataLevel(Market::SZ), 2);
     // The relay holds the ticks of the securities that someone watches.
     const VQStockCode_Packet watched = Engine().GetDynStockCode(Market::SZ)[0];
