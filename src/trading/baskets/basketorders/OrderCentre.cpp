@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -32,20 +33,11 @@ std::string TenThousands(double yuan)
     return std::abs(yuan) > 0.00005 ? Format("%0.2f", yuan / 10000) : " ";
 }
 
-/// The open direction of an order, with the credit directions on a credit account.
+/// The open direction of an order, with the credit directions on a credit account: an order's side holds the credit
+/// direction itself.
 std::string OpenDirectionText(const COMBORDERINFO& record)
 {
-    const char side = record.head.side;
-    if (record.head.account.nAcctType == ACCT_TYPE_CREDIT) {
-        switch (side) {
-        case '0': return "融资买入";
-        case '1': return "融券卖出";
-        case '2': return "买券还券";
-        case '3': return "卖券还款";
-        default: break;
-        }
-    }
-    return side == SIDE_BUY ? "买入" : "卖出";
+    return DirectionText(record.head.side, record.head.side, record.head.account.nAcctType == ACCT_TYPE_CREDIT);
 }
 
 bool OpensBuying(char side)
