@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Compares the orders that the tickets showed at the end of tools/soak-memory with the paper broker's ledger.
 
-    tools/soak-reconcile.py LEDGER ACCOUNT-orders.txt ACCOUNT-deals.txt ...
+    tools/soak-reconcile.py LEDGER DAY ACCOUNT-orders-TIME.txt ACCOUNT-deals-TIME.txt ACCOUNT-positions-TIME.txt ...
 
 Each list is what a ticket's "复制到剪贴板" gave: captions, then one row a line, cells between tabs. For every order
 shown, its quantity, its filled quantity, the quantity of its deals and their amount (price times quantity times the
 contract's multiplier, to the fen) must be the ledger's; an order of those accounts that the ledger has and no ticket
-showed does not agree either. Prints each one that does not agree and a count.
+showed does not agree either. Only the deals of DAY (yyyymmdd) count, up to the market's TIME (hhmmss) at which
+each list was read: the market went on until the terminal ended, and may have reached the next day. Orders that the ledger puts in one group are the legs of an arbitrage's basket.
+A list of holdings stands for an account that held nothing before the day and only bought: each security's holding
+and the part of it bought today (持股数量 less 可用数量) must be the ledger's, and both the sum of its deals.
+Prints each one that does not agree and a count.
 """
 import sqlite3
 import sys
@@ -24,48 +28,96 @@ def number(text):
     return float(text.replace(",", "") or 0)
 
 
-def main(ledger_file, *lists):
+def compare_holdings(ledger, account, rows):
+    """The holdings that a list shows against the ledger's and its deals; returns how many do not agree."""
+    held = {code: (quantity, bought) for code, quantity, bought in ledger.execute(
+        "SELECT code, quantity, bought_today FROM positions WHERE account = ? AND quantity > 0", (int(account),))}
+    dealt = dict(ledger.execute("SELECT code, SUM(quantity - cancelled) FROM today WHERE account = ? GROUP BY code",
+                                (int(account),)))
+    shown = {row["证券代码"]: (int(number(row["持股数量"])), int(number(row["持股数量"]) - number(row["可用数量"])))
+             for row in rows}
+    disagreeing = 0
+    for code in sorted(set(held) | set(shown)):
+        booked = held.get(code, (0, 0))
+        if shown.get(code) != booked or booked[0] != dealt.get(code, 0):
+            print(f"  {account} holding {code}: shown {shown.get(code)}, the ledger {booked} "
+                  f"(held, bought today), its deals {dealt.get(code, 0)}")
+            disagreeing += 1
+    print(f"holdings shown {len(shown)} in account {account}; not agreeing with the ledger {disagreeing}")
+    return disagreeing
+
+
+def booked_order(ledger, key, code, read_at):
+    """What the ledger's deals of an order up to the time its list was read (hhmmss) come to: its quantity, its own
+    security's filled quantity, the quantity and amount of all its deals (a creation's or a redemption's include the
+    basket's stocks), and its multiplier; None without a deal by then. A cancellation is a deal row that fills
+    nothing. Money is kept in 1/10,000 yuan."""
+    account, order = key
+    row = ledger.execute(
+        "SELECT order_quantity, SUM(CASE WHEN code = ? THEN quantity ELSE 0 END), SUM(quantity), SUM(amount),"
+        " multiplier FROM today WHERE account = ? AND order_number = ? AND time <= ?",
+        (code, int(account), int(order or 0), read_at)).fetchone()
+    if row[0] is None:
+        return None
+    quantity, filled, dealt, amount, multiplier = row
+    return quantity, filled, dealt, round(amount / 10000, 2), multiplier
+
+
+def main(ledger_file, day, *lists):
     ledger = sqlite3.connect(ledger_file)
-    # From the deals, which the ledger keeps for every day: its table of orders holds today's alone, and the market
-    # may have reached the next day when the lists are read. Money is kept in 1/10,000 yuan.
-    booked = {(str(account), str(order)): (quantity, filled, round(amount / 10000, 2), multiplier)
-              for account, order, quantity, filled, amount, multiplier in ledger.execute(
-                  "SELECT account, order_number, order_quantity, SUM(quantity - cancelled), SUM(amount), multiplier"
-                  " FROM deals GROUP BY account, order_number")}
+    # A view takes no parameters: the day goes in as a number.
+    ledger.execute(f"CREATE TEMP VIEW today AS SELECT * FROM main.deals WHERE date = {int(day)}")
+    grouped = {(str(account), str(order)) for account, order in ledger.execute(
+        "SELECT account, order_number FROM today WHERE order_group IN (SELECT order_group FROM today"
+        " WHERE order_group != '' GROUP BY account, order_group HAVING COUNT(DISTINCT order_number) > 1)")}
     orders = {}
     deals = defaultdict(lambda: [0, 0.0])
+    booked = {}
     accounts = set()
+    disagreeing = 0
     for path in lists:
-        account, kind = Path(path).stem.split("-")
+        account, kind, read_at = Path(path).stem.split("-")
+        if kind == "positions":
+            disagreeing += compare_holdings(ledger, account, shown_rows(path))
+            continue
         accounts.add(account)
         for row in shown_rows(path):
             key = (account, row.get("合同号") or row.get("委托编号", ""))
             if kind == "orders":
+                code = row.get("代码") or row.get("合约代码", "")
                 orders[key] = (int(number(row["委托数量"])), int(number(row["成交数量"])))
+                booked[key] = booked_order(ledger, key, code, int(read_at))
             else:
                 deals[key][0] += int(number(row["成交数量"]))
                 deals[key][1] += number(row["成交数量"]) * number(row["成交价格"])
+    # The ledger's orders that no list showed, of those dealt before the first list was read.
+    first_read = min((int(Path(path).stem.split("-")[2]) for path in lists), default=0)
+    for account, order in ledger.execute("SELECT DISTINCT account, order_number FROM today WHERE time <= ?",
+                                         (first_read,)):
+        booked.setdefault((str(account), str(order)), None)
 
-    disagreeing = 0
     for key, (quantity, filled) in sorted(orders.items()):
-        if key not in booked:
+        if not booked[key]:
             if filled or deals[key][0]:
                 print(f"  {key[0]} order {key[1]}: shown filled, no deal in the ledger")
                 disagreeing += 1
             continue
-        booked_quantity, booked_filled, booked_amount, multiplier = booked[key]
+        booked_quantity, booked_filled, booked_dealt, booked_amount, multiplier = booked[key]
         dealt, amount = deals[key][0], round(deals[key][1] * multiplier, 2)
-        if (quantity, filled, dealt, amount) != (booked_quantity, booked_filled, booked_filled, booked_amount):
+        if (quantity, filled, dealt, amount) != (booked_quantity, booked_filled, booked_dealt, booked_amount):
             print(f"  {key[0]} order {key[1]}: shown {quantity} ordered, {filled} filled, deals of {dealt} for "
-                  f"{amount:.2f}; the ledger {booked_quantity}, {booked_filled}, {booked_amount:.2f}")
+                  f"{amount:.2f}; the ledger {booked_quantity}, {booked_filled}, {booked_dealt} for "
+                  f"{booked_amount:.2f}")
             disagreeing += 1
     for key in sorted(booked):
         if key[0] in accounts and key not in orders:
             print(f"  {key[0]} order {key[1]}: in the ledger, not shown")
             disagreeing += 1
     filled = sum(1 for quantity, dealt in orders.values() if dealt)
-    print(f"orders shown {len(orders)} ({filled} filled) in accounts {' '.join(sorted(accounts))}; "
-          f"not agreeing with the ledger {disagreeing}")
+    batched = len(grouped & orders.keys())
+    if accounts:
+        print(f"orders shown {len(orders)} ({filled} filled, {batched} of a basket) in accounts "
+              f"{' '.join(sorted(accounts))}; not agreeing with the ledger {disagreeing}")
     return 1 if disagreeing else 0
 
 

@@ -1,7 +1,7 @@
 // Pings a window the way a window manager asks whether a program hangs (_NET_WM_PING), for as long as it is told, and
 // prints the longest wait for an answer of each period and of the whole run, in milliseconds, and each long wait with
-// the second of the run at which it began. A Qt program answers on its window thread, so the wait is how long that
-// thread was busy.
+// the second of the run at which it began, after a first line with the monotonic clock's second at its start. A Qt
+// program answers on its window thread, so the wait is how long that thread was busy.
 //
 //     soak_window_ping WINDOW SECONDS [PERIOD]
 
@@ -84,6 +84,9 @@ int main(int argc, char** argv)
 
     double longest = 0, periodLongest = 0;
     const auto start = Clock::now();
+    // The steady clock is the system's monotonic one, which profiles can be told to stamp their samples with.
+    std::printf("clock %.3f s\n", std::chrono::duration<double>(start.time_since_epoch()).count());
+    std::fflush(stdout);
     auto periodEnd = start + period;
     while (Clock::now() < end) {
         const auto sent = Clock::now();

@@ -42,7 +42,11 @@ void NameTheSet()
 
 }  // namespace
 
-void DeliverMatchNotices(std::span<const Account> accounts)
+MatchNotices::MatchNotices() : m_writer([this](std::stop_token stop) { Write(stop); }) {}
+
+MatchNotices::~MatchNotices() = default;
+
+void MatchNotices::Deliver(std::span<const Account> accounts)
 {
     std::vector<feed::MatchFileRecord> notices;
     for (const Account& account : accounts) {
@@ -51,13 +55,32 @@ void DeliverMatchNotices(std::span<const Account> accounts)
                 notices.push_back(NoticeOf(account, deal));
         }
     }
-    const Path file = DataPath(feed::MatchFilePath(kMatchSet));
-    Status delivered = CreateFolder(file.parent_path());
-    if (delivered)
-        delivered = ReplaceFile(file, feed::MakeMatchFile(notices));
-    if (!delivered)
-        LogError("Cannot deliver the match notices: %s", delivered.Reason());
-    NameTheSet();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_file = feed::MakeMatchFile(notices);
+    }
+    m_due.notify_one();
+}
+
+void MatchNotices::Write(std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_due.wait(lock, stop, [&] { return m_file.has_value(); });
+        if (!m_file)
+            return;
+        const Bytes content = std::move(*m_file);
+        m_file.reset();
+        lock.unlock();
+        const Path file = DataPath(feed::MatchFilePath(kMatchSet));
+        Status delivered = CreateFolder(file.parent_path());
+        if (delivered)
+            delivered = ReplaceFile(file, content);
+        if (!delivered)
+            LogError("Cannot deliver the match notices: %s", delivered.Reason());
+        NameTheSet();
+        lock.lock();
+    }
 }
 
 }  // namespace tt::practice

@@ -107,7 +107,7 @@ struct PaperBroker::State {
         for (const Account& account : ledger.Accounts())
             today.second += account.DealsToday().size();
         if (std::exchange(announced, today) != today)
-            DeliverMatchNotices(ledger.Accounts());
+            notices.Deliver(ledger.Accounts());
     }
 
     std::mutex mutex;
@@ -119,6 +119,7 @@ struct PaperBroker::State {
     bool saveFailed = false;
     /// The trading day and the number of deals last announced.
     std::optional<std::pair<int, std::size_t>> announced;
+    MatchNotices notices;
     IBrokerListener* listener = nullptr;
     std::map<std::string, Client, std::less<>> clients;
     std::uint32_t lastSession = 0;

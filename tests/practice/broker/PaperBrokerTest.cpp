@@ -105,9 +105,10 @@ TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
     const auto order = First<tagAns_Fun1025>(kStock);
     ASSERT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER, MakeCancel(order)).head));
 
+    // The file is written on a worker, which the order does not wait for.
     const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
-    const auto announced = notices();
-    ASSERT_EQ(announced.size(), deals.size());
+    std::vector<feed::MatchFileRecord> announced;
+    ASSERT_TRUE(WaitUntil([&] { return (announced = notices()).size() == deals.size(); }));
     for (std::size_t n = 0; n < deals.size(); ++n) {
         const tagAns_Fun1027& deal = deals[n];
         const bool cancel = deal.nCancelQty > 0;
@@ -119,11 +120,12 @@ TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
         EXPECT_EQ(announced[n].volume, cancel ? deal.nCancelQty : deal.nDealQty);
         EXPECT_EQ(announced[n].price, cancel ? deal.nOrderPrice : deal.nDealPrice);
     }
-    EXPECT_NE(IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0"), "");
+    EXPECT_TRUE(
+        WaitUntil([] { return IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0") != ""; }));
 
     // A new day starts with no notices.
     GoTo(kToday + 1);
-    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(WaitUntil([&] { return notices().empty(); }));
 }
 
 TEST_F(Paper, RefusesWhatABrokerWould)

@@ -10,6 +10,8 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <future>
+
 namespace tt::trading::fundbaskets {
 namespace {
 
@@ -61,6 +63,12 @@ CETFDetailMgr::~CETFDetailMgr()
         g_instance = nullptr;
     quotes::ReleaseRequest(m_request);
     DestroyWindow();
+    // The copies asked for are made before the worker goes.
+    if (m_copier.IsRunning()) {
+        std::promise<void> copied;
+        m_copier.Post([&copied] { copied.set_value(); });
+        copied.get_future().wait();
+    }
 }
 
 CETFDetailMgr* CETFDetailMgr::GetInstance()
@@ -219,11 +227,15 @@ void CETFDetailMgr::CheckFetch(bool answered)
 
 void CETFDetailMgr::AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list)
 {
-    const Path history = DataPath(EtfHistoryPath(fetch.code, fetch.market, Clock::Today()));
-    const auto content = ReadFile(DataPath(EtfListPath(fetch.code, fetch.market)));
-    if (content && CreateFolder(history.parent_path()))
-        if (const Status kept = ReplaceFile(history, *content); !kept)
-            LogWarning("Cannot keep a copy of the ETF list %s: %s", fetch.code, kept.Reason());
+    // While the disk is busy, a copy made on the window thread held it up for most of a second.
+    m_copier.CreateThread();
+    m_copier.Post([code = fetch.code, market = fetch.market, today = Clock::Today()] {
+        const Path history = DataPath(EtfHistoryPath(code, market, today));
+        const auto content = ReadFile(DataPath(EtfListPath(code, market)));
+        if (content && CreateFolder(history.parent_path()))
+            if (const Status kept = ReplaceFile(history, *content); !kept)
+                LogWarning("Cannot keep a copy of the ETF list %s: %s", code, kept.Reason());
+    });
     LearnCrossMarket(fetch.code, list);
     Remember(list);
 }
