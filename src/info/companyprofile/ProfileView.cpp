@@ -85,8 +85,11 @@ enum : UINT {
     EndPeriods = 19221,
 };
 }
-/// The text sources: the system's text files, and from 10 on the information service's kinds.
-constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10;
+/// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10
+/// on the information service's kinds.
+constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10, kMostQuoteSources = 10;
+/// Files that the server names lie below the data root, named from its parent.
+constexpr std::string_view kServerPrefix = "..\\";
 constexpr std::string_view kNoText = "没有正文内容...";
 
 constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "中报", "一季报"};
@@ -826,7 +829,6 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& item) const
 {
     // An item is a part of a file that the server names below the data root.
-    constexpr std::string_view kServerPrefix = "..\\";
     const std::string_view named = item.filePath.view();
     const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
     if (!path)
@@ -867,9 +869,56 @@ std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> it
     return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]), tabs);
 }
 
+std::vector<info::InfoItem> CVQView_BaseView::QuoteSourceItems(int place, std::string& path) const
+{
+    path.clear();
+    if (place < 0 || place >= std::ssize(m_quoteSources))
+        return {};
+    const info::InfoSourceRecord& source = m_quoteSources[place];
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    path = QuoteSourcePath(source, market, m_security.code);
+    if (path.empty() || !IsIndexFile(path))
+        return {};
+    return info::ReadInfoFile(source.kind, path);
+}
+
+std::string CVQView_BaseView::QuoteSourcePage(const TextSourceTabs& tabs) const
+{
+    std::string path;
+    const std::vector<info::InfoItem> items = QuoteSourceItems(tabs.chosen, path);
+    if (!items.empty())
+        return TextSectionPage(items, {}, tabs);
+    if (path.empty())
+        return TextPage(m_security, std::string("本栏目暂无资料。"), tabs);
+    info::InfoItem whole{.textOffset = -1};
+    whole.filePath = path;
+    return TextPage(m_security, ReadTextItem(whole), tabs);
+}
+
+void CVQView_BaseView::RequestTextFiles()
+{
+    const int source = TextSources().chosen;
+    if (source >= kFirstIndexSource)
+        return;
+    std::string path;
+    const std::vector<info::InfoItem> items = QuoteSourceItems(source, path);
+    if (path.starts_with(kServerPrefix))
+        Request(m_sourceRequest, path.substr(kServerPrefix.size()));
+    // The chosen item's text may lie in a file of its own, which comes only when it is asked for.
+    if (items.empty())
+        return;
+    const std::string_view text = items[std::clamp<std::size_t>(m_textItem, 0, items.size() - 1)].filePath.view();
+    if (text.starts_with(kServerPrefix) && text != path)
+        if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
+            Request(m_sourceTextRequest, std::string(text.substr(kServerPrefix.size())));
+}
+
 TextSourceTabs CVQView_BaseView::TextSources() const
 {
-    TextSourceTabs tabs{{{kSystemTextSource, "系统资料"}}, kSystemTextSource};
+    TextSourceTabs tabs{{}, kSystemTextSource};
+    for (int place = 0; place < std::ssize(m_quoteSources); ++place)
+        tabs.sources.emplace_back(place, m_quoteSources[place].name.str());
+    tabs.sources.emplace_back(kSystemTextSource, "系统资料");
     for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
         tabs.sources.emplace_back(kFirstIndexSource + kind, m_infoKinds[kind].name);
     if (std::ranges::find(tabs.sources, m_choices.textSource, &std::pair<int, std::string>::first) !=
@@ -880,6 +929,10 @@ TextSourceTabs CVQView_BaseView::TextSources() const
 
 void CVQView_BaseView::ReadIndexSource()
 {
+    // The installation's sources come with a file of the quotes, which may come at any time.
+    m_quoteSources = info::GetInfoSources();
+    if (m_quoteSources.size() > static_cast<std::size_t>(kMostQuoteSources))
+        m_quoteSources.resize(kMostQuoteSources);
     if (!m_kindsAsked) {
         m_kindsAsked = true;
         if (info::IsServerMode())
@@ -888,8 +941,10 @@ void CVQView_BaseView::ReadIndexSource()
             m_infoKinds.resize(kMostIndexSources);
     }
     const int source = TextSources().chosen;
-    if (source == kSystemTextSource)
+    if (source < kFirstIndexSource || source == kSystemTextSource) {
+        RequestTextFiles();
         return;
+    }
     const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
     if (const std::string key = Format("%s|%s|%s", kind.id, m_security.market, m_security.code); key != m_indexKey) {
         // Each of the kind's sub-kinds is asked for; an item that two of them list is kept once.
@@ -947,6 +1002,8 @@ std::string CVQView_BaseView::SectionPage() const
     case FirstFund + Text:
     case HongKongText: {
         const TextSourceTabs tabs = TextSources();
+        if (tabs.chosen < kFirstIndexSource)
+            return QuoteSourcePage(tabs);
         if (tabs.chosen != kSystemTextSource)
             return IndexSourcePage(tabs);
         if (m_textItems.empty())
@@ -1157,6 +1214,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_profileRequest);
         else if (notice && notice->request == m_fundRequest)
             quotes::ReleaseRequest(m_fundRequest);
+        else if (notice && notice->request == m_sourceRequest)
+            quotes::ReleaseRequest(m_sourceRequest);
+        else if (notice && notice->request == m_sourceTextRequest)
+            quotes::ReleaseRequest(m_sourceTextRequest);
         else if (notice && notice->request == m_infoRequest) {
             quotes::ReleaseRequest(m_infoRequest);
             ReadInfoClasses();

@@ -99,7 +99,8 @@ struct TitleChoices {
     std::int32_t history = 0;   ///< "历史持仓"
     /// Of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year, 4 first quarter.
     std::int32_t reportPeriod = 0;
-    /// Of the texts: 20 the system's text files, 10 + n the information service's kind n.
+    /// Of the texts: n below 10 the installation's source n, 20 the system's text files, 10 + n the information
+    /// service's kind n.
     std::int32_t textSource = 20;
     /// Whether the section tree is shown; "更多资料" shows it again.
     std::int32_t showTree = 1;
@@ -244,6 +245,12 @@ private:
     std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
     std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
                                 const TextSourceTabs& tabs = {}) const;
+    /// The items of the installation's source at `place` for the shown security, none when its file is no index; the
+    /// file's stored path, empty when the source names none.
+    std::vector<info::InfoItem> QuoteSourceItems(int place, std::string& path) const;
+    std::string QuoteSourcePage(const TextSourceTabs& tabs) const;
+    /// Asks for the file of the chosen source of the installation and for the text file of its chosen item.
+    void RequestTextFiles();
     /// The text sources that the texts offer, the chosen one among them.
     TextSourceTabs TextSources() const;
     /// Asks the information service, through the information module, for the chosen kind's items of the security and
@@ -284,7 +291,8 @@ private:
     CComboBox m_dates;
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
-    std::vector<info::InfoKindRow> m_infoKinds;  ///< of the information service, asked for once
+    std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
+    std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
@@ -324,7 +332,8 @@ private:
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
                       m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
+                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
+                      m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -53,7 +53,33 @@ std::string UserSourcePath(const UserSource& source, int market, std::string_vie
 
 bool ReadsIndex(const UserSource& source, std::string_view path)
 {
-    return source.format == kIndexFiles && !EndsWithNoCase(path, ".TXT");
+    return source.format == kIndexFiles && IsIndexFile(path);
+}
+
+std::string QuoteSourcePath(const info::InfoSourceRecord& source, int market, std::string_view code)
+{
+    constexpr std::string_view kServerPrefix = "..\\";
+    if (market < 0 || market >= info::InfoSourceRecord::kMarkets || !IsSafeFileName(code))
+        return {};
+    const info::InfoSourceMarket::Folder& files = source.markets[market].folderA;
+    std::string_view folder = Trimmed(files.folder.view());
+    const std::string_view extension = files.extension.view();
+    if (folder.starts_with(kServerPrefix))
+        folder.remove_prefix(kServerPrefix.size());
+    if (folder.ends_with('\\'))
+        folder.remove_suffix(1);
+    if (folder.empty() || (!extension.empty() && !IsSafeFileName(extension)))
+        return {};
+    std::string path = Format("%s\\%s", folder, code);
+    if (!extension.empty())
+        path.append(".").append(extension);
+    // The installation's file names a folder, yet only one below the data root is read.
+    return ResolvePath(path) ? Format("%s%s", kServerPrefix, path) : std::string();
+}
+
+bool IsIndexFile(std::string_view path)
+{
+    return !EndsWithNoCase(path, ".TXT");
 }
 
 bool EditUserSourceDialog(CWnd* owner, UserSource& source)

@@ -144,6 +144,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
           SetOptionValue.Serve([this](int mode) { m_settings.keyMode = mode; }),
           GetCurrentKind.Serve([this] { return m_settings.currentKind; }),
           GetInfoLinkChoices.Serve([this] { return LinkChoices(); }),
+          GetInfoSources.Serve([this] { return m_infoSources; }),
           SetCurrentKind.Serve([this](int kind) { m_settings.currentKind = kind; }),
           ToggleMonitor.Serve([this] { ToggleMonitorStrip(); }),
           IsMonitorVisible.Serve([this] { return Monitor() && Monitor()->IsWindowVisible(); }),

@@ -490,6 +490,39 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
 }
 
+TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSection(SectionNo::Text);
+    // The sources come with a file of the quotes; each is a tab over the texts, by its place.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("公司研究");
+    }));
+    EXPECT_TRUE(Shows("个股资讯"));
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 1));
+    EXPECT_EQ(view.Choices().textSource, 1);
+    // The source's index of the company is asked for, and then the text that its items are parts of.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("点评") && Shows("营业收入");
+    }));
+    EXPECT_TRUE(Shows("[公司研究]"));
+    EXPECT_TRUE(Shows("风险提示"));
+    // Each item shows its own part of the text, from its heading.
+    const std::string first = view.ShownText();
+    EXPECT_TRUE(Shows("点评】"));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_NE(view.ShownText(), first);
+    EXPECT_TRUE(Shows("点评】") || Shows("【风险提示】"));
+    // A place that no source takes falls back to the system's texts.
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 7));
+    EXPECT_TRUE(Shows("[系统资料]"));
+}
+
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
 {
     using Visit = VisitHistory::Visit;
@@ -533,6 +566,32 @@ TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)
     EXPECT_TRUE(ReadsIndex(source, "mytexts\\000001.F10"));
     EXPECT_FALSE(ReadsIndex(source, "mytexts\\000001.TXT"));
     EXPECT_EQ(UserSourceCaption(11, {}), "来源12");
+}
+
+TEST(QuoteSources, AFolderOfTheInstallationIsReadOnlyBelowTheDataRoot)
+{
+    struct Case {
+        std::string_view folder, extension, code, path;
+    };
+    constexpr Case kCases[] = {
+        {"..\\news\\nidx_sz", "hti", "000001", "..\\news\\nidx_sz\\000001.hti"},
+        {"..\\basedata\\gsyj_sz\\", "F10", "000001", "..\\basedata\\gsyj_sz\\000001.F10"},
+        {"texts", "", "000001", "..\\texts\\000001"},
+        {"", "TXT", "000001", ""},
+        {"..\\..\\secret", "TXT", "000001", ""},
+        {"C:\\texts", "TXT", "000001", ""},
+        {"/etc", "TXT", "000001", ""},
+        {"..\\news\\nidx_sz", "..", "000001", ""},
+        {"..\\news\\nidx_sz", "hti", "..\\x", ""},
+    };
+    for (const Case& each : kCases) {
+        info::InfoSourceRecord source;
+        source.markets[0].folderA = {each.folder, each.extension};
+        EXPECT_EQ(QuoteSourcePath(source, 0, each.code), each.path) << each.folder << " " << each.code;
+    }
+    EXPECT_EQ(QuoteSourcePath({}, 24, "000001"), "");
+    EXPECT_TRUE(IsIndexFile("..\\news\\nidx_sz\\000001.hti"));
+    EXPECT_FALSE(IsIndexFile("..\\texts\\000001.txt"));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ enum MineCommand : std::uint32_t {
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_READ_INFO_FILE = 36,
     MINE_GET_LINK_CHOICES = 37,
+    MINE_GET_INFO_SOURCES = 38,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -79,6 +80,9 @@ inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_v
 /// layout of its source's kind character; none when it is missing, foreign or would lie outside the data root.
 inline constexpr TypedCommand<std::vector<InfoItem>(char kind, std::string_view serverPath)> ReadInfoFile{
     kResourceName, MINE_READ_INFO_FILE};
+/// The information sources of the user's installation, which come with the quotes: each names, market by market, the
+/// folder of its securities' files and their extension.
+inline constexpr TypedCommand<std::vector<InfoSourceRecord>()> GetInfoSources{kResourceName, MINE_GET_INFO_SOURCES};
 /// The branch whose information the service serves.
 inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
 /// The index slots, one per kind position x 10 + market index; none without a service.
