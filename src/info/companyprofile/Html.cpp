@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kPageStyle =
     "<style>body{font-size:12pt}table{border-collapse:collapse}"
     "td,th{border:1px solid #808080;padding:2px 6px;white-space:nowrap}th{background:#E0E0E0}"
-    "td.n{text-align:right}tr.e{background:#FFF0C0}</style>";
+    "td.n{text-align:right}tr.e{background:#FFF0C0}tr.s{background:#E8EEF8}</style>";
 constexpr int kTabWidth = 4;
 
 /// Appends one GBK character, or its escape.
@@ -89,9 +89,10 @@ void HtmlPage::BeginTable(std::initializer_list<std::string_view> heads)
     m_html += "</tr>";
 }
 
-void HtmlPage::Row(std::initializer_list<std::string_view> cells, bool emphasis)
+void HtmlPage::Row(std::initializer_list<std::string_view> cells, RowLook look)
 {
-    m_html += emphasis ? "<tr class=\"e\">" : "<tr>";
+    constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
+    m_html += kRowStarts[static_cast<int>(look)];
     for (const std::string_view cell : cells) {
         // Figures line up on the right.
         const bool number =

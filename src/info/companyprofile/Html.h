@@ -18,6 +18,9 @@ std::string TextOfHtml(std::string_view html);
 std::string WebLink(std::string_view address, std::string_view text);
 
 /// A page being written: a title, tables of rows, and the page's frame around them.
+/// How a row of a table stands out: set off, or shaded to tell its group from the next.
+enum class RowLook { Plain, Emphasis, Shaded };
+
 class HtmlPage {
 public:
     explicit HtmlPage(std::string_view title);
@@ -26,7 +29,11 @@ public:
     /// Starts a table with its column heads.
     void BeginTable(std::initializer_list<std::string_view> heads);
     /// A row of cells, already HTML; `emphasis` sets it off.
-    void Row(std::initializer_list<std::string_view> cells, bool emphasis = false);
+    void Row(std::initializer_list<std::string_view> cells, bool emphasis = false)
+    {
+        Row(cells, emphasis ? RowLook::Emphasis : RowLook::Plain);
+    }
+    void Row(std::initializer_list<std::string_view> cells, RowLook look);
     void EndTable();
     /// A paragraph of plain text.
     void Paragraph(std::string_view text);

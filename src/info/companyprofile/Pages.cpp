@@ -1,6 +1,7 @@
 #include "info/companyprofile/Pages.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
@@ -8,6 +9,7 @@
 #include "info/companyprofile/Templates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tt::profile {
 
@@ -223,20 +225,54 @@ std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigure
     return page.Finish();
 }
 
-std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures)
+std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars)
+{
+    std::vector<DividendLine> lines;
+    std::int32_t circulating = 0;
+    for (const BaseData_FP& event : events) {
+        DividendLine& line = lines.emplace_back(DividendLine{.event = event});
+        if (circulating > 0 && event.circulatingShares > circulating)
+            line.tradable = event.circulatingShares - circulating;
+        if (event.circulatingShares > 0)
+            circulating = event.circulatingShares;
+        const DividendPlan plan = GetVQ_fpfa_from_FPFA(event.plan.view());
+        if (plan.cash <= 0 && plan.bonus <= 0 && plan.rights <= 0)
+            continue;
+        // A distribution pays out the results of the year before its ex-rights day.
+        line.year = event.date / 10000 - 1;
+        const auto after = std::ranges::lower_bound(bars, event.date, {}, &analysisdata::date);
+        if (after == bars.begin())
+            continue;
+        const double close = std::prev(after)->close;
+        const double price = (close - plan.cash + plan.rights * plan.rightsPrice) / (1 + plan.bonus + plan.rights);
+        if (price > 0 && std::isfinite(price))
+            line.exRightsPrice = price;
+    }
+    std::ranges::reverse(lines);
+    return lines;
+}
+
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines)
 {
     HtmlPage page(Title(security, "分配和变更"));
-    if (figures.dividends.empty()) {
+    if (lines.empty()) {
         page.Paragraph("上市以来没有分配和股本变更的记录。");
         return page.Finish();
     }
     const auto shares = [](std::int32_t tenThousands) { return tenThousands > 0 ? Format("%d", tenThousands) : ""; };
-    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "发行量(万)", "登记日期"});
-    int line = 0;
-    for (const BaseData_FP& event : figures.dividends | std::views::reverse)
-        page.Row({std::to_string(++line), DateText(event.date), EscapeHtml(event.plan.view()),
-                  shares(event.totalShares), shares(event.circulatingShares), shares(event.issuedShares),
-                  event.recordDate > 0 ? DateText(event.recordDate) : ""});
+    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "可流通量(万)", "发行量(万)",
+                     "登记日期", "除权价格", "分配年度"});
+    int number = 0;
+    for (const DividendLine& line : lines) {
+        const BaseData_FP& event = line.event;
+        // The distributions of one year are set off from those of the next.
+        page.Row({std::to_string(++number), DateText(event.date), EscapeHtml(event.plan.view()),
+                  shares(event.totalShares), shares(event.circulatingShares), shares(line.tradable),
+                  shares(event.issuedShares), event.recordDate > 0 ? DateText(event.recordDate) : "",
+                  line.exRightsPrice > 0 ? Format("%.3f", line.exRightsPrice) : "",
+                  line.year > 0 ? Format("%04d", line.year) : ""},
+                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain);
+    }
     page.EndTable();
     return page.Finish();
 }

@@ -2,6 +2,7 @@
 
 // The pages of the sections, written from the company's figures as the quote service holds them.
 
+#include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/BaseData.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/api/FundFiles.h"
@@ -49,7 +50,16 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
                               HolderList list = HolderList::AllShares);
-std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A distribution or change of capital as the table of them shows it.
+struct DividendLine {
+    BaseData_FP event;
+    std::int32_t tradable = 0;  ///< the shares that the change makes tradable, in ten thousands; 0 none
+    double exRightsPrice = 0;   ///< from the close before; 0 when it neither pays nor gives, or no close is known
+    int year = 0;               ///< whose results it pays out; 0 for a change of capital alone
+};
+/// The distributions, newest first, from the records (oldest first) and the security's day bars (oldest first).
+std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars);
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines);
 /// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
 /// year before: `section` is that of the income, balance or cash flow statement, or of all three.
 std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,

@@ -25,6 +25,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::profile {
@@ -97,6 +98,8 @@ constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "�
 constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
 
 constexpr int kMostRecords = 360;
+/// The day bars that are read for the prices before the distributions.
+constexpr int kMostBars = 6144;
 /// The most of a text file that one item of its index shows.
 constexpr std::size_t kMostTextPart = 1 << 20;
 /// Twenty records a date over the 64 newest dates.
@@ -1014,7 +1017,7 @@ std::string CVQView_BaseView::SectionPage() const
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, m_figures);
+    case FundDividends: return DividendsPage(m_security, Distributions());
     case FundTableValues:
     case FundTableStocks:
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
@@ -1029,7 +1032,7 @@ std::string CVQView_BaseView::SectionPage() const
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
-    case Dividends: return DividendsPage(m_security, m_figures);
+    case Dividends: return DividendsPage(m_security, Distributions());
     case Statements:
     case Income:
     case Balance:
@@ -1039,6 +1042,11 @@ std::string CVQView_BaseView::SectionPage() const
     default: break;
     }
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
+}
+
+std::vector<DividendLine> CVQView_BaseView::Distributions() const
+{
+    return DividendLines(m_figures.dividends, quotes::ReadDayBars(m_security.code, m_security.market, kMostBars));
 }
 
 FigureSource CVQView_BaseView::Source() const

@@ -274,6 +274,8 @@ private:
     void FollowHongKongLink(std::string_view link);
     /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
     std::string HongKongSite();
+    /// The distributions as their table shows them, with the prices before them.
+    std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// The lines of a history table, one for each report, newest first.

@@ -70,6 +70,9 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     ASSERT_FALSE(newest.empty());
     EXPECT_TRUE(Shows(newest));
     EXPECT_TRUE(Shows("分配变更说明"));
+    // The practice distributions pay out: each has its year and its price before it.
+    EXPECT_TRUE(Shows("除权价格"));
+    EXPECT_TRUE(Shows(Format("%04d", view.Figures().dividends.back().date / 10000 - 1)));
 
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
