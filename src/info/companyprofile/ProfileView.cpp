@@ -790,6 +790,23 @@ void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& st
         m_throttle.Forget(stored);
 }
 
+void CVQView_BaseView::RequestDayBars()
+{
+    // The distributions' ex-rights prices come from the closes before them.
+    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends)
+        return;
+    const std::string key = Format("day:%s%s", m_security.market, m_security.code);
+    if (!m_throttle.IsDue(key, Clock::Ticks()))
+        return;
+    const auto code = quotes::SearchCode(m_security.code, m_security.market);
+    const quotes::RequestId request =
+        code ? quotes::RequestKDataList(GetSafeHwnd(), m_barsRequest, *code, Period::Day) : quotes::kNoRequest;
+    if (request == quotes::kNoRequest)
+        m_throttle.Forget(key);
+    else if (request != quotes::kNothingToRequest)
+        m_barsRequest = request;
+}
+
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
@@ -800,6 +817,7 @@ void CVQView_BaseView::RequestFiles()
     // A Hong Kong company's other pages are the site's.
     if (m_showsHongKong)
         return;
+    RequestDayBars();
     if (m_showsFund) {
         RequestFundFiles();
         return;
@@ -882,7 +900,11 @@ std::vector<info::InfoItem> CVQView_BaseView::QuoteSourceItems(int place, std::s
     path = QuoteSourcePath(source, market, m_security.code);
     if (path.empty() || !IsIndexFile(path))
         return {};
-    return info::ReadInfoFile(source.kind, path);
+    // The newest first, as the other sources list them.
+    std::vector<info::InfoItem> items = info::ReadInfoFile(source.kind, path);
+    std::ranges::stable_sort(items, std::greater{},
+                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+    return items;
 }
 
 std::string CVQView_BaseView::QuoteSourcePage(const TextSourceTabs& tabs) const
@@ -1222,6 +1244,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             quotes::ReleaseRequest(m_profileRequest);
         else if (notice && notice->request == m_fundRequest)
             quotes::ReleaseRequest(m_fundRequest);
+        else if (notice && notice->request == m_barsRequest)
+            quotes::ReleaseRequest(m_barsRequest);
         else if (notice && notice->request == m_sourceRequest)
             quotes::ReleaseRequest(m_sourceRequest);
         else if (notice && notice->request == m_sourceTextRequest)

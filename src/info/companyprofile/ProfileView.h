@@ -265,6 +265,8 @@ private:
     void ReadFundFigures();
     void RequestFundFiles();
     void RequestFiles();
+    /// Brings the security's day history up to date for the prices of its distributions.
+    void RequestDayBars();
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
@@ -335,7 +337,8 @@ private:
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
                       m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
                       m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
-                      m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest;
+                      m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest,
+                      m_barsRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -20,6 +20,7 @@
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -71,8 +72,14 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows(newest));
     EXPECT_TRUE(Shows("分配变更说明"));
     // The practice distributions pay out: each has its year and its price before it.
-    EXPECT_TRUE(Shows("除权价格"));
     EXPECT_TRUE(Shows(Format("%04d", view.Figures().dividends.back().date / 10000 - 1)));
+    // The page asks for the day history, whose close before each distribution gives its ex-rights price.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Dividends);
+        const std::vector<DividendLine> lines =
+            DividendLines(view.Figures().dividends, quotes::ReadDayBars("000001", "SZ", 6144));
+        return lines.front().exRightsPrice > 0 && Shows(Format("%.3f", lines.front().exRightsPrice));
+    }));
 
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
