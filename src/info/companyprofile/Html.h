@@ -2,6 +2,8 @@
 
 // Pages are written as text into a string that grows as it must: no figure or text from a file can overrun it.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,12 @@ std::string TextToHtml(std::string_view text);
 /// The text of a page that the information service sends: breaks and paragraphs become line breaks, every other tag
 /// and every picture is dropped, so that nothing of its markup reaches a page.
 std::string TextOfHtml(std::string_view html);
+/// The same as HTML of this page's own making: the text escaped, with its line breaks, and the pictures whose source
+/// `picture` turns into an address (a copy of the picture here); every other tag, script and picture is dropped.
+std::string ServiceTextHtml(std::string_view html,
+                            const std::function<std::optional<std::string>(std::string_view source)>& picture);
+/// The address of a picture that a page may show: a file below the data root, there now; nothing for any other.
+std::optional<std::string> LocalPictureAddress(std::string_view source);
 /// A link to a web address, or the escaped text alone when the address is not http or https.
 std::string WebLink(std::string_view address, std::string_view text);
 

@@ -427,7 +427,7 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
 }
 
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view text, const TextSourceTabs& tabs)
+                         std::string_view html, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
     WriteSourceTabs(page, tabs);
@@ -455,7 +455,7 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
                     turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
     if (current >= 0 && current < count) {
         page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
-        page.Raw("<p>" + TextToHtml(text) + "</p>");
+        page.Raw(Format("<p>%s</p>", html));
     }
     return page.Finish();
 }

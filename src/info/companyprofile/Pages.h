@@ -97,9 +97,9 @@ struct InfoLine {
     std::string category;  ///< "分类"
 };
 /// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
-/// turn the pages, over the current line's text.
+/// turn the pages, over the current line's text, which is HTML already (`ServiceTextHtml`).
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view text, const TextSourceTabs& tabs = {});
+                         std::string_view html, const TextSourceTabs& tabs = {});
 /// How many lines a page of an information list shows.
 inline constexpr int kInfoLinesPerPage = 10;
 /// The addresses that turn an information list's pages; the first line of the page follows.

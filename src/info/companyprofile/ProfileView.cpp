@@ -991,7 +991,8 @@ void CVQView_BaseView::ReadIndexSource()
     const std::string infoId(chosen.InfoId());
     if (infoId != m_indexTextId) {
         m_indexTextId = infoId;
-        m_indexText = TextOfHtml(info::QueryInfo(kind.id, infoId));
+        // The service's pictures come along, each as the copy that the information module keeps.
+        m_indexText = ServiceTextHtml(info::QueryInfoPage(kind.id, infoId), LocalPictureAddress);
     }
 }
 
@@ -1004,7 +1005,8 @@ std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
     for (const info::InfoItem& item : m_indexItems)
         lines.push_back({item.date, item.title.str(), source->second, m_security.market});
     const int current = std::clamp<int>(m_textItem, 0, std::ssize(lines) - 1);
-    return InfoListPage(m_security, lines, m_listFirst, current, m_indexText.empty() ? kNoText : m_indexText, tabs);
+    return InfoListPage(m_security, lines, m_listFirst, current,
+                        m_indexText.empty() ? TextToHtml(kNoText) : m_indexText, tabs);
 }
 
 std::string CVQView_BaseView::SectionPage() const

@@ -99,6 +99,13 @@ CVQInfoCenterResource::CVQInfoCenterResource()
               Result<std::string> text = m_sources.Client().QueryInfoContent(kindId, infoId);
               return text ? std::move(*text) : std::string();
           }),
+          QueryInfoPage.Serve([this](std::string_view kindId, std::string_view infoId) {
+              InfoServerClient& client = m_sources.Client();
+              Result<std::string> text = client.QueryInfoContent(kindId, infoId);
+              if (!text)
+                  return std::string();
+              return text->find("<IMG") == std::string::npos ? std::move(*text) : client.GetHtmlGraph(*text, infoId);
+          }),
           GetInfoLogin.Serve([this] {
               return KrvBranch{m_sources.Client().Service().name, m_sources.Client().BranchCode()};
           }),

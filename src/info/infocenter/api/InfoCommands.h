@@ -51,6 +51,7 @@ enum MineCommand : std::uint32_t {
     MINE_READ_INFO_FILE = 36,
     MINE_GET_LINK_CHOICES = 37,
     MINE_GET_INFO_SOURCES = 38,
+    MINE_QUERY_INFO_PAGE = 39,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -76,6 +77,9 @@ inline constexpr TypedCommand<std::vector<InfoItem>(const KindItemsQuery&)> Quer
 /// The text of one item of the service; empty when it cannot be had.
 inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfo{kResourceName,
                                                                                                        MINE_QUERY_INFO};
+/// The same with its pictures: each that the service names is fetched, and the page names its local copy instead.
+inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfoPage{
+    kResourceName, MINE_QUERY_INFO_PAGE};
 /// The items of an information file as the server names it ("..\\basedata\\SZtxt\\000001.F10"), read by the
 /// layout of its source's kind character; none when it is missing, foreign or would lie outside the data root.
 inline constexpr TypedCommand<std::vector<InfoItem>(char kind, std::string_view serverPath)> ReadInfoFile{
