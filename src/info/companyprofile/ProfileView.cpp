@@ -10,6 +10,7 @@
 #include "frameworkapi/net/WebPage.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -759,9 +760,10 @@ void CVQView_BaseView::ReadFigures()
     }
     m_fundFigures = {};
     const std::string_view code = m_security.code, market = m_security.market;
-    m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
+    // Until the company's files come, its libraries of the history download stand in.
+    m_figures = {.reports = ReportsOf(code, market, kMostRecords),
                  .dividends = quotes::ReadDividends(code, market, kMostRecords),
-                 .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
+                 .holders = HoldersOf(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
     if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))

@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -20,6 +21,7 @@
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -295,6 +297,14 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     module.DoResourceAppStudioMenu(MenuId::HolderSearch);
     auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
     ASSERT_TRUE(search);
+    // A company whose files have not been fetched is searched in its library of the history download.
+    const int date = Profile()->Figures().holders.front().date;
+    const std::string company = quotes::GetCompanyCode("600000", "SH");
+    ASSERT_TRUE(quotes::ReadTop10Holders("600000", "SH", 1280).empty());
+    const auto library = ResolvePath(CompanyLibraryFile(CompanyLibrary::Holders, company));
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(
+        ReplaceFile(*library, ToBytes(BytesOfAll(Format("公司股东\r\n%d 3 %s 123400股 流通A股\r\n", date, largest)))));
     // The holder's history page starts the search on its name.
     Profile()->FollowLink(std::string(kHolderLink) + largest + "]");
     Profile()->FollowLink(std::string(kSearchLink) + largest + "]");
@@ -305,6 +315,8 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     ASSERT_FALSE(found.empty());
     EXPECT_TRUE(std::ranges::all_of(found, [&](const Shareholding& each) { return each.holder == largest; }));
     EXPECT_TRUE(std::ranges::any_of(found, [](const Shareholding& each) { return each.code == "000001"; }));
+    EXPECT_TRUE(std::ranges::any_of(
+        found, [](const Shareholding& each) { return each.code == "600000" && each.shares == 123400; }));
 
     // The ranking comes from the server the first time it is shown.
     const MenuItem* heaviest = menu.Find(MenuId::FirstFundRanking + 1);

@@ -1,0 +1,28 @@
+#pragma once
+
+// The company libraries that the history download keeps ("下载完整的基本资料"), shared with the practice server: for
+// each company a text of its changes, one of its reports and one of its largest holders, each a title line followed
+// by one line for each record.
+
+#include "base/Format.h"
+
+#include <string>
+#include <string_view>
+
+namespace tt::profile {
+
+enum class CompanyLibrary : int { Changes = 0, Reports = 1, Holders = 2 };
+
+/// The stored path of a company's library: "basedata\company2\<company code>.co2" and the like.
+inline std::string CompanyLibraryFile(CompanyLibrary library, std::string_view companyCode)
+{
+    const int number = static_cast<int>(library);
+    return Format("basedata\\company%d\\%s.co%d", number, companyCode, number);
+}
+
+/// A report's line: its date, then words of a label and a figure; the total capital in shares is labelled so.
+inline constexpr std::string_view kTotalSharesLabel = "总股本";
+/// A holder's line: date, rank, name, the shares followed by this unit, the kind of the shares.
+inline constexpr std::string_view kSharesUnit = "股";
+
+}  // namespace tt::profile
