@@ -26,14 +26,6 @@ char CancelStatus(CancelKind kind)
     return kind == CANCEL_FOR_CHASE ? ORDER_CHASE_CANCEL : ORDER_CANCEL_SENT;
 }
 
-/// The qualifier of an order's kind: futures and options open or close, stocks buy on credit or not.
-char KindFlag(const CGroupOrder& order)
-{
-    const CAccount* account = order.pAccount;
-    const int type = account ? account->GetAccountType() : 0;
-    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? order.chOCFlag : order.chAdditionFlag;
-}
-
 /// A price kept inside the day's limits where the quote knows them.
 double InsideLimits(double price, const std::optional<QuoteFacts>& quote)
 {
@@ -59,6 +51,12 @@ std::string ModeText(int mode, int units)
 CTask* CGroupOrder::Task() const
 {
     return static_cast<CTask*>(pParent);
+}
+
+char COrderItem::KindFlag() const
+{
+    const int type = pAccount ? pAccount->GetAccountType() : 0;
+    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? chOCFlag : chAdditionFlag;
 }
 
 bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
@@ -224,7 +222,7 @@ void CGroupOrder::Chase()
     const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
     std::int64_t rest = iOrderVolumn - iMadeVolumn;
     const CTask* task = Task();
-    const auto choice = task ? FindChaseSetting(KindFlag(*this), task->chaseSettings, chSide) : std::nullopt;
+    const auto choice = task ? FindChaseSetting(KindFlag(), task->chaseSettings, chSide) : std::nullopt;
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
     rest = (rest + unit - 1) / unit * unit;

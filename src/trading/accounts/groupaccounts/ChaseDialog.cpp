@@ -21,14 +21,6 @@ COLORREF KindColor(const OrderKind& kind)
     return kind.side == 'B' || kind.side == 'o' || kind.side == 'q' ? TradeColor::Red : TradeColor::Green;
 }
 
-/// The qualifier of a group order's kind: futures and options open or close, stocks buy on credit or not.
-char KindFlag(const CGroupOrder& order)
-{
-    const CAccount* account = order.pAccount;
-    const int type = account ? account->GetAccountType() : 0;
-    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? order.chOCFlag : order.chAdditionFlag;
-}
-
 }  // namespace
 
 std::vector<OrderKind> OpenOrderKinds(CTask& task)
@@ -40,7 +32,7 @@ std::vector<OrderKind> OpenOrderKinds(CTask& task)
             AccountOf(order);
             order.Refresh(TradingDate(order.chCode, order.chMarket));
             if (order.nCanCancelOrderCount > 0 || order.iMadeVolumn < order.iOrderVolumn)
-                open.push_back({order.chSide, KindFlag(order), {}});
+                open.push_back({order.chSide, order.KindFlag(), {}});
         }
     }
     std::vector<OrderKind> kinds;

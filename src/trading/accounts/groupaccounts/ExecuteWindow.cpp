@@ -40,17 +40,9 @@ constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
 
-/// The qualifier of an order's kind: futures and options open or close, stocks buy on credit or not.
-char KindFlag(const CGroupOrder& order)
-{
-    const CAccount* account = order.pAccount;
-    const int type = account ? account->GetAccountType() : 0;
-    return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? order.chOCFlag : order.chAdditionFlag;
-}
-
 std::string_view KindText(const CGroupOrder& order)
 {
-    const OrderKind wanted{order.chSide, KindFlag(order), {}};
+    const OrderKind wanted{order.chSide, order.KindFlag(), {}};
     const auto kinds = OrderKindTable();
     const auto found = std::ranges::find(kinds, wanted);
     if (found != kinds.end())
@@ -799,7 +791,7 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
     {
         std::scoped_lock guard(m_task->lock);
         for (const CGroupOrder& order : m_task->groupOrders)
-            present.push_back({order.chSide, KindFlag(order), {}});
+            present.push_back({order.chSide, order.KindFlag(), {}});
     }
     std::vector<OrderKind> kinds;
     for (const OrderKind& kind : OrderKindTable())
@@ -815,7 +807,7 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
         const auto& records = dialog.Result();
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders) {
-            const auto choice = FindChaseSetting(KindFlag(order), records, order.chSide);
+            const auto choice = FindChaseSetting(order.KindFlag(), records, order.chSide);
             if (!choice)
                 continue;
             order.nPriceMode = choice->mode;

@@ -92,6 +92,8 @@ public:
     bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
     /// A futures close, of older positions ("平仓") or of today's ("平今仓").
     bool ClosesFutures() const { return chOCFlag == 'P' || chOCFlag == 'p'; }
+    /// The qualifier of its kind: futures and options open or close, stocks buy on credit or not.
+    char KindFlag() const;
 
     bool bIsSelected = true;
     int nSN = 0;
