@@ -1234,26 +1234,14 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_DONE:
     case quotes::FEED_NOTICE_NOT_FOUND: {
         const auto* notice = quotes::AnswerNotice::From(argument);
-        if (notice && notice->request == m_textRequest)
-            quotes::ReleaseRequest(m_textRequest);
-        else if (notice && notice->request == m_textIndexRequest)
-            quotes::ReleaseRequest(m_textIndexRequest);
-        else if (notice && notice->request == m_holderRequest)
-            quotes::ReleaseRequest(m_holderRequest);
-        else if (notice && notice->request == m_reportRequest)
-            quotes::ReleaseRequest(m_reportRequest);
-        else if (notice && notice->request == m_dividendRequest)
-            quotes::ReleaseRequest(m_dividendRequest);
-        else if (notice && notice->request == m_profileRequest)
-            quotes::ReleaseRequest(m_profileRequest);
-        else if (notice && notice->request == m_fundRequest)
-            quotes::ReleaseRequest(m_fundRequest);
-        else if (notice && notice->request == m_barsRequest)
-            quotes::ReleaseRequest(m_barsRequest);
-        else if (notice && notice->request == m_sourceRequest)
-            quotes::ReleaseRequest(m_sourceRequest);
-        else if (notice && notice->request == m_sourceTextRequest)
-            quotes::ReleaseRequest(m_sourceTextRequest);
+        // The files that are only read again when they come.
+        const std::array<quotes::RequestId*, 10> plain{
+            &m_textRequest,    &m_textIndexRequest, &m_holderRequest, &m_reportRequest, &m_dividendRequest,
+            &m_profileRequest, &m_fundRequest,      &m_barsRequest,   &m_sourceRequest, &m_sourceTextRequest};
+        const auto answeredFile = std::ranges::find_if(
+            plain, [&](const quotes::RequestId* each) { return notice && notice->request == *each; });
+        if (answeredFile != plain.end())
+            quotes::ReleaseRequest(**answeredFile);
         else if (notice && notice->request == m_infoRequest) {
             quotes::ReleaseRequest(m_infoRequest);
             ReadInfoClasses();
