@@ -2,12 +2,15 @@
 
 #include "base/Calendar.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "quotes/hub/api/CompanyData.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <span>
 
 namespace tt::profile {
 
@@ -88,6 +91,44 @@ std::vector<BaseData_BB> ParseReportLibrary(std::string_view text)
     return reports;
 }
 
+std::vector<BaseData_FP> ParseChangeLibrary(std::string_view text)
+{
+    // The figure of a word that starts with the label, without the unit that may follow it.
+    const auto figure = [](std::span<const std::string_view> words, std::string_view label, std::string_view unit) {
+        const auto word = std::ranges::find_if(words, [&](std::string_view each) { return each.starts_with(label); });
+        if (word == words.end())
+            return std::optional<double>();
+        std::string_view number = word->substr(label.size());
+        if (number.ends_with(unit))
+            number.remove_suffix(unit.size());
+        return std::optional(ToDouble(number));
+    };
+    std::vector<BaseData_FP> events;
+    for (const std::string_view line : RecordLines(text)) {
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty() || !IsValidDate(ToInt(words[0])))
+            continue;
+        const std::span<const std::string_view> rest = std::span(words).subspan(1);
+        const std::optional<double> cash = figure(rest, kCashLabel, kCashUnit),
+                                    bonus = figure(rest, kBonusLabel, kSharesUnit),
+                                    capital = figure(rest, kCapitalAfterLabel, kSharesUnit);
+        if (!cash && !bonus && !capital)
+            continue;
+        BaseData_FP& event = events.emplace_back(BaseData_FP{.date = ToInt(words[0])});
+        if (capital && *capital > 0 && *capital / kSharesPerCapitalUnit < std::numeric_limits<std::int32_t>::max())
+            event.totalShares = static_cast<std::int32_t>(*capital / kSharesPerCapitalUnit);
+        // The plan as the quote service writes it: "10派2.5送3".
+        std::string plan;
+        if (cash && *cash > 0)
+            plan += Format("10派%g", *cash);
+        if (bonus && *bonus > 0)
+            plan += Format("%s送%g", plan.empty() ? "10" : "", *bonus);
+        event.plan = plan;
+    }
+    std::ranges::stable_sort(events, {}, &BaseData_FP::date);
+    return events;
+}
+
 std::string ReadCompanyLibrary(CompanyLibrary library, std::string_view companyCode)
 {
     if (!IsSafeFileName(companyCode))
@@ -105,6 +146,17 @@ std::vector<BaseData_10Holder> HoldersOf(std::string_view code, std::string_view
     if (std::ssize(holders) > most)
         holders.resize(std::max(most, 0));
     return holders;
+}
+
+std::vector<BaseData_FP> DividendsOf(std::string_view code, std::string_view market, int most)
+{
+    std::vector<BaseData_FP> events = quotes::ReadDividends(code, market, most);
+    if (!events.empty())
+        return events;
+    events = ParseChangeLibrary(ReadCompanyLibrary(CompanyLibrary::Changes, quotes::GetCompanyCode(code, market)));
+    if (std::ssize(events) > most)
+        events.erase(events.begin(), events.end() - std::max(most, 0));
+    return events;
 }
 
 std::vector<BaseData_BB> ReportsOf(std::string_view code, std::string_view market, int most)

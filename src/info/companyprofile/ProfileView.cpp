@@ -762,7 +762,7 @@ void CVQView_BaseView::ReadFigures()
     const std::string_view code = m_security.code, market = m_security.market;
     // Until the company's files come, its libraries of the history download stand in.
     m_figures = {.reports = ReportsOf(code, market, kMostRecords),
-                 .dividends = quotes::ReadDividends(code, market, kMostRecords),
+                 .dividends = DividendsOf(code, market, kMostRecords),
                  .holders = HoldersOf(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
     if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))

@@ -30,8 +30,9 @@ std::string ChangesText(const Market& market, int id)
     const Security& stock = market.Securities()[id];
     std::string text = Format("%s(%s) 公司变更\r\n", stock.name, stock.code);
     for (const Distribution& each : market.Distributions(id))
-        text += Format("%d 每10股派%.2f元 送%.2f股 变更后总股本%lld股\r\n", each.date, each.cashPerTen,
-                       each.bonusPerTen, static_cast<long long>(each.sharesAfter));
+        text += Format("%d %s%.2f%s %s%.2f%s %s%lld%s\r\n", each.date, profile::kCashLabel, each.cashPerTen,
+                       profile::kCashUnit, profile::kBonusLabel, each.bonusPerTen, profile::kSharesUnit,
+                       profile::kCapitalAfterLabel, static_cast<long long>(each.sharesAfter), profile::kSharesUnit);
     return text;
 }
 

@@ -47,6 +47,29 @@ TEST(CompanyLibraries, ReportsGiveTheirTotalCapitalOldestFirst)
     EXPECT_DOUBLE_EQ(reports[1].items[ReportItem::TotalShares], 335448);
 }
 
+TEST(CompanyLibraries, ChangesGiveTheDistributionsPlansAndTheCapitalAfterThem)
+{
+    const std::vector<BaseData_FP> events =
+        ParseChangeLibrary("岳坤水务(000001) 公司变更\r\n"
+                           "20260629 每10股派3.20元 送0.00股 变更后总股本3354480000股\r\n"
+                           "20250708 每10股派0.00元 送3.00股 变更后总股本2580369231股\r\n"
+                           "20240710 每10股派1.25元 送2.00股 变更后总股本99999999999999999999股\r\n"
+                           "20230101 别的话\r\n");
+    ASSERT_EQ(events.size(), 3u);
+    struct Expected {
+        int date;
+        std::int32_t total;
+        std::string_view plan;
+    };
+    constexpr Expected kOldestFirst[] = {
+        {20240710, 0, "10派1.25送2"}, {20250708, 258036, "10送3"}, {20260629, 335448, "10派3.2"}};
+    for (std::size_t n = 0; n < events.size(); ++n) {
+        EXPECT_EQ(events[n].date, kOldestFirst[n].date);
+        EXPECT_EQ(events[n].totalShares, kOldestFirst[n].total) << n;  // a capital beyond the field is left out
+        EXPECT_EQ(events[n].plan.view(), kOldestFirst[n].plan);
+    }
+}
+
 TEST(CompanyLibraries, OnlyAPlainCompanyCodeNamesALibraryBelowTheDataRoot)
 {
     const auto file = ResolvePath(CompanyLibraryFile(CompanyLibrary::Holders, "C000001"));

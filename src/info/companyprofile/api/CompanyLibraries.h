@@ -22,6 +22,10 @@ inline std::string CompanyLibraryFile(CompanyLibrary library, std::string_view c
 
 /// A report's line: its date, then words of a label and a figure; the total capital in shares is labelled so.
 inline constexpr std::string_view kTotalSharesLabel = "总股本";
+/// A change's line: its date, then the cash and the shares given for ten held and the capital after it, in shares:
+/// "20250708 每10股派3.80元 送0.00股 变更后总股本3354480000股".
+inline constexpr std::string_view kCashLabel = "每10股派", kCashUnit = "元", kBonusLabel = "送",
+                                  kCapitalAfterLabel = "变更后总股本";
 /// A holder's line: date, rank, name, the shares followed by this unit, the kind of the shares.
 inline constexpr std::string_view kSharesUnit = "股";
 
