@@ -65,6 +65,14 @@ enum : UINT {
     DeleteSource = 19234,
 };
 }
+/// The menu of a page; its switches of the lists are the title bar's.
+namespace PageCmd {
+enum : UINT {
+    Properties = 0x4500,
+    SearchOtherHoldings = 0x4505,
+    Copy = 0x4508,
+};
+}
 /// The title bar's controls and the report type menu.
 namespace TitleCmd {
 enum : UINT {
@@ -368,6 +376,7 @@ int CVQView_BaseView::OnCreate()
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
     // A security dropped on a page is shown on the same section, where its tree has it.
     const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
@@ -545,6 +554,43 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
         return;
     }
     menu.TrackPopupMenu(screen, *this);
+}
+
+void CVQView_BaseView::OnPageMenu(CPoint screen)
+{
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup(Format("将[%s]加入自选股", m_security.name)), quotes::SelfMenu::AddTo);
+    menu.Add(PageCmd::Copy, "复制到剪贴板(&C)");
+    menu.AddSeparator();
+    // The holders' and the funds' pages show the lists beside the chosen one, and the holders' those of the
+    // circulating shares.
+    if (m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds) {
+        const bool circulatingOnly = m_choices.holderList == 1;
+        MenuItem& circulating =
+            menu.Add(circulatingOnly ? TitleCmd::AllHolders : TitleCmd::CirculatingHolders, "只显示流通股东");
+        circulating.enabled = m_section == SectionNo::TopHolders;
+        circulating.checked = circulatingOnly;
+        menu.Add(TitleCmd::Previous, "上期资料").checked = m_choices.previous != 0;
+        menu.Add(TitleCmd::History, "历史持仓").checked = m_choices.history != 0;
+        if (const std::string holder = MenuHolder(); m_section == SectionNo::TopHolders && !holder.empty())
+            menu.Add(PageCmd::SearchOtherHoldings, Format("搜索[%s]历史其它持仓", holder));
+        menu.AddSeparator();
+    }
+    menu.Add(PageCmd::Properties, "属性(&R)");
+    menu.TrackPopupMenu(screen, *this);
+}
+
+std::string CVQView_BaseView::MenuHolder() const
+{
+    if (!m_holder.empty())
+        return m_holder;
+    // Else the largest at the date shown.
+    const std::vector<int> dates = HolderDates(m_figures.holders, HolderListChoice());
+    if (dates.empty())
+        return {};
+    const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
+    const HolderTable table = HoldersAt(m_figures.holders, date, 0, HolderListChoice());
+    return table.lines.empty() ? std::string() : table.lines.front().name;
 }
 
 void CVQView_BaseView::AddTable(bool history)
@@ -1272,12 +1318,21 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         SetDocumentModify();
         Present();
         return true;
+    case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
+    case PageCmd::SearchOtherHoldings:
+        if (const std::string holder = MenuHolder(); !holder.empty())
+            FollowLink(Format("%s%s]", kSearchLink, holder));
+        return true;
+    case PageCmd::Properties: ActivePropertyPage(); return true;
     case TitleCmd::Previous:
-    case TitleCmd::History:
-        (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
+    case TitleCmd::History: {
+        // From the bar or from a page's menu: the bar's buttons show the choice again.
+        std::int32_t& choice = command == TitleCmd::Previous ? m_choices.previous : m_choices.history;
+        choice = choice == 0 ? 1 : 0;
         SetDocumentModify();
         Present();
         return true;
+    }
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TitleCmd::FundType: PopupFundTypeMenu(); return true;
     case TitleCmd::MoreData: ShowTree(true); return true;
@@ -1312,6 +1367,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             SetDocumentModify();
             Present();
             return true;
+        }
+        // The page's menu adds the shown security to a self-selected list.
+        if (quotes::IsClassMenuCommand(command)) {
+            const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
+            return quotes::RunClassMenuCommand(command, std::vector{security}).handled;
         }
         return CVQView::OnVQProcessor(command, argument);
     }

@@ -237,6 +237,11 @@ private:
     void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
+    /// The menu of a page: the security to a self-selected list, the page's text to the clipboard, the lists that the
+    /// holders' and the funds' pages show.
+    void OnPageMenu(CPoint screen);
+    /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
+    std::string MenuHolder() const;
     void AddTable(bool history);
     void EditSource(bool add);
     void ConfirmDeleteSource();

@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
@@ -212,6 +213,23 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     source.DestroyWindow();
     view.ShowSecurity("SZ", "000001");
+    // A page's menu switches the same lists as the bar, and copies the page's text.
+    const auto choose = [&](std::string item) {
+        ChooseMenu(std::move(item));
+        RightClick(view.Pane().View(), {200, 200});
+    };
+    choose("只显示流通股东");
+    EXPECT_EQ(view.Choices().holderList, 1);
+    EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
+    choose("只显示流通股东");
+    EXPECT_EQ(view.Choices().holderList, 0);
+    for (const int shown : {1, 0}) {
+        choose("上期资料");
+        EXPECT_EQ(view.Choices().previous, shown);
+        EXPECT_EQ(bar.GetButtonCheck(kPrevious), shown == 1);
+    }
+    choose("复制到剪贴板");
+    EXPECT_EQ(GetTextFromSysClipboard(), view.ShownText());
     // The funds that hold the company: a fund's code shows its holdings, report by report.
     view.ShowSection(SectionNo::HoldingFunds);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
