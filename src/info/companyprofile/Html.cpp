@@ -83,7 +83,7 @@ void HtmlPage::Heading(std::string_view text)
     m_html += "<h3>" + EscapeHtml(text) + "</h3>";
 }
 
-void HtmlPage::BeginTable(std::initializer_list<std::string_view> heads)
+void HtmlPage::BeginTable(std::span<const std::string_view> heads)
 {
     m_html += "<table><tr>";
     for (const std::string_view head : heads)
@@ -91,7 +91,7 @@ void HtmlPage::BeginTable(std::initializer_list<std::string_view> heads)
     m_html += "</tr>";
 }
 
-void HtmlPage::Row(std::initializer_list<std::string_view> cells, RowLook look)
+void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
 {
     constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
     m_html += kRowStarts[static_cast<int>(look)];

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,13 +36,21 @@ public:
     /// A heading over what follows.
     void Heading(std::string_view text);
     /// Starts a table with its column heads.
-    void BeginTable(std::initializer_list<std::string_view> heads);
+    void BeginTable(std::initializer_list<std::string_view> heads)
+    {
+        BeginTable(std::span(heads.begin(), heads.size()));
+    }
+    void BeginTable(std::span<const std::string_view> heads);
     /// A row of cells, already HTML; `emphasis` sets it off.
     void Row(std::initializer_list<std::string_view> cells, bool emphasis = false)
     {
         Row(cells, emphasis ? RowLook::Emphasis : RowLook::Plain);
     }
-    void Row(std::initializer_list<std::string_view> cells, RowLook look);
+    void Row(std::initializer_list<std::string_view> cells, RowLook look)
+    {
+        Row(std::span(cells.begin(), cells.size()), look);
+    }
+    void Row(std::span<const std::string_view> cells, RowLook look);
     void EndTable();
     /// A paragraph of plain text.
     void Paragraph(std::string_view text);

@@ -252,25 +252,74 @@ std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std
     return lines;
 }
 
-std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines)
+namespace {
+
+/// A column of the table of distributions.
+struct DividendColumn {
+    std::string_view head;
+    std::string (*text)(const DividendLine& line);
+};
+
+std::string TenThousands(std::int32_t shares)
 {
-    HtmlPage page(Title(security, "分配和变更"));
+    return shares > 0 ? Format("%d", shares) : "";
+}
+
+constexpr DividendColumn kDateColumn{"日期", [](const DividendLine&line) { return DateText(line.event.date); }},
+    kPlanColumn{"分配变更说明", [](const DividendLine&line) { return EscapeHtml(line.event.plan.view()); }},
+    kRecordDateColumn{"登记日期",
+                      [](const DividendLine&line) {
+                          return line.event.recordDate > 0 ? DateText(line.event.recordDate) : std::string();
+                      }},
+    kExRightsColumn{"除权价格",
+                    [](const DividendLine&line) {
+                        return line.exRightsPrice > 0 ? Format("%.3f", line.exRightsPrice) : std::string();
+                    }},
+    kYearColumn{"分配年度",
+                [](const DividendLine&line) { return line.year > 0 ? Format("%04d", line.year) : std::string(); }};
+
+/// A company's changes of capital, and a fund's of its shares.
+constexpr DividendColumn kStockDividendColumns[] = {
+    kDateColumn,
+    kPlanColumn,
+    {"总股本(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    {"流通股(万)", [](const DividendLine& line) { return TenThousands(line.event.circulatingShares); }},
+    {"可流通量(万)", [](const DividendLine& line) { return TenThousands(line.tradable); }},
+    {"发行量(万)", [](const DividendLine& line) { return TenThousands(line.event.issuedShares); }},
+    kRecordDateColumn,
+    kExRightsColumn,
+    kYearColumn,
+};
+constexpr DividendColumn kFundDividendColumns[] = {
+    kDateColumn,
+    kPlanColumn,
+    {"总份额(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    kRecordDateColumn,
+    kExRightsColumn,
+    kYearColumn,
+};
+
+}  // namespace
+
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund)
+{
+    HtmlPage page(Title(security, fund ? "基金分配和变更" : "分配和变更"));
     if (lines.empty()) {
         page.Paragraph("上市以来没有分配和股本变更的记录。");
         return page.Finish();
     }
-    const auto shares = [](std::int32_t tenThousands) { return tenThousands > 0 ? Format("%d", tenThousands) : ""; };
-    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "可流通量(万)", "发行量(万)",
-                     "登记日期", "除权价格", "分配年度"});
-    int number = 0;
-    for (const DividendLine& line : lines) {
-        const BaseData_FP& event = line.event;
+    const std::span<const DividendColumn> columns = fund ? std::span<const DividendColumn>(kFundDividendColumns)
+                                                         : std::span<const DividendColumn>(kStockDividendColumns);
+    std::vector<std::string_view> heads{"序号"};
+    for (const DividendColumn& column : columns)
+        heads.push_back(column.head);
+    page.BeginTable(heads);
+    for (int number = 0; const DividendLine& line : lines) {
+        std::vector<std::string> texts{std::to_string(++number)};
+        for (const DividendColumn& column : columns)
+            texts.push_back(column.text(line));
         // The distributions of one year are set off from those of the next.
-        page.Row({std::to_string(++number), DateText(event.date), EscapeHtml(event.plan.view()),
-                  shares(event.totalShares), shares(event.circulatingShares), shares(line.tradable),
-                  shares(event.issuedShares), event.recordDate > 0 ? DateText(event.recordDate) : "",
-                  line.exRightsPrice > 0 ? Format("%.3f", line.exRightsPrice) : "",
-                  line.year > 0 ? Format("%04d", line.year) : ""},
+        page.Row(std::vector<std::string_view>(texts.begin(), texts.end()),
                  line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain);
     }
     page.EndTable();

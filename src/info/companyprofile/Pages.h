@@ -59,7 +59,8 @@ struct DividendLine {
 };
 /// The distributions, newest first, from the records (oldest first) and the security's day bars (oldest first).
 std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars);
-std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines);
+/// The table of the distributions; a fund's counts its shares in place of a company's capital.
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund = false);
 /// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
 /// year before: `section` is that of the income, balance or cash flow statement, or of all three.
 std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,

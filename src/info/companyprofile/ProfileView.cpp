@@ -1089,7 +1089,7 @@ std::string CVQView_BaseView::SectionPage() const
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, Distributions());
+    case FundDividends: return DividendsPage(m_security, Distributions(), true);
     case FundTableValues:
     case FundTableStocks:
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);

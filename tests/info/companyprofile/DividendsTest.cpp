@@ -51,6 +51,12 @@ TEST(Dividends, EachLineHasItsTradableSharesExRightsPriceAndYear)
     EXPECT_NE(page.find("<tr class=\"s\"><td class=\"n\">3<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">2<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">1<"), std::string::npos);
+    // A fund counts its shares, and has no circulating part of them.
+    const std::string fund = DividendsPage({"SH", "500001", "基金"}, lines, true);
+    for (const std::string_view text : {"基金分配和变更", "总份额(万)", "除权价格", "分配年度", ">1300<"})
+        EXPECT_NE(fund.find(text), std::string::npos) << text;
+    for (const std::string_view text : {"总股本", "流通股", "可流通量", "发行量"})
+        EXPECT_EQ(fund.find(text), std::string::npos) << text;
 }
 
 TEST(Dividends, APriceThatCannotBeIsLeftBlank)
