@@ -1,5 +1,6 @@
 #include "info/companyprofile/Pages.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "info/companyprofile/FundHolders.h"
@@ -326,7 +327,8 @@ std::string DividendsPage(const ShownSecurity& security, std::span<const Dividen
     return page.Finish();
 }
 
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source)
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                        std::span<const InfoLine> items)
 {
     HtmlPage page(Title(security, "最新摘要"));
     FigureSource withoutReport = source;
@@ -335,9 +337,9 @@ std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& fig
                               [&](int n) { return CompanyText(security, figures.company, withoutReport, n); }));
     page.Raw(FillPlaceholders(ReadTemplate("GSZY1.HTM"), FillPass::Current,
                               [&](int n) { return FigureText(withoutReport, n); }));
-    // The information module's items about the security are not kept here.
+    // The items of the texts' chosen source, each a link to its text.
     page.Raw(FillPlaceholders(ReadTemplate("GSZY2.HTM"), FillPass::Current,
-                              [](int n) { return n == 0 ? std::string("没有相关记录...") : std::string(); }));
+                              [&, today = Clock::Today()](int n) { return InfoItemText(items, n, today); }));
     std::vector<BaseData_FP> newestFirst(figures.dividends.rbegin(), figures.dividends.rend());
     page.Raw(FillPlaceholders(ReadTemplate("GSZY3.HTM"), FillPass::Current,
                               [&](int n) { return DividendText(newestFirst, n); }));

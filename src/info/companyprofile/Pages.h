@@ -39,8 +39,17 @@ struct HoldingPageOptions {
     HolderList list = HolderList::AllShares;  ///< of the largest holders: of all shares or of the circulating ones
 };
 
-/// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
+/// One line of an information list.
+struct InfoLine {
+    int date = 0;  ///< yyyymmdd
+    std::string title;
+    std::string column;    ///< "门类"
+    std::string category;  ///< "分类"
+};
+/// The summary from its templates: the company, the newest figures, the items of the texts' chosen source as links to
+/// their texts, the distributions and the largest holder.
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                        std::span<const InfoLine> items = {});
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
                         const HoldingPageOptions& options = {});
@@ -90,13 +99,6 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
                           const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
-/// One line of an information list.
-struct InfoLine {
-    int date = 0;  ///< yyyymmdd
-    std::string title;
-    std::string column;    ///< "门类"
-    std::string category;  ///< "分类"
-};
 /// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
 /// turn the pages, over the current line's text, which is HTML already (`ServiceTextHtml`).
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,

@@ -720,6 +720,10 @@ void CVQView_BaseView::ShowSection(int section)
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
     if (const auto item = LinkArgument(address, kTextItemLink)) {
+        // The summary's items open on the texts.
+        if (const int texts = ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text;
+            m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section))
+            ShowSection(texts);
         m_textItem = ToInt(*item);
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
@@ -1044,6 +1048,24 @@ void CVQView_BaseView::ReadIndexSource()
     }
 }
 
+std::vector<InfoLine> CVQView_BaseView::SourceItemLines() const
+{
+    const TextSourceTabs tabs = TextSources();
+    std::string path;
+    // A kind's items are those last asked for, which may be another security's.
+    const bool indexOfShown = m_indexKey.ends_with(Format("|%s|%s", m_security.market, m_security.code));
+    const std::vector<info::InfoItem> items = tabs.chosen < kFirstIndexSource    ? QuoteSourceItems(tabs.chosen, path)
+                                              : tabs.chosen == kSystemTextSource ? m_textItems
+                                              : indexOfShown                     ? m_indexItems
+                                                                                 : std::vector<info::InfoItem>();
+    const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
+    std::vector<InfoLine> lines;
+    for (const info::InfoItem& item : items)
+        lines.push_back(
+            {item.date, item.title.str(), source != tabs.sources.end() ? source->second : "", m_security.market});
+    return lines;
+}
+
 std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
 {
     if (m_indexItems.empty())
@@ -1095,7 +1117,7 @@ std::string CVQView_BaseView::SectionPage() const
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
     case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
-    case Summary: return SummaryPage(m_security, m_figures, Source());
+    case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
     case TopHolders:
         if (m_choices.history == 0 && !m_holder.empty())
             return HolderHistoryPage(m_security, m_figures, m_holder, HolderListChoice());

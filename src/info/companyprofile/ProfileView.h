@@ -262,6 +262,8 @@ private:
     /// the chosen item's text, when they are not at hand.
     void ReadIndexSource();
     std::string IndexSourcePage(const TextSourceTabs& tabs) const;
+    /// The items of the texts' chosen source, for the summary.
+    std::vector<InfoLine> SourceItemLines() const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();

@@ -121,6 +121,12 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+    // The summary links the items of the texts' chosen source, which open on the texts.
+    EXPECT_TRUE(Shows("经营范围"));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_EQ(view.Section(), SectionNo::Text);
+    EXPECT_TRUE(Shows("【经营范围】"));
+    view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
     // The funds that hold the company come from a file of their own.

@@ -157,6 +157,31 @@ TEST(InfoListPage, TenLinesAPageWithTheLinksThatTurnThem)
     EXPECT_NE(InfoListPage(security, ten, 99, 0, "").find("公告&lt;9&gt;"), std::string::npos);
 }
 
+TEST(InfoItemText, TheItemsAreLinksWithTheirDatesCategoriesAndColumns)
+{
+    const InfoLine items[] = {{20261201, "年报<摘要>", "公司研究", "SZ"}, {20261231, "预告", "公司研究", "SZ"}};
+    constexpr int kToday = 20261215;
+    struct Case {
+        int n;
+        std::string_view text;
+    };
+    const Case kCases[] = {
+        {0, "<a href=\"app:hlink[Hot:0]\">年报&lt;摘要&gt;</a>  <br>"},
+        {1, "<a href=\"app:hlink[Hot:1]\">预告</a>  <br>"},
+        {2, "      "},
+        {100, "SZ"},
+        {101, "    "},  // not yet: no category
+        {200, "公司研究"},
+        {10000, "2026.12.01"},
+        {10001, "2026.12.31 *"},
+        {10002, "      "},
+    };
+    for (const Case& each : kCases)
+        EXPECT_EQ(InfoItemText(items, each.n, kToday), each.text) << each.n;
+    EXPECT_EQ(InfoItemText({}, 0, kToday), "没有相关记录...");
+    EXPECT_EQ(InfoItemText({}, 1, kToday), "      ");
+}
+
 TEST(ServiceTextHtml, KeepsTheTextAndThePicturesHereAndDropsTheRestOfTheMarkup)
 {
     // Only the pictures that the callback accepts are shown, by the address that it gives.
