@@ -1272,7 +1272,8 @@ void CVQView_BaseView::Present()
     // The texts tell where the user's own sources are set; other sections carry the disclaimer.
     const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
     m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..." : "");
-    if (texts)
+    // The summary lists the items of the texts' source too.
+    if (texts || m_section == SectionNo::Summary)
         ReadIndexSource();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();

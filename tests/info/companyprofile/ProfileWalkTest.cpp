@@ -116,6 +116,14 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows(view.IndexItems().front().title.view()));
     EXPECT_FALSE(Shows("没有正文内容"));
     EXPECT_FALSE(Shows("<P>"));
+    // The summary links the same items, and one of them opens on the texts of that kind.
+    view.ShowSection(SectionNo::Summary);
+    ASSERT_FALSE(view.IndexItems().empty());
+    const info::InfoItem item = view.IndexItems().front();
+    EXPECT_TRUE(Shows(item.title.view()));
+    view.FollowLink(std::string(kTextItemLink) + "0]");
+    EXPECT_EQ(view.Section(), SectionNo::Text);
+    EXPECT_TRUE(Shows(Format("1) %d %s", item.date, item.title.view())));
     view.FollowLink(Format("%s%d]", kTextSourceLink, 20));
     EXPECT_TRUE(Shows("[系统资料]"));
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
