@@ -1010,10 +1010,10 @@ void CVQView_BaseView::ReadIndexSource()
     m_quoteSources = info::GetInfoSources();
     if (m_quoteSources.size() > static_cast<std::size_t>(kMostQuoteSources))
         m_quoteSources.resize(kMostQuoteSources);
-    if (!m_kindsAsked) {
-        m_kindsAsked = true;
-        if (info::IsServerMode())
-            m_infoKinds = info::GetInfoKinds();
+    // The service's kinds are taken once they have come; until then they are asked for again.
+    if (!m_kindsAsked && info::IsServerMode()) {
+        m_infoKinds = info::GetInfoKinds();
+        m_kindsAsked = !m_infoKinds.empty();
         if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
             m_infoKinds.resize(kMostIndexSources);
     }
