@@ -720,10 +720,13 @@ void CVQView_BaseView::ShowSection(int section)
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
     if (const auto item = LinkArgument(address, kTextItemLink)) {
-        // The summary's items open on the texts.
-        if (const int texts = ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text;
-            m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section))
-            ShowSection(texts);
+        // Elsewhere than on the texts, such as on the summary, an item opens in the information browse view.
+        if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section)) {
+            const std::vector<info::InfoItem> items = SourceItems();
+            if (const int n = ToInt(*item); n >= 0 && n < std::ssize(items))
+                info::ShowInfoItem({items[n], m_security.market, m_security.code});
+            return;
+        }
         m_textItem = ToInt(*item);
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
@@ -1048,19 +1051,25 @@ void CVQView_BaseView::ReadIndexSource()
     }
 }
 
+std::vector<info::InfoItem> CVQView_BaseView::SourceItems() const
+{
+    const int source = TextSources().chosen;
+    std::string path;
+    if (source < kFirstIndexSource)
+        return QuoteSourceItems(source, path);
+    if (source == kSystemTextSource)
+        return m_textItems;
+    // A kind's items are those last asked for, which may be another security's.
+    return m_indexKey.ends_with(Format("|%s|%s", m_security.market, m_security.code)) ? m_indexItems
+                                                                                      : std::vector<info::InfoItem>();
+}
+
 std::vector<InfoLine> CVQView_BaseView::SourceItemLines() const
 {
     const TextSourceTabs tabs = TextSources();
-    std::string path;
-    // A kind's items are those last asked for, which may be another security's.
-    const bool indexOfShown = m_indexKey.ends_with(Format("|%s|%s", m_security.market, m_security.code));
-    const std::vector<info::InfoItem> items = tabs.chosen < kFirstIndexSource    ? QuoteSourceItems(tabs.chosen, path)
-                                              : tabs.chosen == kSystemTextSource ? m_textItems
-                                              : indexOfShown                     ? m_indexItems
-                                                                                 : std::vector<info::InfoItem>();
     const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
     std::vector<InfoLine> lines;
-    for (const info::InfoItem& item : items)
+    for (const info::InfoItem& item : SourceItems())
         lines.push_back(
             {item.date, item.title.str(), source != tabs.sources.end() ? source->second : "", m_security.market});
     return lines;

@@ -262,7 +262,8 @@ private:
     /// the chosen item's text, when they are not at hand.
     void ReadIndexSource();
     std::string IndexSourcePage(const TextSourceTabs& tabs) const;
-    /// The items of the texts' chosen source, for the summary.
+    /// The items of the texts' chosen source for the shown security, and the lines of the summary that list them.
+    std::vector<info::InfoItem> SourceItems() const;
     std::vector<InfoLine> SourceItemLines() const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);

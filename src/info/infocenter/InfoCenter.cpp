@@ -106,6 +106,10 @@ CVQInfoCenterResource::CVQInfoCenterResource()
                   return std::string();
               return text->find("<IMG") == std::string::npos ? std::move(*text) : client.GetHtmlGraph(*text, infoId);
           }),
+          ShowInfoItem.Serve([](const ItemOfSecurity& shown) {
+              if (ActiveVQView(kBrowseViewId))
+                  ShowInBrowseView(shown.item, {shown.market, shown.code});
+          }),
           GetInfoLogin.Serve([this] {
               return KrvBranch{m_sources.Client().Service().name, m_sources.Client().BranchCode()};
           }),

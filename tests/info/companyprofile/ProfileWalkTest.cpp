@@ -31,6 +31,9 @@
 namespace tt::profile {
 namespace {
 
+/// The information module's "信息浏览", where the summary's items open.
+constexpr int kInfoBrowseViewId = 4067;
+
 class ProfileWalk : public test::UiTest {
 protected:
     static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
@@ -116,25 +119,26 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows(view.IndexItems().front().title.view()));
     EXPECT_FALSE(Shows("没有正文内容"));
     EXPECT_FALSE(Shows("<P>"));
-    // The summary links the same items, and one of them opens on the texts of that kind.
+    // The summary links the same items; one opens in the information browse view.
     view.ShowSection(SectionNo::Summary);
     ASSERT_FALSE(view.IndexItems().empty());
     const info::InfoItem item = view.IndexItems().front();
     EXPECT_TRUE(Shows(item.title.view()));
     view.FollowLink(std::string(kTextItemLink) + "0]");
-    EXPECT_EQ(view.Section(), SectionNo::Text);
-    EXPECT_TRUE(Shows(Format("1) %d %s", item.date, item.title.view())));
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
+    CVQView* browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = FindVQView(kInfoBrowseViewId)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, item.title.view()); }));
+    view.ShowSection(SectionNo::Text);
     view.FollowLink(Format("%s%d]", kTextSourceLink, 20));
     EXPECT_TRUE(Shows("[系统资料]"));
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
-    // The summary links the items of the texts' chosen source, which open on the texts.
+    // The summary links the items of the system's texts too.
     EXPECT_TRUE(Shows("经营范围"));
     view.FollowLink(std::string(kTextItemLink) + "1]");
-    EXPECT_EQ(view.Section(), SectionNo::Text);
-    EXPECT_TRUE(Shows("【经营范围】"));
-    view.ShowSection(SectionNo::Summary);
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, "经营范围"); }));
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
     // The funds that hold the company come from a file of their own.

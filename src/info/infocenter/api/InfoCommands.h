@@ -52,6 +52,7 @@ enum MineCommand : std::uint32_t {
     MINE_GET_LINK_CHOICES = 37,
     MINE_GET_INFO_SOURCES = 38,
     MINE_QUERY_INFO_PAGE = 39,
+    MINE_SHOW_INFO_ITEM = 40,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -87,6 +88,13 @@ inline constexpr TypedCommand<std::vector<InfoItem>(char kind, std::string_view 
 /// The information sources of the user's installation, which come with the quotes: each names, market by market, the
 /// folder of its securities' files and their extension.
 inline constexpr TypedCommand<std::vector<InfoSourceRecord>()> GetInfoSources{kResourceName, MINE_GET_INFO_SOURCES};
+/// An item of a security to be opened in the browse view ("信息浏览"), which is shown for it.
+struct ItemOfSecurity {
+    InfoItem item;
+    FixedText<4> market = {};
+    FixedText<20> code = {};
+};
+inline constexpr TypedCommand<void(const ItemOfSecurity&)> ShowInfoItem{kResourceName, MINE_SHOW_INFO_ITEM};
 /// The branch whose information the service serves.
 inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
 /// The index slots, one per kind position x 10 + market index; none without a service.
