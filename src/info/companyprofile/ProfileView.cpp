@@ -720,12 +720,17 @@ void CVQView_BaseView::ShowSection(int section)
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
     if (const auto item = LinkArgument(address, kTextItemLink)) {
-        // Elsewhere than on the texts, such as on the summary, an item opens in the information browse view.
+        // Elsewhere than on the texts, such as on the summary, an item of the information opens in the information
+        // browse view; the system's text files are shown on the texts.
         if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section)) {
-            const std::vector<info::InfoItem> items = SourceItems();
-            if (const int n = ToInt(*item); n >= 0 && n < std::ssize(items))
-                info::ShowInfoItem({items[n], m_security.market, m_security.code});
-            return;
+            if (TextSources().chosen == kSystemTextSource) {
+                ShowSection(ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
+            } else {
+                const std::vector<info::InfoItem> items = SourceItems();
+                if (const int n = ToInt(*item); n >= 0 && n < std::ssize(items))
+                    info::ShowInfoItem({items[n], m_security.market, m_security.code});
+                return;
+            }
         }
         m_textItem = ToInt(*item);
         Present();

@@ -61,7 +61,7 @@ std::string MarketFlag(const Security& security)
 
 std::string ResearchFolder(const Security& security)
 {
-    return "basedata\\gsyj_" + MarketFolder(security);
+    return "news\\gsyj_" + MarketFolder(security);
 }
 
 namespace {
@@ -201,7 +201,7 @@ Bytes InfoSourceFile()
         news.fileA = news.fileB = {"..\\news\\lastnews", "hti"};
         news.folderA = news.folderB = {Format("..\\news\\nidx_%s", flag), "hti"};
         info::InfoSourceMarket& research = sources[1].markets[static_cast<int>(exchange)];
-        research.folderA = research.folderB = {Format("..\\basedata\\gsyj_%s", flag), "F10"};
+        research.folderA = research.folderB = {Format("..\\news\\gsyj_%s", flag), "F10"};
     }
     SaveDataFile file{.title = "设置文件"};
     file.blocks.Put(SaveDataBlock::FromArray(1, std::span<const info::InfoSourceRecord>(sources), 10));

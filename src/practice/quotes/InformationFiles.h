@@ -17,7 +17,7 @@ struct InfoText {
 TT_API std::string MarketFlag(const Security& security);
 
 /// The folder of the companies' research notes of a market, which the installation's source "公司研究" names:
-/// "basedata\\gsyj_sz" and the like.
+/// "news\gsyj_sz" and the like, among the other information files.
 TT_API std::string ResearchFolder(const Security& security);
 
 /// What has been published by the market's date, oldest first.

@@ -135,10 +135,12 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
-    // The summary links the items of the system's texts too.
+    // The summary links the items of the system's texts too, which open on the texts.
     EXPECT_TRUE(Shows("经营范围"));
     view.FollowLink(std::string(kTextItemLink) + "1]");
-    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, "经营范围"); }));
+    EXPECT_EQ(view.Section(), SectionNo::Text);
+    EXPECT_TRUE(Shows("【经营范围】"));
+    view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
     // The funds that hold the company come from a file of their own.
@@ -576,6 +578,14 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     view.FollowLink(std::string(kTextItemLink) + "1]");
     EXPECT_NE(view.ShownText(), first);
     EXPECT_TRUE(Shows("点评】") || Shows("【风险提示】"));
+    // On the summary the notes are links, which open in the information browse view with their texts.
+    view.ShowSection(SectionNo::Summary);
+    EXPECT_TRUE(Shows("点评"));
+    view.FollowLink(std::string(kTextItemLink) + "0]");
+    CVQView* browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = FindVQView(kInfoBrowseViewId)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, "营业收入"); }));
+    view.ShowSection(SectionNo::Text);
     // A place that no source takes falls back to the system's texts.
     view.FollowLink(Format("%s%d]", kTextSourceLink, 7));
     EXPECT_TRUE(Shows("[系统资料]"));
@@ -633,7 +643,7 @@ TEST(QuoteSources, AFolderOfTheInstallationIsReadOnlyBelowTheDataRoot)
     };
     constexpr Case kCases[] = {
         {"..\\news\\nidx_sz", "hti", "000001", "..\\news\\nidx_sz\\000001.hti"},
-        {"..\\basedata\\gsyj_sz\\", "F10", "000001", "..\\basedata\\gsyj_sz\\000001.F10"},
+        {"..\\news\\gsyj_sz\\", "F10", "000001", "..\\news\\gsyj_sz\\000001.F10"},
         {"texts", "", "000001", "..\\texts\\000001"},
         {"", "TXT", "000001", ""},
         {"..\\..\\secret", "TXT", "000001", ""},
