@@ -10,11 +10,10 @@
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/StockMessages.h"
 #include "quotes/hub/service/relay/RelaySession.h"
+#include "support/net/RawPeer.h"
+#include "support/net/TerminalLogin.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace tt::fuzz {
 namespace {
@@ -29,17 +28,6 @@ const CVQTradeData& Engine()
     static const bool opened = (OpenServedMarkets(engine, 2), true);
     static_cast<void>(opened);
     return engine;
-}
-
-int FreePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
 }
 
 /// The relay's port, listening for as long as the process runs; every user is let in.
@@ -57,7 +45,7 @@ int RelayPort()
         shared->SetUserCheck([](const quotes::UserCheckRequest&) {
             return quotes::UserCheckVerdict{.accepted = true, .entries = {{.name = "HKDELAY", .value = 1}}};
         });
-        const int free = FreePort();
+        const int free = test::FreePort();
         const auto makeSession = [shared] {
             return std::make_unique<quotes::CVQNetFrameProcessor_HQServer>(Engine(), ~0u, shared);
         };
@@ -126,8 +114,7 @@ std::vector<Bytes> Seeds()
 void Run(ByteView input)
 {
     const int port = RelayPort();
-    const TerminalLogin login{.user = "fuzz", .nickname = "fuzz", .version = {6, 0, 60}};
-    const Bytes logIn = Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login), 1);
+    const Bytes logIn = test::TerminalLoginPacket("fuzz", 1);
     Terminal terminal;
     if (!terminal.Connect("127.0.0.1", static_cast<unsigned>(port)) || !WaitFor([&] { return terminal.IsConnected(); }))
         std::abort();

@@ -77,6 +77,10 @@ enum : int { Full = -1, TradingDays = -2, ExRights = -3, NewTicks = -4, KeepLine
 namespace PendingTool {
 enum : int { None = -1, Eraser = 0, Pick = 200 };
 }
+/// Asked when a new drawing has been laid down: true keeps its tool chosen for the next one, until Esc. The chart
+/// module answers with its "启用连续划线操作" option; until it is asked, each drawing ends its tool.
+TT_API void SetKeepsDrawingTool(bool (*keeps)());
+TT_API bool KeepsDrawingTool();
 /// The indexes of `m_SchemeGuid`.
 namespace Scheme {
 enum : int { ToolLine, General, Personal, Simulate };

@@ -307,6 +307,7 @@ void Chart::CreatePopupMenu_ToolLine(CMenu& menu, const GUID& scheme, bool restr
 {
     FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", TextGroup::ToolMenu)), scheme);
     Add(menu, {{DrawingToolBar, "划线工具栏"}, {RepeatDrawing, "启用连续划线操作(Esc终止)"}, {}}, TextGroup::ToolMenu);
+    menu.CheckMenuItem(RepeatDrawing, KeepsDrawingTool());
     for (int group = 0; group < kToolGroupCount; ++group)
         FillToolLineGroupMenu(menu, group, 0, restricted);
     Add(menu, {{}, {ToolLineList, "划线列表"}, {ShowToolLines, "显示所有划线"}, {HideToolLines, "隐藏所有划线"}},

@@ -141,9 +141,10 @@ bool ChartDrawings::ToolPress(int pane, CPoint point)
         tool = PendingTool::Pick;
     if (tool <= PendingTool::Eraser || tool == PendingTool::Pick)
         return false;
-    Drawing* drawing = Add(pane, std::exchange(tool, PendingTool::None));
+    const int chosen = std::exchange(tool, PendingTool::None);
+    Drawing* drawing = Add(pane, chosen);
     if (drawing)
-        drawing->BeginNewTool(point);
+        drawing->BeginNewTool(point, chosen);
     return drawing != nullptr;
 }
 

@@ -17,6 +17,20 @@ namespace tt::chartkernel {
 using namespace DrawingFlag;
 using Drawing = CVQToolLineBaseObject;
 
+namespace {
+bool (*g_keepsDrawingTool)() = nullptr;
+}
+
+void SetKeepsDrawingTool(bool (*keeps)())
+{
+    g_keepsDrawingTool = keeps;
+}
+
+bool KeepsDrawingTool()
+{
+    return g_keepsDrawingTool && g_keepsDrawingTool();
+}
+
 Drawing::CVQToolLineBaseObject(CVQWndPLXBaseChart& chart, DrawingRecord record)
     : m_chart(chart), m_record(std::move(record))
 {
@@ -45,8 +59,9 @@ bool Drawing::HasTimes() const
     return period < Period::Day || period == Period::NMinutes || period > Period::NMonths;
 }
 
-void Drawing::BeginNewTool(CPoint point)
+void Drawing::BeginNewTool(CPoint point, std::optional<int> tool)
 {
+    m_newTool = tool;
     const DrawingSpace space(*Indicator());
     m_nActivePoint = Start(space.Store(space.From(point)));
     m_nDrawing = true;
@@ -72,7 +87,10 @@ void Drawing::Draw(CDC& dc)
 
 void Drawing::EndDrag()
 {
-    m_nDrawing = false;
+    // Drawing on: the tool is chosen again for the next drawing.
+    if (std::exchange(m_nDrawing, false) && m_newTool && KeepsDrawingTool())
+        m_chart.m_nPendingTool = *m_newTool;
+    m_newTool.reset();
     if (!IsFocusActive())
         return;
     SetFocusActive(false);
@@ -257,7 +275,12 @@ bool Drawing::OnKey(UINT key)
         if (!m_nDrawing || !NextPoint())
             KillVQFocusObject();
         return true;
-    case VK_ESCAPE: m_nDrawing ? Interrupt() : KillVQFocusObject(); return true;
+    case VK_ESCAPE:
+        // It also ends the tool that continuous drawing keeps chosen.
+        if (std::exchange(m_chart.m_nPendingTool, PendingTool::None) != PendingTool::None)
+            Pane()->SetVQCursor(Cursor::Arrow);
+        m_nDrawing ? Interrupt() : KillVQFocusObject();
+        return true;
     case VK_SPACE: PopupMenu(GetCursorPos()); return true;
     case VK_PRIOR:
     case VK_NEXT: {

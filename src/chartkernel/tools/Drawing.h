@@ -49,8 +49,8 @@ public:
     /// The line that it lies on; null while that is not shown or has no bars.
     const CVQChartLine* Indicator() const;
 
-    /// Starts laying the new drawing down at a press.
-    void BeginNewTool(CPoint point);
+    /// Starts laying the new drawing down at a press, with the tool that was chosen for it.
+    void BeginNewTool(CPoint point, std::optional<int> tool = std::nullopt);
     /// Paints it on its pane, if it is shown there.
     void Draw(CDC& dc);
     /// Shows or hides the windows that belong to it, after its pane was painted.
@@ -115,6 +115,7 @@ protected:
     const DrawingRecord m_record;
     int m_nActivePoint = kNothing;  ///< under the mouse, or following it
     bool m_nDrawing = false;        ///< it is being laid down
+    std::optional<int> m_newTool;   ///< the tool that lays it down
 
 private:
     void DragTo(const DrawingSpace& space, CPoint point);

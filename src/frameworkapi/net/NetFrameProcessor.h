@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Export.h"
+#include "frameworkapi/net/LinkProxy.h"
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@ struct NetAddress {
     std::string host;
     int port = 0;
     std::string name = {};
+    std::optional<LinkProxy> proxy = {};  ///< the link's own; else the user's
 };
 
 /// How far a link has come.
@@ -34,7 +36,8 @@ public:
     CVQNetFrameProcessor();
     virtual ~CVQNetFrameProcessor();
 
-    /// Makes a processor and starts to connect it, through the user's proxy unless the host is this computer.
+    /// Makes a processor and starts to connect it, through the address's proxy or else the user's, unless the host is
+    /// this computer.
     template <class Processor, class... Arguments>
     static std::shared_ptr<Processor> CreateClientNetFrameProcessor(NetAddress address, Arguments&&... arguments)
     {

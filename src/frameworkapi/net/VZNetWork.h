@@ -6,6 +6,7 @@
 // wait for a greeting that they bring.
 
 #include "base/Export.h"
+#include "frameworkapi/net/LinkProxy.h"
 
 #include <netinet/in.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +32,9 @@ enum class VZProxyKind : int { Socks4 = 0, Socks5 = 2, Http = 3 };
 
 /// How a listening port takes its links.
 struct VZServerOptions {
-    int maxLinks = 1200;        ///< further links are closed as soon as they come
-    int pollMilliseconds = 20;  ///< how often `OnPoll` runs on each link
+    int maxLinks = 1200;                  ///< further links are closed as soon as they come
+    int pollMilliseconds = 20;            ///< how often `OnPoll` runs on each link
+    std::optional<LinkProxy> proxy = {};  ///< what a link that `CreateLink` opens goes through; else none
 };
 
 /// Bytes that many links send as they are: copied once when made, and queued on each link without a copy.

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Application.h"
+#include "platform/net/Proxies.h"
 
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -21,6 +22,13 @@ constexpr qint64 kMostUnread = 8 << 20;
 constexpr qint64 kMostUnwritten = 16 << 10;
 
 }  // namespace
+
+QNetworkProxy QtProxy(const LinkProxy& proxy)
+{
+    const auto text = [](const std::string& gbk) { return QString::fromStdString(ToUtf8(gbk)); };
+    return {proxy.kind == LinkProxy::Kind::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
+            text(proxy.host), static_cast<quint16>(proxy.port), text(proxy.user), text(proxy.password)};
+}
 
 struct CVQNetFrameProcessor::Link {
     struct Message {
@@ -72,7 +80,10 @@ void CVQNetFrameProcessor::Open(NetAddress address)
     m_link->socket = std::make_unique<QTcpSocket>();
     QTcpSocket* socket = m_link->socket.get();
     const QString host = QString::fromStdString(ToUtf8(Address().host));
-    if (host == "localhost" || QHostAddress(host).isLoopback())
+    // A link's own proxy was chosen for it; the user's is not for this computer.
+    if (const std::optional<LinkProxy>& proxy = Address().proxy)
+        socket->setProxy(QtProxy(*proxy));
+    else if (host == "localhost" || QHostAddress(host).isLoopback())
         socket->setProxy(QNetworkProxy::NoProxy);
     socket->setReadBufferSize(kMostUnread);
 

@@ -1,6 +1,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 
 #include "platform/net/NetWorkers.h"
+#include "platform/net/Proxies.h"
 
 #include <QNetworkProxy>
 #include <QPointer>
@@ -637,16 +638,16 @@ std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CV
     channel->open = true;
     Register(channel);
     // Its connect, bytes and polls come one after the other, as an accepted link's do.
-    channel->sockets.Post([channel, host, port, pollMilliseconds = std::max(options.pollMilliseconds, 1)] {
-        channel->Dial(host, port, QNetworkProxy(QNetworkProxy::NoProxy), channel->data,
-                      [channel, pollMilliseconds](QTcpSocket& socket) {
-                          auto* poll = new QTimer(&socket);
-                          QObject::connect(poll, &QTimer::timeout, &socket, [channel] {
-                              if (!channel->pollPending.exchange(true))
-                                  channel->data->Post([channel] { channel->DeliverPoll(); });
-                          });
-                          poll->start(pollMilliseconds);
-                      });
+    const QNetworkProxy through = options.proxy ? QtProxy(*options.proxy) : QNetworkProxy(QNetworkProxy::NoProxy);
+    channel->sockets.Post([channel, host, port, through, pollMilliseconds = std::max(options.pollMilliseconds, 1)] {
+        channel->Dial(host, port, through, channel->data, [channel, pollMilliseconds](QTcpSocket& socket) {
+            auto* poll = new QTimer(&socket);
+            QObject::connect(poll, &QTimer::timeout, &socket, [channel] {
+                if (!channel->pollPending.exchange(true))
+                    channel->data->Post([channel] { channel->DeliverPoll(); });
+            });
+            poll->start(pollMilliseconds);
+        });
     });
     return channel->id;
 }

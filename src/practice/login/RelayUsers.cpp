@@ -56,6 +56,15 @@ public:
                                                                                                              : Refused;
               }),
               CompleteVerification.Serve([](RelayVerification*) { return false; }),
+              NoteMiniClient.Serve([this](std::string_view clientName, std::string_view user) {
+                  LogInfo("中继: 小行情 %s (%s)", clientName, user);
+                  const std::scoped_lock lock(m_mutex);
+                  m_lastMiniClient = clientName;
+              }),
+              LastMiniClient.Serve([this] {
+                  const std::scoped_lock lock(m_mutex);
+                  return m_lastMiniClient;
+              }),
               LogOutUser.Serve([](const RelayUserRecord& user) { LogInfo("中继: %s 退出", user.user.view()); }),
               LogOutClient.Serve([](std::string_view user, int) { LogInfo("中继: %s 退出", user); }),
               PostStatusLine.Serve(
@@ -132,6 +141,7 @@ private:
     std::map<std::string, std::string, std::less<>> m_kicks;
     std::map<std::string, ClientCounters, std::less<>> m_counters;
     std::map<std::string, std::string, std::less<>> m_notes;
+    std::string m_lastMiniClient;
     std::map<std::int64_t, OnlineStatus> m_statuses;  ///< the last of each downstream relay
 };
 

@@ -14,6 +14,8 @@ inline constexpr TypedCommand<void(std::string_view user, std::string_view text)
 inline constexpr TypedCommand<quotes::registry::ClientCounters(std::string_view user)> LastClientCounters{"StartPage",
                                                                                                           5101};
 inline constexpr TypedCommand<std::string(std::string_view user)> LastClientNote{"StartPage", 5102};
+/// The name of the last mini client that the relay told of.
+inline constexpr TypedCommand<std::string()> LastMiniClient{"StartPage", 5103};
 
 /// The registry of a relay build, as resource "StartPage".
 ResourceRegistration RelayUsersRegistration();

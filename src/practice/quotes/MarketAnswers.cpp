@@ -38,16 +38,10 @@ void Session::OnIndexComponents(const Packet& request)
 void Session::AnswerRanking(const Packet& request)
 {
     constexpr int Interval = 3;
-    const auto asked = ReadRecord<RankingRequest>(request.body);
-    const KrvLevel2DynStatData_Head head{.market = static_cast<std::int32_t>(asked.market),
-                                         .kind = static_cast<RankingKind>(asked.valueA),
-                                         .side = static_cast<char>(asked.valueB),
-                                         .type = static_cast<std::uint8_t>(asked.valueC)};
-    const bool sided = head.kind != RankingKind::Industries;
-    if (!Serves(head.market) || head.kind > RankingKind::Industries || m_day.Settings().level < 2 ||
-        (sided && head.side != 'A' && head.side != 'B'))
+    const std::optional<KrvLevel2DynStatData_Head> ranking = RankingOf(ReadRecord<RankingRequest>(request.body));
+    if (!ranking || !Serves(ranking->market) || m_day.Settings().level < 2)
         return;
-    Open(request.head, [this, request = request.head, head, sentAt = -Interval]() mutable {
+    Open(request.head, [this, request = request.head, head = *ranking, sentAt = -Interval]() mutable {
         if (m_day.Now().seconds - sentAt < Interval)
             return true;
         sentAt = m_day.Now().seconds;

@@ -241,4 +241,17 @@ bool IsSameSaveSet(const SaveState& one, const SaveState& other)
            one.identityWords == other.identityWords;
 }
 
+std::optional<KrvLevel2DynStatData_Head> RankingOf(const RankingRequest& request)
+{
+    const KrvLevel2DynStatData_Head ranking{.market = static_cast<std::int32_t>(request.market),
+                                            .kind = static_cast<RankingKind>(request.valueA),
+                                            .side = static_cast<char>(request.valueB),
+                                            .type = static_cast<std::uint8_t>(request.valueC)};
+    const bool sided = ranking.kind != RankingKind::Industries;
+    if (!IsMarket(ranking.market) || ranking.kind > RankingKind::Industries ||
+        (sided && ranking.side != 'A' && ranking.side != 'B'))
+        return std::nullopt;
+    return ranking;
+}
+
 }  // namespace tt::feed

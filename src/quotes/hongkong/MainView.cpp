@@ -5,8 +5,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/DockLayouts.h"
 #include "charts/analysis/api/ViewDefaults.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -313,7 +315,12 @@ bool CHKChartView::OnVQProcessor(UINT command, CommandValue argument)
     case DeskCmd::TwoRows:
     case DeskCmd::ThreeRows:
     case DeskCmd::PreviousBoards:
-    case DeskCmd::NextBoards: return ShownMode() == HKWnd::MultiBoard && RelayToMainWindow(command, argument);
+    case DeskCmd::NextBoards:
+        // The panel's layouts share their numbers with the chart's drawing commands, which the other modes keep.
+        if (ShownMode() == HKWnd::MultiBoard)
+            return RelayToMainWindow(command, argument);
+        return CVQPLXChartView::OnVQProcessor(command, argument);
+    case chartkernel::ChartCmd::ContextMenu: return RelayToMainWindow(command, argument) || PopupMenuOfFocus();
     case DeskCmd::Export: ExportMainWindow(); return true;
     case DeskCmd::ToggleNavigation:
         if (frame)
@@ -323,6 +330,32 @@ bool CHKChartView::OnVQProcessor(UINT command, CommandValue argument)
     case DeskCmd::EditMyStocks: EditFirstSelfSelected(); return true;
     default: return CVQPLXChartView::OnVQProcessor(command, argument);
     }
+}
+
+bool CHKChartView::PopupMenuOfFocus()
+{
+    CWnd* main = GetMainVQWnd();
+    if (!main)
+        return false;
+    // The focus, or else the window in the main one's upper left corner, where a menu of the keyboard opens.
+    constexpr CPoint kMenuPoint{36, 36};
+    CWnd* target = CWnd::GetFocus();
+    if (!target || !main->IsChild(target)) {
+        CWnd* corner = CWnd::WindowFromPoint(main->ClientToScreen(kMenuPoint));
+        target = corner && main->IsChild(corner) ? corner : main;
+    }
+    // A window inside the main one may know the command, as the lists of a desk window do.
+    for (CWnd* window = target; window && window != main; window = window->GetParent())
+        if (auto* channel = dynamic_cast<CVQWnd*>(window);
+            channel && channel->OnVQProcessor(chartkernel::ChartCmd::ContextMenu, {}))
+            return true;
+    // Else what a right click there opens, on a list's cursor row.
+    CPoint point = target->ScreenToClient(main->ClientToScreen(kMenuPoint));
+    if (const auto* list = dynamic_cast<const CVQListCtrl*>(target); list && list->GetCursorLine() >= 0)
+        point = list->GetItemRect(list->GetCursorLine()).CenterPoint();
+    target->OnRButtonDown(0, point);
+    target->OnRButtonUp(0, point);
+    return true;
 }
 
 void CHKChartView::EditFirstSelfSelected()

@@ -133,6 +133,8 @@ private:
     void CreateToolBar();
     void BuildLayoutMenu();
     void PopupLayoutMenu();
+    /// "环境菜单" for a window that has no command for it: the menu that a right click on the focus would open.
+    bool PopupMenuOfFocus();
     /// Shows the buttons and selectors that the mode uses.
     void ShowModeButtons(int mode);
     void LinkDeskWindows();

@@ -203,6 +203,27 @@ TEST_F(Drawings, TheMenuMakesAParallelAndTheEraserDeletes)
     EXPECT_EQ(Last().Record().nToolKind, Tool::Segment);
 }
 
+TEST_F(Drawings, ContinuousDrawingKeepsTheToolUntilEscape)
+{
+    chart->SendCommand(ChartCmd::ToolFirst + int{Tool::Segment});
+    Drag(Pane(), OnBar(400, 200), OnBar(600, 150));
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(chart->m_nPendingTool, PendingTool::None) << "by default a drawing ends its tool";
+
+    SetKeepsDrawingTool([] { return true; });
+    chart->SendCommand(ChartCmd::ToolFirst + int{Tool::Segment});
+    Drag(Pane(), OnBar(400, 300), OnBar(600, 250));
+    EXPECT_EQ(chart->m_nPendingTool, Tool::Segment);
+    Drag(Pane(), OnBar(300, 100), OnBar(500, 120));
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_EQ(Last().Record().nToolKind, Tool::Segment);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(chart->m_nPendingTool, PendingTool::None);
+    Drag(Pane(), OnBar(300, 350), OnBar(500, 330));
+    EXPECT_EQ(Count(), 3u);
+    SetKeepsDrawingTool(nullptr);
+}
+
 TEST_F(Drawings, CyclesWithBothAnchorsOnOneBarDrawOnlyThatBar)
 {
     const CPoint at = OnBar(400, 250);

@@ -389,5 +389,38 @@ TEST_F(Level2, ASnapshotRecordReadsBackAsItWasWritten)
     EXPECT_EQ(read->deepQueues.bid[0], 13);
 }
 
+TEST_F(Level2, TheRankingsOfASnapshotGoInRecordsOfIndexZeroWithinTheirLength)
+{
+    std::vector<KrvLevel2DynStatData_Head> heads;
+    for (const RankingKind kind : {RankingKind::Orders, RankingKind::Cancels, RankingKind::TotalCancels})
+        for (const char side : {'A', 'B'})
+            heads.push_back({Market::SH, kind, side});
+    for (std::int64_t n = 1; const auto& head : heads) {
+        std::vector<RankedOrder> orders;
+        for (int line = 0; line < 20; ++line)
+            orders.push_back({.code = "600000", .price = 100000 + 10 * line, .quantity = n * 1000 + line});
+        ++n;
+        server.SetLevel2Ranking({head, 34200, orders});
+    }
+    // Too long for any record: it is left out, and the others still go.
+    const KrvLevel2DynStatData_Head huge{Market::SH, RankingKind::Orders, 'A', SecurityType::BShare};
+    server.SetLevel2Ranking({huge, 34200, std::vector<RankedOrder>(5000, {.code = "900901"})});
+
+    const Bytes statistics = server.CompressSnapshotMarketStaticsData(Market::SH);
+    constexpr std::size_t kLongest = 512;
+    const std::vector<Bytes> records = EncodeStatisticsRecords(statistics, kLongest);
+    ASSERT_GT(records.size(), 1u) << "the rankings do not fit one record of that length";
+    for (const Bytes& record : records) {
+        EXPECT_LE(record.size(), kLongest);
+        const auto read = DecodeSnapshotRecord(client, Market::SH, record);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::tuple(read->index, read->length), std::tuple(0, record.size()));
+    }
+    for (std::int64_t n = 1; const auto& head : heads)
+        EXPECT_EQ(client.GetLevel2Ranking(head).orders.at(19).quantity, n++ * 1000 + 19);
+    EXPECT_TRUE(client.GetLevel2Ranking(huge).orders.empty());
+    EXPECT_TRUE(EncodeStatisticsRecords({}, kLongest).empty());
+}
+
 }  // namespace
 }  // namespace tt::feed

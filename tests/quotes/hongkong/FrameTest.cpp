@@ -5,6 +5,8 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
@@ -112,6 +114,50 @@ TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
     ClickButton(HKWnd::BrokerTracking);
     EXPECT_FALSE(view->OnVQProcessor(DeskCmd::CycleMain, 0));
     EXPECT_EQ(view->ShownMode(), HKWnd::BrokerTracking);
+}
+
+TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
+{
+    test::LiveTerminal terminal(*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
+    Open();
+    // "/" and the keypad's divide key open the menu of the window shown, where it has one.
+    struct ModeMenu {
+        int mode;
+        bool hasMenu;
+    };
+    for (const auto [mode, hasMenu] : std::initializer_list<ModeMenu>{{HKWnd::SingleSecurity, true},
+                                                                      {HKWnd::MultiBoard, false},
+                                                                      {HKWnd::TickList, false},
+                                                                      {HKWnd::BrokerTracking, false},
+                                                                      {HKWnd::QuickList, true},
+                                                                      {HKWnd::PageText, false},
+                                                                      {HKWnd::Futures, true},
+                                                                      {HKWnd::Options, false},
+                                                                      {HKWnd::Forex, true},
+                                                                      {HKWnd::KLine, true}}) {
+        view->OnVQProcessor(DeskCmd::ShowMode, mode);
+        Pump();
+        ASSERT_EQ(view->ShownMode(), mode);
+        for (const bool typed : {true, false}) {
+            view->GetMainVQWnd()->SetFocus();
+            const std::size_t unhandled = UnhandledCommands().size();
+            LastMenu() = {};
+            if (typed)
+                Type("/");
+            else
+                Press(VK_DIVIDE);
+            Pump();
+            EXPECT_EQ(UnhandledCommands().size(), unhandled) << mode;
+            EXPECT_EQ(!LastMenu().items.empty(), hasMenu) << mode;
+        }
+    }
+    // The panel's layouts share their numbers with the chart's drawing commands, which the other modes keep.
+    const bool continuous = chartkernel::KeepsDrawingTool();
+    EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
+    EXPECT_NE(chartkernel::KeepsDrawingTool(), continuous);
+    EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
+    EXPECT_EQ(chartkernel::KeepsDrawingTool(), continuous);
 }
 
 TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)

@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
+#include "quotes/hongkong/lists/Futures.h"
 #include "quotes/hongkong/lists/HostWindows.h"
 #include "quotes/hongkong/lists/QuoteLists.h"
 #include "quotes/hongkong/lists/TickList.h"
@@ -212,10 +213,15 @@ TEST_F(ListWindowsTest, ListTitlesNameTheirClassOnce)
 {
     CVQWndHKAList board;
     CVQWndHKFuturesQuoteList futures;
+    CVQWndHKFutures contracts;
     Open(board, "大盈穗市");
     Open(futures, "期货报价快");
+    Open(contracts, "期货");
+    ASSERT_FALSE(contracts.Contracts().empty());
+    // The contract list shows a product's contracts of its own choosing, yet names the class of the futures.
     for (const auto& [list, title] : {std::pair<CWnd*, std::string_view>{&board.List(), "港股全部股票行情"},
-                                      {&futures.List(), "港股期货期权行情"}}) {
+                                      {&futures.List(), "港股期货期权行情"},
+                                      {contracts.ContractList(), "港股期货期权行情"}}) {
         const auto shown = FindText(*list, title);
         ASSERT_TRUE(shown) << title;
         EXPECT_EQ(shown->text, title);

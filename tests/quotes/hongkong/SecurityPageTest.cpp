@@ -139,5 +139,29 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     EXPECT_EQ(page.Shown().code.view(), "00001");
 }
 
+TEST_F(SecurityPageTest, KeepsWhatTheUserSetOfItsListsOverARestart)
+{
+    const DockViewInfo info{kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab};
+    LoadDockView(info);
+    const auto page = [] { return dynamic_cast<PageHost*>(ActiveVQView(kHostViewId))->window.get(); };
+    Pump();
+    page()->History().m_listFont.text.size = 15;
+    page()->Queue().sideBySide = 0;
+    page()->Queue().widths[0] = 41;
+    page()->Queue().BuyList().m_listColor.row.back1 = 0x654321;
+    page()->Queue().SellList().m_listSet.rowSpacing = 7;
+    page()->RelatedList().m_listColor.title.back1 = 0x123456;
+
+    terminal.Restart();
+    LoadDockView(info);
+    Pump();
+    EXPECT_EQ(page()->History().m_listFont.text.size, 15);
+    EXPECT_EQ(page()->Queue().sideBySide, 0) << "the queue's defaults come before what was saved";
+    EXPECT_EQ(page()->Queue().widths[0], 41);
+    EXPECT_EQ(page()->Queue().BuyList().m_listColor.row.back1, 0x654321u);
+    EXPECT_EQ(page()->Queue().BuyList().m_listSet.rowSpacing, 7) << "the buy list takes the sell list's layout";
+    EXPECT_EQ(page()->RelatedList().m_listColor.title.back1, 0x123456u);
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong

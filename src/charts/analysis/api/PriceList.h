@@ -59,6 +59,8 @@ public:
     /// Lists a class, or these securities.
     void ShowClass(const VQTradeData_StockClassType& classType);
     void SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks, bool inMultiChart = false);
+    /// Titles the list after that class: a list of its own securities has no class of its own to name it.
+    void SetTitleClass(const VQTradeData_StockClassType& classType) { m_titleClass = classType; }
     /// Ranks the list, and shows the field in the ranking column.
     void SetRanking(const ListOrder& order);
     /// Takes the class and the sort field of a command of the main menus.
@@ -285,6 +287,7 @@ private:
     OwnedWnd<CVQWndPriceLabel> m_labelBar = MakeWnd<CVQWndPriceLabel>();
     CDockViewTabCtrl m_headerTabs{this};
     CRect m_titleRect, m_dateLabelRect, m_indexFooter, m_portfolioFooter;
+    std::optional<VQTradeData_StockClassType> m_titleClass;
 
     // Saved
     Switches m_show;

@@ -141,7 +141,7 @@ std::string BuildClassTitle(const VQTradeData_StockClassType& type)
 std::string CVQWndPriceList::TitleText()
 {
     const ListOrder& order = m_hostOrder ? *m_hostOrder : m_info->order();
-    std::string title = BuildClassTitle(m_info->classType);
+    std::string title = BuildClassTitle(m_titleClass.value_or(m_info->classType));
     if (order.mode == ListOrder::ByInstrument) {
         title += Tr("行情");
     } else {

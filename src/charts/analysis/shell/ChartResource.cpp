@@ -1,5 +1,6 @@
 #include "charts/analysis/shell/ChartResource.h"
 
+#include "chartkernel/api/BaseChart.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/FieldCatalogue.h"
 #include "charts/analysis/shell/SettingsFile.h"
@@ -102,6 +103,7 @@ CommandValue CVQPLXChart::ResourceData(const ResourceCommand& command)
 
 bool CVQPLXChart::OnCreate()
 {
+    chartkernel::SetKeepsDrawingTool([] { return ModuleState().continuousDrawing != 0; });
     InitPriceFieldTables();
     RegisterWindowClasses();
     return true;

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/ListKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/quoteengine/TableFile.h"
@@ -51,25 +52,10 @@ enum SavedBlock : int {
 constexpr UINT VK_PROCESSKEY = 229;
 namespace Cmd = ListCommand;
 using namespace Modifier;
+/// The table's own keys, after those that move about every list.
 constexpr KeyRow kKeys[] = {
-    {VK_UP, None, Cmd::LineUp, "上一个品种"},
-    {VK_UP, Ctrl, Cmd::ScrollUp, "整页上滚一行"},
-    {VK_DOWN, None, Cmd::LineDown, "下一个品种"},
-    {VK_DOWN, Ctrl, Cmd::ScrollDown, "整页下滚一行"},
-    {VK_PRIOR, None, Cmd::PageUp, "向上翻一页"},
-    {VK_NEXT, None, Cmd::PageDown, "向下翻一页"},
-    {VK_HOME, None, Cmd::Home, "到行情表头"},
-    {VK_END, None, Cmd::End, "到行情表末"},
-    {VK_LEFT, None, Cmd::ColumnLeft, "向左滚动一列"},
-    {VK_LEFT, Ctrl, Cmd::PageLeft, "向左滚动一页"},
-    {VK_RIGHT, None, Cmd::ColumnRight, "向右滚动一列"},
-    {VK_RIGHT, Ctrl, Cmd::PageRight, "向右滚动一页"},
-    {VK_SPACE, None, 32188, "选择类型"},
-    {VK_RETURN, None, Cmd::Enter, "确认"},
-    {VK_F11, None, 32340, "选择类型"},
-    {VK_PROCESSKEY, Shift, 32199, "前进"},
-    {VK_BACK, None, 32196, "上一步"},
-    {VK_ESCAPE, None, 32212, "退出"},
+    {VK_SPACE, None, 32188, "选择类型"},   {VK_RETURN, None, Cmd::Enter, "确认"}, {VK_F11, None, 32340, "选择类型"},
+    {VK_PROCESSKEY, Shift, 32199, "前进"}, {VK_BACK, None, 32196, "上一步"},      {VK_ESCAPE, None, 32212, "退出"},
     {VK_INSERT, Ctrl, 32165, "加入自选"},
 };
 
@@ -171,6 +157,7 @@ int CVQList_AHTable::OnCreate()
             column[state].text = kStateTexts[state];
             column[state].back1 = state == Changed ? kChangedBack : RGB(255, 255, 255);
         }
+    RegisterKeyTable(*this, kListMovingKeys);
     RegisterKeyTable(*this, kKeys);
     const FontSetting font{18, 0, 0, GetVFCLanguageCode() == kTraditionalChinese ? "Ms Sans Serif" : "楷体_GB2312"};
     m_listFont = {font, font, font, font};

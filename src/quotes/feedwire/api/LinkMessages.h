@@ -102,16 +102,22 @@ static_assert(sizeof(VQTELEPACKET_HQRESOURCE_LOGIN) == 1604 && offsetof(VQTELEPA
 
 /// TELEPACKET_RELAY_LOGIN, which ends after `values`, and TELEPACKET_L2SAVE_LOGIN with its answer.
 struct RelayRegistration {
+    static constexpr std::size_t kStreamMarkets = 24;
+
     std::uint32_t headLength = 660;
     FixedText<32> user;
     FixedText<32> passwordDigest;
     std::array<std::uint32_t, 3> values{};
     std::uint32_t markets = 0;
-    std::uint8_t reserved[508] = {};
+    /// Of a saving relay's login, by market: the heads of the kept streams that it offers.
+    std::array<FixedText<4>, kStreamMarkets> streamCodes{};
+    std::array<std::int32_t, kStreamMarkets> streamRecordCounts{}, streamTableLengths{}, streamHeadLengths{};
+    std::uint8_t reserved[124] = {};
     std::uint32_t accepted = 0;
     FixedText<64> resultText;
 };
-static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, accepted) == 592);
+static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, streamRecordCounts) == 180 &&
+              offsetof(RelayRegistration, streamHeadLengths) == 372 && offsetof(RelayRegistration, accepted) == 592);
 
 /// TELEPACKET_HOME_DATA from a relay: the user has been put out, for the reason given.
 struct KickOutNotice {

@@ -4,10 +4,12 @@
 
 #include "base/FixedText.h"
 #include "frameworkapi/quoteengine/DynamicData.h"
+#include "frameworkapi/quoteengine/Level2Statistics.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/Positions.h"
 
 #include <array>
+#include <optional>
 
 namespace tt::feed {
 
@@ -169,6 +171,9 @@ struct RankingRequest {
     std::uint8_t reserved[16] = {};
 };
 static_assert(sizeof(RankingRequest) == 44);
+
+/// The ranking that a request names; none when it names no ranking that there is.
+TT_API std::optional<KrvLevel2DynStatData_Head> RankingOf(const RankingRequest& request);
 
 /// The answer to it; the ranking follows as the engine compressed it.
 struct RankingAnswer {

@@ -14,6 +14,7 @@ enum MessageType : std::uint32_t {
     TELEPACKET_CANCEL = 0,
     TELEPACKET_LOGIN_RESULT = 1,  ///< the terminal's login
     TELEPACKET_RELAY_LOGIN = 2,
+    TELEPACKET_STOP = 3,            ///< the client ends the session; no answer
     TELEPACKET_SYSTEM_MESSAGE = 4,  ///< the same user logged in elsewhere
     TELEPACKET_SERVER_NOTICE = 5,
     TELEPACKET_LOGIN = 6,  ///< a receive connection's login

@@ -19,6 +19,9 @@ struct SnapshotRecord {
 /// when it does not fit a record.
 TT_API Bytes EncodeSnapshotRecord(int index, const KrvDynamicData_Packet& record,
                                   const KrvDynamicData_AB200data* deepQueues = nullptr);
+/// A market's rankings, as the engine compresses them for a snapshot, in records of index 0 of at most `longest`
+/// bytes each, a ranking never split; one that cannot fit a record alone is left out.
+TT_API std::vector<Bytes> EncodeStatisticsRecords(ByteView statistics, std::size_t longest);
 /// Reads the record at the start of `bytes`. Nothing when it is damaged or runs past them.
 TT_API std::optional<SnapshotRecord> DecodeSnapshotRecord(CVQTradeData& engine, int market, ByteView bytes);
 

@@ -541,6 +541,34 @@ Bytes EncodeSnapshotRecord(int index, const KrvDynamicData_Packet& record, const
     return out.Take();
 }
 
+std::vector<Bytes> EncodeStatisticsRecords(ByteView statistics, std::size_t longest)
+{
+    constexpr std::size_t kRecordHead = 2 * sizeof(std::uint16_t);
+    const std::size_t most = std::min<std::size_t>(longest, std::numeric_limits<std::uint16_t>::max());
+    std::vector<Bytes> records;
+    ByteWriter record;
+    const auto close = [&] {
+        if (record.Size() > kRecordHead) {
+            record.Patch(sizeof(std::uint16_t), static_cast<std::uint16_t>(record.Size()));
+            records.push_back(record.Take());
+        }
+        record = ByteWriter();
+    };
+    for (ByteReader in(statistics); in.Ok() && !in.AtEnd();) {
+        const ByteView ranking = in.ReadSized();
+        const std::size_t size = sizeof(std::uint32_t) + ranking.size();
+        if (!in.Ok() || kRecordHead + size > most)
+            continue;
+        if (record.Size() + size > most)
+            close();
+        if (record.Size() == 0)
+            record.Write(std::array<std::uint16_t, 2>{});
+        record.WriteSized(ranking);
+    }
+    close();
+    return records;
+}
+
 std::optional<SnapshotRecord> DecodeSnapshotRecord(CVQTradeData& engine, int market, ByteView bytes)
 {
     ByteReader in(bytes);

@@ -101,6 +101,8 @@ int CVQWndHKFutures::OnCreate()
         SetDeskListLook(*list);
         list->SetListStyle(ListStyle::Head | ListStyle::Title);
     }
+    // Its rows are the product's contracts, but the title names the class of the futures.
+    m_contractList->SetTitleClass(m_contractInfo.classType);
     m_contractList->SetStockHQ(&m_quote);
     m_contractList->SetGotoVQWndID(kOpenDeskWindow);
     m_relatedList->SetGotoVQWndID(kOpenDeskWindow);

@@ -39,6 +39,7 @@ public:
     std::span<const VQLPARAM_STOCKCODE> Related() const { return m_related; }
     const stock_hq& Contract() const { return m_quote; }
     int TrackedHeight() const { return m_listHeight; }
+    charts::CVQWndPriceList* ContractList() const { return m_contractList.get(); }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
     bool RefreshFromDesk(const DeskSettings&) override;

@@ -6,10 +6,8 @@
 
 namespace tt::quotes::hongkong {
 
-/// The rows for a tabbed quote list; `withEnter` adds Enter, which opens the row's security.
-std::span<const KeyRow> QuoteListKeys(bool withEnter);
-
-/// Registers them with their texts in the user's language.
+/// Registers the keys of a tabbed quote list with their texts in the user's language: a line, a page and either end,
+/// with Shift selecting on the way; `withEnter` adds Enter, which opens the row's security.
 void RegisterQuoteListKeys(CWnd& window, bool withEnter);
 
 }  // namespace tt::quotes::hongkong

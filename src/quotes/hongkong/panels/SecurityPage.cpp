@@ -40,8 +40,19 @@ constexpr int kPriceScale = 10'000;
 constexpr COLORREF kNewsLinkColor = 0xFF0000, kUnsetNewsColor = 0x808080;
 /// Posted to itself: the children move after the paint that placed them.
 constexpr UINT kPlaceChildren = 1000;
-/// The saved block of the overlay font; the page's children keep theirs under ids of their own.
-constexpr int kOverlayFontBlock = 29;
+/// The page's saved blocks. It keeps its children's settings itself, read after their defaults were given.
+namespace Block {
+inline constexpr int HistorySet = 15, HistoryFont = 16, HistoryColors = 17;
+inline constexpr int QueueShowMode = 21, QueueArrangement = 22, QueueFlow = 23, QueueWidths = 24;
+inline constexpr int QueueFont = 25, QueueSellColors = 26, QueueSet = 27, QueueBuyColors = 28;
+inline constexpr int OverlayFont = 29;
+inline constexpr int RelatedFont = 51, RelatedColors = 52, RelatedSet = 53;
+}  // namespace Block
+
+/// The blocks that the queue and the related list register for themselves, as dock windows of their own; on the page
+/// they are the page's.
+constexpr std::array<int, 8> kQueueOwnBlocks{1, 2, 3, 4, 10, 11, 12, 20};
+constexpr std::array<int, 3> kRelatedListOwnBlocks{10, 11, 12};
 
 /// The boards by security class, and the module's field set that the related board takes of each.
 struct BoardKind {
@@ -115,17 +126,31 @@ int CVQWndHKHLS::OnCreate()
     const FontSetting chartFont{.size = 12, .face = Desk().dialogFace.empty() ? "宋体" : Desk().dialogFace};
     m_chartFonts = {chartFont, chartFont, chartFont, chartFont, chartFont, chartFont, chartFont};
     m_overlayFont = chartFont;
-    RegisterSaveData(kOverlayFontBlock, m_overlayFont, SaveClass::Font);
-    ReadRegistSaveData();
-    charts::CheckPanFont(m_overlayFont);
     m_chart = MakeWnd<charts::CVQWndRealChart>();
-    if (m_chart->CVQWnd::Create(DeskText("走势"), this, 2)) {
+    if (!m_chart->CVQWnd::Create(DeskText("走势"), this, 2))
+        m_chart.reset();
+    m_history.Create(DeskText("历史数据"), this, 5);
+    CreateQueue();
+    m_relatedList.Create(DeskText("关联品种"), this, 4);
+    m_relatedList.InitilizeSet();
+    RegisterPageBlocks();
+    ReadRegistSaveDataFromFrame();
+    ApplySavedSettings();
+    if (m_chart) {
         m_chart->SetToRChartPan(&m_chartFonts, &m_chartColors, &m_chartSet);
         m_chart->m_pComparisonFont = &m_overlayFont;
         m_chart->ShowWindow();
-    } else {
-        m_chart.reset();
     }
+
+    for (const TabRow& row : kTabs)
+        m_tabs.AddTabItem({.text = DeskText(row.caption), .id = row.tab});
+    m_tabs.SetCurSel(IntradayTab);
+    m_tabs.onSelect = [this](int index) { SelectTab(m_tabs.GetTabItemID(index)); };
+    return 0;
+}
+
+void CVQWndHKHLS::CreateQueue()
+{
     m_queue.Create(DeskText("经纪队列"), this, 3);
     m_queue.InitilizeSet();
     m_queue.SetRMenuFlag(false);
@@ -138,15 +163,40 @@ int CVQWndHKHLS::OnCreate()
             m_desk.view->PostMessage(WM_VQPROCESSOR, kOpenDeskWindow, HKWnd::BrokerTracking);
         };
     }
-    m_relatedList.Create(DeskText("关联品种"), this, 4);
-    m_relatedList.InitilizeSet();
-    m_history.Create(DeskText("历史数据"), this, 5);
+}
 
-    for (const TabRow& row : kTabs)
-        m_tabs.AddTabItem({.text = DeskText(row.caption), .id = row.tab});
-    m_tabs.SetCurSel(IntradayTab);
-    m_tabs.onSelect = [this](int index) { SelectTab(m_tabs.GetTabItemID(index)); };
-    return 0;
+void CVQWndHKHLS::RegisterPageBlocks()
+{
+    for (const int id : kQueueOwnBlocks)
+        m_queue.UnregisterSaveData(id);
+    for (const int id : kRelatedListOwnBlocks)
+        m_relatedList.UnregisterSaveData(id);
+    RegisterSaveData(Block::HistorySet, m_history.m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::HistoryFont, m_history.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::HistoryColors, m_history.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::QueueShowMode, m_queue.showMode, SaveClass::Setting);
+    RegisterSaveData(Block::QueueArrangement, m_queue.sideBySide, SaveClass::Setting);
+    RegisterSaveData(Block::QueueFlow, m_queue.listFlow, SaveClass::Setting);
+    RegisterSaveData(Block::QueueWidths, m_queue.widths, SaveClass::Setting);
+    RegisterSaveData(Block::QueueFont, m_queue.SellList().m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::QueueSellColors, m_queue.SellList().m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::QueueSet, m_queue.SellList().m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::QueueBuyColors, m_queue.BuyList().m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::OverlayFont, m_overlayFont, SaveClass::Font);
+    RegisterSaveData(Block::RelatedFont, m_relatedList.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::RelatedColors, m_relatedList.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::RelatedSet, m_relatedList.m_listSet, SaveClass::Setting);
+}
+
+void CVQWndHKHLS::ApplySavedSettings()
+{
+    charts::CheckPanFont(m_overlayFont);
+    m_queue.showMode = std::min<std::uint8_t>(m_queue.showMode, charts::CVQWndHKSecDetailQueue::CodesAndNames);
+    m_queue.SetHKSDQListSet();
+    m_queue.SetListHeads();
+    m_queue.SetListPos();
+    m_history.InitResoruce();
+    m_relatedList.InitResoruce();
 }
 
 void CVQWndHKHLS::OnDestroy()

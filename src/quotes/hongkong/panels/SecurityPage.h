@@ -51,6 +51,7 @@ public:
     charts::CVQWndHKSecDetailQueue& Queue() { return m_queue; }
     charts::CVQWndRealChart* Chart() const { return m_chart.get(); }
     CVQWndHKKDataList& History() { return m_history; }
+    charts::CVQWndHKLinkSecurity& RelatedList() { return m_relatedList; }
     /// The fonts, colours and settings that the boards are drawn with: the main view's, or the page's own.
     charts::BoardLook Look();
 
@@ -79,6 +80,9 @@ private:
     void DrawSeparators(CDC& dc, const CRect& client, const Areas& areas) const;
     void DrawNewsLink(CDC& dc, const CRect& area) const;
     void PlaceChildren();
+    void CreateQueue();
+    void RegisterPageBlocks();
+    void ApplySavedSettings();
     void ApplyTab();
     void FollowSecurity();
 

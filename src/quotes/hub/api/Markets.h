@@ -68,8 +68,8 @@ inline constexpr DataCommand<bool()> IsLanReceive{DATA_IS_LAN_RECEIVE};
 /// The stored path of the folder of the market data, without a trailing separator.
 inline constexpr DataCommand<std::string()> GetDataRoot{DATA_GET_DATA_ROOT};
 /// Turns what the markets received today into history; with `automatic` only once the day is over, and without
-/// asking. `kind` 5 converts the own indexes alone. Returns the date converted by an automatic conversion of the
-/// markets, negated when the user stopped it, else 0.
+/// asking. `kind` 5 converts the own indexes alone. Returns the date converted by a conversion of the markets (by
+/// hand: once the user confirmed it), negated when the user stopped it, else 0.
 inline constexpr DataCommand<int(bool automatic, int kind)> TranslateToHistory{DATA_TRANSLATE};
 
 /// The title of news set 0 to 19; empty when it has none.

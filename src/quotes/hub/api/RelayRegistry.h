@@ -102,6 +102,8 @@ inline constexpr TypedCommand<std::string(std::string_view user)> TakeKickText{k
 inline constexpr TypedCommand<void(std::string_view user, int link)> LogOutClient{kResource, 301};
 /// A terminal logs in; `Pending` when the answer comes later, through `CompleteVerification`.
 inline constexpr TypedCommand<int(const RelayVerification&)> VerifyClient{kResource, 310};
+/// A mini client that is only told of, of kinds 3 and 5, logs in.
+inline constexpr TypedCommand<void(std::string_view clientName, std::string_view user)> NoteMiniClient{kResource, 203};
 /// Fills `result` of the record once a pending verification has an answer; false while it has none.
 inline constexpr TypedCommand<bool(RelayVerification*)> CompleteVerification{kResource, 311};
 

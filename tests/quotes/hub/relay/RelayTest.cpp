@@ -1,6 +1,7 @@
 // The relay, fed by the practice server, serves a second feed client over a TCP link.
 
 #include "../feed/FeedTesting.h"
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
@@ -20,6 +21,8 @@
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
+#include "quotes/hub/feed/Broadcasts.h"
+#include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
@@ -29,11 +32,14 @@
 #include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
+#include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/RawPeer.h"
+#include "support/net/TerminalLogin.h"
 
 #include "frameworkapi/net/Digests.h"
 
-#include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -44,17 +50,7 @@ namespace {
 
 using namespace feed;
 
-/// A port that nothing listens on now.
-int FreePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
+using test::FreePort;
 
 /// The second terminal: a link to the relay that keeps every message, and the feed's decoder over an engine of its
 /// own.
@@ -121,11 +117,15 @@ private:
 
 class Relay : public FeedTest {
 protected:
+    /// A relay of Shenzhen and Shanghai at that level.
+    explicit Relay(int level = 2) : m_level(level) {}
+
     void SetUp() override
     {
         const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
         ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
-        Start({.markets = "SZ2;SH2;", .marketOptions = "--stocks 200 --start 20240612100000 --level 2 --speed 10"});
+        Start({.markets = Format("SZ%d;SH%d;", m_level, m_level),
+               .marketOptions = Format("--stocks 200 --start 20240612100000 --level %d --speed 10", m_level)});
         ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
         ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
 
@@ -153,8 +153,8 @@ protected:
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        TerminalLogin login{.user = user, .protocol = 8, .version = {6, 0, 0, 0}};
-        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        const Bytes login = test::TerminalLoginPacket(user);
+        terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
         return ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
@@ -213,6 +213,7 @@ protected:
         return fetched;
     }
 
+    const int m_level;
     int m_port = 0;
 };
 
@@ -503,6 +504,91 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
 }
 
+TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
+{
+    const std::string name = PracticeSettings::Read().userName;
+    SecondTerminal first, second, stranger;
+    ASSERT_EQ(LogIn(first, name).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(LogIn(stranger, "stranger").result, LoginAnswer::Result::Refused);
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+    // A terminal that logs in again on its link is listed once.
+    ASSERT_EQ(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+
+    std::vector<UserLine> lines = CVQWndHqUserList::LinesOf(UserListManager::Users(), CVZNetWorkServer::Links());
+    ASSERT_EQ(lines.size(), 2u);
+    for (const UserLine& line : lines) {
+        EXPECT_EQ(line.user, name);
+        EXPECT_EQ(line.state, "已经登录!");
+        EXPECT_EQ(line.markets, "SZ2;SH2;");
+        EXPECT_EQ(line.client, "6.0.0");
+        EXPECT_TRUE(line.address.starts_with("127.0.0.1:"));
+        EXPECT_EQ(line.loginDate, Clock::Today());
+        EXPECT_GT(line.sent, 0);
+        EXPECT_GT(line.received, 0);
+    }
+
+    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays.
+    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+    EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
+    EXPECT_FALSE(first.Closed());
+    // A terminal may end its session itself.
+    first.Ask(TELEPACKET_STOP);
+    EXPECT_TRUE(WaitUntil([&] { return first.Closed(); }));
+    EXPECT_TRUE(UserListManager::Users().empty());
+}
+
+TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
+{
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string_view>> settings;  ///< of [HqServer]
+        std::uint8_t kind;
+        bool accepted;
+        std::string_view clientText, state;
+        bool told;  ///< the registry is only told of the client
+    };
+    const Case cases[] = {
+        {{{"UserLocalCheck", "2"}}, 4, false, "6.0.0", "不支持小行情!", false},
+        {{{"UserLocalCheck", "2"}}, 0, true, "6.0.0", "已经登录!", false},
+        {{}, 4, true, "内网小行情", "已经登录!", false},
+        {{}, 3, true, "6.0.0", "已经登录!", true},
+        {{{"VireVar", "-1"}}, 5, true, "内网小行情", "已经登录!", true},
+        {{{"VireVar", "-1"}, {"MiniABPan", "100"}}, 5, true, "6.0.0", "已经登录!", true},
+        {{{"UserLocalCheck", "1"}}, 3, true, "内网小行情", "已经登录!", false},
+    };
+    const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    const std::string user = PracticeSettings::Read().userName;
+    for (int index = 0; const Case& test : cases) {
+        SCOPED_TRACE(Format("case %d", index));
+        IniFile settings = IniFile::LoadOrEmpty(settingsFile);
+        for (const std::string_view key : {"UserLocalCheck", "VireVar", "MiniABPan"})
+            settings.Remove(MiniClientRules::kSection, key);
+        for (const auto& [key, value] : test.settings)
+            settings.Set(MiniClientRules::kSection, key, value);
+        ASSERT_TRUE(settings.Save(settingsFile));
+        relay.Stop();
+        ASSERT_TRUE(relay.OnStartHQService());
+
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        const std::string client = Format("小行情%d", index++);
+        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user, .nickname = client, .protocol = 8, .version = {6}}));
+        constexpr std::size_t kKindAt = 175;
+        login[kKindAt] = test.kind;
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, login);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const LoginAnswer answer = ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+        EXPECT_EQ(answer.result == LoginAnswer::Result::Accepted, test.accepted);
+        const auto links = CVZNetWorkServer::Links();
+        const auto link = std::ranges::find(links, m_port, &VZLinkInfo::port);
+        ASSERT_NE(link, links.end());
+        EXPECT_EQ(link->texts.at(RelaySlot::ClientKind), test.clientText);
+        EXPECT_EQ(link->texts.at(RelaySlot::State), test.state);
+        EXPECT_EQ(practice::LastMiniClient() == client, test.told);
+    }
+}
+
 TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
 {
     std::vector<UserCheckRequest> asked;
@@ -542,6 +628,14 @@ TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
     EXPECT_EQ(asked.size(), 2u);
 }
 
+/// Whether the file at that stored path holds the text anywhere.
+bool FileHolds(std::string_view fileName, std::string_view text)
+{
+    const Bytes content = *ReadFile(DataPath(fileName));
+    return std::string_view(reinterpret_cast<const char*>(content.data()), content.size()).find(text) !=
+           std::string_view::npos;
+}
+
 /// The password item of a connection as the settings file of the receive list keeps it.
 std::string StoredPasswordItem(std::size_t connection)
 {
@@ -561,6 +655,8 @@ TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
     // An older build kept the password as it was typed.
     older.password = {};
     std::ranges::copy(std::string_view("old-secret"), older.password.begin());
+    older.proxy = {.inUse = 1, .host = "10.0.0.9", .port = 3128, .user = "通道"};
+    std::ranges::copy(std::string_view("old-proxy"), older.proxy.password.begin());
     ASSERT_TRUE(list.Add(first) && list.Add(older));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(StoredPasswordItem(0).find("秘密123"), std::string::npos);
@@ -573,12 +669,96 @@ TEST_F(Relay, TheReceiveListKeepsItsConnectionsButNoPassword)
     EXPECT_EQ(read.At(0)->stored.port, 7001);
     EXPECT_EQ(read.At(0)->service->settings.PasswordDigest(), GetMD5("秘密123"));
     EXPECT_EQ(read.At(1)->service->settings.PasswordDigest(), GetMD5("old-secret"));
+    // The proxy is told its password as it is: it is kept for the run, and the file keeps a mark.
+    EXPECT_EQ(read.At(1)->stored.proxyPassword, "old-proxy");
+    const std::optional<LinkProxy> through = read.At(1)->service->settings.server.proxy;
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through->host, "10.0.0.9");
+    EXPECT_EQ(through->password, "old-proxy");
+    EXPECT_FALSE(read.At(0)->service->settings.server.proxy) << "a connection without a proxy goes as the user's do";
     // Saved again, the older one is no longer in clear either.
     ASSERT_TRUE(read.Save());
     EXPECT_EQ(StoredPasswordItem(1).find("old-secret"), std::string::npos);
+    EXPECT_FALSE(FileHolds(ReceiveList::FileName(), "old-proxy"));
     ReceiveList again;
     again.Read();
     EXPECT_EQ(again.At(1)->stored.PasswordDigest(), GetMD5("old-secret"));
+    EXPECT_TRUE(again.At(1)->stored.proxy.HasPassword());
+    EXPECT_TRUE(again.At(1)->stored.proxyPassword.empty());
+}
+
+TEST_F(Relay, AnEtfListThatCameIsKeptOnceADayInTheInformationFolders)
+{
+    const std::string_view stored = "..\\Basedata\\SZ159901.etf";
+    const Path fetched = MapRemoteDataPath(stored).value();
+    ASSERT_TRUE(CreateFolder(fetched.parent_path()));
+    ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("first"))));
+    ArchiveEtfList(stored);
+    ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("second"))));
+    ArchiveEtfList(stored);
+    const int today = Clock::Today();
+    for (const std::string_view folder : {"data", "data2"}) {
+        const Path copy = ResolvePath(Engine().Root(),
+                                      Format("%s\\infodata\\SZ1\\SZ1%d\\%d-SZ159901.etf", folder, today / 10000, today))
+                              .value();
+        const Result<Bytes> kept = ReadFile(copy);
+        ASSERT_TRUE(kept) << copy;
+        EXPECT_EQ(std::string(kept->begin(), kept->end()), "first");
+    }
+}
+
+TEST_F(Relay, EveryKindOfConnectionGoesThroughAProxyOfItsOwn)
+{
+    // What a proxy on this computer is asked first by a link that `open` starts through it to 127.0.0.1:7001.
+    const auto firstProxyRequest = [this](const auto& open) {
+        test::RawPeer proxy;
+        const StoredProxy stored{.inUse = 1, .host = "127.0.0.1", .port = proxy.Listen()};
+        std::string request;
+        std::atomic<bool> asked = false;
+        std::jthread listener([&] {
+            if (std::optional<test::RawPeer> link = proxy.Accept(std::chrono::seconds(10))) {
+                const Bytes head = link->Read(std::string_view("CONNECT 127.0.0.1:7001").size());
+                request.assign(head.begin(), head.end());
+            }
+            asked = true;
+        });
+        open(stored, "proxy-secret");
+        EXPECT_TRUE(WaitUntil([&] { return asked.load(); }, 15000));
+        return request;
+    };
+    ReceiveList receive;
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = 7001, .user = "relay"};
+                  connection.SetPassword("p");
+                  connection.proxy = proxy;
+                  connection.proxyPassword = password;
+                  ASSERT_TRUE(receive.Add(connection));
+                  receive.Start(0);
+              }),
+              "CONNECT 127.0.0.1:7001");
+    receive.StopAll();
+
+    TsdbConnections tsdb;
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  TsdbConnectionRecord record{.account = "tsdb", .address = "127.0.0.1", .port = 7001, .proxy = proxy};
+                  record.password = {TsdbConnectionRecord::kPasswordMark};
+                  ASSERT_TRUE(tsdb.Add(record, {"secret", password}));
+                  ASSERT_TRUE(tsdb.Connect(0));
+              }),
+              "CONNECT 127.0.0.1:7001");
+    tsdb.Disconnect(0);
+
+    UploadList upload(DataService().FindPart<RelayService>()->UploadSessions());
+    EXPECT_EQ(firstProxyRequest([&](const StoredProxy& proxy, std::string_view password) {
+                  StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = 7001, .user = "relay"};
+                  connection.SetPassword("p");
+                  connection.proxy = proxy;
+                  connection.proxyPassword = password;
+                  ASSERT_TRUE(upload.Add(connection));
+                  upload.StartAll();
+              }),
+              "CONNECT 127.0.0.1:7001");
+    upload.StopAll();
 }
 
 TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
@@ -615,6 +795,46 @@ TEST_F(Relay, AReceiveConnectionThatGivesUpHandsOverToTheNext)
     for (int tick = 0; tick < 5; ++tick)
         list.Supervise();
     EXPECT_FALSE(list.Running());
+}
+
+/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
+/// them, and the stream's records.
+struct KeptStream {
+    Bytes area, stream;
+    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+};
+
+KeptStream KeepStream(int market, int records)
+{
+    const auto lock = Engine().Lock();
+    KeptStream kept;
+    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
+    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
+    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
+                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
+                   7,
+                   1,
+                   3,
+                   2,
+                   11,
+                   12,
+                   13,
+                   14};
+    kept.area = ToBytes(BytesOf(saved));
+    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
+    kept.area.insert(kept.area.end(), table.begin(), table.end());
+    for (int n = 0; n < records; ++n) {
+        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
+        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
+    }
+    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
+    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    head.streamState[HeadLength] = saved.length;
+    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
+    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    Engine().InitilizeServerDataSave(market, kept.area);
+    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
+    return kept;
 }
 
 /// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
@@ -656,9 +876,9 @@ struct UpstreamServer {
         const std::scoped_lock lock(mutex);
         return std::exchange(bodies[type], {});
     }
-    void Ask(MessageType type, ByteView body = {})
+    void Ask(MessageType type, ByteView body = {}, int id = 100)
     {
-        const Bytes packet = MakePacket({.requestId = 100, .type = type}, body);
+        const Bytes packet = MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type}, body);
         CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
     }
 
@@ -668,6 +888,71 @@ struct UpstreamServer {
     std::int64_t link = 0;
     std::map<MessageType, std::vector<Bytes>> bodies;
 };
+
+/// A server that lets every receive connection in, under a name of its own for the user.
+struct NamingServer {
+    static constexpr std::string_view kName = "甲用户";
+
+    class End : public CVZNetWorkServer {
+    protected:
+        void OnReceive(const void* data, int length) override
+        {
+            m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+            while (const auto packet = m_splitter.Next()) {
+                if (packet->head.type != TELEPACKET_LOGIN)
+                    continue;
+                const VQTELEPACKET_HQRESOURCE_LOGIN answer{
+                    .user = kName, .result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted, .loginText = "已经登录!(1)"};
+                const Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                Send(bytes.data(), static_cast<int>(bytes.size()));
+            }
+        }
+
+    private:
+        PacketSplitter m_splitter;
+    };
+
+    NamingServer()
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "命名",
+                                       [] { return std::make_unique<End>(); });
+    }
+    ~NamingServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    const int port = FreePort();
+};
+
+TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
+{
+    NamingServer server;
+    auto* view = dynamic_cast<CVQViewHqReceive*>(ActiveVQView(CVQWndHqReceiveList::kViewId));
+    ASSERT_TRUE(view && view->List());
+    CVQWndHqReceiveList& list = *view->List();
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = server.port, .user = "relay"};
+    connection.SetPassword("p");
+    connection.reconnectWhenSilent = 1;
+    connection.silenceLimit = 30;
+    ASSERT_TRUE(list.Connections().Add(connection));
+    list.Connections().Start(0);
+    const ReceiveLine* line = nullptr;
+    const auto shows = [&](std::string_view status) {
+        return WaitUntil([&] {
+            list.Supervise();
+            line = list.GetItemData<ReceiveLine>(0);
+            return line && line->status.starts_with(status);
+        });
+    };
+    ASSERT_TRUE(shows("已连接")) << (line ? line->status : "");
+    EXPECT_EQ(line->userName, NamingServer::kName);
+    EXPECT_EQ(line->user, "relay");
+    // The server sends nothing after its answer: the line counts the seconds against the limit.
+    ASSERT_TRUE(shows("接收检测: ")) << line->status;
+    EXPECT_TRUE(line->status.ends_with("/30")) << line->status;
+    view->OnDisconnectAll();
+    line = list.GetItemData<ReceiveLine>(0);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
 
 TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
 {
@@ -687,6 +972,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     };
 
     // The relay build offers its kept streams, so it logs in as a saving relay.
+    const KeptStream kept = KeepStream(Market::SZ, 3);
     upstream.verdict = {.accepted = 0, .resultText = "用户名称或密码错误!"};
     list.StartAll();
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Ended));
@@ -697,6 +983,14 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_EQ(login.user.view(), "relay");
     EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
+    // It names the streams that it keeps by their heads.
+    EXPECT_EQ(login.markets, MarketBit(Market::SZ));
+    const auto saved = ReadRecord<SavedStreamHead>(kept.area);
+    EXPECT_EQ(login.streamCodes[Market::SZ].view(), "SZ");
+    EXPECT_EQ(login.streamRecordCounts[Market::SZ], Engine().GetStockItems(Market::SZ));
+    EXPECT_EQ(login.streamTableLengths[Market::SZ], static_cast<std::int32_t>(saved.words[0]));
+    EXPECT_EQ(login.streamHeadLengths[Market::SZ], static_cast<std::int32_t>(sizeof(SavedStreamHead)));
+    EXPECT_EQ(login.streamRecordCounts[Market::SH], 0);
 
     upstream.verdict = {.accepted = 1};
     ASSERT_TRUE(supervised(CVQHqUploadService::State::Idle));
@@ -718,44 +1012,64 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_FALSE(list.At(0)->service.HasSession());
 }
 
-/// What a relay that is a save client keeps of a market's stream: the head area and code table as its server sent
-/// them, and the stream's records.
-struct KeptStream {
-    Bytes area, stream;
-    std::int32_t firstClose = 0;  ///< the previous close of the first security, as the stream has it
+class LevelOneRelay : public Relay {
+protected:
+    LevelOneRelay() : Relay(1) {}
 };
 
-KeptStream KeepStream(int market, int records)
+TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
 {
-    const auto lock = Engine().Lock();
-    KeptStream kept;
-    const Bytes table = CompressLevel2CodeTable(Engine().MakeCodeTable(market));
-    SavedStreamHead saved{.length = sizeof(SavedStreamHead)};
-    saved.words = {static_cast<std::uint32_t>(SavedStreamHead::TableMarkLength + table.size()),
-                   static_cast<std::uint32_t>(Engine().GetStockItems(market)),
-                   7,
-                   1,
-                   3,
-                   2,
-                   11,
-                   12,
-                   13,
-                   14};
-    kept.area = ToBytes(BytesOf(saved));
-    kept.area.resize(kept.area.size() + SavedStreamHead::TableMarkLength);
-    kept.area.insert(kept.area.end(), table.begin(), table.end());
-    for (int n = 0; n < records; ++n) {
-        const Bytes record = Engine().CompressLevel2ServerData(MakePosition(market, kFirstStockIndex + n));
-        kept.stream.insert(kept.stream.end(), record.begin(), record.end());
-    }
-    kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
-    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-    head.streamState[HeadLength] = saved.length;
-    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
-    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
-    Engine().InitilizeServerDataSave(market, kept.area);
-    EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
-    return kept;
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    UpstreamServer upstream(FreePort());
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    UploadList list(relay.UploadSessions());
+    ASSERT_TRUE(list.Add(connection));
+    list.StartAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        list.Supervise();
+        return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected;
+    }));
+    ASSERT_LT(Engine().GetDataLevel(Market::SZ), 2);
+    // The relay holds the ticks of the securities that someone watches.
+    const VQStockCode_Packet watched = Engine().GetDynStockCode(Market::SZ)[0];
+    const StockPosition first = Engine().SearchStockCode(watched.code.view(), "SZ");
+    RequestTodayTicks(HWND{}, kNoRequest, watched, false);
+    std::int32_t held = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::int32_t before = std::exchange(held, Engine().GetVQDynStream(StreamKind::Ticks, first).records);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return held > 1 && held == before;
+    }));
+
+    // The push of a market is asked for by its id; a Level-1 market goes whole, every security with all its ticks.
+    constexpr int kShenzhenPush = RequestIdsPerConnection + 20 + Market::SZ;
+    upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShenzhenPush);
+    std::map<std::string, std::int32_t> ticks;  ///< by code, those received
+    std::set<std::string> complete;
+    const int securities = Engine().GetStockItems(Market::SZ);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
+                const auto answer = ReadHeaded<TickAnswer>(body).value();
+                const std::string code(CodeOf(answer.head));
+                EXPECT_EQ(answer.head.market.view(), "SZ");
+                EXPECT_FALSE(complete.contains(code)) << "each security goes once";
+                const StreamPiece piece = answer.head.Piece();
+                EXPECT_EQ(piece.start.records, ticks[code]);
+                EXPECT_EQ(answer.head.quoteLength > 0, piece.start.records == 0)
+                    << "the quote comes with the first piece";
+                ticks[code] += piece.size.records;
+                if (piece.IsLast())
+                    complete.insert(code);
+            }
+            return std::ssize(complete) == securities;
+        },
+        30000));
+    EXPECT_GE(ticks[watched.code.str()], held);
+    list.StopAll();
 }
 
 TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
@@ -868,6 +1182,87 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     EXPECT_EQ(headPieces(next.area.size()), next.area);
 }
 
+TEST_F(Relay, AShanghaiSnapshotBeginsWithTheMarketsRankings)
+{
+    constexpr int market = Market::SH;
+    const KeptStream kept = KeepStream(market, 3);
+    const KrvLevel2DynStatData_Head ranked{market, RankingKind::Cancels, 'B'};
+    Engine().SetLevel2Ranking({ranked, 93000, {{.code = "600000", .quantity = 123456}}});
+    SecondTerminal client;
+    ASSERT_EQ(LogIn(client, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    SaveState asked = KeptSaveState(market, *Engine().GetDynDataHead(market));
+    asked.snapshot = SaveState::Always;
+    client.Ask(TELEPACKET_DYN_DATA, BytesOf(asked), market);
+
+    std::vector<std::int32_t> counts;  ///< of the snapshot answers, in their order
+    int records = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
+            const auto answer = ReadHeaded<DynDataAnswer>(body).value();
+            counts.push_back(answer.head.countOrPosition);
+            if (answer.head.countOrPosition != DynDataAnswer::MarketStatistics) {
+                records += answer.head.countOrPosition;
+                continue;
+            }
+            const auto read = DecodeSnapshotRecord(client.engine, market, answer.data.first(answer.head.length));
+            EXPECT_EQ(read ? read->length : 0u, answer.head.length);
+        }
+        return records >= Engine().GetStockItems(market);
+    }));
+    EXPECT_EQ(counts.front(), DynDataAnswer::MarketStatistics);
+    EXPECT_EQ(std::ranges::count(counts, DynDataAnswer::MarketStatistics), 1) << "the securities follow";
+    EXPECT_EQ(client.engine.GetLevel2Ranking(ranked).orders.at(0).quantity, 123456);
+    EXPECT_FALSE(kept.stream.empty());
+}
+
+TEST_F(Relay, ARankingIsAskedForUpstreamAndPassedOn)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const KrvLevel2DynStatData_Head ranking{Market::SH, RankingKind::Orders, 'A'};
+    const auto ask = [&](char side, int id) {
+        const RankingRequest request{.market = Market::SH,
+                                     .valueA = static_cast<std::uint32_t>(RankingKind::Orders),
+                                     .valueB = static_cast<std::uint8_t>(side),
+                                     .valueC = ranking.type};
+        terminal.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(request), id);
+    };
+    ask('C', 101);
+    ask('A', 102);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LEVEL2_STATISTICS) > 0; }, 20000));
+    for (const Bytes& body : terminal.Take(TELEPACKET_LEVEL2_STATISTICS)) {
+        EXPECT_EQ(ReadRecord<RankingAnswer>(body).valueB, static_cast<std::uint32_t>('A')) << "no side 'C'";
+        EXPECT_TRUE(terminal.decoder.DecodeDynStatistics(body));
+    }
+    const Level2Ranking passed = terminal.engine.GetLevel2Ranking(ranking);
+    EXPECT_FALSE(passed.orders.empty());
+    EXPECT_EQ(passed.orders.at(0).code, Engine().GetLevel2Ranking(ranking).orders.at(0).code);
+}
+
+TEST_F(Relay, TheDaysBroadcastItemsArePassedOnAsTheServerSentThem)
+{
+    ASSERT_TRUE(WaitUntil([] { return Broadcasts().Count() > 0; }, 20000)) << "the relay's own server sends some";
+    const int version = Broadcasts().Version();
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // A client that holds another day's items starts again with the first.
+    terminal.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = version - 1, .nextItem = 5}));
+    std::vector<Bytes> items;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Bytes& body : terminal.Take(TELEPACKET_TITLE_LIST)) {
+                const auto answer = ReadHeaded<TitleListAnswer>(body).value();
+                EXPECT_EQ(answer.head.version, version);
+                EXPECT_EQ(answer.head.item, std::ssize(items) + 1);
+                items.push_back(ToBytes(answer.data.first(answer.head.length)));
+            }
+            return std::ssize(items) >= Broadcasts().Count();
+        },
+        20000));
+    for (std::size_t n = 0; n < items.size(); ++n)
+        EXPECT_EQ(items[n], Broadcasts().ItemAt(version, static_cast<int>(n)));
+}
+
 TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
 {
     SecondTerminal terminal;
@@ -935,6 +1330,8 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     TsdbConnectionRecord incomplete{.account = "a", .address = "127.0.0.1"};
     TsdbConnectionRecord older{.description = "旧", .account = "tsdb", .address = "10.0.0.1", .port = 9001};
     std::ranges::copy(std::string_view("secret"), older.password.begin());
+    older.proxy = {.inUse = 1, .host = "10.0.0.9", .port = 3128};
+    std::ranges::copy(std::string_view("px-secret"), older.proxy.password.begin());
     Bytes content(8 * sizeof(TsdbConnectionRecord));
     std::ranges::copy(BytesOf(incomplete), content.begin());
     std::ranges::copy(BytesOf(older), content.begin() + sizeof(TsdbConnectionRecord));
@@ -945,16 +1342,18 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     ASSERT_EQ(list.Connections().size(), 1u);
     EXPECT_EQ(list.At(0)->record.port, 9001);
     EXPECT_EQ(list.At(0)->password, "secret");
+    EXPECT_EQ(list.At(0)->proxyPassword, "px-secret");
     TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
     added.password = {TsdbConnectionRecord::kPasswordMark};
-    ASSERT_TRUE(list.Add(added, "秘密"));
-    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, "p")) << "an incomplete record is not taken";
+    ASSERT_TRUE(list.Add(added, {"秘密"}));
+    EXPECT_FALSE(list.Add(TsdbConnectionRecord{.account = "x"}, {"p"})) << "an incomplete record is not taken";
     ASSERT_TRUE(list.Save());
     const Bytes saved = *ReadFile(file);
     ASSERT_EQ(saved.size(), 2432u);
     const std::string_view text(reinterpret_cast<const char*>(saved.data()), saved.size());
     EXPECT_EQ(text.find("secret"), std::string_view::npos);
     EXPECT_EQ(text.find("秘密"), std::string_view::npos);
+    EXPECT_EQ(text.find("px-secret"), std::string_view::npos);
 
     TsdbConnections again;
     again.Read();
@@ -976,7 +1375,7 @@ TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
     TsdbConnections list;
     TsdbConnectionRecord record{.account = PracticeSettings::Read().userName, .address = "127.0.0.1", .port = m_port};
     record.password = {TsdbConnectionRecord::kPasswordMark};
-    ASSERT_TRUE(list.Add(record, "secret"));
+    ASSERT_TRUE(list.Add(record, {"secret"}));
     ASSERT_TRUE(list.Connect(0));
     ASSERT_TRUE(WaitUntil([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -991,6 +1390,23 @@ TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
                link.texts.at(0x4010) == "已经登录!";
     }));
     list.Disconnect(0);
+}
+
+TEST(TsdbList, OtherWindowsAskForARecordAndWhetherItIsConnected)
+{
+    CVQWndTSDBServiceList window;
+    TsdbConnectionRecord record{.account = "tsdb", .address = "10.0.0.1", .port = 9001};
+    record.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(window.Connections().Add(record, {"secret"}));
+    using Query = CVQWndTSDBServiceList::Query;
+    const auto* asked = window.GetVQData(Query::RecordOf, 0).As<const TsdbConnectionRecord*>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->account.view(), "tsdb");
+    EXPECT_FALSE(window.GetVQData(Query::RecordOf, -1));
+    EXPECT_FALSE(window.GetVQData(Query::RecordOf, 1));
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, 0).Int(), 0);
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, 8).Int(), -1);
+    EXPECT_EQ(window.GetVQData(Query::IsConnectedAt, -1).Int(), -1);
 }
 
 TEST(TsdbDialog, OkNeedsAServerAnAccountAndAPassword)

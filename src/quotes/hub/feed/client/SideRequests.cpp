@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
+#include "quotes/hub/feed/Broadcasts.h"
 #include "quotes/hub/feed/client/HQClient.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -201,6 +202,7 @@ void SideRequests::OnTitleList(const Packet& packet)
         return;
     m_titleVersion = answer->head.version;
     m_titleItem = answer->head.item;
+    Broadcasts().Add(m_titleVersion, m_titleItem, answer->data.first(answer->head.length));
     m_client.Afterwards([this, data = answer->data.first(answer->head.length)] {
         AnnounceTitleList(m_titleVersion, m_titleItem, data);
     });

@@ -1,12 +1,17 @@
 #include "quotes/hub/feed/relay/ReceiveService.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/client/DataPaths.h"
+#include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
 namespace {
 
-constexpr int kChecksBeforeRetry = 2, kChecksAfterEnd = 3, kChecksPerEtfList = 6;
+constexpr int kChecksPerEtfList = 6;
 constexpr int kRepeatLoginAt = 100, kAbandonLoginAt = 150;
 
 struct EtfNames {
@@ -30,14 +35,29 @@ std::vector<std::string> EtfListsOf(std::uint32_t markets)
 
 }  // namespace
 
-void CVQHqReceiveService::Enter(State state, std::string status)
+// A copy that is there already stays: it is the first of the day.
+void ArchiveEtfList(std::string_view stored)
 {
-    m_state = state;
-    m_checks = 0;
-    m_status = std::move(status);
+    const std::optional<Path> source = MapRemoteDataPath(stored);
+    if (!source)
+        return;
+    const Result<Bytes> content = ReadFile(*source);
+    if (!content)
+        return;
+    const std::string name(stored.substr(stored.rfind('\\') + 1));
+    const std::string group = name.substr(0, 3);
+    const int today = Clock::Today();
+    for (const std::string_view folder : {"data", "data2"}) {
+        const std::optional<Path> copy = ResolvePath(
+            Engine().Root(), Format("%s\\infodata\\%s\\%s%d\\%d-%s", folder, group, group, today / 10000, today, name));
+        if (!copy || FileExists(*copy))
+            continue;
+        if (!CreateFolder(copy->parent_path()) || !ReplaceFile(*copy, *content))
+            LogError("%s 不能保存", copy->string());
+    }
 }
 
-void CVQHqReceiveService::DropClient()
+void CVQHqReceiveService::DropLink()
 {
     if (const auto client = std::move(m_client))
         client->Close();
@@ -50,20 +70,13 @@ void CVQHqReceiveService::Start()
     m_client = RelayClient::CreateClientNetFrameProcessor<RelayClient>(settings.server, this, settings);
     m_etfLists = EtfListsOf(settings.etfMarkets);
     m_etfRequest = kNoRequest;
-    Enter(State::Connecting,
-          m_failures > 0 ? Format(FeedText("重新连接(%d)..."), m_failures) : FeedText("正在连接..."));
-}
-
-void CVQHqReceiveService::Stop()
-{
-    DropClient();
-    Enter(State::Idle, FeedText("已经停止!"));
+    Enter(State::Connecting, ConnectingText());
 }
 
 void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
 {
     m_client->PostStatusLine(broken ? "线路中断!" : "断开连接!", broken ? feed::LinkBrokenLine : feed::FeedLine);
-    DropClient();
+    DropLink();
     if (reason == CloseReason::NewCodeTables)
         return Enter(State::Clearing, FeedText("正在清盘!"));
     Enter(broken && settings.reconnects ? State::Waiting : State::Ended, FeedText(broken ? "连接中断!" : "已经终止!"));
@@ -71,37 +84,20 @@ void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
         MessageBeep();
 }
 
-bool CVQHqReceiveService::OnTimerCheck()
+void CVQHqReceiveService::CheckConnected()
 {
-    ++m_checks;
-    switch (m_state) {
-    case State::Idle:
-        if (settings.autoStart && settings.IsInItsHours())
-            Start();
-        break;
-    case State::Waiting:
-        if (m_checks > kChecksBeforeRetry)
-            Start();
-        break;
-    case State::Connecting: return CheckLink();
-    case State::Registering: CheckLogin(); break;
-    case State::Ended:
-        if (m_checks > kChecksAfterEnd)
-            m_state = State::Idle;
-        break;
-    case State::Connected:
-        if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime)
-            Stop();
-        else if (m_checks % kChecksPerEtfList == 0 && !m_etfLists.empty())
-            FetchNextEtfList();
-        break;
-    case State::Clearing:
-        m_status = Format(FeedText("正在清盘(%d)..."), kChecksAfterEnd - m_checks);
-        if (m_checks > kChecksAfterEnd)
-            Start();
-        break;
-    }
-    return false;
+    if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime)
+        Stop();
+    else if ((std::exchange(m_etfListCame, false) || m_checks % kChecksPerEtfList == 0) && !m_etfLists.empty())
+        FetchNextEtfList();
+}
+
+// The server starts a new day: the link comes again once it is done.
+void CVQHqReceiveService::CheckClearing()
+{
+    m_status = Format(FeedText("正在清盘(%d)..."), kChecksAfterEnd - m_checks);
+    if (m_checks > kChecksAfterEnd)
+        Start();
 }
 
 bool CVQHqReceiveService::CheckLink()
@@ -113,11 +109,7 @@ bool CVQHqReceiveService::CheckLink()
     }
     if (status == LinkStatus::Linked || status == LinkStatus::Linking)
         return false;
-    DropClient();
-    MessageBeep();
-    const bool givesUp = ++m_failures > settings.failureLimit.value_or(INT32_MAX);
-    Enter(givesUp ? State::Idle : State::Waiting, givesUp ? "连接失败! " : m_status);
-    return givesUp;
+    return OnLinkFailed();
 }
 
 void CVQHqReceiveService::CheckLogin()
@@ -133,15 +125,23 @@ void CVQHqReceiveService::CheckLogin()
     const std::string& refusal = m_client->GetLoginText();
     Enter(State::Ended,
           !refusal.empty() ? refusal : FeedText(login == LoginState::Refused ? "错误用户!" : "服务器无响应!"));
-    DropClient();
+    DropLink();
     MessageBeep();
 }
 
+// Once a list has come, the next one is asked for at the next check.
 void CVQHqReceiveService::FetchNextEtfList()
 {
     const auto lock = LockFeed();
-    m_etfRequest = m_client->Files().RequestFile(feed::TELEPACKET_FILE_IF_NEWER, {0, m_etfRequest}, m_etfLists.back());
+    std::string stored = std::move(m_etfLists.back());
     m_etfLists.pop_back();
+    m_etfRequest = m_client->Files().RequestFile(feed::TELEPACKET_FILE_IF_NEWER, {0, m_etfRequest}, stored, true,
+                                                 [this, stored, alive = std::weak_ptr(m_lifetime)] {
+                                                     if (alive.expired())
+                                                         return;
+                                                     ArchiveEtfList(stored);
+                                                     m_etfListCame = true;
+                                                 });
 }
 
 }  // namespace tt::quotes

@@ -154,6 +154,18 @@ void RelayClient::StartUpkeep(std::uint32_t streamMarkets)
     m_timer.Start(kCheckPeriod, [this] { OnTimerCheck(); });
 }
 
+std::string RelayClient::UserName() const
+{
+    return m_record && m_record->result == LoginRecord::Accepted ? m_record->user.str() : std::string();
+}
+
+int RelayClient::SilentSeconds() const
+{
+    if (m_settings.silenceSeconds < kShortestSilence)
+        return 0;
+    return static_cast<int>((Clock::Ticks() - m_lastReceipt) / 1000);
+}
+
 std::string RelayClient::GetSummary() const
 {
     if (!m_record)

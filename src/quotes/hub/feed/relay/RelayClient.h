@@ -41,6 +41,10 @@ public:
     void SendReceiveLogin();
     /// The server's count of connections, and the markets with their levels: "[3/9] SZ2;SH2;".
     std::string GetSummary() const;
+    /// What the server calls the user, once it has let the user in; empty before.
+    std::string UserName() const;
+    /// The whole seconds since the server last sent anything, while the settings watch for silence; else 0.
+    int SilentSeconds() const;
     /// Shows a line about this link on the home page, once the lock is free.
     void PostStatusLine(std::string text, int kind = feed::FeedLine) const;
 
@@ -62,7 +66,7 @@ private:
     bool m_registered = false;
     bool m_wantsPush = false;
     bool m_marketsChecked = false;
-    std::int64_t m_lastReceipt = 0;
+    std::atomic<std::int64_t> m_lastReceipt = 0;
     int m_checks = 0;
     ServerStreams m_streams{*this};
     Timer m_timer;

@@ -52,13 +52,14 @@ public:
     std::string StatusText() const;
     /// Shows a text until the state next changes.
     void SetStatusText(std::string text) { m_status = std::move(text); }
-    NetAddress Address() const { return {site.address.str(), site.port, site.name.str()}; }
+    NetAddress Address() const { return {site.address.str(), site.port, site.name.str(), proxy}; }
 
     void OnLinkBroken(bool broken, CloseReason reason) override;
     void OnSameUserLogin() override;
 
     HQSITE_RECORD site;
     std::optional<Account> timeSeriesAccount;
+    std::optional<LinkProxy> proxy;  ///< the entry's own, in place of the user's
 
 private:
     void Enter(State state, std::string_view status);

@@ -282,6 +282,7 @@ int HistoryService::TranslateData(bool automatic, int kind)
                     break;
                 }
             }
+            result = m_lastConversion;
         }
     } else {
         result = ConvertAutomatically(today, now);

@@ -20,7 +20,7 @@ const std::vector<CDialog_SetHqReceive::MarketChoice>& CDialog_SetHqReceive::Mar
     return choices;
 }
 
-CDialog_SetHqReceive::CDialog_SetHqReceive() : CVQDialog("新增行情接收")
+CDialog_SetHqReceive::CDialog_SetHqReceive() : ConnectionDialog("新增行情接收")
 {
     Edit({}, true);
 }
@@ -61,7 +61,11 @@ void CDialog_SetHqReceive::OnInitDialog(Form& form)
     StoredConnection& edited = m_edited;
     form.Row("登陆方式:").Combo({"自动", "手动", "禁用"}, &edited.loginMode);
     form.Row("连接名称:").Edit(&edited.name, 63);
-    form.Row("连接地址:").Edit(&edited.address, 31).Label("端口:").Number(&edited.port, {0, 65535});
+    form.Row("连接地址:")
+        .Edit(&edited.address, 31)
+        .Label("端口:")
+        .Number(&edited.port, {0, 65535})
+        .Button("设置代理", [this] { EditProxy(this, m_edited.proxy, m_edited.proxyPassword); });
     form.Row("用户名称:").Edit(&edited.user, 31);
     form.Row("用户密码:").Password(&typedPassword, 31).Tip(edited.HasPassword() ? "不改密码时留空" : "");
 
@@ -98,11 +102,10 @@ void CDialog_SetHqReceive::OnInitDialog(Form& form)
     }
 }
 
-bool CDialog_SetHqReceive::Complete(std::string* reason)
+bool CDialog_SetHqReceive::TakeValues(std::string& reason)
 {
     const auto refuse = [&](std::string_view text) {
-        if (reason)
-            *reason = text;
+        reason = text;
         return false;
     };
     if (m_edited.user.empty())
@@ -119,17 +122,6 @@ bool CDialog_SetHqReceive::Complete(std::string* reason)
         m_edited.silenceLimit = kUsualSilenceSeconds;
     m_edited.unused[0] = m_edited.unused[2] = m_edited.isolated = 0;
     return true;
-}
-
-bool CDialog_SetHqReceive::OnOK()
-{
-    if (!CVQDialog::OnOK())
-        return false;
-    std::string reason;
-    if (Complete(&reason))
-        return true;
-    VQMessageBox(this, reason, "错误", MB_ICONERROR);
-    return false;
 }
 
 }  // namespace tt::quotes

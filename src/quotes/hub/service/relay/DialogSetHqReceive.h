@@ -1,13 +1,13 @@
 #pragma once
 
-#include "frameworkapi/controls/Dialog.h"
+#include "quotes/hub/service/relay/ConnectionDialog.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 
 namespace tt::quotes {
 
 /// The settings of one receive connection: how it logs in, where, as whom, when it runs, how it recovers and which
 /// markets it takes. It edits a copy, which the caller takes back after OK.
-class CDialog_SetHqReceive : public CVQDialog {
+class CDialog_SetHqReceive : public ConnectionDialog {
 public:
     /// A market that a connection can take, by its bit in the mask.
     struct MarketChoice {
@@ -25,8 +25,6 @@ public:
 
     /// What the dialog ends with.
     const StoredConnection& Edited() const { return m_edited; }
-    /// Takes the dialog's values, as OK does: false, with the reason, while the user or password is missing.
-    bool Complete(std::string* reason = nullptr);
     /// What the user types as the password; empty keeps the stored one.
     std::string typedPassword;
     /// Whether the connection takes quotes; one that passes them on further up is an upload connection.
@@ -34,7 +32,7 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
-    bool OnOK() override;
+    bool TakeValues(std::string& reason) override;
 
 private:
     void Edit(const StoredConnection& connection, bool isNew);

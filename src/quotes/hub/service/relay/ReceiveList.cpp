@@ -60,6 +60,8 @@ void StoredConnection::ProtectPassword()
 {
     if (password[0] != kDigestMark && password[0] != 0)
         KeepDigest(PasswordDigest());
+    if (std::string clear = proxy.TakeClearPassword(); !clear.empty())
+        proxyPassword = std::move(clear);
 }
 
 void StoredConnection::KeepDigest(std::string_view digest)
@@ -90,7 +92,7 @@ std::string StoredConnection::PasswordDigest() const
 ReceiveSettings StoredConnection::Settings(std::uint32_t etfMarkets) const
 {
     const int silence = silenceLimit < kFewestSilenceSeconds ? kUsualSilenceSeconds : silenceLimit;
-    return {.server = {address.str(), port, name.str()},
+    return {.server = {address.str(), port, name.str(), proxy.Through(proxyPassword)},
             .user = user.str(),
             .passwordDigest = PasswordDigest(),
             .markets = markets,

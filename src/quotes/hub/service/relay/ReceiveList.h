@@ -6,6 +6,7 @@
 #include "base/FixedText.h"
 #include "quotes/hub/feed/relay/ReceiveService.h"
 #include "quotes/hub/feed/servers/ServerRecords.h"
+#include "quotes/hub/service/relay/ConnectionProxy.h"
 
 #include <functional>
 #include <memory>
@@ -27,14 +28,17 @@ struct StoredConnection {
     FixedText<32> user;
     /// Never the password itself: a mark and the digest that logins carry, or nothing.
     std::array<std::uint8_t, 32> password{};
-    std::array<std::uint8_t, 156> proxy{};
+    StoredProxy proxy;
     std::int32_t retries = 9999, nextServerAfterRetries = 1;
     std::int32_t resumeFromNow = 0, resumeKilobytes = 1024;
     std::int32_t reconnectWhenSilent = 0, silenceLimit = 10;
+    /// The proxy's password for this run, which no file keeps.
+    std::string proxyPassword = {};
 
     /// Keeps the digest of a password that the user typed; an empty one keeps what is there.
     void SetPassword(std::string_view typed);
-    /// A file of an older build may hold the password in clear: from now on only its digest is kept.
+    /// A file of an older build may hold the password in clear: from now on only its digest is kept. One that holds
+    /// the proxy's password in clear: it is kept for this run only.
     void ProtectPassword();
     bool HasPassword() const;
     /// The digest that the login carries. A file of an older build may hold a password in clear: its digest.

@@ -48,6 +48,35 @@ PositionForm FormFor(const TerminalLogin& login)
     return compact ? PositionForm::Compact : PositionForm::Plain;
 }
 
+/// What a classic login says of the program that sends it, in places that the feed client's record leaves to others.
+struct ClassicClient {
+    std::uint8_t kind = 0;
+    bool onLinux = false;
+
+    static ClassicClient Of(ByteView body)
+    {
+        constexpr std::size_t kLinuxFlagAt = 95, kKindAt = 175;
+        const auto byteAt = [&](std::size_t offset) { return offset < body.size() ? body[offset] : std::uint8_t{0}; };
+        return {.kind = byteAt(kKindAt), .onLinux = byteAt(kLinuxFlagAt) != 0};
+    }
+    /// A small quote program of the local network.
+    bool IsMini() const { return kind >= 3 && kind <= 6; }
+    /// One of the mini kinds of which the registry may only be told.
+    bool IsNotified() const { return kind == 3 || kind == 5; }
+};
+
+/// What the link list shows of the program: its version, or its kind.
+std::string ClientKindText(const TerminalLogin& login, const ClassicClient& client)
+{
+    if (IsModern(login))
+        return Format("%d.%d.%d", login.version[0], login.version[1], login.version[2]);
+    if (!client.onLinux)
+        return "太老了!";
+    constexpr std::array<std::string_view, 7> kLinuxKinds{"Linux!",    "USB Linux!", "Top Linux!", "VireVar3!",
+                                                          "VireVar4!", "VireVar5!",  "VireVar6!"};
+    return std::string(kLinuxKinds[client.kind < kLinuxKinds.size() ? client.kind : 0]);
+}
+
 /// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
 std::uint32_t ComposedMarkets(std::uint32_t markets)
 {
@@ -59,8 +88,10 @@ std::uint32_t ComposedMarkets(std::uint32_t markets)
 
 void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
 {
-    if (m_login == Login::Accepted && m_kind == Kind::Terminal)
+    if (m_login == Login::Accepted && m_kind == Kind::Terminal) {
         --m_shared->terminals;
+        UserListManager::DeleteUser(*this);
+    }
     m_login = Login::None;
     m_kind = Kind::Terminal;
     m_loginHead = request.head;
@@ -70,20 +101,41 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     m_form = FormFor(login);
     SetLinkText(RelaySlot::User, login.nickname.empty() ? m_user : login.nickname.str());
     SetLinkText(RelaySlot::Address, login.documentName.empty() ? PeerText() : login.documentName.str());
-    SetLinkText(RelaySlot::ClientKind,
-                IsModern(login) ? Format("%d.%d.%d", login.version[0], login.version[1], login.version[2]) : "太老了!");
+    const ClassicClient client = ClassicClient::Of(request.body);
+    SetLinkText(RelaySlot::ClientKind, ClientKindText(login, client));
 
     if (const auto check = m_shared->GetUserCheck())
         return CheckOutside(*check, login);
+    const MiniClientRules rules = m_shared->miniClients;
+    bool asMini = false;
+    if (client.IsMini()) {
+        if (rules.mode == MiniClientRules::Mode::Refused) {
+            RefuseTerminal(kWrongUser);
+            SetLinkText(RelaySlot::State, "不支持小行情!");
+            return;
+        }
+        const bool onlyTold = rules.mode == MiniClientRules::Mode::Notified && client.IsNotified();
+        if (onlyTold)
+            registry::NoteMiniClient(login.nickname.view(), m_user);
+        asMini = !onlyTold || rules.verifyNotified;
+    }
     // The terminal names its user by the digest of the name: its user field is the same for every terminal.
-    registry::RelayVerification verification{
-        .clientName = login.nickname.view(), .user = m_user, .clientField = login.userDigest.view()};
+    registry::RelayVerification verification{.clientName = login.nickname.view(),
+                                             .user = m_user,
+                                             .clientField = login.userDigest.view(),
+                                             .clientKind = client.kind};
     verification.peerAddress = PeerAddress();
+    constexpr std::string_view kMiniClientText = "内网小行情";
     switch (registry::VerifyClient(verification)) {
-    case registry::Accepted: return AcceptTerminal(m_form);
+    case registry::Accepted:
+        if (asMini)
+            SetLinkText(RelaySlot::ClientKind, kMiniClientText);
+        return AcceptTerminal(m_form);
     case registry::Pending:
         m_login = Login::Pending;
         SetLinkText(RelaySlot::State, "正在验证...");
+        if (asMini)
+            SetLinkText(RelaySlot::ClientKind, kMiniClientText);
         return;
     default:
         RefuseTerminal(kWrongUser);
@@ -129,6 +181,8 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
         m_dates[market] = m_engine.GetDataDate(market);
         m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
     }
+    m_marketText = ServedMarketsText();
+    SetLinkText(RelaySlot::Markets, m_marketText);
     SetLinkText(RelaySlot::State, "已经登录!");
     AddLinkCount(RelaySlot::Logins, 1);
     if (m_delayedHongKong && m_shared->delayedHongKong)
@@ -259,6 +313,17 @@ void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
     SendNow(request.head, BytesOf(answer).first(kSentLength));
 }
 
+std::string CVQNetFrameProcessor_HQServer::ServedMarketsText() const
+{
+    std::string text;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
+        if (Serves(market) && head && head->date > 0)
+            text += Format("%s%d;", m_engine.GetExchangeFileFlag(market), m_engine.GetDataLevel(market));
+    }
+    return text;
+}
+
 // A market is granted when it has a day here; the answer carries its head's words and its level.
 std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
@@ -284,7 +349,7 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
 }
 
 // A relay build that keeps Level-2 streams offers them to the server, and logs in as a saving relay: the markets
-// whose streams it has are named.
+// whose streams it has are named, with the heads of those streams as its own server sent them.
 void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
 {
     m_upload->login = 0;
@@ -296,8 +361,15 @@ void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
         if (!m_engine.MarketSet(market).inUse || !(m_upload->level2Markets & MarketBit(market)))
             continue;
         type = TELEPACKET_L2SAVE_LOGIN;
-        if (m_engine.GetLevel2SaveDataHead(market))
-            login.markets |= MarketBit(market);
+        if (!m_engine.GetLevel2SaveDataHead(market))
+            continue;
+        login.markets |= MarketBit(market);
+        const auto& words = m_engine.GetDynDataHead(market)->streamState;
+        const auto at = static_cast<std::size_t>(market);
+        login.streamCodes[at] = m_engine.GetExchangeFileFlag(market);
+        login.streamRecordCounts[at] = static_cast<std::int32_t>(words[RecordCount]);
+        login.streamTableLengths[at] = static_cast<std::int32_t>(words[TableLength]);
+        login.streamHeadLengths[at] = static_cast<std::int32_t>(words[HeadLength]);
     }
     Bytes body = ToBytes(BytesOf(login));
     // The request names the relay's peer where the answer has its verdict.

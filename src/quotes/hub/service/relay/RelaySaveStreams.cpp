@@ -111,9 +111,33 @@ bool CVQNetFrameProcessor_HQServer::WantsSnapshot(const SaveState& asked, const 
     }
 }
 
+int CVQNetFrameProcessor_HQServer::FirstSnapshotIndex(int market) const
+{
+    constexpr int kStatisticsIndex = 0;
+    return market == Market::SH && Level(market) >= 2 ? kStatisticsIndex : kFirstStockIndex;
+}
+
+void CVQNetFrameProcessor_HQServer::SendStatistics(const VQTELEPACKET_HEAD& head, int market, std::int32_t position)
+{
+    const Bytes statistics = m_engine.CompressSnapshotMarketStaticsData(market);
+    for (const Bytes& record : EncodeStatisticsRecords(statistics, kLongestPiece)) {
+        const DynDataAnswer answer{.market = static_cast<std::uint32_t>(market),
+                                   .countOrPosition = DynDataAnswer::MarketStatistics,
+                                   .length = static_cast<std::uint32_t>(record.size()),
+                                   .snapshot = 1,
+                                   .snapshotPosition = position};
+        Answer(head, MakeBody(answer, record));
+    }
+}
+
 bool CVQNetFrameProcessor_HQServer::SendSnapshotPiece(const VQTELEPACKET_HEAD& head, int market, int& next,
                                                       std::int32_t position)
 {
+    if (next < kFirstStockIndex) {
+        SendStatistics(head, market, position);
+        next = kFirstStockIndex;
+        return true;
+    }
     const bool deepQueues = m_engine.GetDynDataHead(market)->flags & VQHQDynamic_Head::kQueuePerLevel;
     const int end = kFirstStockIndex + m_engine.GetStockItems(market);
     ByteWriter records;
@@ -155,7 +179,7 @@ void CVQNetFrameProcessor_HQServer::AnswerSaveDataStream(const Packet& request)
     // The engine's records stand where it has decoded its kept stream to.
     const std::int32_t snapshotAt =
         std::clamp(m_engine.GetDynDataHead(asked.market)->streamPosition, 0, requested->streamLength);
-    int snapshotNext = WantsSnapshot(asked, *requested) ? kFirstStockIndex : -1;
+    int snapshotNext = WantsSnapshot(asked, *requested) ? FirstSnapshotIndex(asked.market) : -1;
     Open(request.head, [this, head = request.head, state = asked, sendsHead = false, snapshotNext,
                         snapshotAt]() mutable {
         if (sendsHead)

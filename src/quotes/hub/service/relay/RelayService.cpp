@@ -1,6 +1,7 @@
 #include "quotes/hub/service/relay/RelayService.h"
 
 #include "base/Format.h"
+#include "base/IniFile.h"
 #include "base/Log.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -12,6 +13,7 @@
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
 #include "quotes/hub/service/relay/ViewHqUpload.h"
+#include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 
 namespace tt::quotes {
@@ -73,6 +75,11 @@ void RelayService::OnOpenUserDocument()
                       .viewClass = RuntimeClassOf<CVQViewHqUpload>(),
                       .place = DockPlace::Bottom,
                       .size = {600, 200}});
+        LoadDockView({.id = CVQWndHqUserList::kViewId,
+                      .title = "动态行情用户",
+                      .viewClass = RuntimeClassOf<CVQViewHqUsers>(),
+                      .place = DockPlace::Bottom,
+                      .size = {600, 200}});
         LoadDockView({.id = CVQWndTSDBServiceList::kViewId,
                       .title = "TSDB服务器连接",
                       .viewClass = RuntimeClassOf<CVQViewTSDB>(),
@@ -111,6 +118,8 @@ bool RelayService::OnStartHQService()
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
+    m_shared->miniClients =
+        MiniClientRules::Read(IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
     if (DataService().Setup().mode == DataMode::Relay)
         m_shared->onlineInfo = GetPrivateProfileInt_UserDef("SendHQ_OnlineInfo") != 0;
 

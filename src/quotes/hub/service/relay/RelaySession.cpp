@@ -220,10 +220,14 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     if (m_login != Login::Accepted || IsClearing())
         return true;
     switch (request.head.type) {
+    case TELEPACKET_STOP: RequestClose(); return true;
+    case TELEPACKET_MARKET_PUSH: UploadMarket(request); return true;
+    case TELEPACKET_TITLE_LIST: AnswerBroadcastInfo(request); return true;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
+    case TELEPACKET_LEVEL2_STATISTICS: AnswerLevel2Statistics(request); return true;
     case TELEPACKET_L2_CONDITION_SCREEN: AnswerConditionScreen(request); return true;
     case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
     case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
@@ -285,6 +289,8 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
 {
     for (const SecurityKey& index : std::exchange(m_toAskMembers, {}))
         RequestIndexComponents(HWND{}, kNoRequest, index);
+    for (const KrvLevel2DynStatData_Head& ranking : std::exchange(m_toAskRankings, {}))
+        m_shared->AskUpstream(ranking);
     for (const auto& [position, kind] : std::exchange(m_toWatch, {})) {
         const VQStockCode_Packet* code = CodeAt(position);
         if (!code)

@@ -10,6 +10,7 @@
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -37,6 +38,7 @@ struct RelayShared {
     /// What the relay's own watch for system alarms raises; null while it does not watch.
     const feed::ServerAlarms* alarms = nullptr;
     RelayPacing pacing;
+    std::atomic<MiniClientRules> miniClients = MiniClientRules{};
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
     /// Whether the terminals' reports of what they hold are shown and passed to the registry.
@@ -53,12 +55,17 @@ struct RelayShared {
     /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
     std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
 
+    /// Asks the relay's own server for a ranking and its updates, in place of the last request for it.
+    void AskUpstream(const KrvLevel2DynStatData_Head& ranking);
+
 private:
     mutable std::mutex m_checkMutex;
     std::shared_ptr<const UserCheck> m_userCheck;
     std::mutex m_sharedMutex;
     std::shared_ptr<const Bytes> m_lastAnswers;  ///< kept, so that no other answers can have their address
     std::optional<VZSharedBytes> m_lastShared;
+    std::mutex m_rankingMutex;
+    std::map<KrvLevel2DynStatData_Head, RequestId> m_upstreamRankings;
 };
 
 /// What an upload connection and its session share: the session runs on the transport's workers, the connection on
@@ -154,6 +161,8 @@ private:
     bool CheckKick();
     void RefuseTerminal(std::string_view text);
     void AcceptTerminal(feed::PositionForm form);
+    /// The markets that have a day here, with their levels, as "SZ2;SH2;".
+    std::string ServedMarketsText() const;
     std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
     /// An upload session's login at the server at the other end.
     void SendUpstreamLogin();
@@ -186,11 +195,26 @@ private:
     void AnswerSaveDataStream(const feed::Packet& request);
     /// Whether the client is to take every security as it stands before the stream.
     static bool WantsSnapshot(const feed::SaveState& asked, const KeptStream& kept);
-    /// The records of the market's securities from `next` on, as many as an answer holds; false after the last.
+    /// Where a market's snapshot begins: before its securities, Shanghai at Level 2 sends its rankings.
+    int FirstSnapshotIndex(int market) const;
+    void SendStatistics(const feed::VQTELEPACKET_HEAD& head, int market, std::int32_t position);
+    /// The rankings, or the records of the market's securities from `next` on, as many as an answer holds; false
+    /// after the last.
     bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
     // RelayScreens.cpp
     void AnswerConditionScreen(const feed::Packet& request);
+
+    // RelayRankings.cpp
+    /// A ranking of the exchange, whenever it changes; one that the relay lacks is asked for upstream first.
+    void AnswerLevel2Statistics(const feed::Packet& request);
+
+    // RelayBroadcasts.cpp
+    void AnswerBroadcastInfo(const feed::Packet& request);
+
+    // RelayUploads.cpp
+    /// A market whole, for the server that an upload session serves.
+    void UploadMarket(const feed::Packet& request);
 
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
@@ -234,6 +258,7 @@ private:
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
+    std::vector<KrvLevel2DynStatData_Head> m_toAskRankings;       ///< and rankings
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
 };
 

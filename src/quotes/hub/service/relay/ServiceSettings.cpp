@@ -1,5 +1,6 @@
 #include "quotes/hub/service/relay/ServiceSettings.h"
 
+#include "base/IniFile.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 
@@ -42,6 +43,16 @@ bool ServiceSettingsFile::Save()
     CVQDataChannelCtrl file(FileName());
     Register(file, *this);
     return file.SaveRegistSaveData();
+}
+
+MiniClientRules MiniClientRules::Read(const IniFile& settings)
+{
+    const int mode = settings.GetInt(kSection, "UserLocalCheck");
+    constexpr int kVerifyAll = -1, kOwnPanel = 100;
+    // A panel of its own has no verification of the kinds that are only told of.
+    const bool ownPanel = settings.GetInt(kSection, "MiniABPan") == kOwnPanel;
+    return {.mode = mode == 1 || mode == 2 ? static_cast<Mode>(mode) : Mode::Notified,
+            .verifyNotified = !ownPanel && settings.GetInt(kSection, "VireVar") == kVerifyAll};
 }
 
 }  // namespace tt::quotes

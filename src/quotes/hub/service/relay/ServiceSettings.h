@@ -6,7 +6,12 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace tt {
+class IniFile;
+}
 
 namespace tt::quotes {
 
@@ -47,6 +52,22 @@ struct RelayPacing {
     std::atomic<int> rankingSeconds = 3;
     std::atomic<bool> backgroundPush = false;
     std::atomic<int> pushSeconds = 0;
+};
+
+/// How the classic logins of mini clients (kinds 3 to 6) are taken: "UserLocalCheck", "VireVar" and "MiniABPan" of
+/// the section [HqServer] of the settings file.
+struct MiniClientRules {
+    enum class Mode : std::int32_t {
+        Notified = 0,  ///< the registry is told of kinds 3 and 5, and verifies kinds 4 and 6
+        Verified = 1,  ///< the registry verifies them all
+        Refused = 2,   ///< none is taken
+    };
+    Mode mode = Mode::Notified;
+    /// In the first mode, whether kinds 3 and 5 are verified as mini clients too ("VireVar" -1).
+    bool verifyNotified = false;
+
+    static constexpr std::string_view kSection = "HqServer";
+    static MiniClientRules Read(const IniFile& settings);
 };
 
 /// The fewest and most seconds between refreshes of a sorted page.

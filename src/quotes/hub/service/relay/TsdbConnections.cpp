@@ -49,6 +49,7 @@ void TsdbConnections::Read(std::string_view fileName)
         }
         auto connection = std::make_unique<TsdbConnection>(record);
         connection->password = std::move(password);
+        connection->proxyPassword = connection->record.proxy.TakeClearPassword();
         m_connections.push_back(std::move(connection));
     }
 }
@@ -59,29 +60,47 @@ bool TsdbConnections::Save(std::string_view fileName) const
     for (std::size_t n = 0; n < m_connections.size(); ++n) {
         TsdbConnectionRecord record = m_connections[n]->record;
         record.password = {TsdbConnectionRecord::kPasswordMark};
+        record.proxy.MarkPassword(record.proxy.HasPassword());
         std::ranges::copy(BytesOf(record), content.begin() + static_cast<std::ptrdiff_t>(n * sizeof record));
     }
     return static_cast<bool>(ReplaceFile(DataPath(fileName), content));
 }
 
-bool TsdbConnections::Add(const TsdbConnectionRecord& record, std::string_view password)
+bool TsdbConnections::Add(const TsdbConnectionRecord& record, Typed typed)
 {
     if (m_connections.size() >= kMostConnections || !record.IsComplete())
         return false;
     m_connections.push_back(std::make_unique<TsdbConnection>(record));
-    m_connections.back()->password = password;
+    m_connections.back()->password = typed.password;
+    m_connections.back()->proxyPassword = typed.proxyPassword;
     return true;
 }
 
-void TsdbConnections::Change(std::size_t index, const TsdbConnectionRecord& record, std::string_view password)
+void TsdbConnections::Change(std::size_t index, const TsdbConnectionRecord& record, Typed typed)
 {
     TsdbConnection* connection = At(index);
     if (!connection)
         return;
     connection->record = record;
     connection->entry.site = SiteOf(record);
-    if (!password.empty())
-        connection->password = password;
+    if (!typed.password.empty())
+        connection->password = typed.password;
+    if (!typed.proxyPassword.empty())
+        connection->proxyPassword = typed.proxyPassword;
+}
+
+const TsdbConnectionRecord* TsdbConnections::Record(int index) const
+{
+    const TsdbConnection* connection = index >= 0 ? At(static_cast<std::size_t>(index)) : nullptr;
+    return connection ? &connection->record : nullptr;
+}
+
+int TsdbConnections::IsConnected(int index) const
+{
+    const TsdbConnection* connection = index >= 0 ? At(static_cast<std::size_t>(index)) : nullptr;
+    if (!connection)
+        return -1;
+    return connection->entry.GetState() == CVQHqServerEntry::State::Steady ? 1 : 0;
 }
 
 void TsdbConnections::Remove(std::size_t index)
@@ -97,6 +116,7 @@ bool TsdbConnections::Connect(std::size_t index)
         return false;
     connection->entry.timeSeriesAccount =
         CVQHqServerEntry::Account{.user = connection->record.account.str(), .password = connection->password};
+    connection->entry.proxy = connection->record.proxy.Through(connection->proxyPassword);
     connection->entry.Connect();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "base/FixedText.h"
 #include "quotes/hub/feed/servers/ServerEntry.h"
+#include "quotes/hub/service/relay/ConnectionProxy.h"
 
 #include <memory>
 #include <vector>
@@ -23,7 +24,7 @@ struct TsdbConnectionRecord {
     std::array<std::uint8_t, 16> password{};
     FixedText<48> address;
     std::int32_t port = 0;
-    std::array<std::uint8_t, 156> proxy{};
+    StoredProxy proxy;
     std::uint8_t reserved[16] = {};
 
     bool HasPassword() const { return password[0] != 0; }
@@ -39,7 +40,8 @@ struct TsdbConnection {
     explicit TsdbConnection(const TsdbConnectionRecord& kept);
 
     TsdbConnectionRecord record;
-    std::string password;  ///< empty until it is typed; never written
+    std::string password;       ///< empty until it is typed; never written
+    std::string proxyPassword;  ///< likewise
     CVQHqServerEntry entry;
     std::uint64_t sent = 0, received = 0;  ///< the totals of the last second
     std::int64_t sentRate = 0, receivedRate = 0;
@@ -62,10 +64,18 @@ public:
     {
         return index < m_connections.size() ? m_connections[index].get() : nullptr;
     }
+    /// The passwords typed for a connection and its proxy in this run.
+    struct Typed {
+        std::string_view password, proxyPassword = {};
+    };
     /// False when all eight are in use or the record is not complete.
-    bool Add(const TsdbConnectionRecord& record, std::string_view password);
+    bool Add(const TsdbConnectionRecord& record, Typed typed);
     /// An empty password keeps the one of this run.
-    void Change(std::size_t index, const TsdbConnectionRecord& record, std::string_view password);
+    void Change(std::size_t index, const TsdbConnectionRecord& record, Typed typed);
+    /// The record of that connection as the file keeps it; null for none.
+    const TsdbConnectionRecord* Record(int index) const;
+    /// Whether that connection is connected: 1, 0, or -1 when there is none.
+    int IsConnected(int index) const;
     void Remove(std::size_t index);
     /// Connects it; false while its password has not been typed in this run.
     bool Connect(std::size_t index);

@@ -7,18 +7,11 @@
 namespace tt::quotes {
 namespace {
 
-constexpr int kChecksBeforeRetry = 2, kChecksAfterEnd = 3, kChecksForAnswer = 150;
+constexpr int kChecksForAnswer = 150;
 
 }  // namespace
 
-void CVQHqUploadService::Enter(State state, std::string status)
-{
-    m_state = state;
-    m_checks = 0;
-    m_status = std::move(status);
-}
-
-void CVQHqUploadService::DropSession()
+void CVQHqUploadService::DropLink()
 {
     if (const auto link = std::move(m_link))
         link->stopRequested = true;
@@ -33,49 +26,23 @@ void CVQHqUploadService::Start()
     link->passwordDigest = settings.PasswordDigest();
     link->level2Markets = settings.markets;
     const NetAddress& server = settings.server;
-    m_linkId =
-        CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port), m_makeSession(link));
+    m_linkId = CVZNetWorkServer::CreateLink(server.host.c_str(), static_cast<unsigned>(server.port),
+                                            m_makeSession(link), {.proxy = server.proxy});
     if (m_linkId == 0)
         return Enter(State::Idle, "端口已被占用!");
     m_link = std::move(link);
-    Enter(State::Connecting, m_failures > 0 ? Format("重新连接(%d)...", m_failures) : "正在连接...");
+    Enter(State::Connecting, ConnectingText());
 }
 
-void CVQHqUploadService::Stop()
+void CVQHqUploadService::CheckConnected()
 {
-    DropSession();
-    Enter(State::Idle, "已经停止!");
-}
-
-bool CVQHqUploadService::OnTimerCheck()
-{
-    ++m_checks;
-    switch (m_state) {
-    case State::Idle:
-        if (settings.autoStart && settings.IsInItsHours())
-            Start();
-        break;
-    case State::Waiting:
-        if (m_checks > kChecksBeforeRetry)
-            Start();
-        break;
-    case State::Connecting: return CheckLink();
-    case State::Registering: CheckLogin(); break;
-    case State::Connected:
-        if (m_link->state == UploadLink::State::Down) {
-            DropSession();
-            Enter(settings.reconnects ? State::Waiting : State::Ended, "连接中断!");
-            MessageBeep();
-        } else if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime) {
-            Stop();
-        }
-        break;
-    case State::Ended:
-        if (m_checks > kChecksAfterEnd)
-            m_state = State::Idle;
-        break;
+    if (m_link->state == UploadLink::State::Down) {
+        DropLink();
+        Enter(settings.reconnects ? State::Waiting : State::Ended, "连接中断!");
+        MessageBeep();
+    } else if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime) {
+        Stop();
     }
-    return false;
 }
 
 bool CVQHqUploadService::CheckLink()
@@ -85,11 +52,7 @@ bool CVQHqUploadService::CheckLink()
         Enter(State::Registering, "正在注册...");
     if (link != UploadLink::State::Down)
         return false;
-    DropSession();
-    MessageBeep();
-    const bool givesUp = ++m_failures > settings.failureLimit.value_or(INT32_MAX);
-    Enter(givesUp ? State::Idle : State::Waiting, givesUp ? "连接失败! " : m_status);
-    return givesUp;
+    return OnLinkFailed();
 }
 
 void CVQHqUploadService::CheckLogin()
@@ -102,7 +65,7 @@ void CVQHqUploadService::CheckLogin()
     const bool ended = m_link->state == UploadLink::State::Down;
     if (login == 0 && !ended && m_checks < kChecksForAnswer)
         return;
-    DropSession();
+    DropLink();
     Enter(State::Ended, login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!");
     MessageBeep();
 }

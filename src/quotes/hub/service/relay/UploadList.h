@@ -9,47 +9,32 @@
 namespace tt::quotes {
 
 /// One upload connection: it opens its session's link during its hours, and opens it again when it breaks.
-class CVQHqUploadService {
+class CVQHqUploadService final : public UpstreamConnection {
 public:
-    enum class State { Idle, Waiting, Connecting, Registering, Connected, Ended };
     /// Makes the session that serves a link.
     using SessionMaker = std::function<std::unique_ptr<CVZNetWorkServer>(std::shared_ptr<UploadLink>)>;
 
     CVQHqUploadService(ReceiveSettings chosen, SessionMaker makeSession)
-        : settings(std::move(chosen)), m_makeSession(std::move(makeSession))
+        : UpstreamConnection(std::move(chosen)), m_makeSession(std::move(makeSession))
     {
     }
-    ~CVQHqUploadService() { Stop(); }
-    CVQHqUploadService(const CVQHqUploadService&) = delete;
-    CVQHqUploadService& operator=(const CVQHqUploadService&) = delete;
+    ~CVQHqUploadService() override { DropLink(); }
 
-    void Start();
-    void Stop();
-    /// One step, once a second. True when it has used up its attempts.
-    bool OnTimerCheck();
-
-    State GetState() const { return m_state; }
-    const std::string& StatusText() const { return m_status; }
+    void Start() override;
     /// Whether it has a session now.
     bool HasSession() const { return m_link != nullptr; }
     /// The transport's id of its session's link, which the link list has; 0 while it has none.
     std::int64_t LinkId() const { return m_link ? m_linkId : 0; }
 
-    ReceiveSettings settings;  ///< they count from the next start
-
 private:
-    void Enter(State state, std::string status);
-    void DropSession();
-    bool CheckLink();
-    void CheckLogin();
+    void DropLink() override;
+    bool CheckLink() override;
+    void CheckLogin() override;
+    void CheckConnected() override;
 
     SessionMaker m_makeSession;
     std::shared_ptr<UploadLink> m_link;
     std::int64_t m_linkId = 0;
-    State m_state = State::Idle;
-    int m_checks = 0;
-    int m_failures = 0;
-    std::string m_status;
 };
 
 /// A connection of the list: what is kept of it, and its link.

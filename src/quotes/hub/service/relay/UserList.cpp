@@ -11,6 +11,7 @@ namespace {
 struct Entry {
     CVQNetFrameProcessor_HQServer* session;
     std::string user;
+    DateTime since;
 };
 
 std::mutex lock;
@@ -21,7 +22,7 @@ std::vector<Entry> entries;  // oldest first
 void UserListManager::InesrtUser(CVQNetFrameProcessor_HQServer& session, std::string_view user)
 {
     const std::scoped_lock held(lock);
-    entries.push_back({&session, std::string(user)});
+    entries.push_back({&session, std::string(user), Clock::Now()});
 }
 
 void UserListManager::DeleteUser(const CVQNetFrameProcessor_HQServer& session)
@@ -45,6 +46,16 @@ bool UserListManager::CloseUser(std::string_view user)
         return false;
     found->session->RequestClose();
     return true;
+}
+
+std::vector<RelayUser> UserListManager::Users()
+{
+    const std::scoped_lock held(lock);
+    std::vector<RelayUser> users;
+    users.reserve(entries.size());
+    for (const Entry& entry : entries)
+        users.push_back({.user = entry.user, .link = entry.session->GetId(), .since = entry.since});
+    return users;
 }
 
 CommandValue CVQAuthProcessResource::ResourceData(const ResourceCommand& command)

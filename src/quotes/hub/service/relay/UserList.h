@@ -1,13 +1,22 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "frameworkapi/framework/Resource.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tt::quotes {
 
 class CVQNetFrameProcessor_HQServer;
+
+/// A user logged in at the relay, as the user list shows it.
+struct RelayUser {
+    std::string user;
+    std::int64_t link = 0;  ///< the session's link, by its id in the transport's link list
+    DateTime since;         ///< when the login was accepted
+};
 
 /// The relay's sessions by the name of the user logged in on each, for the process.
 class UserListManager {
@@ -19,6 +28,8 @@ public:
     static void ClearUser();
     /// Asks the newest session of that user to stop serving; false when the user has none.
     static bool CloseUser(std::string_view user);
+    /// Everyone logged in now, the oldest login first.
+    static std::vector<RelayUser> Users();
 };
 
 /// Stops the session of a user for any plug-in: command 500 with the user's name.

@@ -3,9 +3,13 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/RelayRegistry.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/UploadList.h"
@@ -16,12 +20,13 @@ namespace {
 
 constexpr int kSecond = 1000;
 
-using LinkState = CVQHqReceiveService::State;
+using LinkState = UpstreamConnection::State;
 
-std::string StateText(const ReceiveConnection& connection)
+/// The column "i": how it starts, and whether it runs.
+std::string StateText(LoginMode mode, bool hasLink)
 {
-    switch (connection.stored.loginMode) {
-    case LoginMode::Automatic: return connection.service->Client() ? "运行" : "自动";
+    switch (mode) {
+    case LoginMode::Automatic: return hasLink ? "运行" : "自动";
     case LoginMode::Manual: return "手动";
     case LoginMode::Disabled: break;
     }
@@ -71,6 +76,7 @@ std::vector<ListColumn<ReceiveLine>> ConnectionColumns()
         {"连接时间", 130, &ReceiveLine::connectedSince},
         {"正在传送", 100, &ReceiveLine::transfer},
         {"用户账号", 80, &ReceiveLine::user},
+        {"用户名称", 100, &ReceiveLine::userName},
     };
 }
 
@@ -79,6 +85,17 @@ std::optional<std::size_t> CursorRecord(const CVQSelectList& list, std::size_t c
     const int record = list.GetDataBufferRecord(list.GetCursorLine());
     return record >= 0 && static_cast<std::size_t>(record) < count ? std::optional(static_cast<std::size_t>(record))
                                                                    : std::nullopt;
+}
+
+template <class List>
+int ConnectionListWnd<List>::OnCreate()
+{
+    if (CVQSelectList::OnCreate() < 0)
+        return -1;
+    SetWindowText(m_receives ? "动态行情接收" : "动态行情发送");
+    EnableSort(false);
+    SetHeadDef(ConnectionColumns());
+    return 0;
 }
 
 template <class List>
@@ -169,16 +186,52 @@ std::int64_t LineCounters::Connected(bool connected, std::int64_t now)
     return (now - connectedAt) / kSecond;
 }
 
-void LineCounters::Count(std::uint64_t nowSent, std::uint64_t nowReceived, ReceiveLine& line)
+void LineCounters::Count(ConnectionState::Traffic traffic, ReceiveLine& line)
 {
-    line.sentRate = static_cast<std::int64_t>(nowSent - std::min(nowSent, sent));
-    line.receivedRate = static_cast<std::int64_t>(nowReceived - std::min(nowReceived, received));
-    line.sent = static_cast<std::int64_t>(sent = nowSent);
-    line.received = static_cast<std::int64_t>(received = nowReceived);
+    line.sentRate = static_cast<std::int64_t>(traffic.sent - std::min(traffic.sent, sent));
+    line.receivedRate = static_cast<std::int64_t>(traffic.received - std::min(traffic.received, received));
+    line.sent = static_cast<std::int64_t>(sent = traffic.sent);
+    line.received = static_cast<std::int64_t>(received = traffic.received);
 }
 
-void ShowLines(CVQSelectList& list, std::vector<ReceiveLine> lines)
+// A connected line tells which market is being cleared meanwhile, else how long its server has been silent, else how
+// long it has been up.
+ReceiveLine LineCounters::Line(const ConnectionState& connection, std::int64_t now)
 {
+    const StoredConnection& stored = connection.stored;
+    ReceiveLine line{.state = StateText(stored.loginMode, connection.hasLink),
+                     .server = stored.name.str(),
+                     .address = stored.address.str(),
+                     .port = stored.port,
+                     .status = connection.service.StatusText(),
+                     .user = stored.user.str(),
+                     .userName = connection.userName};
+    const bool connected = connection.hasLink && connection.service.GetState() == LinkState::Connected;
+    const std::int64_t seconds = Connected(connected, now);
+    if (connected) {
+        const std::optional<int> clearing = ClearingMarket();
+        line.status = clearing                       ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing))
+                      : connection.silentSeconds > 0 ? Format("接收检测: %d/%d", connection.silentSeconds,
+                                                              connection.service.settings.silenceSeconds)
+                                                     : ConnectedText(seconds);
+        line.information = connection.information;
+        line.connectedSince = since;
+    } else if (!connection.hasLink && stored.loginMode == LoginMode::Disabled) {
+        line.status = "禁用";
+    }
+    if (connection.traffic)
+        Count(*connection.traffic, line);
+    return line;
+}
+
+void ShowConnections(CVQSelectList& list, std::vector<LineCounters>& counters,
+                     const std::vector<ConnectionState>& connections)
+{
+    counters.resize(connections.size());
+    std::vector<ReceiveLine> lines;
+    const std::int64_t now = Clock::Ticks();
+    for (std::size_t n = 0; n < connections.size(); ++n)
+        lines.push_back(counters[n].Line(connections[n], now));
     const int cursor = list.GetCursorLine();
     list.SetListData(std::move(lines));
     list.SetCursorLine(std::max(cursor, 0));
@@ -188,39 +241,16 @@ void ListHostView::OnSize(CSize size)
 {
     CVQView::OnSize(size);
     if (m_hosted)
-        m_hosted->MoveWindow(GetClientRect());
+        m_hosted->MoveWindow(GetDockArea());
 }
 
 CVQWndHqReceiveList::CVQWndHqReceiveList() : ConnectionListWnd(m_list, true) {}
 CVQWndHqReceiveList::~CVQWndHqReceiveList() = default;
 
-ReceiveLine CVQWndHqReceiveList::LineOf(const ReceiveConnection& connection, std::int64_t seconds)
-{
-    const StoredConnection& stored = connection.stored;
-    ReceiveLine line{.state = StateText(connection),
-                     .server = stored.name.str(),
-                     .address = stored.address.str(),
-                     .port = stored.port,
-                     .status = connection.service->StatusText(),
-                     .user = stored.user.str()};
-    const RelayClient* client = connection.service->Client();
-    if (client && connection.service->GetState() == LinkState::Connected) {
-        const std::optional<int> clearing = ClearingMarket();
-        line.status = clearing ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing)) : ConnectedText(seconds);
-        line.information = client->GetSummary();
-    } else if (!client && stored.loginMode == LoginMode::Disabled) {
-        line.status = "禁用";
-    }
-    return line;
-}
-
 int CVQWndHqReceiveList::OnCreate()
 {
-    if (CVQSelectList::OnCreate() < 0)
+    if (ConnectionListWnd::OnCreate() < 0)
         return -1;
-    SetWindowText("动态行情接收");
-    EnableSort(false);
-    SetHeadDef(ConnectionColumns());
     m_list.Read();
     // Some relays pass the ETF lists of a market on although they take none of its quotes.
     m_list.SetEtfMarkets((GetPrivateProfileInt_UserDef("SZETF") ? MarketBit(Market::SZ) : 0) |
@@ -251,22 +281,18 @@ void CVQWndHqReceiveList::Supervise()
 
 void CVQWndHqReceiveList::Show()
 {
-    const auto& connections = m_list.Connections();
-    m_counters.resize(connections.size());
-    std::vector<ReceiveLine> lines;
-    const std::int64_t now = Clock::Ticks();
-    for (std::size_t n = 0; n < connections.size(); ++n) {
-        const RelayClient* client = connections[n]->service->Client();
-        const bool connected = client && connections[n]->service->GetState() == LinkState::Connected;
-        LineCounters& counters = m_counters[n];
-        ReceiveLine line = LineOf(*connections[n], counters.Connected(connected, now));
-        if (connected)
-            line.connectedSince = counters.since;
-        if (client)
-            counters.Count(client->GetTraffic().sent, client->GetTraffic().received, line);
-        lines.push_back(std::move(line));
+    std::vector<ConnectionState> states;
+    for (const auto& connection : m_list.Connections()) {
+        ConnectionState& state = states.emplace_back(connection->stored, *connection->service);
+        if (const RelayClient* client = connection->service->Client()) {
+            state.hasLink = true;
+            state.traffic = {client->GetTraffic().sent, client->GetTraffic().received};
+            state.information = client->GetSummary();
+            state.userName = client->UserName();
+            state.silentSeconds = client->SilentSeconds();
+        }
     }
-    ShowLines(*this, std::move(lines));
+    ShowConnections(*this, m_counters, states);
 }
 
 bool CVQWndHqReceiveList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -303,15 +329,7 @@ void CVQWndHqReceiveList::OnContextMenu(CPoint screenPoint)
                     menu.Add(ReceiveMarketAgain + static_cast<UINT>(market),
                              Format("重新接收 \"%s\" 行情数据", Engine().GetExchangeName(market)));
         }
-        if (selected->stored.loginMode == LoginMode::Automatic) {
-            menu.AddSeparator();
-            menu.Add(AutomaticState, "自动状态").Radio(selected->automatic).Enable(canStart);
-            menu.Add(ManualState, "手工状态").Radio(!selected->automatic).Enable(canStart);
-        }
-        menu.AddSeparator();
-        menu.Add(Delete, "删除").Enable(canStart);
-        menu.Add(Modify, "修改设置");
-        menu.AddSeparator();
+        AddConnectionItems(menu, *selected, canStart);
     }
     menu.Add(AddConnection, "新增连接");
     menu.TrackPopupMenu(screenPoint, *this);
@@ -328,7 +346,13 @@ int CVQViewHqReceive::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
+    LoadToolBar().AddButtons({
+        {ConvertByHand, StockIcon::Refresh, "数据转换", "将今天的数据转换为历史数据"},
+        {ImportToDatabase, StockIcon::Save, "导入数据库", "将今天的数据导入数据库"},
+        {CVQWndHqReceiveList::AddFromToolbar, StockIcon::Add, "新增连接", "新增行情接收"},
+    });
     m_list = Host(MakeWnd<CVQWndHqReceiveList>(), "动态行情接收服务");
+    OfferImport();
     return 0;
 }
 
@@ -336,6 +360,46 @@ void CVQViewHqReceive::OnOpenUserDocument()
 {
     CVQView::OnOpenUserDocument();
     SetTimer(kRefreshTimer, kRefreshMilliseconds);
+    OfferImport();
+}
+
+// The import is offered only where a database store is set up.
+void CVQViewHqReceive::OfferImport()
+{
+    std::string report;
+    LoadToolBar().EnableButton(ImportToDatabase, SaveDynDataToSql(true, false, report) == SqlExport::Available);
+}
+
+bool CVQViewHqReceive::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    switch (command) {
+    case ImportToDatabase: {
+        std::string report;
+        SaveDynDataToSql(false, true, report);
+        if (!report.empty())
+            ShowSystemMessageInfo(report);
+        return true;
+    }
+    case ConvertByHand: ConvertDataByHand(); return true;
+    case CVQWndHqReceiveList::AddFromToolbar: return m_list && m_list->OnVQProcessor(command, argument);
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+// The registry keeps the relay's log: it is told how the conversion ended. A conversion that was not started tells
+// nothing.
+void CVQViewHqReceive::ConvertDataByHand()
+{
+    constexpr int kFirstDate = 20010102, kByHand = -2;
+    const int date = TranslateToHistory(false, 0);
+    if (date == 0)
+        return;
+    const bool interrupted = date < kFirstDate;
+    const int day = interrupted ? -date : date;
+    const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
+    registry::PostStatusLine(kByHand, "",
+                             interrupted ? Format("%d-%02d-%02d 数据转换被中断(手工)!", year, month, dayOfMonth)
+                                         : Format("%d-%02d-%02d 数据转换完毕(手工)!", year, month, dayOfMonth));
 }
 
 void CVQViewHqReceive::OnCloseUserDocument()

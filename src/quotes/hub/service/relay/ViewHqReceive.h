@@ -4,6 +4,7 @@
 
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 
 namespace tt::quotes {
@@ -16,6 +17,7 @@ struct ReceiveLine {
     std::string status, information;
     std::int64_t sentRate = 0, receivedRate = 0, sent = 0, received = 0;  ///< bytes, those of the last second
     std::string connectedSince, transfer, user;
+    std::string userName;  ///< what the server calls the user
 };
 
 /// The columns of a list of connections.
@@ -27,20 +29,40 @@ std::string ConnectedSince();
 /// The market of the engine that is being cleared, if any.
 std::optional<int> ClearingMarket();
 
+/// A connection as its line shows it, in either list.
+struct ConnectionState {
+    struct Traffic {
+        std::uint64_t sent = 0, received = 0;
+    };
+
+    const StoredConnection& stored;
+    const UpstreamConnection& service;
+    bool hasLink = false;
+    std::optional<Traffic> traffic = {};  ///< the bytes of its link, while it has one
+    std::string information = {};         ///< what the link tells while it is connected
+    std::string userName = {};            ///< what the server calls the user, once it has said
+    int silentSeconds = 0;                ///< while it watches for silence: since the server last sent anything
+};
+
 /// What a connection's line keeps between refreshes: when the link came up, and the bytes counted at the last.
 struct LineCounters {
     std::int64_t connectedAt = 0;  ///< ticks, 0 while not connected
     std::string since;
     std::uint64_t sent = 0, received = 0;
 
+    /// The line of the connection now.
+    ReceiveLine Line(const ConnectionState& connection, std::int64_t now);
+
+private:
     /// The seconds that the link has been up; 0 while it is not.
     std::int64_t Connected(bool connected, std::int64_t now);
     /// Shows the bytes of the last second and in all.
-    void Count(std::uint64_t sent, std::uint64_t received, ReceiveLine& line);
+    void Count(ConnectionState::Traffic traffic, ReceiveLine& line);
 };
 
-/// Sets the lines of a list, keeping its cursor line.
-void ShowLines(CVQSelectList& list, std::vector<ReceiveLine> lines);
+/// Shows a line for each connection, keeping the list's cursor line and a line's counters between refreshes.
+void ShowConnections(CVQSelectList& list, std::vector<LineCounters>& counters,
+                     const std::vector<ConnectionState>& connections);
 
 /// The record of the list's cursor line, among `count`; none without one.
 std::optional<std::size_t> CursorRecord(const CVQSelectList& list, std::size_t count);
@@ -62,8 +84,10 @@ public:
     };
 
 protected:
-    /// `receives` names the dialog's kind of connection.
+    /// `receives` names the dialog's kind of connection, and the list's title.
     ConnectionListWnd(List& list, bool receives) : m_connections(list), m_receives(receives) {}
+
+    int OnCreate() override;
 
     /// Shows the connections as they stand.
     virtual void Show() = 0;
@@ -74,6 +98,21 @@ protected:
     void AddConnectionByDialog();
     void ModifySelected();
     void DeleteSelected();
+    /// The items of the selected connection that both lists have: its state, deleting and changing it. `canStart`
+    /// enables what may be done only while it is not running.
+    template <class Connection>
+    void AddConnectionItems(CMenu& menu, const Connection& selected, bool canStart)
+    {
+        if (selected.stored.loginMode == LoginMode::Automatic) {
+            menu.AddSeparator();
+            menu.Add(AutomaticState, "自动状态").Radio(selected.automatic).Enable(canStart);
+            menu.Add(ManualState, "手工状态").Radio(!selected.automatic).Enable(canStart);
+        }
+        menu.AddSeparator();
+        menu.Add(Delete, "删除").Enable(canStart);
+        menu.Add(Modify, "修改设置");
+        menu.AddSeparator();
+    }
 
 private:
     List& m_connections;
@@ -99,9 +138,6 @@ public:
     void OnDisconnectAll();
     ReceiveList& Connections() { return m_list; }
 
-    /// What the line of a connection shows; `seconds` is how long it has been connected.
-    static ReceiveLine LineOf(const ReceiveConnection& connection, std::int64_t seconds);
-
 protected:
     void OnContextMenu(CPoint screenPoint) override;
 
@@ -126,7 +162,7 @@ protected:
     {
         List* hosted = list.release();
         hosted->DeleteOnDestroy();
-        hosted->Create(this, GetClientRect());
+        hosted->Create(this, GetDockArea());
         m_hosted = hosted;
         SetWindowText(title);
         SetTimer(kRefreshTimer, kRefreshMilliseconds);
@@ -138,16 +174,26 @@ protected:
     CWnd* m_hosted = nullptr;
 };
 
-/// The view of the receive list.
+/// The view of the receive list, with its tool bar.
 class CVQViewHqReceive : public ListHostView {
 public:
+    enum ToolCommand : std::uint32_t {
+        ImportToDatabase = 32773,  ///< the day's data into the database, when one is set up
+        ConvertByHand = 32777,     ///< the day's data into history, and a line of it in the registry's log
+    };
+
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnOpenUserDocument() override;
     void OnCloseUserDocument() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
     void OnDisconnectAll();
+    CVQWndHqReceiveList* List() const { return m_list; }
 
 private:
+    void OfferImport();
+    void ConvertDataByHand();
+
     CVQWndHqReceiveList* m_list = nullptr;
 };
 

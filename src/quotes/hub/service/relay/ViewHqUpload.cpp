@@ -15,16 +15,6 @@ namespace {
 
 using LinkState = CVQHqUploadService::State;
 
-std::string StateText(const UploadConnection& connection)
-{
-    switch (connection.stored.loginMode) {
-    case LoginMode::Automatic: return connection.service.HasSession() ? "运行" : "自动";
-    case LoginMode::Manual: return "手动";
-    case LoginMode::Disabled: break;
-    }
-    return "禁用";
-}
-
 /// Whether it has a link, or is about to have one.
 bool IsUnderway(const UploadConnection& connection)
 {
@@ -34,31 +24,10 @@ bool IsUnderway(const UploadConnection& connection)
 
 }  // namespace
 
-ReceiveLine CVQWndHqUploadList::LineOf(const UploadConnection& connection, std::int64_t seconds)
-{
-    const StoredConnection& stored = connection.stored;
-    ReceiveLine line{.state = StateText(connection),
-                     .server = stored.name.str(),
-                     .address = stored.address.str(),
-                     .port = stored.port,
-                     .status = connection.service.StatusText(),
-                     .user = stored.user.str()};
-    if (connection.service.GetState() == LinkState::Connected) {
-        const std::optional<int> clearing = ClearingMarket();
-        line.status = clearing ? Format("%s正在清盘...", Engine().GetExchangeName(*clearing)) : ConnectedText(seconds);
-    } else if (!connection.service.HasSession() && stored.loginMode == LoginMode::Disabled) {
-        line.status = "禁用";
-    }
-    return line;
-}
-
 int CVQWndHqUploadList::OnCreate()
 {
-    if (CVQSelectList::OnCreate() < 0)
+    if (ConnectionListWnd::OnCreate() < 0)
         return -1;
-    SetWindowText("动态行情发送");
-    EnableSort(false);
-    SetHeadDef(ConnectionColumns());
     Show();
     return 0;
 }
@@ -69,23 +38,15 @@ void CVQWndHqUploadList::Show()
     std::map<std::int64_t, VZLinkInfo> links;
     for (VZLinkInfo& link : CVZNetWorkServer::Links())
         links.emplace(link.id, std::move(link));
-    const auto& connections = m_list.Connections();
-    m_counters.resize(connections.size());
-    std::vector<ReceiveLine> lines;
-    const std::int64_t now = Clock::Ticks();
-    for (std::size_t n = 0; n < connections.size(); ++n) {
-        const UploadConnection& connection = *connections[n];
-        const bool connected = connection.service.GetState() == LinkState::Connected;
-        LineCounters& counters = m_counters[n];
-        ReceiveLine line = LineOf(connection, counters.Connected(connected, now));
-        if (connected)
-            line.connectedSince = counters.since;
-        if (const auto link = links.find(connection.service.LinkId()); link != links.end())
-            counters.Count(static_cast<std::uint64_t>(link->second.sent),
-                           static_cast<std::uint64_t>(link->second.received), line);
-        lines.push_back(std::move(line));
+    std::vector<ConnectionState> states;
+    for (const auto& connection : m_list.Connections()) {
+        ConnectionState& state = states.emplace_back(connection->stored, connection->service);
+        state.hasLink = connection->service.HasSession();
+        if (const auto link = links.find(connection->service.LinkId()); link != links.end())
+            state.traffic = {static_cast<std::uint64_t>(link->second.sent),
+                             static_cast<std::uint64_t>(link->second.received)};
     }
-    ShowLines(*this, std::move(lines));
+    ShowConnections(*this, m_counters, states);
 }
 
 bool CVQWndHqUploadList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -111,15 +72,7 @@ void CVQWndHqUploadList::OnContextMenu(CPoint screenPoint)
         const bool canStart = !disabled && !IsUnderway(*selected);
         menu.Add(Start, "启动").Enable(canStart);
         menu.Add(Stop, "停止").Enable(!disabled && IsUnderway(*selected));
-        if (selected->stored.loginMode == LoginMode::Automatic) {
-            menu.AddSeparator();
-            menu.Add(AutomaticState, "自动状态").Radio(selected->automatic).Enable(canStart);
-            menu.Add(ManualState, "手工状态").Radio(!selected->automatic).Enable(canStart);
-        }
-        menu.AddSeparator();
-        menu.Add(Delete, "删除").Enable(canStart);
-        menu.Add(Modify, "修改设置");
-        menu.AddSeparator();
+        AddConnectionItems(menu, *selected, canStart);
     }
     menu.Add(AddConnection, "新增上载服务");
     if (!m_list.Connections().empty()) {

@@ -21,9 +21,6 @@ public:
     /// Shows the connections as they stand.
     void Show() override;
 
-    /// What the line of a connection shows; `seconds` is how long it has been connected.
-    static ReceiveLine LineOf(const UploadConnection& connection, std::int64_t seconds);
-
 protected:
     void OnContextMenu(CPoint screenPoint) override;
 

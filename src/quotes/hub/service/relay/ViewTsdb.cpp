@@ -27,28 +27,32 @@ std::string MarketsOf(const CVQHqServerEntry& entry)
 
 }  // namespace
 
-CDialog_TSDBSvr::CDialog_TSDBSvr() : CVQDialog("连接TSDB服务器") {}
+CDialog_TSDBSvr::CDialog_TSDBSvr() : ConnectionDialog("连接TSDB服务器") {}
 
 void CDialog_TSDBSvr::SetRecord(const TsdbConnectionRecord& record)
 {
     m_edited = record;
     typedPassword.clear();
+    typedProxyPassword.clear();
 }
 
 void CDialog_TSDBSvr::OnInitDialog(Form& form)
 {
     TsdbConnectionRecord& edited = m_edited;
     form.Row("说明:").Edit(&edited.description, 47);
-    form.Row("服务器IP:").Edit(&edited.address, 47).Label("端口:").Number(&edited.port, {0, 65535});
+    form.Row("服务器IP:")
+        .Edit(&edited.address, 47)
+        .Label("端口:")
+        .Number(&edited.port, {0, 65535})
+        .Button("代理设置", [this] { EditProxy(this, m_edited.proxy, typedProxyPassword); });
     form.Row("账号:").Edit(&edited.account, 15);
     form.Row("密码:").Password(&typedPassword, 15).Tip(edited.HasPassword() ? "不改密码时留空" : "");
 }
 
-bool CDialog_TSDBSvr::Complete(std::string* reason)
+bool CDialog_TSDBSvr::TakeValues(std::string& reason)
 {
     const auto refuse = [&](std::string_view text) {
-        if (reason)
-            *reason = text;
+        reason = text;
         return false;
     };
     if (m_edited.address.empty())
@@ -60,17 +64,6 @@ bool CDialog_TSDBSvr::Complete(std::string* reason)
     if (!typedPassword.empty())
         m_edited.password = {TsdbConnectionRecord::kPasswordMark};
     return true;
-}
-
-bool CDialog_TSDBSvr::OnOK()
-{
-    if (!CVQDialog::OnOK())
-        return false;
-    std::string reason;
-    if (Complete(&reason))
-        return true;
-    VQMessageBox(this, reason, "错误", MB_ICONERROR);
-    return false;
 }
 
 TsdbLine CVQWndTSDBServiceList::LineOf(const TsdbConnection& connection, std::string_view loginTime)
@@ -148,7 +141,7 @@ void CVQWndTSDBServiceList::AddByDialog()
         return;
     }
     CDialog_TSDBSvr dialog;
-    if (dialog.DoModal(this) != IDOK || !m_list.Add(dialog.Edited(), dialog.typedPassword))
+    if (dialog.DoModal(this) != IDOK || !m_list.Add(dialog.Edited(), {dialog.typedPassword, dialog.typedProxyPassword}))
         return;
     if (!m_list.Save())
         LogError("%s 不能保存", TsdbConnections::FileName());
@@ -160,7 +153,7 @@ bool CVQWndTSDBServiceList::ModifyByDialog(std::size_t index)
     dialog.SetRecord(m_list.At(index)->record);
     if (dialog.DoModal(this) != IDOK)
         return false;
-    m_list.Change(index, dialog.Edited(), dialog.typedPassword);
+    m_list.Change(index, dialog.Edited(), {dialog.typedPassword, dialog.typedProxyPassword});
     if (!m_list.Save())
         LogError("%s 不能保存", TsdbConnections::FileName());
     return true;
@@ -210,6 +203,15 @@ bool CVQWndTSDBServiceList::OnVQProcessor(std::uint32_t command, CommandValue ar
     }
     Show();
     return true;
+}
+
+CommandValue CVQWndTSDBServiceList::GetVQData(int kind, CommandValue index, CommandValue unused)
+{
+    switch (kind) {
+    case RecordOf: return m_list.Record(index.Int());
+    case IsConnectedAt: return m_list.IsConnected(index.Int());
+    default: return CVQSelectList::GetVQData(kind, index, unused);
+    }
 }
 
 void CVQWndTSDBServiceList::OnContextMenu(CPoint screenPoint)

@@ -3,30 +3,27 @@
 // "TSDB服务器连接": the list of the relay's connections to time-series servers, their dialog and the view that hosts
 // them.
 
-#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/service/relay/ConnectionDialog.h"
 #include "quotes/hub/service/relay/TsdbConnections.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
 
 namespace tt::quotes {
 
 /// "连接TSDB服务器": one connection's server, port and account. It edits a copy, which the caller takes after OK.
-class CDialog_TSDBSvr : public CVQDialog {
+class CDialog_TSDBSvr : public ConnectionDialog {
 public:
     CDialog_TSDBSvr();
 
     void SetRecord(const TsdbConnectionRecord& record);
     const TsdbConnectionRecord& Edited() const { return m_edited; }
-    /// Takes the dialog's values, as OK does: false, with the reason, while the account, the password or the server
-    /// is missing.
-    bool Complete(std::string* reason = nullptr);
-    /// What the user types as the password; empty keeps the one of this run.
-    std::string typedPassword;
+    /// What the user types as the passwords of the account and its proxy; empty keeps the one of this run.
+    std::string typedPassword, typedProxyPassword;
 
 protected:
     void OnInitDialog(Form& form) override;
-    bool OnOK() override;
+    bool TakeValues(std::string& reason) override;
 
 private:
     TsdbConnectionRecord m_edited;
@@ -49,9 +46,16 @@ public:
         Delete = 32663,
         Add = 32664,
     };
+    /// What other windows may ask of the list, with a connection's index.
+    enum Query : int {
+        RecordOf = 32670,      ///< the record as the file keeps it, or null
+        IsConnectedAt = 32671  ///< 1 or 0, or -1 when there is no such connection
+    };
 
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    CommandValue GetVQData(int kind, CommandValue index = {}, CommandValue unused = {}) override;
+    using CVQSelectList::GetVQData;
     /// Once a second.
     void Supervise();
     TsdbConnections& Connections() { return m_list; }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "quotes/hub/feed/relay/RelayClient.h"
+
+#include <string>
+
+namespace tt::quotes {
+
+/// What a relay's connections further up share, whichever side logs in: they keep themselves connected during their
+/// hours, wait a little before they try again, and give up after their attempts. There is no timer here: the owner
+/// calls `OnTimerCheck` once a second, and every wait is a number of such checks.
+class UpstreamConnection {
+public:
+    enum class State { Idle, Waiting, Connecting, Registering, Connected, Ended, Clearing };
+
+    UpstreamConnection(const UpstreamConnection&) = delete;
+    UpstreamConnection& operator=(const UpstreamConnection&) = delete;
+
+    /// One step. True when it has used up its attempts and another connection may take over.
+    bool OnTimerCheck();
+    virtual void Start() = 0;
+    void Stop();
+
+    State GetState() const { return m_state; }
+    const std::string& StatusText() const { return m_status; }
+
+    ReceiveSettings settings;  ///< they count from the next start
+
+protected:
+    explicit UpstreamConnection(ReceiveSettings chosen) : settings(std::move(chosen)) {}
+    virtual ~UpstreamConnection() = default;
+
+    /// Lets the link go, if there is one.
+    virtual void DropLink() = 0;
+    /// While the link is being made: true when it has given up.
+    virtual bool CheckLink() = 0;
+    virtual void CheckLogin() = 0;
+    virtual void CheckConnected() = 0;
+    /// While the server clears a market: only a receiving connection has that.
+    virtual void CheckClearing() {}
+
+    /// How long it waits before another attempt, and after a link ended.
+    static constexpr int kChecksBeforeRetry = 2, kChecksAfterEnd = 3;
+
+    void Enter(State state, std::string status);
+    /// The status of a start: a first one, or the how-manieth attempt.
+    std::string ConnectingText() const;
+    /// The link did not come up: it waits for another attempt, or gives up. True when it gives up.
+    bool OnLinkFailed();
+
+    State m_state = State::Idle;
+    int m_checks = 0;    ///< since the state was entered
+    int m_failures = 0;  ///< links that did not come up
+    std::string m_status;
+};
+
+}  // namespace tt::quotes
