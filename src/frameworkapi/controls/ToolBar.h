@@ -34,6 +34,8 @@ public:
     void SetToolBarTitle(std::string_view title);
     /// Sets the title's font and colour.
     void SetToolBarTitleSet(const FontSetting& font, COLORREF color);
+    /// Sets the colour of the buttons' and controls' captions, and the background, from top to bottom.
+    void SetToolBarColors(COLORREF text, COLORREF back1, COLORREF back2);
 
     /// Sets the caption of a button or control, and its tip unless that is empty.
     void SetButtonText(UINT id, std::string_view caption, std::string_view tip = {});

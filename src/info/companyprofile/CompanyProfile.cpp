@@ -28,6 +28,15 @@ constexpr MenuRow kStockRows[] = {
     {kSectionCommandBase + SectionNo::FirstCrossSection, "横向对比"},
 };
 
+constexpr MenuRow kFundRows[] = {
+    {kSectionCommandBase + SectionNo::FundSummary, "最新摘要"},
+    {kSectionCommandBase + SectionNo::FundDividends, "分配和变更"},
+    {kSectionCommandBase + SectionNo::FundProfile, "品种简况"},
+    {},
+    {kSectionCommandBase + SectionNo::FirstFundCategory - 1, "基金投资组合"},
+    {kSectionCommandBase + SectionNo::EndFundCategories, "横向对比"},
+};
+
 constexpr UINT FundRankingCommand(int kind)
 {
     return MenuId::FirstFundRanking + static_cast<UINT>(kind - FundHoldingStatistics);
@@ -74,6 +83,7 @@ CMenu BuildStudioMenu(const InfoMenuState& info)
     menu.AddSeparator();
     menu.AddPopup("股票基本分析").Add(kStockRows);
     menu.AddSeparator();
+    menu.AddPopup("基金基本分析").Add(kFundRows);
     menu.AddPopup("基金持股统计").Add(kFundRankingRows);
     menu.AddSeparator();
     menu.Add(MenuId::HolderSearch, "十大股东搜索");
@@ -156,8 +166,10 @@ void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
         info::SetOptionValue(command == MenuId::KeyCtrlEnter ? 1 : 0);
     else if (command >= MenuId::FirstInfoLink && command <= MenuId::LastInfoLink)
         info::SetCurrentKind(static_cast<int>(command - MenuId::FirstInfoLink));
-    else if (command > kSectionCommandBase && FindSection(static_cast<int>(command - kSectionCommandBase)))
-        OpenProfile(static_cast<int>(command - kSectionCommandBase));
+    else if (const int section = static_cast<int>(command - kSectionCommandBase);
+             command > kSectionCommandBase &&
+             (FindSection(section) || std::ranges::find(kFundRows, command, &MenuRow::id) != std::end(kFundRows)))
+        OpenProfile(section);
 }
 
 }  // namespace tt::profile

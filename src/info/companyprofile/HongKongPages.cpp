@@ -1,9 +1,7 @@
 #include "info/companyprofile/HongKongPages.h"
 
 #include "base/Format.h"
-#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Messages.h"
-#include "frameworkapi/ui/VQDraw.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +34,6 @@ constexpr PageKind kPageKinds[kHongKongPageKinds] = {
 };
 constexpr std::string_view kLanguageCaptions[] = {"简体中文", "繁體中文", "English"};
 constexpr std::size_t kLongestCode = 5;
-constexpr int kStripHeight = 30;
 /// The tab that stands between the kinds and the languages.
 constexpr int kFirstLanguageTab = kHongKongPageKinds + 1;
 
@@ -85,15 +82,9 @@ std::optional<std::string> HongKongPageAddress(std::string_view server, int kind
 
 int CVQWnd_HkTitle::OnCreate()
 {
-    m_tabs.SetTabFont(FontSetting{12});
-    m_tabs.SetToButtonTab(true);
+    const int created = CVQWnd_TabStrip::OnCreate();
     FillTabs();
-    return CVQWnd::OnCreate();
-}
-
-void CVQWnd_HkTitle::OnSetVQWndDockSize()
-{
-    SetDockSize(-1, kStripHeight);
+    return created;
 }
 
 void CVQWnd_HkTitle::FillTabs()
@@ -133,16 +124,6 @@ void CVQWnd_HkTitle::ChooseKind(int kind)
     SetKind(kind);
     if (onKind)
         onKind(kind);
-}
-
-void CVQWnd_HkTitle::OnDraw(CDC& dc)
-{
-    CRect area = GetClientRect();
-    const FrameColors colors = GetFrameColor();
-    CVQDraw::draw_GradientFillNS(dc, area, colors.gradientTop, colors.gradientBottom);
-    area.right += 1;
-    m_tabs.SetTabPos(area);
-    m_tabs.OnDraw(dc);
 }
 
 void CVQWnd_HkTitle::OnLButtonDown(UINT, CPoint point)

@@ -3,8 +3,7 @@
 // The pages of a Hong Kong company on the information service's web site: eleven kinds of page in three languages,
 // and the tab strip over them.
 
-#include "frameworkapi/controls/TabStrip.h"
-#include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/controls/TabStripWnd.h"
 
 #include <optional>
 #include <string>
@@ -30,8 +29,11 @@ std::optional<std::string> HongKongPageAddress(std::string_view server, int kind
                                                std::string_view code);
 
 /// The tab strip over the pages: a tab for each kind, then the three languages. Left and Right step through the kinds.
-class CVQWnd_HkTitle : public CVQWnd {
+class CVQWnd_HkTitle : public CVQWnd_TabStrip {
 public:
+    static constexpr int kStripHeight = 30;
+    CVQWnd_HkTitle() : CVQWnd_TabStrip(kStripHeight) {}
+
     void SetTabLanguage(PageLanguage language);
     void SetKind(int kind);
     int Kind() const { return m_kind; }
@@ -43,8 +45,6 @@ public:
 
 protected:
     int OnCreate() override;
-    void OnSetVQWndDockSize() override;
-    void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key) override;
 
@@ -52,7 +52,6 @@ private:
     void FillTabs();
     void ChooseKind(int kind);
 
-    CDockViewTabCtrl m_tabs{this};
     int m_kind = 0;
     PageLanguage m_language = PageLanguage::Simplified;
 };

@@ -67,11 +67,13 @@ void WriteSourceTabs(HtmlPage& page, const TextSourceTabs& tabs)
 {
     if (tabs.sources.size() < 2)
         return;
-    std::string row = "资料来源：";
+    // A row of cells, which the texts' looks colour and rule.
+    std::string row = "<table class=\"src\"><tr><td>资料来源：</td>";
     for (const auto& [number, name] : tabs.sources)
-        row += number == tabs.chosen ? Format("<b>[%s]</b> ", EscapeHtml(name))
-                                     : Format("<a href=\"%s%d]\">%s</a> ", kTextSourceLink, number, EscapeHtml(name));
-    page.Raw("<p>" + row + "</p>");
+        row += number == tabs.chosen
+                   ? Format("<td><b>[%s]</b></td>", EscapeHtml(name))
+                   : Format("<td><a href=\"%s%d]\">%s</a></td>", kTextSourceLink, number, EscapeHtml(name));
+    page.Raw(row + "</tr></table>");
 }
 
 /// The words of a list of the largest holders.
@@ -455,7 +457,7 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
         page.Paragraph("正在向服务器请求文本资料……");
         return page.Finish();
     }
-    page.Raw("<p>" + TextToHtml(*text) + "</p>");
+    page.Raw("<p class=\"txt\">" + TextToHtml(*text) + "</p>");
     return page.Finish();
 }
 
@@ -466,12 +468,12 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
     WriteSourceTabs(page, tabs);
     std::string links;
     for (int n = 0; n < std::ssize(titles); ++n)
-        links += Format(n == chosen ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>&nbsp; "
-                                    : "<a href=\"%s%d]\">%s</a>&nbsp; ",
-                        kTextItemLink, n, EscapeHtml(titles[n]));
+        links +=
+            Format(n == chosen ? "<a class=\"on\" href=\"%s%d]\">%s</a>&nbsp; " : "<a href=\"%s%d]\">%s</a>&nbsp; ",
+                   kTextItemLink, n, EscapeHtml(titles[n]));
     page.Raw("<p>" + links + "</p>");
     if (text)
-        page.Raw("<p>" + TextToHtml(*text) + "</p>");
+        page.Raw("<p class=\"txt\">" + TextToHtml(*text) + "</p>");
     else
         page.Paragraph("正在向服务器请求文本资料……");
     return page.Finish();
@@ -488,11 +490,10 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
     page.BeginTable({"序 号", "日 期", "标 题", "门 类", "分 类"});
     for (int line = first; line < end; ++line) {
         const InfoLine& info = lines[line];
-        page.Row(
-            {Format("%d", line + 1), DateText(info.date),
-             Format(line == current ? "<a style=\"color:#FF0000\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
-                    kTextItemLink, line, EscapeHtml(info.title)),
-             EscapeHtml(info.column), EscapeHtml(info.category)});
+        page.Row({Format("%d", line + 1), DateText(info.date),
+                  Format(line == current ? "<a class=\"on\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
+                         kTextItemLink, line, EscapeHtml(info.title)),
+                  EscapeHtml(info.column), EscapeHtml(info.category)});
     }
     page.EndTable();
     // A link turns to its page; one that leads nowhere is plain text.
@@ -506,7 +507,7 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
                     turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
     if (current >= 0 && current < count) {
         page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
-        page.Raw(Format("<p>%s</p>", html));
+        page.Raw(Format("<p class=\"txt\">%s</p>", html));
     }
     return page.Finish();
 }

@@ -3,134 +3,25 @@
 // The view "基本分析": the section tree beside the page of the chosen section, for one security at a time.
 
 #include "base/FixedText.h"
-#include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/ToolBar.h"
-#include "frameworkapi/controls/TreeCtrl.h"
-#include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Classes.h"
+#include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundPages.h"
-#include "info/companyprofile/HongKongPages.h"
+#include "info/companyprofile/Looks.h"
+#include "info/companyprofile/PagePane.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/SectionTree.h"
 #include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/Templates.h"
+#include "info/companyprofile/TitleBar.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
-#include <deque>
-
 namespace tt::profile {
-
-/// The tree of sections.
-class SectionTree : public CVQWnd {
-public:
-    CTreeCtrl& Tree() { return m_tree; }
-    /// Shows these sections, in their order.
-    void Fill(std::span<const Section> sections);
-    /// Selects the section's row without telling anyone.
-    void Select(int section);
-    std::function<void(int section)> onSection;
-    /// The user closed the tree with its bar's "关闭".
-    std::function<void()> onClose;
-
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
-
-protected:
-    int OnCreate() override;
-    void OnSize(CSize size) override;
-
-private:
-    CVQToolBar m_bar;
-    CTreeCtrl m_tree;
-};
-
-/// A page that takes a security dropped on it: the browser then shows the same section for that security.
-class DropPageView : public CHtmlView {
-public:
-    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
-
-protected:
-    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
-    void OnDragDrop(const DragData& data, CPoint point) override;
-};
-
-/// The pane that shows a section: its page, its table over the diagram of a column, or a Hong Kong company's pages
-/// under their tabs.
-class PagePane : public CVQWnd {
-public:
-    enum class Shows { Page, Table, HongKong };
-
-    DropPageView& View() { return m_view; }
-    const DropPageView& View() const { return m_view; }
-    CVQList_Report& Report() { return m_report; }
-    const CVQList_Report& Report() const { return m_report; }
-    CVQWnd_BaseGrap& Graph() { return m_graph; }
-    CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
-    DropPageView& HongKongView() { return m_hongKongView; }
-    const DropPageView& HongKongView() const { return m_hongKongView; }
-    void ShowPage(const std::string& html);
-    void ShowTable(std::string title, ReportTable table);
-    /// Shows the tabs of the Hong Kong pages over the page that they chose.
-    void ShowHongKong();
-    Shows Showing() const { return m_shows; }
-    bool ShowsTable() const { return m_shows == Shows::Table; }
-
-protected:
-    int OnCreate() override;
-    void OnSize(CSize size) override;
-
-private:
-    void Arrange();
-
-    DropPageView m_view;
-    CVQList_Report m_report;
-    CVQWnd_BaseGrap m_graph;
-    CVQWnd_HkTitle m_hongKongTitle;
-    DropPageView m_hongKongView;
-    Shows m_shows = Shows::Page;
-};
-
-/// The title bar's switches, which the user's document keeps.
-struct TitleChoices {
-    std::int32_t previous = 1;  ///< "上期资料"
-    std::int32_t history = 0;   ///< "历史持仓"
-    /// Of the history tables: 0 every report, 1 annual, 2 third quarter, 3 half year, 4 first quarter.
-    std::int32_t reportPeriod = 0;
-    /// Of the texts: n below 10 the installation's source n, 20 the system's text files, 10 + n the information
-    /// service's kind n.
-    std::int32_t textSource = 20;
-    /// Whether the section tree is shown; "更多资料" shows it again.
-    std::int32_t showTree = 1;
-    /// The largest holders: 0 of all shares ("十大股东"), 1 of the circulating ones ("十大流通股东").
-    std::int32_t holderList = 0;
-};
-
-/// The sections that the user has visited, for "后退到上次操作" and "前进".
-class VisitHistory {
-public:
-    struct Visit {
-        int section = 0;
-        std::string market, code;
-        bool operator==(const Visit&) const = default;
-    };
-    /// The latest visits that are kept.
-    static constexpr std::size_t kMostVisits = 98;
-
-    /// A new visit, unless it is the last one again: what lay ahead of the current one is forgotten.
-    void Add(Visit visit);
-    bool CanGoBack() const { return m_position > 1; }
-    bool CanGoForward() const { return m_position < m_visits.size(); }
-    /// The visit before the current one, or after it, which becomes the current one.
-    std::optional<Visit> Back();
-    std::optional<Visit> Forward();
-
-private:
-    std::vector<Visit> m_visits;
-    std::size_t m_position = 0;  ///< the number of the visit after the current one
-};
 
 /// What the user's document keeps of the Hong Kong pages.
 struct HongKongSettings {
@@ -138,26 +29,6 @@ struct HongKongSettings {
     std::int32_t language = 0;  ///< a `PageLanguage`
     /// The site's address; empty: the one that the login service names.
     FixedText<256> site;
-};
-
-/// Asks for each file at most once in five minutes: a server without the file is not asked again and again.
-class RequestThrottle {
-public:
-    static constexpr std::int64_t kPeriod = 5 * 60 * 1000;
-    static constexpr std::size_t kRemembered = 12;
-    bool IsDue(std::string_view name, std::int64_t now);
-    /// A request that could not go out, for want of a connection, is due again at once.
-    void Forget(std::string_view name)
-    {
-        std::erase_if(m_asked, [&](const Asked& each) { return each.name == name; });
-    }
-
-private:
-    struct Asked {
-        std::string name;
-        std::int64_t at = 0;
-    };
-    std::deque<Asked> m_asked;
 };
 
 class CVQView_BaseView : public CVQView {
@@ -209,6 +80,10 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    void OnAfterReadRegistSaveData(bool partial) override;
+    /// Writes the looks of the view to a file that the user chooses, or reads them from one; false when nothing was.
+    bool SaveScheme();
+    bool LoadScheme();
 
 protected:
     int OnCreate() override;
@@ -216,9 +91,29 @@ protected:
 
 private:
     void RegisterSettings();
+    /// Opens the settings pages on that page.
+    void OpenSettings(std::string_view page);
+    /// Gives the panes the looks of the settings.
+    void ApplyLooks();
+    /// The settings page "资料来源": the choice of the texts' source and the user's own sources.
+    void AddSourcePage(PropertyPages& pages);
+    /// Takes the user's sources as the settings pages left them, unless a folder lies outside the data root.
+    void TakeEditedSources();
     void CreateTitleBar();
     /// Lets the user choose the system class whose funds the tables of every fund show; false when cancelled.
     bool ChooseFundClass();
+    /// The system class whose funds the tables of every fund show.
+    void TakeFundClass(const VQTradeData_StockClassType& chosen);
+    /// Whether a table of every fund is shown, whose class is the funds'; else the class is that of the cross sections.
+    bool ShowsFundTables() const;
+    /// The class chosen for what is shown; null for none.
+    const VQTradeData_StockClassType* ClassChoice() const;
+    /// The class's name, or `none` when none is chosen.
+    static std::string ClassCaption(const std::optional<VQTradeData_StockClassType>& chosen, std::string_view none);
+    /// "基本分类", "系统分类" and "自设分类" under the button, each ended by "更多的(&M)...".
+    void PopupClassMenu(UINT button);
+    /// Makes a class the one of what is shown, and shows it.
+    void TakeClass(const VQTradeData_StockClassType& chosen);
     /// Which largest holders the title bar has chosen.
     HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
@@ -234,6 +129,8 @@ private:
     /// The security before the shown one (`step` -1) or after it (1), with wrap-around; nothing when there is none.
     std::optional<ShownSecurity> Neighbour(std::span<const ShownSecurity> securities, int step) const;
     void StepSecurity(int step);
+    /// A fund to show on a fund's section when a stock is shown: the first of the shown market, else of the others.
+    std::optional<ShownSecurity> AnyFund() const;
     void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
@@ -261,6 +158,8 @@ private:
     /// Asks the information service, through the information module, for the chosen kind's items of the security and
     /// the chosen item's text, when they are not at hand.
     void ReadIndexSource();
+    /// The information service's kinds, asked for once.
+    void AskInfoKinds();
     std::string IndexSourcePage(const TextSourceTabs& tabs) const;
     /// The items of the texts' chosen source for the shown security, and the lines of the summary that list them.
     std::vector<info::InfoItem> SourceItems() const;
@@ -309,12 +208,13 @@ private:
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
     std::string m_indexKey, m_indexText, m_indexTextId;
-    int m_listFirst = 0;
+    int m_listFirst = 0;  ///< the first line of the page of the items that the texts show
     VisitHistory m_visits;
     FundFilter m_fundFilter;                                ///< of the tables of every fund
     std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
-    bool m_revisiting = false;  ///< while a visit of the history is shown  ///< the first line of the page of the items
-                                ///< that the texts show
+    /// The class whose securities the cross sections list; none: those of the shown one's kind in its market.
+    std::optional<VQTradeData_StockClassType> m_stockClass;
+    bool m_revisiting = false;  ///< while a visit of the history is shown
     ShownSecurity m_security;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
@@ -327,6 +227,12 @@ private:
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     UserSources m_userSources{};
+    UserSources m_editedSources{};  ///< what the settings pages edit, taken when it is sound
+    TextLooks m_textLooks;
+    BrowserLooks m_browserLooks;
+    TreeLooks m_treeLooks;
+    BarLooks m_barLooks;
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
     HongKongSettings m_hongKong{};
     std::string m_namedSite;                    ///< by the login service, asked for once
     std::string m_hongKongAddress;              ///< of the page asked for last

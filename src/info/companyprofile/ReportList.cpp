@@ -18,7 +18,6 @@ constexpr int kLineNumberWidth = 36;
 constexpr int kCodeItem = 11;
 constexpr int kNumberWidth = 90, kTextWidth = 80;
 
-constexpr int kAxisFont = 12, kTitleFont = 14;
 constexpr int kLeftMargin = 60, kRightMargin = 5, kBottomMargin = 20;
 constexpr int kWidestPitch = 60;
 constexpr int kLabelRoom = 60;  ///< pixels between two labels under the bars
@@ -90,6 +89,31 @@ ReportTable MakeReportTable(std::vector<ReportColumn> columns, std::vector<Repor
     return table;
 }
 
+CellColors ReportCellColors(const ReportTable& table, const ReportLine& line, std::size_t column,
+                            const ListLooks& looks, const ShownLine& shown)
+{
+    CellColors colors;
+    if (!line.code.empty() && line.code == shown.code && line.market == shown.market)
+        colors.back = shown.back;
+    if (table.newestLast && !line.date.empty()) {
+        // A report's line takes the colours of its period, by the month that it ends in.
+        const std::optional<double> date = DateValue(Trim(line.date));
+        const int month = date ? static_cast<int>(*date) / 100 % 100 : 0;
+        if (const std::optional<ColorPair> period = PeriodColors(looks, month)) {
+            if (looks.periodTextOn)
+                colors.text = period->text;
+            if (looks.periodBackOn)
+                colors.back = period->back;
+        }
+    }
+    if (looks.lockedOn && std::cmp_less(column, table.lockedColumns))
+        colors.text = looks.locked;
+    if (looks.negativeOn && table.numeric[column] && !IsDate(table.columns[column]) &&
+        line.values[column].value_or(0) < 0)
+        colors.text = looks.negative;
+    return colors;
+}
+
 int CVQList_Report::OnCreate()
 {
     SetListItemOrder(true, kLineNumberWidth);
@@ -109,11 +133,13 @@ void CVQList_Report::ShowTable(ReportTable table)
             columns.push_back({title,
                                WidthFor(title, kNumberWidth),
                                [n](const ReportLine& line) { return line.values[n].value_or(-HUGE_VAL); },
-                               {.align = ListAlign::Right},
+                               {.id = static_cast<int>(n) + 1, .align = ListAlign::Right},
                                [n](const ReportLine& line, ListCell& cell) { cell.text = line.texts[n]; }});
         else
-            columns.push_back(
-                {title, WidthFor(title, kTextWidth), [n](const ReportLine& line) { return line.texts[n]; }});
+            columns.push_back({title,
+                               WidthFor(title, kTextWidth),
+                               [n](const ReportLine& line) { return line.texts[n]; },
+                               {.id = static_cast<int>(n) + 1}});
     }
     SetHeadDef(columns);
     // The line numbers stay in place with the locked columns.
@@ -131,6 +157,19 @@ void CVQList_Report::ShowTable(ReportTable table)
     }
     if (onChartChange)
         onChartChange();
+}
+
+void CVQList_Report::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const ReportLine* line = GetRecordData<ReportLine>(record);
+    // The columns carry their place in the table, from 1; the line numbers none.
+    if (!line || head.id < 1 || head.id > std::ssize(m_table.columns))
+        return;
+    const CellColors colors = ReportCellColors(m_table, *line, static_cast<std::size_t>(head.id - 1), m_looks, m_shown);
+    if (colors.text)
+        cell.textColor = *colors.text;
+    if (colors.back)
+        cell.SetBack(*colors.back);
 }
 
 void CVQList_Report::ChooseColumn(int column)
@@ -184,6 +223,8 @@ void CVQList_Report::BuildMenu(CMenu& menu, int clicked)
         menu.AddSeparator();
     }
     menu.Add(HoldingCmd::Copy, "复制到剪贴板(&C)");
+    menu.AddSeparator();
+    menu.Add(SettingsCmd::List, "属性(&R)");
 }
 
 /// Where the diagram draws: the plot area, the lines by position and their values.
@@ -216,7 +257,7 @@ std::optional<CVQWnd_BaseGrap::Plot> CVQWnd_BaseGrap::Layout() const
     const auto column = static_cast<std::size_t>(m_list->ChartColumn());
     const CRect client = GetClientRect();
     Plot plot;
-    plot.area = {client.left + kLeftMargin, client.top + kAxisFont + std::max(kTitleFont, 15),
+    plot.area = {client.left + kLeftMargin, client.top + m_looks.labelFont.size + std::max(m_looks.titleFont.size, 15),
                  client.right - kRightMargin, client.bottom - kBottomMargin};
     const int lines = m_list->GetLineCount();
     if (lines <= 0 || plot.area.Width() <= 0 || plot.area.Height() <= 1)
@@ -244,51 +285,75 @@ void CVQWnd_BaseGrap::SetScale(ScaleKind kind)
 void CVQWnd_BaseGrap::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
-    CVQDraw::draw_GradientFillNS(dc, client, m_colors.back, m_colors.back);
+    if (m_looks.gradient == GraphGradient::LeftRight)
+        CVQDraw::draw_GradientFillWE(dc, client, m_looks.back1, m_looks.back2);
+    else
+        CVQDraw::draw_GradientFillNS(dc, client, m_looks.back1, m_looks.back2);
     const std::optional<Plot> plot = Layout();
     const ReportTable* table = m_list ? &m_list->Table() : nullptr;
     const int current = m_list ? m_list->CursorRecord() : -1;
-    dc.SelectObject(CFont(kTitleFont));
+    dc.SelectObject(m_looks.titleFont.Font());
     std::string title = plot ? table->columns[m_list->ChartColumn()].name : std::string("示意图");
     if (plot && current >= 0 && !table->lines[current].code.empty()) {
         const ReportLine& line = table->lines[current];
         title += Format("  %s %s (%s)", line.code, line.name, Trim(line.texts[m_list->ChartColumn()]));
     }
-    dc.TextOut(1, 1, title, m_colors.label);
+    dc.TextOut(1, 1, title, m_looks.label);
     if (!plot)
         return;
+    const int labelHeight = m_looks.labelFont.size;
     const CRect& area = plot->area;
-    dc.SelectObject(CFont(kAxisFont));
-    dc.Line({area.left - 1, area.top - 2}, {area.left - 1, area.bottom + 5}, CPen{.color = m_colors.axis});
-    dc.Line({area.left - 1, area.bottom}, {area.right, area.bottom}, CPen{.color = m_colors.axis});
+    dc.SelectObject(m_looks.labelFont.Font());
+    dc.Line({area.left - 1, area.top - 2}, {area.left - 1, area.bottom + 5}, CPen{.color = m_looks.verticalAxis});
+    dc.Line({area.left - 1, area.bottom}, {area.right, area.bottom}, CPen{.color = m_looks.horizontalAxis});
     // Bars stand on the zero line.
     const int base = plot->range.minimum < 0 ? plot->Y(0) : area.bottom;
     if (plot->range.minimum < 0)
-        dc.Line({area.left, base}, {area.right, base}, CPen{.color = m_colors.axis});
+        dc.Line({area.left, base}, {area.right, base}, CPen{.color = m_looks.divider});
     dc.SetTextAlign(TA_RIGHT);
-    dc.TextOut(area.left - 3, base - kAxisFont / 2, "0", m_colors.axis);
+    dc.TextOut(area.left - 3, base - labelHeight / 2, "0", m_looks.verticalAxis);
 
     const int labelEvery = std::max(1, static_cast<int>(kLabelRoom / std::max(plot->pitch, 1.0)));
+    const int column = m_list->ChartColumn();
+    const auto labelOf = [&](std::size_t position) {
+        return Trim(table->lines[plot->records[position]].texts[column]);
+    };
     dc.SetTextAlign(TA_CENTER);
+    std::optional<CPoint> previous;
     for (std::size_t position = 0; position < plot->values.size(); ++position) {
         const double value = plot->values[position];
         const bool isCurrent = plot->records[position] == current && current >= 0;
-        const COLORREF color = isCurrent ? m_colors.current : value < 0 ? m_colors.falling : m_colors.rising;
+        const BarColors& colors = isCurrent ? m_looks.current : value < 0 ? m_looks.falling : m_looks.rising;
         const int top = std::min(plot->Y(value), base), bottom = std::max(plot->Y(value), base);
         const int left = plot->Left(position), right = std::max(plot->Right(position), left + 1);
-        dc.FillSolidRect({left, top, right, std::max(bottom, top + 1)}, color);
         const int centre = (left + right) / 2;
-        if (isCurrent) {
+        if (m_looks.style == GraphStyle::Line) {
+            // A line through the values, the cursor's value marked by a dot.
+            const CPoint point{centre, plot->Y(value)};
+            if (previous)
+                dc.Line(*previous, point, CPen{.color = m_looks.rising.top});
+            previous = point;
+            if (isCurrent)
+                dc.FillSolidRect({point.x - 2, point.y - 2, point.x + 3, point.y + 3}, colors.top);
+        } else {
+            CVQDraw::draw_GradientFillNS(dc, {left, top, right, std::max(bottom, top + 1)}, colors.top, colors.bottom);
+        }
+        const bool labelled = m_looks.labels == GraphLabels::All ? position % labelEvery == 0 || isCurrent
+                                                                 : m_looks.labels == GraphLabels::Cursor && isCurrent;
+        if (labelled) {
             // The value over its bar, kept between the value axis and the window's edge.
-            const std::string_view label = Trim(table->lines[current].texts[m_list->ChartColumn()]);
+            const std::string_view label = labelOf(position);
             const int half = dc.GetFont().TextWidth(label) / 2 + 1;
             dc.TextOut(std::clamp(centre, area.left + half, std::max(area.left + half, client.right - half)),
-                       top - kAxisFont - 2, label, m_colors.label);
-            dc.TextOut(centre, area.bottom + 4, "↑", m_colors.axis);
+                       top - labelHeight - 2, label, m_looks.label);
+        }
+        if (isCurrent) {
+            dc.TextOut(centre, area.bottom + 4, "↑", m_looks.horizontalAxis);
         } else if (table->newestLast && position % labelEvery == 0) {
             // A report's year under its bar.
             dc.TextOut(centre, area.bottom + 4,
-                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4), m_colors.axis);
+                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4),
+                       m_looks.horizontalAxis);
         }
     }
     // Ticks at a third, two thirds and the top.
@@ -296,8 +361,7 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         plot->dates ? std::pair<double, std::string_view>{10000, ""} : UnitOf(plot->range.maximum);
     // Ticks are written with the decimals of the figures, unless they are in ten thousands or more.
     const int shownLine = current >= 0 ? current : plot->records.front();
-    const int decimals =
-        divisor == 1 && shownLine >= 0 ? DecimalsOf(table->lines[shownLine].texts[m_list->ChartColumn()]) : 0;
+    const int decimals = divisor == 1 && shownLine >= 0 ? DecimalsOf(table->lines[shownLine].texts[column]) : 0;
     const std::string tickFormat = Format("%%.%df", decimals);
     dc.SetTextAlign(TA_RIGHT);
     int labelled = base;
@@ -306,17 +370,17 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
             continue;
         const double tick = TickValue(plot->range, part);
         const int y = plot->Y(tick);
-        dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = m_colors.axis});
+        dc.Line({area.left - 6, y}, {area.left, y}, CPen{.color = m_looks.verticalAxis});
         // On a logarithmic scale the upper ticks close up: a label that would cover the one below is left out.
-        if (std::abs(labelled - y) < kAxisFont)
+        if (std::abs(labelled - y) < labelHeight)
             continue;
-        dc.TextOut(area.left - 8, y - kAxisFont / 2, Format(tickFormat, tick / divisor), m_colors.axis);
+        dc.TextOut(area.left - 8, y - labelHeight / 2, Format(tickFormat, tick / divisor), m_looks.verticalAxis);
         labelled = y;
     }
     dc.SetTextAlign(TA_LEFT);
-    dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, m_colors.axis);
+    dc.TextOut(area.left - kLeftMargin + 2, area.bottom + 4, unit, m_looks.verticalAxis);
     if (plot->scale.Kind() == ScaleKind::Logarithmic)
-        dc.TextOut(area.left - kLeftMargin + 2, area.bottom - kAxisFont - 4, "Log", m_colors.axis);
+        dc.TextOut(area.left - kLeftMargin + 2, area.bottom - labelHeight - 4, "Log", m_looks.verticalAxis);
 }
 
 void CVQWnd_BaseGrap::OnLButtonDown(UINT flags, CPoint point)
@@ -336,6 +400,8 @@ void CVQWnd_BaseGrap::OnRButtonUp(UINT flags, CPoint point)
     menu.Add(kStandardScale, "标准坐标");
     menu.Add(kLogarithmicScale, "对数坐标");
     menu.CheckMenuRadioItem(Scale() == ScaleKind::Standard ? kStandardScale : kLogarithmicScale);
+    menu.AddSeparator();
+    menu.Add(SettingsCmd::Graph, "属性(&R)");
     menu.TrackPopupMenu(ClientToScreen(point), *this);
     CVQWnd::OnRButtonUp(flags, point);
 }

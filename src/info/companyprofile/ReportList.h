@@ -5,6 +5,7 @@
 
 #include "info/companyprofile/ChartScale.h"
 #include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
 
 #include <optional>
@@ -33,6 +34,23 @@ bool IsDate(const ReportColumn& column);
 /// Reads the lines' texts as numbers.
 ReportTable MakeReportTable(std::vector<ReportColumn> columns, std::vector<ReportLine> lines, bool history);
 
+/// The colours that the looks give one cell of a table, where they change the list's own.
+struct CellColors {
+    std::optional<COLORREF> text, back;
+};
+/// The security whose line of a cross section stands out, and its background.
+struct ShownLine {
+    std::string market, code;
+    COLORREF back = 0;
+};
+CellColors ReportCellColors(const ReportTable& table, const ReportLine& line, std::size_t column,
+                            const ListLooks& looks, const ShownLine& shown);
+
+/// The commands that open the browser's settings pages: on the tables' page, the diagram's and the tree's.
+namespace SettingsCmd {
+enum : UINT { List = HoldingCmd::Properties, Graph = 0x4501, Tree = 0x4502, Pages = 0x8018 };
+}
+
 class CVQList_Report : public HoldingList {
 public:
     void ShowTable(ReportTable table);
@@ -45,9 +63,17 @@ public:
     std::function<void()> onChartChange;
 
     quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
+    /// The security that the browser shows, whose line of a cross section stands out in that colour.
+    void SetShownSecurity(std::string market, std::string code, COLORREF back)
+    {
+        m_shown = {std::move(market), std::move(code), back};
+    }
+
+    ListLooks m_looks;  ///< public so that the settings pages can edit it
 
 protected:
     int OnCreate() override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void BuildMenu(CMenu& menu, int clicked) override;
     void OnChangedSelectItem(int line) override;
     void OnSetListHeadSort(int column) override;
@@ -58,16 +84,7 @@ private:
 
     ReportTable m_table;
     int m_chartColumn = -1;
-};
-
-/// The colours of the diagram, as the user's document keeps them.
-struct GraphColors {
-    COLORREF back = RGB(230, 230, 250);
-    COLORREF axis = RGB(0, 0, 0);
-    COLORREF rising = RGB(255, 0, 0);
-    COLORREF falling = RGB(0, 255, 0);
-    COLORREF current = RGB(255, 255, 0);
-    COLORREF label = RGB(139, 0, 0);
+    ShownLine m_shown;
 };
 
 /// The diagram of the chosen column: a bar for each line, the cursor line marked.
@@ -79,7 +96,7 @@ public:
     ScaleKind Scale() const { return m_scale == 0 ? ScaleKind::Standard : ScaleKind::Logarithmic; }
 
     // Public so that they can be kept and edited on the settings pages.
-    GraphColors m_colors;
+    GraphLooks m_looks;
     std::int32_t m_scale = 0;  ///< 0 standard, 1 logarithmic
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;

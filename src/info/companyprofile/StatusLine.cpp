@@ -7,7 +7,7 @@ namespace tt::profile {
 
 namespace {
 
-constexpr int kLineHeight = 20, kTextIndent = 5, kFontHeight = 12;
+constexpr int kTextIndent = 5, kLinePadding = 8;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ void CVQWnd_Status::SetNote(std::string note)
 
 void CVQWnd_Status::OnSetVQWndDockSize()
 {
-    SetDockSize(-1, kLineHeight);
+    SetDockSize(-1, m_font.size + kLinePadding);
 }
 
 void CVQWnd_Status::OnDraw(CDC& dc)
@@ -30,7 +30,7 @@ void CVQWnd_Status::OnDraw(CDC& dc)
     dc.FrameRect(area, frame.gradientTop);
     area = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
     CVQDraw::draw_GradientFillWE(dc, area, m_leftBack, m_rightBack);
-    dc.SelectObject(CFont(kFontHeight));
+    dc.SelectObject(m_font.Font());
     area.left += kTextIndent;
     dc.DrawText(ShownText(), area, DT_CELL_LEFT | DT_END_ELLIPSIS, m_textColor);
 }

@@ -2,6 +2,7 @@
 
 // The one-line pane under the browser's pages: the disclaimer, or a note in its place.
 
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/framework/VQWnd.h"
 
 #include <string>
@@ -20,6 +21,7 @@ public:
 
     COLORREF m_textColor = 0x000000;
     COLORREF m_leftBack = 0xC09E7D, m_rightBack = 0xC09E7D;
+    FontSetting m_font{.size = 12};
 
 protected:
     void OnSetVQWndDockSize() override;

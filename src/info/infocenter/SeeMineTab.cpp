@@ -1,29 +1,9 @@
 #include "info/infocenter/SeeMineTab.h"
 
-#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::info {
-
-namespace {
-
-constexpr int kStripHeight = 26;
-
-}  // namespace
-
-int CVQWnd_SeeMineTab::OnCreate()
-{
-    m_tabs.SetTabFont(FontSetting{12});
-    m_tabs.SetToButtonTab(true);
-    return CVQWnd::OnCreate();
-}
-
-void CVQWnd_SeeMineTab::OnSetVQWndDockSize()
-{
-    SetDockSize(-1, kStripHeight);
-}
 
 void CVQWnd_SeeMineTab::SetTabs(const std::vector<std::string>& titles, int current)
 {
@@ -39,16 +19,6 @@ void CVQWnd_SeeMineTab::Select(int tab)
     m_tabs.SetCurSel(tab);
     m_clicked = tab;
     Invalidate();
-}
-
-void CVQWnd_SeeMineTab::OnDraw(CDC& dc)
-{
-    CRect area = GetClientRect();
-    const FrameColors colors = GetFrameColor();
-    CVQDraw::draw_GradientFillNS(dc, area, colors.gradientTop, colors.gradientBottom);
-    area.right += 1;
-    m_tabs.SetTabPos(area);
-    m_tabs.OnDraw(dc);
 }
 
 void CVQWnd_SeeMineTab::OnLButtonDown(UINT, CPoint point)

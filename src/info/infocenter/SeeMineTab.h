@@ -3,14 +3,13 @@
 // A strip of tabs over an information view: one per category or page that the view hands it. A click on another
 // tab posts the view its command with the tab's place.
 
-#include "frameworkapi/controls/TabStrip.h"
-#include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/controls/TabStripWnd.h"
 
 #include <functional>
 
 namespace tt::info {
 
-class CVQWnd_SeeMineTab : public CVQWnd {
+class CVQWnd_SeeMineTab : public CVQWnd_TabStrip {
 public:
     /// The command that the view gets for the category tabs of an information view.
     static constexpr UINT kShowCategory = 18017;
@@ -28,14 +27,10 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
-    int OnCreate() override;
-    void OnSetVQWndDockSize() override;
-    void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
 
 private:
-    CDockViewTabCtrl m_tabs{this};
     UINT m_command;
     int m_clicked = -1;
 };

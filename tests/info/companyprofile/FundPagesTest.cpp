@@ -148,7 +148,7 @@ TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
     const std::vector<std::string> titles = {"公司概况", "<script>"};
     const std::string page = TextIndexPage({"SZ", "000001", "平安"}, titles, 1, std::string("text"));
     EXPECT_EQ(page.find("<script>"), std::string::npos);
-    EXPECT_NE(page.find("color:#FF0000\" href=\"app:hlink[Hot:1]\">&lt;script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("class=\"on\" href=\"app:hlink[Hot:1]\">&lt;script&gt;"), std::string::npos);
     EXPECT_NE(page.find("href=\"app:hlink[Hot:0]\">公司概况"), std::string::npos);
     EXPECT_NE(TextIndexPage({"SZ", "000001", "平安"}, titles, 0, std::nullopt).find("正在向服务器请求"),
               std::string::npos);

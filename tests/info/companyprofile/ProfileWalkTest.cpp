@@ -22,11 +22,15 @@
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+
+#include <set>
 
 namespace tt::profile {
 namespace {
@@ -40,6 +44,19 @@ protected:
     static bool Shows(std::string_view text)
     {
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
+    }
+    /// Keeps the user's source "笔记" at `place`, whose Shenzhen texts lie below the data root, in "mytexts"; none for
+    /// Shanghai. 000001's text is `text`.
+    static void KeepOwnTexts(CVQView_BaseView& view, int place, std::string_view text)
+    {
+        const auto folder = ResolvePath("mytexts");
+        ASSERT_TRUE(folder);
+        ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(text))));
+        UserSource source;
+        source.name = "笔记";
+        source.markets[0].folder = "mytexts\\";
+        source.markets[0].extension = "txt";
+        view.KeepSource(place, source);
     }
 
     test::LiveTerminal terminal{*this,
@@ -57,6 +74,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
 
     view.ShowSection(SectionNo::TopHolders);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    EXPECT_EQ(view.StatusLine().ShownText(), "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股");
     // Four report dates: the newest list compares with the one before.
     EXPECT_TRUE(Shows("上期"));
     const std::string page = view.ShownText();
@@ -147,16 +165,26 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
-    // The settings pages edit the report colours of the pages, the list and the diagram, and where the Hong Kong
-    // pages lie.
-    PropertyPages pages;
-    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
-    ASSERT_EQ(pages.pages.size(), 4u);
-    EXPECT_EQ(pages.pages[0].caption, "IE页面");
-    EXPECT_EQ(pages.pages[3].caption, "港股资料");
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
     EXPECT_TRUE(Shows("主营业务收入(万元)"));
+
+    // The menu's "基金基本分析" opens a fund's section, on a fund, and "股票基本分析" a stock's again.
+    CVQResource& module = *GetResourceClass(kResourceName);
+    CMenu menu;
+    module.GetResourceAppStudioMenu("资讯", menu);
+    const auto popup = std::ranges::find(menu.items, "基金基本分析", &MenuItem::text);
+    ASSERT_NE(popup, menu.items.end());
+    std::vector<std::string> funds;
+    for (const MenuItem& item : popup->popup.items)
+        funds.push_back(item.text);
+    EXPECT_EQ(funds, (std::vector<std::string>{"最新摘要", "分配和变更", "品种简况", "", "基金投资组合", "横向对比"}));
+    module.DoResourceAppStudioMenu(kSectionCommandBase + SectionNo::FundProfile);
+    EXPECT_TRUE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::FundProfile);
+    module.DoResourceAppStudioMenu(kSectionCommandBase + SectionNo::TopHolders);
+    EXPECT_FALSE(view.ShowsFund());
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
@@ -303,6 +331,51 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     Click(list, head);
     EXPECT_EQ(list.GetDataBufferRecord(0), 0);
     EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+
+    // "分类:[Ａ股]" lists the members of a class picked from its menus instead.
+    constexpr UINT kStockClass = 32788;
+    const std::size_t ofKind = list.Table().lines.size();
+    CVQToolBar& bar = Profile()->TitleBar();
+    ASSERT_FALSE(bar.GetButtonRect(kStockClass).IsRectEmpty());
+    Click(bar, bar.GetButtonRect(kStockClass).CenterPoint());
+    std::vector<std::string> groups;
+    const MenuItem* basic = nullptr;
+    for (const MenuItem& item : LastMenu().items) {
+        groups.push_back(item.text);
+        if (item.text == "基本分类")
+            basic = &item;
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"基本分类", "系统分类", "自设分类"}));
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->popup.items.back().text, "更多的(&M)...");
+    // The first class of the basic ones, found in its submenus.
+    const std::function<const MenuItem*(const CMenu&)> firstClass = [&](const CMenu& menu) -> const MenuItem* {
+        for (const MenuItem& item : menu.items) {
+            if (quotes::IsClassMenuCommand(item.id))
+                return &item;
+            if (const MenuItem* inner = firstClass(item.popup))
+                return inner;
+        }
+        return nullptr;
+    };
+    const MenuItem* picked = firstClass(basic->popup);
+    ASSERT_TRUE(picked);
+    const UINT pickedId = picked->id;
+    const std::string pickedText = picked->text;
+    ChooseMenu(pickedId);
+    Click(bar, bar.GetButtonRect(kStockClass).CenterPoint());
+    const std::optional<VQTradeData_StockClassType> chosen = quotes::RunClassMenuCommand(pickedId).chosen;
+    ASSERT_TRUE(chosen);
+    std::set<std::string> expected, listed;
+    for (const StockPosition member : quotes::GetClassKeys(*chosen))
+        if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+            expected.insert(quote->market.str() + quote->code.str());
+    for (const ReportLine& line : list.Table().lines)
+        listed.insert(line.market + line.code);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(listed, expected) << pickedText;
+    EXPECT_NE(listed.size(), ofKind);
+    Profile()->ShowSection(SectionNo::FirstCrossSection);
 
     // A table of the user's own joins the tree and shows its columns; deleted, it is gone.
     StoredTable own{.id = FirstFreeId(Profile()->UserTables(), false), .columnCount = 2};
@@ -527,15 +600,7 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     ASSERT_TRUE(texts);
     RightClick(tree, tree.GetItemRect(texts).CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return named; }));
-    // The user keeps texts below the data root; one folder for Shenzhen, none for Shanghai.
-    const auto folder = ResolvePath("mytexts");
-    ASSERT_TRUE(folder);
-    ASSERT_TRUE(ReplaceFile(*folder / "000001.txt", ToBytes(BytesOfAll(std::string_view("自己的<研究>笔记")))));
-    UserSource source;
-    source.name = "笔记";
-    source.markets[0].folder = "mytexts\\";
-    source.markets[0].extension = "txt";
-    view.KeepSource(2, source);
+    KeepOwnTexts(view, 2, "自己的<研究>笔记");
     EXPECT_EQ(view.Section(), kFirstUserSource + 2);
     const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
     ASSERT_NE(row, view.Sections().end());
@@ -548,6 +613,83 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
+}
+
+/// The cell of a settings page that has that label, in the row after the row that starts with `row`.
+PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label)
+{
+    for (PropertyPage& each : pages.pages) {
+        if (each.caption != page)
+            continue;
+        for (PropertyGroup& group : each.groups)
+            for (PropertyRow& line : group.rows)
+                if (!line.cells.empty() && line.cells.front().label == row)
+                    for (PropertyCell& cell : line.cells)
+                        if (cell.label == label)
+                            return &cell;
+    }
+    return nullptr;
+}
+
+TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowTheDataRoot)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    KeepOwnTexts(view, 0, "自己的笔记");
+
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    std::vector<std::string> captions;
+    for (const PropertyPage& page : pages.pages)
+        captions.push_back(page.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"文本页面", "IE页面", "列表", "示意图", "资料来源", "标签样式",
+                                                  "导航区", "标题/状态栏", "滚动条", "港股资料", "界面方案"}));
+    // The source in use has its rows, with a folder for each market that has data.
+    const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
+    PropertyCell* name = FindCell(pages, "资料来源", "信息名:", "信息名");
+    PropertyCell* path = FindCell(pages, "资料来源", shenzhen, "路径");
+    ASSERT_TRUE(name && path);
+    EXPECT_EQ(path->text.Get(), "mytexts\\");
+
+    // A new name is taken; a folder outside the data root is refused and the old one kept.
+    name->text.Set("研究");
+    path->text.Set("..\\..\\elsewhere");
+    view.OnChangePropertyItemInfo({});
+    EXPECT_TRUE(std::ranges::any_of(
+        Boxes(), [](const test::ShownBox& box) { return box.text.find("数据目录之下") != std::string::npos; }));
+    EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
+        return section.number == kFirstUserSource && section.name == "来源①--研究";
+    }));
+    view.ShowSection(kFirstUserSource);
+    EXPECT_TRUE(Shows("自己的笔记"));
+
+    // The looks reach the panes at once: the status line's font sets its height, the tree's spacing its lines.
+    PropertyPages again;
+    ASSERT_TRUE(view.OnSetPropertyInfo(again));
+    PropertyCell* spacing = FindCell(again, "导航区", "导航行距:", "行距(8-60)");
+    ASSERT_TRUE(spacing);
+    spacing->number.Set(40);
+    view.OnChangePropertyItemInfo({});
+    CTreeCtrl& tree = view.Tree().Tree();
+    const HTREEITEM first = tree.FindItem([&](HTREEITEM) { return true; });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 40);
+
+    // A scheme keeps the looks: read back over other looks, it gives the panes its own at once.
+    EXPECT_EQ(again.pages.back().caption, "界面方案");
+    const auto scheme = ResolvePath("F10-test.aim");
+    ASSERT_TRUE(scheme);
+    ASSERT_TRUE(view.SaveSchemeData(*scheme));
+    spacing->number.Set(24);
+    view.OnChangePropertyItemInfo({});
+    EXPECT_EQ(tree.GetItemRect(first).Height(), 24);
+    ASSERT_TRUE(view.ReadSchemeData(*scheme));
+    // The tree is filled again.
+    const HTREEITEM top = tree.FindItem([&](HTREEITEM) { return true; });
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tree.GetItemRect(top).Height(), 40);
 }
 
 TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)

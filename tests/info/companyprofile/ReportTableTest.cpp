@@ -74,5 +74,48 @@ TEST(ReportDiagram, ColumnsThatReadAsNumbersAreSortedAndCharted)
     EXPECT_TRUE(IsDate(table.columns[0]));
 }
 
+TEST(ReportLooks, CellsTakeThePeriodsTheLockedColumnsTheNegativesAndTheShownSecurity)
+{
+    const std::vector<ReportColumn> columns = {{2002, "报告期", 'd'}, {2004, "每股收益"}, {2005, "净利润"}};
+    std::vector<ReportLine> lines(4);
+    for (auto [line, date, figure] : {std::tuple{0, "2025-12-31", "-0.20"}, std::tuple{1, "2025-09-30", "0.10"},
+                                      std::tuple{2, "2025-06-30", "0.30"}, std::tuple{3, "2025-03", "0.05"}}) {
+        lines[line].date = date;
+        lines[line].texts = {date, figure, "100"};
+    }
+    ReportTable history = MakeReportTable(columns, lines, true);
+    history.lockedColumns = 1;
+    ListLooks looks;
+    looks.periodTextOn = looks.periodBackOn = 1;
+    looks.lockedOn = 1;
+    const ShownLine none;
+    // Each period has its colours, over the whole line; the locked and the negative figures change the text.
+    const struct {
+        std::size_t line, column;
+        COLORREF text, back;
+    } cases[] = {
+        {0, 2, looks.annual.text, looks.annual.back},   {1, 2, looks.thirdQuarter.text, looks.thirdQuarter.back},
+        {2, 2, looks.interim.text, looks.interim.back}, {3, 2, looks.firstQuarter.text, looks.firstQuarter.back},
+        {1, 0, looks.locked, looks.thirdQuarter.back},  {0, 1, looks.negative, looks.annual.back},
+    };
+    for (const auto& each : cases) {
+        const CellColors colors = ReportCellColors(history, history.lines[each.line], each.column, looks, none);
+        EXPECT_EQ(colors.text, each.text) << each.line << "," << each.column;
+        EXPECT_EQ(colors.back, each.back) << each.line << "," << each.column;
+    }
+    // Switched off, nothing is coloured; a negative date does not count as a negative figure.
+    const CellColors plain = ReportCellColors(history, history.lines[2], 2, ListLooks{.negativeOn = 0}, none);
+    EXPECT_FALSE(plain.text || plain.back);
+
+    // In a cross section the shown security's line stands out, and only in its own market.
+    std::vector<ReportLine> securities(2);
+    securities[0] = {.market = "SZ", .code = "000001", .texts = {"", "1", "2"}};
+    securities[1] = {.market = "SH", .code = "000001", .texts = {"", "1", "2"}};
+    const ReportTable cross = MakeReportTable(columns, securities, false);
+    const ShownLine shown{"SZ", "000001", 0x00FFFF};
+    EXPECT_EQ(ReportCellColors(cross, cross.lines[0], 1, ListLooks{}, shown).back, 0x00FFFFu);
+    EXPECT_FALSE(ReportCellColors(cross, cross.lines[1], 1, ListLooks{}, shown).back);
+}
+
 }  // namespace
 }  // namespace tt::profile

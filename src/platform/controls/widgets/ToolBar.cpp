@@ -128,6 +128,23 @@ void CVQToolBar::SetToolBarTitleSet(const FontSetting& font, COLORREF color)
     m_impl->title->setFont(ToQFont(font.Font()));
 }
 
+void CVQToolBar::SetToolBarColors(COLORREF text, COLORREF back1, COLORREF back2)
+{
+    if (!m_impl->bar)
+        return;
+    const auto name = [](COLORREF color) { return ToQColor(color).name(); };
+    // The title keeps its own colour, which its palette sets.
+    m_impl->bar->setStyleSheet(QString("QToolBar{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2)}"
+                                       "QToolButton{color:%3}")
+                                   .arg(name(back1), name(back2), name(text)));
+    for (const Impl::Entry& entry : m_impl->entries)
+        if (entry.caption) {
+            QPalette palette = entry.caption->palette();
+            palette.setColor(entry.caption->foregroundRole(), ToQColor(text));
+            entry.caption->setPalette(palette);
+        }
+}
+
 void CVQToolBar::SetButtonText(UINT id, std::string_view caption, std::string_view tip)
 {
     const Impl::Entry* entry = m_impl->Find(id);

@@ -1,0 +1,181 @@
+// The view's files: what it reads of the shown security, and what it asks the server for, at most once in five
+// minutes each.
+
+#include "info/companyprofile/ProfileView.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "info/companyprofile/CompanyLibraries.h"
+#include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/LocalFiles.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/CompanyData.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kMostRecords = 360;
+
+/// Twenty records a date over the 64 newest dates.
+constexpr int kMostHolderRecords = 1280;
+
+}  // namespace
+
+bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
+{
+    const auto asked = std::ranges::find(m_asked, name, &Asked::name);
+    if (asked != m_asked.end()) {
+        if (now >= asked->at && now - asked->at < kPeriod)
+            return false;
+        asked->at = now;
+        return true;
+    }
+    if (m_asked.size() == kRemembered)
+        m_asked.pop_front();
+    m_asked.push_back({std::string(name), now});
+    return true;
+}
+
+void CVQView_BaseView::ReadInfoClasses()
+{
+    const auto file = ResolvePath(kInfoClassFile);
+    m_infoClasses = file ? ReadLocalFile<info::InfoDefRecord>(*file) : std::vector<info::InfoDefRecord>();
+}
+
+void CVQView_BaseView::ReadFundFigures()
+{
+    const auto read = [](std::string_view name, auto& into) {
+        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
+        const auto path = ResolvePath(name);
+        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+    };
+    FundFigures& fund = m_fundFigures;
+    read(kFundProfileFile, fund.funds);
+    read(kFundCompanyFile, fund.companies);
+    read(kFundCategoryFile, fund.categories);
+    read(kFundTableFile, fund.table);
+    if (fund.categories.size() > kMostFundCategories)
+        fund.categories.resize(kMostFundCategories);
+    // A listed fund is found by its trading code; its files are named by its system code.
+    const auto found = std::ranges::find(fund.funds, std::string_view(m_security.code),
+                                         [](const FundProfileRecord& each) { return each.tradingCode.view(); });
+    fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
+    fund.values.clear();
+    fund.portfolio.clear();
+    if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
+        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+    }
+}
+
+void CVQView_BaseView::RequestFundFiles()
+{
+    auto& [profiles, companies, categories, table, values, portfolio] = m_fundFileRequests;
+    Request(profiles, std::string(kFundProfileFile));
+    Request(companies, std::string(kFundCompanyFile));
+    Request(categories, std::string(kFundCategoryFile));
+    Request(table, std::string(kFundTableFile));
+    if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
+        Request(values, FundValueFile(m_fundFigures.profile->systemCode.view()));
+        Request(portfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
+    }
+}
+
+void CVQView_BaseView::ReadFigures()
+{
+    m_textItems = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market)
+                      ? info::ReadInfoFile('\0', "..\\" + TextIndexFile())
+                      : std::vector<info::InfoItem>();
+    if (m_showsFund) {
+        // A fund's distributions are the quote service's, as a company's are.
+        m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
+        ReadFundFigures();
+        m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
+        return;
+    }
+    m_fundFigures = {};
+    const std::string_view code = m_security.code, market = m_security.market;
+    // Until the company's files come, its libraries of the history download stand in.
+    m_figures = {.reports = ReportsOf(code, market, kMostRecords),
+                 .dividends = DividendsOf(code, market, kMostRecords),
+                 .holders = HoldersOf(code, market, kMostHolderRecords),
+                 .company = quotes::GetCompany(code, market)};
+    if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
+        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
+            m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
+    m_quote = quotes::GetQuoteByCode(code, market);
+    if (m_quote)
+        m_figures.lastPrice = m_quote->currentPrice();
+}
+
+std::string CVQView_BaseView::TextFile() const
+{
+    return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
+}
+
+std::string CVQView_BaseView::TextIndexFile() const
+{
+    return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
+}
+
+void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
+{
+    if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
+        return;
+    request = quotes::RequestFileIfNewer(GetSafeHwnd(), request, "..\\" + stored);
+    if (request < 0)
+        m_throttle.Forget(stored);
+}
+
+void CVQView_BaseView::RequestDayBars()
+{
+    // The distributions' ex-rights prices come from the closes before them.
+    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends)
+        return;
+    const std::string key = Format("day:%s%s", m_security.market, m_security.code);
+    if (!m_throttle.IsDue(key, Clock::Ticks()))
+        return;
+    const auto code = quotes::SearchCode(m_security.code, m_security.market);
+    const quotes::RequestId request =
+        code ? quotes::RequestKDataList(GetSafeHwnd(), m_barsRequest, *code, Period::Day) : quotes::kNoRequest;
+    if (request == quotes::kNoRequest)
+        m_throttle.Forget(key);
+    else if (request != quotes::kNothingToRequest)
+        m_barsRequest = request;
+}
+
+void CVQView_BaseView::RequestFiles()
+{
+    // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
+    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+        return;
+    Request(m_textRequest, TextFile());
+    Request(m_textIndexRequest, TextIndexFile());
+    // A Hong Kong company's other pages are the site's.
+    if (m_showsHongKong)
+        return;
+    RequestDayBars();
+    if (m_showsFund) {
+        RequestFundFiles();
+        return;
+    }
+    const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
+    if (!company.holders.empty())
+        Request(m_holderRequest, "basedata\\" + company.holders);
+    if (!company.reports.empty())
+        Request(m_reportRequest, "basedata\\" + company.reports);
+    if (!company.dividends.empty())
+        Request(m_dividendRequest, "basedata\\" + company.dividends);
+    Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
+    Request(m_infoRequest, std::string(kInfoClassFile));
+    // The company's profile lies beside its reports, under the same name.
+    if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
+        Request(m_profileRequest, "basedata\\" + company.reports.substr(0, extension) + ".pro");
+}
+
+}  // namespace tt::profile

@@ -1,0 +1,99 @@
+#include "info/companyprofile/PagePane.h"
+
+#include "quotes/hub/api/ClassKinds.h"
+
+namespace tt::profile {
+
+namespace {
+
+/// The windows of the pane.
+constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6;
+
+/// The list's share of the pane; the diagram has the rest.
+constexpr int kReportPercent = 65;
+
+}  // namespace
+
+DropEffect DropPageView::OnDragDropOver(const DragData& data, CPoint)
+{
+    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
+                                                                                                   : DropEffect::None;
+}
+
+void DropPageView::OnDragDrop(const DragData& data, CPoint)
+{
+    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
+        onDrop(*security);
+}
+
+int PagePane::OnCreate()
+{
+    if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
+        !m_graph.Create("示意图", this, kGraphId) || !m_hongKongTitle.Create("港股标题", this, kHongKongTitleId) ||
+        !m_hongKongView.Create(this, {}, kHongKongViewId))
+        return -1;
+    m_graph.SetList(&m_report);
+    m_report.onChartChange = [this] { m_graph.Invalidate(); };
+    Arrange();
+    return CVQWnd::OnCreate();
+}
+
+void PagePane::OnSize(CSize)
+{
+    Arrange();
+}
+
+void PagePane::Arrange()
+{
+    const CRect client = GetClientRect();
+    const int split = client.top + client.Height() * kReportPercent / 100;
+    const int tabs = client.top + m_hongKongTitle.StripHeight();
+    m_view.MoveWindow(client);
+    m_report.MoveWindow({client.left, client.top, client.right, split});
+    m_graph.MoveWindow({client.left, split, client.right, client.bottom});
+    m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
+    m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
+    m_view.ShowWindow(m_shows == Shows::Page);
+    m_report.ShowWindow(m_shows == Shows::Table);
+    m_graph.ShowWindow(m_shows == Shows::Table);
+    m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
+    m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
+}
+
+void PagePane::ShowPage(const std::string& html)
+{
+    m_html = html;
+    m_view.SetPage(WithStyle(html, m_style));
+    m_shows = Shows::Page;
+    Arrange();
+}
+
+void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
+{
+    m_style = std::move(style);
+    m_view.SetPageColors(looks.text, looks.back, looks.link);
+    if (m_shows == Shows::Page)
+        m_view.SetPage(WithStyle(m_html, m_style));
+}
+
+void PagePane::SetTabLooks(const VQTABLELABEL_COLOR& colors, int height)
+{
+    m_hongKongTitle.SetStripLooks(colors, height);
+    Arrange();
+}
+
+void PagePane::ShowHongKong()
+{
+    m_shows = Shows::HongKong;
+    Arrange();
+}
+
+void PagePane::ShowTable(std::string title, ReportTable table)
+{
+    m_report.SetListTitle(std::move(title));
+    m_report.ShowTable(std::move(table));
+    m_shows = Shows::Table;
+    Arrange();
+}
+
+}  // namespace tt::profile

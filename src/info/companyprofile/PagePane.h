@@ -1,0 +1,70 @@
+#pragma once
+
+// The pane of the browser that shows the chosen section: a page, a table over its diagram, or the Hong Kong pages.
+
+#include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "info/companyprofile/HongKongPages.h"
+#include "info/companyprofile/Looks.h"
+#include "info/companyprofile/ReportList.h"
+#include "quotes/hub/api/Codes.h"
+
+#include <functional>
+#include <string>
+
+namespace tt::profile {
+
+/// A page that takes a security dropped on it: the browser then shows the same section for that security.
+class DropPageView : public CHtmlView {
+public:
+    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+
+protected:
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
+};
+
+/// The pane that shows a section: its page, its table over the diagram of a column, or a Hong Kong company's pages
+/// under their tabs.
+class PagePane : public CVQWnd {
+public:
+    enum class Shows { Page, Table, HongKong };
+
+    DropPageView& View() { return m_view; }
+    const DropPageView& View() const { return m_view; }
+    CVQList_Report& Report() { return m_report; }
+    const CVQList_Report& Report() const { return m_report; }
+    CVQWnd_BaseGrap& Graph() { return m_graph; }
+    CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
+    DropPageView& HongKongView() { return m_hongKongView; }
+    const DropPageView& HongKongView() const { return m_hongKongView; }
+    /// Shows a page in the looks of the last style sheet given.
+    void ShowPage(const std::string& html);
+    /// The style sheet of the pages, and the colours of the view around them; the page shown takes it at once.
+    void SetPageStyle(std::string style, const BrowserLooks& looks);
+    /// The colours of the Hong Kong pages' tabs and the height of their strip.
+    void SetTabLooks(const VQTABLELABEL_COLOR& colors, int height);
+    void ShowTable(std::string title, ReportTable table);
+    /// Shows the tabs of the Hong Kong pages over the page that they chose.
+    void ShowHongKong();
+    Shows Showing() const { return m_shows; }
+    bool ShowsTable() const { return m_shows == Shows::Table; }
+
+protected:
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+
+private:
+    void Arrange();
+
+    DropPageView m_view;
+    CVQList_Report m_report;
+    CVQWnd_BaseGrap m_graph;
+    CVQWnd_HkTitle m_hongKongTitle;
+    DropPageView m_hongKongView;
+    Shows m_shows = Shows::Page;
+    std::string m_style;
+    std::string m_html;  ///< of the page shown, without the style sheet
+};
+
+}  // namespace tt::profile

@@ -1,0 +1,299 @@
+// The view's title bar: its buttons and the menus under them, the visits that it goes back and forth through, and
+// the securities before and after the shown one.
+
+#include "info/companyprofile/ProfileView.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/Sections.h"
+#include "info/companyprofile/ViewParts.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::profile {
+
+namespace {
+
+constexpr std::string_view kPeriodNames[] = {"全部", "年报", "三季报", "中报", "一季报"};
+
+}  // namespace
+
+void VisitHistory::Add(Visit visit)
+{
+    if (m_position > 0 && m_visits[m_position - 1] == visit)
+        return;
+    m_visits.resize(m_position);
+    if (m_visits.size() == kMostVisits)
+        m_visits.erase(m_visits.begin());
+    m_visits.push_back(std::move(visit));
+    m_position = m_visits.size();
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Back()
+{
+    if (!CanGoBack())
+        return std::nullopt;
+    --m_position;
+    return m_visits[m_position - 1];
+}
+
+std::optional<VisitHistory::Visit> VisitHistory::Forward()
+{
+    if (!CanGoForward())
+        return std::nullopt;
+    return m_visits[m_position++];
+}
+
+HolderList CVQView_BaseView::HolderListChoice() const
+{
+    return m_choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
+}
+
+void CVQView_BaseView::CreateTitleBar()
+{
+    m_bar = &LoadToolBar();
+    m_bar->AddButtons({{.id = TitleCmd::Back, .caption = "后退", .tip = "后退到上次操作"},
+                       {.id = TitleCmd::Forward, .caption = "前进", .tip = "前进"},
+                       {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
+                       {.id = TitleCmd::NextSecurity, .caption = "后一股票", .tip = "后一股票/基金"},
+                       {},
+                       {.id = TitleCmd::AllHolders, .caption = "十大股东", .checkable = true},
+                       {.id = TitleCmd::CirculatingHolders, .caption = "十大流通股东", .checkable = true},
+                       {.id = TitleCmd::Previous, .caption = "上期资料", .checkable = true},
+                       {.id = TitleCmd::History, .caption = "历史持仓", .checkable = true},
+                       {.id = TitleCmd::ReportType, .caption = "报表类型:[全部]", .tip = "报表类型"},
+                       {.id = TitleCmd::FundType, .caption = "基金类型:[全部品种]", .tip = "基金类型"},
+                       {.id = TitleCmd::StockClass, .caption = "分类:[Ａ股]", .tip = "分类"},
+                       {.id = TitleCmd::FundClass, .caption = "分类:[基金]", .tip = "分类"},
+                       {.id = TitleCmd::MoreData, .caption = "更多资料", .tip = "显示更多资料"}});
+    m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
+    m_dates.onChange = [this] {
+        if (const int index = m_dates.GetCurSel(); index >= 0)
+            ChooseDate(static_cast<int>(m_dates.GetItemData(index)));
+    };
+}
+
+void CVQView_BaseView::UpdateTitleBar()
+{
+    using namespace SectionNo;
+    const profile::Section* section = Find(m_section);
+    const std::string caption = section ? SectionName(section->name) : std::string();
+    // A Hong Kong company's sections carry its code and name: the site's pages may name it in English only.
+    m_bar->SetToolBarTitle(m_showsHongKong ? Format("%s  %s  %s", m_security.code, m_security.name, caption) : caption);
+    m_bar->EnableButton(TitleCmd::Back, m_visits.CanGoBack());
+    m_bar->EnableButton(TitleCmd::Forward, m_visits.CanGoForward());
+    const std::string_view kind = m_showsFund ? "基金" : "股票";
+    const std::vector<ShownSecurity> securities = StepSecurities();
+    for (const auto& [button, step, word] :
+         {std::tuple{TitleCmd::PreviousSecurity, -1, "前一"}, std::tuple{TitleCmd::NextSecurity, 1, "后一"}}) {
+        const std::optional<ShownSecurity> neighbour = Neighbour(securities, step);
+        m_bar->EnableButton(button, neighbour.has_value());
+        m_bar->SetButtonText(button, neighbour ? Format("%s%s:%s%s", word, kind, neighbour->code, neighbour->name)
+                                               : Format("%s%s", word, kind));
+    }
+    const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
+    const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
+    const bool history = section && section->kind == SectionKind::History;
+    for (const auto& [button, list] : {std::pair{TitleCmd::AllHolders, HolderList::AllShares},
+                                       std::pair{TitleCmd::CirculatingHolders, HolderList::CirculatingShares}}) {
+        m_bar->ShowButton(button, m_section == TopHolders);
+        m_bar->SetButtonCheck(button, HolderListChoice() == list);
+    }
+    m_bar->ShowButton(TitleCmd::Previous, holdings);
+    m_bar->ShowButton(TitleCmd::History, holdings);
+    m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
+    m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
+    const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
+    m_bar->ShowButton(TitleCmd::ReportType, history);
+    m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
+    m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
+    const bool fundTables = ShowsFundTables();
+    m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    // The class of a cross section's securities, and of the funds that the tables of every fund list.
+    m_bar->ShowButton(TitleCmd::StockClass, section && section->kind == SectionKind::CrossSection);
+    m_bar->SetButtonText(TitleCmd::StockClass, Format("分类:[%s]", ClassCaption(m_stockClass, "Ａ股")));
+    m_bar->ShowButton(TitleCmd::FundClass, fundTables);
+    m_bar->SetButtonText(TitleCmd::FundClass, Format("分类:[%s]", ClassCaption(m_fundClass, "基金")));
+    m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
+    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.systemClass
+                                                 ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
+                                             : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
+                                                                      : "基金类型:[自定义分类]");
+    // The dates of what the section shows, newest first, the shown one chosen.
+    std::vector<int> dates;
+    if (m_section == TopHolders)
+        dates = HolderDates(m_figures.holders, HolderListChoice());
+    else if (m_section == HoldingFunds)
+        dates = FundHoldingDates(m_figures.funds);
+    else if (reports)
+        for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
+            dates.push_back(report.date);
+    const int shown = holdings ? m_holderDate : m_reportDate;
+    m_dates.SetItems({});
+    int chosen = dates.empty() ? -1 : 0;
+    for (const int date : dates) {
+        const int index = m_dates.AddString(Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100), date);
+        if (date == shown)
+            chosen = index;
+    }
+    m_dates.SetCurSel(chosen);
+}
+
+void CVQView_BaseView::Revisit(const std::optional<VisitHistory::Visit>& visit)
+{
+    if (!visit)
+        return;
+    m_revisiting = true;
+    if (visit->market != m_security.market || visit->code != m_security.code)
+        ShowSecurity(visit->market, visit->code, visit->section);
+    else
+        ShowSection(visit->section);
+    m_revisiting = false;
+    UpdateTitleBar();
+}
+
+std::vector<ShownSecurity> CVQView_BaseView::StepSecurities() const
+{
+    std::vector<ShownSecurity> securities;
+    if (m_showsFund) {
+        // The funds in the order of the table of every fund, those that trade under a code.
+        for (const FundProfileRecord& fund : m_fundFigures.funds)
+            if (const std::string_view code = fund.tradingCode.view(); !code.empty())
+                securities.push_back({code.starts_with('5') ? "SH" : "SZ", std::string(code), fund.name.str()});
+        return securities;
+    }
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    const int kind = quotes::GetStockType(m_security.code, m_security.market);
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(market))
+        if (quotes::GetStockType(code.code.view(), m_security.market) == kind)
+            securities.push_back({m_security.market, code.code.str(), code.name.str()});
+    return securities;
+}
+
+std::optional<ShownSecurity> CVQView_BaseView::Neighbour(std::span<const ShownSecurity> securities, int step) const
+{
+    const auto shown = std::ranges::find_if(securities, [&](const ShownSecurity& each) {
+        return each.code == m_security.code && each.market == m_security.market;
+    });
+    if (shown == securities.end() || securities.size() < 2)
+        return std::nullopt;
+    const auto count = static_cast<std::ptrdiff_t>(securities.size());
+    return securities[static_cast<std::size_t>(((shown - securities.begin()) + step + count) % count)];
+}
+
+void CVQView_BaseView::StepSecurity(int step)
+{
+    if (const std::optional<ShownSecurity> neighbour = Neighbour(StepSecurities(), step))
+        ShowSecurity(neighbour->market, neighbour->code);
+}
+
+void CVQView_BaseView::ShowTree(bool show)
+{
+    m_choices.showTree = show ? 1 : 0;
+    m_tree.Show(show);
+    SetDocumentModify();
+    UpdateTitleBar();
+}
+
+void CVQView_BaseView::PopupFundTypeMenu()
+{
+    CMenu menu;
+    menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
+    menu.Add(TitleCmd::SystemFunds, "系统分类").checked = m_fundFilter.systemClass.has_value();
+    menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty() && !m_fundFilter.systemClass;
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
+}
+
+bool CVQView_BaseView::ChooseFundClass()
+{
+    const std::optional<VQTradeData_StockClassType> chosen =
+        quotes::SelectClassTypeDialog(m_fundClass ? &*m_fundClass : nullptr, "选择类型", 0);
+    if (!chosen)
+        return false;
+    TakeFundClass(*chosen);
+    return true;
+}
+
+bool CVQView_BaseView::ShowsFundTables() const
+{
+    using namespace SectionNo;
+    return m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+}
+
+const VQTradeData_StockClassType* CVQView_BaseView::ClassChoice() const
+{
+    const std::optional<VQTradeData_StockClassType>& chosen = ShowsFundTables() ? m_fundClass : m_stockClass;
+    return chosen ? &*chosen : nullptr;
+}
+
+std::string CVQView_BaseView::ClassCaption(const std::optional<VQTradeData_StockClassType>& chosen,
+                                           std::string_view none)
+{
+    const std::optional<std::string> name = chosen ? quotes::FindClassName(*chosen) : std::nullopt;
+    return name ? *name : std::string(none);
+}
+
+void CVQView_BaseView::PopupClassMenu(UINT button)
+{
+    CMenu menu;
+    for (const auto& [caption, group] : {std::pair{"基本分类", quotes::ClassMenuGroup::Basic},
+                                         std::pair{"系统分类", quotes::ClassMenuGroup::Delivered},
+                                         std::pair{"自设分类", quotes::ClassMenuGroup::Own}}) {
+        CMenu& classes = menu.AddPopup(caption);
+        quotes::BuildClassMenu(classes, ClassChoice(), group);
+        if (!classes.items.empty())
+            classes.AddSeparator();
+        classes.Add(TitleCmd::MoreClasses, "更多的(&M)...");
+    }
+    m_bar->PopupVQToolBarMenu(*this, button, menu);
+}
+
+void CVQView_BaseView::TakeClass(const VQTradeData_StockClassType& chosen)
+{
+    if (ShowsFundTables()) {
+        TakeFundClass(chosen);
+    } else {
+        m_stockClass = chosen;
+    }
+    Present();
+}
+
+void CVQView_BaseView::TakeFundClass(const VQTradeData_StockClassType& chosen)
+{
+    m_fundClass = chosen;
+    FundFilter filter{.systemClass = quotes::FindClassName(chosen).value_or("系统分类")};
+    for (const StockPosition member : quotes::GetClassKeys(chosen))
+        if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
+            filter.members.push_back(quote->code.str());
+    m_fundFilter = std::move(filter);
+}
+
+void CVQView_BaseView::PopupReportTypeMenu()
+{
+    CMenu menu;
+    for (int period = 0; period < std::ssize(kPeriodNames); ++period)
+        menu.Add(TitleCmd::FirstPeriod + period, kPeriodNames[period]).checked = period == m_choices.reportPeriod;
+    m_bar->PopupVQToolBarMenu(*this, TitleCmd::ReportType, menu);
+}
+
+void CVQView_BaseView::ChooseDate(int date)
+{
+    using namespace SectionNo;
+    if (m_section == TopHolders || m_section == HoldingFunds) {
+        if (date == m_holderDate)
+            return;
+        m_holderDate = date;
+        m_holder.clear();
+    } else {
+        if (date == m_reportDate)
+            return;
+        m_reportDate = date;
+    }
+    Present();
+}
+
+}  // namespace tt::profile

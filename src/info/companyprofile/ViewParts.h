@@ -1,0 +1,49 @@
+#pragma once
+
+// What the files of the view "基本分析" share: the commands of its title bar, its text sources and the names of its
+// sections.
+
+#include "frameworkapi/ui/Types.h"
+
+#include <string>
+#include <string_view>
+
+namespace tt::profile {
+
+/// The title bar's controls and the report type menu.
+namespace TitleCmd {
+enum : UINT {
+    Back = 32771,
+    Forward = 32772,
+    PreviousSecurity = 32773,
+    NextSecurity = 32774,
+    AllHolders = 32783,
+    Previous = 32784,
+    History = 32785,
+    ReportDates = 32786,
+    StockClass = 32788,
+    FundType = 32789,
+    FundClass = 32790,
+    ReportType = 32791,
+    MoreData = 32824,
+    CirculatingHolders = 32825,
+    AllFunds = 19200,
+    SystemFunds = 19201,
+    ChosenFunds = 19202,
+    FirstPeriod = 19216,
+    EndPeriods = 19221,
+    MoreClasses = 0x20018f,
+};
+}
+
+/// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10
+/// on the information service's kinds.
+inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10, kMostQuoteSources = 10;
+/// Files that the server names lie below the data root, named from its parent.
+inline constexpr std::string_view kServerPrefix = "..\\";
+
+/// A name "%n" stands for the name of the n-th group of the items: 0 the quote's, then the summaries' groups, so that
+/// "%4", the first report slot, is "最新一期".
+std::string SectionName(std::string_view name);
+
+}  // namespace tt::profile
