@@ -4,7 +4,6 @@
 
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "base/Format.h"
-#include "common/SaveDataFile.h"
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
@@ -13,6 +12,7 @@
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/UserBaskets.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
 #include <fstream>
@@ -24,15 +24,10 @@ constexpr std::string_view kBasket = "五十只组合";
 
 class BasketOrders : public test::UiTest {
 protected:
-    /// A user's quantity basket of 50 listed stocks, 200 shares each, as the basket store keeps it.
+    /// A user's quantity basket of 50 listed stocks, 200 shares each.
     void StoreBasket()
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 20000));
-        baskets::VQCOMBHEAD head;
-        head.id = 20260301093000;
-        head.idText = std::to_string(head.id);
-        head.kind = baskets::COMB_KIND_QUANTITY;
-        head.name = kBasket;
         std::vector<baskets::VQCOMBDETAIL> members;
         for (int n = 0; n < 1000 && members.size() < 50; ++n) {
             baskets::VQCOMBDETAIL member;
@@ -46,12 +41,7 @@ protected:
         ASSERT_EQ(members.size(), 50u);
         for (const baskets::VQCOMBDETAIL& member : members)
             m_memberCodes.push_back(member.code.str());
-        head.memberCount = static_cast<std::int32_t>(members.size());
-        SaveDataFile file{"设置文件", {}};
-        file.blocks.Put(SaveDataBlock::FromValue(0, head));
-        file.blocks.Put(SaveDataBlock::FromArray(1, members));
-        ASSERT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
-                              ("ssi_" + std::to_string(head.id) + ".ssi")));
+        test::StoreUserBasket(20260301093000, kBasket, members);
     }
 
     CVQView& OpenView()

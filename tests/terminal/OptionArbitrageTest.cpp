@@ -10,6 +10,7 @@
 #include "practice/market/Market.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/ParityTable.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
@@ -46,14 +47,9 @@ protected:
         return static_cast<int>(std::ranges::count(shown, text, &test::ShownText::text));
     }
 
-    /// The point of a month cell of the parity table, right of the strike `strike`.
     std::optional<CPoint> ParityCell(std::string_view strike, int month)
     {
-        const auto cell = FindText(View(), strike);
-        const auto head = FindText(View(), "行权价");
-        if (!cell || !head)
-            return std::nullopt;
-        return CPoint{head->rect.right + 28 + 57 * month, cell->rect.CenterPoint().y};
+        return test::ParityCell(*this, View(), strike, month);
     }
 
     /// The account bar's stock-side drop-down: the desk's first.
@@ -71,18 +67,7 @@ protected:
             SavePng(View(), std::filesystem::path(folder) / (std::string(name) + ".png"));
     }
 
-    /// The first strike that the parity table shows, such as "2.900": the first text under the head "行权价".
-    std::string FirstStrike()
-    {
-        const auto head = FindText(View(), "行权价");
-        if (!head)
-            return {};
-        for (const test::ShownText& shown : Texts(View()))
-            if (shown.rect.top > head->rect.bottom && shown.rect.right <= head->rect.right + 4 &&
-                shown.rect.left >= head->rect.left - 40 && shown.text.find('.') != std::string::npos)
-                return shown.text;
-        return {};
-    }
+    std::string FirstStrike() { return test::FirstStrike(*this, View()); }
 
     test::LiveTerminal terminal;
 };

@@ -4,17 +4,31 @@
 // The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
 // its own with its own data root and practice market: a group of screens on one kind of security at one size, or half
 // of the dock views. What an action offers can depend on what the actions before it left, so a part walks its screens
-// in the order of a user going through them.
+// in the order of a user going through them. The desks and tickets are walked after a trading day in the practice
+// accounts, so that their lists have rows whose menus the walk opens.
 
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/ParityTable.h"
+#include "support/terminal/UserBaskets.h"
+#include "trading/arbitrage/indexarbitrage/api/MainView.h"
+#include "trading/baskets/basketorders/api/BasketOrders.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/core/api/TradeMgr.h"
+#include "trading/orderpricing/api/OrderPrice.h"
+#include "trading/strategy/desk/api/StrategyDesk.h"
 
 #include <iostream>
 #include <memory>
@@ -63,6 +77,255 @@ constexpr CSize kLarge{2560, 1440};
 struct Unhandled {
     std::string place;
     std::string how;
+};
+
+/// A trading day behind the practice accounts, so that the desks' lists of positions, orders and baskets have rows
+/// whose menus the walk opens: shares held from before, a user's basket, and in each account that is logged in an
+/// order filled and others resting on both sides.
+class TradedDay {
+public:
+    /// Takes the members from the quotes, which the terminal gives only while it runs.
+    explicit TradedDay(test::UiDriver& driver) : m_driver(driver), m_members(Members())
+    {
+        EXPECT_EQ(m_members.size(), kMembers);
+        for (const std::string& code : m_members)
+            EXPECT_TRUE(m_held->Add(code)) << code;
+    }
+
+    /// What the terminal must find when it starts: to be done while it is stopped.
+    void HoldAndStoreBasket() const
+    {
+        for (const std::string_view account : {"88010001", "88040001"})
+            m_held->DeliverTo(account, kHeld);
+        StoreBasket();
+    }
+
+    /// Sends the orders, and waits until the broker has filled those at the far limit.
+    void Trade()
+    {
+        ASSERT_TRUE(m_driver.WaitUntil([] { return HasTraded("600000", "SH"); }, 30000)) << "the market trades";
+        for (const trading::ACCTINFO& account : trading::GetStartPageAccounts()) {
+            if (account.nLoginState == trading::LOGIN_STATE_LOGGED_IN)
+                SendOrders(account);
+        }
+        EXPECT_TRUE(m_driver.WaitUntil(
+            [&] {
+                return std::ranges::any_of(test::AskBroker<tagAns_Fun1024>(m_driver),
+                                           [](const tagAns_Fun1024& order) { return order.llDealQty > 0; });
+            },
+            30000))
+            << "an order at the far limit fills";
+    }
+
+    /// One unit of the user's basket, bought in the basket orders' view as a user does: its order is listed there.
+    /// The terminal must have loaded that view's plug-in.
+    void BuyBasket()
+    {
+        CVQView& view = *ActiveVQView(trading::basketorders::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kBasket); })) << "the user's basket is listed";
+        m_driver.ClickText(view, kBasket);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, m_members.front()); }))
+            << "its members are shown as legs";
+        m_driver.AnswerModal([&](CWnd& window) {
+            m_driver.ClickText(window, "确认买入");
+            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(window, "执行完成"); }, 30000))
+                << "the basket's legs fill at the far limit";
+        });
+        m_driver.ClickText(view, "买入组合");
+    }
+
+    /// A premium position of the ETF arbitrage, added with F7 as a user does: its basket and ETF pages list its legs.
+    void OpenEtfArbitrage()
+    {
+        constexpr int kEtfArbitrageView = 4603;
+        constexpr std::string_view kPosition = "1 溢价套利 [";
+        CVQView& view = *ActiveVQView(kEtfArbitrageView);
+        ASSERT_TRUE(
+            m_driver.WaitUntil([&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); }, 30000))
+            << "an ETF is chosen from the account's list";
+        // The ETF's list may still be on its way from the server.
+        for (int tries = 0; tries < 10 && !m_driver.Shows(view, kPosition); ++tries) {
+            m_driver.Press(VK_F7);
+            (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
+        }
+        EXPECT_TRUE(m_driver.Shows(view, kPosition));
+    }
+
+    /// A futures-spot position of the CSI 300 basket against one contract, opened from the desk as a user does: the
+    /// desk lists it with its legs.
+    void OpenIndexArbitrage()
+    {
+        CVQView& view = *ActiveVQView(trading::indexarbitrage::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "沪深300组合"); }, 30000));
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "IF2"); }, 20000));
+        m_driver.ClickText(view, "沪深300组合");
+        ASSERT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "[现货]品种：") && !m_driver.Shows(view, "[现货]品种：0 "); }, 30000))
+            << "the basket's stocks are sized against the contract";
+        m_driver.AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+            m_driver.ClickText(dialog, "确认开仓");
+            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "正在开仓("); }, 20000));
+            m_driver.ClickText(dialog, "返回");
+        });
+        m_driver.ClickText(view, "开仓");
+    }
+
+    /// A position of the first pushed strategy, opened at 100 万元 from the strategy desk as a user does: the desk
+    /// lists it with its orders.
+    void OpenStrategy()
+    {
+        CVQView& view = *ActiveVQView(strategy::desk::kViewId);
+        ASSERT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "多头品种") && m_driver.Shows(view, "样本数量"); }, 30000));
+        m_driver.AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+            m_driver.ClickText(dialog, "确认开仓");
+        });
+        m_driver.ClickText(view, "开仓");
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "合同号"); }, 20000))
+            << "the position's orders are listed";
+    }
+
+    /// A parity position of the first strike's next month, opened by hand from the stock option arbitrage desk as a
+    /// user does: the desk lists it, its legs and its orders.
+    void OpenOptionArbitrage()
+    {
+        constexpr int kOptionArbitrageView = 4606;
+        CVQView& view = *ActiveVQView(kOptionArbitrageView);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return !test::FirstStrike(m_driver, view).empty(); }, 60000))
+            << "the desk values the chain";
+        const auto cell = test::ParityCell(m_driver, view, test::FirstStrike(m_driver, view), 1);
+        ASSERT_TRUE(cell);
+        m_driver.ChooseMenu("正向套利(买标的)");
+        m_driver.RightClick(view, *cell);
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "待开仓策略(平价套利)"); }));
+        m_driver.AnswerModal([&](CWnd& dialog) { m_driver.ClickText(dialog, "确认开仓"); });
+        m_driver.AnswerBox(IDOK);  // rounding the stock leg up to whole lots
+        m_driver.ClickText(view, "开仓");
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "正在开仓("); }, 20000))
+            << "the position is opening";
+    }
+
+private:
+    static constexpr practice::Quantity kHeld = 1000;
+    static constexpr std::size_t kMembers = 3;
+    static constexpr std::string_view kBasket = "走查组合";
+
+    /// The first few shares of Shanghai: the basket's members, which the accounts also hold.
+    static std::vector<std::string> Members()
+    {
+        std::vector<std::string> codes;
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH)) {
+            if (record.code.view().starts_with("60") && codes.size() < kMembers)
+                codes.emplace_back(record.code.view());
+        }
+        return codes;
+    }
+
+    static bool HasTraded(std::string_view code, std::string_view market)
+    {
+        const auto quote = quotes::GetQuoteByCode(code, market);
+        return quote && (*quote)[Field::Last] > 0;
+    }
+
+    static int Limit(const stock_hq& quote, char side, bool reaching)
+    {
+        const bool upper = (side == SIDE_BUY) == reaching;
+        return orderpricing::PriceToInt(quote[upper ? Field::UpperLimit : Field::LowerLimit]);
+    }
+
+    /// A user's quantity basket of the held stocks.
+    void StoreBasket() const
+    {
+        std::vector<baskets::VQCOMBDETAIL> members;
+        for (const std::string& code : m_members) {
+            baskets::VQCOMBDETAIL& member = members.emplace_back();
+            member.code = code;
+            member.market = "SH";
+            member.quantity = 200;
+        }
+        test::StoreUserBasket(20260301093000, kBasket, members);
+    }
+
+    /// A buy at the far limit, which fills, and a buy and a sell at the near ones, which rest.
+    void SendOrders(const trading::ACCTINFO& account)
+    {
+        const auto orders = trading::ITradeMgr::Init(nullptr, account);
+        const auto each = [&](const stock_hq& quote, const auto& order) {
+            for (const auto& [side, reaching] : {std::pair{SIDE_BUY, true}, {SIDE_BUY, false}, {SIDE_SELL, false}})
+                order(side, Limit(quote, side, reaching));
+        };
+        switch (account.nAcctType) {
+        case ACCT_TYPE_STOCK:
+        case ACCT_TYPE_CREDIT:
+            if (const auto quote = quotes::GetQuoteByCode("600000", "SH"))
+                each(*quote, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_STOCK_ORDER, 0,
+                                          trading::StockOrderParam{"600000", "SH", "", 100, price, side});
+                });
+            break;
+        case ACCT_TYPE_FUTURES:
+            if (const auto future = TradedFuture())
+                each(*future, [&](char side, int price) {
+                    orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                                          trading::FuturesOrderParam{.szCode = future->code.view(),
+                                                                     .szMarket = "CF",
+                                                                     .nQty = 1,
+                                                                     .nPrice = price,
+                                                                     .cDirection = side,
+                                                                     .cOpenClose = OFFSET_OPEN,
+                                                                     .cHedge = HEDGE_SPECULATION,
+                                                                     .cPriceType = PRICE_TYPE_LIMIT});
+                });
+            break;
+        case ACCT_TYPE_OPTION:
+            if (const auto option = TradedOption())
+                each(*option, [&](char side, int price) {
+                    orders->SendRequestEx(
+                        FUN_OPT_ORDER, 0,
+                        trading::OptionOrderParam{.kind = {.cDirection = side,
+                                                           .cOpenClose = OFFSET_OPEN,
+                                                           .cHedge = HEDGE_SPECULATION,
+                                                           .cCovered = COVERED_NO,
+                                                           .cCallPut = option->contract->callOrPut,
+                                                           .cPriceType = PRICE_TYPE_LIMIT},
+                                                  .szCode = option->code.view(),
+                                                  .szMarket = "SH",
+                                                  .szUnderlying = option->contract->underlyingCode.view(),
+                                                  .nPrice = price,
+                                                  .nQty = 1});
+                });
+            break;
+        default: break;
+        }
+        m_driver.Pump();
+    }
+
+    static std::optional<stock_hq> TradedFuture()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::CF)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "CF");
+            if (quote && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    /// An option that is offered, on a fund of Shanghai.
+    static std::optional<stock_hq> TradedOption()
+    {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
+            const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
+            if (quote && quote->contract && quote->contract->callOrPut != 0 && (*quote)[Field::AskVolume1] > 0)
+                return quote;
+        }
+        return std::nullopt;
+    }
+
+    test::UiDriver& m_driver;
+    std::vector<std::string> m_members;
+    std::shared_ptr<test::HeldShares> m_held = std::make_shared<test::HeldShares>();
 };
 
 /// The plug-ins of the first modules. The dock views of the later ones are walked apart, with every plug-in loaded.
@@ -146,15 +409,16 @@ protected:
         auto operator<=>(const Offered& other) const { return std::tie(id, text) <=> std::tie(other.id, other.text); }
     };
 
-    /// Chooses each item of the window's right-button menu in turn, each time from a new menu.
-    void ChooseEach(const std::function<CWnd&()>& show, const std::string& place)
+    /// Chooses each item of the window's right-button menu in turn, each time from a new menu: the one at its middle,
+    /// or at that point.
+    void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
-        const CPoint middle = show().GetClientRect().CenterPoint();
-        RightClick(show(), middle);
+        const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
+        RightClick(show(), point);
         for (const Offered& item : Collect(LastMenu())) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
-            RightClick(show(), middle);
+            RightClick(show(), point);
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
             const auto offered = PathOf(LastMenu(), item);
             StepTimers(10);
@@ -165,7 +429,7 @@ protected:
             // A lock would hold the walk on this screen or security: it is undone at once.
             if (offered && ContainsText(*offered, "锁定")) {
                 Choose(item);
-                RightClick(show(), middle);
+                RightClick(show(), point);
                 StepTimers(10);
             }
         }
@@ -313,15 +577,36 @@ protected:
             if (*taken)
                 walkEachNewScreen();
         }
-        if (inside)
-            WalkInnerWindows(show, dock.title);
+        if (inside) {
+            const auto whole = [&]() -> CWnd& {
+                CVQView* view = ActiveVQView(dock.id);
+                Pump();
+                return *view;
+            };
+            WalkInnerWindows(whole, show, dock.title);
+        }
     }
 
-    /// What a right click at the window's middle offers, by command.
-    std::vector<Offered> MenuAtMiddle(CWnd& window)
+    /// What a right click there offers, by command: nothing where it opens no menu, not the menu of an earlier click.
+    std::vector<Offered> MenuAt(CWnd& window, CPoint point)
     {
-        RightClick(window, window.GetClientRect().CenterPoint());
+        LastMenu() = {};
+        RightClick(window, point);
         return Collect(LastMenu());
+    }
+
+    /// Where a right click opens the window's menus: at its middle, and on the first line of a list that has lines,
+    /// where the items of its rows are.
+    static std::vector<CPoint> MenuPoints(CWnd& window)
+    {
+        std::vector<CPoint> points{window.GetClientRect().CenterPoint()};
+        if (auto* list = dynamic_cast<CVQListCtrl*>(&window); list && list->GetLineCount() > 0) {
+            list->CalcRect();
+            if (const CRect first = list->GetItemRect(list->GetFirstLine()); !first.IsRectEmpty())
+                points.push_back(
+                    {first.left + std::min(first.Width(), list->GetListRect().Width()) / 2, first.CenterPoint().y});
+        }
+        return points;
     }
 
     static std::vector<std::pair<UINT, UINT>> KeysOf(const CWnd& window)
@@ -334,22 +619,26 @@ protected:
 
     /// Walks the windows inside a view, each list, tab and panel of a desk or ticket with a menu or keys of its own. A
     /// menu or key list that one shares with another, as a panel does with the list that fills it or a child with the
-    /// parent that registered the keys, is walked once.
-    void WalkInnerWindows(const std::function<CWnd&()>& showView, const std::string& place)
+    /// parent that registered the keys, is walked once. The view's main window, which is walked as a whole, is not.
+    void WalkInnerWindows(const std::function<CWnd&()>& showView, const std::function<CWnd&()>& showMain,
+                          const std::string& place)
     {
         std::vector<WndRef<CWnd>> inner;
+        const CWnd* main = &showMain();
         const std::function<void(const CWnd&)> gather = [&](const CWnd& parent) {
             for (CWnd* child : parent.GetChildren()) {
                 if (child->IsWindowVisible()) {
-                    inner.emplace_back(child);
+                    if (child != main)
+                        inner.emplace_back(child);
                     gather(*child);
                 }
             }
         };
         CWnd& view = showView();
         gather(view);
-        std::set<std::vector<Offered>> menusWalked{MenuAtMiddle(view)};
-        std::set<std::vector<std::pair<UINT, UINT>>> keysWalked{KeysOf(view)};
+        std::set<std::vector<Offered>> menusWalked{MenuAt(view, view.GetClientRect().CenterPoint()),
+                                                   MenuAt(showMain(), showMain().GetClientRect().CenterPoint())};
+        std::set<std::vector<std::pair<UINT, UINT>>> keysWalked{KeysOf(view), KeysOf(showMain())};
         for (const WndRef<CWnd>& window : inner) {
             const auto show = [&]() -> CWnd& {
                 CWnd& shown = showView();
@@ -358,12 +647,25 @@ protected:
             show();
             if (!window.get() || !window->IsWindowVisible())
                 continue;
-            if (const std::vector<Offered> menu = MenuAtMiddle(*window);
-                !menu.empty() && menusWalked.insert(menu).second)
-                ChooseEach(show, place);
+            for (const CPoint point : MenuPoints(*window)) {
+                if (!window.get())
+                    break;
+                if (const std::vector<Offered> menu = MenuAt(*window, point);
+                    !menu.empty() && menusWalked.insert(menu).second)
+                    ChooseEach(show, place, point);
+            }
             if (window.get() && keysWalked.insert(KeysOf(*window)).second)
                 PressEach(show, place);
         }
+    }
+
+    /// Restarts the terminal on a day of trading behind its accounts.
+    TradedDay TradeADay()
+    {
+        TradedDay day(*this);
+        terminal.Restart([&] { day.HoldAndStoreBasket(); });
+        day.Trade();
+        return day;
     }
 
     /// The list for whoever finishes the modules that these wait for.
@@ -438,16 +740,17 @@ INSTANTIATE_TEST_SUITE_P(, WalkScreens,
 /// take longest, so fall to different parts.
 constexpr int kDockParts = 2;
 
-/// Every other dock view. A dock view floats over a frame of the tiny size that has no room for it: they are walked at
-/// the large size.
+/// Every other dock view, with its lists, tabs and panels, after a trading day that gives the tickets' lists rows. A
+/// dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
 class WalkDockViews : public Walk, public testing::WithParamInterface<int> {};
 
 TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
 {
+    TradeADay();
     terminal.Frame().MoveWindow(CRect::At({}, kLarge));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts)
-        WalkDockView(docks[index]);
+        WalkDockView(docks[index], true);
     // Each part has a review view walked on all its screens.
     EXPECT_GT(fired.menuItems, 2000);
     EXPECT_GT(fired.keys, 300);
@@ -470,6 +773,8 @@ struct LaterPart {
     std::vector<std::string_view> views;
     Floor large;
     std::optional<Floor> tiny = {};
+    /// Whether its desks are walked after a trading day, which fills their lists.
+    bool traded = false;
 };
 const LaterPart kLaterParts[] = {
     {"WatchBoard", {"多股看盘"}, {.menuItems = 800, .keys = 150, .rowCells = 1200}},
@@ -484,7 +789,9 @@ const LaterPart kLaterParts[] = {
     {"Trading",
      {"ETF套利", "期现套利", "个股期权套利", "策略交易", "组合交易", "组合设置", "多账户交易", "ETF自助交易", "ETF清单",
       "ETF列表", "股指期货交易", "个股期权交易", "期权涡轮", "涡轮交易", "期现配对交易", "期权策略分析"},
-     {.menuItems = 30, .keys = 50}},
+     {.menuItems = 30, .keys = 50},
+     std::nullopt,
+     true},
 };
 
 /// The dock views of the modules after the first, with every plug-in of the terminal loaded. Their lists, panels and
@@ -498,6 +805,14 @@ TEST_P(WalkLaterDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     const auto [size, part] = GetParam();
     const bool tiny = size == kTiny;
+    if (part->traded) {
+        TradedDay day = TradeADay();
+        day.BuyBasket();
+        day.OpenEtfArbitrage();
+        day.OpenIndexArbitrage();
+        day.OpenStrategy();
+        day.OpenOptionArbitrage();
+    }
     terminal.Frame().MoveWindow(CRect::At({}, size));
     const std::vector<DockViewInfo> docks = GetDockViews();
     for (const std::string_view title : part->views) {

@@ -270,7 +270,8 @@ void ContentPane::ShowMenu(CPoint screenPoint)
     CMenu menu;
     menu.Add(CopyText, "复制到剪贴板(&C)").Enable(!m_text.empty());
     menu.AddSeparator();
-    menu.Add(HtmlMode, "IE方式显示").Check(m_page);
+    // A pane with a look of its own, as the diary's, always shows a page in its fonts.
+    menu.Add(HtmlMode, "IE方式显示").Check(m_page).Enable(!m_ownLook);
     menu.AddSeparator();
     menu.Add(kSettingsCommand, "属性(&R)");
     menu.TrackPopupMenu(screenPoint, *this);

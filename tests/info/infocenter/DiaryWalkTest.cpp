@@ -31,6 +31,17 @@ class DiaryWalk : public test::UiTest {
 protected:
     static CVQSupWnd_HisLog* Diary() { return dynamic_cast<CVQSupWnd_HisLog*>(ActiveVQView(kDiaryViewId)); }
 
+    /// Chooses the pane's "IE方式显示" twice: the page shows as text and back, or the other way round.
+    void SwitchTwice(ContentPane& pane)
+    {
+        const bool page = pane.ShowsPage();
+        for (const bool expected : {!page, page}) {
+            ChooseMenu(ContentPane::HtmlMode);
+            RightClick(pane, pane.GetClientRect().CenterPoint());
+            EXPECT_EQ(pane.ShowsPage(), expected);
+        }
+    }
+
     static CVQView_HisLogEdit* OpenEditor()
     {
         const auto documents = GetVQDocuments(kDiaryExtension);
@@ -481,14 +492,22 @@ TEST_F(DiaryWalk, TheReadingPanesIeItemSwitchesTheBrowseViewBetweenPageAndText)
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_TRUE(browse);
     Pump();
-    ContentPane& pane = browse->Content();
-    const bool page = pane.ShowsPage();
-    for (const bool expected : {!page, page}) {
-        ChooseMenu(ContentPane::HtmlMode);
-        RightClick(pane, pane.GetClientRect().CenterPoint());
-        EXPECT_EQ(pane.ShowsPage(), expected);
-    }
+    SwitchTwice(browse->Content());
     EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(DiaryWalk, TheDiarysReadingPaneShowsItsPageAlwaysAndOffersTheIeItemCheckedButNotToChoose)
+{
+    ASSERT_TRUE(Diary());
+    Pump();
+    const std::vector<CWnd*> panes = Diary()->GetChildren();
+    const auto pane = std::ranges::find_if(panes, [](CWnd* child) { return dynamic_cast<ContentPane*>(child); });
+    ASSERT_NE(pane, panes.end());
+    RightClick(**pane, (*pane)->GetClientRect().CenterPoint());
+    const auto item = std::ranges::find(LastMenu().items, UINT{ContentPane::HtmlMode}, &MenuItem::id);
+    ASSERT_NE(item, LastMenu().items.end());
+    EXPECT_TRUE(item->checked);
+    EXPECT_FALSE(item->enabled);
 }
 
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)

@@ -1,9 +1,12 @@
 // The desk's own rules: the legs that "期现委托" makes, its figures, the entries that the position panel hands to the
-// cancel service, the number box, and the texts of the order lists.
+// cancel service, the number box, the texts of the order lists, and the keys of its chart.
 
+#include "chartkernel/api/ChartCommands.h"
+#include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +225,19 @@ TEST(ArbLists, SideAndFlagTexts)
     EXPECT_EQ(OpenCloseText('Z'), " ");
     EXPECT_EQ(DateTimeText(20260302, 93005), "2026-03-02 09:30:05");
     EXPECT_EQ(DateTimeText(0, 93005), "");
+}
+
+class MarketChart : public test::UiTest {};
+
+TEST_F(MarketChart, OffersNoKeysForNewsOrLinks)
+{
+    CVQWnd_FSZS chart;
+    chart.Create("分时图", &Host(), 1, {0, 0, 400, 300});
+    Pump();
+    const std::vector<KeyDescription> keys = chart.GetKeyDescriptions();
+    ASSERT_FALSE(keys.empty()) << "the chart's own keys stay";
+    for (const UINT command : {chartkernel::ChartCmd::BrowseInfo, chartkernel::ChartCmd::InfoLink})
+        EXPECT_EQ(std::ranges::count(keys, command, &KeyDescription::command), 0) << command;
 }
 
 }  // namespace

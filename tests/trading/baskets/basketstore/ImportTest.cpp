@@ -5,6 +5,7 @@
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <xlsxwriter.h>
 
 namespace tt::baskets {
@@ -207,20 +208,34 @@ TEST(SystemBaskets, AmountsBecomeWeightRatios)
     EXPECT_FALSE(BuildSystemBasket(kSystemBaskets[0], Sources({{.code = "1", .substitutionAmount = 0}}, 1), 0, 0));
 }
 
+/// Sources that have no ETF list: the builder keeps retrying, an hour apart.
+const SystemBasketSources kNoLists{
+    .etfList = [](std::string_view, std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }};
+constexpr BuildRetry kHourly{.interval = std::chrono::hours(1), .quickInterval = std::chrono::hours(1)};
+
 TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
 {
     CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
-    SystemBasketBuilder builder(
-        store,
-        {.etfList = [](std::string_view,
-                       std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }},
-        {.interval = std::chrono::hours(1), .quickInterval = std::chrono::hours(1)});
+    SystemBasketBuilder builder(store, kNoLists, kHourly);
     builder.Start();
     EXPECT_TRUE(builder.Retrying());
     const auto start = std::chrono::steady_clock::now();
     builder.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(builder.Retrying());
+}
+
+// The system store's loader starts the builder, while the window thread may be stopping it as the terminal ends.
+TEST(SystemBaskets, AStartOnAnotherThreadAsTheBuilderStopsLeavesNoRetryRunning)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    SystemBasketBuilder builder(store, kNoLists, kHourly);
+    std::thread loader([&builder] { builder.Start(); });
+    builder.Stop();
+    loader.join();
+    EXPECT_FALSE(builder.Retrying());
+    builder.Start();
+    EXPECT_FALSE(builder.Retrying()) << "a start after the stop begins nothing";
 }
 
 TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)

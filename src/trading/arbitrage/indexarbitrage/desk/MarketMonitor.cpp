@@ -1,5 +1,6 @@
 // "行情走势": the viewed contract's intraday and tick charts, and its basis against the index.
 
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/IntradayCommands.h"
 #include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/ui/DC.h"
@@ -60,6 +61,10 @@ int CVQWnd_FSZS::OnCreate()
         SetSetInfo(&m_fieldColors, nullptr, nullptr);
     ShowDataRect(true);
     SetStockHQ(&m_quote);
+    // The desk's chart of a contract or its basis is a figure beside the legs, with no menu: the news and links of a
+    // security are browsed from the analysis charts.
+    UnregisterAccelerator(chartkernel::ChartCmd::BrowseInfo);
+    UnregisterAccelerator(chartkernel::ChartCmd::InfoLink);
     return 0;
 }
 

@@ -100,7 +100,10 @@ void SystemBasketBuilder::Start()
     // The store loads at start-up, before the quotes are connected: a round then would fail, and the next one
     // would come only after the retry interval.
     const bool tried = QuotesReady();
-    if ((tried && BuildAll()) || m_worker.joinable())
+    if (tried && BuildAll())
+        return;
+    std::lock_guard lock(m_workerMutex);
+    if (m_stopped || m_worker.joinable())
         return;
     m_retrying = true;
     m_worker = std::jthread([this, tried](std::stop_token stop) {
@@ -139,11 +142,17 @@ void SystemBasketBuilder::RetryLoop(std::stop_token stop, bool triedConnected)
 
 void SystemBasketBuilder::Stop()
 {
-    if (!m_worker.joinable())
+    std::jthread worker;
+    {
+        std::lock_guard lock(m_workerMutex);
+        m_stopped = true;
+        worker = std::move(m_worker);
+    }
+    if (!worker.joinable())
         return;
-    m_worker.request_stop();
+    worker.request_stop();
     m_wake.notify_all();
-    m_worker.join();
+    worker.join();
 }
 
 SystemBasketSources LiveSystemBasketSources()

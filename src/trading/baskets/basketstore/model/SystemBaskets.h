@@ -62,8 +62,9 @@ public:
     /// One round; true when every basket was built.
     bool BuildAll();
     /// Builds now and, unless all were built, keeps trying on a worker: as soon as the quotes are connected, a few
-    /// times shortly after, then every retry interval.
+    /// times shortly after, then every retry interval. Any thread may start it: the system store's loader does.
     void Start();
+    /// Ends the retry, and any that a later Start() would begin.
     void Stop();
     bool Retrying() const { return m_retrying; }
 
@@ -81,6 +82,8 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     std::atomic<bool> m_retrying = false;
+    std::mutex m_workerMutex;  ///< over the worker and whether it was stopped
+    bool m_stopped = false;
     std::jthread m_worker;
 };
 

@@ -61,13 +61,12 @@ CVQBasketStore::CVQBasketStore()
                 std::ranges::move(store->All(), std::back_inserter(loaded));
         m_index->OnCombChanged(event, basket, loaded);
     };
-    setup.systemLoaded = [this] {
-        // The first round runs on the system store's loader, after the stored system baskets were listed.
-        if (!Builder())
-            Builder() = std::make_unique<SystemBasketBuilder>(m_manager->SystemStore(), LiveSystemBasketSources());
-        Builder()->Start();
-    };
+    // The first round runs on the system store's loader, after the stored system baskets were listed; the builder is
+    // made here, on the window thread, which stops it.
+    setup.systemLoaded = [] { Builder()->Start(); };
     m_manager = std::make_unique<BasketManager>(std::move(setup));
+    if (!Builder())
+        Builder() = std::make_unique<SystemBasketBuilder>(m_manager->SystemStore(), LiveSystemBasketSources());
 }
 
 CVQBasketStore::~CVQBasketStore()
@@ -88,6 +87,9 @@ CVQBasketStore& CVQBasketStore::GetInstance()
 void CVQBasketStore::Shutdown()
 {
     ReleaseBasketAccounts();
+    // The loader may still be starting the builder, which is then dropped.
+    if (Instance())
+        Instance()->m_manager->SystemStore().WaitLoaded();
     if (Builder())
         Builder()->Stop();
     if (Instance()) {
