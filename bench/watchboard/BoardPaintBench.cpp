@@ -243,6 +243,13 @@ const bench::Benchmark paint("watch-board-paint", [] {
                     plain.Take(NthTrade(index));
                 plain.Paint();
             });
+        // What a board holds after the rounds, the floor's last ones too, is the day as the engine has it.
+        strip->Board(0).Refresh();
+        const std::span<const VQTickData_Packet> held = strip->Board(0).Trades();
+        const std::vector<VQTickData_Packet> day = Engine().GetVQDynMatchData(strip->Board(0).Quote().position);
+        if (held.size() != day.size() || held.back().volume != day.back().volume ||
+            held.back().lastVolume != day.back().lastVolume)
+            std::fprintf(stderr, "watch-board-paint: a board holds %zu trades, the day %zu\n", held.size(), day.size());
     }
     ReleaseResources();
     return measured;
