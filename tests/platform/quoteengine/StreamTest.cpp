@@ -334,7 +334,7 @@ TEST(TickWindows, AreTheDaysRecordsFromAnyPointOn)
                                            {1024, 1},
                                            {1025, 2000},
                                            {2047, 1},
-                                           {2490, 50},
+                                           {2490, INT_MAX},
                                            {2499, 1},
                                            {2500, 1},
                                            {3000, 5}}) {

@@ -365,7 +365,8 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
     if (first < 0 || count <= 0)
         return {};
     // The record before the window is read too: a tick's own volume is what it adds to the one before.
-    const int from = std::max(0, first - 1), end = first + count;
+    const int from = std::max(0, first - 1);
+    int end = 0;
     StreamCursor cursor;
     Bytes bytes;
     {
@@ -377,6 +378,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         const ByteView content = stream.Content();
         if (first >= stream.Count() || content.size() < sizeof(StreamHead))
             return {};
+        end = static_cast<int>(std::min<std::int64_t>(std::int64_t{first} + count, stream.Count()));
         // The head, then the records from the resume point on, which is where the cursor then stands.
         cursor = stream.ResumeAt(from);
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
