@@ -12,6 +12,8 @@
 #include "info/companyprofile/ViewParts.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
@@ -19,6 +21,8 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+
+#include <bit>
 
 namespace tt::profile {
 
@@ -455,6 +459,34 @@ std::vector<DividendLine> CVQView_BaseView::Distributions() const
     return DividendLines(m_figures.dividends, quotes::ReadDayBars(m_security.code, m_security.market, kMostBars));
 }
 
+SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
+{
+    SecurityKey key;
+    key.market = m_security.market;
+    key.code = m_security.code;
+    SecurityClasses classes;
+    int industryDepth = -1;
+    for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&key, 1))) {
+        // A whole document names no class of its own.
+        if (each.code.empty() && each.name == each.documentName)
+            continue;
+        if (each.documentKind == quotes::ClassKind::Industry) {
+            // The deepest level says the most; of equals, the first.
+            const int depth = std::popcount(each.treeCode);
+            if (depth > industryDepth) {
+                industryDepth = depth;
+                classes.industryCode = each.code;
+                classes.industry = each.name;
+            }
+        } else if (each.documentKind == quotes::ClassKind::Region) {
+            classes.regions.push_back(each.name);
+        } else if (each.documentKind == quotes::ClassKind::Block) {
+            classes.blocks.push_back(each.name);
+        }
+    }
+    return classes;
+}
+
 FigureSource CVQView_BaseView::Source() const
 {
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
@@ -466,6 +498,7 @@ FigureSource CVQView_BaseView::Source() const
     source.reportItem = [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, false); };
     for (const BaseDataGradeDefine& grade : quotes::GetBaseGradeDefines(BaseLibrary::Summary))
         source.gradeNames.push_back(grade.name.str());
+    source.classes = ClassesOfSecurity();
     return source;
 }
 

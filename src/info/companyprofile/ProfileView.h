@@ -187,6 +187,8 @@ private:
     std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
+    /// The terminal's industry, region and block classes that hold the shown security.
+    SecurityClasses ClassesOfSecurity() const;
     /// The lines of a history table, one for each report, newest first.
     std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
     /// The lines of a cross-section table over the securities of the shown one's kind.

@@ -23,6 +23,7 @@
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
@@ -161,6 +162,23 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
+    // The head names the industry and region classes of the terminal that hold the company.
+    SecurityKey key;
+    key.market = "SZ";
+    key.code = "000001";
+    std::vector<std::string> named;
+    ASSERT_TRUE(WaitUntil([&] {
+        named.clear();
+        for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&key, 1)))
+            if (each.documentKind == quotes::ClassKind::Industry)
+                named.push_back(Format("(%s)%s", each.code, each.name));
+            else if (each.documentKind == quotes::ClassKind::Region && !each.code.empty())
+                named.push_back(each.name);
+        return named.size() >= 2;
+    }));
+    view.ShowSection(SectionNo::Summary);
+    for (const std::string& name : named)
+        EXPECT_TRUE(Shows(name)) << name;
     // The funds that hold the company come from a file of their own.
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
@@ -705,6 +723,18 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
         return Shows("公司研究");
     }));
     EXPECT_TRUE(Shows("个股资讯"));
+    // The settings page offers them under "行情源提供:", each by its place, before the system's texts.
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    std::vector<std::string> rows;
+    for (const PropertyPage& page : pages.pages)
+        if (page.caption == "资料来源")
+            for (const PropertyRow& row : page.groups.front().rows)
+                if (!row.cells.empty())
+                    rows.push_back(row.cells.front().label);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(std::vector(rows.begin(), rows.begin() + 5),
+              (std::vector<std::string>{"行情源提供:", "个股资讯", "公司研究", "其它文本资料:", "系统文本资料"}));
     view.FollowLink(Format("%s%d]", kTextSourceLink, 1));
     EXPECT_EQ(view.Choices().textSource, 1);
     // The source's index of the company is asked for, and then the text that its items are parts of.
