@@ -382,9 +382,14 @@ std::string CVQView_BaseView::SectionPage() const
             return QuoteSourcePage(tabs);
         if (tabs.chosen != kSystemTextSource)
             return IndexSourcePage(tabs);
-        if (m_textItems.empty())
-            return TextPage(m_security, ReadText(), tabs);
-        return TextSectionPage(m_textItems, {}, tabs);
+        if (!m_textItems.empty())
+            return TextSectionPage(m_textItems, {}, tabs);
+        // Without its index the text file is one item, the whole of it.
+        const std::optional<std::string> text = ReadText();
+        if (!text)
+            return TextPage(m_security, text, tabs);
+        const std::string whole[] = {std::string(kWholeFileTitle)};
+        return TextIndexPage(m_security, whole, 0, text, tabs);
     }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);

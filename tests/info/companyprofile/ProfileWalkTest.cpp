@@ -624,6 +624,8 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     ASSERT_NE(row, view.Sections().end());
     EXPECT_EQ(row->name, "来源③--笔记");
     EXPECT_TRUE(Shows("自己的<研究>笔记"));
+    // A source that lists no items has one, the whole file.
+    EXPECT_TRUE(Shows("全部文本"));
     // A fund's tree has it too, 1000 further on.
     view.ShowSecurity("SH", "500001");
     EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
