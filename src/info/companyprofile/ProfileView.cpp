@@ -43,6 +43,7 @@ enum : UINT {
     AddSource = 19232,
     EditSource = 19233,
     DeleteSource = 19234,
+    Refresh = 17668,
 };
 }
 /// The day bars that are read for the prices before the distributions.
@@ -258,15 +259,31 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
             menu.Add(TreeCmd::EditSource, Format("修改[%s](&M)", name));
             menu.Add(TreeCmd::DeleteSource, Format("删除[%s](&D)", name));
         }
+        // The user's own sources are files here, which nothing fetches.
+        if (text < kFirstUserSource) {
+            menu.AddSeparator();
+            menu.Add(TreeCmd::Refresh, "刷新信息");
+        }
     } else if (section && section->kind == SectionKind::History) {
         menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
         menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
         menu.Add(TreeCmd::DeleteHistory, Format("删除[%s](&D)", name)).enabled = own;
+    } else {
+        menu.Add(TreeCmd::Refresh, "刷新信息");
     }
     if (!menu.items.empty())
         menu.AddSeparator();
     menu.Add(SettingsCmd::Tree, "属性(&R)");
     menu.TrackPopupMenu(screen, *this);
+}
+
+void CVQView_BaseView::Refresh()
+{
+    // Every file of the section is asked for again at once, and the service's items of the security too.
+    m_throttle.ForgetAll();
+    m_indexKey.clear();
+    RequestFiles();
+    Present();
 }
 
 void CVQView_BaseView::ShowSection(int section)
@@ -641,6 +658,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::AddSource:
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
+    case TreeCmd::Refresh: Refresh(); return true;
     default:
         if (quotes::IsClassMenuCommand(command)) {
             if (const auto chosen = quotes::RunClassMenuCommand(command).chosen)

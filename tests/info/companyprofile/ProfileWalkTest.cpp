@@ -11,6 +11,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
+#include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
@@ -618,12 +619,23 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     ASSERT_TRUE(texts);
     RightClick(tree, tree.GetItemRect(texts).CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return named; }));
+    // The texts, and the sections that the server fills, can be asked for again; the user's own texts cannot.
+    const auto offers = [&](std::string_view caption) -> std::optional<bool> {
+        const HTREEITEM item = tree.FindItem([&](HTREEITEM each) { return tree.GetItemText(each) == caption; });
+        if (!item)
+            return std::nullopt;
+        RightClick(tree, tree.GetItemRect(item).CenterPoint());
+        return std::ranges::any_of(LastMenu().items, [](const MenuItem& each) { return each.text == "刷新信息"; });
+    };
+    EXPECT_EQ(offers("文本资料"), true);
+    EXPECT_EQ(offers("十大股东"), true);
     KeepOwnTexts(view, 2, "自己的<研究>笔记");
     EXPECT_EQ(view.Section(), kFirstUserSource + 2);
     const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
     ASSERT_NE(row, view.Sections().end());
     EXPECT_EQ(row->name, "来源③--笔记");
     EXPECT_TRUE(Shows("自己的<研究>笔记"));
+    EXPECT_EQ(offers("来源③--笔记"), false);
     // A source that lists no items has one, the whole file.
     EXPECT_TRUE(Shows("全部文本"));
     // A fund's tree has it too, 1000 further on.
@@ -763,6 +775,19 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     // A place that no source takes falls back to the system's texts.
     view.FollowLink(Format("%s%d]", kTextSourceLink, 7));
     EXPECT_TRUE(Shows("[系统资料]"));
+}
+
+TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
+{
+    RequestThrottle throttle;
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 1000));
+    EXPECT_FALSE(throttle.IsDue("basedata\\sz\\000001.hld", 2000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.rep", 2000));
+    // "刷新信息" makes every file due again.
+    throttle.ForgetAll();
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 3000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.rep", 3000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 4000 + RequestThrottle::kPeriod));
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
