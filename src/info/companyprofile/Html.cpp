@@ -83,11 +83,14 @@ void HtmlPage::Heading(std::string_view text)
     m_html += "<h3>" + EscapeHtml(text) + "</h3>";
 }
 
-void HtmlPage::BeginTable(std::span<const std::string_view> heads)
+void HtmlPage::BeginTable(std::span<const TableHead> heads)
 {
+    m_aligns.clear();
     m_html += "<table><tr>";
-    for (const std::string_view head : heads)
-        m_html += "<th>" + EscapeHtml(head) + "</th>";
+    for (const TableHead& head : heads) {
+        m_aligns.push_back(head.align);
+        m_html += "<th>" + EscapeHtml(head.text) + "</th>";
+    }
     m_html += "</tr>";
 }
 
@@ -95,11 +98,10 @@ void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
 {
     constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
     m_html += kRowStarts[static_cast<int>(look)];
-    for (const std::string_view cell : cells) {
-        // Figures line up on the right.
-        const bool number =
-            !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell.front())) || cell.front() == '-');
-        m_html += number ? "<td class=\"n\">" : "<td>";
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const std::string_view cell = cells[column];
+        const bool figure = column < m_aligns.size() && m_aligns[column] == CellAlign::Right;
+        m_html += figure ? "<td class=\"n\">" : "<td>";
         m_html += cell;
         m_html += "</td>";
     }
@@ -108,6 +110,7 @@ void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
 
 void HtmlPage::EndTable()
 {
+    m_aligns.clear();
     m_html += "</table>";
 }
 

@@ -51,6 +51,10 @@ TEST(Dividends, EachLineHasItsTradableSharesExRightsPriceAndYear)
     EXPECT_NE(page.find("<tr class=\"s\"><td class=\"n\">3<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">2<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">1<"), std::string::npos);
+    // Plans and dates are texts that line up on the left, even where they start with a digit; the figures on the right.
+    for (const std::string_view cell : {"<td>10派2.5<", "<td>10送3<", "<td>2025-06-15<", "<td class=\"n\">1300<",
+                                        "<td class=\"n\">10.000<", "<td>2024<"})
+        EXPECT_NE(page.find(cell), std::string::npos) << cell;
     // A fund counts its shares, and has no circulating part of them.
     const std::string fund = DividendsPage({"SH", "500001", "基金"}, lines, true);
     for (const std::string_view text : {"基金分配和变更", "总份额(万)", "除权价格", "分配年度", ">1300<"})
