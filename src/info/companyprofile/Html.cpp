@@ -94,10 +94,17 @@ void HtmlPage::BeginTable(std::span<const TableHead> heads)
     m_html += "</tr>";
 }
 
-void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
+void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look, std::string_view style)
 {
-    constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
-    m_html += kRowStarts[static_cast<int>(look)];
+    constexpr std::string_view kRowClasses[] = {"", " class=\"e\"", " class=\"s\""};
+    m_html += "<tr";
+    m_html += kRowClasses[static_cast<int>(look)];
+    if (!style.empty()) {
+        m_html += " style=\"";
+        m_html += style;
+        m_html += '"';
+    }
+    m_html += '>';
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const std::string_view cell = cells[column];
         const bool figure = column < m_aligns.size() && m_aligns[column] == CellAlign::Right;

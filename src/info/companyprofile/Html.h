@@ -64,7 +64,8 @@ public:
     {
         Row(std::span(cells.begin(), cells.size()), look);
     }
-    void Row(std::span<const std::string_view> cells, RowLook look);
+    /// `style` colours the row beyond its look (a CSS declaration list, such as a report period's colours).
+    void Row(std::span<const std::string_view> cells, RowLook look, std::string_view style = {});
     void EndTable();
     /// A paragraph of plain text.
     void Paragraph(std::string_view text);

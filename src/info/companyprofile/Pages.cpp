@@ -6,6 +6,7 @@
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/Templates.h"
 
@@ -303,9 +304,24 @@ constexpr DividendColumn kFundDividendColumns[] = {
     kYearColumn,
 };
 
+/// The colours of a line by the period of its date, as the settings ask; none where they ask for none.
+std::string PeriodStyle(const ListLooks* looks, int date)
+{
+    const std::optional<ColorPair> colors = looks ? PeriodColors(*looks, date / 100 % 100) : std::nullopt;
+    if (!colors)
+        return {};
+    std::string style;
+    if (looks->periodTextOn)
+        style += "color:" + CssColor(colors->text) + ";";
+    if (looks->periodBackOn)
+        style += "background:" + CssColor(colors->back) + ";";
+    return style;
+}
+
 }  // namespace
 
-std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund)
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund,
+                          const ListLooks* looks)
 {
     HtmlPage page(Title(security, fund ? "基金分配和变更" : "分配和变更"));
     if (lines.empty()) {
@@ -324,7 +340,8 @@ std::string DividendsPage(const ShownSecurity& security, std::span<const Dividen
             texts.push_back(column.text(line));
         // The distributions of one year are set off from those of the next.
         page.Row(std::vector<std::string_view>(texts.begin(), texts.end()),
-                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain);
+                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain,
+                 PeriodStyle(looks, line.event.date));
     }
     page.EndTable();
     return page.Finish();

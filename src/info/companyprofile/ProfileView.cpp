@@ -412,7 +412,7 @@ std::string CVQView_BaseView::SectionPage() const
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, Distributions(), true);
+    case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
     case FundTableValues:
     case FundTableStocks:
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
@@ -427,7 +427,7 @@ std::string CVQView_BaseView::SectionPage() const
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
-    case Dividends: return DividendsPage(m_security, Distributions());
+    case Dividends: return DividendsPage(m_security, Distributions(), false, &m_page.Report().m_looks);
     case Statements:
     case Income:
     case Balance:

@@ -1,5 +1,6 @@
 // The table of a security's distributions: what each change makes tradable, its ex-rights price and its year.
 
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,23 @@ TEST(Dividends, EachLineHasItsTradableSharesExRightsPriceAndYear)
         EXPECT_NE(fund.find(text), std::string::npos) << text;
     for (const std::string_view text : {"总股本", "流通股", "可流通量", "发行量"})
         EXPECT_EQ(fund.find(text), std::string::npos) << text;
+}
+
+TEST(Dividends, LinesTakeTheColoursOfTheirPeriodWhereTheSettingsAskForThem)
+{
+    const BaseData_FP events[] = {Event(20240620, 1000, 500, "10派2"), Event(20241115, 1000, 500, "10派1")};
+    const analysisdata bars[] = {Bar(20240619, 10.0), Bar(20241114, 10.0)};
+    const std::vector<DividendLine> lines = DividendLines(events, bars);
+    ListLooks looks;
+    EXPECT_EQ(DividendsPage({"SZ", "000001", "平安"}, lines, false, &looks).find("style="), std::string::npos);
+    looks.periodBackOn = 1;
+    const std::string page = DividendsPage({"SZ", "000001", "平安"}, lines, false, &looks);
+    // June is the half year's; November ends no quarter and counts as the year's.
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.interim.back) + ";\"><td class=\"n\">2<"),
+              std::string::npos);
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.annual.back) + ";\"><td class=\"n\">1<"),
+              std::string::npos);
+    EXPECT_EQ(page.find("color:"), std::string::npos);
 }
 
 TEST(Dividends, APriceThatCannotBeIsLeftBlank)
