@@ -22,15 +22,22 @@ struct WriteBehind::Line {
         OnFailure failed;
     };
 
-    Line() : writer([this](std::stop_token stop) { Serve(stop); }) {}
+    /// Under the lock. The worker starts with the first file, so that a forked child that writes nothing behind starts
+    /// no thread.
+    void Start()
+    {
+        if (!writer.joinable())
+            writer = std::jthread([this](std::stop_token stop) { Serve(stop); });
+    }
 
     bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing == path; }
     /// Called under the lock after each change, so that the file functions need not take it while nothing waits.
     void Count() { busy = pending.size() + (writing ? 1 : 0); }
-    bool OnWriter() const { return std::this_thread::get_id() == writer.get_id(); }
+    bool OnWriter() const { return writerId == std::this_thread::get_id(); }
 
     void Serve(std::stop_token stop)
     {
+        writerId = std::this_thread::get_id();
         std::unique_lock lock(mutex);
         while (handed.wait(lock, stop, [&] { return !order.empty() && !paused; })) {
             const Path path = writing.emplace(std::move(order.front()));
@@ -60,6 +67,7 @@ struct WriteBehind::Line {
     std::shared_ptr<const Bytes> writingContent;
     std::atomic<std::size_t> busy = 0;  ///< files that wait or are being written
     bool paused = false;                ///< while the process forks
+    std::atomic<std::thread::id> writerId;
     /// Last, so that it ends first.
     std::jthread writer;
 };
@@ -91,6 +99,7 @@ void WriteBehind::Write(const Path& path, Bytes content, Durability durability, 
             path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability, std::move(failed)});
         line.order.push_back(path);
         line.Count();
+        line.Start();
     }
     line.handed.notify_one();
 }
