@@ -213,7 +213,7 @@ WriteBehind::OnFailure Supersede(const Path& path)
         return {};
     std::erase(line->order, path);
     line->Count();
-    // Whoever waits for the file now waits for the caller, who holds the newer content.
+    // Whoever waits for the file goes on: what waited is not to be written now.
     line->done.notify_all();
     return std::move(node.mapped().failed);
 }

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -24,6 +25,7 @@ protected:
         Pump();
         const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
         queries->SendRequestEx(tagAns_Fun1335_1::kQuery.function, tagAns_Fun1335_0::kQuery.sub, {});
+        test::WaitForPaperBroker();
         Pump();
         return queries->Rows<tagAns_Fun1335_1>();
     }

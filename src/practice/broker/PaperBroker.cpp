@@ -265,7 +265,7 @@ bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& hand
 
 std::vector<struExchangeOrderInfo> PaperBroker::Reports(std::string_view number) const
 {
-    // Of what is saved only.
+    // Once what has changed is saved: a report tells of no fill that a restart would not find.
     m_state->writer.Flush();
     const std::scoped_lock lock(m_state->mutex);
     std::vector<struExchangeOrderInfo> reports;
