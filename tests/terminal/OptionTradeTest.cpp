@@ -233,7 +233,9 @@ TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
     const auto button = std::ranges::max_element(
         buttons, {}, [](const test::ShownText& shown) { return shown.text == "行权" ? shown.rect.bottom : -1; });
     Click(ticket, button->rect.CenterPoint());
-    ASSERT_GE(Boxes().size(), 2u);
+    // The broker answers once it has saved the order.
+    ASSERT_TRUE(WaitUntil([&] { return Boxes().size() >= 2 && Boxes().back().text == "行权委托发送成功！"; }))
+        << (Boxes().empty() ? "" : Boxes().back().text);
     EXPECT_TRUE(Boxes()[Boxes().size() - 2].text.starts_with("行权品种：")) << Boxes()[Boxes().size() - 2].text;
     EXPECT_EQ(Boxes().back().text, "行权委托发送成功！");
     EXPECT_TRUE(WaitUntil([&] {
