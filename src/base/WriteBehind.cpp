@@ -14,7 +14,9 @@
 namespace tt {
 
 /// The files that wait and the worker that writes them. A forked child gets a new line, since the copy of the old one
-/// has no worker, and its locks may be held by threads that the child does not have.
+/// has no worker, and its locks may be held by threads that the child does not have. That line writes at once, on the
+/// caller's thread: a child has no window thread to keep free, and a thread started after a fork is more than some
+/// tools follow (the thread checker loses track of its ids).
 struct WriteBehind::Line {
     struct Pending {
         std::shared_ptr<const Bytes> content;
@@ -22,8 +24,7 @@ struct WriteBehind::Line {
         OnFailure failed;
     };
 
-    /// Under the lock. The worker starts with the first file, so that a forked child that writes nothing behind starts
-    /// no thread.
+    /// Under the lock. The worker starts with the first file.
     void Start()
     {
         if (!writer.joinable())
@@ -67,6 +68,7 @@ struct WriteBehind::Line {
     std::shared_ptr<const Bytes> writingContent;
     std::atomic<std::size_t> busy = 0;  ///< files that wait or are being written
     bool paused = false;                ///< while the process forks
+    bool atOnce = false;                ///< in a forked child
     std::atomic<std::thread::id> writerId;
     /// Last, so that it ends first.
     std::jthread writer;
@@ -90,6 +92,11 @@ WriteBehind::~WriteBehind()
 void WriteBehind::Write(const Path& path, Bytes content, Durability durability, OnFailure failed)
 {
     Line& line = *m_line;
+    if (line.atOnce) {
+        if (const Status written = ReplaceFile(path, content, durability); !written && failed)
+            failed(Failure{written.Reason()});
+        return;
+    }
     {
         const std::scoped_lock lock(line.mutex);
         // The newest content goes to the back of the line: whatever was handed over before it is written first.
@@ -127,6 +134,7 @@ struct SharedWriterAccess {
     {
         static_cast<void>(writer.m_line.release());
         writer.m_line = std::make_unique<WriteBehind::Line>();
+        writer.m_line->atOnce = true;
     }
 };
 

@@ -16,8 +16,8 @@ namespace tt {
 /// always ends with its newest content: a read sees what waits to be written, a direct replacement or removal
 /// supersedes it, and any other change waits for it.
 ///
-/// A process forked from the program pauses the writer between two files while it forks. The child starts with a
-/// writer of its own and none of the parent's waiting files, which the parent writes.
+/// A process forked from the program pauses the writer between two files while it forks. The child's writer writes
+/// each file at once, and none of the parent's waiting files, which the parent writes.
 class TT_API WriteBehind {
 public:
     /// Runs on the writer, with why the file could not be written: a caller with a window thread posts from it.

@@ -193,7 +193,7 @@ bool EndedWell(pid_t child)
     return false;
 }
 
-TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesBehindOfItsOwn)
+TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesItsOwnFiles)
 {
     WriteBehind& writer = WriteBehind::Shared();
     const Bytes large(20 << 20, 'p');
