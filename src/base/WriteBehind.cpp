@@ -12,6 +12,12 @@
 #include <thread>
 
 namespace tt {
+namespace {
+
+/// In a child forked from the program.
+std::atomic<bool> g_forked;
+
+}  // namespace
 
 /// The files that wait and the worker that writes them. A forked child gets a new line, since the copy of the old one
 /// has no worker, and its locks may be held by threads that the child does not have. That line writes at once, on the
@@ -68,7 +74,7 @@ struct WriteBehind::Line {
     std::shared_ptr<const Bytes> writingContent;
     std::atomic<std::size_t> busy = 0;  ///< files that wait or are being written
     bool paused = false;                ///< while the process forks
-    bool atOnce = false;                ///< in a forked child
+    bool atOnce = g_forked;             ///< in a forked child
     std::atomic<std::thread::id> writerId;
     /// Last, so that it ends first.
     std::jthread writer;
@@ -134,7 +140,6 @@ struct SharedWriterAccess {
     {
         static_cast<void>(writer.m_line.release());
         writer.m_line = std::make_unique<WriteBehind::Line>();
-        writer.m_line->atOnce = true;
     }
 };
 
@@ -179,20 +184,20 @@ void ResumeAfterFork()
 
 void RenewAfterFork()
 {
+    g_forked = true;
     if (WriteBehind* writer = g_shared)
         SharedWriterAccess::Renew(*writer);
 }
+
+// From the start, so that a child knows itself a child even when the program made no writer before it forked.
+[[maybe_unused]] const int g_forkHandlers = pthread_atfork(PauseForFork, ResumeAfterFork, RenewAfterFork);
 
 }  // namespace
 
 WriteBehind& WriteBehind::Shared()
 {
     static WriteBehind writer;
-    [[maybe_unused]] static const bool known = [] {
-        g_shared = &writer;
-        pthread_atfork(PauseForFork, ResumeAfterFork, RenewAfterFork);
-        return true;
-    }();
+    [[maybe_unused]] static const bool known = (g_shared = &writer, true);
     return writer;
 }
 

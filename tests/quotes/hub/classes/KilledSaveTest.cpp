@@ -31,6 +31,9 @@ std::string RemarkOf(int version)
 
 TEST_F(ClassKills, ATimedSaveThatIsKilledLeavesTheLastListWhole)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread checker loses track of the threads that the list's child starts after the fork";
+#endif
     const Path file = DataPath(CPimStockClass::UserFile(kList, ClassKind::SelfSelected));
     const auto save = [&](int version) {
         // The child's own list, changed as the user does and saved as a moment after the change does.
