@@ -6,12 +6,17 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
 
+#include <utility>
+
 namespace tt::trading::etfdesk {
 namespace {
 
 using namespace TradeColor;
 constexpr COLORREF kActionBlue = 0xFA3232;
 constexpr int kButtonWidth = 56, kButtonHeight = 46, kListWidth = 84, kRowHeight = 20;
+/// The estimates along the bottom, from each side's edge inwards: the basket's price, the ETF's best price and the
+/// arbitrage, each wide enough for its caption and a price of three decimals.
+constexpr int kCostWidth = 124, kBestWidth = 120, kArbitrageWidth = 120, kEstimateGap = 2;
 
 /// The four basket actions: caption, colour, and how they are used in the usage log.
 struct BasketAction {
@@ -96,9 +101,12 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     const int second = top + kRowHeight + 6;
     m_buyCount->Place({area.left + 4, second, area.left + 80, second + kRowHeight});
     m_buyAmount->Place({area.left + 80, second, area.left + 216, second + kRowHeight});
-    m_buyCost->Place({area.left + 4, bottom, area.left + 112, bottom + 16});
-    m_bid->Place({area.left + 114, bottom, area.left + 210, bottom + 16});
-    m_premium->Place({area.left + 212, bottom, area.left + 332, bottom + 16});
+    x = area.left + 4;
+    for (const auto& [item, width] :
+         {std::pair{m_buyCost, kCostWidth}, {m_bid, kBestWidth}, {m_premium, kArbitrageWidth}}) {
+        item->Place({x, bottom, x + width, bottom + 16});
+        x += width + kEstimateGap;
+    }
 
     // Right side, from the right edge.
     x = area.right - 4;
@@ -113,9 +121,12 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     m_sellLabel->Place({x - 36, top, x, top + kRowHeight});
     m_sellAmount->Place({x - 136, second, x, second + kRowHeight});
     m_sellCount->Place({x - 212, second, x - 136, second + kRowHeight});
-    m_discount->Place({area.right - 124, bottom, area.right - 4, bottom + 16});
-    m_ask->Place({area.right - 222, bottom, area.right - 126, bottom + 16});
-    m_sellValue->Place({area.right - 334, bottom, area.right - 226, bottom + 16});
+    x = area.right - 4;
+    for (const auto& [item, width] :
+         {std::pair{m_discount, kArbitrageWidth}, {m_ask, kBestWidth}, {m_sellValue, kCostWidth}}) {
+        item->Place({x - width, bottom, x, bottom + 16});
+        x -= width + kEstimateGap;
+    }
 
     const int centre = (area.left + area.right) / 2 - 36;
     m_price->Place({centre, top, centre + 72, top + 16});
