@@ -6,8 +6,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
 
-#include <utility>
-
 namespace tt::trading::etfdesk {
 namespace {
 
@@ -16,7 +14,8 @@ constexpr COLORREF kActionBlue = 0xFA3232;
 constexpr int kButtonWidth = 56, kButtonHeight = 46, kListWidth = 84, kRowHeight = 20;
 /// The estimates along the bottom, from each side's edge inwards: the basket's price, the ETF's best price and the
 /// arbitrage, each wide enough for its caption and a price of three decimals.
-constexpr int kCostWidth = 124, kBestWidth = 120, kArbitrageWidth = 120, kEstimateGap = 2;
+constexpr int kCostWidth = 124, kBestWidth = 120, kArbitrageWidth = 120, kEstimateGap = 2, kEstimateHeight = 16;
+constexpr int kEstimatesWidth = kCostWidth + kBestWidth + kArbitrageWidth + 2 * kEstimateGap;
 
 /// The four basket actions: caption, colour, and how they are used in the usage log.
 struct BasketAction {
@@ -101,12 +100,10 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     const int second = top + kRowHeight + 6;
     m_buyCount->Place({area.left + 4, second, area.left + 80, second + kRowHeight});
     m_buyAmount->Place({area.left + 80, second, area.left + 216, second + kRowHeight});
-    x = area.left + 4;
-    for (const auto& [item, width] :
-         {std::pair{m_buyCost, kCostWidth}, {m_bid, kBestWidth}, {m_premium, kArbitrageWidth}}) {
-        item->Place({x, bottom, x + width, bottom + 16});
-        x += width + kEstimateGap;
-    }
+    PlaceRow(area.left + 4, bottom,
+             {{m_buyCost, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_bid, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_premium, kArbitrageWidth, 0, 0, kEstimateHeight}});
 
     // Right side, from the right edge.
     x = area.right - 4;
@@ -121,12 +118,10 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     m_sellLabel->Place({x - 36, top, x, top + kRowHeight});
     m_sellAmount->Place({x - 136, second, x, second + kRowHeight});
     m_sellCount->Place({x - 212, second, x - 136, second + kRowHeight});
-    x = area.right - 4;
-    for (const auto& [item, width] :
-         {std::pair{m_discount, kArbitrageWidth}, {m_ask, kBestWidth}, {m_sellValue, kCostWidth}}) {
-        item->Place({x - width, bottom, x, bottom + 16});
-        x -= width + kEstimateGap;
-    }
+    PlaceRow(area.right - 4 - kEstimatesWidth, bottom,
+             {{m_sellValue, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_ask, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_discount, kArbitrageWidth, 0, 0, kEstimateHeight}});
 
     const int centre = (area.left + area.right) / 2 - 36;
     m_price->Place({centre, top, centre + 72, top + 16});
