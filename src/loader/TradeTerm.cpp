@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Memory.h"
 #include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Plugin.h"
@@ -42,6 +43,8 @@ int Run(int& argc, char** argv)
         std::cerr << "TradeTerm needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
         return EXIT_FAILURE;
     }
+    // Until the user's documents are open: the heaps that the start fills beside the libraries grow in large steps.
+    std::optional<LargeHeapSteps> starting(std::in_place);
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
     CWinApp application(argc, argv);
     if (!onlyTerminal)
@@ -64,7 +67,9 @@ int Run(int& argc, char** argv)
     int exitCode = EXIT_FAILURE;
     {
         CMainFrame frame;
-        if (frame.Start()) {
+        const bool started = frame.Start();
+        starting.reset();
+        if (started) {
             if (cutShort)
                 ShowSystemMessageInfo(kCutShort, "恢复");
             exitCode = application.Run();
