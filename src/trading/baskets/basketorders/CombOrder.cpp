@@ -274,7 +274,8 @@ void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
                 const bool withdrawn = row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED;
                 if (leg.row.tracking == LEG_TRACK_WORKING && sent && sent->openQty > 0 && withdrawn &&
                     row.nCancelQty > 0) {
-                    const int taken = std::min(sent->openQty, row.nCancelQty);
+                    // The row is packed: its quantity is copied out, as no reference may bind to it.
+                    const int taken = std::min(sent->openQty, int{row.nCancelQty});
                     sent->openQty -= taken;
                     leg.row.outstandingQty -= taken;
                     leg.row.chaseState = 0;
