@@ -143,8 +143,8 @@ public:
         ASSERT_TRUE(
             m_driver.WaitUntil([&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); }, 30000))
             << "an ETF is chosen from the account's list";
-        // The ETF's list may still be on its way from the server, which takes longer in a checked build.
-        for (int tries = 0; tries < 30 && !m_driver.Shows(view, kPosition); ++tries) {
+        // The ETF's list may still be on its way from the server.
+        for (int tries = 0; tries < 10 && !m_driver.Shows(view, kPosition); ++tries) {
             m_driver.Press(VK_F7);
             (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
         }
