@@ -1,6 +1,7 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
 #include "support/saves/KilledSaves.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -435,6 +436,34 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         return whole ? std::optional(head->sequence) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
+{
+    CUserInfoMgr accounts;
+    TLMgr& manager = TLMgr::GetInstance();
+    manager.Setup(accounts, Sources());
+    std::vector<TLLEG> legs;
+    for (const Leg& leg : Make()->GetLegs())
+        legs.push_back(leg.record);
+    STRATEGYTLHEAD head;
+    head.state = STATE_NEW;
+    head.direction = DIRECTION_PREMIUM;
+    head.units = 1;
+    head.legCount = static_cast<int>(legs.size());
+    const auto sequenceOfNew = [&] {
+        manager.LoadAllTL();
+        const std::int64_t id = manager.CreateTL(head, legs);
+        EXPECT_NE(id, 0);
+        const auto heads = manager.GetTLHeadList();
+        const auto made = std::ranges::find(heads, id, &STRATEGYTLHEAD::id);
+        const int sequence = made == heads.end() ? -1 : made->sequence;
+        // A position that never started is not kept: the next load finds none.
+        manager.StopAll();
+        return sequence;
+    };
+    EXPECT_EQ(sequenceOfNew(), 1);
+    EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
 }
 
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)

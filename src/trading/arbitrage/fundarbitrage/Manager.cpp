@@ -139,6 +139,9 @@ void TLMgr::StopAll()
     m_tradeSets.clear();
     m_savedHeads.clear();
     m_currentId = -1;
+    // The numbers of the day are counted again from the positions that the next load finds: the next user, or the
+    // same one logged in again, numbers from what is on disk, not from what the last terminal made.
+    m_sequence = 0;
     m_loaded = false;
 }
 
