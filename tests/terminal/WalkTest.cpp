@@ -414,13 +414,11 @@ protected:
     void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
         const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
-        RightClick(show(), point);
-        for (const Offered& item : Collect(LastMenu())) {
+        for (const Offered& item : MenuAt(show(), point)) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
-            RightClick(show(), point);
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
-            const auto offered = PathOf(LastMenu(), item);
+            const auto offered = PathOf(MenuAt(show(), point), item);
             StepTimers(10);
             if (offered) {
                 Note(before, place, "菜单 " + *offered);
@@ -443,9 +441,8 @@ protected:
             TryMenu(item.text);
     }
 
-    static std::optional<std::string> PathOf(const CMenu& menu, const Offered& wanted)
+    static std::optional<std::string> PathOf(const std::vector<Offered>& items, const Offered& wanted)
     {
-        const std::vector<Offered> items = Collect(menu);
         const auto item = std::ranges::find(items, wanted);
         return item == items.end() ? std::nullopt : std::optional(item->path);
     }

@@ -160,6 +160,32 @@ TEST_F(Input, WheelAndContextMenuPassUpAndLeavingIsReported)
     EXPECT_EQ(outer.Take(), "out menu105 wheel8,-240,105");
 }
 
+TEST_F(Input, AChoiceTriedOnAClickThatOpensNoMenuIsNotMadeInTheNextMenu)
+{
+    struct : Probe {
+        bool offers = false;
+        void OnContextMenu(CPoint point) override
+        {
+            if (!offers)
+                return;
+            CMenu menu;
+            menu.Add(1, "删除");
+            menu.Add(2, "刷新");
+            menu.TrackPopupMenu(point, *this);
+        }
+    } window;
+    window.onCommand = [](UINT) { return true; };
+    window.Create(&Host(), {400, 0, 800, 300});
+    TryMenu(1);
+    RightClick(window, {5, 5});
+    window.offers = true;
+    RightClick(window, {5, 5});
+    EXPECT_EQ(window.Take(), "");
+    TryMenu(2);
+    RightClick(window, {5, 5});
+    EXPECT_EQ(window.Take(), "command2");
+}
+
 TEST_F(Input, ADraggedWindowStaysInBoundsAndLetsGoOfTheMouse)
 {
     child.onPress = [&] { child.TrackMoveWindow(parent.GetClientRect()); };
