@@ -188,7 +188,7 @@ public:
     }
 
     /// A parity position of the first strike's next month, opened by hand from the stock option arbitrage desk as a
-    /// user does: the desk lists it, its legs and its orders.
+    /// user does: the desk lists it among its opened positions, with its legs and its orders.
     void OpenOptionArbitrage()
     {
         constexpr int kOptionArbitrageView = 4606;
@@ -205,6 +205,9 @@ public:
         m_driver.ClickText(view, "开仓");
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "正在开仓("); }, 20000))
             << "the position is opening";
+        // The desk is walked with the position opened, as a user finds it once its legs have filled.
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "开仓完成"); }, 30000))
+            << "the position opens";
     }
 
 private:
