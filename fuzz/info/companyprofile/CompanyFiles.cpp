@@ -5,7 +5,9 @@
 #include "driver/Fuzz.h"
 #include "driver/Inputs.h"
 #include "frameworkapi/quoteengine/BaseDataStore.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/Html.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/Sections.h"
@@ -69,7 +71,9 @@ void ShowEveryPage(const CompanyFigures& figures, const std::optional<std::strin
     for (const BaseData_10Holder& holder : figures.holders)
         static_cast<void>(HolderHistoryPage(kShown, figures, holder.name));
     static_cast<void>(FundHoldersPage(kShown, figures.funds, 0));
-    static_cast<void>(DividendsPage(kShown, figures));
+    const std::vector<DividendLine> dividends = DividendLines(figures.dividends, {});
+    static_cast<void>(DividendsPage(kShown, dividends));
+    static_cast<void>(DividendsPage(kShown, dividends, true));
     for (const int section : {SectionNo::Statements, SectionNo::Income, SectionNo::Balance, SectionNo::CashFlow})
         static_cast<void>(StatementPage(kShown, figures, source, section, 0));
     static_cast<void>(ShareCapitalPage(kShown, figures, source, 0));
@@ -88,12 +92,16 @@ std::vector<Bytes> Seeds()
         {.date = 20230930, .rank = 1, .name = "中国平安保险", .shares = 9.5e9, .shareKind = "流通A股"}};
     const BaseData_Company company{.companyCode = "C000001", .name = "平安银行股份有限公司"};
     const FundHoldingRecord fund{.fundCode = "510300", .date = 20231231, .fundName = "沪深300ETF", .shares = 1e8};
-    return {Tagged(File::Reports, BytesOf(report)),
-            Tagged(File::Dividends, BytesOf(dividend)),
-            Tagged(File::Holders, BytesOfAll(holders)),
-            Tagged(File::Company, BytesOf(company)),
-            Tagged(File::Text, BytesOfAll(std::string_view("【公司概况】\r\n\t<b>深圳</b> & 上海\r\n"))),
-            Tagged(File::Funds, LocalFileBytes(std::span(&fund, 1)))};
+    return {
+        Tagged(File::Reports, BytesOf(report)),
+        Tagged(File::Dividends, BytesOf(dividend)),
+        Tagged(File::Holders, BytesOfAll(holders)),
+        Tagged(File::Company, BytesOf(company)),
+        Tagged(File::Text, BytesOfAll(std::string_view("【公司概况】\r\n\t<b>深圳</b> & 上海\r\n"))),
+        Tagged(File::Text, BytesOfAll(std::string_view("公司股东\r\n20231231 1 平安 100股 流通A股\r\n20231231 总股本9"
+                                                       "00 每10股派1.00元 送2.00股 变更后总股本1000股\r\n"
+                                                       "<P><IMG src=\"/tmp/x\"></P>"))),
+        Tagged(File::Funds, LocalFileBytes(std::span(&fund, 1)))};
 }
 
 void Run(ByteView input)
@@ -116,6 +124,14 @@ void Run(ByteView input)
     if (file == File::Text)
         text.emplace(reinterpret_cast<const char*>(content.data()), content.size());
     ShowEveryPage(figures, text);
+    // A text may be a page of the information service, or a company's library of the history download.
+    if (text) {
+        static_cast<void>(ServiceTextHtml(*text, LocalPictureAddress));
+        const CompanyFigures libraries{.reports = ParseReportLibrary(*text),
+                                       .dividends = ParseChangeLibrary(*text),
+                                       .holders = ParseHolderLibrary(*text)};
+        ShowEveryPage(libraries, std::nullopt);
+    }
     // The next input starts without this one's file.
     std::filesystem::remove_all(store.GetMDFPath_BaseData());
 }

@@ -10,11 +10,14 @@
 #include "chartkernel/resource/IndicatorTrees.h"
 #include "chartkernel/schemes/SchemeDocument.h"
 #include "chartkernel/schemes/TemplateTree.h"
+#include "formula/api/Catalogue.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
+
+#include <future>
 
 namespace tt::chartkernel {
 namespace {
@@ -234,3 +237,10 @@ CTreeCtrl* CVQPLXBaseChart::CreateTemplateArchive()
 }  // namespace tt::chartkernel
 
 TT_EXTENSION_PLUGIN(tt::chartkernel::Registration())
+
+/// The system indicators' table is a good part of making the chart kernel, which the window thread does once every
+/// library is open: it is built meanwhile, beside the loading of the others.
+extern "C" TT_API void PrepareResource_DLL()
+{
+    static const std::future<void> built = std::async(std::launch::async, [] { tt::formula::SystemIndicators(); });
+}

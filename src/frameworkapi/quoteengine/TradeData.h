@@ -90,7 +90,8 @@ public:
     /// Loads the history code table, the base data and the saved day. False when there is no such day.
     bool OpenMb1900RTFile(int market);
     /// The same for several markets, whose days are read side by side. The markets that have no such day.
-    std::vector<int> OpenMb1900RTFiles(std::span<const int> markets);
+    /// `workersStarted` is called once every market's worker runs, before they are waited for.
+    std::vector<int> OpenMb1900RTFiles(std::span<const int> markets, const std::function<void()>& workersStarted = {});
     /// Begins to read the day files and summaries of these markets on workers, for OpenMb1900RTFile() to take.
     void PrepareMb1900RTFiles(std::span<const int> markets);
     /// Begins an empty day, without a date, from the history code table, which may be empty too.

@@ -6,9 +6,11 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -98,9 +100,10 @@ void CVQView_BaseView::ReadFigures()
     }
     m_fundFigures = {};
     const std::string_view code = m_security.code, market = m_security.market;
-    m_figures = {.reports = quotes::ReadBaseReports(code, market, kMostRecords),
-                 .dividends = quotes::ReadDividends(code, market, kMostRecords),
-                 .holders = quotes::ReadTop10Holders(code, market, kMostHolderRecords),
+    // Until the company's files come, its libraries of the history download stand in.
+    m_figures = {.reports = ReportsOf(code, market, kMostRecords),
+                 .dividends = DividendsOf(code, market, kMostRecords),
+                 .holders = HoldersOf(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
     if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
@@ -129,6 +132,23 @@ void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& st
         m_throttle.Forget(stored);
 }
 
+void CVQView_BaseView::RequestDayBars()
+{
+    // The distributions' ex-rights prices come from the closes before them.
+    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends)
+        return;
+    const std::string key = Format("day:%s%s", m_security.market, m_security.code);
+    if (!m_throttle.IsDue(key, Clock::Ticks()))
+        return;
+    const auto code = quotes::SearchCode(m_security.code, m_security.market);
+    const quotes::RequestId request =
+        code ? quotes::RequestKDataList(GetSafeHwnd(), m_barsRequest, *code, Period::Day) : quotes::kNoRequest;
+    if (request == quotes::kNoRequest)
+        m_throttle.Forget(key);
+    else if (request != quotes::kNothingToRequest)
+        m_barsRequest = request;
+}
+
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
@@ -139,6 +159,7 @@ void CVQView_BaseView::RequestFiles()
     // A Hong Kong company's other pages are the site's.
     if (m_showsHongKong)
         return;
+    RequestDayBars();
     if (m_showsFund) {
         RequestFundFiles();
         return;

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "quotes/hub/api/CompanyData.h"
 
 namespace tt::profile {
@@ -50,16 +51,15 @@ std::vector<SearchedSecurity> SecuritiesToSearch()
 
 HolderSource QuoteServiceSource()
 {
-    // The quote service's base data may be read from any thread.
+    // The quote service's base data may be read from any thread; where a company's files have not been fetched, the
+    // libraries of the history download stand in.
     return {
         .holders =
             [](const SearchedSecurity& security) {
-                return quotes::ReadTop10Holders(security.code, security.market, kMostHolderRecords);
+                return HoldersOf(security.code, security.market, kMostHolderRecords);
             },
         .reports =
-            [](const SearchedSecurity& security) {
-                return quotes::ReadBaseReports(security.code, security.market, kMostReports);
-            },
+            [](const SearchedSecurity& security) { return ReportsOf(security.code, security.market, kMostReports); },
     };
 }
 

@@ -1,5 +1,7 @@
 #include "info/companyprofile/Html.h"
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -13,7 +15,7 @@ namespace {
 constexpr std::string_view kPageStyle =
     "<style>body{font-size:12pt}table{border-collapse:collapse}"
     "td,th{border:1px solid #808080;padding:2px 6px;white-space:nowrap}th{background:#E0E0E0}"
-    "td.n{text-align:right}tr.e{background:#FFF0C0}</style>";
+    "td.n{text-align:right}tr.e{background:#FFF0C0}tr.s{background:#E8EEF8}</style>";
 constexpr int kTabWidth = 4;
 
 /// Appends one GBK character, or its escape.
@@ -81,7 +83,7 @@ void HtmlPage::Heading(std::string_view text)
     m_html += "<h3>" + EscapeHtml(text) + "</h3>";
 }
 
-void HtmlPage::BeginTable(std::initializer_list<std::string_view> heads)
+void HtmlPage::BeginTable(std::span<const std::string_view> heads)
 {
     m_html += "<table><tr>";
     for (const std::string_view head : heads)
@@ -89,9 +91,10 @@ void HtmlPage::BeginTable(std::initializer_list<std::string_view> heads)
     m_html += "</tr>";
 }
 
-void HtmlPage::Row(std::initializer_list<std::string_view> cells, bool emphasis)
+void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
 {
-    m_html += emphasis ? "<tr class=\"e\">" : "<tr>";
+    constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
+    m_html += kRowStarts[static_cast<int>(look)];
     for (const std::string_view cell : cells) {
         // Figures line up on the right.
         const bool number =
@@ -116,6 +119,87 @@ void HtmlPage::Paragraph(std::string_view text)
 std::string HtmlPage::Finish()
 {
     return std::move(m_html) + "</body></html>";
+}
+
+namespace {
+
+/// Where a word of ASCII letters first stands in a text from `from` on, whatever its case.
+std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0)
+{
+    for (std::size_t at = from; at + word.size() <= text.size(); ++at)
+        if (StartsWithNoCase(text.substr(at), word))
+            return at;
+    return std::string_view::npos;
+}
+
+/// The value of an attribute of a tag, quoted or not; nothing when the tag has none.
+std::optional<std::string_view> AttributeOf(std::string_view tag, std::string_view name)
+{
+    for (std::size_t at = 0; (at = FindNoCase(tag, name, at)) != std::string_view::npos; at += name.size()) {
+        // Only a whole attribute name, followed by its "=".
+        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n');
+        std::size_t value = at + name.size();
+        while (value < tag.size() && tag[value] == ' ')
+            ++value;
+        if (!starts || value >= tag.size() || tag[value] != '=')
+            continue;
+        ++value;
+        while (value < tag.size() && tag[value] == ' ')
+            ++value;
+        if (value < tag.size() && (tag[value] == '"' || tag[value] == '\'')) {
+            const std::size_t close = tag.find(tag[value], value + 1);
+            return close == std::string_view::npos ? std::nullopt
+                                                   : std::optional(tag.substr(value + 1, close - value - 1));
+        }
+        const std::size_t end = tag.find_first_of(" >", value);
+        return tag.substr(value, end == std::string_view::npos ? std::string_view::npos : end - value);
+    }
+    return std::nullopt;
+}
+
+/// Whether a tag is a picture's: "<img" followed by a blank.
+bool IsPictureTag(std::string_view tag)
+{
+    return StartsWithNoCase(tag, "<img") && tag.size() > 4 && (tag[4] == ' ' || tag[4] == '\t' || tag[4] == '\n');
+}
+
+}  // namespace
+
+std::string ServiceTextHtml(std::string_view html,
+                            const std::function<std::optional<std::string>(std::string_view source)>& picture)
+{
+    std::string page;
+    std::size_t text = 0;
+    for (std::size_t at = 0; (at = FindNoCase(html, "<img", at)) != std::string_view::npos;) {
+        const std::size_t end = html.find('>', at);
+        // A page cut off inside a tag ends before it.
+        if (end == std::string_view::npos)
+            return page + TextToHtml(TextOfHtml(html.substr(text, at - text)));
+        const std::string_view tag = html.substr(at, end + 1 - at);
+        if (!IsPictureTag(tag)) {
+            at += 4;
+            continue;
+        }
+        page += TextToHtml(TextOfHtml(html.substr(text, at - text)));
+        const auto source = AttributeOf(tag, "src");
+        if (const auto address = source ? picture(*source) : std::nullopt)
+            page += "<br><img src=\"" + EscapeHtml(*address) + "\"><br>";
+        at = text = at + tag.size();
+    }
+    return page + TextToHtml(TextOfHtml(html.substr(std::min(text, html.size()))));
+}
+
+std::optional<std::string> LocalPictureAddress(std::string_view source)
+{
+    constexpr std::string_view kFileScheme = "file://";
+    if (StartsWithNoCase(source, kFileScheme))
+        source.remove_prefix(kFileScheme.size());
+    // The information module names its copy by its real path; nothing outside the data root is shown.
+    const auto stored = source.starts_with('/') ? StoredPath(PathFromText(source)) : std::nullopt;
+    const auto path = stored ? ResolvePath(*stored) : std::nullopt;
+    if (!path || !FileExists(*path))
+        return std::nullopt;
+    return std::string(kFileScheme) + PathText(*path);
 }
 
 std::string TextOfHtml(std::string_view html)

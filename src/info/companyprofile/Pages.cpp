@@ -1,6 +1,8 @@
 #include "info/companyprofile/Pages.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
@@ -8,6 +10,7 @@
 #include "info/companyprofile/Templates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tt::profile {
 
@@ -225,25 +228,109 @@ std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigure
     return page.Finish();
 }
 
-std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures)
+std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars)
 {
-    HtmlPage page(Title(security, "分配和变更"));
-    if (figures.dividends.empty()) {
+    std::vector<DividendLine> lines;
+    std::int32_t circulating = 0;
+    for (const BaseData_FP& event : events) {
+        DividendLine& line = lines.emplace_back(DividendLine{.event = event});
+        if (circulating > 0 && event.circulatingShares > circulating)
+            line.tradable = event.circulatingShares - circulating;
+        if (event.circulatingShares > 0)
+            circulating = event.circulatingShares;
+        const DividendPlan plan = GetVQ_fpfa_from_FPFA(event.plan.view());
+        if (plan.cash <= 0 && plan.bonus <= 0 && plan.rights <= 0)
+            continue;
+        // A distribution pays out the results of the year before its ex-rights day.
+        line.year = event.date / 10000 - 1;
+        const auto after = std::ranges::lower_bound(bars, event.date, {}, &analysisdata::date);
+        if (after == bars.begin())
+            continue;
+        const double close = std::prev(after)->close;
+        const double price = (close - plan.cash + plan.rights * plan.rightsPrice) / (1 + plan.bonus + plan.rights);
+        if (price > 0 && std::isfinite(price))
+            line.exRightsPrice = price;
+    }
+    std::ranges::reverse(lines);
+    return lines;
+}
+
+namespace {
+
+/// A column of the table of distributions.
+struct DividendColumn {
+    std::string_view head;
+    std::string (*text)(const DividendLine& line);
+};
+
+std::string TenThousands(std::int32_t shares)
+{
+    return shares > 0 ? Format("%d", shares) : "";
+}
+
+constexpr DividendColumn kDateColumn{"日期", [](const DividendLine&line) { return DateText(line.event.date); }},
+    kPlanColumn{"分配变更说明", [](const DividendLine&line) { return EscapeHtml(line.event.plan.view()); }},
+    kRecordDateColumn{"登记日期",
+                      [](const DividendLine&line) {
+                          return line.event.recordDate > 0 ? DateText(line.event.recordDate) : std::string();
+                      }},
+    kExRightsColumn{"除权价格",
+                    [](const DividendLine&line) {
+                        return line.exRightsPrice > 0 ? Format("%.3f", line.exRightsPrice) : std::string();
+                    }},
+    kYearColumn{"分配年度",
+                [](const DividendLine&line) { return line.year > 0 ? Format("%04d", line.year) : std::string(); }};
+
+/// A company's changes of capital, and a fund's of its shares.
+constexpr DividendColumn kStockDividendColumns[] = {
+    kDateColumn,
+    kPlanColumn,
+    {"总股本(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    {"流通股(万)", [](const DividendLine& line) { return TenThousands(line.event.circulatingShares); }},
+    {"可流通量(万)", [](const DividendLine& line) { return TenThousands(line.tradable); }},
+    {"发行量(万)", [](const DividendLine& line) { return TenThousands(line.event.issuedShares); }},
+    kRecordDateColumn,
+    kExRightsColumn,
+    kYearColumn,
+};
+constexpr DividendColumn kFundDividendColumns[] = {
+    kDateColumn,
+    kPlanColumn,
+    {"总份额(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    kRecordDateColumn,
+    kExRightsColumn,
+    kYearColumn,
+};
+
+}  // namespace
+
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund)
+{
+    HtmlPage page(Title(security, fund ? "基金分配和变更" : "分配和变更"));
+    if (lines.empty()) {
         page.Paragraph("上市以来没有分配和股本变更的记录。");
         return page.Finish();
     }
-    const auto shares = [](std::int32_t tenThousands) { return tenThousands > 0 ? Format("%d", tenThousands) : ""; };
-    page.BeginTable({"序号", "日期", "分配变更说明", "总股本(万)", "流通股(万)", "发行量(万)", "登记日期"});
-    int line = 0;
-    for (const BaseData_FP& event : figures.dividends | std::views::reverse)
-        page.Row({std::to_string(++line), DateText(event.date), EscapeHtml(event.plan.view()),
-                  shares(event.totalShares), shares(event.circulatingShares), shares(event.issuedShares),
-                  event.recordDate > 0 ? DateText(event.recordDate) : ""});
+    const std::span<const DividendColumn> columns = fund ? std::span<const DividendColumn>(kFundDividendColumns)
+                                                         : std::span<const DividendColumn>(kStockDividendColumns);
+    std::vector<std::string_view> heads{"序号"};
+    for (const DividendColumn& column : columns)
+        heads.push_back(column.head);
+    page.BeginTable(heads);
+    for (int number = 0; const DividendLine& line : lines) {
+        std::vector<std::string> texts{std::to_string(++number)};
+        for (const DividendColumn& column : columns)
+            texts.push_back(column.text(line));
+        // The distributions of one year are set off from those of the next.
+        page.Row(std::vector<std::string_view>(texts.begin(), texts.end()),
+                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain);
+    }
     page.EndTable();
     return page.Finish();
 }
 
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source)
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                        std::span<const InfoLine> items)
 {
     HtmlPage page(Title(security, "最新摘要"));
     FigureSource withoutReport = source;
@@ -252,9 +339,9 @@ std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& fig
                               [&](int n) { return CompanyText(security, figures.company, withoutReport, n); }));
     page.Raw(FillPlaceholders(ReadTemplate("GSZY1.HTM"), FillPass::Current,
                               [&](int n) { return FigureText(withoutReport, n); }));
-    // The information module's items about the security are not kept here.
+    // The items of the texts' chosen source, each a link to its text.
     page.Raw(FillPlaceholders(ReadTemplate("GSZY2.HTM"), FillPass::Current,
-                              [](int n) { return n == 0 ? std::string("没有相关记录...") : std::string(); }));
+                              [&, today = Clock::Today()](int n) { return InfoItemText(items, n, today); }));
     std::vector<BaseData_FP> newestFirst(figures.dividends.rbegin(), figures.dividends.rend());
     page.Raw(FillPlaceholders(ReadTemplate("GSZY3.HTM"), FillPass::Current,
                               [&](int n) { return DividendText(newestFirst, n); }));
@@ -393,7 +480,7 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
 }
 
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view text, const TextSourceTabs& tabs)
+                         std::string_view html, const TextSourceTabs& tabs)
 {
     HtmlPage page(Title(security, "文本资料"));
     WriteSourceTabs(page, tabs);
@@ -420,7 +507,7 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
                     turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
     if (current >= 0 && current < count) {
         page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
-        page.Raw("<p class=\"txt\">" + TextToHtml(text) + "</p>");
+        page.Raw(Format("<p class=\"txt\">%s</p>", html));
     }
     return page.Finish();
 }

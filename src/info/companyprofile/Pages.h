@@ -2,6 +2,7 @@
 
 // The pages of the sections, written from the company's figures as the quote service holds them.
 
+#include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/BaseData.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/api/FundFiles.h"
@@ -38,8 +39,17 @@ struct HoldingPageOptions {
     HolderList list = HolderList::AllShares;  ///< of the largest holders: of all shares or of the circulating ones
 };
 
-/// The summary from its templates: the company, the newest figures, the distributions and the largest holder.
-std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source);
+/// One line of an information list.
+struct InfoLine {
+    int date = 0;  ///< yyyymmdd
+    std::string title;
+    std::string column;    ///< "门类"
+    std::string category;  ///< "分类"
+};
+/// The summary from its templates: the company, the newest figures, the items of the texts' chosen source as links to
+/// their texts, the distributions and the largest holder.
+std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
+                        std::span<const InfoLine> items = {});
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
                         const HoldingPageOptions& options = {});
@@ -49,7 +59,17 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
 /// Every holding of one holder of the company.
 std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
                               HolderList list = HolderList::AllShares);
-std::string DividendsPage(const ShownSecurity& security, const CompanyFigures& figures);
+/// A distribution or change of capital as the table of them shows it.
+struct DividendLine {
+    BaseData_FP event;
+    std::int32_t tradable = 0;  ///< the shares that the change makes tradable, in ten thousands; 0 none
+    double exRightsPrice = 0;   ///< from the close before; 0 when it neither pays nor gives, or no close is known
+    int year = 0;               ///< whose results it pays out; 0 for a change of capital alone
+};
+/// The distributions, newest first, from the records (oldest first) and the security's day bars (oldest first).
+std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars);
+/// The table of the distributions; a fund's counts its shares in place of a company's capital.
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund = false);
 /// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
 /// year before: `section` is that of the income, balance or cash flow statement, or of all three.
 std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
@@ -79,17 +99,10 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
                           const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
-/// One line of an information list.
-struct InfoLine {
-    int date = 0;  ///< yyyymmdd
-    std::string title;
-    std::string column;    ///< "门类"
-    std::string category;  ///< "分类"
-};
 /// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
-/// turn the pages, over the current line's text.
+/// turn the pages, over the current line's text, which is HTML already (`ServiceTextHtml`).
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view text, const TextSourceTabs& tabs = {});
+                         std::string_view html, const TextSourceTabs& tabs = {});
 /// How many lines a page of an information list shows.
 inline constexpr int kInfoLinesPerPage = 10;
 /// The addresses that turn an information list's pages; the first line of the page follows.

@@ -2,7 +2,9 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
@@ -14,6 +16,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -36,6 +39,16 @@ enum : UINT {
     AddSource = 19232,
     EditSource = 19233,
     DeleteSource = 19234,
+};
+}
+/// The day bars that are read for the prices before the distributions.
+constexpr int kMostBars = 6144;
+
+/// The menu of a page; its switches of the lists are the title bar's.
+namespace PageCmd {
+enum : UINT {
+    SearchOtherHoldings = 0x4505,
+    Copy = 0x4508,
 };
 }
 
@@ -122,6 +135,7 @@ int CVQView_BaseView::OnCreate()
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
     // A security dropped on a page is shown on the same section, where its tree has it.
     const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
@@ -295,6 +309,18 @@ std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
     if (const auto item = LinkArgument(address, kTextItemLink)) {
+        // Elsewhere than on the texts, such as on the summary, an item of the information opens in the information
+        // browse view; the system's text files are shown on the texts.
+        if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section)) {
+            if (TextSources().chosen == kSystemTextSource) {
+                ShowSection(ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
+            } else {
+                const std::vector<info::InfoItem> items = SourceItems();
+                if (const int n = ToInt(*item); n >= 0 && n < std::ssize(items))
+                    info::ShowInfoItem({items[n], m_security.market, m_security.code});
+                return;
+            }
+        }
         m_textItem = ToInt(*item);
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
@@ -348,6 +374,8 @@ std::string CVQView_BaseView::SectionPage() const
     case FirstFund + Text:
     case HongKongText: {
         const TextSourceTabs tabs = TextSources();
+        if (tabs.chosen < kFirstIndexSource)
+            return QuoteSourcePage(tabs);
         if (tabs.chosen != kSystemTextSource)
             return IndexSourcePage(tabs);
         if (m_textItems.empty())
@@ -358,13 +386,13 @@ std::string CVQView_BaseView::SectionPage() const
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, m_figures);
+    case FundDividends: return DividendsPage(m_security, Distributions(), true);
     case FundTableValues:
     case FundTableStocks:
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
     case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
-    case Summary: return SummaryPage(m_security, m_figures, Source());
+    case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
     case TopHolders:
         if (m_choices.history == 0 && !m_holder.empty())
             return HolderHistoryPage(m_security, m_figures, m_holder, HolderListChoice());
@@ -373,7 +401,7 @@ std::string CVQView_BaseView::SectionPage() const
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
-    case Dividends: return DividendsPage(m_security, m_figures);
+    case Dividends: return DividendsPage(m_security, Distributions());
     case Statements:
     case Income:
     case Balance:
@@ -383,6 +411,48 @@ std::string CVQView_BaseView::SectionPage() const
     default: break;
     }
     return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
+}
+
+void CVQView_BaseView::OnPageMenu(CPoint screen)
+{
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup(Format("将[%s]加入自选股", m_security.name)), quotes::SelfMenu::AddTo);
+    menu.Add(PageCmd::Copy, "复制到剪贴板(&C)");
+    menu.AddSeparator();
+    // The holders' and the funds' pages show the lists beside the chosen one, and the holders' those of the
+    // circulating shares.
+    if (m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds) {
+        const bool circulatingOnly = m_choices.holderList == 1;
+        MenuItem& circulating =
+            menu.Add(circulatingOnly ? TitleCmd::AllHolders : TitleCmd::CirculatingHolders, "只显示流通股东");
+        circulating.enabled = m_section == SectionNo::TopHolders;
+        circulating.checked = circulatingOnly;
+        menu.Add(TitleCmd::Previous, "上期资料").checked = m_choices.previous != 0;
+        menu.Add(TitleCmd::History, "历史持仓").checked = m_choices.history != 0;
+        if (const std::string holder = MenuHolder(); m_section == SectionNo::TopHolders && !holder.empty())
+            menu.Add(PageCmd::SearchOtherHoldings, Format("搜索[%s]历史其它持仓", holder));
+        menu.AddSeparator();
+    }
+    menu.Add(SettingsCmd::Pages, "属性(&R)");
+    menu.TrackPopupMenu(screen, *this);
+}
+
+std::string CVQView_BaseView::MenuHolder() const
+{
+    if (!m_holder.empty())
+        return m_holder;
+    // Else the largest at the date shown.
+    const std::vector<int> dates = HolderDates(m_figures.holders, HolderListChoice());
+    if (dates.empty())
+        return {};
+    const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
+    const HolderTable table = HoldersAt(m_figures.holders, date, 0, HolderListChoice());
+    return table.lines.empty() ? std::string() : table.lines.front().name;
+}
+
+std::vector<DividendLine> CVQView_BaseView::Distributions() const
+{
+    return DividendLines(m_figures.dividends, quotes::ReadDayBars(m_security.code, m_security.market, kMostBars));
 }
 
 FigureSource CVQView_BaseView::Source() const
@@ -412,7 +482,8 @@ void CVQView_BaseView::Present()
         : m_section == SectionNo::TopHolders ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
         : m_section == SectionNo::HoldingFunds ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
                                                : "");
-    if (texts)
+    // The summary lists the items of the texts' source too.
+    if (texts || m_section == SectionNo::Summary)
         ReadIndexSource();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();
@@ -446,20 +517,14 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_DONE:
     case quotes::FEED_NOTICE_NOT_FOUND: {
         const auto* notice = quotes::AnswerNotice::From(argument);
-        if (notice && notice->request == m_textRequest)
-            quotes::ReleaseRequest(m_textRequest);
-        else if (notice && notice->request == m_textIndexRequest)
-            quotes::ReleaseRequest(m_textIndexRequest);
-        else if (notice && notice->request == m_holderRequest)
-            quotes::ReleaseRequest(m_holderRequest);
-        else if (notice && notice->request == m_reportRequest)
-            quotes::ReleaseRequest(m_reportRequest);
-        else if (notice && notice->request == m_dividendRequest)
-            quotes::ReleaseRequest(m_dividendRequest);
-        else if (notice && notice->request == m_profileRequest)
-            quotes::ReleaseRequest(m_profileRequest);
-        else if (notice && notice->request == m_fundRequest)
-            quotes::ReleaseRequest(m_fundRequest);
+        // The files that are only read again when they come.
+        const std::array<quotes::RequestId*, 10> plain{
+            &m_textRequest,    &m_textIndexRequest, &m_holderRequest, &m_reportRequest, &m_dividendRequest,
+            &m_profileRequest, &m_fundRequest,      &m_barsRequest,   &m_sourceRequest, &m_sourceTextRequest};
+        const auto answeredFile = std::ranges::find_if(
+            plain, [&](const quotes::RequestId* each) { return notice && notice->request == *each; });
+        if (answeredFile != plain.end())
+            quotes::ReleaseRequest(**answeredFile);
         else if (notice && notice->request == m_infoRequest) {
             quotes::ReleaseRequest(m_infoRequest);
             ReadInfoClasses();
@@ -490,12 +555,20 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         SetDocumentModify();
         Present();
         return true;
+    case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
+    case PageCmd::SearchOtherHoldings:
+        if (const std::string holder = MenuHolder(); !holder.empty())
+            FollowLink(Format("%s%s]", kSearchLink, holder));
+        return true;
     case TitleCmd::Previous:
-    case TitleCmd::History:
-        (command == TitleCmd::Previous ? m_choices.previous : m_choices.history) = m_bar->GetButtonCheck(command);
+    case TitleCmd::History: {
+        // From the bar or from a page's menu: the bar's buttons show the choice again.
+        std::int32_t& choice = command == TitleCmd::Previous ? m_choices.previous : m_choices.history;
+        choice = choice == 0 ? 1 : 0;
         SetDocumentModify();
         Present();
         return true;
+    }
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TitleCmd::FundType: PopupFundTypeMenu(); return true;
     case TitleCmd::StockClass:
@@ -541,6 +614,11 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             SetDocumentModify();
             Present();
             return true;
+        }
+        // The page's menu adds the shown security to a self-selected list.
+        if (quotes::IsClassMenuCommand(command)) {
+            const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
+            return quotes::RunClassMenuCommand(command, std::vector{security}).handled;
         }
         return CVQView::OnVQProcessor(command, argument);
     }

@@ -134,6 +134,11 @@ private:
     void ChooseDate(int date);
     const profile::Section* Find(int number) const;
     void OnSectionMenu(HTREEITEM item, CPoint screen);
+    /// The menu of a page: the security to a self-selected list, the page's text to the clipboard, the lists that the
+    /// holders' and the funds' pages show.
+    void OnPageMenu(CPoint screen);
+    /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
+    std::string MenuHolder() const;
     void AddTable(bool history);
     void EditSource(bool add);
     void ConfirmDeleteSource();
@@ -142,6 +147,12 @@ private:
     std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
     std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
                                 const TextSourceTabs& tabs = {}) const;
+    /// The items of the installation's source at `place` for the shown security, none when its file is no index; the
+    /// file's stored path, empty when the source names none.
+    std::vector<info::InfoItem> QuoteSourceItems(int place, std::string& path) const;
+    std::string QuoteSourcePage(const TextSourceTabs& tabs) const;
+    /// Asks for the file of the chosen source of the installation and for the text file of its chosen item.
+    void RequestTextFiles();
     /// The text sources that the texts offer, the chosen one among them.
     TextSourceTabs TextSources() const;
     /// Asks the information service, through the information module, for the chosen kind's items of the security and
@@ -150,6 +161,9 @@ private:
     /// The information service's kinds, asked for once.
     void AskInfoKinds();
     std::string IndexSourcePage(const TextSourceTabs& tabs) const;
+    /// The items of the texts' chosen source for the shown security, and the lines of the summary that list them.
+    std::vector<info::InfoItem> SourceItems() const;
+    std::vector<InfoLine> SourceItemLines() const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
@@ -158,6 +172,8 @@ private:
     void ReadFundFigures();
     void RequestFundFiles();
     void RequestFiles();
+    /// Brings the security's day history up to date for the prices of its distributions.
+    void RequestDayBars();
     void Request(quotes::RequestId& request, const std::string& stored);
     void Present();
     std::string SectionPage() const;
@@ -167,6 +183,8 @@ private:
     void FollowHongKongLink(std::string_view link);
     /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
     std::string HongKongSite();
+    /// The distributions as their table shows them, with the prices before them.
+    std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// The lines of a history table, one for each report, newest first.
@@ -184,7 +202,8 @@ private:
     CComboBox m_dates;
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
-    std::vector<info::InfoKindRow> m_infoKinds;  ///< of the information service, asked for once
+    std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
+    std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;
     /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
     std::vector<info::InfoItem> m_indexItems;
@@ -231,7 +250,9 @@ private:
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
                       m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest;
+                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
+                      m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest,
+                      m_barsRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -221,6 +221,25 @@ std::string DividendText(std::span<const BaseData_FP> newestFirst, int n)
                                                : " " + EscapeHtml(event.plan.view());
 }
 
+std::string InfoItemText(std::span<const InfoLine> items, int n, int today)
+{
+    constexpr int kFirstCategory = 100, kFirstColumn = 200, kFirstDate = 10000;
+    const int item = n >= kFirstDate ? n - kFirstDate : n >= kFirstColumn ? n - kFirstColumn : n % kFirstCategory;
+    if (n == 0 && items.empty())
+        return "没有相关记录...";
+    if (item < 0 || item >= std::ssize(items))
+        return std::string(kBlank6);
+    const InfoLine& line = items[item];
+    const bool ahead = line.date > today;
+    if (n >= kFirstDate)
+        return DateText(line.date, "%04d.%02d.%02d") + (ahead ? " *" : "");
+    if (n >= kFirstColumn)
+        return EscapeHtml(line.column);
+    if (n >= kFirstCategory)
+        return ahead ? "    " : EscapeHtml(line.category);
+    return Format("<a href=\"%s%d]\">%s</a>  <br>", kTextItemLink, item, EscapeHtml(line.title));
+}
+
 const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report)
 {
     constexpr int kYearEnd = 1231;

@@ -49,6 +49,11 @@ std::string CompanyText(const ShownSecurity& security, const std::optional<BaseD
 /// The text of a placeholder of the dividend list, newest first: n a plan, 10000 + n its date.
 std::string DividendText(std::span<const BaseData_FP> newestFirst, int n);
 
+/// The text of a placeholder of the information items of the texts' chosen source: n below 100 the link to item n
+/// (on item 0 "没有相关记录..." when there is none), 100 + n its category, 200 + n its column, 10000 + n its date;
+/// an item dated after `today` is marked so.
+std::string InfoItemText(std::span<const InfoLine> items, int n, int today);
+
 /// The annual report of the year before a report: 20140930 takes 20131231. Null when there is none.
 const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report);
 

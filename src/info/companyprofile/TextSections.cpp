@@ -87,7 +87,6 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
 std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& item) const
 {
     // An item is a part of a file that the server names below the data root.
-    constexpr std::string_view kServerPrefix = "..\\";
     const std::string_view named = item.filePath.view();
     const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
     if (!path)
@@ -128,9 +127,60 @@ std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> it
     return TextIndexPage(m_security, titles, chosen, ReadTextItem(items[chosen]), tabs);
 }
 
+std::vector<info::InfoItem> CVQView_BaseView::QuoteSourceItems(int place, std::string& path) const
+{
+    path.clear();
+    if (place < 0 || place >= std::ssize(m_quoteSources))
+        return {};
+    const info::InfoSourceRecord& source = m_quoteSources[place];
+    const int market = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
+    path = QuoteSourcePath(source, market, m_security.code);
+    if (path.empty() || !IsIndexFile(path))
+        return {};
+    // The newest first, as the other sources list them.
+    std::vector<info::InfoItem> items = info::ReadInfoFile(source.kind, path);
+    std::ranges::stable_sort(items, std::greater{},
+                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+    return items;
+}
+
+std::string CVQView_BaseView::QuoteSourcePage(const TextSourceTabs& tabs) const
+{
+    std::string path;
+    const std::vector<info::InfoItem> items = QuoteSourceItems(tabs.chosen, path);
+    if (!items.empty())
+        return TextSectionPage(items, {}, tabs);
+    if (path.empty())
+        return TextPage(m_security, std::string("本栏目暂无资料。"), tabs);
+    info::InfoItem whole{.textOffset = -1};
+    whole.filePath = path;
+    return TextPage(m_security, ReadTextItem(whole), tabs);
+}
+
+void CVQView_BaseView::RequestTextFiles()
+{
+    const int source = TextSources().chosen;
+    if (source >= kFirstIndexSource)
+        return;
+    std::string path;
+    const std::vector<info::InfoItem> items = QuoteSourceItems(source, path);
+    if (path.starts_with(kServerPrefix))
+        Request(m_sourceRequest, path.substr(kServerPrefix.size()));
+    // The chosen item's text may lie in a file of its own, which comes only when it is asked for.
+    if (items.empty())
+        return;
+    const std::string_view text = items[std::clamp<std::size_t>(m_textItem, 0, items.size() - 1)].filePath.view();
+    if (text.starts_with(kServerPrefix) && text != path)
+        if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
+            Request(m_sourceTextRequest, std::string(text.substr(kServerPrefix.size())));
+}
+
 TextSourceTabs CVQView_BaseView::TextSources() const
 {
-    TextSourceTabs tabs{{{kSystemTextSource, "系统资料"}}, kSystemTextSource};
+    TextSourceTabs tabs{{}, kSystemTextSource};
+    for (int place = 0; place < std::ssize(m_quoteSources); ++place)
+        tabs.sources.emplace_back(place, m_quoteSources[place].name.str());
+    tabs.sources.emplace_back(kSystemTextSource, "系统资料");
     for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
         tabs.sources.emplace_back(kFirstIndexSource + kind, m_infoKinds[kind].name);
     if (std::ranges::find(tabs.sources, m_choices.textSource, &std::pair<int, std::string>::first) !=
@@ -141,11 +191,15 @@ TextSourceTabs CVQView_BaseView::TextSources() const
 
 void CVQView_BaseView::AskInfoKinds()
 {
-    if (m_kindsAsked)
+    // The installation's sources come with a file of the quotes, which may come at any time.
+    m_quoteSources = info::GetInfoSources();
+    if (m_quoteSources.size() > static_cast<std::size_t>(kMostQuoteSources))
+        m_quoteSources.resize(kMostQuoteSources);
+    // The service's kinds are taken once they have come; until then they are asked for again.
+    if (m_kindsAsked || !info::IsServerMode())
         return;
-    m_kindsAsked = true;
-    if (info::IsServerMode())
-        m_infoKinds = info::GetInfoKinds();
+    m_infoKinds = info::GetInfoKinds();
+    m_kindsAsked = !m_infoKinds.empty();
     if (m_infoKinds.size() > static_cast<std::size_t>(kMostIndexSources))
         m_infoKinds.resize(kMostIndexSources);
 }
@@ -154,8 +208,10 @@ void CVQView_BaseView::ReadIndexSource()
 {
     AskInfoKinds();
     const int source = TextSources().chosen;
-    if (source == kSystemTextSource)
+    if (source < kFirstIndexSource || source == kSystemTextSource) {
+        RequestTextFiles();
         return;
+    }
     const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
     if (const std::string key = Format("%s|%s|%s", kind.id, m_security.market, m_security.code); key != m_indexKey) {
         // Each of the kind's sub-kinds is asked for; an item that two of them list is kept once.
@@ -177,7 +233,8 @@ void CVQView_BaseView::ReadIndexSource()
     const std::string infoId(chosen.InfoId());
     if (infoId != m_indexTextId) {
         m_indexTextId = infoId;
-        m_indexText = TextOfHtml(info::QueryInfo(kind.id, infoId));
+        // The service's pictures come along, each as the copy that the information module keeps.
+        m_indexText = ServiceTextHtml(info::QueryInfoPage(kind.id, infoId), LocalPictureAddress);
     }
 }
 
@@ -190,7 +247,32 @@ std::string CVQView_BaseView::IndexSourcePage(const TextSourceTabs& tabs) const
     for (const info::InfoItem& item : m_indexItems)
         lines.push_back({item.date, item.title.str(), source->second, m_security.market});
     const int current = std::clamp<int>(m_textItem, 0, std::ssize(lines) - 1);
-    return InfoListPage(m_security, lines, m_listFirst, current, m_indexText.empty() ? kNoText : m_indexText, tabs);
+    return InfoListPage(m_security, lines, m_listFirst, current,
+                        m_indexText.empty() ? TextToHtml(kNoText) : m_indexText, tabs);
+}
+
+std::vector<info::InfoItem> CVQView_BaseView::SourceItems() const
+{
+    const int source = TextSources().chosen;
+    std::string path;
+    if (source < kFirstIndexSource)
+        return QuoteSourceItems(source, path);
+    if (source == kSystemTextSource)
+        return m_textItems;
+    // A kind's items are those last asked for, which may be another security's.
+    return m_indexKey.ends_with(Format("|%s|%s", m_security.market, m_security.code)) ? m_indexItems
+                                                                                      : std::vector<info::InfoItem>();
+}
+
+std::vector<InfoLine> CVQView_BaseView::SourceItemLines() const
+{
+    const TextSourceTabs tabs = TextSources();
+    const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
+    std::vector<InfoLine> lines;
+    for (const info::InfoItem& item : SourceItems())
+        lines.push_back(
+            {item.date, item.title.str(), source != tabs.sources.end() ? source->second : "", m_security.market});
+    return lines;
 }
 
 }  // namespace tt::profile

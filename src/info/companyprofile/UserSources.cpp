@@ -27,6 +27,19 @@ std::string_view Trimmed(std::string_view folder)
     return folder;
 }
 
+/// "<folder>\<code>.<extension>", a stored path below the data root; empty when the folder, the extension or the code
+/// would not make one.
+std::string FileOfCode(std::string_view folder, std::string_view extension, std::string_view code)
+{
+    folder = Trimmed(folder);
+    if (folder.empty() || !IsSafeFileName(code) || (!extension.empty() && !IsSafeFileName(extension)))
+        return {};
+    std::string path = Format("%s\\%s", folder, code);
+    if (!extension.empty())
+        path.append(".").append(extension);
+    return ResolvePath(path) ? path : std::string();
+}
+
 }  // namespace
 
 std::string UserSourceCaption(int place, const UserSource& source)
@@ -38,22 +51,33 @@ std::string UserSourceCaption(int place, const UserSource& source)
 
 std::string UserSourcePath(const UserSource& source, int market, std::string_view code)
 {
-    if (market < 0 || market >= std::ssize(source.markets) || !IsSafeFileName(code))
+    if (market < 0 || market >= std::ssize(source.markets))
         return {};
-    const UserSource::Market& files = source.markets[market];
-    const std::string_view folder = Trimmed(files.folder.view()), extension = files.extension.view();
-    if (folder.empty() || (!extension.empty() && !IsSafeFileName(extension)))
-        return {};
-    std::string path = Format("%s\\%s", folder, code);
-    if (!extension.empty())
-        path.append(".").append(extension);
     // The folder is the user's, yet it names a place below the data root like every other stored path.
-    return ResolvePath(path) ? path : std::string();
+    return FileOfCode(source.markets[market].folder.view(), source.markets[market].extension.view(), code);
 }
 
 bool ReadsIndex(const UserSource& source, std::string_view path)
 {
-    return source.format == kIndexFiles && !EndsWithNoCase(path, ".TXT");
+    return source.format == kIndexFiles && IsIndexFile(path);
+}
+
+std::string QuoteSourcePath(const info::InfoSourceRecord& source, int market, std::string_view code)
+{
+    constexpr std::string_view kServerPrefix = "..\\";
+    if (market < 0 || market >= info::InfoSourceRecord::kMarkets)
+        return {};
+    // The installation's file names its folders as the server does, yet only one below the data root is read.
+    std::string_view folder = Trimmed(source.markets[market].folderA.folder.view());
+    if (folder.starts_with(kServerPrefix))
+        folder.remove_prefix(kServerPrefix.size());
+    const std::string path = FileOfCode(folder, source.markets[market].folderA.extension.view(), code);
+    return path.empty() ? path : Format("%s%s", kServerPrefix, path);
+}
+
+bool IsIndexFile(std::string_view path)
+{
+    return !EndsWithNoCase(path, ".TXT");
 }
 
 bool EditUserSourceDialog(CWnd* owner, UserSource& source)

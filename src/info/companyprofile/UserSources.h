@@ -4,6 +4,7 @@
 // security's text is "<folder>\<code>.<extension>", read whole or through an index of its parts.
 
 #include "base/FixedText.h"
+#include "info/infocenter/api/InfoRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,13 @@ std::string UserSourceCaption(int place, const UserSource& source);
 std::string UserSourcePath(const UserSource& source, int market, std::string_view code);
 /// Whether a security's text in the source is read through an index of its parts.
 bool ReadsIndex(const UserSource& source, std::string_view path);
+
+/// The stored path ("..\\<folder>\\<code>.<extension>") of a security's file in one of the installation's
+/// information sources, which come with the quotes: empty when the source has no folder in that market, or when the
+/// folder or the code would not make a plain path below the data root.
+std::string QuoteSourcePath(const info::InfoSourceRecord& source, int market, std::string_view code);
+/// Whether a security's file of such a source is an index of its texts rather than a text of its own.
+bool IsIndexFile(std::string_view path);
 
 /// Lets the user name the source and set its folders; false when cancelled.
 bool EditUserSourceDialog(CWnd* owner, UserSource& source);

@@ -36,8 +36,11 @@ enum : UINT {
 };
 }
 
-/// The text sources: the system's text files, and from 10 on the information service's kinds.
-inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10;
+/// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10
+/// on the information service's kinds.
+inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10, kMostQuoteSources = 10;
+/// Files that the server names lie below the data root, named from its parent.
+inline constexpr std::string_view kServerPrefix = "..\\";
 
 /// A name "%n" stands for the name of the n-th group of the items: 0 the quote's, then the summaries' groups, so that
 /// "%4", the first report slot, is "最新一期".

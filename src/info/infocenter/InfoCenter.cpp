@@ -99,6 +99,17 @@ CVQInfoCenterResource::CVQInfoCenterResource()
               Result<std::string> text = m_sources.Client().QueryInfoContent(kindId, infoId);
               return text ? std::move(*text) : std::string();
           }),
+          QueryInfoPage.Serve([this](std::string_view kindId, std::string_view infoId) {
+              InfoServerClient& client = m_sources.Client();
+              Result<std::string> text = client.QueryInfoContent(kindId, infoId);
+              if (!text)
+                  return std::string();
+              return text->find("<IMG") == std::string::npos ? std::move(*text) : client.GetHtmlGraph(*text, infoId);
+          }),
+          ShowInfoItem.Serve([](const ItemOfSecurity& shown) {
+              if (ActiveVQView(kBrowseViewId))
+                  ShowInBrowseView(shown.item, {shown.market, shown.code});
+          }),
           GetInfoLogin.Serve([this] {
               return KrvBranch{m_sources.Client().Service().name, m_sources.Client().BranchCode()};
           }),
@@ -144,6 +155,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
           SetOptionValue.Serve([this](int mode) { m_settings.keyMode = mode; }),
           GetCurrentKind.Serve([this] { return m_settings.currentKind; }),
           GetInfoLinkChoices.Serve([this] { return LinkChoices(); }),
+          GetInfoSources.Serve([this] { return m_infoSources; }),
           SetCurrentKind.Serve([this](int kind) { m_settings.currentKind = kind; }),
           ToggleMonitor.Serve([this] { ToggleMonitorStrip(); }),
           IsMonitorVisible.Serve([this] { return Monitor() && Monitor()->IsWindowVisible(); }),

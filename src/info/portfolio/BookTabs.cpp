@@ -1,4 +1,4 @@
-// The item tabs under the book's lists, and the report window that three of them show.
+#include "info/portfolio/BookTabs.h"
 
 #include "base/Clock.h"
 #include "base/Format.h"

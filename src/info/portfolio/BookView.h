@@ -2,148 +2,19 @@
 
 // The view of a book: its journal and its holdings for the chosen account and period.
 
-#include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/PropertyPages.h"
-#include "frameworkapi/controls/SelectList.h"
-#include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "info/portfolio/BookPanes.h"
+#include "info/portfolio/BookTabs.h"
+#include "info/portfolio/HoldingList.h"
 #include "info/portfolio/Holdings.h"
+#include "info/portfolio/JournalList.h"
 #include "info/portfolio/Reports.h"
 
 namespace tt::portfolio {
 
 class CPimInvest;
-class CVQKrvInvestView;
-
-/// The view's commands, from its lists' menus and keys.
-enum BookCommand : UINT {
-    kRecalculateCommand = 32771,
-    kAddEntryCommand = 32675,
-    kDeleteEntryCommand = 32676,
-    kChangeEntryCommand = 32677,
-    kCopyEntryCommand = 32678,
-    kCopyJournalCommand = 7303,
-    kExportToBookListCommand = 32792,
-    kNotOpenYetCommand = 32673,  ///< offered by no menu; says so
-    kShowSecurityEntriesCommand = 18749,
-    kShowAllEntriesCommand = 18750,
-    kToggleJournalCommand = 17440,
-    kPropertiesCommand = 17459,
-    kClipImportCommand = 17460,
-    kPreviousTabCommand = 32116,
-    kNextTabCommand = 32124,
-};
-
-/// The tool bar's buttons.
-enum BookToolButton : UINT {
-    kNewAccountButton = 32778,
-    kPeriodsButton = 32791,
-    kBuyButton = 32772,
-    kSellButton = 32774,
-    kDepositButton = 32795,
-    kWithdrawButton = 32793,
-    kOtherSubjectsButton = 32786,
-    kFeesButton = 32797,
-    kOlderBookButton = 32783,
-    kPropertiesButton = 32802,
-};
-/// The items of the subject menu: the first command and the subject's number.
-inline constexpr UINT kFirstSubjectCommand = 19200;
-
-/// The commands between the view and its windows.
-inline constexpr UINT BOOK_CMD_TAB_SELECTED = 18688, BOOK_CMD_REPORT_REFRESH = 18743,
-                      BOOK_CMD_MARKET_VALUE_RECALC = 18744;
-/// The item tabs' ids: 18944 and the tab's place.
-inline constexpr int kFirstItemTab = 18944;
-enum ItemTab { kHoldingsTab = 0, kMarketValueTab, kTradingReportTab, kFundsReportTab, kAssetsReportTab, kItemTabs };
-
-/// A line of the journal list.
-struct JournalLine {
-    std::size_t entry = 0;  ///< index into the journal
-    std::int32_t date = 0;
-    std::string subject, code, name, holderCode;
-    bool withSecurity = false;  ///< the subject names a security and a shareholder code
-    bool cashOnly = false;      ///< the subject moves money only: no price, no quantity
-    std::int32_t quantity = 0;
-    std::int32_t price = 0;  ///< ten-thousandths of a yuan
-    double amount = 0, balance = 0;
-    std::int32_t shares = 0;  ///< of the security, after the entry
-    double costPrice = 0;
-    double commission = 0, stampTax = 0, transferFee = 0, otherFee = 0;
-};
-
-/// "投资明细": the journal.
-class CVQList_InvestDetail : public CVQSelectList {
-public:
-    explicit CVQList_InvestDetail(CVQKrvInvestView& view) : m_view(view) {}
-    int OnCreate() override;
-    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
-
-protected:
-    void OnLButtonDblClkOnListRecord(int line) override;
-    void OnContextMenu(CPoint screenPoint) override;
-
-private:
-    CVQKrvInvestView& m_view;
-};
-
-/// "投资汇总": the holdings, with their totals in a band under the lines.
-class CVQList_InvestHold : public CVQSelectList {
-public:
-    explicit CVQList_InvestHold(CVQKrvInvestView& view) : m_view(view) {}
-    int OnCreate() override;
-    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
-
-protected:
-    void OnContextMenu(CPoint screenPoint) override;
-    void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnUpdateNoListRect(CDC& dc) override;
-
-private:
-    /// Where a column's cell of the band lies; empty when the column is not shown.
-    CRect BandCell(int head) const;
-
-    CVQKrvInvestView& m_view;
-    CRect m_band;
-};
-
-/// The strip under the lists that chooses what the view's main area shows.
-class CVQWnd_ItemTab : public CVQWnd {
-public:
-    static constexpr int kHeight = 26;
-    int OnCreate() override;
-    void OnDraw(CDC& dc) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
-    /// Makes a tab current, as the view's keys do; tells the view.
-    void Select(int tab);
-    int Current() const { return m_strip.GetCurSel(); }
-    /// Told of the tab that became current.
-    std::function<void(int tab)> onSelect;
-
-private:
-    CDockViewTabCtrl m_strip{this};
-};
-
-/// "投资报表": the chosen report as a page.
-class CVQWnd_InvestReport : public CVQWnd {
-public:
-    explicit CVQWnd_InvestReport(CVQKrvInvestView& view) : m_view(view) {}
-    int OnCreate() override;
-    void OnSize(CSize size) override;
-    void OnDraw(CDC& dc) override;
-    /// Builds the page of a report kind (2 to 4) and keeps the kind for later refreshes.
-    void ShowReport(int kind);
-    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
-    std::string ShownText() const { return m_page.GetShownText(); }
-
-private:
-    CVQKrvInvestView& m_view;
-    CHtmlView m_page;
-    int m_kind = 1;
-};
-
 class CVQWnd_InvestSZBH;
 
 /// The book view.
@@ -195,11 +66,18 @@ public:
     void ImportOlderBook();
 
 private:
+    /// The tree item of all accounts; accounts and shareholder codes are known by their ids.
+    static constexpr int kAllAccountsItem = -1;
+    /// What an account's password field holds: 15 characters and the terminator.
+    static constexpr int kPasswordLength = 15;
+
     /// The tool bar, with the book's commands.
     void CreateToolBar();
     /// "设置交易费率": the table of every account, or once there are more accounts, a menu of them too.
     void OnFeesButton();
     void ShowFigures();
+    /// The two trees, with their choices and menus.
+    void CreateTrees();
     /// The account tree: all accounts, each account, each shareholder code.
     void FillAccountTree();
     void SelectTreeItem(int value);

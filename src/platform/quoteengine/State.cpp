@@ -198,8 +198,9 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
-    // The day's streams go on a worker.
-    FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
+    // The day's streams go on a worker, which a first day, with none, does not need to start.
+    if (!extras.empty())
+        FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
     extras.reserve(capacity);
     extras.resize(kFirstStockIndex);
     head.market = settings.flag;

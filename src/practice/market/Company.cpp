@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace tt::practice {
@@ -224,6 +225,40 @@ std::string ProfileText(const Market& market, int id)
                        distribution.bonusPerTen);
     text += "\r\n【风险提示】\r\n以上资料仅供参考，不构成投资建议。\r\n";
     return text;
+}
+
+std::string ResearchText(const Market& market, int id)
+{
+    constexpr std::size_t kNotes = 4;
+    constexpr std::string_view kQuarters[] = {"一季报", "中报", "三季报", "年报"};
+    const Security& stock = market.Securities()[id];
+    const std::vector<Report> reports = Reports(market, id);
+    // "增长3.2%" or "下降1.5%", against the same quarter's report a year before.
+    const auto change = [](double now, double before) {
+        if (before <= 0)
+            return std::string("无可比数据");
+        const double percent = (now - before) / before * 100;
+        return Format("%s%.1f%%", percent >= 0 ? "增长" : "下降", std::abs(percent));
+    };
+    std::string text;
+    for (std::size_t place = reports.size(); place > 0 && reports.size() - place < kNotes; --place) {
+        const Report& report = reports[place - 1];
+        const Report* before =
+            place > 4 && reports[place - 5].date == report.date - 10000 ? &reports[place - 5] : nullptr;
+        const double shares = static_cast<double>(report.shares);
+        text += Format("【%d年%s点评】\r\n", report.date / 10000,
+                       kQuarters[std::clamp(report.date / 100 % 100 / 3 - 1, 0, 3)]);
+        text +=
+            Format("%s(%s)报告期%d实现营业收入%.2f万元，同比%s；净利润%.2f万元，同比%s；每股收益%.3f元，"
+                   "每股净资产%.3f元。\r\n\r\n",
+                   stock.name, stock.code, report.date, report.revenue / 10000,
+                   before ? change(report.revenue, before->revenue) : std::string("无可比数据"), report.profit / 10000,
+                   before ? change(report.profit, before->profit) : std::string("无可比数据"), report.profit / shares,
+                   report.equity / shares);
+    }
+    if (text.empty())
+        text = "【研究简报】\r\n公司尚未发布定期报告。\r\n";
+    return text + "【风险提示】\r\n以上研究仅供参考，不构成投资建议。\r\n";
 }
 
 std::vector<Headline> Headlines(const Market& market)

@@ -65,6 +65,9 @@ TT_API std::vector<FundStake> FundStakes(const Market& market, int id);
 
 /// The company's text of its profile sections, each headed "【name】", as its F10 text file holds it.
 TT_API std::string ProfileText(const Market& market, int id);
+/// The notes of a company's research: one section headed "【name】" for each of its latest reports, newest first, with
+/// its figures beside those of the same quarter a year before.
+TT_API std::string ResearchText(const Market& market, int id);
 
 /// What companies announced before today's open: suspensions and the latest distributions.
 TT_API std::vector<Headline> Headlines(const Market& market);

@@ -1,6 +1,7 @@
 // The mainland's company libraries, as the history download fetches them: for each company its changes, its reports and
 // its largest holders as texts, and the update list that tells a client which of its copies are out of date.
 
+#include "info/companyprofile/api/CompanyLibraries.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "practice/market/Company.h"
@@ -21,7 +22,7 @@ constexpr int kListColumns = 4;
 
 std::string LibraryFile(int library, std::string_view companyCode)
 {
-    return Format("basedata\\company%d\\%s.co%d", library, companyCode, library);
+    return profile::CompanyLibraryFile(static_cast<profile::CompanyLibrary>(library), companyCode);
 }
 
 std::string ChangesText(const Market& market, int id)
@@ -29,8 +30,9 @@ std::string ChangesText(const Market& market, int id)
     const Security& stock = market.Securities()[id];
     std::string text = Format("%s(%s) 公司变更\r\n", stock.name, stock.code);
     for (const Distribution& each : market.Distributions(id))
-        text += Format("%d 每10股派%.2f元 送%.2f股 变更后总股本%lld股\r\n", each.date, each.cashPerTen,
-                       each.bonusPerTen, static_cast<long long>(each.sharesAfter));
+        text += Format("%d %s%.2f%s %s%.2f%s %s%lld%s\r\n", each.date, profile::kCashLabel, each.cashPerTen,
+                       profile::kCashUnit, profile::kBonusLabel, each.bonusPerTen, profile::kSharesUnit,
+                       profile::kCapitalAfterLabel, static_cast<long long>(each.sharesAfter), profile::kSharesUnit);
     return text;
 }
 
@@ -39,9 +41,9 @@ std::string ReportsText(const Market& market, int id)
     const Security& stock = market.Securities()[id];
     std::string text = Format("%s(%s) 公司报表(元)\r\n", stock.name, stock.code);
     for (const Report& report : Reports(market, id))
-        text +=
-            Format("%d 总股本%lld 营业收入%.2f 净利润%.2f 股东权益%.2f 总资产%.2f\r\n", report.date,
-                   static_cast<long long>(report.shares), report.revenue, report.profit, report.equity, report.assets);
+        text += Format("%d %s%lld 营业收入%.2f 净利润%.2f 股东权益%.2f 总资产%.2f\r\n", report.date,
+                       profile::kTotalSharesLabel, static_cast<long long>(report.shares), report.revenue, report.profit,
+                       report.equity, report.assets);
     return text;
 }
 
@@ -50,8 +52,8 @@ std::string HoldersText(const Market& market, int id)
     const Security& stock = market.Securities()[id];
     std::string text = Format("%s(%s) 公司股东\r\n", stock.name, stock.code);
     for (const Holding& holding : Holders(market, id))
-        text += Format("%d %d %s %lld股 %s\r\n", holding.date, holding.rank, holding.name,
-                       static_cast<long long>(holding.shares), holding.shareKind);
+        text += Format("%d %d %s %lld%s %s\r\n", holding.date, holding.rank, holding.name,
+                       static_cast<long long>(holding.shares), profile::kSharesUnit, holding.shareKind);
     return text;
 }
 

@@ -59,6 +59,11 @@ std::string MarketFlag(const Security& security)
     return ToUpper(MarketFolder(security));
 }
 
+std::string ResearchFolder(const Security& security)
+{
+    return "news\\gsyj_" + MarketFolder(security);
+}
+
 namespace {
 
 std::uint32_t TextFolder(const InfoText& info, const Market& market)
@@ -185,18 +190,21 @@ Bytes TextBytes(std::string_view text)
     return ToBytes(BytesOfAll(text));
 }
 
-/// The installation's one information source: the companies' news, by code, and the latest news for an index.
+/// The installation's information sources: the companies' news, by code, with the latest news for an index; and the
+/// companies' research notes, an index by code over a text of its own.
 Bytes InfoSourceFile()
 {
-    info::InfoSourceRecord source{.kind = 'H', .name = "个股资讯"};
+    info::InfoSourceRecord sources[] = {{.kind = 'H', .name = "个股资讯"}, {.kind = '0', .name = "公司研究"}};
     for (const Exchange exchange : {Exchange::Shenzhen, Exchange::Shanghai}) {
-        info::InfoSourceMarket& market = source.markets[static_cast<int>(exchange)];
-        const std::string folder = Format("..\\news\\nidx_%s", exchange == Exchange::Shanghai ? "sh" : "sz");
-        market.fileA = market.fileB = {"..\\news\\lastnews", "hti"};
-        market.folderA = market.folderB = {folder, "hti"};
+        const std::string_view flag = exchange == Exchange::Shanghai ? "sh" : "sz";
+        info::InfoSourceMarket& news = sources[0].markets[static_cast<int>(exchange)];
+        news.fileA = news.fileB = {"..\\news\\lastnews", "hti"};
+        news.folderA = news.folderB = {Format("..\\news\\nidx_%s", flag), "hti"};
+        info::InfoSourceMarket& research = sources[1].markets[static_cast<int>(exchange)];
+        research.folderA = research.folderB = {Format("..\\news\\gsyj_%s", flag), "F10"};
     }
     SaveDataFile file{.title = "设置文件"};
-    file.blocks.Put(SaveDataBlock::FromArray(1, std::span(&source, 1), 10));
+    file.blocks.Put(SaveDataBlock::FromArray(1, std::span<const info::InfoSourceRecord>(sources), 10));
     return file.Encode();
 }
 

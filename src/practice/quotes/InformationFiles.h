@@ -16,6 +16,10 @@ struct InfoText {
 /// "SZ" or "SH": the market of a security's information files.
 TT_API std::string MarketFlag(const Security& security);
 
+/// The folder of the companies' research notes of a market, which the installation's source "公司研究" names:
+/// "news\gsyj_sz" and the like, among the other information files.
+TT_API std::string ResearchFolder(const Security& security);
+
 /// What has been published by the market's date, oldest first.
 TT_API std::vector<InfoText> MakeInformation(const Market& market);
 

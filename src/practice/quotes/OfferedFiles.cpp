@@ -236,6 +236,15 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
     folder.Offer(Format("basedata\\%stxt\\%s.F10", flag, stock.code), [&market, id, text, date = day.Now().date] {
         return MakeTextIndex(ProfileText(market, id), text, date);
     });
+    // The research notes of the installation's source "公司研究" lie in a folder of their own, under an index alike.
+    if (stock.exchange == Exchange::HongKong)
+        return;
+    const std::string research = Format("%s\\%s.txt", ResearchFolder(stock), stock.code);
+    folder.Offer(research, [&market, id] { return ToBytes(BytesOfAll(ResearchText(market, id))); });
+    folder.Offer(Format("%s\\%s.F10", ResearchFolder(stock), stock.code),
+                 [&market, id, research, date = day.Now().date] {
+                     return MakeTextIndex(ResearchText(market, id), research, date);
+                 });
 }
 
 Bytes MakeBrokerTable()

@@ -38,6 +38,17 @@ std::vector<SystemSettings::ClassFile> ReadClassFiles(ByteReader& in)
     return in.Ok() ? files : decltype(files){};
 }
 
+void WriteClassFiles(ByteWriter& out, std::span<const SystemSettings::ClassFile> files)
+{
+    out.Write(static_cast<std::uint32_t>(files.size()));
+    for (const SystemSettings::ClassFile& file : files) {
+        out.Write(std::array{file.size, file.date, file.time});
+        out.Write(file.reserved);
+        out.WriteArray(file.name);
+        out.WriteZeros(1);
+    }
+}
+
 void WriteType(ByteWriter& out, const PlainCode& code)
 {
     out.Write(code.type);
@@ -141,17 +152,25 @@ Bytes WriteSystemSettings(const SystemSettings& settings)
         out.Write(market.version);
         out.Write(market.level);
     }
-    if (head.markets >> SystemSettings::ClassMarket & 1) {
-        out.Write(static_cast<std::uint32_t>(settings.classFiles.size()));
-        for (const SystemSettings::ClassFile& file : settings.classFiles) {
-            out.Write(std::array{file.size, file.date, file.time});
-            out.Write(file.reserved);
-            out.WriteArray(file.name);
-            out.WriteZeros(1);
-        }
-    }
+    if (head.markets >> SystemSettings::ClassMarket & 1)
+        WriteClassFiles(out, settings.classFiles);
     head.totalLength = static_cast<std::uint32_t>(out.Size());
     out.Patch(0, head);
+    return out.Take();
+}
+
+Bytes WriteServerInfo(const ServerInfo& info)
+{
+    ByteWriter out;
+    out.Write(ServerInfo::Form);
+    out.Write(FixedText<16>(ServerInfo::Name));
+    const std::size_t groups = std::min(info.groups.size(), ServerInfo::MostGroups);
+    out.Write(static_cast<std::uint8_t>(groups));
+    for (const ServerInfo::Group& group : std::span(info.groups).first(groups))
+        out.Write(group);
+    out.WriteArray(info.exchanges);
+    out.WriteZeros(ServerInfo::Boards);
+    WriteClassFiles(out, info.classFiles);
     return out.Take();
 }
 

@@ -7,7 +7,9 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -22,6 +24,8 @@
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/CompanyData.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -30,6 +34,9 @@
 
 namespace tt::profile {
 namespace {
+
+/// The information module's "信息浏览", where the summary's items open.
+constexpr int kInfoBrowseViewId = 4067;
 
 class ProfileWalk : public test::UiTest {
 protected:
@@ -88,6 +95,15 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     ASSERT_FALSE(newest.empty());
     EXPECT_TRUE(Shows(newest));
     EXPECT_TRUE(Shows("分配变更说明"));
+    // The practice distributions pay out: each has its year and its price before it.
+    EXPECT_TRUE(Shows(Format("%04d", view.Figures().dividends.back().date / 10000 - 1)));
+    // The page asks for the day history, whose close before each distribution gives its ex-rights price.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Dividends);
+        const std::vector<DividendLine> lines =
+            DividendLines(view.Figures().dividends, quotes::ReadDayBars("000001", "SZ", 6144));
+        return lines.front().exRightsPrice > 0 && Shows(Format("%.3f", lines.front().exRightsPrice));
+    }));
 
     // Every section shows a page of its own, with the security's name in its title.
     for (const Section& section : StockSections()) {
@@ -121,11 +137,28 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows(view.IndexItems().front().title.view()));
     EXPECT_FALSE(Shows("没有正文内容"));
     EXPECT_FALSE(Shows("<P>"));
+    // The summary links the same items; one opens in the information browse view.
+    view.ShowSection(SectionNo::Summary);
+    ASSERT_FALSE(view.IndexItems().empty());
+    const info::InfoItem item = view.IndexItems().front();
+    EXPECT_TRUE(Shows(item.title.view()));
+    view.FollowLink(std::string(kTextItemLink) + "0]");
+    EXPECT_EQ(view.Section(), SectionNo::Summary);
+    CVQView* browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = FindVQView(kInfoBrowseViewId)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, item.title.view()); }));
+    view.ShowSection(SectionNo::Text);
     view.FollowLink(Format("%s%d]", kTextSourceLink, 20));
     EXPECT_TRUE(Shows("[系统资料]"));
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
     EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+    // The summary links the items of the system's texts too, which open on the texts.
+    EXPECT_TRUE(Shows("经营范围"));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_EQ(view.Section(), SectionNo::Text);
+    EXPECT_TRUE(Shows("【经营范围】"));
+    view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
     // The funds that hold the company come from a file of their own.
@@ -228,6 +261,23 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     source.DestroyWindow();
     view.ShowSecurity("SZ", "000001");
+    // A page's menu switches the same lists as the bar, and copies the page's text.
+    const auto choose = [&](std::string item) {
+        ChooseMenu(std::move(item));
+        RightClick(view.Pane().View(), {200, 200});
+    };
+    choose("只显示流通股东");
+    EXPECT_EQ(view.Choices().holderList, 1);
+    EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
+    choose("只显示流通股东");
+    EXPECT_EQ(view.Choices().holderList, 0);
+    for (const int shown : {1, 0}) {
+        choose("上期资料");
+        EXPECT_EQ(view.Choices().previous, shown);
+        EXPECT_EQ(bar.GetButtonCheck(kPrevious), shown == 1);
+    }
+    choose("复制到剪贴板");
+    EXPECT_EQ(GetTextFromSysClipboard(), view.ShownText());
     // The funds that hold the company: a fund's code shows its holdings, report by report.
     view.ShowSection(SectionNo::HoldingFunds);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
@@ -358,6 +408,14 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     module.DoResourceAppStudioMenu(MenuId::HolderSearch);
     auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
     ASSERT_TRUE(search);
+    // A company whose files have not been fetched is searched in its library of the history download.
+    const int date = Profile()->Figures().holders.front().date;
+    const std::string company = quotes::GetCompanyCode("600000", "SH");
+    ASSERT_TRUE(quotes::ReadTop10Holders("600000", "SH", 1280).empty());
+    const auto library = ResolvePath(CompanyLibraryFile(CompanyLibrary::Holders, company));
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(
+        ReplaceFile(*library, ToBytes(BytesOfAll(Format("公司股东\r\n%d 3 %s 123400股 流通A股\r\n", date, largest)))));
     // The holder's history page starts the search on its name.
     Profile()->FollowLink(std::string(kHolderLink) + largest + "]");
     Profile()->FollowLink(std::string(kSearchLink) + largest + "]");
@@ -368,6 +426,8 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     ASSERT_FALSE(found.empty());
     EXPECT_TRUE(std::ranges::all_of(found, [&](const Shareholding& each) { return each.holder == largest; }));
     EXPECT_TRUE(std::ranges::any_of(found, [](const Shareholding& each) { return each.code == "000001"; }));
+    EXPECT_TRUE(std::ranges::any_of(
+        found, [](const Shareholding& each) { return each.code == "600000" && each.shares == 123400; }));
 
     // The ranking comes from the server the first time it is shown.
     const MenuItem* heaviest = menu.Find(MenuId::FirstFundRanking + 1);
@@ -632,6 +692,47 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     EXPECT_EQ(tree.GetItemRect(top).Height(), 40);
 }
 
+TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSection(SectionNo::Text);
+    // The sources come with a file of the quotes; each is a tab over the texts, by its place.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("公司研究");
+    }));
+    EXPECT_TRUE(Shows("个股资讯"));
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 1));
+    EXPECT_EQ(view.Choices().textSource, 1);
+    // The source's index of the company is asked for, and then the text that its items are parts of.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Text);
+        return Shows("点评") && Shows("营业收入");
+    }));
+    EXPECT_TRUE(Shows("[公司研究]"));
+    EXPECT_TRUE(Shows("风险提示"));
+    // Each item shows its own part of the text, from its heading.
+    const std::string first = view.ShownText();
+    EXPECT_TRUE(Shows("点评】"));
+    view.FollowLink(std::string(kTextItemLink) + "1]");
+    EXPECT_NE(view.ShownText(), first);
+    EXPECT_TRUE(Shows("点评】") || Shows("【风险提示】"));
+    // On the summary the notes are links, which open in the information browse view with their texts.
+    view.ShowSection(SectionNo::Summary);
+    EXPECT_TRUE(Shows("点评"));
+    view.FollowLink(std::string(kTextItemLink) + "0]");
+    CVQView* browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = FindVQView(kInfoBrowseViewId)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, "营业收入"); }));
+    view.ShowSection(SectionNo::Text);
+    // A place that no source takes falls back to the system's texts.
+    view.FollowLink(Format("%s%d]", kTextSourceLink, 7));
+    EXPECT_TRUE(Shows("[系统资料]"));
+}
+
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
 {
     using Visit = VisitHistory::Visit;
@@ -675,6 +776,32 @@ TEST(UserSources, APathIsAPlainNameBelowTheDataRoot)
     EXPECT_TRUE(ReadsIndex(source, "mytexts\\000001.F10"));
     EXPECT_FALSE(ReadsIndex(source, "mytexts\\000001.TXT"));
     EXPECT_EQ(UserSourceCaption(11, {}), "来源12");
+}
+
+TEST(QuoteSources, AFolderOfTheInstallationIsReadOnlyBelowTheDataRoot)
+{
+    struct Case {
+        std::string_view folder, extension, code, path;
+    };
+    constexpr Case kCases[] = {
+        {"..\\news\\nidx_sz", "hti", "000001", "..\\news\\nidx_sz\\000001.hti"},
+        {"..\\news\\gsyj_sz\\", "F10", "000001", "..\\news\\gsyj_sz\\000001.F10"},
+        {"texts", "", "000001", "..\\texts\\000001"},
+        {"", "TXT", "000001", ""},
+        {"..\\..\\secret", "TXT", "000001", ""},
+        {"C:\\texts", "TXT", "000001", ""},
+        {"/etc", "TXT", "000001", ""},
+        {"..\\news\\nidx_sz", "..", "000001", ""},
+        {"..\\news\\nidx_sz", "hti", "..\\x", ""},
+    };
+    for (const Case& each : kCases) {
+        info::InfoSourceRecord source;
+        source.markets[0].folderA = {each.folder, each.extension};
+        EXPECT_EQ(QuoteSourcePath(source, 0, each.code), each.path) << each.folder << " " << each.code;
+    }
+    EXPECT_EQ(QuoteSourcePath({}, 24, "000001"), "");
+    EXPECT_TRUE(IsIndexFile("..\\news\\nidx_sz\\000001.hti"));
+    EXPECT_FALSE(IsIndexFile("..\\texts\\000001.txt"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,74 @@ TEST(InfoListPage, TenLinesAPageWithTheLinksThatTurnThem)
     const std::string one = InfoListPage(security, ten, 0, 0, "");
     EXPECT_NE(one.find("|尾页</p>"), std::string::npos);
     EXPECT_NE(InfoListPage(security, ten, 99, 0, "").find("公告&lt;9&gt;"), std::string::npos);
+}
+
+TEST(InfoItemText, TheItemsAreLinksWithTheirDatesCategoriesAndColumns)
+{
+    const InfoLine items[] = {{20261201, "年报<摘要>", "公司研究", "SZ"}, {20261231, "预告", "公司研究", "SZ"}};
+    constexpr int kToday = 20261215;
+    struct Case {
+        int n;
+        std::string_view text;
+    };
+    const Case kCases[] = {
+        {0, "<a href=\"app:hlink[Hot:0]\">年报&lt;摘要&gt;</a>  <br>"},
+        {1, "<a href=\"app:hlink[Hot:1]\">预告</a>  <br>"},
+        {2, "      "},
+        {100, "SZ"},
+        {101, "    "},  // not yet: no category
+        {200, "公司研究"},
+        {10000, "2026.12.01"},
+        {10001, "2026.12.31 *"},
+        {10002, "      "},
+    };
+    for (const Case& each : kCases)
+        EXPECT_EQ(InfoItemText(items, each.n, kToday), each.text) << each.n;
+    EXPECT_EQ(InfoItemText({}, 0, kToday), "没有相关记录...");
+    EXPECT_EQ(InfoItemText({}, 1, kToday), "      ");
+}
+
+TEST(ServiceTextHtml, KeepsTheTextAndThePicturesHereAndDropsTheRestOfTheMarkup)
+{
+    // Only the pictures that the callback accepts are shown, by the address that it gives.
+    const auto picture = [](std::string_view source) -> std::optional<std::string> {
+        if (source == "/data/TmpGrap/P1")
+            return std::string("file:///data/TmpGrap/P1");
+        return std::nullopt;
+    };
+    struct Case {
+        std::string_view html, shows, hides;
+    };
+    const Case kCases[] = {
+        {"<P>营业收入<BR>增长</P><P><IMG src=\"/data/TmpGrap/P1\"></P>", "<img src=\"file:///data/TmpGrap/P1\">",
+         "<P>"},
+        {"前<img SRC='/data/TmpGrap/P1' width=3>后", "前<br><img src=\"file:///data/TmpGrap/P1\"><br>后", "width"},
+        {"<IMG src=\"http://elsewhere/x.gif\">文字", "文字", "elsewhere"},
+        {"<IMG src=\"javascript:alert(1)\">", "", "javascript"},
+        {"<IMG onerror=\"src=1\" src=\"/data/TmpGrap/P2\">", "", "onerror"},
+        {"<script>alert(1)</script>a<b>b", "alert(1)ab", "<"},
+        {"<IMGX src=\"/data/TmpGrap/P1\">x", "x", "img"},
+        {"未闭合<IMG src=\"/data/TmpGrap/P1\"", "未闭合", "img"},
+    };
+    for (const Case& each : kCases) {
+        const std::string html = ServiceTextHtml(each.html, picture);
+        EXPECT_NE(html.find(each.shows), std::string::npos) << each.html << " gives " << html;
+        EXPECT_EQ(html.find(each.hides), std::string::npos) << each.html << " gives " << html;
+    }
+}
+
+TEST(ServiceTextHtml, APictureIsAFileBelowTheDataRootThatIsThere)
+{
+    const auto folder = ResolvePath("tmp\\pictures");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(ReplaceFile(*folder / "P1", ToBytes(BytesOfAll(std::string_view("GIF89a")))));
+    const std::string here = PathText(*folder / "P1");
+    EXPECT_EQ(LocalPictureAddress(here), "file://" + here);
+    EXPECT_EQ(LocalPictureAddress("file://" + here), "file://" + here);
+    for (const std::string& elsewhere :
+         {PathText(*folder / "P2"), std::string("/etc/passwd"), std::string("tmp\\pictures\\P1"),
+          PathText(*folder / ".." / ".." / "P1"), std::string("http://x/P1")})
+        EXPECT_FALSE(LocalPictureAddress(elsewhere)) << elsewhere;
 }
 
 }  // namespace

@@ -618,10 +618,10 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     links->OnChangePropertyItemInfo({});
     EXPECT_EQ(GetViewFlags(), before & ~(1u << IntradayOtherInfo));
     cellsOf("第三方资讯")[2].number.Set(1);
-    // The practice installation names one source, "个股资讯".
+    // The practice installation names two sources, "个股资讯" and "公司研究".
     ASSERT_EQ(cellsOf("其它信息").size(), 2u);
     PropertyCell* other = &cellsOf("其它信息")[1];
-    EXPECT_EQ(other->choices, (std::vector<std::string>{"不链接其它信息", "个股资讯"}));
+    EXPECT_EQ(other->choices, (std::vector<std::string>{"不链接其它信息", "个股资讯", "公司研究"}));
     other->number.Set(1);
     EXPECT_EQ(GetCurrentKind(), 1);
     other->number.Set(0);

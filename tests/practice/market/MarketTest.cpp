@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <set>
 
 namespace tt::practice {
@@ -399,6 +400,27 @@ TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
             EXPECT_EQ(same->shares, holding.shares) << holding.name;
         }
     }
+}
+
+TEST(PracticeMarket, TheResearchNotesReviewTheLatestReportsAgainstTheYearBefore)
+{
+    const int id = Id(Exchange::Shenzhen, "000001");
+    const std::vector<Report> reports = Reports(TheMarket(), id);
+    ASSERT_GE(reports.size(), 5u);
+    const std::string text = ResearchText(TheMarket(), id);
+    // One note for each of the four newest reports, newest first, then the warning.
+    std::vector<std::size_t> notes;
+    for (std::size_t at = text.find("点评】"); at != std::string::npos; at = text.find("点评】", at + 1))
+        notes.push_back(at);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_LT(text.find(Format("报告期%d", reports.back().date)),
+              text.find(Format("报告期%d", reports[reports.size() - 2].date)));
+    const Report& newest = reports.back();
+    const Report& yearBefore = reports[reports.size() - 5];
+    ASSERT_EQ(yearBefore.date, newest.date - 10000);
+    const double growth = (newest.revenue - yearBefore.revenue) / yearBefore.revenue * 100;
+    EXPECT_NE(text.find(Format("同比%s%.1f%%", growth >= 0 ? "增长" : "下降", std::abs(growth))), std::string::npos);
+    EXPECT_NE(text.find("【风险提示】"), std::string::npos);
 }
 
 TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)

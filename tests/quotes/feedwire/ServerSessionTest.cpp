@@ -33,7 +33,10 @@ private:
     void Watch(StockPosition, StreamKind) override {}
     int Today() const override { return 20260105; }
     int Seconds() const override { return 36000; }
-    std::vector<SystemSettings::ClassFile> ClassFiles() override { return {}; }
+    std::vector<SystemSettings::ClassFile> ClassFiles() override
+    {
+        return {{.size = 1200, .date = 20260105, .time = 93000, .name = "sysclass.cla"}};
+    }
     std::shared_ptr<const ServedFile> FindFile(std::string_view) override { return nullptr; }
     bool DispatchOwn(const Packet&) override { return false; }
 };
@@ -55,6 +58,44 @@ TEST(ServerSession, AServedMarketThatIsNotOpenedHasNoPlainTableYet)
     EXPECT_EQ(chunk.first, 0);
     ASSERT_EQ(chunk.codes.size(), 1u);
     EXPECT_EQ(chunk.codes[0].code, "600000");
+}
+
+TEST(ServerSession, TheServerInformationNamesItsClassGroupsTheExchangesDaysAndItsClassFiles)
+{
+    CVQTradeData engine;
+    const VQStockCode_Receive share{.code = "600000", .name = "浦发银行", .type = SecurityType::AShare};
+    engine._CreateVQDynDataFromVQCode(Market::SH, 20260105, {&share, 1});
+    Server server(engine);
+
+    const auto answers = server.Ask(TELEPACKET_SERVER_INFO, 0);
+    ASSERT_EQ(answers.size(), 1u);
+    ByteReader in(answers[0]);
+    using Form = std::array<std::uint8_t, 4>;
+    EXPECT_EQ(in.Read<Form>(), ServerInfo::Form);
+    EXPECT_EQ(in.Read<FixedText<16>>().view(), ServerInfo::Name);
+    const auto groups = in.Read<std::uint8_t>();
+    std::vector<ServerInfo::Group> expected;
+    for (int group = 1; group <= 18; ++group)
+        if (const auto table = engine.GetSystemClassGroup(group))
+            expected.push_back({static_cast<std::uint8_t>(group), table->name});
+    ASSERT_EQ(groups, expected.size());
+    ASSERT_GT(groups, 0);
+    for (const ServerInfo::Group& group : expected) {
+        const auto sent = in.Read<ServerInfo::Group>();
+        EXPECT_EQ(sent.number, group.number);
+        EXPECT_EQ(sent.name.view(), group.name.view());
+    }
+    const auto days = in.Read<decltype(ServerInfo::exchanges)>();
+    EXPECT_EQ(days[Market::SZ].date, 0u) << "Shenzhen has no day yet";
+    EXPECT_EQ(days[Market::SH].date, 20260105u);
+    EXPECT_EQ(days[Market::SH].stamp, static_cast<std::uint32_t>(engine.GetDynDataHead(Market::SH)->tableStamp));
+    EXPECT_EQ(TextOf(in.ReadBytes(ServerInfo::Boards)), std::string(ServerInfo::Boards, '\0'));
+    EXPECT_EQ(in.Read<std::uint32_t>(), 1u);
+    using Stamp = std::array<std::uint32_t, 3>;
+    EXPECT_EQ(in.Read<Stamp>(), (Stamp{1200, 20260105, 93000}));
+    in.Read<std::array<std::uint32_t, 4>>();
+    EXPECT_EQ(in.ReadText(13), "sysclass.cla");
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ enum MineCommand : std::uint32_t {
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_READ_INFO_FILE = 36,
     MINE_GET_LINK_CHOICES = 37,
+    MINE_GET_INFO_SOURCES = 38,
+    MINE_QUERY_INFO_PAGE = 39,
+    MINE_SHOW_INFO_ITEM = 40,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -75,10 +78,23 @@ inline constexpr TypedCommand<std::vector<InfoItem>(const KindItemsQuery&)> Quer
 /// The text of one item of the service; empty when it cannot be had.
 inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfo{kResourceName,
                                                                                                        MINE_QUERY_INFO};
+/// The same with its pictures: each that the service names is fetched, and the page names its local copy instead.
+inline constexpr TypedCommand<std::string(std::string_view kindId, std::string_view infoId)> QueryInfoPage{
+    kResourceName, MINE_QUERY_INFO_PAGE};
 /// The items of an information file as the server names it ("..\\basedata\\SZtxt\\000001.F10"), read by the
 /// layout of its source's kind character; none when it is missing, foreign or would lie outside the data root.
 inline constexpr TypedCommand<std::vector<InfoItem>(char kind, std::string_view serverPath)> ReadInfoFile{
     kResourceName, MINE_READ_INFO_FILE};
+/// The information sources of the user's installation, which come with the quotes: each names, market by market, the
+/// folder of its securities' files and their extension.
+inline constexpr TypedCommand<std::vector<InfoSourceRecord>()> GetInfoSources{kResourceName, MINE_GET_INFO_SOURCES};
+/// An item of a security to be opened in the browse view ("信息浏览"), which is shown for it.
+struct ItemOfSecurity {
+    InfoItem item;
+    FixedText<4> market = {};
+    FixedText<20> code = {};
+};
+inline constexpr TypedCommand<void(const ItemOfSecurity&)> ShowInfoItem{kResourceName, MINE_SHOW_INFO_ITEM};
 /// The branch whose information the service serves.
 inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
 /// The index slots, one per kind position x 10 + market index; none without a service.

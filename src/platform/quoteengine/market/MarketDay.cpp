@@ -324,7 +324,8 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
     return OpenMb1900RTFiles(std::span(&number, 1)).empty();
 }
 
-std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
+std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
+                                                 const std::function<void()>& workersStarted)
 {
     const auto lock = Lock();
     std::vector<std::pair<int, std::future<bool>>> opening;
@@ -346,6 +347,8 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
                 return TakeInDay(*market, *this, file, std::move(prepared));
             }));
     }
+    if (workersStarted)
+        workersStarted();
     // The summaries are the engine's, not a market's: the workers do not touch them.
     for (const auto& [number, taken] : opening)
         LoadSummaries(GetExchangeFileFlag(number));

@@ -154,6 +154,57 @@ struct IndexComponentsHead {
 };
 static_assert(sizeof(IndexComponentsHead) == 52);
 
+/// TELEPACKET_SYSTEM_CLASSES, the request: the classes of the markets of `markets`, down to `deepest` level.
+struct SystemClassesRequest {
+    std::uint32_t headLength = 16;
+    std::uint32_t markets = 0;
+    std::uint32_t deepest = 1;  ///< 1 to 4
+    std::uint32_t source = 1;   ///< not 0: the built-in classes; 0: the class documents'
+};
+
+/// The answer: a count of groups, then each group as a count, its name and its classes.
+struct SystemClassGroupHead {
+    std::uint16_t count = 0;
+    FixedText<24> name;
+};
+struct SystemClassEntry {
+    std::uint8_t level = 1;  ///< from 1
+    FixedText<24> name;
+    /// Built-in classes: markets, kind, number and rule; the documents' classes: position, tree code, the days of
+    /// their making and last change.
+    std::array<std::uint32_t, 4> values{};
+    std::uint32_t key = 0;      ///< the class's position word
+    std::uint32_t markets = 0;  ///< what the request's mask is held against
+    std::uint32_t group = 0;    ///< built-in: the group's number; the documents': the document's kind
+    std::array<std::int32_t, 2> keptWords{};
+};
+static_assert(sizeof(SystemClassGroupHead) == 26 && sizeof(SystemClassEntry) == 61);
+
+/// TELEPACKET_STOCK_INDEX_CLASSES, the request: the classes with an index of their own that hold a security.
+struct IndexClassesRequest {
+    std::uint32_t headLength = 16;
+    std::uint32_t reserved = 0;
+    FixedText<2> market;
+    FixedText<6> code;
+};
+
+/// The answer: this head, then an entry per class.
+struct IndexClassesHead {
+    std::uint32_t countsLength = 16;  ///< of the four words; the entries follow the whole head
+    std::uint32_t count = 0;
+    std::uint32_t entrySize = 88;
+    std::uint32_t form = 1;
+    FixedText<2> market;  ///< as asked
+    FixedText<6> code;
+};
+struct IndexClassEntry {
+    FixedText<8> market;  ///< of the class's index
+    FixedText<16> code;
+    VQTradeData_StockClassType type;
+    FixedText<32> stock;  ///< the security asked about, as "SZ000001"
+};
+static_assert(sizeof(IndexClassesHead) == 24 && sizeof(IndexClassEntry) == 88);
+
 #pragma pack(pop)
 
 /// The request for the page that a list shows, as the client keeps it, and the list that a server makes of it.

@@ -54,6 +54,29 @@ struct SystemSettings {
 };
 
 TT_API Bytes WriteSystemSettings(const SystemSettings& settings);
+
+/// TELEPACKET_SERVER_INFO, the answer: what the server is, its groups of system classes, the days of the two
+/// exchanges, and the class files as TELEPACKET_SYSTEM_SETTINGS lists them. Boards are not kept here: the answer
+/// names none.
+struct ServerInfo {
+    static constexpr std::array<std::uint8_t, 4> Form{0, 1, 0, 2};
+    static constexpr std::string_view Name = "行情服务器";
+    static constexpr std::size_t MostGroups = 18, Boards = 10;
+
+    struct Group {
+        std::uint8_t number = 0;
+        FixedText<24> name;
+    };
+    /// A market's trading day and the stamp of its code table; 0 for one that has none.
+    struct Day {
+        std::uint32_t date = 0, stamp = 0;
+    };
+
+    std::vector<Group> groups;
+    std::array<Day, 2> exchanges{};  ///< Shenzhen, Shanghai
+    std::vector<SystemSettings::ClassFile> classFiles;
+};
+TT_API Bytes WriteServerInfo(const ServerInfo& info);
 TT_API std::optional<SystemSettings> ReadSystemSettings(ByteView body);
 
 #pragma pack(push, 1)

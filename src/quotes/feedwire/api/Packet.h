@@ -21,6 +21,7 @@ enum MessageType : std::uint32_t {
     TELEPACKET_RELEASE_REQUESTS = 7,
     TELEPACKET_TS_LOGIN = 8,
     TELEPACKET_LEVEL2_RESYNC = 10,
+    TELEPACKET_SERVER_INFO = 12,
     TELEPACKET_SYSTEM_SETTINGS = 13,
     TELEPACKET_MARKET_VERSION = 15,
     TELEPACKET_MARKET_REFRESH = 16,
@@ -41,6 +42,7 @@ enum MessageType : std::uint32_t {
     TELEPACKET_FINANCE_DATA = 40,
     TELEPACKET_MULTI_DAY_DATA = 41,
     TELEPACKET_MULTI_DAY_DATA_L2 = 43,
+    TELEPACKET_KLINE_COMPACT_DEC = 44,  ///< bars as TELEPACKET_FINANCE_DATA, their prices in the security's decimals
     TELEPACKET_HK_BROKER_INDEX = 45,
     TELEPACKET_HK_BROKER_DATA = 46,
     TELEPACKET_HK_PAGE_TEXT_INDEX = 47,
@@ -73,6 +75,8 @@ enum MessageType : std::uint32_t {
     TELEPACKET_L2_STOCK_DATA = 150,
     TELEPACKET_LEVEL2_DYN_DATA = 151,
     TELEPACKET_L2_STOCK_DATA_DEMAND = 153,
+    TELEPACKET_STOCK_INDEX_CLASSES = 180,
+    TELEPACKET_SYSTEM_CLASSES = 182,
     TELEPACKET_INDEX_COMPONENTS = 185,
     TELEPACKET_EXT_SCREEN = 191,
     TELEPACKET_HOME_DATA = 992,
@@ -81,7 +85,8 @@ enum MessageType : std::uint32_t {
     TELEPACKET_HOME_ANSWER = 995,
     TELEPACKET_HOME_NOTICE = 996,
     TELEPACKET_STATUS_REPORT = 997,
-    TELEPACKET_KEEP_ALIVE = 998,
+    TELEPACKET_KEEP_ALIVE = 998,   ///< a client's; no answer
+    TELEPACKET_LINK_ALIVE = 1000,  ///< a server's, when it has had nothing to send for a while
 };
 
 /// Each of a terminal's four connections owns this many request ids; id base + n asks about market n.

@@ -151,6 +151,7 @@ private:
 
     // MarketAnswers.cpp
     void OnMarketStatus(const Packet& request);
+    void OnServerInfo(const Packet& request);
     void OnLevel2Codes(const Packet& request);
     void OnMarketCodesEx(const Packet& request);
     void AnswerFullPush(const Packet& request);

@@ -284,7 +284,31 @@ struct BarsAnswer {
 };
 static_assert(sizeof(BarsAnswer) == 64 && offsetof(BarsAnswer, code) == 32);
 
-/// TELEPACKET_FINANCE_DATA, an answer; the ex-rights records follow as the engine compressed them.
+/// TELEPACKET_FINANCE_DATA and TELEPACKET_KLINE_COMPACT_DEC, the request for a security's bars of any period of a day
+/// or longer in the compact form (BarSeries.h). Peers send 52 to 212 bytes; the short form holds only `shortCode`.
+struct CompactBarsRequest {
+    static constexpr std::uint32_t ShortForm = 52, Longest = 212;
+    /// `flags`: the ex-rights records are wanted in front of the bars.
+    static constexpr std::uint32_t WithExRights = 1;
+
+    std::uint32_t headLength = sizeof(CompactBarsRequest);
+    FixedText<8> shortCode;
+    FixedText<4> market;
+    std::uint32_t reserved = 0;
+    std::uint32_t flags = 0;
+    std::int32_t period = Period::Day;
+    std::int32_t periodCount = 1;  ///< of the N-minute, N-day, N-week and N-month periods
+    std::int32_t exRights = 0;     ///< an ExRightsMode
+    std::int32_t exRightsDate = 0;
+    std::int32_t sent = 0;    ///< the bars written so far, newest first
+    std::int32_t wanted = 0;  ///< the bars still wanted; nothing is sent for 0 or less
+    std::int32_t polls = 0;   ///< the server's
+    FixedText<32> code;
+};
+static_assert(sizeof(CompactBarsRequest) == 84 && offsetof(CompactBarsRequest, code) == 52);
+
+/// TELEPACKET_FINANCE_DATA, an answer; the ex-rights records follow as the engine compressed them, and in an answer
+/// to a CompactBarsRequest the bars after them.
 struct FinanceAnswer {
     std::uint32_t headLength = 96;
     FixedText<8> shortCode;

@@ -76,6 +76,19 @@ void ServerSession::OnMarketStatus(const Packet& request)
     Answer(request.head, WriteSystemSettings(settings));
 }
 
+void ServerSession::OnServerInfo(const Packet& request)
+{
+    ServerInfo info{.classFiles = ClassFiles()};
+    for (int group = 1; group <= static_cast<int>(ServerInfo::MostGroups); ++group)
+        if (const auto table = m_engine.GetSystemClassGroup(group))
+            info.groups.push_back({static_cast<std::uint8_t>(group), table->name});
+    for (const int market : {tt::Market::SZ, tt::Market::SH})
+        if (const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market); head && Serves(market))
+            info.exchanges[static_cast<std::size_t>(market)] = {static_cast<std::uint32_t>(head->date),
+                                                                static_cast<std::uint32_t>(head->tableStamp)};
+    Answer(request.head, WriteServerInfo(info));
+}
+
 void ServerSession::OnLevel2Codes(const Packet& request)
 {
     Level2TableChunk chunk{.market = ReadRecord<Level2TableRequest>(request.body).marketNumber};

@@ -58,6 +58,7 @@ void ServerSession::Dispatch(const Packet& request)
     case TELEPACKET_CANCEL:
     case TELEPACKET_RELEASE_REQUESTS: return OnRelease(request);
     case TELEPACKET_SYSTEM_SETTINGS: return OnMarketStatus(request);
+    case TELEPACKET_SERVER_INFO: return OnServerInfo(request);
     case TELEPACKET_CODE_TABLE_L2: return OnLevel2Codes(request);
     case TELEPACKET_CODE_TABLE_PLAIN: return OnMarketCodesEx(request);
     case TELEPACKET_MARKET_STATISTICS: return AnswerFullPush(request);

@@ -77,8 +77,22 @@ void CROZUVUver::Prepare()
     prepared.engine = std::make_unique<CVQTradeData>();
     // The home page is not there yet: the setup comes from the settings alone, and is compared when the service is
     // created.
-    prepared.days = std::async(
-        std::launch::async, [&engine = *prepared.engine] { return TakeInSavedDays(engine, ReadServiceSetup(false)); });
+    std::promise<void> started;
+    const std::future<void> running = started.get_future();
+    prepared.days =
+        std::async(std::launch::async, [&engine = *prepared.engine, started = std::move(started)]() mutable {
+            bool told = false;
+            const auto tell = [&] {
+                if (!std::exchange(told, true))
+                    started.set_value();
+            };
+            OpenedDays days = TakeInSavedDays(engine, ReadServiceSetup(false), tell);
+            tell();
+            return days;
+        });
+    // This runs between two libraries' loading, which holds back each new thread and each thread's first use of its
+    // own variables: the next library waits until the days' workers run.
+    running.wait();
 }
 
 CROZUVUver::CROZUVUver()

@@ -113,7 +113,7 @@ ServiceSetup ReadServiceSetup(bool askHomePage)
     return setup;
 }
 
-OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup)
+OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup, const std::function<void()>& workersStarted)
 {
     // Held throughout, so that nothing sees the markets half chosen.
     const auto lock = engine.Lock();
@@ -130,7 +130,7 @@ OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup)
     }
     // Their files are read, and their days taken in, side by side.
     engine.PrepareMb1900RTFiles(days.markets);
-    days.withoutDay = engine.OpenMb1900RTFiles(days.markets);
+    days.withoutDay = engine.OpenMb1900RTFiles(days.markets, workersStarted);
     return days;
 }
 

@@ -12,7 +12,9 @@ ServiceSetup ReadServiceSetup(bool askHomePage = true);
 
 /// Reads the system settings, settles which markets are used at which level, and takes their saved days in. It
 /// touches the engine alone, under its lock, so that it may run on any thread before the engine is given out.
-OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup);
+/// `workersStarted` is called once the markets' workers run, before they are waited for.
+OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup,
+                           const std::function<void()>& workersStarted = {});
 
 /// Completes what `TakeInSavedDays` did for the service's engine: a market without its day starts an empty one.
 /// `setup` becomes the chosen one. Fails when the settings were not read or no market opens.

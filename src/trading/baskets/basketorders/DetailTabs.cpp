@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
@@ -22,20 +23,6 @@ constexpr int kDetailTabHeight = 23;
 constexpr COLORREF kRefusedColour = 0x808080;
 constexpr UINT kTicketButton = 807;
 constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kTradePriceScale};
-
-/// "买入" or "卖出", or the credit direction's own name on a credit account.
-std::string DirectionText(char side, char creditDirection, bool credit)
-{
-    if (credit)
-        switch (creditDirection) {
-        case '0': return "融资买入";
-        case '1': return "融券卖出";
-        case '2': return "买券还券";
-        case '3': return "卖券还款";
-        default: break;
-        }
-    return side == SIDE_BUY ? "买入" : "卖出";
-}
 
 bool CurrentAccountIsCredit()
 {

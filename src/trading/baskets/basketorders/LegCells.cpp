@@ -39,6 +39,19 @@ std::string PriceChoiceText(int modeIndex, int offsetIndex)
     return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
 }
 
+std::string DirectionText(char side, char creditDirection, bool credit)
+{
+    if (credit)
+        switch (creditDirection) {
+        case '0': return "融资买入";
+        case '1': return "融券卖出";
+        case '2': return "买券还券";
+        case '3': return "卖券还款";
+        default: break;
+        }
+    return side == SIDE_BUY ? "买入" : "卖出";
+}
+
 std::string SideDirectionText(bool buys, int direction, bool credit)
 {
     static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};

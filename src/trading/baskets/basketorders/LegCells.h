@@ -15,6 +15,9 @@ void LegChangeCell(const COMBLEG& leg, ListCell& cell);
 /// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
 std::string PriceChoiceText(int modeIndex, int offsetIndex);
 
+/// "买入" or "卖出", or the credit direction's own name on a credit account.
+std::string DirectionText(char side, char creditDirection, bool credit);
+
 /// The direction that the rules give a side on the account's type.
 std::string SideDirectionText(bool buys, int direction, bool credit);
 

@@ -8,6 +8,7 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
+#include "quotes/feedwire/api/BarSeries.h"
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
@@ -15,6 +16,7 @@
 #include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -117,14 +119,14 @@ private:
 
 class Relay : public FeedTest {
 protected:
-    /// A relay of Shenzhen and Shanghai at that level.
-    explicit Relay(int level = 2) : m_level(level) {}
+    /// A relay of Shenzhen and Shanghai at that level, and of the other markets named as "HK2;".
+    explicit Relay(int level = 2, std::string others = {}) : m_level(level), m_others(std::move(others)) {}
 
     void SetUp() override
     {
         const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
         ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
-        Start({.markets = Format("SZ%d;SH%d;", m_level, m_level),
+        Start({.markets = Format("SZ%d;SH%d;%s", m_level, m_level, m_others),
                .marketOptions = Format("--stocks 200 --start 20240612100000 --level %d --speed 10", m_level)});
         ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
         ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
@@ -213,12 +215,29 @@ protected:
         return fetched;
     }
 
+    /// Waits while the list is checked about as often as its timer checks it.
+    bool SuperviseUntil(UploadList& list, const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            list.Supervise();
+            return done();
+        });
+    }
+
     const int m_level;
+    const std::string m_others;
     int m_port = 0;
 };
 
 TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
 {
+    // The relay's receive connections are open with its document; its other lists are only offered.
+    const CVQView* receive = FindVQView(CVQWndHqReceiveList::kViewId);
+    ASSERT_TRUE(receive);
+    EXPECT_TRUE(receive->IsWindowVisible());
+    EXPECT_FALSE(FindVQView(CVQWndHqUserList::kViewId));
+
     SecondTerminal terminal;
     // Nothing is answered before the login.
     ASSERT_NO_FATAL_FAILURE(Connect(terminal));
@@ -305,6 +324,156 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     ASSERT_EQ(received.size(), stored.size());
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::dateWord, &StoredBar::dateWord));
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
+}
+
+TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    Listener stored;
+    RequestKDataUpdate(stored, kNoRequest, Mb1900KDataPacket{.quote = &quote}, KDataRequestMode::First);
+    ASSERT_TRUE(WaitFor(stored));
+    std::vector<analysisdata> weeks(500);
+    Mb1900KDataPacket read{.quote = &quote, .period = {.period = Period::Week}, .bars = weeks};
+    weeks.resize(static_cast<std::size_t>(Engine().ReadMb1900AnalysisData(read)));
+    ASSERT_GT(weeks.size(), 20u);
+
+    // Asked for them all: one answer holds them, the ex-rights records first.
+    CompactBarsRequest asked{.flags = CompactBarsRequest::WithExRights, .period = Period::Week, .wanted = 1000};
+    SetCode(asked, m_stock.code.view(), "SZ");
+    terminal.Ask(TELEPACKET_KLINE_COMPACT_DEC, BytesOf(asked), 106);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_KLINE_COMPACT_DEC) > 0; }));
+    const Bytes body = terminal.Take(TELEPACKET_KLINE_COMPACT_DEC).at(0);
+    const FinanceAnswer answer = ReadHeaded<FinanceAnswer>(body).value().head;
+    EXPECT_EQ(CodeOf(answer), m_stock.code.view());
+    EXPECT_EQ(answer.barsRead, std::ssize(weeks));
+    EXPECT_EQ(answer.barsSent, std::ssize(weeks));
+    EXPECT_EQ(answer.exRightsCount, std::ssize(read.events));
+    ASSERT_EQ(answer.barsOffset, 96 + answer.exRightsLength);
+    ASSERT_EQ(std::ssize(body), answer.barsOffset + answer.barsLength);
+    const ByteView exRights = ByteView(body).subspan(96, static_cast<std::size_t>(answer.exRightsLength));
+    EXPECT_EQ(DeCompressVQCQFP(exRights).value_or(std::vector<BaseData_FP>{1}).size(), read.events.size());
+    ByteReader bars(ByteView(body).subspan(static_cast<std::size_t>(answer.barsOffset)));
+    EXPECT_TRUE(bars.Read<std::uint8_t>() & kWholeBarRecord);
+    bars.Read<std::uint8_t>();
+    EXPECT_EQ(DecodeVarInt32(bars), weeks.back().date);
+    EXPECT_NEAR(DecodeVarInt32(bars), BarPriceScale::Of(m_stock.decimals).Code(weeks.back().close), 1);
+
+    // Without the decimals and a few at a time; the rest come on the same request.
+    asked = {.period = Period::Week, .wanted = 5};
+    SetCode(asked, m_stock.code.view(), "SZ");
+    terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 107);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
+    const auto fixed = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
+    EXPECT_EQ(fixed.head.barsSent, 5);
+    EXPECT_EQ(fixed.head.exRightsLength, 0);
+    ByteReader prices(fixed.data);
+    prices.Read<std::uint8_t>();
+    EXPECT_EQ(DecodeVarInt32(prices), weeks.back().date);
+    EXPECT_NEAR(DecodeVarInt32(prices), weeks.back().close * 10000, 1);
+
+    // A request shorter than its shortest form gets nothing; the next is answered.
+    terminal.Ask(TELEPACKET_RELEASE_REQUESTS, {}, 107);
+    terminal.Ask(TELEPACKET_FINANCE_DATA, ByteView(BytesOf(asked)).first(CompactBarsRequest::ShortForm - 1), 108);
+    asked.wanted = 1;
+    terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 109);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
+    const auto last = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
+    EXPECT_EQ(last.head.barsSent, 1);
+}
+
+/// The groups of a TELEPACKET_SYSTEM_CLASSES answer, with the names of their classes.
+std::vector<std::pair<std::string, std::vector<SystemClassEntry>>> ReadClassGroups(ByteView body)
+{
+    ByteReader in(body);
+    std::vector<std::pair<std::string, std::vector<SystemClassEntry>>> groups(in.Read<std::uint16_t>());
+    for (auto& [name, entries] : groups) {
+        const auto head = in.Read<SystemClassGroupHead>();
+        name = head.name.view();
+        for (int i = 0; i < head.count; ++i)
+            entries.push_back(in.Read<SystemClassEntry>());
+    }
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
+    return groups;
+}
+
+TEST_F(Relay, TheClassesOfTheMarketsAskedForComeInTheirGroups)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const auto ask = [&](SystemClassesRequest asked) {
+        terminal.Ask(TELEPACKET_SYSTEM_CLASSES, BytesOf(asked));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_CLASSES) > 0; }));
+        const std::vector<Bytes> answers = terminal.Take(TELEPACKET_SYSTEM_CLASSES);
+        EXPECT_EQ(answers.size(), 1u);
+        return ReadClassGroups(answers.at(0));
+    };
+
+    // The built-in groups that hold a class of Shenzhen, each with those classes.
+    const auto groups = ask({.markets = MarketBit(Market::SZ), .deepest = 4});
+    std::vector<std::string> expected;
+    for (int number = 1; number <= 18; ++number) {
+        const auto group = Engine().GetSystemClassGroup(number);
+        const auto tables = Engine().GetStockSystemClassTable(number);
+        if (group &&
+            std::ranges::any_of(tables, [](const auto& table) { return table.markets & MarketBit(Market::SZ); }))
+            expected.emplace_back(group->name.view());
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(groups.size(), expected.size());
+    EXPECT_EQ(groups[0].first, expected[0]);
+    const auto shares = Engine().GetStockSystemClassTable(1);
+    const auto first =
+        std::ranges::find_if(shares, [](const auto& table) { return table.markets & MarketBit(Market::SZ); });
+    ASSERT_NE(first, shares.end());
+    const SystemClassEntry& entry = groups[0].second.at(0);
+    EXPECT_EQ(entry.name.view(), first->name.view());
+    EXPECT_EQ(entry.level, 1);
+    EXPECT_EQ(entry.key, static_cast<std::uint32_t>(SystemClassPosition(first->number)));
+    for (const auto& [name, entries] : groups)
+        EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) {
+            return entry.markets & MarketBit(Market::SZ);
+        })) << name;
+
+    // A mask of no market finds nothing; nor does a request without its fields.
+    EXPECT_TRUE(ask({.markets = 0, .deepest = 4}).empty());
+    terminal.Ask(TELEPACKET_SYSTEM_CLASSES, ByteView(BytesOf(SystemClassesRequest{})).first(8));
+    // The class documents' classes, no deeper than asked.
+    const auto documents = ask({.markets = ~0u, .deepest = 1, .source = 0});
+    EXPECT_FALSE(documents.empty());
+    for (const auto& [name, entries] : documents)
+        EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) { return entry.level == 1; })) << name;
+}
+
+TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    IndexClassesRequest asked{.market = "SZ", .code = m_stock.code.view()};
+    terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
+    const Bytes body = terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0);
+    const auto head = ReadRecord<IndexClassesHead>(body);
+    const ByteView entries = ByteView(body).subspan(sizeof head);
+    EXPECT_EQ(head.code.view(), m_stock.code.view());
+    ASSERT_EQ(entries.size(), head.count * sizeof(IndexClassEntry));
+    // The exchanges' indexes whose samples hold it, named by their market and code.
+    EXPECT_GT(head.count, 0u);
+    for (std::size_t i = 0; i < head.count; ++i) {
+        const auto entry = ReadRecord<IndexClassEntry>(entries.subspan(i * sizeof(IndexClassEntry)));
+        EXPECT_NE(Engine().SearchStockCode(entry.code.view(), entry.market.view()), kNoPosition) << entry.code.view();
+        EXPECT_TRUE(IsClassTypeMember(m_stock.code.view(), "SZ", entry.type, ListKind::Today)) << entry.code.view();
+        EXPECT_EQ(entry.stock.view(), "SZ" + std::string(m_stock.code.view()));
+    }
+
+    // A security that the relay does not know is in no class.
+    asked.code = "999999";
+    terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
+    EXPECT_EQ(ReadRecord<IndexClassesHead>(terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0)).count, 0u);
 }
 
 TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
@@ -889,6 +1058,18 @@ struct UpstreamServer {
     std::map<MessageType, std::vector<Bytes>> bodies;
 };
 
+/// An upload list with one connection to the server there, which lets it in, started.
+std::unique_ptr<UploadList> StartUploadTo(UpstreamServer& upstream)
+{
+    upstream.verdict = {.accepted = 1};
+    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
+    connection.SetPassword("秘密");
+    auto list = std::make_unique<UploadList>(DataService().FindPart<RelayService>()->UploadSessions());
+    EXPECT_TRUE(list->Add(connection));
+    list->StartAll();
+    return list;
+}
+
 /// A server that lets every receive connection in, under a name of its own for the user.
 struct NamingServer {
     static constexpr std::string_view kName = "甲用户";
@@ -1012,6 +1193,19 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_FALSE(list.At(0)->service.HasSession());
 }
 
+class HongKongRelay : public Relay {
+protected:
+    HongKongRelay() : Relay(2, "HK2;") {}
+};
+
+TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
+{
+    UpstreamServer upstream(FreePort());
+    const std::unique_ptr<UploadList> list = StartUploadTo(upstream);
+    ASSERT_TRUE(SuperviseUntil(*list, [&] { return !upstream.Take(TELEPACKET_LINK_ALIVE).empty(); }));
+    list->StopAll();
+}
+
 class LevelOneRelay : public Relay {
 protected:
     LevelOneRelay() : Relay(1) {}
@@ -1019,19 +1213,11 @@ protected:
 
 TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
 {
-    RelayService& relay = *DataService().FindPart<RelayService>();
     UpstreamServer upstream(FreePort());
-    upstream.verdict = {.accepted = 1};
-    StoredConnection connection{.stopAtTime = 0, .address = "127.0.0.1", .port = upstream.port, .user = "relay"};
-    connection.SetPassword("秘密");
-    UploadList list(relay.UploadSessions());
-    ASSERT_TRUE(list.Add(connection));
-    list.StartAll();
-    ASSERT_TRUE(WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        list.Supervise();
-        return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected;
-    }));
+    const std::unique_ptr<UploadList> started = StartUploadTo(upstream);
+    UploadList& list = *started;
+    ASSERT_TRUE(
+        SuperviseUntil(list, [&] { return list.At(0)->service.GetState() == CVQHqUploadService::State::Connected; }));
     ASSERT_LT(Engine().GetDataLevel(Market::SZ), 2);
     // The relay holds the ticks of the securities that someone watches.
     const VQStockCode_Packet watched = Engine().GetDynStockCode(Market::SZ)[0];

@@ -2,6 +2,9 @@
 
 #include "quotes/hub/service/relay/RelaySession.h"
 
+#include "frameworkapi/quoteengine/Codecs.h"
+#include "quotes/feedwire/api/BarSeries.h"
+
 namespace tt::quotes {
 
 using namespace feed;
@@ -10,6 +13,25 @@ namespace {
 
 /// Intraday data go back a year.
 constexpr int kIntradayDays = 250;
+
+/// A compact bar answer goes out every fifth poll of its request, from the newest of at most so many bars, and its
+/// records leave room at the end of the answer.
+constexpr int kCompactBarPolls = 5, kMostCompactBars = 5000;
+constexpr std::size_t kCompactBarsRoom = 32736 - sizeof(FinanceAnswer) - 64;
+
+datetypedef PeriodOf(const CompactBarsRequest& asked)
+{
+    const bool counted = asked.period == Period::NMinutes || asked.period == Period::NDays ||
+                         asked.period == Period::NWeeks || asked.period == Period::NMonths;
+    return {.period = asked.period, .count = counted ? std::max(asked.periodCount, 1) : 1};
+}
+
+ExRightsMode ExRightsOf(const CompactBarsRequest& asked)
+{
+    return asked.exRights >= 0 && asked.exRights <= static_cast<int>(ExRightsMode::Manual)
+               ? static_cast<ExRightsMode>(asked.exRights)
+               : ExRightsMode::None;
+}
 
 }  // namespace
 
@@ -56,6 +78,71 @@ void CVQNetFrameProcessor_HQServer::AnswerKLineByDates(const Packet& request)
         bars.erase(first, bars.end());
         return newest;
     });
+}
+
+// The bars of a period as the engine reads them, today's included, newest first in answers that each decode by
+// themselves; the ex-rights records go in front of the first when asked for. A request goes on until the client has
+// the bars it wanted or the oldest; one for a security that the relay does not know yet waits for it.
+void CVQNetFrameProcessor_HQServer::AnswerKLineCompact(const Packet& request)
+{
+    const auto stated = ReadRecord<std::uint32_t>(request.body);
+    if (stated < CompactBarsRequest::ShortForm || stated > CompactBarsRequest::Longest ||
+        request.body.size() < CompactBarsRequest::ShortForm)
+        return;
+    CompactBarsRequest asked = ReadRecord<CompactBarsRequest>(request.body, stated);
+    if (stated == CompactBarsRequest::ShortForm)
+        asked.code = asked.shortCode.view();
+    asked.polls = kCompactBarPolls;
+    const bool priced = request.head.type == TELEPACKET_KLINE_COMPACT_DEC;
+    Open(request.head, [this, head = request.head, asked, priced]() mutable {
+        if (++asked.polls < kCompactBarPolls)
+            return true;
+        asked.polls = 0;
+        const StockPosition position = Find(CodeOf(asked), asked.market);
+        if (position == kNoPosition)
+            return true;
+        return SendCompactBars(head, asked, position, priced);
+    });
+}
+
+bool CVQNetFrameProcessor_HQServer::SendCompactBars(const Head& head, CompactBarsRequest& asked, StockPosition position,
+                                                    bool priced)
+{
+    stock_hq quote;
+    m_engine.GetVQStockDynData(quote, position);
+    std::vector<analysisdata> bars(kMostCompactBars);
+    Mb1900KDataPacket read{.quote = &quote,
+                           .period = PeriodOf(asked),
+                           .exRights = ExRightsOf(asked),
+                           .exRightsDate = asked.exRightsDate,
+                           .bars = bars};
+    bars.resize(static_cast<std::size_t>(m_engine.ReadMb1900AnalysisData(read)));
+
+    FinanceAnswer answer{.flags = asked.flags,
+                         .period = asked.period,
+                         .periodCount = asked.periodCount,
+                         .modes = {asked.exRights, asked.exRightsDate},
+                         .barsRead = static_cast<std::int32_t>(bars.size())};
+    SetCode(answer, CodeOf(asked), asked.market);
+    ByteWriter tail;
+    if (asked.flags & CompactBarsRequest::WithExRights) {
+        const Bytes packed = CompressVQCQFP(read.events);
+        answer.exRightsCount = static_cast<std::int32_t>(read.events.size());
+        answer.exRightsLength = static_cast<std::int32_t>(packed.size());
+        tail.WriteBytes(packed);
+        asked.flags &= ~CompactBarsRequest::WithExRights;
+    }
+    answer.barsOffset = static_cast<std::int32_t>(sizeof answer + tail.Size());
+    BarSeriesCursor cursor{.sent = asked.sent, .remaining = asked.wanted};
+    const std::size_t budget = kCompactBarsRoom - std::min(kCompactBarsRoom, tail.Size());
+    const VQStockCode_Packet* code = CodeAt(position);
+    answer.barsSent = priced ? EncodeBarSeries(bars, code ? code->decimals : 4, asked.period, cursor, tail, budget)
+                             : EncodeBarSeriesFixed(bars, asked.period, cursor, tail, budget);
+    answer.barsLength = static_cast<std::int32_t>(sizeof answer + tail.Size()) - answer.barsOffset;
+    asked.sent = cursor.sent;
+    asked.wanted = cursor.remaining;
+    Answer(head, MakeBody(answer, tail.View()));
+    return answer.barsSent > 0 && cursor.remaining > 0 && cursor.sent < std::ssize(bars);
 }
 
 // The newest stored day that the client lacks, in pieces.

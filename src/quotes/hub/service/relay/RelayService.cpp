@@ -89,9 +89,13 @@ void RelayService::OnOpenUserDocument()
     Publish();
 }
 
+// A relay receives its quotes through its connections: their list is opened with the document, the others are only
+// offered.
 void RelayService::OnAfterOpenUserDocument()
 {
     if (DataService().Setup().mode == DataMode::Relay) {
+        if (CVQView* receive = GetVQView(CVQWndHqReceiveList::kViewId))
+            ShowVQView(*receive);
         m_shared->updates = &DataService().Counters().updates;
         m_uploadLinks.emplace();
         m_uploads.Read();

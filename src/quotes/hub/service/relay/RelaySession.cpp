@@ -174,11 +174,12 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         m_delayedPages = m_shared->delayedHongKong();
         ShowDelayedHongKong(m_delayedPages);
     }
+    bool answered = false;
     {
         const auto lock = m_engine.Lock();
-        if (!SeesReload())
-            SendAnswers();
+        answered = !SeesReload() && SendAnswers();
     }
+    KeepUploadAlive(answered);
     RequestWatched();
 }
 
@@ -225,10 +226,14 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_TITLE_LIST: AnswerBroadcastInfo(request); return true;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
+    case TELEPACKET_FINANCE_DATA:
+    case TELEPACKET_KLINE_COMPACT_DEC: AnswerKLineCompact(request); return true;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     case TELEPACKET_INDEX_COMPONENTS: AnswerIndexComponents(request); return true;
     case TELEPACKET_LEVEL2_STATISTICS: AnswerLevel2Statistics(request); return true;
     case TELEPACKET_L2_CONDITION_SCREEN: AnswerConditionScreen(request); return true;
+    case TELEPACKET_SYSTEM_CLASSES: AnswerSystemClasses(request); return true;
+    case TELEPACKET_STOCK_INDEX_CLASSES: AnswerIndexClasses(request); return true;
     case TELEPACKET_CODE_TABLE: AnswerSaveDataHead(request); return true;
     case TELEPACKET_DYN_DATA: AnswerSaveDataStream(request); return true;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); return true;
@@ -300,10 +305,24 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
     }
 }
 
-void CVQNetFrameProcessor_HQServer::SendAnswers()
+bool CVQNetFrameProcessor_HQServer::SendAnswers()
 {
-    if (const Bytes answers = Poll(); !answers.empty())
+    const Bytes answers = Poll();
+    if (!answers.empty())
         Send(answers.data(), static_cast<int>(answers.size()));
+    return !answers.empty();
+}
+
+void CVQNetFrameProcessor_HQServer::KeepUploadAlive(bool answered)
+{
+    if (!m_upload || answered || !Serves(Market::HK)) {
+        m_quietPolls = 0;
+        return;
+    }
+    if (++m_quietPolls > kKeepAlivePolls) {
+        m_quietPolls = 0;
+        SendNow({.requestId = LinkRequestId, .type = TELEPACKET_LINK_ALIVE}, {});
+    }
 }
 
 bool CVQNetFrameProcessor_HQServer::DeliverPush(const std::shared_ptr<const Bytes>& answers)

@@ -114,6 +114,8 @@ public:
     /// Polls that a refused session stays before the link is closed.
     static constexpr int kRefusedPolls = 10;
     static constexpr int kDecoderVersion = 1;
+    /// Quiet polls after which an upload link of Hong Kong says that it lives.
+    static constexpr int kKeepAlivePolls = 50;
 
     CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                   std::shared_ptr<RelayShared> shared);
@@ -173,6 +175,9 @@ private:
 
     // RelayAnswers.cpp
     void AnswerKLineByDates(const feed::Packet& request);
+    void AnswerKLineCompact(const feed::Packet& request);
+    /// One answer of a compact bar request; false once nothing more is to be sent.
+    bool SendCompactBars(const Head& head, feed::CompactBarsRequest& asked, StockPosition position, bool priced);
     /// What the terminal holds of the quotes: shown with its markets, and passed to the registry.
     void OnStatusReport(ByteView body);
     /// A downstream relay's status record: it goes to the registry, and comes back with the registry's value.
@@ -202,6 +207,12 @@ private:
     /// after the last.
     bool SendSnapshotPiece(const feed::VQTELEPACKET_HEAD& head, int market, int& next, std::int32_t position);
 
+    // RelayClasses.cpp
+    void AnswerSystemClasses(const feed::Packet& request);
+    void AnswerIndexClasses(const feed::Packet& request);
+    /// The listed index that a class's code names.
+    std::optional<SecurityKey> IndexOf(std::string_view code) const;
+
     // RelayScreens.cpp
     void AnswerConditionScreen(const feed::Packet& request);
 
@@ -230,7 +241,10 @@ private:
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
     /// Under the engine's lock: the answers of the open requests go out before any push that a group hands over.
-    void SendAnswers();
+    /// False when there were none.
+    bool SendAnswers();
+    /// An upload link that serves Hong Kong tells the server further up that it lives while it has nothing to send.
+    void KeepUploadAlive(bool answered);
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
@@ -255,6 +269,7 @@ private:
     std::atomic<bool> m_closeRequested = false;
     int m_stopPolls = -1;  ///< polls left until the link closes; -1 while it stays
     std::int64_t m_polls = 0;
+    int m_quietPolls = 0;  ///< of an upload link, since it last sent something
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise

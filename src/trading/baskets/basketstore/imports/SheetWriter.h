@@ -1,17 +1,13 @@
 #pragma once
 
-// Spreadsheet files: the cells of the first sheet as texts, read and written by the spreadsheet libraries.
+// Spreadsheet files: the cells of the first sheet as texts, read and written by the spreadsheet library, which is
+// opened at the first of them.
 
-#include "base/Paths.h"
-#include "base/Result.h"
-
-#include <string>
-#include <vector>
+#include "trading/baskets/sheetfiles/api/SheetFiles.h"
 
 namespace tt::baskets {
 
-/// Rows of cell texts, in GBK.
-using SheetCells = std::vector<std::vector<std::string>>;
+using sheets::SheetCells;
 
 /// Reads the first sheet of an .xlsx or .xls file; the first `mostRows` rows and `mostColumns` columns.
 Result<SheetCells> ReadSheetFile(const Path& path, std::size_t mostRows = 2000, std::size_t mostColumns = 4);

@@ -1,0 +1,146 @@
+#include "trading/baskets/basketorders/BasketList.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+using namespace TradeColor;
+
+std::string_view KindText(const baskets::VQCOMBHEAD& head)
+{
+    switch (head.kind) {
+    case baskets::COMB_KIND_WEIGHT:
+    case baskets::COMB_KIND_SYSTEM_WEIGHT: return "权重";
+    case baskets::COMB_KIND_LONG_SHORT_QUANTITY:
+    case baskets::COMB_KIND_LONG_SHORT_WEIGHT: return "多空";
+    default: return "数量";
+    }
+}
+
+/// A system basket is built by the store, never edited by the user.
+bool IsSystemBasket(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_SYSTEM_QUANTITY || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT;
+}
+
+/// A count shown only when there is one, in the colour of its kind.
+ListColumn<baskets::VQCOMBHEAD> MemberCount(std::string_view caption, std::int32_t baskets::VQCOMBHEAD::*count,
+                                            COLORREF colour)
+{
+    return {caption, 36, count, {}, [count, colour](const baskets::VQCOMBHEAD& head, ListCell& cell) {
+                if (ReadMember(head, count) <= 0)
+                    cell.text = " ";
+                else if (colour != Color::Black)
+                    cell.textColor = colour;
+            }};
+}
+
+}  // namespace
+
+CVQList_CombList::CVQList_CombList()
+{
+    using Head = baskets::VQCOMBHEAD;
+    SetHeadDef(std::vector<ListColumn<Head>>{
+        {"组合名称", 110, [](const Head& head) { return head.name.str(); }},
+        {"类别", 44, [](const Head& head) { return std::string(KindText(head)); }},
+        {"样本", 44, [](const Head& head) { return std::int64_t{head.memberCount}; }},
+        {"市值(万)",
+         64,
+         [](const Head& head) { return head.marketValue / 10000; },
+         {.decimals = 2},
+         [](const Head& head, ListCell& cell) {
+             if (head.marketValue <= 0.00005)
+                 cell.text = " ";
+         }},
+        {"涨幅%",
+         56,
+         [](const Head& head) { return head.changeRatio * 100; },
+         {.decimals = 2},
+         [](const Head& head, ListCell& cell) {
+             if (std::abs(head.changeRatio * 100) <= 0.00005)
+                 cell.text = " ";
+             else
+                 cell.textColor = head.changeRatio > 0 ? Red : Green;
+         }},
+        MemberCount("停牌", &Head::halted, Color::Black),
+        MemberCount("涨停", &Head::atUpperLimit, Red),
+        MemberCount("跌停", &Head::atLowerLimit, Green),
+        {"索引号", 120, &Head::id},
+    });
+}
+
+void CVQList_CombList::Reload()
+{
+    SetListData(baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
+                                                                               baskets::COMB_TYPE_SYSTEM));
+    Invalidate();
+}
+
+void CVQList_CombList::SelectBasket(std::int64_t id)
+{
+    for (int line = 0; line < GetRecordCount(); ++line)
+        if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && head->id == id) {
+            const auto chosen = std::exchange(onChosen, {});
+            SetCursorLine(line);
+            onChosen = chosen;
+            Invalidate();
+            return;
+        }
+}
+
+int CVQList_CombList::OnCreate()
+{
+    m_create = &AddBarButton(m_group, "+ 新建组合", Blue, [] { baskets::CVQBasketStore::GetInstance().CreateComb(); });
+    m_modify = &AddBarButton(m_group, "修改", Blue, [this] { Modify(); });
+    m_delete = &AddBarButton(m_group, "删除", Blue, [this] { Delete(); });
+    return CVQList_Base::OnCreate();
+}
+
+void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)
+{
+    CRect bar = BottomBar(dc, area);
+    bar.CutLeft(4);
+    m_create->Place(bar.CutLeft(BarButtonWidth("+ 新建组合", 90)));
+    bar.CutLeft(6);
+    m_modify->Place(bar.CutLeft(BarButtonWidth("修改", 50)));
+    bar.CutLeft(6);
+    m_delete->Place(bar.CutLeft(BarButtonWidth("删除", 50)));
+}
+
+void CVQList_CombList::Modify()
+{
+    const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+    if (!head)
+        return;
+    if (IsSystemBasket(*head)) {
+        VQMessageBox(this, Format("%s,是系统组合无法修改!", head->name.view()), "提示", MB_ICONWARNING);
+        return;
+    }
+    baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
+}
+
+void CVQList_CombList::Delete()
+{
+    const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+    if (!head)
+        return;
+    if (IsSystemBasket(*head)) {
+        VQMessageBox(this, Format("%s,是系统组合无法删除!", head->name.view()), "提示", MB_ICONWARNING);
+        return;
+    }
+    const baskets::VQCOMBHEAD chosen = *head;
+    if (VQMessageBox(this, Format("%s,是否删除该组合？", chosen.name.view()), "提示", MB_OKCANCEL | MB_ICONWARNING) ==
+        IDOK)
+        baskets::CVQBasketStore::GetInstance().DeleteCombInfo(chosen, baskets::COMB_TYPE_USER);
+}
+
+void CVQList_CombList::OnChangedSelectItem(int line)
+{
+    CVQList_Base::OnChangedSelectItem(line);
+    if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && onChosen)
+        onChosen(*head);
+}
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,33 @@
+#pragma once
+
+// "组合列表": the user's and the system's baskets, with the store's create, modify and delete.
+
+#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/tickets/common/api/QueryList.h"
+
+#include <functional>
+
+namespace tt::trading::basketorders {
+
+class CVQList_CombList : public CVQList_Base {
+public:
+    CVQList_CombList();
+
+    void Reload();
+    /// Puts the cursor on a basket, as when it was chosen elsewhere; tells no one.
+    void SelectBasket(std::int64_t id);
+
+    std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnChangedSelectItem(int line) override;
+
+    void Modify();
+    void Delete();
+
+    VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
+};
+
+}  // namespace tt::trading::basketorders

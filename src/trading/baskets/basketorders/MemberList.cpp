@@ -1,0 +1,156 @@
+#include "trading/baskets/basketorders/MemberList.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "trading/baskets/basketorders/LegCells.h"
+
+namespace tt::trading::basketorders {
+
+using namespace TradeColor;
+
+CVQList_CombStockHQ::CVQList_CombStockHQ()
+{
+    using Line = MemberLine;
+    const auto blankBelowOne = [](double value, ListCell& cell) {
+        if (value < 1)
+            cell.text = " ";
+    };
+    SetHeadDef(std::vector<ListColumn<Line>>{
+        {"代码", 64, [](const Line& line) { return line.buy.code.str(); }},
+        {"名称", 76, [](const Line& line) { return line.buy.name.str(); }},
+        {"权重",
+         52,
+         [](const Line& line) { return line.buy.weight * 100; },
+         {.decimals = 2},
+         [](const Line& line, ListCell& cell) {
+             if (line.buy.weight <= 0)
+                 cell.text = " ";
+             else
+                 cell.text += "%";
+         }},
+        {"样本数量", 64, [](const Line& line) { return std::int64_t{line.buy.target}; }},
+        {"涨幅",
+         56,
+         [](const Line& line) { return line.buy.changeRatio * 100; },
+         {.decimals = 2},
+         [](const Line& line, ListCell& cell) { LegChangeCell(line.buy, cell); }},
+        {"现价",
+         56,
+         [](const Line& line) { return line.buy.latest; },
+         {.decimals = 2},
+         [](const Line& line, ListCell& cell) {
+             if (std::abs(line.buy.latest) < 0.00005)
+                 cell.text = " ";
+             else if (line.buy.latest != line.buy.previousClose)
+                 cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
+         }},
+        {"买入组合\n委托方式",
+         64,
+         [this](const Line&) { return Direction(true); },
+         {},
+         [](const Line&, ListCell& cell) { cell.textColor = Red; }},
+        {"买入组合\n取价", 72,
+         [this](const Line&) { return PriceChoiceText(m_rules.buyPriceMode, m_rules.buyOffset); }},
+        {"买入组合\n委托价格",
+         64,
+         [](const Line& line) { return std::int64_t{line.buy.orderPrice}; },
+         {.decimals = 2, .divisor = 10000},
+         [](const Line& line, ListCell& cell) {
+             if (line.buy.orderPrice <= 0)
+                 cell.text.clear();
+         }},
+        {"买入组合\n委托数量",
+         64,
+         [](const Line& line) { return line.buy.orderQty; },
+         {},
+         [blankBelowOne](const Line& line, ListCell& cell) {
+             blankBelowOne(static_cast<double>(line.buy.orderQty), cell);
+             cell.textColor = Red;
+         }},
+        {"卖出组合\n委托方式",
+         64,
+         [this](const Line&) { return Direction(false); },
+         {},
+         [](const Line&, ListCell& cell) { cell.textColor = Green; }},
+        {"卖出组合\n取价", 72,
+         [this](const Line&) { return PriceChoiceText(m_rules.sellPriceMode, m_rules.sellOffset); }},
+        {"卖出组合\n委托价格",
+         64,
+         [](const Line& line) { return std::int64_t{line.sell.orderPrice}; },
+         {.decimals = 2, .divisor = 10000},
+         [](const Line& line, ListCell& cell) {
+             if (line.sell.orderPrice <= 0)
+                 cell.text.clear();
+         }},
+        {"卖出组合\n委托数量",
+         64,
+         [](const Line& line) { return line.sell.orderQty; },
+         {},
+         [blankBelowOne](const Line& line, ListCell& cell) {
+             blankBelowOne(static_cast<double>(line.sell.orderQty), cell);
+             cell.textColor = Green;
+         }},
+        {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
+        {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
+        {"备注", 96,
+         [](const Line& line) {
+             return line.buy.note.empty() || line.buy.note == line.sell.note ? line.sell.note.str()
+                                                                             : line.buy.note.str();
+         }},
+    });
+}
+
+void CVQList_CombStockHQ::ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit,
+                                    const BasketValue& value)
+{
+    m_rules = rules;
+    m_credit = credit;
+    m_summary->SetText(Format("品种：%d只  市值：%0.2f万  日升跌：%0.2f万（%0.1f%%）", static_cast<int>(lines.size()),
+                              value.marketValue / 10000, value.dayChange / 10000, value.ChangeRatio() * 100));
+    SetListData(std::move(lines));
+    Invalidate();
+}
+
+void CVQList_CombStockHQ::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    CVQSelectList::OnLButtonDown(flags, point);
+    if (GetRecordCount() == 0)
+        return;
+    CMenu menu;
+    menu.Add("导出为Excel组合文件", [this] {
+        if (onExport)
+            onExport();
+    });
+    menu.Add("复制到剪贴板(&C)", [this] {
+        CopyDataToClipboard();
+        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
+        SetFocus();
+    });
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+int CVQList_CombStockHQ::OnCreate()
+{
+    m_summary = &m_group.AddLabel("品种：0只  市值：0万  日升跌：0万（0.0%）");
+    return CVQList_Base::OnCreate();
+}
+
+void CVQList_CombStockHQ::LayOutBands(CDC& dc, CRect& area)
+{
+    CRect band = area.CutTop(kSummaryHeight);
+    CVQDraw::draw_GradientFillNS(dc, band, 0xFFE8D7, 0xFFF6F0);
+    m_summary->Place({band.left + 10, band.top + 4, band.right - 10, band.bottom - 1});
+}
+
+std::string CVQList_CombStockHQ::Direction(bool buys) const
+{
+    return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
+}
+
+}  // namespace tt::trading::basketorders

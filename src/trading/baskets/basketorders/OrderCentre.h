@@ -1,0 +1,72 @@
+#pragma once
+
+// "已执行组合单": the combination orders of the current account, and what the order centre does with them.
+
+#include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace tt::trading::basketorders {
+
+/// "已执行组合单": the combination orders of the current account. The icon cells delete an order, chase it and cancel
+/// its working orders; the menu does these and re-orders, closes and copies the list.
+class CVQList_CombOrder : public CVQList_Base {
+public:
+    CVQList_CombOrder();
+
+    /// The order on the selected line, or 0.
+    std::function<void(std::int64_t orderId)> onChosen;
+    /// What the order centre does for the chosen order.
+    std::function<void(const COMBORDERINFO&)> onChase, onCancel, onReorder, onClose;
+
+private:
+    /// The columns that act when clicked.
+    enum OrderColumn { kNoColumn = 0, kDeleteColumn, kChaseColumn, kCancelColumn };
+
+    static const CBitmap& DeleteIcon();
+    static const CBitmap& ChaseIcon();
+    static const CBitmap& CancelIcon();
+
+    void OnChangedSelectItem(int line) override;
+
+    const COMBORDERINFO* Chosen() const { return GetSelectedData<COMBORDERINFO>(); }
+
+    OrderColumn ColumnAt(CPoint point) const;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+
+    /// Asks, then deletes the order with its files; the cursor goes to the line above.
+    void DeleteOrder(const COMBORDERINFO& record);
+};
+
+/// "已执行组合单": the order list under its title.
+class CVQWnd_CombOrderMgr : public CVQWnd_Base {
+public:
+    void Show(std::vector<COMBORDERINFO> records);
+
+    /// Told of the order that the user chose.
+    void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
+    /// "补单" and "组合平仓" of an order, which the detail window's member tab does too.
+    void OnReorder(std::function<void(const COMBORDERINFO&)> reorder) { m_list.onReorder = std::move(reorder); }
+    void OnCloseOrder(std::function<void(const COMBORDERINFO&)> close) { m_list.onClose = std::move(close); }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+
+    /// The order and its account, logged in; says so when either is missing.
+    std::pair<std::shared_ptr<CCombOrderData>, const ACCTINFO*> OrderAndAccount(const COMBORDERINFO& record);
+    void Cancel(const COMBORDERINFO& record);
+
+    /// "追补": the rules of the order's phase, confirmed for the side it orders, then a chase of what it lacks.
+    void Chase(const COMBORDERINFO& record);
+
+    VQCtrlGroup_Item* m_title = nullptr;
+    CVQList_CombOrder m_list;
+};
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,251 @@
+#include "trading/baskets/basketorders/TradePane.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
+#include "trading/baskets/basketorders/ReplaceDialog.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+using namespace TradeColor;
+
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kSettingsButton = 0x1106, kReplaceButton = 0x1107,
+               kRecalcButton = 0x1610;
+constexpr UINT kRecalcTimer = 0x1002;
+
+constexpr int kBarHeight = 32;
+constexpr int kTotalsHeight = 26;
+
+}  // namespace
+
+void CVQWnd_CombTradeMgr::Choose(const baskets::VQCOMBHEAD& head)
+{
+    m_head = head;
+    m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
+    m_name->SetText(head.name.view());
+    m_bar.ShowBasket(head.id);
+    Recalc();
+}
+
+void CVQWnd_CombTradeMgr::CreateCtrl()
+{
+    m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
+    m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
+    m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
+    m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
+    m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+    m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
+    m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
+    m_recalc = &m_group.AddButton("重新计算样本数量", kRecalcButton).SetTextColor(Blue);
+    m_bar.Create({}, this, 1);
+    m_bar.Show();
+    m_bar.onAccountChosen = [this] {
+        Recalc();
+        if (onAccountChosen)
+            onAccountChosen();
+    };
+    m_bar.onBasketChosen = [this](const baskets::VQCOMBHEAD& head) {
+        Choose(head);
+        if (onBasketChosen)
+            onBasketChosen(head);
+    };
+    m_list.Create({}, this, 0);
+    m_list.Show();
+    m_list.onExport = [this] { ExportMembers(); };
+    m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
+    m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
+    m_funds = &m_group.AddLabel("可用资金: --.--万");
+    m_sellable = &m_group.AddLabel("组合可卖: --.--");
+}
+
+void CVQWnd_CombTradeMgr::ResetCtrlPos(const CRect& area)
+{
+    // The totals under the members.
+    int left = area.left + 10;
+    const int totalsTop = area.bottom - kTotalsHeight + 4;
+    for (VQCtrlGroup_Item* label : {m_buyTotals, m_sellTotals, m_funds, m_sellable}) {
+        label->Place({left, totalsTop, left + 220, totalsTop + 18});
+        left += 230;
+    }
+    m_bar.MoveWindow({area.left, area.top, area.right, area.top + CVQWnd_AccountMgr::kHeight});
+    int x = area.left + 5;
+    const int top = area.top + CVQWnd_AccountMgr::kHeight;
+    m_name->Place({x, top + 8, x + 160, top + 26});
+    x += 165;
+    m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
+    x += 100;
+    m_sizeItem->Place({x, top + 5, x + 80, top + 27});
+    x += 90;
+    m_buy->Place({x, top + 4, x + 76, top + 28});
+    x += 84;
+    m_sell->Place({x, top + 4, x + 76, top + 28});
+    x += 84;
+    m_settings->Place({x, top + 4, x + 60, top + 28});
+    x += 68;
+    m_replace->Place({x, top + 4, x + 80, top + 28});
+    x += 88;
+    m_recalc->Place({x, top + 4, x + 120, top + 28});
+    m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
+}
+
+void CVQWnd_CombTradeMgr::OnCtrlGroupCommand(UINT id)
+{
+    if (id == kBuyButton || id == kSellButton)
+        Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+    else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
+        Recalc();
+    else if (id == kReplaceButton)
+        Replace();
+    else if (id == kRecalcButton)
+        Recalc();
+}
+
+void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const ACCTINFO* account = hub.CurrentAccount();
+    if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
+        !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
+        VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    const ACCTINFO held = *account;
+    const std::vector<baskets::VQCOMBDETAIL> members =
+        baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket);
+    OrderWindowSubject subject{.kind = OrderWindowKind::CloseHeld, .basket = basket};
+    subject.makeLegs = [held, members](double part) {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
+        if (!queries)
+            return std::vector<COMBLEG>();
+        const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
+        std::vector<COMBLEG> legs = HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
+        if (part < 1)
+            ResizeLegs(legs, part, rules, ReadMemberMarket);
+        return legs;
+    };
+    OpenOrderWindow(this, std::move(subject));
+}
+
+COMBTRADESET CVQWnd_CombTradeMgr::Settings() const
+{
+    return CDataMgr::GetInstance().settings.Of(AccountType());
+}
+
+void CVQWnd_CombTradeMgr::Recalc()
+{
+    m_group.UpdateData(true);
+    if (m_members.empty())
+        return;
+    CDataMgr& hub = CDataMgr::GetInstance();
+    std::vector<tagAns_Fun1023_1> positions;
+    if (const ACCTINFO* account = hub.CurrentAccount())
+        if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
+            positions = queries->Rows<tagAns_Fun1023_1>();
+    const COMBTRADERULE rules = Settings().open;
+    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, rules, positions, ReadMemberMarket);
+    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, rules, positions, ReadMemberMarket);
+    if (hub.replacements.AutoReplace())
+        if (const auto saved = hub.replacements.FindSaved(m_head.id))
+            Apply(ReplacementFor(saved->first, saved->second, m_buys, ReadLegQuote));
+    ShowLegs();
+}
+
+void CVQWnd_CombTradeMgr::Apply(const Replacement& replacement)
+{
+    if (replacement.members.empty())
+        return;
+    const double units = IsWeightBasket(m_head) ? 1 : m_size;
+    for (std::vector<COMBLEG>* legs : {&m_buys, &m_sells}) {
+        *legs = ApplyReplacement(std::move(*legs), replacement);
+        ResizeLegs(*legs, units, Settings().open, ReadMemberMarket);
+    }
+}
+
+void CVQWnd_CombTradeMgr::ShowLegs()
+{
+    // Both sides come from the same members in the same order, and a replacement changes both alike.
+    std::vector<MemberLine> lines;
+    for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i)
+        lines.push_back({m_buys[i], m_sells[i]});
+    m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT,
+                     ValueLegs(m_buys, IsWeightBasket(m_head) ? 1 : m_size));
+    const BasketTotals totals = SumLegs(m_buys, m_sells);
+    m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
+    m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));
+    m_sellable->SetText(Format("组合可卖: %0.2f万", totals.sellableValue / 10000));
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const ACCTINFO* account = hub.CurrentAccount();
+    const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+    const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
+    Invalidate();
+}
+
+void CVQWnd_CombTradeMgr::ExportMembers()
+{
+    std::string text;
+    const double units = IsWeightBasket(m_head) ? 1 : m_size;
+    for (const COMBLEG& leg : m_buys)
+        text += Format("%s|%s|%d\n", leg.code.view(), leg.name.view(), static_cast<int>(leg.target * units));
+    if (!text.empty())
+        baskets::CVQBasketStore::GetInstance().SaveCurCombToExcelFile(text, m_head.name.view(), '|', '\n');
+}
+
+void CVQWnd_CombTradeMgr::Replace()
+{
+    if (m_buys.empty()) {
+        VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
+        return;
+    }
+    if (const auto replacement = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_buys)) {
+        Apply(*replacement);
+        ShowLegs();
+    }
+}
+
+void CVQWnd_CombTradeMgr::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    SetTimer(kRecalcTimer, shown ? 1500 : 6000);
+}
+
+void CVQWnd_CombTradeMgr::OnTimer(UINT id)
+{
+    if (id == kRecalcTimer && m_group.GetFocusItem() != m_sizeItem)
+        Recalc();
+}
+
+void CVQWnd_CombTradeMgr::Send(char side)
+{
+    if (m_members.empty()) {
+        VQMessageBox(this, "请先选择组合", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const ACCTINFO* account = hub.CurrentAccount();
+    if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
+        VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    m_group.UpdateData(true);
+    if (const auto refused = CheckOrderSize(m_head, m_size)) {
+        VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
+        return;
+    }
+    OrderWindowSubject subject{
+        .kind = side == SIDE_BUY ? OrderWindowKind::Buy : OrderWindowKind::Sell, .basket = m_head, .size = m_size};
+    subject.makeLegs = [this, side](double size) {
+        m_size = size;
+        m_group.UpdateData(false);
+        Recalc();
+        return side == SIDE_BUY ? m_buys : m_sells;
+    };
+    OpenOrderWindow(this, std::move(subject));
+    Recalc();
+}
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,76 @@
+#pragma once
+
+// "组合交易": the size of a combination order, its two buttons and the members as they would go out.
+
+#include "trading/baskets/basketorders/AccountBar.h"
+#include "trading/baskets/basketorders/MemberList.h"
+#include "trading/baskets/basketorders/StopReplace.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <functional>
+#include <vector>
+
+namespace tt::trading::basketorders {
+
+/// "组合交易": the size of the order, its two buttons and the members as they would go out.
+class CVQWnd_CombTradeMgr : public CVQWnd_Base {
+public:
+    void Choose(const baskets::VQCOMBHEAD& head);
+
+    /// The accounts and the baskets of the bar, read again.
+    void ReloadAccounts() { m_bar.ReloadAccounts(); }
+    void ReloadBaskets() { m_bar.ReloadBaskets(); }
+
+    /// Told when the user chose another account, or another basket in the bar.
+    std::function<void()> onAccountChosen;
+    std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
+
+    /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
+    /// combination order of its own.
+    void SellHeld(const baskets::VQCOMBHEAD& basket);
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+
+    static int AccountType() { return CVQWnd_AccountMgr::AccountType(); }
+    COMBTRADESET Settings() const;
+
+    /// Both sides' legs for the size, the account's positions and the rules; the saved replacement applied when
+    /// automatic.
+    void Recalc();
+
+    /// A replacement moves shares between the legs of both sides, which are then sized and priced again.
+    void Apply(const Replacement& replacement);
+    void ShowLegs();
+
+    /// The members with their sample quantities for the size, one "code|name|quantity" line each, as a sheet.
+    void ExportMembers();
+    void Replace();
+
+    /// The legs follow the market: every 1.5 s while the window shows, every 6 s while it is hidden.
+    void OnShowWindow(bool shown) override;
+    void OnTimer(UINT id) override;
+
+    /// "买入组合" and "卖出组合" open the order window on the basket, sized as typed here.
+    void Send(char side);
+
+    baskets::VQCOMBHEAD m_head{};
+    std::vector<baskets::VQCOMBDETAIL> m_members;
+    std::vector<COMBLEG> m_buys, m_sells;
+    double m_size = 1;
+    VQCtrlGroup_Item* m_name = nullptr;
+    VQCtrlGroup_Item* m_sizeLabel = nullptr;
+    VQCtrlGroup_Item* m_sizeItem = nullptr;
+    VQCtrlGroup_Item* m_buy = nullptr;
+    VQCtrlGroup_Item* m_sell = nullptr;
+    VQCtrlGroup_Item* m_settings = nullptr;
+    VQCtrlGroup_Item* m_replace = nullptr;
+    VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
+    VQCtrlGroup_Item* m_recalc = nullptr;
+    CVQWnd_AccountMgr m_bar;
+    CVQList_CombStockHQ m_list;
+};
+
+}  // namespace tt::trading::basketorders

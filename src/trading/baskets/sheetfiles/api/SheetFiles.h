@@ -1,0 +1,24 @@
+#pragma once
+
+// The entry points of the spreadsheet library, which the baskets open when they first read or write a spreadsheet.
+
+#include "base/Paths.h"
+#include "base/Result.h"
+
+#include <string>
+#include <vector>
+
+namespace tt::sheets {
+
+/// Rows of cell texts, in GBK.
+using SheetCells = std::vector<std::vector<std::string>>;
+
+/// Reads the first sheet of an .xlsx or .xls file; the first `mostRows` rows and `mostColumns` columns.
+using ReadSheetEntry = Result<SheetCells>(const Path& path, std::size_t mostRows, std::size_t mostColumns);
+/// Writes an .xlsx file, numbers as numbers.
+using WriteSheetEntry = Status(const Path& path, const SheetCells& cells);
+
+inline constexpr const char* kReadSheetEntry = "ReadSheetFile";
+inline constexpr const char* kWriteSheetEntry = "WriteSheetFile";
+
+}  // namespace tt::sheets

@@ -1,0 +1,35 @@
+#include "trading/baskets/basketorders/LegCells.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+TEST(LegCellsTest, ADirectionNamesItsCreditKindOnlyOnACreditAccount)
+{
+    struct Case {
+        char side;
+        char creditDirection;
+        bool credit;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {SIDE_BUY, 0, false, "买入"},
+        {SIDE_SELL, 0, false, "卖出"},
+        // A stock account's legs carry no credit direction; one that has it shows its side.
+        {SIDE_BUY, '2', false, "买入"},
+        {SIDE_BUY, '0', true, "融资买入"},
+        {SIDE_SELL, '1', true, "融券卖出"},
+        {SIDE_BUY, '2', true, "买券还券"},
+        {SIDE_SELL, '3', true, "卖券还款"},
+        // An ordinary buy or sell on a credit account.
+        {SIDE_SELL, 0, true, "卖出"},
+        {SIDE_BUY, SIDE_BUY, true, "买入"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DirectionText(c.side, c.creditDirection, c.credit), c.shown)
+            << c.side << " " << int{c.creditDirection} << " " << c.credit;
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
