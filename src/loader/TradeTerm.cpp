@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "launcher/loginclient/api/ExitDialogs.h"
@@ -63,7 +64,8 @@ int Run(int& argc, char** argv)
             exitCode = application.Run();
         }
     }
-    // The plug-ins save the rest of the day as the frame goes.
+    // The plug-ins save the rest of the day as the frame goes; what was handed over to be written behind lands too.
+    WriteBehind::Shared().Flush();
     if (const Status removed = RemoveFile(RunningMark()); !removed)
         LogWarning("%s", removed.Reason());
     return exitCode;

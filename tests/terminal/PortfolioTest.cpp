@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/api/PortfolioCommands.h"
@@ -71,6 +72,18 @@ protected:
         const std::string remark = "老档案存款";
         std::memcpy(bytes.data() + entry + 76, remark.data(), remark.size());
         return static_cast<bool>(ReplaceFile(file, bytes));
+    }
+
+    /// The list of the frame's windows that has this title.
+    static const CVQListCtrl* FindList(const CWnd& window, std::string_view title)
+    {
+        for (const CWnd* child : window.GetChildren()) {
+            if (const auto* list = dynamic_cast<const CVQListCtrl*>(child); list && list->GetWindowText() == title)
+                return list;
+            if (const CVQListCtrl* found = FindList(*child, title))
+                return found;
+        }
+        return nullptr;
     }
 
     [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
@@ -188,6 +201,14 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
     ASSERT_TRUE(Sees("50000.00")) << "the statement's deposit";
     EXPECT_TRUE(Sees("8800123"));
+
+    // The totals band's profits on the capital paid in, longer than their column is wide, are shown whole.
+    const CVQListCtrl* holdings = FindList(terminal.Frame(), "投资汇总");
+    ASSERT_TRUE(holdings);
+    const auto profits = FindText(terminal.Frame(), "979.50[");
+    ASSERT_TRUE(profits);
+    EXPECT_TRUE(profits->text.ends_with("%)]")) << profits->text;
+    EXPECT_GE(profits->rect.Width(), holdings->m_listFont.digits.Font().TextWidth(profits->text)) << profits->text;
 
     // An older program's book file, with its password, brings its account and its entry.
     const Path older = DataRoot() / "older.inv";

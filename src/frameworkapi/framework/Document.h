@@ -50,6 +50,9 @@ public:
     bool NewVQDocument(std::string_view fileName, CWnd* parent = nullptr);
     /// Writes the file and clears the modified flag.
     bool SaveVQDocumentRegistData();
+    /// The same, but the file is written behind, so that the window thread does not wait for the disk: for saves timed
+    /// after a change. A failure is reported later, and leaves the document modified.
+    bool SaveVQDocumentBehind();
     /// Saves, then copies the file to a place that the user chose.
     bool ExportVQDocument(const std::filesystem::path& destination);
     /// Renames the file inside its folder; false for a name that is unusable or taken.

@@ -223,6 +223,9 @@ public:
     /// Today's records, oldest first; of more than `capacity` the newest.
     std::vector<VQTickData_Packet> GetVQDynTickData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQTickData_Packet> GetVQDynMatchData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    /// At most `count` of today's records from record `first` on. A reader that follows the day reads only what is new.
+    std::vector<VQTickData_Packet> GetVQDynTickWindow(StockPosition position, int first, int count) const;
+    std::vector<VQTickData_Packet> GetVQDynMatchWindow(StockPosition position, int first, int count) const;
     std::vector<VQStepData_Packet> GetVQDynStepData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQAB50Data_Packet> GetVQDynAB50Data(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQOrderData_Packet> GetVQDynOrderData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
@@ -339,6 +342,7 @@ public:
 
 private:
     CVQTradeData(const Path& root, std::unique_ptr<engine::State> state);
+    std::vector<VQTickData_Packet> ReadTickWindow(StreamKind kind, StockPosition position, int first, int count) const;
 
     std::unique_ptr<engine::State> m_state;
 };

@@ -19,6 +19,9 @@ constexpr std::string_view kSummaryHead =
 <tr><td>公司名称</td><td>VFd:503</td></tr>
 <tr><td>公司代码</td><td>VFd:1</td></tr>
 <tr><td>所属行业</td><td>VFd:13</td></tr>
+<tr><td>行业分类</td><td>VFd:30</td></tr>
+<tr><td>所属地区</td><td>VFd:31</td></tr>
+<tr><td>所属板块</td><td>VFd:32</td></tr>
 <tr><td>主营业务</td><td>VFd:14</td></tr>
 <tr><td>办公地址</td><td>VFd:5</td></tr>
 <tr><td>公司网址</td><td>VFd:6</td></tr>

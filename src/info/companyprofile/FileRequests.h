@@ -20,6 +20,8 @@ public:
     {
         std::erase_if(m_asked, [&](const Asked& each) { return each.name == name; });
     }
+    /// Every file is due again: the user asks for the newest of all.
+    void ForgetAll() { m_asked.clear(); }
 
 private:
     struct Asked {

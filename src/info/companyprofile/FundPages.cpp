@@ -82,7 +82,7 @@ void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfol
         return each.date == date && each.part.view() == part;
     });
     std::ranges::stable_sort(held, std::greater{}, &FundPortfolioRecord::value);
-    page.BeginTable({"序号", "代码", "名称", "持有数量", "市值(元)", "占净值比例"});
+    page.BeginTable({Figure("序号"), "代码", "名称", Figure("持有数量"), Figure("市值(元)"), Figure("占净值比例")});
     double value = 0;
     for (int n = 0; n < std::ssize(held); ++n) {
         const FundPortfolioRecord& each = held[n];
@@ -98,9 +98,10 @@ void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfol
 /// Net values and shares, a line a report, or a line a fund when `funds`.
 void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
 {
-    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "基金净值(元)", "基金份额",
-                     "单位净值", "净值变化%", "单位净值变化%", "本期申购", "本期赎回", "本期净申购", "份额变化%",
-                     "净值变化", "份额变化"});
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", Figure("基金净值(元)"),
+                     Figure("基金份额"), Figure("单位净值"), Figure("净值变化%"), Figure("单位净值变化%"),
+                     Figure("本期申购"), Figure("本期赎回"), Figure("本期净申购"), Figure("份额变化%"),
+                     Figure("净值变化"), Figure("份额变化")});
     for (const FundRowRecord& row : rows)
         page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
                   Format("%.2f", row.netValue), WithThousands(row.shares), Format("%.4f", row.unitValue),
@@ -113,8 +114,9 @@ void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
 /// The stock investment, a line a report, or a line a fund when `funds`.
 void InvestmentTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
 {
-    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", "股票市值(元)", "股票市值变化%",
-                     "股票投资比例", "股票买入合计", "股票卖出合计", "周转率"});
+    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", Figure("股票市值(元)"),
+                     Figure("股票市值变化%"), Figure("股票投资比例"), Figure("股票买入合计"), Figure("股票卖出合计"),
+                     Figure("周转率")});
     for (const FundRowRecord& row : rows)
         page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
                   Format("%.2f", row.stockValue), Ratio(row.stockValueChangeRatio), Ratio(row.stockRatio),
@@ -155,7 +157,8 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
     if (!lines.empty()) {
         const FundRowRecord& newest = lines.front();
         page.Heading(Format("%s 净值和份额", DateText(newest.date)));
-        page.BeginTable({"基金净值(元)", "基金份额", "单位净值", "单位净值变化%", "股票投资比例"});
+        page.BeginTable({Figure("基金净值(元)"), Figure("基金份额"), Figure("单位净值"), Figure("单位净值变化%"),
+                         Figure("股票投资比例")});
         page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
                   Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
         page.EndTable();
@@ -280,8 +283,8 @@ std::string FundProfilesPage(const FundFigures& figures, std::string_view title,
         NoFigures(page);
         return page.Finish();
     }
-    page.BeginTable({"序号", "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
-                     "首募份额(亿)", "发起人", "托管人", "系统代码"});
+    page.BeginTable({Figure("序号"), "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
+                     Figure("首募份额(亿)"), "发起人", "托管人", "系统代码"});
     for (int n = 0; n < std::ssize(funds); ++n) {
         const FundProfileRecord& fund = funds[n];
         page.Row({Format("%d", n + 1), Text(fund.tradingCode), Text(fund.name), Text(fund.fullName), Text(fund.type),

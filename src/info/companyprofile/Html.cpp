@@ -83,23 +83,32 @@ void HtmlPage::Heading(std::string_view text)
     m_html += "<h3>" + EscapeHtml(text) + "</h3>";
 }
 
-void HtmlPage::BeginTable(std::span<const std::string_view> heads)
+void HtmlPage::BeginTable(std::span<const TableHead> heads)
 {
+    m_aligns.clear();
     m_html += "<table><tr>";
-    for (const std::string_view head : heads)
-        m_html += "<th>" + EscapeHtml(head) + "</th>";
+    for (const TableHead& head : heads) {
+        m_aligns.push_back(head.align);
+        m_html += "<th>" + EscapeHtml(head.text) + "</th>";
+    }
     m_html += "</tr>";
 }
 
-void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
+void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look, std::string_view style)
 {
-    constexpr std::string_view kRowStarts[] = {"<tr>", "<tr class=\"e\">", "<tr class=\"s\">"};
-    m_html += kRowStarts[static_cast<int>(look)];
-    for (const std::string_view cell : cells) {
-        // Figures line up on the right.
-        const bool number =
-            !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell.front())) || cell.front() == '-');
-        m_html += number ? "<td class=\"n\">" : "<td>";
+    constexpr std::string_view kRowClasses[] = {"", " class=\"e\"", " class=\"s\""};
+    m_html += "<tr";
+    m_html += kRowClasses[static_cast<int>(look)];
+    if (!style.empty()) {
+        m_html += " style=\"";
+        m_html += style;
+        m_html += '"';
+    }
+    m_html += '>';
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const std::string_view cell = cells[column];
+        const bool figure = column < m_aligns.size() && m_aligns[column] == CellAlign::Right;
+        m_html += figure ? "<td class=\"n\">" : "<td>";
         m_html += cell;
         m_html += "</td>";
     }
@@ -108,6 +117,7 @@ void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look)
 
 void HtmlPage::EndTable()
 {
+    m_aligns.clear();
     m_html += "</table>";
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tt::profile {
 
@@ -26,6 +27,22 @@ std::optional<std::string> LocalPictureAddress(std::string_view source);
 /// A link to a web address, or the escaped text alone when the address is not http or https.
 std::string WebLink(std::string_view address, std::string_view text);
 
+/// How the cells of a column line up: texts and dates on the left, figures on the right.
+enum class CellAlign { Left, Right };
+
+/// The head of a column of a page's table, and how its cells line up.
+struct TableHead {
+    constexpr TableHead(std::string_view text, CellAlign align = CellAlign::Left) : text(text), align(align) {}
+    constexpr TableHead(const char* text) : text(text) {}
+    std::string_view text;
+    CellAlign align = CellAlign::Left;
+};
+/// The head of a column of figures.
+constexpr TableHead Figure(std::string_view text)
+{
+    return {text, CellAlign::Right};
+}
+
 /// A page being written: a title, tables of rows, and the page's frame around them.
 /// How a row of a table stands out: set off, or shaded to tell its group from the next.
 enum class RowLook { Plain, Emphasis, Shaded };
@@ -35,12 +52,9 @@ public:
     explicit HtmlPage(std::string_view title);
     /// A heading over what follows.
     void Heading(std::string_view text);
-    /// Starts a table with its column heads.
-    void BeginTable(std::initializer_list<std::string_view> heads)
-    {
-        BeginTable(std::span(heads.begin(), heads.size()));
-    }
-    void BeginTable(std::span<const std::string_view> heads);
+    /// Starts a table with its column heads, which say how the cells of the rows below them line up.
+    void BeginTable(std::initializer_list<TableHead> heads) { BeginTable(std::span(heads.begin(), heads.size())); }
+    void BeginTable(std::span<const TableHead> heads);
     /// A row of cells, already HTML; `emphasis` sets it off.
     void Row(std::initializer_list<std::string_view> cells, bool emphasis = false)
     {
@@ -50,7 +64,8 @@ public:
     {
         Row(std::span(cells.begin(), cells.size()), look);
     }
-    void Row(std::span<const std::string_view> cells, RowLook look);
+    /// `style` colours the row beyond its look (a CSS declaration list, such as a report period's colours).
+    void Row(std::span<const std::string_view> cells, RowLook look, std::string_view style = {});
     void EndTable();
     /// A paragraph of plain text.
     void Paragraph(std::string_view text);
@@ -61,6 +76,7 @@ public:
 
 private:
     std::string m_html;
+    std::vector<CellAlign> m_aligns;  ///< of the open table's columns
 };
 
 }  // namespace tt::profile

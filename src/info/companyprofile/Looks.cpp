@@ -20,12 +20,11 @@ std::optional<ColorPair> PeriodColors(const ListLooks& looks, int month)
 {
     if (!looks.periodTextOn && !looks.periodBackOn)
         return std::nullopt;
-    const ColorPair* period = month == 12  ? &looks.annual
-                              : month == 6 ? &looks.interim
-                              : month == 9 ? &looks.thirdQuarter
-                              : month == 3 ? &looks.firstQuarter
-                                           : nullptr;
-    return period ? std::optional<ColorPair>(*period) : std::nullopt;
+    // Any month that ends no quarter counts as the year's.
+    return month == 6   ? looks.interim
+           : month == 9 ? looks.thirdQuarter
+           : month == 3 ? looks.firstQuarter
+                        : looks.annual;
 }
 
 std::string CssColor(COLORREF color)

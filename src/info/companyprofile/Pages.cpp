@@ -6,6 +6,7 @@
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/Templates.h"
 
@@ -90,7 +91,7 @@ HolderListWords WordsOf(HolderList list)
 void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name,
                         HolderList list = HolderList::AllShares)
 {
-    page.BeginTable({"报告日期", "名次", "持股数量(股)", WordsOf(list).ratio});
+    page.BeginTable({"报告日期", Figure("名次"), Figure("持股数量(股)"), Figure(WordsOf(list).ratio)});
     for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name, list)) {
         const double shares = SharesAt(figures.reports, holding.date, list);
         page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
@@ -109,7 +110,7 @@ void WriteFundHistory(HtmlPage& page, std::span<const FundHoldingRecord> records
     page.Heading(reports.empty()
                      ? Format("基金历史持仓 %s", EscapeHtml(code))
                      : Format("基金历史持仓 %s(%s)", EscapeHtml(reports.front().fundName.view()), EscapeHtml(code)));
-    page.BeginTable({"报告日期", "持股数量(股)", "市值(元)", "占净值比例"});
+    page.BeginTable({"报告日期", Figure("持股数量(股)"), Figure("市值(元)"), Figure("占净值比例")});
     for (const FundHoldingRecord& report : reports)
         page.Row({DateText(report.date), WithThousands(report.shares), Format("%.2f", report.value),
                   report.netValueShare != 0 ? Format("%.4f%%", report.netValueShare * 100) : ""});
@@ -134,7 +135,8 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
     const auto list = [&](int at, bool withMoves) {
         const HolderTable table =
             HoldersAt(figures.holders, at, SharesAt(figures.reports, at, options.list), options.list);
-        page.BeginTable({"名次", "股东名称", "持股数量(股)", "冻结数量", words.ratio, "股份性质", "增减(股)", "变动"});
+        page.BeginTable({Figure("名次"), "股东名称", Figure("持股数量(股)"), Figure("冻结数量"), Figure(words.ratio),
+                         "股份性质", Figure("增减(股)"), "变动"});
         for (const HolderLine& line : table.lines) {
             const std::string link =
                 Format("<a href=\"%s%s]\">%s</a>", kHolderLink, EscapeHtml(line.name), EscapeHtml(line.name));
@@ -181,8 +183,8 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
     }
     date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
     const auto list = [&](int at, bool withChanges) {
-        page.BeginTable({"基金代码", "基金名称", "持股数量(股)", "市值(元)", "占净值比例", "占流通市值比例", "变化说明",
-                         "同上期数量变化", "同上期市值变化"});
+        page.BeginTable({"基金代码", "基金名称", Figure("持股数量(股)"), Figure("市值(元)"), Figure("占净值比例"),
+                         Figure("占流通市值比例"), "变化说明", Figure("同上期数量变化"), Figure("同上期市值变化")});
         double shares = 0, value = 0;
         const std::vector<FundHoldingLine> lines = FundHoldingsAt(records, at);
         for (const FundHoldingLine& line : lines) {
@@ -259,7 +261,7 @@ namespace {
 
 /// A column of the table of distributions.
 struct DividendColumn {
-    std::string_view head;
+    TableHead head;
     std::string (*text)(const DividendLine& line);
 };
 
@@ -274,7 +276,7 @@ constexpr DividendColumn kDateColumn{"日期", [](const DividendLine&line) { ret
                       [](const DividendLine&line) {
                           return line.event.recordDate > 0 ? DateText(line.event.recordDate) : std::string();
                       }},
-    kExRightsColumn{"除权价格",
+    kExRightsColumn{Figure("除权价格"),
                     [](const DividendLine&line) {
                         return line.exRightsPrice > 0 ? Format("%.3f", line.exRightsPrice) : std::string();
                     }},
@@ -285,10 +287,10 @@ constexpr DividendColumn kDateColumn{"日期", [](const DividendLine&line) { ret
 constexpr DividendColumn kStockDividendColumns[] = {
     kDateColumn,
     kPlanColumn,
-    {"总股本(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
-    {"流通股(万)", [](const DividendLine& line) { return TenThousands(line.event.circulatingShares); }},
-    {"可流通量(万)", [](const DividendLine& line) { return TenThousands(line.tradable); }},
-    {"发行量(万)", [](const DividendLine& line) { return TenThousands(line.event.issuedShares); }},
+    {Figure("总股本(万)"), [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    {Figure("流通股(万)"), [](const DividendLine& line) { return TenThousands(line.event.circulatingShares); }},
+    {Figure("可流通量(万)"), [](const DividendLine& line) { return TenThousands(line.tradable); }},
+    {Figure("发行量(万)"), [](const DividendLine& line) { return TenThousands(line.event.issuedShares); }},
     kRecordDateColumn,
     kExRightsColumn,
     kYearColumn,
@@ -296,15 +298,30 @@ constexpr DividendColumn kStockDividendColumns[] = {
 constexpr DividendColumn kFundDividendColumns[] = {
     kDateColumn,
     kPlanColumn,
-    {"总份额(万)", [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
+    {Figure("总份额(万)"), [](const DividendLine& line) { return TenThousands(line.event.totalShares); }},
     kRecordDateColumn,
     kExRightsColumn,
     kYearColumn,
 };
 
+/// The colours of a line by the period of its date, as the settings ask; none where they ask for none.
+std::string PeriodStyle(const ListLooks* looks, int date)
+{
+    const std::optional<ColorPair> colors = looks ? PeriodColors(*looks, date / 100 % 100) : std::nullopt;
+    if (!colors)
+        return {};
+    std::string style;
+    if (looks->periodTextOn)
+        style += "color:" + CssColor(colors->text) + ";";
+    if (looks->periodBackOn)
+        style += "background:" + CssColor(colors->back) + ";";
+    return style;
+}
+
 }  // namespace
 
-std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund)
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund,
+                          const ListLooks* looks)
 {
     HtmlPage page(Title(security, fund ? "基金分配和变更" : "分配和变更"));
     if (lines.empty()) {
@@ -313,7 +330,7 @@ std::string DividendsPage(const ShownSecurity& security, std::span<const Dividen
     }
     const std::span<const DividendColumn> columns = fund ? std::span<const DividendColumn>(kFundDividendColumns)
                                                          : std::span<const DividendColumn>(kStockDividendColumns);
-    std::vector<std::string_view> heads{"序号"};
+    std::vector<TableHead> heads{Figure("序号")};
     for (const DividendColumn& column : columns)
         heads.push_back(column.head);
     page.BeginTable(heads);
@@ -323,7 +340,8 @@ std::string DividendsPage(const ShownSecurity& security, std::span<const Dividen
             texts.push_back(column.text(line));
         // The distributions of one year are set off from those of the next.
         page.Row(std::vector<std::string_view>(texts.begin(), texts.end()),
-                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain);
+                 line.year > 0 && line.year % 2 != 0 ? RowLook::Shaded : RowLook::Plain,
+                 PeriodStyle(looks, line.event.date));
     }
     page.EndTable();
     return page.Finish();
@@ -487,7 +505,7 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
     const int count = static_cast<int>(lines.size());
     first = std::clamp(first, 0, std::max(count - 1, 0));
     const int end = std::min(first + kInfoLinesPerPage, count);
-    page.BeginTable({"序 号", "日 期", "标 题", "门 类", "分 类"});
+    page.BeginTable({Figure("序 号"), "日 期", "标 题", "门 类", "分 类"});
     for (int line = first; line < end; ++line) {
         const InfoLine& info = lines[line];
         page.Row({Format("%d", line + 1), DateText(info.date),

@@ -14,6 +14,8 @@
 
 namespace tt::profile {
 
+struct ListLooks;
+
 /// The security whose pages are shown.
 struct ShownSecurity {
     std::string market, code, name;
@@ -69,7 +71,9 @@ struct DividendLine {
 /// The distributions, newest first, from the records (oldest first) and the security's day bars (oldest first).
 std::vector<DividendLine> DividendLines(std::span<const BaseData_FP> events, std::span<const analysisdata> bars);
 /// The table of the distributions; a fund's counts its shares in place of a company's capital.
-std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund = false);
+/// `looks`, where given, colour each line by the period of its date as the settings ask.
+std::string DividendsPage(const ShownSecurity& security, std::span<const DividendLine> lines, bool fund = false,
+                          const ListLooks* looks = nullptr);
 /// A statement at the report of `date` (the newest when there is none of that date) beside the annual report of the
 /// year before: `section` is that of the income, balance or cash flow statement, or of all three.
 std::string StatementPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,

@@ -12,6 +12,8 @@
 #include "info/companyprofile/ViewParts.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
@@ -19,6 +21,8 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+
+#include <bit>
 
 namespace tt::profile {
 
@@ -39,6 +43,7 @@ enum : UINT {
     AddSource = 19232,
     EditSource = 19233,
     DeleteSource = 19234,
+    Refresh = 17668,
 };
 }
 /// The day bars that are read for the prices before the distributions.
@@ -254,15 +259,31 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
             menu.Add(TreeCmd::EditSource, Format("修改[%s](&M)", name));
             menu.Add(TreeCmd::DeleteSource, Format("删除[%s](&D)", name));
         }
+        // The user's own sources are files here, which nothing fetches.
+        if (text < kFirstUserSource) {
+            menu.AddSeparator();
+            menu.Add(TreeCmd::Refresh, "刷新信息");
+        }
     } else if (section && section->kind == SectionKind::History) {
         menu.Add(TreeCmd::AddHistory, "新增历年数据对比(&A)");
         menu.Add(TreeCmd::EditHistory, Format("修改[%s](&M)", name)).enabled = own;
         menu.Add(TreeCmd::DeleteHistory, Format("删除[%s](&D)", name)).enabled = own;
+    } else {
+        menu.Add(TreeCmd::Refresh, "刷新信息");
     }
     if (!menu.items.empty())
         menu.AddSeparator();
     menu.Add(SettingsCmd::Tree, "属性(&R)");
     menu.TrackPopupMenu(screen, *this);
+}
+
+void CVQView_BaseView::Refresh()
+{
+    // Every file of the section is asked for again at once, and the service's items of the security too.
+    m_throttle.ForgetAll();
+    m_indexKey.clear();
+    RequestFiles();
+    Present();
 }
 
 void CVQView_BaseView::ShowSection(int section)
@@ -378,15 +399,20 @@ std::string CVQView_BaseView::SectionPage() const
             return QuoteSourcePage(tabs);
         if (tabs.chosen != kSystemTextSource)
             return IndexSourcePage(tabs);
-        if (m_textItems.empty())
-            return TextPage(m_security, ReadText(), tabs);
-        return TextSectionPage(m_textItems, {}, tabs);
+        if (!m_textItems.empty())
+            return TextSectionPage(m_textItems, {}, tabs);
+        // Without its index the text file is one item, the whole of it.
+        const std::optional<std::string> text = ReadText();
+        if (!text)
+            return TextPage(m_security, text, tabs);
+        const std::string whole[] = {std::string(kWholeFileTitle)};
+        return TextIndexPage(m_security, whole, 0, text, tabs);
     }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundValues: return FundValuesPage(m_security, m_fundFigures);
     case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, Distributions(), true);
+    case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
     case FundTableValues:
     case FundTableStocks:
         return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
@@ -401,7 +427,7 @@ std::string CVQView_BaseView::SectionPage() const
     case HoldingFunds:
         return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
                                {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
-    case Dividends: return DividendsPage(m_security, Distributions());
+    case Dividends: return DividendsPage(m_security, Distributions(), false, &m_page.Report().m_looks);
     case Statements:
     case Income:
     case Balance:
@@ -455,6 +481,34 @@ std::vector<DividendLine> CVQView_BaseView::Distributions() const
     return DividendLines(m_figures.dividends, quotes::ReadDayBars(m_security.code, m_security.market, kMostBars));
 }
 
+SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
+{
+    SecurityKey key;
+    key.market = m_security.market;
+    key.code = m_security.code;
+    SecurityClasses classes;
+    int industryDepth = -1;
+    for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&key, 1))) {
+        // A whole document names no class of its own.
+        if (each.code.empty() && each.name == each.documentName)
+            continue;
+        if (each.documentKind == quotes::ClassKind::Industry) {
+            // The deepest level says the most; of equals, the first.
+            const int depth = std::popcount(each.treeCode);
+            if (depth > industryDepth) {
+                industryDepth = depth;
+                classes.industryCode = each.code;
+                classes.industry = each.name;
+            }
+        } else if (each.documentKind == quotes::ClassKind::Region) {
+            classes.regions.push_back(each.name);
+        } else if (each.documentKind == quotes::ClassKind::Block) {
+            classes.blocks.push_back(each.name);
+        }
+    }
+    return classes;
+}
+
 FigureSource CVQView_BaseView::Source() const
 {
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
@@ -466,6 +520,7 @@ FigureSource CVQView_BaseView::Source() const
     source.reportItem = [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, false); };
     for (const BaseDataGradeDefine& grade : quotes::GetBaseGradeDefines(BaseLibrary::Summary))
         source.gradeNames.push_back(grade.name.str());
+    source.classes = ClassesOfSecurity();
     return source;
 }
 
@@ -603,6 +658,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::AddSource:
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
+    case TreeCmd::Refresh: Refresh(); return true;
     default:
         if (quotes::IsClassMenuCommand(command)) {
             if (const auto chosen = quotes::RunClassMenuCommand(command).chosen)

@@ -187,6 +187,10 @@ private:
     std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
+    /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
+    void Refresh();
+    /// The terminal's industry, region and block classes that hold the shown security.
+    SecurityClasses ClassesOfSecurity() const;
     /// The lines of a history table, one for each report, newest first.
     std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
     /// The lines of a cross-section table over the securities of the shown one's kind.

@@ -33,6 +33,9 @@ enum : int {
     FieldColor = 90001,
     ContentColor = 90002,
     GridColor = 90003,
+    Industry = 30,
+    Regions = 31,
+    Blocks = 32,
     FirstDividendDate = 10000,
 };
 }
@@ -169,6 +172,25 @@ std::string CompanyText(const ShownSecurity& security, const std::optional<BaseD
     if (std::optional<std::string> color = PageColorText(source.colors, n))
         return *color;
     constexpr int kLastCompanyField = 24, kFirstRelated = 17;
+    const SecurityClasses& classes = source.classes;
+    switch (n) {
+    case Placeholder::Industry:
+        return classes.industry.empty() ? std::string()
+                                        : EscapeHtml(Format("(%s)%s", classes.industryCode, classes.industry));
+    case Placeholder::Regions: {
+        std::string names;
+        for (const std::string& region : classes.regions)
+            names += EscapeHtml(region);
+        return names;
+    }
+    case Placeholder::Blocks: {
+        std::string names;
+        for (const std::string& block : classes.blocks)
+            names += EscapeHtml(block) + "&nbsp;";
+        return names;
+    }
+    default: break;
+    }
     if (company && n >= 1 && n <= kLastCompanyField) {
         const BaseData_Company& c = *company;
         switch (n) {

@@ -27,6 +27,12 @@ struct PageColors {
     COLORREF title = RGB(0, 0, 139), field = RGB(240, 240, 240), content = RGB(0, 0, 0), grid = RGB(192, 192, 192);
 };
 
+/// The classes of the terminal that hold the security, as the company's head names them.
+struct SecurityClasses {
+    std::string industryCode, industry;  ///< the most detailed industry class
+    std::vector<std::string> regions, blocks;
+};
+
 /// What the figures of a template are read from; any may be missing.
 struct FigureSource {
     const stock_hq* quote = nullptr;
@@ -36,6 +42,7 @@ struct FigureSource {
     std::function<std::string(int item)> quoteItem, summaryItem;
     std::function<std::string(const BaseData_BB& report, int item)> reportItem;
     std::vector<std::string> gradeNames;  ///< of the summaries' groups
+    SecurityClasses classes;
     PageColors colors;
 };
 
@@ -43,7 +50,8 @@ struct FigureSource {
 std::optional<std::string> PageColorText(const PageColors& colors, int n);
 /// The text of a figure placeholder ("VFd:" of the quote, the summary and the report).
 std::string FigureText(const FigureSource& source, int n);
-/// The text of a placeholder of the company's head, which links its name to its web address.
+/// The text of a placeholder of the company's head, which links its name to its web address; 30 to 32 name its
+/// industry "(code)name", its regions and its blocks.
 std::string CompanyText(const ShownSecurity& security, const std::optional<BaseData_Company>& company,
                         const FigureSource& source, int n);
 /// The text of a placeholder of the dividend list, newest first: n a plan, 10000 + n its date.

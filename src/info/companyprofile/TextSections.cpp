@@ -79,9 +79,7 @@ std::optional<std::string> CVQView_BaseView::ReadText() const
         return std::nullopt;
     if (!m_textItems.empty())
         return ReadTextItem(m_textItems[std::clamp<std::size_t>(m_textItem, 0, m_textItems.size() - 1)]);
-    info::InfoItem whole{.textOffset = -1};
-    whole.filePath = "..\\" + TextFile();
-    return ReadTextItem(whole);
+    return ReadTextItem(WholeFileItem("..\\" + TextFile()));
 }
 
 std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& item) const
@@ -100,6 +98,14 @@ std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& 
     return std::string(content->begin(), content->end());
 }
 
+info::InfoItem WholeFileItem(std::string_view path)
+{
+    info::InfoItem whole{.textOffset = -1};
+    whole.title = kWholeFileTitle;
+    whole.filePath = path;
+    return whole;
+}
+
 std::vector<info::InfoItem> CVQView_BaseView::UserSourceItems(int place, std::string& path) const
 {
     const UserSource& source = m_userSources[place];
@@ -116,9 +122,8 @@ std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> it
     if (items.empty()) {
         if (wholeFile.empty())
             return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
-        info::InfoItem whole{.textOffset = -1};
-        whole.filePath = "..\\" + wholeFile;
-        return TextPage(m_security, ReadTextItem(whole), tabs);
+        const info::InfoItem whole[] = {WholeFileItem("..\\" + wholeFile)};
+        return TextSectionPage(whole, {}, tabs);
     }
     std::vector<std::string> titles;
     for (const info::InfoItem& item : items)
@@ -152,9 +157,8 @@ std::string CVQView_BaseView::QuoteSourcePage(const TextSourceTabs& tabs) const
         return TextSectionPage(items, {}, tabs);
     if (path.empty())
         return TextPage(m_security, std::string("本栏目暂无资料。"), tabs);
-    info::InfoItem whole{.textOffset = -1};
-    whole.filePath = path;
-    return TextPage(m_security, ReadTextItem(whole), tabs);
+    const info::InfoItem whole[] = {WholeFileItem(path)};
+    return TextSectionPage(whole, {}, tabs);
 }
 
 void CVQView_BaseView::RequestTextFiles()
@@ -257,8 +261,13 @@ std::vector<info::InfoItem> CVQView_BaseView::SourceItems() const
     std::string path;
     if (source < kFirstIndexSource)
         return QuoteSourceItems(source, path);
-    if (source == kSystemTextSource)
-        return m_textItems;
+    if (source == kSystemTextSource) {
+        if (!m_textItems.empty() || !IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+            return m_textItems;
+        // A text file without its index is one item.
+        const auto file = ResolvePath(TextFile());
+        return file && FileExists(*file) ? std::vector{WholeFileItem("..\\" + TextFile())} : m_textItems;
+    }
     // A kind's items are those last asked for, which may be another security's.
     return m_indexKey.ends_with(Format("|%s|%s", m_security.market, m_security.code)) ? m_indexItems
                                                                                       : std::vector<info::InfoItem>();

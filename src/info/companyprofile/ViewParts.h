@@ -4,6 +4,7 @@
 // sections.
 
 #include "frameworkapi/ui/Types.h"
+#include "info/infocenter/api/InfoRecords.h"
 
 #include <string>
 #include <string_view>
@@ -45,5 +46,9 @@ inline constexpr std::string_view kServerPrefix = "..\\";
 /// A name "%n" stands for the name of the n-th group of the items: 0 the quote's, then the summaries' groups, so that
 /// "%4", the first report slot, is "最新一期".
 std::string SectionName(std::string_view name);
+
+/// The one item of a source that lists none: the whole of its file, under this title.
+inline constexpr std::string_view kWholeFileTitle = "全部文本";
+info::InfoItem WholeFileItem(std::string_view path);
 
 }  // namespace tt::profile

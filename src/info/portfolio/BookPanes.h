@@ -1,9 +1,8 @@
 #pragma once
 
 // What the book view's panes share: the view's commands, the item tabs' ids, the keys that step through the tabs,
-// and how the two lists show a line number and a price.
+// and how wide the two lists show a line number.
 
-#include "base/Format.h"
 #include "frameworkapi/ui/KeyTable.h"
 
 #include <array>
@@ -47,11 +46,5 @@ inline constexpr std::array<KeyRow, 2> kTabKeys{{
 
 /// The lists' first column, "序号".
 inline constexpr int kLineNumberWidth = 40;
-
-/// A price in ten-thousandths of a yuan, with its four decimals.
-inline std::string PriceText(std::int32_t price)
-{
-    return Format("%ld.%04ld", static_cast<long>(price / 10000), static_cast<long>(price % 10000));
-}
 
 }  // namespace tt::portfolio

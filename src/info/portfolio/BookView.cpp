@@ -133,7 +133,7 @@ void CVQKrvInvestView::ShowFigures()
     }
     m_details->SetListData(std::move(journal));
 
-    m_holdings->SetListData(m_figures.lines);
+    m_holdings->ShowLines(m_figures.lines);
     SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));

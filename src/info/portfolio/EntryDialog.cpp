@@ -43,11 +43,6 @@ double ParseNumber(std::string_view text)
     return value;
 }
 
-std::string PriceText(std::int32_t price)
-{
-    return Format("%ld.%04ld", price / 10000, std::abs(price % 10000));
-}
-
 }  // namespace
 
 CDialog_Detail::CDialog_Detail(const BookData& book, const FeeTable& defaultFees, INVEST_DETAIL entry, EntryMode mode,

@@ -8,6 +8,9 @@
 #include "info/portfolio/BookView.h"
 #include "quotes/hub/api/ClassMenus.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tt::portfolio {
 namespace {
 
@@ -62,6 +65,23 @@ std::vector<ListColumn<HoldLine>> HoldingColumns()
     };
 }
 
+/// The columns of the band's totals, with their texts.
+std::array<std::pair<int, const std::string*>, 7> TotalCells(const HoldingTotals& totals)
+{
+    return {{
+        {kQuantityHead, &totals.quantity},
+        {kCostPriceHead, &totals.costPrice},
+        {kCostValueHead, &totals.costValue},
+        {kMarketValueHead, &totals.marketValue},
+        {kProfitHead, &totals.floatingProfit},
+        {kRateHead, &totals.profitRate},
+        {kShareHead, &totals.profits},
+    }};
+}
+
+/// A band cell lies this far inside its column's edges.
+constexpr int kBandCellLeft = 1, kBandCellRight = 3, kBandCellMargins = kBandCellLeft + kBandCellRight;
+
 }  // namespace
 
 bool CVQList_InvestHold::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -101,6 +121,18 @@ void CVQList_InvestHold::OnContextMenu(CPoint screenPoint)
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
+void CVQList_InvestHold::ShowLines(const std::vector<HoldLine>& lines)
+{
+    SetListData(lines);
+    // A total is read whole, as the lines' numbers are: its column widens to it.
+    const CFont digits = m_listFont.digits.Font();
+    const std::span<VQLISTCTRL_HEAD> heads = GetHeads();
+    const HoldingTotals totals = TotalsOf(m_view.Figures());
+    for (const auto& [head, text] : TotalCells(totals))
+        heads[head].width = std::max(heads[head].width, digits.TextWidth(*text) + kBandCellMargins);
+    Invalidate();
+}
+
 int CVQList_InvestHold::OnCreate()
 {
     RegisterKeyTable(*this, kTabKeys);
@@ -121,7 +153,9 @@ CRect CVQList_InvestHold::BandCell(int head) const
 {
     const int column = GetListColumnOfHead(head);
     const CRect cell = column < 0 ? CRect{} : GetItemRect(-1, column);
-    return cell.IsRectEmpty() ? CRect{} : CRect(cell.left + 1, m_band.top, cell.right - 3, m_band.bottom - 1);
+    return cell.IsRectEmpty()
+               ? CRect{}
+               : CRect(cell.left + kBandCellLeft, m_band.top, cell.right - kBandCellRight, m_band.bottom - 1);
 }
 
 void CVQList_InvestHold::OnUpdateNoListRect(CDC& dc)
@@ -138,13 +172,7 @@ void CVQList_InvestHold::OnUpdateNoListRect(CDC& dc)
     band.DrawText("持股合计", nameCell.Moved({0, 2}), DT_CELL_LEFT, m_listColor.row.text);
     band.SelectObject(m_listFont.digits.Font());
     const HoldingTotals totals = TotalsOf(m_view.Figures());
-    const std::pair<int, const std::string*> cells[] = {
-        {kQuantityHead, &totals.quantity},     {kCostPriceHead, &totals.costPrice},
-        {kCostValueHead, &totals.costValue},   {kMarketValueHead, &totals.marketValue},
-        {kProfitHead, &totals.floatingProfit}, {kRateHead, &totals.profitRate},
-        {kShareHead, &totals.profits},
-    };
-    for (const auto& [head, text] : cells)
+    for (const auto& [head, text] : TotalCells(totals))
         band.DrawText(*text, BandCell(head).Moved({0, 4}), DT_CELL_RIGHT, m_listColor.row.text);
     for (int head = 0; head < kHoldingHeads; ++head)
         if (const CRect cell = BandCell(head); !cell.IsRectEmpty())

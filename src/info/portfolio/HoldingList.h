@@ -3,6 +3,7 @@
 // "投资汇总": the book's holdings at the end of the period, with their totals.
 
 #include "frameworkapi/controls/SelectList.h"
+#include "info/portfolio/Holdings.h"
 
 namespace tt::portfolio {
 
@@ -12,6 +13,8 @@ class CVQKrvInvestView;
 class CVQList_InvestHold : public CVQSelectList {
 public:
     explicit CVQList_InvestHold(CVQKrvInvestView& view) : m_view(view) {}
+    /// Shows the book's holding lines, with room in each column for its total.
+    void ShowLines(const std::vector<HoldLine>& lines);
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 

@@ -3,7 +3,9 @@
 #include "base/Format.h"
 #include "info/portfolio/Fees.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tt::portfolio {
 namespace {
@@ -525,6 +527,15 @@ HoldingTotals TotalsOf(const BookFigures& figures)
             Format("%.2f[%.2f(%+4.2f%%)]", sum.realized - sum.startRealized, overall, overall * 100 / paidIn);
     }
     return totals;
+}
+
+std::string PriceText(std::int32_t price, int decimals)
+{
+    // The sign stands before the yuan, so that a price below one yuan keeps it.
+    const long long magnitude = std::llabs(static_cast<long long>(price));
+    std::string text = Format("%s%lld.%04lld", price < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
+    text.resize(text.size() - 4 + static_cast<std::size_t>(std::clamp(decimals, 0, 4)));
+    return text;
 }
 
 std::string HoldingsClipboardText(std::string_view periodText, std::span<const HoldLine> lines)

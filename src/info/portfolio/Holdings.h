@@ -202,6 +202,10 @@ struct HoldingTotals {
 };
 HoldingTotals TotalsOf(const BookFigures& figures);
 
+/// A price in ten-thousandths of a yuan as text, cut to fewer than its four decimals when asked: 123400 is "12.3400",
+/// or "12.34" with two.
+std::string PriceText(std::int32_t price, int decimals = 4);
+
 /// The holdings as text with a title line and a line of captions, tab-separated, for the clipboard.
 std::string HoldingsClipboardText(std::string_view periodText, std::span<const HoldLine> lines);
 

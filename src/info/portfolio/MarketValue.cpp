@@ -307,14 +307,22 @@ void CVQWnd_InvestSZBH::DrawLines(CDC& dc, const CRect& client, const Scale& sca
         total.push_back({x, YOf(scale, client, day.Total())});
         holdings.push_back({x, YOf(scale, client, day.holdings)});
     }
-    dc.SelectObject(CPen{m_look.indexLine});
-    dc.Polyline(index);
-    dc.SelectObject(CPen{m_look.totalLine});
-    dc.Polyline(total);
-    if (m_look.showHoldings == 1) {
-        dc.SelectObject(CPen{m_look.holdingsLine});
-        dc.Polyline(holdings);
+    DrawSeries(dc, index, m_look.indexLine);
+    DrawSeries(dc, total, m_look.totalLine);
+    if (m_look.showHoldings == 1)
+        DrawSeries(dc, holdings, m_look.holdingsLine);
+}
+
+void CVQWnd_InvestSZBH::DrawSeries(CDC& dc, std::span<const CPoint> points, COLORREF color)
+{
+    // A book of a single day has no line to draw yet: its day is marked, so that its values can be seen.
+    constexpr int kLoneDayMark = 2;
+    if (points.size() == 1) {
+        dc.FillSolidRect(CRect::Between(points[0], points[0]).Inflated(kLoneDayMark, kLoneDayMark), color);
+        return;
     }
+    dc.SelectObject(CPen{color});
+    dc.Polyline(points);
 }
 
 void CVQWnd_InvestSZBH::DrawValues(CDC& dc, const CRect& client) const

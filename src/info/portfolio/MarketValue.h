@@ -74,6 +74,8 @@ private:
     void DrawLegend(CDC& dc, const CRect& client) const;
     void DrawAxes(CDC& dc, const CRect& client, const Scale* scale) const;
     void DrawLines(CDC& dc, const CRect& client, const Scale& scale) const;
+    /// One of the chart's lines, in its colour.
+    static void DrawSeries(CDC& dc, std::span<const CPoint> points, COLORREF color);
     void DrawValues(CDC& dc, const CRect& client) const;
 
     CVQKrvInvestView& m_view;

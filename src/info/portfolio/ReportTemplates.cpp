@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t kMostTemplateBytes = 204800;
 
-constexpr std::string_view kTradingHead = R"(<html><body bgcolor="#VFd:90002">
+// The view breaks a cell's text anywhere to fit the table in its width; the wide table scrolls instead, so that no
+// number is broken.
+constexpr std::string_view kTradingHead = R"(<html><head><style>td, th { white-space: nowrap; }</style></head>
+<body bgcolor="#VFd:90002">
 <p><b>交易盈亏表</b></p>
 <table border="1" cellspacing="0" cellpadding="2">
 <tr bgcolor="#VFd:90001"><th nowrap>代码</th><th nowrap>名称</th><th nowrap>期初数量</th><th nowrap>期末数量</th><th nowrap>期初成本价</th><th nowrap>期末成本价</th>

@@ -25,15 +25,6 @@ std::string Amount(double value)
     return Format("%4.2f", value);
 }
 
-/// A price in ten-thousandths with the security's decimals: "12.3400" cut to "12.34".
-std::string PriceText(std::int32_t price, int decimals)
-{
-    std::string text = Format("%ld.%04ld", static_cast<long>(price / 10000), static_cast<long>(price % 10000));
-    const int kept = static_cast<int>(text.size()) - 4 + std::clamp(decimals, 0, 4);
-    text.resize(static_cast<std::size_t>(std::max(kept, 0)));
-    return text;
-}
-
 double InPeriod(const Span& span)
 {
     return span.toEnd - span.before;

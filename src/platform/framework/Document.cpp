@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
@@ -147,6 +148,19 @@ bool CVQDocument::SaveVQDocumentRegistData()
     return true;
 }
 
+bool CVQDocument::SaveVQDocumentBehind()
+{
+    platform::SavedState& saved = platform::SavedState::Of(*this);
+    if (!saved.HasFile())
+        return SaveVQDocumentRegistData();
+    OnBeforeSaveRegistSaveData();
+    if (!saved.WriteFileBehind([this] { m_modified = true; }))
+        return false;
+    m_modified = false;
+    DocumentSet::Get().Changed();
+    return true;
+}
+
 bool CVQDocument::ExportVQDocument(const Path& destination)
 {
     if (!SaveVQDocumentRegistData())
@@ -186,7 +200,10 @@ void CVQDocument::CloseVQDocumentUnsaved()
 
 void CVQDocument::DeleteVQDocumentFile()
 {
-    if (const Status removed = RemoveFile(DataPath(GetFullFileName())); !removed)
+    const Path file = DataPath(GetFullFileName());
+    // Else a version written behind would bring it back.
+    WriteBehind::Shared().WaitFor(file);
+    if (const Status removed = RemoveFile(file); !removed)
         Refuse(nullptr, Format("无法删除“%s”: %s", GetFileName(), removed.Reason()));
     else
         DocumentSet::Get().Close(*this);

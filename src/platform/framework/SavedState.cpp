@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/framework/BlockItems.h"
 #include "platform/framework/LiveWindows.h"
@@ -68,17 +70,30 @@ std::string ClassName(const CVQDataChannelCtrl& object)
     return name.substr(name.rfind(':') + 1);
 }
 
+/// Only on the window thread.
+void Tell(const std::string& text)
+{
+    ShowSystemMessageInfo(text, "文件错误");
+}
+
 void Report(const std::string& text)
 {
     LogError("%s", text);
-    ShowSystemMessageInfo(text, "文件错误");
+    Tell(text);
+}
+
+std::string FailedSave(const std::string& reason)
+{
+    return "保存失败。" + reason;
 }
 
 bool Write(const SaveDataFile& file, const Path& path)
 {
+    // A version handed over to be written behind must not land over this newer one.
+    WriteBehind::Shared().WaitFor(path);
     const Status saved = file.Save(path);
     if (!saved)
-        Report("保存失败。" + saved.Reason());
+        Report(FailedSave(saved.Reason()));
     return static_cast<bool>(saved);
 }
 
@@ -167,7 +182,10 @@ SavedState::Kept& SavedState::KeptBlocks()
 std::optional<SaveDataFile> SavedState::Load()
 {
     const Path path = RealPath();
-    if (!HasFile() || !FileExists(path))
+    if (!HasFile())
+        return std::nullopt;
+    WriteBehind::Shared().WaitFor(path);
+    if (!FileExists(path))
         return std::nullopt;
     auto file = SaveDataFile::Load(path);
     if (file)
@@ -216,18 +234,43 @@ bool SavedState::ReadFile()
     return true;
 }
 
-bool SavedState::WriteFile()
+std::optional<SaveDataFile> SavedState::Compose()
 {
     if (m_fileUnreadable) {
         Report(Format("“%s”无法读取，因此没有被覆盖。", m_fileName));
-        return false;
+        return std::nullopt;
     }
     SaveDataFile file{m_title, Snapshot()};
     if (m_keepsOthers)
         CollectDependants();
     if (m_kept)
         PutKept(file.blocks, *m_kept);
-    return Write(file, RealPath());
+    return file;
+}
+
+bool SavedState::WriteFile()
+{
+    const auto file = Compose();
+    return file && Write(*file, RealPath());
+}
+
+bool SavedState::WriteFileBehind(std::function<void()> failed)
+{
+    const auto file = Compose();
+    if (!file)
+        return false;
+    WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
+                                [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
+                                    // Logged at once: at the end the window thread may be gone.
+                                    const std::string text = FailedSave(failure.reason);
+                                    LogError("%s", text);
+                                    PostToUiThread([life, failed, text] {
+                                        Tell(text);
+                                        if (life.lock() && failed)
+                                            failed();
+                                    });
+                                });
+    return true;
 }
 
 bool SavedState::ReadFromKeeper()

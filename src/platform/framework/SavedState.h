@@ -34,7 +34,12 @@ public:
     CVQDataChannelCtrl* Keeper() const;
 
     bool ReadFile();
+    /// Writes the file now, after what was handed over to be written behind for it.
     bool WriteFile();
+    /// Hands the file's content over to be written behind, for saves timed after a change: the window thread does not
+    /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there, unless this
+    /// channel is gone by then.
+    bool WriteFileBehind(std::function<void()> failed);
     bool ReadFromKeeper();
     void HandToKeeper();
     void Restore(const SaveDataBlocks& blocks);
@@ -66,6 +71,8 @@ private:
     Place PlaceOfDependants();
     Kept& KeptBlocks();
     std::optional<SaveDataFile> Load();
+    /// What the file is to hold; nothing for a file that must not be overwritten.
+    std::optional<SaveDataFile> Compose();
     SaveDataBlocks Snapshot(bool schemeOnly = false) const;
     std::vector<SavedState*> LiveDependants();
     void CollectDependants();
@@ -81,6 +88,8 @@ private:
     bool m_keepsOthers = false;
     bool m_fileWasRead = false;
     bool m_fileUnreadable = false;  ///< and could not be moved aside, so it must not be overwritten
+    /// Tells a failure to write behind whether the channel still lives.
+    std::shared_ptr<bool> m_life = std::make_shared<bool>();
 };
 
 }  // namespace tt::platform

@@ -1,8 +1,8 @@
 #include "practice/broker/MatchNotices.h"
 
-#include "base/Files.h"
 #include "base/IniFile.h"
 #include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "practice/broker/desk/Desk.h"
 #include "practice/broker/ledger/Ledger.h"
 #include "quotes/feedwire/api/MatchFile.h"
@@ -30,21 +30,37 @@ feed::MatchFileRecord NoticeOf(const Account& account, const Deal& deal)
             .holder = HolderCode(account, order.instrument.id.market)};
 }
 
+Path NoticesFile()
+{
+    return DataPath(feed::MatchFilePath(kMatchSet));
+}
+
+void LogFailure(const Failure& failure)
+{
+    LogError("Cannot deliver the match notices: %s", failure.reason);
+}
+
+/// The settings are read here, which the page cache makes quick, and written behind only the first time.
 void NameTheSet()
 {
     const Path settings = DataPath(kNewsSettings);
-    const auto file = IniFile::Load(settings);
+    auto file = IniFile::Load(settings);
     if (!file || file->Find("Match", std::to_string(kMatchSet)))
         return;
-    if (const Status named = IniFile::Update(settings, "Match", std::to_string(kMatchSet), kMatchSetName); !named)
-        LogError("Cannot name the match set: %s", named.Reason());
+    file->Set("Match", std::to_string(kMatchSet), kMatchSetName);
+    const std::string text = file->Text();
+    const ByteView bytes = BytesOfAll(text);
+    WriteBehind::Shared().Write(
+        settings, Bytes(bytes.begin(), bytes.end()), Durability::Synced,
+        [](const Failure& failure) { LogError("Cannot name the match set: %s", failure.reason); });
 }
 
 }  // namespace
 
-MatchNotices::MatchNotices() : m_writer([this](std::stop_token stop) { Write(stop); }) {}
-
-MatchNotices::~MatchNotices() = default;
+MatchNotices::~MatchNotices()
+{
+    WriteBehind::Shared().WaitFor(NoticesFile());
+}
 
 void MatchNotices::Deliver(std::span<const Account> accounts)
 {
@@ -55,32 +71,8 @@ void MatchNotices::Deliver(std::span<const Account> accounts)
                 notices.push_back(NoticeOf(account, deal));
         }
     }
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_file = feed::MakeMatchFile(notices);
-    }
-    m_due.notify_one();
-}
-
-void MatchNotices::Write(std::stop_token stop)
-{
-    std::unique_lock lock(m_mutex);
-    while (true) {
-        m_due.wait(lock, stop, [&] { return m_file.has_value(); });
-        if (!m_file)
-            return;
-        const Bytes content = std::move(*m_file);
-        m_file.reset();
-        lock.unlock();
-        const Path file = DataPath(feed::MatchFilePath(kMatchSet));
-        Status delivered = CreateFolder(file.parent_path());
-        if (delivered)
-            delivered = ReplaceFile(file, content);
-        if (!delivered)
-            LogError("Cannot deliver the match notices: %s", delivered.Reason());
-        NameTheSet();
-        lock.lock();
-    }
+    WriteBehind::Shared().Write(NoticesFile(), feed::MakeMatchFile(notices), Durability::Synced, LogFailure);
+    NameTheSet();
 }
 
 }  // namespace tt::practice

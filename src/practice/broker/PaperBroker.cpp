@@ -83,20 +83,24 @@ struct PaperBroker::State {
         return order;
     }
 
-    /// Saves the accounts that have changed, and tells of them.
+    /// Saves the accounts that have changed, and then tells of them: a client never sees what the broker would not
+    /// find after a restart.
     void Commit()
     {
+        std::vector<std::string> changed;
         for (Account& account : ledger.Accounts()) {
             if (!std::exchange(account.changed, false))
                 continue;
             account.unsaved = true;
-            if (const Client* client = ClientOf(account.number); listener && client && client->connected)
-                listener->OnAccountChanged(account.number);
+            changed.push_back(account.number);
         }
         const Status saved = store.Save(ledger.Accounts());
         if (!saved && !saveFailed)
             LogError("模拟账户无法保存：%s", saved.Reason());
         saveFailed = !saved;
+        for (const std::string& number : changed)
+            if (const Client* client = ClientOf(number); listener && client && client->connected)
+                listener->OnAccountChanged(number);
         AnnounceDeals();
     }
 

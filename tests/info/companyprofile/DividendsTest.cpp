@@ -1,5 +1,6 @@
 // The table of a security's distributions: what each change makes tradable, its ex-rights price and its year.
 
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,33 @@ TEST(Dividends, EachLineHasItsTradableSharesExRightsPriceAndYear)
     EXPECT_NE(page.find("<tr class=\"s\"><td class=\"n\">3<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">2<"), std::string::npos);
     EXPECT_NE(page.find("<tr><td class=\"n\">1<"), std::string::npos);
+    // Plans and dates are texts that line up on the left, even where they start with a digit; the figures on the right.
+    for (const std::string_view cell : {"<td>10派2.5<", "<td>10送3<", "<td>2025-06-15<", "<td class=\"n\">1300<",
+                                        "<td class=\"n\">10.000<", "<td>2024<"})
+        EXPECT_NE(page.find(cell), std::string::npos) << cell;
     // A fund counts its shares, and has no circulating part of them.
     const std::string fund = DividendsPage({"SH", "500001", "基金"}, lines, true);
     for (const std::string_view text : {"基金分配和变更", "总份额(万)", "除权价格", "分配年度", ">1300<"})
         EXPECT_NE(fund.find(text), std::string::npos) << text;
     for (const std::string_view text : {"总股本", "流通股", "可流通量", "发行量"})
         EXPECT_EQ(fund.find(text), std::string::npos) << text;
+}
+
+TEST(Dividends, LinesTakeTheColoursOfTheirPeriodWhereTheSettingsAskForThem)
+{
+    const BaseData_FP events[] = {Event(20240620, 1000, 500, "10派2"), Event(20241115, 1000, 500, "10派1")};
+    const analysisdata bars[] = {Bar(20240619, 10.0), Bar(20241114, 10.0)};
+    const std::vector<DividendLine> lines = DividendLines(events, bars);
+    ListLooks looks;
+    EXPECT_EQ(DividendsPage({"SZ", "000001", "平安"}, lines, false, &looks).find("style="), std::string::npos);
+    looks.periodBackOn = 1;
+    const std::string page = DividendsPage({"SZ", "000001", "平安"}, lines, false, &looks);
+    // June is the half year's; November ends no quarter and counts as the year's.
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.interim.back) + ";\"><td class=\"n\">2<"),
+              std::string::npos);
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.annual.back) + ";\"><td class=\"n\">1<"),
+              std::string::npos);
+    EXPECT_EQ(page.find("color:"), std::string::npos);
 }
 
 TEST(Dividends, APriceThatCannotBeIsLeftBlank)

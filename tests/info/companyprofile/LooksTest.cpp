@@ -38,14 +38,14 @@ TEST(PageLooks, TheStyleSheetCarriesTheChosenColoursFontsAndLineSpacing)
     EXPECT_NE(style.find("line-height:24px"), std::string::npos);
 }
 
-TEST(PageLooks, OnlyTheFourPeriodsHaveColoursAndOnlyWhenSwitchedOn)
+TEST(PageLooks, PeriodsHaveColoursOnlyWhenSwitchedOnAndAMonthOfNoQuarterIsTheYears)
 {
     ListLooks looks;
     EXPECT_FALSE(PeriodColors(looks, 12));
     looks.periodBackOn = 1;
     EXPECT_EQ(PeriodColors(looks, 12)->back, looks.annual.back);
     EXPECT_EQ(PeriodColors(looks, 3)->back, looks.firstQuarter.back);
-    EXPECT_FALSE(PeriodColors(looks, 1));
+    EXPECT_EQ(PeriodColors(looks, 1)->back, looks.annual.back);
 }
 
 }  // namespace

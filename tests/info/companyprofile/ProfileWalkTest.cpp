@@ -11,6 +11,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
+#include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
@@ -23,6 +24,7 @@
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
@@ -161,6 +163,23 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
     EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
+    // The head names the industry and region classes of the terminal that hold the company.
+    SecurityKey key;
+    key.market = "SZ";
+    key.code = "000001";
+    std::vector<std::string> named;
+    ASSERT_TRUE(WaitUntil([&] {
+        named.clear();
+        for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&key, 1)))
+            if (each.documentKind == quotes::ClassKind::Industry)
+                named.push_back(Format("(%s)%s", each.code, each.name));
+            else if (each.documentKind == quotes::ClassKind::Region && !each.code.empty())
+                named.push_back(each.name);
+        return named.size() >= 2;
+    }));
+    view.ShowSection(SectionNo::Summary);
+    for (const std::string& name : named)
+        EXPECT_TRUE(Shows(name)) << name;
     // The funds that hold the company come from a file of their own.
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
@@ -600,12 +619,25 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     ASSERT_TRUE(texts);
     RightClick(tree, tree.GetItemRect(texts).CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return named; }));
+    // The texts, and the sections that the server fills, can be asked for again; the user's own texts cannot.
+    const auto offers = [&](std::string_view caption) -> std::optional<bool> {
+        const HTREEITEM item = tree.FindItem([&](HTREEITEM each) { return tree.GetItemText(each) == caption; });
+        if (!item)
+            return std::nullopt;
+        RightClick(tree, tree.GetItemRect(item).CenterPoint());
+        return std::ranges::any_of(LastMenu().items, [](const MenuItem& each) { return each.text == "刷新信息"; });
+    };
+    EXPECT_EQ(offers("文本资料"), true);
+    EXPECT_EQ(offers("十大股东"), true);
     KeepOwnTexts(view, 2, "自己的<研究>笔记");
     EXPECT_EQ(view.Section(), kFirstUserSource + 2);
     const auto row = std::ranges::find(view.Sections(), kFirstUserSource + 2, &Section::number);
     ASSERT_NE(row, view.Sections().end());
     EXPECT_EQ(row->name, "来源③--笔记");
     EXPECT_TRUE(Shows("自己的<研究>笔记"));
+    EXPECT_EQ(offers("来源③--笔记"), false);
+    // A source that lists no items has one, the whole file.
+    EXPECT_TRUE(Shows("全部文本"));
     // A fund's tree has it too, 1000 further on.
     view.ShowSecurity("SH", "500001");
     EXPECT_TRUE(std::ranges::any_of(view.Sections(), [](const Section& section) {
@@ -705,6 +737,18 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
         return Shows("公司研究");
     }));
     EXPECT_TRUE(Shows("个股资讯"));
+    // The settings page offers them under "行情源提供:", each by its place, before the system's texts.
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    std::vector<std::string> rows;
+    for (const PropertyPage& page : pages.pages)
+        if (page.caption == "资料来源")
+            for (const PropertyRow& row : page.groups.front().rows)
+                if (!row.cells.empty())
+                    rows.push_back(row.cells.front().label);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(std::vector(rows.begin(), rows.begin() + 5),
+              (std::vector<std::string>{"行情源提供:", "个股资讯", "公司研究", "其它文本资料:", "系统文本资料"}));
     view.FollowLink(Format("%s%d]", kTextSourceLink, 1));
     EXPECT_EQ(view.Choices().textSource, 1);
     // The source's index of the company is asked for, and then the text that its items are parts of.
@@ -731,6 +775,19 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     // A place that no source takes falls back to the system's texts.
     view.FollowLink(Format("%s%d]", kTextSourceLink, 7));
     EXPECT_TRUE(Shows("[系统资料]"));
+}
+
+TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
+{
+    RequestThrottle throttle;
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 1000));
+    EXPECT_FALSE(throttle.IsDue("basedata\\sz\\000001.hld", 2000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.rep", 2000));
+    // "刷新信息" makes every file due again.
+    throttle.ForgetAll();
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 3000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.rep", 3000));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 4000 + RequestThrottle::kPeriod));
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)

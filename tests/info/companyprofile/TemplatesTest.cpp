@@ -84,6 +84,23 @@ TEST(PageTemplates, TheCompanyLinksOnlyToWebAddresses)
     EXPECT_EQ(CompanyText({}, company, none, 17), "<a href=\"app:hcode[SZ:000001]\">甲股</a>");
 }
 
+TEST(PageTemplates, TheHeadNamesTheClassesThatHoldTheSecurity)
+{
+    FigureSource source;
+    source.classes = {
+        .industryCode = "C5", .industry = "电子<元件>", .regions = {"广东"}, .blocks = {"深证成指", "创新"}};
+    // With or without a company record.
+    for (const std::optional<BaseData_Company>& company :
+         {std::optional<BaseData_Company>(), std::optional(BaseData_Company{})}) {
+        EXPECT_EQ(CompanyText({}, company, source, 30), "(C5)电子&lt;元件&gt;");
+        EXPECT_EQ(CompanyText({}, company, source, 31), "广东");
+        EXPECT_EQ(CompanyText({}, company, source, 32), "深证成指&nbsp;创新&nbsp;");
+    }
+    // A security in no class leaves them blank.
+    for (const int n : {30, 31, 32})
+        EXPECT_EQ(CompanyText({}, std::nullopt, FigureSource{}, n), "") << n;
+}
+
 TEST(PageTemplates, DividendsAreListedNewestFirst)
 {
     BaseData_FP newer{.date = 20260615}, older{.date = 20250610};

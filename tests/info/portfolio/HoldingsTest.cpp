@@ -107,6 +107,23 @@ TEST(FeesTest, PricesParseAndRound)
         EXPECT_EQ(BookPrice(price), units) << price;
 }
 
+TEST(FeesTest, PricesShowTheirDecimals)
+{
+    struct Case {
+        std::int32_t price;
+        int decimals;
+        std::string_view text;
+    };
+    for (const auto& [price, decimals, text] : {Case{123400, 4, "12.3400"},
+                                                {123400, 2, "12.34"},
+                                                {98700, 3, "9.870"},
+                                                {70000, 9, "7.0000"},
+                                                {5000, 4, "0.5000"},
+                                                {-5000, 4, "-0.5000"},
+                                                {-123456, 4, "-12.3456"}})
+        EXPECT_EQ(PriceText(price, decimals), text) << price << " with " << decimals;
+}
+
 TEST(FeesTest, DefaultTableHasTheShanghaiTransferFee)
 {
     const FeeTable table = DefaultFeeTable();

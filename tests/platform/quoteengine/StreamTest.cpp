@@ -309,3 +309,61 @@ TEST(TableFile, ReadsLiveRowsAndRefusesCutFiles)
 
 }  // namespace
 }  // namespace tt
+
+namespace tt {
+namespace {
+
+/// A liquid day's trades read in windows, as a board that follows the day reads them, come out as the whole day has
+/// them, the volume of each trade too; so do they once a server's piece has replaced what was derived here.
+TEST(TickWindows, AreTheDaysRecordsFromAnyPointOn)
+{
+    Exchange engine{2, "windows"};
+    const StockPosition at = engine.At("000001");
+    const auto trade = [&](int i) {
+        const int seconds = 34200 + i;
+        engine.Trade("000001", seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60, 10 + i % 7 * 0.01,
+                     100 + i % 13);
+    };
+    for (int i = 0; i < 2500; ++i)
+        trade(i);
+    using Window = std::vector<VQTickData_Packet> (CVQTradeData::*)(StockPosition, int, int) const;
+    const auto expectWindows = [&](const std::vector<VQTickData_Packet>& day, Window read) {
+        for (const auto& [first, count] : {std::pair{0, 5},
+                                           {1, 1},
+                                           {1023, 3},
+                                           {1024, 1},
+                                           {1025, 2000},
+                                           {2047, 1},
+                                           {2490, INT_MAX},
+                                           {2499, 1},
+                                           {2500, 1},
+                                           {3000, 5}}) {
+            const std::vector<VQTickData_Packet> window = (engine.*read)(at, first, count);
+            const auto from = std::min<std::size_t>(first, day.size());
+            const auto to = std::min<std::size_t>(from + count, day.size());
+            const std::vector<VQTickData_Packet> expected(day.begin() + from, day.begin() + to);
+            EXPECT_EQ(Column(window, &VQTickData_Packet::price), Column(expected, &VQTickData_Packet::price)) << first;
+            EXPECT_EQ(Column(window, &VQTickData_Packet::lastVolume), Column(expected, &VQTickData_Packet::lastVolume))
+                << first;
+            EXPECT_EQ(Column(window, &VQTickData_Packet::timeWord), Column(expected, &VQTickData_Packet::timeWord))
+                << first;
+        }
+    };
+    expectWindows(engine.GetVQDynMatchData(at), &CVQTradeData::GetVQDynMatchWindow);
+    EXPECT_TRUE(engine.GetVQDynTickWindow(at, 0, 0).empty());
+    EXPECT_TRUE(engine.GetVQDynTickWindow(at, -1, 5).empty());
+
+    // Another engine's ticks from record 1000 on take the place of this one's.
+    Exchange server{2, "windows-server"};
+    for (int i = 0; i < 1000; ++i)
+        server.Trade("000001", 93000, 10 + i % 7 * 0.01, 100 + i % 13);
+    engine.DeleteVQDynTickData(StreamKind::Ticks, at);
+    const PackedStream theirs = server.GetVQDynStream(StreamKind::Ticks, server.At("000001"));
+    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, theirs.records, theirs.bytes));
+    for (int i = 1000; i < 2500; ++i)
+        trade(i * 3);
+    expectWindows(engine.GetVQDynTickData(at), &CVQTradeData::GetVQDynTickWindow);
+}
+
+}  // namespace
+}  // namespace tt

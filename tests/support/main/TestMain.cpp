@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -41,6 +42,8 @@ public:
     void OnTestStart(const testing::TestInfo&) override { UseDataRoot(std::to_string(++m_testNumber)); }
     void OnTestEnd(const testing::TestInfo& test) override
     {
+        // What a test handed over lands in its own data root, not in the next one's.
+        WriteBehind::Shared().Flush();
         Clock::Reset();
         m_printer->OnTestEnd(test);
     }

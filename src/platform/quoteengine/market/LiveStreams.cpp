@@ -359,6 +359,57 @@ std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchData(StockPosition pos
                      position, capacity);
 }
 
+std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, StockPosition position, int first,
+                                                            int count) const
+{
+    if (first < 0 || count <= 0)
+        return {};
+    // The record before the window is read too: a tick's own volume is what it adds to the one before.
+    const int from = std::max(0, first - 1);
+    int end = 0;
+    StreamCursor cursor;
+    Bytes bytes;
+    {
+        const auto lock = Lock();
+        const Security security = WithStream(*m_state, position, kind);
+        if (!security)
+            return {};
+        const DayStream& stream = security.Stream(kind);
+        const ByteView content = stream.Content();
+        if (first >= stream.Count() || content.size() < sizeof(StreamHead))
+            return {};
+        end = static_cast<int>(std::min<std::int64_t>(std::int64_t{first} + count, stream.Count()));
+        // The head, then the records from the resume point on, which is where the cursor then stands.
+        cursor = stream.ResumeAt(from);
+        const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
+        bytes = ToBytes(content.first(sizeof(StreamHead)));
+        bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume), content.end());
+        cursor.mark.bytes = sizeof(StreamHead);
+    }
+    std::vector<VQTickData_Packet> ticks;
+    ticks.reserve(end - from);
+    while (cursor.mark.records < end && cursor.Next(bytes)) {
+        if (cursor.mark.records > from)
+            ApplyRow(cursor.row, ticks.emplace_back());
+    }
+    CompleteTicks(ticks);
+    if (first > 0 && !ticks.empty())
+        ticks.erase(ticks.begin());
+    return ticks;
+}
+
+std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickWindow(StockPosition position, int first, int count) const
+{
+    return ReadTickWindow(StreamKind::Ticks, position, first, count);
+}
+
+std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchWindow(StockPosition position, int first, int count) const
+{
+    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
+    return ReadTickWindow(held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
+                          position, first, count);
+}
+
 std::vector<VQStepData_Packet> CVQTradeData::GetVQDynStepData(StockPosition position, std::size_t capacity) const
 {
     return Read<VQStepData_Packet>(*this, StreamKind::Steps, position, capacity);

@@ -8,6 +8,10 @@ constexpr std::uint8_t kTickLead = 0x61;
 /// A best-price queue record is a byte that announces the first side, then that side with its length in 11 bits.
 constexpr std::uint8_t kQueueLead = 0x80;
 
+/// How far apart the resume points of a stream lie: a reader decodes at most this many records before those it asks
+/// for, and a liquid day of 50,000 trades keeps about 50 rows.
+constexpr int kResumeEvery = 1024;
+
 /// How a stream's records give their length. Relays cut streams by these rules, so they are fixed.
 struct Framing {
     std::size_t headSize;
@@ -135,7 +139,22 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
     bytes.Resize(start + framing.headSize + size);
     WriteFrame(record.first(framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.Size())};
+    KeepResumePoint(m_end);
     TakeLead();
+}
+
+void DayStream::KeepResumePoint(const StreamCursor& cursor)
+{
+    if (cursor.mark.records % kResumeEvery == 0 &&
+        (m_resumePoints.empty() || m_resumePoints.back().mark.records < cursor.mark.records))
+        m_resumePoints.push_back(cursor);
+}
+
+StreamCursor DayStream::ResumeAt(int records) const
+{
+    const auto after = std::ranges::upper_bound(m_resumePoints, records, {},
+                                                [](const StreamCursor& point) { return point.mark.records; });
+    return after == m_resumePoints.begin() ? StreamCursor{} : *std::prev(after);
 }
 
 void DayStream::TakeLead()
@@ -162,7 +181,10 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
         bytes.Append(tail);
     };
     endWith(piece);
+    std::vector<StreamCursor> points;
     while (cursor.Next(bytes.View())) {
+        if (cursor.mark.records % kResumeEvery == 0)
+            points.push_back(cursor);
     }
     const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(bytes.View()) &&
                        HeadOf(bytes.View())->kind == kind;
@@ -171,6 +193,10 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     m_head = HeadOf(bytes.View()).value_or(StreamHead{});
     if (!whole)
         return false;
+    // The points past the piece's start lay in the bytes that it replaced.
+    std::erase_if(m_resumePoints, [&](const StreamCursor& point) { return point.mark.records > from.records; });
+    for (const StreamCursor& point : points)
+        KeepResumePoint(point);
     m_confirmed = cursor;
     m_end = std::move(cursor);
     TakeLead();
@@ -197,10 +223,13 @@ bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const voi
     else
         m_bytes = lender ? std::make_shared<StreamBytes>(bytes, lender) : std::make_shared<StreamBytes>(bytes);
     m_head = HeadOf(bytes).value_or(StreamHead{});
-    m_confirmed = CursorAfter(bytes, stored.confirmed);
-    m_end = m_confirmed;
-    while (m_end.Next(bytes)) {
-    }
+    m_resumePoints.clear();
+    m_end = {};
+    while (m_end.mark.records < stored.confirmed && m_end.Next(bytes))
+        KeepResumePoint(m_end);
+    m_confirmed = m_end;
+    while (m_end.Next(bytes))
+        KeepResumePoint(m_end);
     TakeLead();
     return m_end.mark.bytes == std::ssize(bytes);
 }

@@ -103,6 +103,10 @@ public:
         return record;
     }
 
+    /// The latest point at or before record `records` from which the stream can be read on without reading it from
+    /// its start; at the start, an empty cursor.
+    StreamCursor ResumeAt(int records) const;
+
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
     /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.
@@ -120,8 +124,11 @@ private:
     StreamCursor m_end;
     /// Kept beside the counters for the same reason as the head.
     std::array<std::int64_t, 3> m_lead{};
+    /// The cursor after every `kResumeEvery`th record, so that a reader of the newest records starts close to them.
+    std::vector<StreamCursor> m_resumePoints;
 
     void TakeLead();
+    void KeepResumePoint(const StreamCursor& cursor);
 };
 
 /// Adds a tick to the last minute, or begins the next.

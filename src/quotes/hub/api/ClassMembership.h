@@ -17,6 +17,7 @@ struct BelongingClass {
     std::string name;
     std::string code = {};  ///< empty for a whole document
     std::string documentName = {};
+    std::int32_t documentKind = 0;  ///< a `ClassKind`
     bool system = false;
     std::uint32_t treeCode = 0;  ///< its place in the document: a byte for each level, the top level highest
     int memberCount = 0;

@@ -4,13 +4,12 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
-
-#include <future>
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -63,12 +62,8 @@ CETFDetailMgr::~CETFDetailMgr()
         g_instance = nullptr;
     quotes::ReleaseRequest(m_request);
     DestroyWindow();
-    // The copies asked for are made before the worker goes.
-    if (m_copier.IsRunning()) {
-        std::promise<void> copied;
-        m_copier.Post([&copied] { copied.set_value(); });
-        copied.get_future().wait();
-    }
+    // The copies handed over are made before the code that reports their failures goes.
+    WriteBehind::Shared().Flush();
 }
 
 CETFDetailMgr* CETFDetailMgr::GetInstance()
@@ -227,15 +222,13 @@ void CETFDetailMgr::CheckFetch(bool answered)
 
 void CETFDetailMgr::AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list)
 {
-    // While the disk is busy, a copy made on the window thread held it up for most of a second.
-    m_copier.CreateThread();
-    m_copier.Post([code = fetch.code, market = fetch.market, today = Clock::Today()] {
-        const Path history = DataPath(EtfHistoryPath(code, market, today));
-        const auto content = ReadFile(DataPath(EtfListPath(code, market)));
-        if (content && CreateFolder(history.parent_path()))
-            if (const Status kept = ReplaceFile(history, *content); !kept)
-                LogWarning("Cannot keep a copy of the ETF list %s: %s", code, kept.Reason());
-    });
+    // While the disk is busy, a copy written on the window thread held it up for most of a second; reading is quick.
+    if (auto content = ReadFile(DataPath(EtfListPath(fetch.code, fetch.market))))
+        WriteBehind::Shared().Write(DataPath(EtfHistoryPath(fetch.code, fetch.market, Clock::Today())),
+                                    std::move(*content), Durability::Synced,
+                                    [code = fetch.code](const Failure& failure) {
+                                        LogWarning("Cannot keep a copy of the ETF list %s: %s", code, failure.reason);
+                                    });
     LearnCrossMarket(fetch.code, list);
     Remember(list);
 }

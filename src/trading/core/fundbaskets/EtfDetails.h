@@ -2,7 +2,6 @@
 
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/ui/Application.h"
-#include "frameworkapi/ui/WinThread.h"
 #include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/fundbaskets/EtfCatalog.h"
@@ -70,8 +69,6 @@ private:
     HWND m_owner = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
     Timer m_deadlineTimer;
-    /// Keeps the day's copy of each list that a fetch brought, away from the window thread.
-    CVQWinThread m_copier;
 };
 
 }  // namespace tt::trading::fundbaskets

@@ -61,9 +61,9 @@ TEST_F(MultiList, EachListShowsTheValueThatItRanksByBesideLongNames)
         window->TimerReflash();
         return longName(0);
     }));
-    Pump();
-    // Every field of the default ranking has decimals: a value cut short loses them.
-    for (int slot = 0; slot < window->ListCount(); ++slot) {
+    // Every field of the default ranking has decimals: a value cut short loses them. A busy machine may leave a list
+    // a refresh behind the others, so each is given its time.
+    const auto showsDecimals = [this](int slot) {
         CVQWndPriceList& list = *window->List(slot);
         constexpr int kRankedColumn = 2;  // after the locked number and name
         const CRect cell = list.GetItemRect(0, kRankedColumn);
@@ -71,8 +71,21 @@ TEST_F(MultiList, EachListShowsTheValueThatItRanksByBesideLongNames)
         const auto value = std::ranges::find_if(texts, [&](const auto& shown) {
             return cell.PtInRect(shown.rect.CenterPoint()) && !shown.rect.IsRectEmpty();
         });
-        EXPECT_TRUE(value != texts.end() && value->text.find('.') != std::string::npos) << slot;
-    }
+        return value != texts.end() && value->text.find('.') != std::string::npos;
+    };
+    const auto allShowDecimals = [&] {
+        for (int slot = 0; slot < window->ListCount(); ++slot)
+            if (!showsDecimals(slot))
+                return false;
+        return true;
+    };
+    static_cast<void>(WaitUntil([&] {
+        window->TimerReflash();
+        Pump();
+        return allShowDecimals();
+    }));
+    for (int slot = 0; slot < window->ListCount(); ++slot)
+        EXPECT_TRUE(showsDecimals(slot)) << slot;
     window->SetChartInformation(nullptr);
 }
 

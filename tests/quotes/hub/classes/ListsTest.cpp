@@ -2,6 +2,7 @@
 #include "base/Codec.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "quotes/hub/classes/commands/SystemFileRecords.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
@@ -176,13 +177,27 @@ TEST_F(Lists, SetMembersKeepTheRemarksOfThoseThatStayAndMergedOnesAreAddedAtTheE
     EXPECT_EQ(entries[1].remarkKey, stays);
 }
 
-TEST_F(Lists, AnEditIsWrittenWithoutWaitingForTheEnd)
+TEST_F(Lists, AnEditIsWrittenBehindWithoutWaitingForTheEnd)
 {
     CPimStockClass& list = NewList("L", "a");
-    const Bytes before = *ReadFile(UserPath("L.scs"));
+    const Path file = UserPath("L.scs");
+    const Bytes before = *ReadFile(file);
     AddToSelfSel(Codes("b"), list.info.own.type, false);
     StepTimers(2500);
-    EXPECT_NE(*ReadFile(UserPath("L.scs")), before);
+    EXPECT_FALSE(list.IsModified());
+    WriteBehind::Shared().WaitFor(file);
+    EXPECT_NE(*ReadFile(file), before);
+    EXPECT_THAT(Notices(), IsEmpty());
+
+    // A file that cannot be replaced: the failure is told on the window thread, and the list is still to be saved.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in the way");
+    AddToSelfSel(Codes("c"), list.info.own.type, false);
+    StepTimers(2500);
+    WriteBehind::Shared().WaitFor(file);
+    Pump();
+    EXPECT_THAT(Notices(), ElementsAre(HasSubstr("保存失败")));
+    EXPECT_TRUE(list.IsModified());
 }
 
 TEST_F(Lists, FilesThatCannotBeOpenedAreKept)

@@ -144,7 +144,7 @@ void CPimStockClass::SaveSoon()
     if (!GetFullFileName().empty() && !m_saveTimer.IsActive())
         m_saveTimer.StartOnce(kSaveDelay, [this] {
             if (IsModified())
-                SaveVQDocumentRegistData();
+                SaveVQDocumentBehind();
         });
 }
 

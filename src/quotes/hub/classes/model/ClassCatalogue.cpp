@@ -91,6 +91,7 @@ std::vector<BelongingClass> ClassCatalogue::GetIndexClassTable_BelongTo(std::spa
                              .name = table->name,
                              .code = whole ? "" : table->code,
                              .documentName = info->Name(),
+                             .documentKind = info->kind,
                              .system = info->system,
                              .treeCode = table->treeCode,
                              .memberCount = static_cast<int>(table->members->members[row != ListKind::Today].size()),

@@ -23,6 +23,12 @@ auto WindowOfToday(auto read)
     };
 }
 
+/// Ticks and trades are read from near the window, so that a reader that follows a liquid day pays for what is new.
+auto TickWindowOfToday(auto read)
+{
+    return [read](StockPosition position, int first, int count) { return (Engine().*read)(position, first, count); };
+}
+
 auto AnyDay(auto read)
 {
     return [read](Code code, MarketText market, int date) { return (Engine().*read)(code, market, date); };
@@ -88,8 +94,8 @@ void AddStreamCommands(CommandTable& commands)
         GetTodaySteps.Serve(Today(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueues.Serve(Today(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrders.Serve(Today(&CVQTradeData::GetVQDynOrderData)),
-        GetTodayTicksWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynTickData)),
-        GetTodayMatchesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynMatchData)),
+        GetTodayTicksWindow.Serve(TickWindowOfToday(&CVQTradeData::GetVQDynTickWindow)),
+        GetTodayMatchesWindow.Serve(TickWindowOfToday(&CVQTradeData::GetVQDynMatchWindow)),
         GetTodayStepsWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueuesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrdersWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynOrderData)),
