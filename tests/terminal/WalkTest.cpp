@@ -413,15 +413,24 @@ protected:
     };
 
     /// Chooses each item of the window's right-button menu in turn, each time from a new menu: the one at its middle,
-    /// or at that point.
+    /// or at that point. Where a click there opens none, the walk clicks beside it.
     void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
-        const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
-        for (const Offered& item : MenuAt(show(), point)) {
+        CPoint point = at.value_or(show().GetClientRect().CenterPoint());
+        std::vector<Offered> items = MenuAt(show(), point);
+        if (items.empty())
+            items = MenuBeside(show, point);
+        for (const Offered& item : items) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
+            std::vector<Offered> menu = MenuAt(show(), point);
+            // An item that moved the panes may have left the point on a line between two of them.
+            if (menu.empty() && !MenuBeside(show, point).empty()) {
+                Choose(item);
+                menu = MenuAt(show(), point);
+            }
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
-            const auto offered = PathOf(MenuAt(show(), point), item);
+            const auto offered = PathOf(menu, item);
             StepTimers(10);
             if (offered) {
                 Note(before, place, "菜单 " + *offered);
@@ -595,6 +604,24 @@ protected:
         return Collect(LastMenu());
     }
 
+    /// What a right click just beside the point offers, where a click at it opens no menu: it may lie on the line
+    /// between two panes or columns of a chart, which a user's click finds as empty. The point moves to where a menu
+    /// opened.
+    std::vector<Offered> MenuBeside(const std::function<CWnd&()>& show, CPoint& point)
+    {
+        constexpr CPoint kBeside[] = {{0, -3}, {0, 3}, {-3, 0}, {3, 0}, {0, -8}, {0, 8}, {-8, 0}, {8, 0}};
+        for (const CPoint step : kBeside) {
+            const CPoint beside = point + step;
+            if (!show().GetClientRect().PtInRect(beside))
+                continue;
+            if (std::vector<Offered> menu = MenuAt(show(), beside); !menu.empty()) {
+                point = beside;
+                return menu;
+            }
+        }
+        return {};
+    }
+
     /// Where a right click opens the window's menus: at its middle, and on the first line of a list that has lines,
     /// where the items of its rows are.
     static std::vector<CPoint> MenuPoints(CWnd& window)
@@ -708,7 +735,8 @@ TEST_P(WalkScreens, EveryMenuItemKeyAndSettingsRow)
         const auto show = [&]() -> CWnd& { return Show(*security, screen); };
         const int menuItemsBefore = fired.menuItems;
         ChooseEach(show, std::string(screen.name));
-        // A right click at its middle finds its menu whatever the size: none would be a pane that covers the screen.
+        // A right click at or just beside its middle finds its menu whatever the size: none would be a pane that
+        // covers the screen.
         EXPECT_GT(fired.menuItems, menuItemsBefore) << ToUtf8(screen.name);
         PressEach(show, std::string(screen.name));
         if (withSettings)
