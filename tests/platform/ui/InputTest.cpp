@@ -52,6 +52,8 @@ TEST_F(Input, TheKeyListNamesTheDescribedKeysInTheOrderTheyAreMatched)
     parent.UnregisterAccelerator(4);
     EXPECT_EQ(child.GetKeyDescriptions().size(), 3U);
     EXPECT_EQ(KeyName({VK_F5 + 7, Modifier::Alt}), "Alt+F12");
+    EXPECT_EQ(KeyName({VK_DIVIDE}), "Num/");
+    EXPECT_EQ(KeyName({VK_NUMPAD0 + 7, Modifier::Ctrl}), "Ctrl+Num7");
 }
 
 TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
