@@ -564,27 +564,43 @@ protected:
 
     /// Shows the dock view and walks it. A view that shows the analysis screens, as the review views do, is walked on
     /// each that it takes, as a user trying each of its screens would: the one that a new terminal gives it offers only
-    /// part of its menus and settings. An item that moved it to another screen has it walked there too.
+    /// part of its menus and settings. On a screen that a command shows, an item that moved the view to another one is
+    /// undone before the next, so that each item of its menu is tried where it was offered; elsewhere the screen that
+    /// an item moved it to is walked too.
     void WalkDockView(const DockViewInfo& dock, bool inside = false)
     {
-        const auto show = [&]() -> CWnd& {
+        const auto mainWindow = [&]() -> CWnd& {
             CVQView* view = ActiveVQView(dock.id);
             Pump();
             return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
         };
-        std::set<std::string> screensWalked;
-        const auto walkEachNewScreen = [&] {
-            while (screensWalked.insert(show().GetWindowText()).second)
-                WalkAll(show, dock.title);
-        };
-        walkEachNewScreen();
-        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+        const auto showScreen = [&](UINT command) {
             CVQView& view = *ActiveVQView(dock.id);
             const auto taken = std::make_shared<bool>(false);
-            view.Post([&view, command = screen.command, taken] { *taken = view.OnVQProcessor(command, {}); });
+            view.Post([&view, command, taken] { *taken = view.OnVQProcessor(command, {}); });
             Pump();
-            if (*taken)
-                walkEachNewScreen();
+            return *taken;
+        };
+        std::string walking;
+        std::optional<UINT> shownBy;
+        const auto show = [&]() -> CWnd& {
+            if (shownBy && mainWindow().GetWindowText() != walking)
+                showScreen(*shownBy);
+            return mainWindow();
+        };
+        std::set<std::string> screensWalked;
+        const auto walkEachNewScreen = [&](std::optional<UINT> command) {
+            shownBy = command;
+            while (screensWalked.insert(walking = mainWindow().GetWindowText()).second) {
+                WalkAll(show, dock.title);
+                shownBy.reset();
+            }
+            shownBy.reset();
+        };
+        walkEachNewScreen(std::nullopt);
+        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+            if (showScreen(screen.command))
+                walkEachNewScreen(screen.command);
         }
         if (inside) {
             const auto whole = [&]() -> CWnd& {
