@@ -1,5 +1,6 @@
 // Setting alarms on the practice market through the real plug-ins, as a user does.
 
+#include "ChartJourney.h"
 #include "chartkernel/api/BaseChart.h"
 #include "frameworkapi/framework/View.h"
 #include "platform/ui/UserScript.h"
@@ -9,7 +10,7 @@
 namespace tt {
 namespace {
 
-class Alarms : public test::UiTest {
+class Alarms : public test::ChartJourney {
 protected:
     [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
     {
@@ -121,16 +122,6 @@ protected:
         ClickText(sheet, "增加......");
         ASSERT_TRUE(Shows(sheet, "放量盯盘"));
         ClickText(sheet, "铃");
-    }
-
-    /// The chart on the screen, else null.
-    static chartkernel::CVQWndPLXBaseChart* Chart()
-    {
-        for (const CVQView* view : GetVQViewRegistList()) {
-            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
-                return chart;
-        }
-        return nullptr;
     }
 
     [[nodiscard]] bool ChartShows(std::string_view code)

@@ -1,6 +1,7 @@
 // From a security's chart to what is known of it, as a user goes: its news, its company profile, and a diary entry
 // written about it, which the diary lists under the security again after a restart.
 
+#include "ChartJourney.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "frameworkapi/framework/View.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::string_view kCode = "600000";
 
-class ChartInfo : public test::UiTest {
+class ChartInfo : public test::ChartJourney {
 protected:
     [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 20000)
     {
@@ -54,29 +55,6 @@ protected:
         return diary;
     }
 
-    /// The K-line chart on the screen, else null.
-    static chartkernel::CVQWndPLXBaseChart* Chart()
-    {
-        for (const CVQView* view : GetVQViewRegistList()) {
-            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
-                return chart;
-        }
-        return nullptr;
-    }
-
-    /// Types the code into the quote list, and Enter once more for its K-line chart.
-    void OpenChart()
-    {
-        ASSERT_TRUE(Sees("000002"));
-        ClickText(terminal.Frame(), "000002");
-        Type(kCode);
-        Press(VK_RETURN);
-        Press(VK_RETURN);
-        ASSERT_TRUE(WaitUntil([] {
-            return Chart() && Chart()->m_bKLineMode && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == kCode;
-        }));
-    }
-
     /// Back to the chart by its tab, and a click into it for the keys.
     void BackToChart()
     {
@@ -92,7 +70,7 @@ protected:
 
 TEST_F(ChartInfo, TheNewsTheProfileAndADiaryEntryOfTheChartsSecurityAndTheEntryAfterARestart)
 {
-    OpenChart();
+    ASSERT_NO_FATAL_FAILURE(OpenChart(terminal.Frame(), kCode));
     const std::string name = quotes::GetQuoteByCode(kCode, "SH")->name.str();
 
     // Ctrl+Enter: the security's news.

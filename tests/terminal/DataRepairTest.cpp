@@ -3,6 +3,7 @@
 // away, the chart shows the loss, "数据修复" rebuilds them, and the chart shows the rebuilt bars again after a
 // restart.
 
+#include "ChartJourney.h"
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
@@ -49,7 +50,7 @@ double HighOf(const std::vector<analysisdata>& bars)
     return std::ranges::max(bars, {}, &analysisdata::high).high;
 }
 
-class DataRepair : public test::UiTest {
+class DataRepair : public test::ChartJourney {
 protected:
     [[nodiscard]] bool Sees(CWnd& window, std::string_view text, int milliseconds = 60000)
     {
@@ -96,27 +97,10 @@ protected:
     /// Ticks the market SZ, for a page whose markets start unticked.
     void TickShenzhen(CWnd& sheet) { ClickText(sheet, "深圳市场(SZ)"); }
 
-    /// The K-line chart on the screen, else null.
-    static chartkernel::CVQWndPLXBaseChart* Chart()
-    {
-        for (const CVQView* view : GetVQViewRegistList()) {
-            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
-                return chart;
-        }
-        return nullptr;
-    }
-
     /// The security's chart on 5-minute bars, typed into the quote list and the chart as a user does.
     void OpenFiveMinuteChart()
     {
-        ASSERT_TRUE(WaitUntil([&] { return Shows(terminal.Frame(), "000002"); }, 30000));
-        ClickText(terminal.Frame(), "000002");
-        Type(kCode);
-        Press(VK_RETURN);
-        Press(VK_RETURN);
-        ASSERT_TRUE(WaitUntil([] {
-            return Chart() && Chart()->m_bKLineMode && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == kCode;
-        }));
+        ASSERT_NO_FATAL_FAILURE(OpenChart(terminal.Frame(), kCode));
         Type(".62");
         Press(VK_RETURN);
         ASSERT_TRUE(WaitUntil([] { return Chart()->GetKChartParamSet().period == Period::Minute5; }));

@@ -1,5 +1,6 @@
 // Watching the practice market through the real plug-ins, with keys and mouse.
 
+#include "ChartJourney.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
@@ -12,21 +13,11 @@
 namespace tt {
 namespace {
 
-class Watch : public test::UiTest {
+class Watch : public test::ChartJourney {
 protected:
     [[nodiscard]] bool Sees(std::string_view text)
     {
         return WaitUntil([&] { return Shows(terminal.Frame(), text); });
-    }
-
-    /// The intraday or K-line chart on the screen, else null.
-    static chartkernel::CVQWndPLXBaseChart* Chart()
-    {
-        for (const CVQView* view : GetVQViewRegistList()) {
-            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
-                return chart;
-        }
-        return nullptr;
     }
 
     static bool ShowsFormula()

@@ -56,10 +56,7 @@ struct ChartPen {
 static_assert(sizeof(ChartPen) == 8);
 
 /// The two ends of a gradient.
-struct ChartGradient {
-    COLORREF top = 0;
-    COLORREF bottom = 0;
-};
+using ChartGradient = GradientColors;
 
 /// The colours of candles: of each direction the body and the stroke from high to low.
 struct CandleColors {

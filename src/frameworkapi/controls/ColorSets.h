@@ -34,6 +34,12 @@ struct TextColors {
     bool operator==(const TextColors&) const = default;
 };
 
+/// The two ends of a gradient, from its top to its bottom.
+struct GradientColors {
+    COLORREF top = 0;
+    COLORREF bottom = 0;
+};
+
 /// The fonts of a list.
 struct VQLISTSET_FONT {
     FontSetting title;

@@ -6,7 +6,7 @@ namespace tt {
 
 /// A proxy that one link goes through, in place of the user's.
 struct LinkProxy {
-    enum class Kind { Socks5, Http };
+    enum class Kind { Socks5, Http, Socks4 };
 
     Kind kind = Kind::Http;
     std::string host;

@@ -18,6 +18,9 @@ struct NetAddress {
     std::optional<LinkProxy> proxy = {};  ///< the link's own; else the user's
 };
 
+/// The user's proxy, for the links that have none of their own; nothing: they go straight to the other end.
+TT_API void SetUserProxy(std::optional<LinkProxy> proxy);
+
 /// How far a link has come.
 enum class LinkStatus {
     Unreachable = -3,  ///< no such host: trying again is of no use
@@ -77,6 +80,8 @@ private:
     void ServeLater();
     void Serve();
     void WriteUnsent();
+    /// Through a SOCKS 4 proxy, whether it has connected the link to the server; it fails the link if it would not.
+    bool PassedSocks4();
 
     std::unique_ptr<Link> m_link;
 };

@@ -19,10 +19,7 @@ struct ColorPair {
 };
 
 /// Two colours of a bar of the diagram, from its top to its bottom.
-struct BarColors {
-    COLORREF top = 0;
-    COLORREF bottom = 0;
-};
+using BarColors = GradientColors;
 
 /// "文本页面": the pages of the texts, their row of sources over the text.
 struct TextLooks {

@@ -6,9 +6,11 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
+#include "frameworkapi/net/NetFrameProcessor.h"
 #include "platform/login/Passwords.h"
 
 #include <QNetworkProxy>
+#include <algorithm>
 
 namespace tt {
 namespace {
@@ -87,10 +89,19 @@ Result<KrvIdentity> OnProcessLoginKRVAnswer(const CResponse& response, CKrvNode&
 
 void SetProxyParament(const VQNETFRAMEPROCESSOR_PROXY& proxy)
 {
-    // Qt speaks no SOCKS 4. Trying SOCKS 5 fails visibly there, where going direct would bypass the proxy in silence.
+    const std::string user = proxy.domain.empty() ? proxy.user : proxy.domain + '\\' + proxy.user;
+    // The links to the servers go through the user's proxy of any kind, SOCKS 4 too, which the links speak themselves.
+    constexpr std::pair<ProxyType, LinkProxy::Kind> kKinds[] = {{ProxyType::Http, LinkProxy::Kind::Http},
+                                                                {ProxyType::Socks5, LinkProxy::Kind::Socks5},
+                                                                {ProxyType::Socks4, LinkProxy::Kind::Socks4}};
+    const auto kind = std::ranges::find(kKinds, proxy.type, &std::pair<ProxyType, LinkProxy::Kind>::first);
+    SetUserProxy(proxy.inUse && kind != std::end(kKinds)
+                     ? std::optional(LinkProxy{kind->second, proxy.host, proxy.port, user, proxy.password})
+                     : std::nullopt);
+    // Web pages go through Qt's proxy, which speaks no SOCKS 4: trying SOCKS 5 fails visibly there, where going direct
+    // would bypass the proxy in silence.
     const auto type = proxy.type == ProxyType::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy;
     const auto text = [](std::string_view gbk) { return QString::fromStdString(ToUtf8(gbk)); };
-    const std::string user = proxy.domain.empty() ? proxy.user : proxy.domain + '\\' + proxy.user;
     QNetworkProxy::setApplicationProxy({proxy.inUse ? type : QNetworkProxy::NoProxy, text(proxy.host),
                                         static_cast<quint16>(proxy.port), text(user), text(proxy.password)});
 }

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/ui/Application.h"
 #include "platform/net/Proxies.h"
+#include "platform/net/Socks4.h"
 
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -41,6 +42,13 @@ struct CVQNetFrameProcessor::Link {
     LinkStatus status = LinkStatus::Linking;
     std::int64_t started = 0;
     std::optional<int> handshake;
+    /// Through a SOCKS 4 proxy: the request, sent once the proxy's link is up, and what came of the answer.
+    struct Socks4Greeting {
+        Bytes request;
+        bool sent = false;
+        Bytes answer;
+    };
+    std::optional<Socks4Greeting> socks4;
     bool receiving = false;
     std::atomic<bool> posted = false;
     std::mutex unsentMutex;
@@ -79,12 +87,24 @@ void CVQNetFrameProcessor::Open(NetAddress address)
     m_link->address = std::move(address);
     m_link->socket = std::make_unique<QTcpSocket>();
     QTcpSocket* socket = m_link->socket.get();
-    const QString host = QString::fromStdString(ToUtf8(Address().host));
+    QString host = QString::fromStdString(ToUtf8(Address().host));
+    quint16 port = static_cast<quint16>(Address().port);
     // A link's own proxy was chosen for it; the user's is not for this computer.
-    if (const std::optional<LinkProxy>& proxy = Address().proxy)
-        socket->setProxy(QtProxy(*proxy));
-    else if (host == "localhost" || QHostAddress(host).isLoopback())
+    const bool local = host == "localhost" || QHostAddress(host).isLoopback();
+    const std::optional<LinkProxy> proxy = Address().proxy ? Address().proxy
+                                           : local         ? std::nullopt
+                                                           : platform::UserProxy();
+    if (proxy && proxy->kind == LinkProxy::Kind::Socks4) {
+        // The sockets speak no SOCKS 4: the link goes to the proxy, which is asked for the server once it is up.
+        m_link->socks4 = Link::Socks4Greeting{platform::Socks4Request(host.toStdString(), port, proxy->user)};
         socket->setProxy(QNetworkProxy::NoProxy);
+        host = QString::fromStdString(ToUtf8(proxy->host));
+        port = static_cast<quint16>(proxy->port);
+    } else if (proxy) {
+        socket->setProxy(QtProxy(*proxy));
+    } else if (local) {
+        socket->setProxy(QNetworkProxy::NoProxy);
+    }
     socket->setReadBufferSize(kMostUnread);
 
     // No handler runs inside a signal of the socket, so any of them may delete it.
@@ -94,7 +114,7 @@ void CVQNetFrameProcessor::Open(NetAddress address)
     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, wake);
     QObject::connect(socket, &QTcpSocket::hostFound, socket, [this] { m_link->started = Clock::Ticks(); });
     m_link->started = Clock::Ticks();
-    socket->connectToHost(host, static_cast<quint16>(Address().port));
+    socket->connectToHost(host, port);
 }
 
 void CVQNetFrameProcessor::Send(Bytes message, int key)
@@ -142,6 +162,8 @@ void CVQNetFrameProcessor::Serve()
         return;
 
     if (link.status == LinkStatus::Linking && link.socket->state() == QAbstractSocket::ConnectedState) {
+        if (link.socks4 && !PassedSocks4())
+            return;
         link.status = LinkStatus::Linked;
         link.handshake = static_cast<int>(Clock::Ticks() - link.started);
         link.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -167,6 +189,26 @@ void CVQNetFrameProcessor::Serve()
         else if (unknownHost)
             link.status = LinkStatus::Unreachable;
     }
+}
+
+bool CVQNetFrameProcessor::PassedSocks4()
+{
+    Link::Socks4Greeting& greeting = *m_link->socks4;
+    QTcpSocket& socket = *m_link->socket;
+    if (!std::exchange(greeting.sent, true))
+        socket.write(reinterpret_cast<const char*>(greeting.request.data()), std::ssize(greeting.request));
+    const QByteArray more = socket.read(static_cast<qint64>(platform::kSocks4AnswerSize - greeting.answer.size()));
+    greeting.answer.insert(greeting.answer.end(), more.begin(), more.end());
+    if (greeting.answer.size() < platform::kSocks4AnswerSize)
+        return false;
+    if (!platform::Socks4Granted(greeting.answer)) {
+        // The proxy would not reach the server: the link fails as a refused connect does.
+        socket.abort();
+        ServeLater();
+        return false;
+    }
+    m_link->socks4.reset();
+    return true;
 }
 
 void CVQNetFrameProcessor::WriteUnsent()

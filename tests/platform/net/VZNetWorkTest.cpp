@@ -1,5 +1,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "base/Format.h"
+#include "frameworkapi/login/LoginFrame.h"
+#include "frameworkapi/net/NetFrameProcessor.h"
 #include "support/ui/UiTest.h"
 
 #include <arpa/inet.h>
@@ -460,6 +462,79 @@ TEST_F(NetWorkTest, AProxyThatRefusesTheLoginFailsTheConnect)
     ASSERT_TRUE(Eventually([&] { return client.Ended(); }));
     EXPECT_EQ(client.failures, 1);
     EXPECT_TRUE(Accepted().empty());
+}
+
+/// SOCKS 4: what the client asked for, granted for the addresses of 10.0.0.0/8 and the names that end in ".cn", which
+/// it reaches at this computer's port.
+struct Socks4Asked {
+    std::string address;  ///< the four bytes, dotted; 0.0.0.1 when a name follows
+    std::string user, name;
+};
+
+Socks4Asked socks4Asked;
+
+unsigned short Socks4(RawSocket& client, std::string&)
+{
+    const std::string head = client.Read(8);
+    const auto readText = [&] {
+        std::string text;
+        for (std::string next = client.Read(1); !next.empty() && next[0] != 0; next = client.Read(1))
+            text += next;
+        return text;
+    };
+    if (head.size() < 8 || head[0] != 4 || head[1] != 1)
+        return 0;
+    const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
+    socks4Asked.address = Format("%d.%d.%d.%d", byte(4), byte(5), byte(6), byte(7));
+    socks4Asked.user = readText();
+    socks4Asked.name = socks4Asked.address == "0.0.0.1" ? readText() : "";
+    const bool granted = byte(4) == 10 || socks4Asked.name.ends_with(".cn");
+    client.Write(granted ? std::string_view("\x00\x5a\x00\x00\x00\x00\x00\x00", 8)
+                         : std::string_view("\x00\x5b\x00\x00\x00\x00\x00\x00", 8));
+    return granted ? static_cast<unsigned short>(byte(2) << 8 | byte(3)) : 0;
+}
+
+/// A link of the windows' kind, which tells what came.
+class WindowLink : public CVQNetFrameProcessor {
+public:
+    int connects = 0;
+    std::string received;
+
+private:
+    void OnConnected() override { ++connects; }
+    void OnReceiveData(ByteView bytes) override { received += TextOf(bytes); }
+};
+
+TEST_F(NetWorkTest, TheLinksOfTheWindowsGoThroughTheUsersSocks4Proxy)
+{
+    ASSERT_TRUE(Listen());
+    struct Case {
+        std::string host;
+        std::string_view address, name;
+        bool granted;
+    };
+    for (const Case& test :
+         {Case{"10.1.2.3", "10.1.2.3", "", true}, Case{"quotes.example.cn", "0.0.0.1", "quotes.example.cn", true},
+          Case{"192.0.2.9", "192.0.2.9", "", false}}) {
+        TinyProxy proxy(&Socks4);
+        // As the login dialog sets it: "SOCK 4" asks for no password.
+        SetProxyParament(
+            {.inUse = true, .type = ProxyType::Socks4, .host = "127.0.0.1", .port = proxy.port, .user = "trader"});
+        socks4Asked = {};
+        const auto link = CVQNetFrameProcessor::CreateClientNetFrameProcessor<WindowLink>({test.host, port});
+        if (!test.granted) {
+            EXPECT_TRUE(WaitUntil([&] { return link->GetLinkingStatus() == LinkStatus::Failed; })) << test.host;
+            EXPECT_EQ(link->connects, 0);
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return link->connects == 1; })) << test.host;
+        link->Send(Bytes{'t', 'h', 'r', 'o', 'u', 'g', 'h'});
+        EXPECT_TRUE(WaitUntil([&] { return link->received == "through"; })) << test.host;
+        EXPECT_EQ(socks4Asked.address, test.address);
+        EXPECT_EQ(socks4Asked.name, test.name);
+        EXPECT_EQ(socks4Asked.user, "trader");
+    }
+    SetProxyParament({});
 }
 
 }  // namespace

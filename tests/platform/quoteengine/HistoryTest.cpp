@@ -1,6 +1,7 @@
 #include "Exchange.h"
 
 #include "base/Files.h"
+#include "platform/quoteengine/store/CheckedFile.h"
 
 #include <future>
 
@@ -287,6 +288,19 @@ TEST(OwnIndex, ABasketGetsItsHistoryAndTodaysTicks)
                 ElementsAre(2310000, 2420000));
     EXPECT_EQ(engine.Quote("B1")[Field::BasketValue], 242);
     EXPECT_DOUBLE_EQ(engine.Quote("B1")[Field::PriceEarnings], 18.5) << "its members' ratio";
+}
+
+TEST(BaseData, SummariesAreStoredInTheOrderOfTheirCodesSoThatAStartNeedNotSortThem)
+{
+    Exchange engine;
+    std::vector<BaseData_HZ> summaries;
+    for (const char* code : {"600000", "000002", "000001"})
+        summaries.push_back({.code = code});
+    ASSERT_TRUE(engine.WriteBaseData("SZ", summaries));
+    const auto stored =
+        engine::ReadRecordFile<BaseData_HZ>(engine.GetMDFPath_BaseData() / CVQTradeData::SummaryFileName("SZ"));
+    EXPECT_THAT(Column(stored, [](const BaseData_HZ& summary) { return summary.code.str(); }),
+                ElementsAre("000001", "000002", "600000"));
 }
 
 TEST(BaseData, ItemsHaveTheirNamesAndFormats)

@@ -66,7 +66,10 @@ protected:
             return 1;
         };
         sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
-        sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDYES; };
+        sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT) {
+            asked.emplace_back(text);
+            return IDYES;
+        };
         return sources;
     }
 
@@ -171,6 +174,7 @@ protected:
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     int failingSend = -1;
+    std::vector<std::string> asked;
 };
 
 TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
@@ -341,6 +345,27 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     EXPECT_EQ(head.state, STATE_FINISHED);
     EXPECT_EQ(head.etfFilledQty, kUnit);
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
+}
+
+TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepAlone)
+{
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        auto position = Make(direction);
+        position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_FINISHED; });
+        TLLEG etf = position->GetLegs().back().record;
+        etf.target = 0;
+        etf.orderPrice = 28000;
+        asked.clear();
+        // The ETF is sold in the last step of a premium arbitrage and bought in the first of a discount one.
+        if (direction == DIRECTION_PREMIUM)
+            position->DoStep3(nullptr, std::span(&etf, 1), false);
+        else
+            position->DoStep1(nullptr, std::span(&etf, 1), false);
+        EXPECT_TRUE(sent.empty()) << direction;
+        EXPECT_EQ(position->Head().state, STATE_FINISHED) << direction;
+        ASSERT_EQ(asked.size(), 1u) << direction << ": told, not asked to confirm";
+        EXPECT_NE(asked.front().find("数量"), std::string::npos) << asked.front();
+    }
 }
 
 TEST_F(PositionTest, AWorkerWaitsWhileItsAccountIsAwayAndEndsAtOnce)

@@ -379,11 +379,15 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         if (first >= stream.Count() || content.size() < sizeof(StreamHead))
             return {};
         end = static_cast<int>(std::min<std::int64_t>(std::int64_t{first} + count, stream.Count()));
-        // The head, then the records from the resume point on, which is where the cursor then stands.
+        // The head, then the records from the resume point up to the window's end, which is all that is read: a
+        // reader that goes through a long day window by window copies each record about once.
         cursor = stream.ResumeAt(from);
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
+        const std::size_t through =
+            std::clamp<std::size_t>(static_cast<std::size_t>(stream.BytesThrough(end)), resume, content.size());
         bytes = ToBytes(content.first(sizeof(StreamHead)));
-        bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume), content.end());
+        bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume),
+                     content.begin() + static_cast<std::ptrdiff_t>(through));
         cursor.mark.bytes = sizeof(StreamHead);
     }
     std::vector<VQTickData_Packet> ticks;

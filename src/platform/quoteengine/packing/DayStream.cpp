@@ -157,6 +157,13 @@ StreamCursor DayStream::ResumeAt(int records) const
     return after == m_resumePoints.begin() ? StreamCursor{} : *std::prev(after);
 }
 
+std::int64_t DayStream::BytesThrough(int records) const
+{
+    const auto holding = std::ranges::lower_bound(m_resumePoints, records, {},
+                                                  [](const StreamCursor& point) { return point.mark.records; });
+    return holding == m_resumePoints.end() ? m_end.mark.bytes : holding->mark.bytes;
+}
+
 void DayStream::TakeLead()
 {
     m_lead = {};

@@ -106,6 +106,9 @@ public:
     /// The latest point at or before record `records` from which the stream can be read on without reading it from
     /// its start; at the start, an empty cursor.
     StreamCursor ResumeAt(int records) const;
+    /// Where the bytes of the first `records` records end at the latest: at the first resume point that holds them
+    /// all, else at the end of the stream.
+    std::int64_t BytesThrough(int records) const;
 
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;

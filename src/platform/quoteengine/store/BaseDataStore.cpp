@@ -200,7 +200,14 @@ Status BaseDataStore::WriteBaseData(std::string_view market, std::span<const Bas
 {
     // A read that began before would be out of date; it is waited for and dropped.
     TakePreparedSummaries(market);
-    return WriteRecordFile(FileIn(m_folder, SummaryFileName(market)), summaries);
+    // Stored in the order of their codes, which readers look them up by, so that a start need not sort them. The order
+    // is no part of the layout: a file from before, in any order, is still read.
+    const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
+    if (std::ranges::is_sorted(summaries, {}, code))
+        return WriteRecordFile(FileIn(m_folder, SummaryFileName(market)), summaries);
+    std::vector<BaseData_HZ> sorted(summaries.begin(), summaries.end());
+    std::ranges::stable_sort(sorted, {}, code);
+    return WriteRecordFile(FileIn(m_folder, SummaryFileName(market)), std::span<const BaseData_HZ>(sorted));
 }
 
 Status BaseDataStore::WriteBaseData(std::string_view market, std::span<const BaseData_MCBG> names)

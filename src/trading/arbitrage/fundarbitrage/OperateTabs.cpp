@@ -94,25 +94,17 @@ void CVQWnd_OperateTabs::CreateCtrl()
 
 void CVQWnd_OperateTabs::ResetCtrlPos(const CRect& area)
 {
-    int x = area.left + 6;
     const int top = area.top + 8;
-    m_new->Place({x, top, x + 60, top + 22});
-    x += 94;
-    m_etfBox->Place({x, top, x + 170, top + 22});
-    x += 164;
-    m_etfDrop->Place({x, top + 2, x + 25, top + 20});
-    x += 33;
-    m_premium->Place({x, top + 2, x + 60, top + 22});
-    x += 64;
-    m_discount->Place({x, top + 2, x + 60, top + 22});
-    x += 76;
-    m_unitsLabel->Place({x, top + 3, x + 65, top + 21});
-    x += 65;
-    m_unitsItem->Place({x, top, x + 34, top + 22});
-    x += 30;
-    m_unitsDrop->Place({x, top + 2, x + 28, top + 20});
-    x += 38;
-    m_note->Place({x, top + 3, x + 250, top + 21});
+    PlaceRow(area.left + 6, top,
+             {{m_new, 60, 94, 0, 22},
+              {m_etfBox, 170, 164, 0, 22},
+              {m_etfDrop, 25, 33, 2, 20},
+              {m_premium, 60, 64, 2, 22},
+              {m_discount, 60, 76, 2, 22},
+              {m_unitsLabel, 65, 65, 3, 21},
+              {m_unitsItem, 34, 30, 0, 22},
+              {m_unitsDrop, 28, 38, 2, 20},
+              {m_note, 250, 0, 3, 21}});
     m_refresh->Place({area.right - kStepWidth - 66, top, area.right - kStepWidth - 2, top + 22});
     m_steps.MoveWindow({area.right - kStepWidth, area.top, area.right, area.bottom});
     m_detail.MoveWindow({area.left, area.top + kBarHeight, area.right - kStepWidth, area.bottom});

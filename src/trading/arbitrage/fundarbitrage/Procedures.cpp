@@ -10,6 +10,8 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/common/api/HotEtfs.h"
 
+#include <algorithm>
+
 namespace tt::trading::fundarbitrage {
 namespace {
 
@@ -147,6 +149,8 @@ struct EtfStepKind {
     PositionState stateAfter;
     std::string_view question, caption, logFormat;
 };
+constexpr std::string_view kNoSaleQuantity = "卖出数量为0，没有委托发出。请输入卖出数量。";
+constexpr std::string_view kNoPurchaseQuantity = "买入数量为0，没有委托发出。请输入买入数量。";
 constexpr EtfStepKind kSellEtf{2, STATE_STEP3, "ETF代码:%s\nETF品种:%s\n卖出数量:%d\n卖出价格:%0.3f\n\n\n是否卖出？",
                                "确认卖出ETF", "卖出ETF委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
 constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买入数量:%d\n买入价格:%0.3f\n\n\n是否买入?",
@@ -264,6 +268,11 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     const bool premium = head.IsPremium();
     const EtfStepKind& kind = premium ? kSellEtf : kBuyEtf;
     const TLLEG& first = rows.front();
+    // An order of no shares would go out and put a finished position back to this step.
+    if (std::ranges::any_of(rows, [](const TLLEG& row) { return row.target <= 0; })) {
+        m_sources.ask(owner, premium ? kNoSaleQuantity : kNoPurchaseQuantity, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, first.orderPrice / 10000.0),
                  kind.caption))

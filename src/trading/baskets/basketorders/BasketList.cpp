@@ -102,11 +102,11 @@ void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
     bar.CutLeft(4);
-    m_create->Place(bar.CutLeft(BarButtonWidth("+ 新建组合", 90)));
+    m_create->Place(bar.CutLeft(BarButtonWidth(*m_create, 90)));
     bar.CutLeft(6);
-    m_modify->Place(bar.CutLeft(BarButtonWidth("修改", 50)));
+    m_modify->Place(bar.CutLeft(BarButtonWidth(*m_modify, 50)));
     bar.CutLeft(6);
-    m_delete->Place(bar.CutLeft(BarButtonWidth("删除", 50)));
+    m_delete->Place(bar.CutLeft(BarButtonWidth(*m_delete, 50)));
 }
 
 void CVQList_CombList::Modify()

@@ -112,9 +112,9 @@ void CVQList_CombKCD::LayOutBands(CDC& dc, CRect& area)
     bar.CutLeft(10);
     m_checkAllItem->Place(bar.CutLeft(80));
     bar.CutLeft(40);
-    m_reorder->Place(bar.CutLeft(BarButtonWidth("撤单补单", 100)));
+    m_reorder->Place(bar.CutLeft(BarButtonWidth(*m_reorder, 100)));
     bar.CutLeft(20);
-    m_cancel->Place(bar.CutLeft(BarButtonWidth("撤单", 80)));
+    m_cancel->Place(bar.CutLeft(BarButtonWidth(*m_cancel, 80)));
 }
 
 void CVQList_CombKCD::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
@@ -280,9 +280,9 @@ void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
     bar.CutLeft(10);
-    m_reorder->Place(bar.CutLeft(BarButtonWidth("补单", 60)));
+    m_reorder->Place(bar.CutLeft(BarButtonWidth(*m_reorder, 60)));
     bar.CutRight(120);
-    m_close->Place(bar.CutRight(BarButtonWidth("组合平仓", 80)));
+    m_close->Place(bar.CutRight(BarButtonWidth(*m_close, 80)));
 }
 
 void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, bool sells)
@@ -398,7 +398,7 @@ void CVQList_AcctHoldComb::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
     bar.CutLeft(30);
-    m_close->Place(bar.CutLeft(BarButtonWidth("平仓", 80)));
+    m_close->Place(bar.CutLeft(BarButtonWidth(*m_close, 80)));
     bar.CutLeft(40);
     m_heldLabel->Place(bar.CutLeft(180));
     bar.CutLeft(30);

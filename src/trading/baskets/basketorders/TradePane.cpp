@@ -71,23 +71,16 @@ void CVQWnd_CombTradeMgr::ResetCtrlPos(const CRect& area)
         left += 230;
     }
     m_bar.MoveWindow({area.left, area.top, area.right, area.top + CVQWnd_AccountMgr::kHeight});
-    int x = area.left + 5;
     const int top = area.top + CVQWnd_AccountMgr::kHeight;
-    m_name->Place({x, top + 8, x + 160, top + 26});
-    x += 165;
-    m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
-    x += 100;
-    m_sizeItem->Place({x, top + 5, x + 80, top + 27});
-    x += 90;
-    m_buy->Place({x, top + 4, x + 76, top + 28});
-    x += 84;
-    m_sell->Place({x, top + 4, x + 76, top + 28});
-    x += 84;
-    m_settings->Place({x, top + 4, x + 60, top + 28});
-    x += 68;
-    m_replace->Place({x, top + 4, x + 80, top + 28});
-    x += 88;
-    m_recalc->Place({x, top + 4, x + 120, top + 28});
+    PlaceRow(area.left + 5, top,
+             {{m_name, 160, 165, 8, 26},
+              {m_sizeLabel, 100, 100, 8, 26},
+              {m_sizeItem, 80, 90, 5, 27},
+              {m_buy, 76, 84, 4, 28},
+              {m_sell, 76, 84, 4, 28},
+              {m_settings, 60, 68, 4, 28},
+              {m_replace, 80, 88, 4, 28},
+              {m_recalc, 120, 0, 4, 28}});
     m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
 }
 

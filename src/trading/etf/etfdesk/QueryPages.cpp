@@ -98,7 +98,7 @@ void CVQList_EtfKCD::LayOutBands(CDC& dc, CRect& area)
     m_checkAllItem->Place(bar.CutLeft(80));
     bar.CutLeft(5);
     m_cancel->Place(bar.CutLeft(80));
-    m_reorder->Place(bar.CutRight(BarButtonWidth("撤单补单", 80)));
+    m_reorder->Place(bar.CutRight(BarButtonWidth(*m_reorder, 80)));
     bar.CutRight(5);
     m_priceItem->Place(bar.CutRight(80));
     bar.CutRight(5);

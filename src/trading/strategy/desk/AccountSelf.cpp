@@ -119,7 +119,7 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override
     {
         CRect bar = trading::BottomBar(dc, area);
-        m_closeAll->Place(bar.CutRight(trading::BarButtonWidth("一键平仓", 80)).Deflated(0, 1));
+        m_closeAll->Place(bar.CutRight(trading::BarButtonWidth(*m_closeAll, 80)).Deflated(0, 1));
         CVQList_HoldStock::LayOutBands(dc, area);
     }
 

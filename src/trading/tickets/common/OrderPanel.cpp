@@ -363,8 +363,7 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     const auto function = static_cast<unsigned>(wParam);
     if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
-        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         OnFiguresChanged(std::nullopt);
         QueryMaxQuantity();
     } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM) {

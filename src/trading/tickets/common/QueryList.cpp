@@ -85,6 +85,11 @@ int BarButtonWidth(std::string_view caption, int least)
     return std::max(least, CFont().TextWidth(caption) + kPadding);
 }
 
+int BarButtonWidth(const VQCtrlGroup_Item& button, int least)
+{
+    return BarButtonWidth(button.GetText(), least);
+}
+
 CRect BottomBar(CDC& dc, CRect& area, int height)
 {
     const CRect bar = area.CutBottom(height);

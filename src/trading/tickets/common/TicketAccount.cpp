@@ -1,6 +1,7 @@
 #include "trading/tickets/common/api/TicketAccount.h"
 
 #include "base/Format.h"
+#include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/ui/Desktop.h"
 
 namespace tt::trading {
@@ -10,6 +11,13 @@ void TicketAccount::Observe(const CWnd& window, std::initializer_list<QueryId> q
     m_registry.RegObserver(window.GetSafeHwnd());
     for (const QueryId& query : queries)
         m_registry.RegObj4Mgr(query.function, query.sub, window.GetSafeHwnd());
+}
+
+int TicketAccount::ShowAccounts(VQCtrlGroup_Item& box)
+{
+    const int index = m_registry.SetAcctShow(m_type, &box);
+    box.Control<CComboBox>().SetCurSel(index);
+    return index;
 }
 
 void TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* replyTo) const

@@ -33,6 +33,14 @@ VQCtrlGroup_Item& CVQZRTCtrlGroup::AddEditWindow(CVQEdit& window)
     return item;
 }
 
+void PlaceRow(int left, int top, std::initializer_list<RowSlot> slots)
+{
+    for (const RowSlot& slot : slots) {
+        slot.item->Place({left, top + slot.top, left + slot.width, top + slot.bottom});
+        left += slot.advance;
+    }
+}
+
 void CVQZRTCtrlGroup::OnItemSetFocus(VQCtrlGroup_Item& item)
 {
     if (m_observer)

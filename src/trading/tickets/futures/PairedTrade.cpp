@@ -478,8 +478,7 @@ void CVQWnd_PairedTrade::OnTimer(UINT id)
 void CVQWnd_PairedTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
-        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         AskAvailable();
     } else if (wParam == FUN_FUT_ORDER) {
         if (!TakeOrderAnswer(

@@ -306,8 +306,7 @@ void CVQWnd_SingleTrade::OnTimer(UINT id)
 void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
-        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         RefreshFigures();
     } else if (wParam == FUN_FUT_ORDER) {
         if (!TakeOrderAnswer(

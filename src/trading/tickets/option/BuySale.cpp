@@ -399,8 +399,7 @@ void CVQWnd_BuySale::ShowFunds()
 void CVQWnd_BuySale::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
-        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         ShowFunds();
         for (const Kind& kind : kKinds)
             ShowMaxQuantity(kind.sub);

@@ -707,6 +707,24 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     EXPECT_TRUE(UserListManager::Users().empty());
 }
 
+TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
+{
+    // Every terminal logs in under the same user field and tells its own name beside it.
+    const std::string name = PracticeSettings::Read().userName;
+    SecondTerminal terminal;
+    ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+    terminal.Ask(TELEPACKET_LOGIN_RESULT,
+                 BytesOf(TerminalLogin{.user = name, .nickname = "交易室", .protocol = 8, .version = {6, 0, 0, 0}}));
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+    ASSERT_EQ(ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0)).result, LoginAnswer::Result::Accepted);
+
+    const std::vector<UserLine> lines = CVQWndHqUserList::LinesOf(UserListManager::Users(), CVZNetWorkServer::Links());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].user, "交易室");
+    practice::KickRelayUser("交易室", "您已被管理员剔出!");
+    EXPECT_TRUE(WaitUntil([&] { return terminal.Closed(); }));
+}
+
 TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
 {
     struct Case {

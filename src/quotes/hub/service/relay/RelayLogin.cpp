@@ -98,6 +98,7 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     // Short bodies of older terminals read as zeros beyond their end.
     const auto login = ReadRecord<TerminalLogin>(request.body);
     m_user = login.user.str();
+    m_clientName = login.nickname.str();
     m_form = FormFor(login);
     SetLinkText(RelaySlot::User, login.nickname.empty() ? m_user : login.nickname.str());
     SetLinkText(RelaySlot::Address, login.documentName.empty() ? PeerText() : login.documentName.str());
@@ -175,6 +176,10 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     }
     ++m_shared->terminals;
     m_login = Login::Accepted;
+    // Every terminal sends the same user field, so one that is let in is known by the name of its client: listed,
+    // put out and logged out by it.
+    if (!m_clientName.empty())
+        m_user = m_clientName;
     UserListManager::InesrtUser(*this, m_user);
     SetPositionForm(form);
     for (int market = 0; market < kMarketCount; ++market) {

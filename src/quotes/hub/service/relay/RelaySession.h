@@ -257,6 +257,7 @@ private:
     Kind m_kind = Kind::None;
     Login m_login = Login::None;
     std::string m_user;
+    std::string m_clientName;  ///< what a terminal calls itself: its user once it is let in
     std::string m_userDigest;  ///< of a user login's password, for the registry when it goes: never log it
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;

@@ -40,6 +40,8 @@ TT_API VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view capt
                                       std::function<void()> pressed);
 /// The width of a bar button that shows its whole caption, at least `least`.
 TT_API int BarButtonWidth(std::string_view caption, int least);
+/// The same for a button made by `AddBarButton`, from the caption it shows.
+TT_API int BarButtonWidth(const VQCtrlGroup_Item& button, int least);
 /// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
 TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
 

@@ -25,6 +25,9 @@ public:
     /// Whether a notice means that another account, or none, is the current one.
     static bool ChangesAccount(WPARAM wParam) { return wParam == ACCTNOTIFY_WPARAM; }
 
+    /// Lists the accounts in the choice box and chooses the current one there: its index, or -1 without one.
+    int ShowAccounts(VQCtrlGroup_Item& box);
+
     /// Asks the broker, if an account is logged in.
     void Ask(QueryId query, const DATAPARAM& parameters = {}, const CWnd* replyTo = nullptr) const;
 

@@ -6,6 +6,8 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
 
+#include <initializer_list>
+
 namespace tt::trading {
 
 namespace TradeColor {
@@ -43,6 +45,18 @@ protected:
 private:
     CVQZRTCtrlGroup_Observer* m_observer = nullptr;
 };
+
+/// One item of a row of controls laid out from left to right.
+struct RowSlot {
+    VQCtrlGroup_Item* item = nullptr;
+    int width = 0;
+    int advance = 0;  // from this item's left edge to the next one's
+    int top = 0;      // its edges below the row's top
+    int bottom = 0;
+};
+
+/// Places the items one after another from `left`.
+TT_API void PlaceRow(int left, int top, std::initializer_list<RowSlot> slots);
 
 /// A window with a group of controls and, if it adds tabs, a tab bar along its top.
 class TT_API CVQWnd_Base : public CVQWnd {
