@@ -72,7 +72,7 @@ void Rename(CVQView& view)
 
 void AddDocumentCommands(CMenu& menu)
 {
-    CMenu create, open, import;
+    CMenu create, open, imports;
     for (const DocumentSet::Group& group : DocumentSet::Get().groups) {
         for (const VQFileType& type : group.types)
             create.Add(type.name, [extension = type.extension] { NewProjectVQDocument(extension); });
@@ -80,11 +80,10 @@ void AddDocumentCommands(CMenu& menu)
         open.Add(group.name + "...", [name = group.name] { OpenProjectVQDocument(name); }).Enable(!group.types.empty());
     }
     for (const VQImportType& type : DocumentSet::Get().imports)
-        import.Add(type.menuText + "...", [type] { Import(type);
-});
-for (auto& [caption, items] : {std::pair{"新建(&N)", &create}, {"打开(&O)", &open}, {"导入(&I)", &import}})
-    menu.AddPopup(caption, *items).Enable(IsUserDocumentOpened() && !items->items.empty());
-}  // namespace
+        imports.Add(type.menuText + "...", [type] { Import(type); });
+    for (auto& [caption, items] : {std::pair{"新建(&N)", &create}, {"打开(&O)", &open}, {"导入(&I)", &imports}})
+        menu.AddPopup(caption, *items).Enable(IsUserDocumentOpened() && !items->items.empty());
+}
 
 void FillFileMenu(CMenu& menu)
 {
@@ -157,7 +156,7 @@ FrameMenus::Filler InInterfaceLanguage(FrameMenus::Filler fill)
     };
 }
 
-}  // namespace tt::platform
+}  // namespace
 
 void FillResourceMenu(CMenu& menu, const std::string& resource, std::string_view name)
 {

@@ -160,6 +160,21 @@ TEST_F(EtfQueries, ThePositionsShowTheEtfsOnlyAndADoubleClickFillsTheAvailableQu
     EXPECT_EQ(quantity, 30000);
 }
 
+TEST_F(EtfQueries, TheSingleOrderShowsEachQuantityAfterItsWholeCaption)
+{
+    CVQWnd_BuySaleNew order(account);
+    order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 600});
+    order.ShowWindow();
+    Pump();
+    for (const std::string_view caption : {"可买数量:", "持股数量:", "可用数量:"}) {
+        const auto shown = FindText(order, caption);
+        ASSERT_TRUE(shown) << caption;
+        EXPECT_EQ(shown->text, caption);
+        EXPECT_GT(shown->rect.Width(), 0) << caption;
+    }
+    EXPECT_EQ(CutTexts(order), std::vector<std::string>{});
+}
+
 TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)
 {
     Open();

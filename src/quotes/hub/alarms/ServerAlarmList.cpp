@@ -39,6 +39,8 @@ constexpr std::size_t kMostKinds = 128;
 constexpr COLORREF kCyan = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x00FF00;
 constexpr COLORREF kLightRed = 0x4040FF, kLightGreen = 0x40FF40, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
 constexpr COLORREF kBarEdge = 0x404040;
+/// The cursor of the dark list, blue as in the quote lists; a list that is not active shows it dimmer.
+constexpr TextColors kDarkCursor{kWhite, 0xFF0000, 0x800000}, kDarkIdleCursor{kWhite, 0x500000, 0x400000};
 constexpr int kBarMargin = 5, kBarGap = 27, kArrowWidth = 8, kArrowHeight = 16;
 /// Clicks above this line of a bar of two rows are on the older alarm.
 constexpr int kBarTopRow = 20;
@@ -206,8 +208,11 @@ CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m
 
 int CVQList_SystemDynAlarm::OnCreate()
 {
-    // The kinds' colours are bright: they are meant for a dark list, until the user's own colours are read.
+    // The kinds' colours are bright: they are meant for a dark list, and a dark cursor under which they stay readable,
+    // until the user's own colours are read.
     SetListColor(0, 0);
+    SetCursorColor(kDarkCursor.back1, kDarkCursor.back2);
+    m_listColor.idleCursor = kDarkIdleCursor;
     // The user's choices per kind, the bell and the list's look, kept in the view's file.
     RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
     RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);

@@ -24,6 +24,8 @@ constexpr int kTitlePeriod = 2000;
 constexpr UINT kPanelTimer = 1000;
 constexpr int kPanelPeriod = 500;
 constexpr int kMostExpiries = 100, kMostStrikes = 200;
+/// The expiry box holds a whole date (yyyymmdd) beside its arrow; its label sits left of it.
+constexpr int kExpiryBoxLeft = 103, kExpiryLabelLeft = 136;
 
 void Text(CDC& dc, int left, int right, int top, std::string_view text, COLORREF color)
 {
@@ -57,7 +59,7 @@ void CVQWnd_TOPTitle::OnSize(CSize size)
     if (!m_underlyingBox)
         return;
     m_underlyingBox->Place({39, 4, 119, 23});
-    m_expiryBox->Place({size.cx - 87, 4, size.cx - 7, 23});
+    m_expiryBox->Place({size.cx - kExpiryBoxLeft, 4, size.cx - 7, 23});
     Invalidate();
 }
 
@@ -263,7 +265,7 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, 0);
     Text(dc, 6, 39, 5, "标的", look::kText);
-    Text(dc, client.right - 120, client.right - 87, 5, "到期", look::kText);
+    Text(dc, client.right - kExpiryLabelLeft, client.right - kExpiryBoxLeft, 5, "到期", look::kText);
     m_group.OnDraw(dc);
     const UnderlyingEntry* chosen = Underlying();
     if (!chosen)

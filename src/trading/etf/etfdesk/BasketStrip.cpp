@@ -12,6 +12,10 @@ namespace {
 using namespace TradeColor;
 constexpr COLORREF kActionBlue = 0xFA3232;
 constexpr int kButtonWidth = 56, kButtonHeight = 46, kListWidth = 84, kRowHeight = 20;
+/// The estimates along the bottom, from each side's edge inwards: the basket's price, the ETF's best price and the
+/// arbitrage, each wide enough for its caption and a price of three decimals.
+constexpr int kCostWidth = 124, kBestWidth = 120, kArbitrageWidth = 120, kEstimateGap = 2, kEstimateHeight = 16;
+constexpr int kEstimatesWidth = kCostWidth + kBestWidth + kArbitrageWidth + 2 * kEstimateGap;
 
 /// The four basket actions: caption, colour, and how they are used in the usage log.
 struct BasketAction {
@@ -96,9 +100,10 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     const int second = top + kRowHeight + 6;
     m_buyCount->Place({area.left + 4, second, area.left + 80, second + kRowHeight});
     m_buyAmount->Place({area.left + 80, second, area.left + 216, second + kRowHeight});
-    m_buyCost->Place({area.left + 4, bottom, area.left + 112, bottom + 16});
-    m_bid->Place({area.left + 114, bottom, area.left + 210, bottom + 16});
-    m_premium->Place({area.left + 212, bottom, area.left + 332, bottom + 16});
+    PlaceRow(area.left + 4, bottom,
+             {{m_buyCost, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_bid, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_premium, kArbitrageWidth, 0, 0, kEstimateHeight}});
 
     // Right side, from the right edge.
     x = area.right - 4;
@@ -113,9 +118,10 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     m_sellLabel->Place({x - 36, top, x, top + kRowHeight});
     m_sellAmount->Place({x - 136, second, x, second + kRowHeight});
     m_sellCount->Place({x - 212, second, x - 136, second + kRowHeight});
-    m_discount->Place({area.right - 124, bottom, area.right - 4, bottom + 16});
-    m_ask->Place({area.right - 222, bottom, area.right - 126, bottom + 16});
-    m_sellValue->Place({area.right - 334, bottom, area.right - 226, bottom + 16});
+    PlaceRow(area.right - 4 - kEstimatesWidth, bottom,
+             {{m_sellValue, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_ask, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
+              {m_discount, kArbitrageWidth, 0, 0, kEstimateHeight}});
 
     const int centre = (area.left + area.right) / 2 - 36;
     m_price->Place({centre, top, centre + 72, top + 16});

@@ -81,10 +81,10 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     y += 22;
     m_funds->Place({left, y, left + 200, y + 20});
     y += 28;
-    m_buyable->Place({left, y, left + 120, y + 20});
+    PlaceFigure(*m_buyable, {left, y, left + 120, y + 20});
     y += 28;
-    m_held->Place({left, y, left + 120, y + 20});
-    m_sellable->Place({left + 125, y, left + 245, y + 20});
+    PlaceFigure(*m_held, {left, y, left + 120, y + 20});
+    PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + 20});
 }
 
 void CVQWnd_BuySaleNew::SetDirection(Direction direction)

@@ -128,13 +128,22 @@ VQCtrlGroup_Item& OrderPanel::AddOrderButton(std::string_view caption, COLORREF 
 
 VQCtrlGroup_Item& OrderPanel::AddFigure(std::string_view caption, const CRect& place)
 {
-    CRect rest = place;
-    m_group.AddLabel(caption).Place(rest.CutLeft(CFont(13).TextWidth(caption) + 2));
-    VQCtrlGroup_Item& figure = m_group.AddLink("0", 0).Place(rest);
+    VQCtrlGroup_Item& label = m_group.AddLabel(caption);
+    VQCtrlGroup_Item& figure = m_group.AddLink("0", 0);
+    m_figureCaptions[&figure] = &label;
+    PlaceFigure(figure, place);
     return figure.OnChange([this, &figure] {
         m_quantity = ToDouble(figure.GetText());
         ShowInput();
     });
+}
+
+void OrderPanel::PlaceFigure(VQCtrlGroup_Item& figure, const CRect& place)
+{
+    VQCtrlGroup_Item& caption = *m_figureCaptions.at(&figure);
+    CRect rest = place;
+    caption.Place(rest.CutLeft(CFont(13).TextWidth(caption.GetText()) + 2));
+    figure.Place(rest);
 }
 
 bool OrderPanel::PressFocusedButton()

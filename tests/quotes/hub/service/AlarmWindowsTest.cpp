@@ -378,6 +378,19 @@ TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNe
     EXPECT_EQ(bar.Newest().code, "600002");
 }
 
+TEST_F(ServiceTest, TheServerListsCursorIsDarkSoThatTheKindsBrightColoursStayReadableOnIt)
+{
+    const auto lightness = [](COLORREF color) {
+        return 0.299 * GetRValue(color) + 0.587 * GetGValue(color) + 0.114 * GetBValue(color);
+    };
+    CVQView_SystemDynAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    const VQLISTSET_COLOR& colors = view.List()->m_listColor;
+    for (const COLORREF back :
+         {colors.row.back1, colors.cursor.back1, colors.cursor.back2, colors.idleCursor.back1, colors.idleCursor.back2})
+        EXPECT_LT(lightness(back), 100) << std::hex << back;
+}
+
 TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamagedOneAside)
 {
     const Path file = DataPath(GetUserDocumentPath() + "\\SvrSysAlarm.set");

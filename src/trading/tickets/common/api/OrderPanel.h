@@ -59,8 +59,10 @@ protected:
 
     void PlaceSharedControls(const Grid& grid);
     VQCtrlGroup_Item& AddOrderButton(std::string_view caption, COLORREF color, std::function<void()> pressed);
-    /// A quantity that a click puts into the quantity box.
+    /// A quantity that a click puts into the quantity box, after its caption.
     VQCtrlGroup_Item& AddFigure(std::string_view caption, const CRect& place);
+    /// Moves a figure together with its caption.
+    void PlaceFigure(VQCtrlGroup_Item& figure, const CRect& place);
     /// Presses the button that has the focus; false when none has.
     bool PressFocusedButton();
 
@@ -125,6 +127,7 @@ private:
     bool m_awaitingPrice = false;
     CRect m_quoteLine;
     std::map<VQCtrlGroup_Item*, std::function<void()>> m_buttons;
+    std::map<const VQCtrlGroup_Item*, VQCtrlGroup_Item*> m_figureCaptions;
     VQCtrlGroup_Item *m_accountItem = nullptr, *m_nameItem = nullptr, *m_lockItem = nullptr, *m_noConfirmItem = nullptr;
     std::array<VQCtrlGroup_Item*, 4> m_captions{};
 };
