@@ -6,8 +6,10 @@
 Each list is what a ticket's "复制到剪贴板" gave: captions, then one row a line, cells between tabs. For every order
 shown, its quantity, its filled quantity, the quantity of its deals and their amount (price times quantity times the
 contract's multiplier, to the fen) must be the ledger's; an order of those accounts that the ledger has and no ticket
-showed does not agree either. Only the deals of DAY (yyyymmdd) count, up to the market's TIME (hhmmss) at which
-each list was read: the market went on until the terminal ended, and may have reached the next day. Orders that the ledger puts in one group are the legs of an arbitrage's basket.
+showed does not agree either. LEDGER is a copy of the broker's file taken after the lists were read, while the market
+stood still and no order was on its way, so that it holds what the broker had saved when the tickets showed their
+lists; only the deals of DAY (yyyymmdd) count. The TIME of a list's name (hhmmss) is the market's when it was read.
+Orders that the ledger puts in one group are the legs of an arbitrage's basket.
 A list of holdings stands for an account that held nothing before the day and only bought: each security's holding
 and the part of it bought today (持股数量 less 可用数量) must be the ledger's, and both the sum of its deals.
 Prints each one that does not agree and a count.
@@ -47,16 +49,15 @@ def compare_holdings(ledger, account, rows):
     return disagreeing
 
 
-def booked_order(ledger, key, code, read_at):
-    """What the ledger's deals of an order up to the time its list was read (hhmmss) come to: its quantity, its own
-    security's filled quantity, the quantity and amount of all its deals (a creation's or a redemption's include the
-    basket's stocks), and its multiplier; None without a deal by then. A cancellation is a deal row that fills
-    nothing. Money is kept in 1/10,000 yuan."""
+def booked_order(ledger, key, code):
+    """What the ledger's deals of an order come to: its quantity, its own security's filled quantity, the quantity and
+    amount of all its deals (a creation's or a redemption's include the basket's stocks), and its multiplier; None
+    without a deal. A cancellation is a deal row that fills nothing. Money is kept in 1/10,000 yuan."""
     account, order = key
     row = ledger.execute(
         "SELECT order_quantity, SUM(CASE WHEN code = ? THEN quantity ELSE 0 END), SUM(quantity), SUM(amount),"
-        " multiplier FROM today WHERE account = ? AND order_number = ? AND time <= ?",
-        (code, int(account), int(order or 0), read_at)).fetchone()
+        " multiplier FROM today WHERE account = ? AND order_number = ?",
+        (code, int(account), int(order or 0))).fetchone()
     if row[0] is None:
         return None
     quantity, filled, dealt, amount, multiplier = row
@@ -76,7 +77,7 @@ def main(ledger_file, day, *lists):
     accounts = set()
     disagreeing = 0
     for path in lists:
-        account, kind, read_at = Path(path).stem.split("-")
+        account, kind, _ = Path(path).stem.split("-")
         if kind == "positions":
             disagreeing += compare_holdings(ledger, account, shown_rows(path))
             continue
@@ -86,14 +87,12 @@ def main(ledger_file, day, *lists):
             if kind == "orders":
                 code = row.get("代码") or row.get("合约代码", "")
                 orders[key] = (int(number(row["委托数量"])), int(number(row["成交数量"])))
-                booked[key] = booked_order(ledger, key, code, int(read_at))
+                booked[key] = booked_order(ledger, key, code)
             else:
                 deals[key][0] += int(number(row["成交数量"]))
                 deals[key][1] += number(row["成交数量"]) * number(row["成交价格"])
-    # The ledger's orders that no list showed, of those dealt before the first list was read.
-    first_read = min((int(Path(path).stem.split("-")[2]) for path in lists), default=0)
-    for account, order in ledger.execute("SELECT DISTINCT account, order_number FROM today WHERE time <= ?",
-                                         (first_read,)):
+    # The ledger's orders that no list showed.
+    for account, order in ledger.execute("SELECT DISTINCT account, order_number FROM today"):
         booked.setdefault((str(account), str(order)), None)
 
     for key, (quantity, filled) in sorted(orders.items()):

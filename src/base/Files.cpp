@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/PendingWrites.h"
 #include "base/Text.h"
 
 #include <atomic>
@@ -124,12 +125,16 @@ std::vector<Path> ListEntries(const Path& folder, fs::file_type type, std::strin
 
 bool FileExists(const Path& path)
 {
+    if (pending::ContentOf(path))
+        return true;
     std::error_code error;
     return fs::exists(path, error);
 }
 
 std::optional<std::uint64_t> FileSize(const Path& path)
 {
+    if (const auto content = pending::ContentOf(path))
+        return content->size();
     std::error_code error;
     const std::uint64_t size = fs::file_size(path, error);
     return error ? std::nullopt : std::optional(size);
@@ -142,6 +147,12 @@ Result<Bytes> ReadFile(const Path& path)
 
 Result<Bytes> ReadFileRange(const Path& path, std::uint64_t offset, std::size_t count)
 {
+    // What waits to be written behind is the file's newest content, which the disk will have.
+    if (const auto content = pending::ContentOf(path)) {
+        const std::size_t from = std::min<std::uint64_t>(offset, content->size());
+        const auto first = content->begin() + static_cast<std::ptrdiff_t>(from);
+        return Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(count, content->size() - from)));
+    }
     const OpenFile file(path, O_RDONLY);
     if (!file)
         return Failed("打开", path);
@@ -157,7 +168,9 @@ Status ReplaceFile(const Path& path, ByteView content, Durability durability)
     return ReplaceFileFromPieces(path, std::span(&content, 1), durability);
 }
 
-Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability)
+namespace {
+
+Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability durability)
 {
     if (Status created = CreateParent(path); !created)
         return created;
@@ -183,8 +196,21 @@ Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces,
     return {};
 }
 
+}  // namespace
+
+Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability)
+{
+    // A version that waits to be written behind is older than this one, and must not land over it.
+    const WriteBehind::OnFailure superseded = pending::Supersede(path);
+    Status written = WriteAside(path, pieces, durability);
+    if (!written && superseded)
+        superseded(Failure{written.Reason()});
+    return written;
+}
+
 Status AppendFile(const Path& path, ByteView content)
 {
+    pending::Settle(path);
     if (Status created = CreateParent(path); !created)
         return created;
     const OpenFile file(path, O_WRONLY | O_CREAT);
@@ -201,6 +227,7 @@ Status AppendFile(const Path& path, ByteView content)
 
 Status WriteFileRange(const Path& path, std::uint64_t offset, ByteView content)
 {
+    pending::Settle(path);
     if (Status created = CreateParent(path); !created)
         return created;
     const OpenFile file(path, O_WRONLY | O_CREAT);
@@ -216,6 +243,8 @@ Status CreateFolder(const Path& folder)
 
 Status RenameFile(const Path& from, const Path& to)
 {
+    pending::Settle(from);
+    pending::Supersede(to);
     if (Status created = CreateParent(to); !created)
         return created;
     return rename(from.c_str(), to.c_str()) == 0 ? Status() : Failed("移动", from);
@@ -223,6 +252,7 @@ Status RenameFile(const Path& from, const Path& to)
 
 Status RemoveFile(const Path& path)
 {
+    pending::Supersede(path);
     return unlink(path.c_str()) == 0 || errno == ENOENT ? Status() : Failed("删除", path);
 }
 

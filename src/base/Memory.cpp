@@ -11,6 +11,11 @@
 namespace tt {
 namespace {
 
+/// What the heaps grow by while a program starts: a worker that takes in a market's day allocates a few megabytes.
+constexpr int kStartingHeapStep = 4 << 20;
+/// The allocator's own step.
+constexpr int kUsualHeapStep = 128 << 10;
+
 /// Frees and hands back in the background, in the order asked.
 class Releaser {
 public:
@@ -65,6 +70,16 @@ void ReturnFreeMemory()
 void FreeAside(std::shared_ptr<void> held)
 {
     Releaser::Instance().Take(std::move(held), false);
+}
+
+LargeHeapSteps::LargeHeapSteps()
+{
+    mallopt(M_TOP_PAD, kStartingHeapStep);
+}
+
+LargeHeapSteps::~LargeHeapSteps()
+{
+    mallopt(M_TOP_PAD, kUsualHeapStep);
 }
 
 }  // namespace tt

@@ -19,6 +19,20 @@ TT_API void ReturnFreeMemory();
 /// than the window thread should wait.
 TT_API void FreeAside(std::shared_ptr<void> held);
 
+/// For the start of a program, while its workers take in files beside the libraries that it opens: every step by which
+/// the allocator grows a heap takes the lock of the address space, which opening a library takes too, and a worker's
+/// heap would grow a page at a time. Within this scope heaps grow, and are first made, some megabytes at once; after
+/// it, by the allocator's usual step again, and what they hold beyond their use goes back as ever. Blocks from the
+/// allocator's usual threshold (128 KB) up are mapped on their own from then on, rather than from a threshold that
+/// follows the largest block freed, so that they go back to the system as soon as they are freed.
+class TT_API LargeHeapSteps {
+public:
+    LargeHeapSteps();
+    ~LargeHeapSteps();
+    LargeHeapSteps(const LargeHeapSteps&) = delete;
+    LargeHeapSteps& operator=(const LargeHeapSteps&) = delete;
+};
+
 /// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
 /// that come in a known order, the next of them.
 inline void Prefetch(const void* start, std::size_t size)

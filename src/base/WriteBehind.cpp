@@ -1,68 +1,243 @@
 #include "base/WriteBehind.h"
 
+#include "base/PendingWrites.h"
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 
 namespace tt {
+namespace {
 
-WriteBehind::WriteBehind() : m_writer([this](std::stop_token stop) { Serve(stop); }) {}
+/// In a child forked from the program.
+std::atomic<bool> g_forked;
+
+}  // namespace
+
+/// The files that wait and the worker that writes them. A forked child gets a new line, since the copy of the old one
+/// has no worker, and its locks may be held by threads that the child does not have. That line writes at once, on the
+/// caller's thread: a child has no window thread to keep free, and a thread started after a fork is more than some
+/// tools follow (the thread checker loses track of its ids).
+struct WriteBehind::Line {
+    struct Pending {
+        std::shared_ptr<const Bytes> content;
+        Durability durability;
+        OnFailure failed;
+    };
+
+    /// Under the lock. The worker starts with the first file.
+    void Start()
+    {
+        if (!writer.joinable())
+            writer = std::jthread([this](std::stop_token stop) { Serve(stop); });
+    }
+
+    bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing == path; }
+    /// Called under the lock after each change, so that the file functions need not take it while nothing waits.
+    void Count() { busy = pending.size() + (writing ? 1 : 0); }
+    bool OnWriter() const { return writerId == std::this_thread::get_id(); }
+
+    void Serve(std::stop_token stop)
+    {
+        writerId = std::this_thread::get_id();
+        std::unique_lock lock(mutex);
+        while (handed.wait(lock, stop, [&] { return !order.empty() && !paused; })) {
+            const Path path = writing.emplace(std::move(order.front()));
+            order.pop_front();
+            const auto node = pending.extract(path);
+            const Pending& job = node.mapped();
+            writingContent = job.content;
+            Count();
+            lock.unlock();
+            const Status written = ReplaceFile(path, *job.content, job.durability);
+            if (!written && job.failed)
+                job.failed(Failure{written.Reason()});
+            lock.lock();
+            writing.reset();
+            writingContent.reset();
+            Count();
+            done.notify_all();
+        }
+    }
+
+    mutable std::mutex mutex;
+    std::condition_variable_any handed;
+    std::condition_variable done;
+    std::map<Path, Pending> pending;
+    std::deque<Path> order;  ///< of the paths in `pending`
+    std::optional<Path> writing;
+    std::shared_ptr<const Bytes> writingContent;
+    std::atomic<std::size_t> busy = 0;  ///< files that wait or are being written
+    bool paused = false;                ///< while the process forks
+    bool atOnce = g_forked;             ///< in a forked child
+    std::atomic<std::thread::id> writerId;
+    /// Last, so that it ends first.
+    std::jthread writer;
+};
+
+namespace {
+
+std::atomic<WriteBehind*> g_shared;
+
+}  // namespace
+
+WriteBehind::WriteBehind() : m_line(std::make_unique<Line>()) {}
 
 WriteBehind::~WriteBehind()
 {
     Flush();
-}
-
-WriteBehind& WriteBehind::Shared()
-{
-    static WriteBehind writer;
-    return writer;
+    WriteBehind* self = this;
+    g_shared.compare_exchange_strong(self, nullptr);
 }
 
 void WriteBehind::Write(const Path& path, Bytes content, Durability durability, OnFailure failed)
 {
-    {
-        const std::scoped_lock lock(m_mutex);
-        // The newest content goes to the back of the line: whatever was handed over before it is written first.
-        if (m_pending.contains(path))
-            std::erase(m_order, path);
-        m_pending.insert_or_assign(path, Pending{std::move(content), durability, std::move(failed)});
-        m_order.push_back(path);
+    Line& line = *m_line;
+    if (line.atOnce) {
+        if (const Status written = ReplaceFile(path, content, durability); !written && failed)
+            failed(Failure{written.Reason()});
+        return;
     }
-    m_handed.notify_one();
-}
-
-bool WriteBehind::IsBusyWith(const Path& path) const
-{
-    return m_pending.contains(path) || m_writing == path;
+    {
+        const std::scoped_lock lock(line.mutex);
+        // The newest content goes to the back of the line: whatever was handed over before it is written first.
+        if (line.pending.contains(path))
+            std::erase(line.order, path);
+        line.pending.insert_or_assign(
+            path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability, std::move(failed)});
+        line.order.push_back(path);
+        line.Count();
+        line.Start();
+    }
+    line.handed.notify_one();
 }
 
 void WriteBehind::WaitFor(const Path& path)
 {
-    std::unique_lock lock(m_mutex);
-    m_written.wait(lock, [&] { return !IsBusyWith(path); });
+    Line& line = *m_line;
+    std::unique_lock lock(line.mutex);
+    line.done.wait(lock, [&] { return !line.IsBusyWith(path); });
 }
 
 void WriteBehind::Flush()
 {
-    std::unique_lock lock(m_mutex);
-    m_written.wait(lock, [&] { return m_order.empty() && !m_writing; });
+    Line& line = *m_line;
+    std::unique_lock lock(line.mutex);
+    line.done.wait(lock, [&] { return line.order.empty() && !line.writing; });
 }
 
-void WriteBehind::Serve(std::stop_token stop)
+/// Reaches the line of the program's writer for the file functions and the fork handlers.
+struct SharedWriterAccess {
+    static WriteBehind::Line* LineOf(WriteBehind& writer) { return writer.m_line.get(); }
+    /// In a forked child, whose only thread is the one that forked: the old line is left as it is, since its worker
+    /// does not exist here and its destruction would wait for it.
+    static void Renew(WriteBehind& writer)
+    {
+        static_cast<void>(writer.m_line.release());
+        writer.m_line = std::make_unique<WriteBehind::Line>();
+    }
+};
+
+namespace {
+
+/// The program's line, unless the caller is its writer, which must not wait for itself.
+WriteBehind::Line* SharedLine()
 {
-    std::unique_lock lock(m_mutex);
-    while (m_handed.wait(lock, stop, [&] { return !m_order.empty(); })) {
-        const Path path = m_writing.emplace(std::move(m_order.front()));
-        m_order.pop_front();
-        const auto node = m_pending.extract(path);
-        lock.unlock();
-        const Pending& job = node.mapped();
-        const Status written = ReplaceFile(path, job.content, job.durability);
-        if (!written && job.failed)
-            job.failed(Failure{written.Reason()});
-        lock.lock();
-        m_writing.reset();
-        m_written.notify_all();
+    WriteBehind* writer = g_shared;
+    WriteBehind::Line* line = writer ? SharedWriterAccess::LineOf(*writer) : nullptr;
+    return line && !line->OnWriter() ? line : nullptr;
+}
+
+/// The same, for the file functions: nothing while no file waits.
+WriteBehind::Line* BusyLine()
+{
+    WriteBehind::Line* line = SharedLine();
+    return line && line->busy > 0 ? line : nullptr;
+}
+
+// Around a fork, the writer is held between two files: a write that has begun ends first, and no other begins until
+// the fork is done. The child leaves the parent's files to the parent and writes its own.
+
+void PauseForFork()
+{
+    if (WriteBehind::Line* line = SharedLine()) {
+        std::unique_lock lock(line->mutex);
+        line->paused = true;
+        line->done.wait(lock, [&] { return !line->writing; });
+        lock.release();
     }
 }
 
+void ResumeAfterFork()
+{
+    if (WriteBehind::Line* line = SharedLine()) {
+        line->paused = false;
+        line->mutex.unlock();
+        line->handed.notify_one();
+    }
+}
+
+void RenewAfterFork()
+{
+    g_forked = true;
+    if (WriteBehind* writer = g_shared)
+        SharedWriterAccess::Renew(*writer);
+}
+
+// From the start, so that a child knows itself a child even when the program made no writer before it forked.
+[[maybe_unused]] const int g_forkHandlers = pthread_atfork(PauseForFork, ResumeAfterFork, RenewAfterFork);
+
+}  // namespace
+
+WriteBehind& WriteBehind::Shared()
+{
+    static WriteBehind writer;
+    [[maybe_unused]] static const bool known = (g_shared = &writer, true);
+    return writer;
+}
+
+namespace pending {
+
+std::shared_ptr<const Bytes> ContentOf(const Path& path)
+{
+    WriteBehind::Line* line = BusyLine();
+    if (!line)
+        return nullptr;
+    const std::scoped_lock lock(line->mutex);
+    if (const auto found = line->pending.find(path); found != line->pending.end())
+        return found->second.content;
+    return line->writing == path ? line->writingContent : nullptr;
+}
+
+WriteBehind::OnFailure Supersede(const Path& path)
+{
+    WriteBehind::Line* line = BusyLine();
+    if (!line)
+        return {};
+    std::unique_lock lock(line->mutex);
+    line->done.wait(lock, [&] { return line->writing != path; });
+    auto node = line->pending.extract(path);
+    if (node.empty())
+        return {};
+    std::erase(line->order, path);
+    line->Count();
+    // Whoever waits for the file goes on: what waited is not to be written now.
+    line->done.notify_all();
+    return std::move(node.mapped().failed);
+}
+
+void Settle(const Path& path)
+{
+    if (WriteBehind::Line* line = BusyLine()) {
+        std::unique_lock lock(line->mutex);
+        line->done.wait(lock, [&] { return !line->IsBusyWith(path); });
+    }
+}
+
+}  // namespace pending
 }  // namespace tt

@@ -2,12 +2,8 @@
 
 #include "base/Files.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace tt {
 
@@ -15,6 +11,13 @@ namespace tt {
 /// its time (a synced replace took most of a second then). The files are written in the order in which their newest
 /// content was handed over; content that a newer one replaced before it was written is never written. All that was
 /// handed over is written before the writer goes.
+///
+/// The program's writer is known to the file functions of `Files.h`, so that a file written both behind and directly
+/// always ends with its newest content: a read sees what waits to be written, a direct replacement or removal
+/// supersedes it, and any other change waits for it.
+///
+/// A process forked from the program pauses the writer between two files while it forks. The child's writer writes
+/// each file at once, and none of the parent's waiting files, which the parent writes.
 class TT_API WriteBehind {
 public:
     /// Runs on the writer, with why the file could not be written: a caller with a window thread posts from it.
@@ -35,24 +38,12 @@ public:
     /// Waits until everything handed over is written.
     void Flush();
 
+    struct Line;
+
 private:
-    struct Pending {
-        Bytes content;
-        Durability durability;
-        OnFailure failed;
-    };
+    friend struct SharedWriterAccess;
 
-    bool IsBusyWith(const Path& path) const;
-    void Serve(std::stop_token stop);
-
-    mutable std::mutex m_mutex;
-    std::condition_variable_any m_handed;
-    std::condition_variable m_written;
-    std::map<Path, Pending> m_pending;
-    std::deque<Path> m_order;  ///< of the paths in m_pending
-    std::optional<Path> m_writing;
-    /// Last, so that it ends first.
-    std::jthread m_writer;
+    std::unique_ptr<Line> m_line;
 };
 
 }  // namespace tt

@@ -108,6 +108,9 @@ Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
     if (head.blockLength != block.size())
         return Failure{"压缩数据不完整"};
     reader.Seek(head.headLength);
+    // Grown byte by byte, the buffer would be copied a dozen times. No block unpacks to more than nine times its
+    // size, a copy of at most 18 bytes taking two, whatever length a damaged head claims.
+    plain.reserve(std::min<std::size_t>(head.plainLength, block.size() * (LongestCopy / 2)));
 
     while (!reader.AtEnd()) {
         const auto control = reader.Read<ControlWord>();

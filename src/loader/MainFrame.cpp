@@ -62,10 +62,7 @@ void TellOfUpdate(const CWnd& frame, const CKrvNode& answer)
 
 bool CMainFrame::Start()
 {
-    // The plug-ins' libraries are opened on a worker while the main window is made. Not while the application is
-    // made: opening a library holds the dynamic loader's lock, which each new thread and each thread's first use of
-    // its own variables take too.
-    PreloadResourceLibrarys(PluginList());
+    // The plug-ins' libraries are being opened on a worker, since the log was opened, while the main window is made.
     const UserEntry first = FirstUser();
     // The hashes of its login take as long as a good part of the plug-ins, beside which they are derived.
     PrepareLogin(first);

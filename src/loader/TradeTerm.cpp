@@ -1,7 +1,9 @@
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Memory.h"
 #include "base/Text.h"
 #include "base/WriteBehind.h"
+#include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "launcher/loginclient/api/ExitDialogs.h"
@@ -41,16 +43,23 @@ int Run(int& argc, char** argv)
         std::cerr << "TradeTerm needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
         return EXIT_FAILURE;
     }
+    // Until the user's documents are open: the heaps that the start fills beside the libraries grow in large steps.
+    std::optional<LargeHeapSteps> starting(std::in_place);
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
     CWinApp application(argc, argv);
     if (!onlyTerminal)
         return RefuseSecondStart();
 
     OpenLog(DataPath("log\\TradeTerm.log"));
+    // The plug-ins' libraries are opened on a worker from here on, while the rest of the start goes on. Not before the
+    // application is made: opening a library holds the dynamic loader's lock, which each new thread and each thread's
+    // first use of its own variables take too. Nor before the log, since what they start as they open may report.
+    PreloadResourceLibrarys(CMainFrame::PluginList());
     const bool cutShort = FileExists(RunningMark());
     if (cutShort)
         LogWarning("%s", kCutShort);
-    // Only under the lock: no other terminal of this root is writing, and its own files are this process's.
+    // Only under the lock: no other terminal of this root is writing, and its own files are this process's, whose
+    // writers, the workers that the libraries start included, are alive and so keep theirs.
     if (const std::uint64_t freed = RemoveAbandonedAsideFiles(DataRoot()))
         LogInfo("已删除中断的写入留下的临时文件（%llu 字节）", static_cast<unsigned long long>(freed));
     if (const Status marked = ReplaceFile(RunningMark(), {}, Durability::Unsynced); !marked)
@@ -58,7 +67,9 @@ int Run(int& argc, char** argv)
     int exitCode = EXIT_FAILURE;
     {
         CMainFrame frame;
-        if (frame.Start()) {
+        const bool started = frame.Start();
+        starting.reset();
+        if (started) {
             if (cutShort)
                 ShowSystemMessageInfo(kCutShort, "恢复");
             exitCode = application.Run();

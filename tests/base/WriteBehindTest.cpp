@@ -1,8 +1,12 @@
 #include "base/WriteBehind.h"
 #include "base/Format.h"
+#include "base/IniFile.h"
 
+#include <csignal>
 #include <future>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tt {
 namespace {
@@ -117,6 +121,99 @@ TEST(WriteBehind, EverythingHandedOverIsWrittenBeforeTheWriterGoes)
         EXPECT_EQ(*found, content) << n;
     }
     EXPECT_THAT(ListFiles(DataPath("end"), ".tmp"), testing::IsEmpty());
+}
+
+std::string TextOf(const Path& path)
+{
+    const auto bytes = ReadFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+}
+
+TEST(WriteBehind, AFileWrittenDirectlyEndsWithItsNewestContent)
+{
+    // The program's writer is held busy, so that each file's first content still waits when it is written directly.
+    struct Case {
+        std::string_view name;
+        std::function<void(const Path&)> direct;
+        std::string_view left;
+    };
+    const Case cases[] = {
+        {"replaced", [](const Path& file) { EXPECT_TRUE(ReplaceFile(file, Text("[News]\r\n0=direct\r\n"))); },
+         "[News]\r\n0=direct\r\n"},
+        // A change of one line reads what waits, and keeps it.
+        {"updated", [](const Path& file) { EXPECT_TRUE(IniFile::Update(file, "News", "1", "公告")); },
+         "[News]\r\n0=财经要闻\r\n1=公告\r\n[Match]\r\n0=成交回报\r\n"},
+        {"removed", [](const Path& file) { EXPECT_TRUE(RemoveFile(file)); }, "(none)"},
+        {"renamed over",
+         [](const Path& file) {
+             EXPECT_TRUE(ReplaceFile(DataPath("other.ini"), Text("other")));
+             EXPECT_TRUE(RenameFile(DataPath("other.ini"), file));
+         },
+         "other"},
+    };
+    WriteBehind& writer = WriteBehind::Shared();
+    Failing failing;
+    failing.Hold(writer);
+    for (const Case& each : cases) {
+        const Path file = DataPath(Format("vqconfig\%s.ini", each.name));
+        writer.Write(file, Text("[News]\r\n0=财经要闻\r\n[Match]\r\n0=成交回报\r\n"));
+        each.direct(file);
+    }
+    failing.Release();
+    writer.Flush();
+    for (const Case& each : cases)
+        EXPECT_EQ(TextOf(DataPath(Format("vqconfig\%s.ini", each.name))), each.left) << each.name;
+}
+
+TEST(WriteBehind, ASupersedingWriteThatFailsIsToldToWhoeverHandedTheOldContentOver)
+{
+    WriteBehind& writer = WriteBehind::Shared();
+    Failing failing;
+    failing.Hold(writer);
+    failing.Write(writer, "doc.syc");
+    EXPECT_TRUE(FileExists(DataPath("file\\doc.syc"))) << "what waits is seen";
+    EXPECT_FALSE(ReplaceFile(DataPath("file\\doc.syc"), Text("newer")));
+    EXPECT_THAT(failing.Failed(), testing::ElementsAre("doc.syc"));
+    failing.Release();
+    writer.Flush();
+    EXPECT_THAT(failing.Failed(), testing::ElementsAre("doc.syc"));
+}
+
+/// Waits for a child for at most half a minute: true when it ended with 0.
+bool EndedWell(pid_t child)
+{
+    for (int tenth = 0; tenth < 300; ++tenth) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return false;
+}
+
+TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesItsOwnFiles)
+{
+    WriteBehind& writer = WriteBehind::Shared();
+    const Bytes large(20 << 20, 'p');
+    for (int round = 0; round < 5; ++round) {
+        writer.Write(DataPath("parent.dat"), large);
+        usleep(static_cast<useconds_t>(round * 2000));
+        const pid_t child = fork();
+        if (child == 0) {
+            // The parent's file is the parent's to write; the child's own lands.
+            const Path mine = DataPath("child.set");
+            writer.Write(mine, Text("child"));
+            writer.WaitFor(mine);
+            _exit(TextOf(mine) == "child" ? 0 : 1);
+        }
+        ASSERT_TRUE(EndedWell(child)) << "round " << round;
+        writer.Flush();
+        EXPECT_EQ(FileSize(DataPath("parent.dat")), large.size());
+        EXPECT_EQ(TextOf(DataPath("child.set")), "child");
+        ASSERT_TRUE(RemoveFile(DataPath("child.set")));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -24,6 +25,7 @@ protected:
         Pump();
         const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
         queries->SendRequestEx(tagAns_Fun1335_1::kQuery.function, tagAns_Fun1335_0::kQuery.sub, {});
+        test::WaitForPaperBroker();
         Pump();
         return queries->Rows<tagAns_Fun1335_1>();
     }
@@ -231,7 +233,9 @@ TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
     const auto button = std::ranges::max_element(
         buttons, {}, [](const test::ShownText& shown) { return shown.text == "行权" ? shown.rect.bottom : -1; });
     Click(ticket, button->rect.CenterPoint());
-    ASSERT_GE(Boxes().size(), 2u);
+    // The broker answers once it has saved the order.
+    ASSERT_TRUE(WaitUntil([&] { return Boxes().size() >= 2 && Boxes().back().text == "行权委托发送成功！"; }))
+        << (Boxes().empty() ? "" : Boxes().back().text);
     EXPECT_TRUE(Boxes()[Boxes().size() - 2].text.starts_with("行权品种：")) << Boxes()[Boxes().size() - 2].text;
     EXPECT_EQ(Boxes().back().text, "行权委托发送成功！");
     EXPECT_TRUE(WaitUntil([&] {

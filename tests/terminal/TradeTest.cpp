@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
@@ -28,14 +29,7 @@ protected:
     template <class Row>
     std::vector<Row> Ask(int type = ACCT_TYPE_STOCK)
     {
-        CUserInfoMgr accounts;
-        accounts.Init(&Host(), type);
-        accounts.InitUserInfo();
-        Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(type);
-        queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
-        Pump();
-        return queries->template Rows<Row>();
+        return test::AskBroker<Row>(*this, type);
     }
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }

@@ -157,6 +157,8 @@ protected:
     std::vector<std::int32_t> StoredTradingDates(std::string_view market) const;
     Path BarFile(std::string_view code, std::string_view market, int period) const;
     Path DayViewFile(std::string_view market, int firstDate, int lastDate) const;
+    /// Whether that file is stored, found with a look at the year's folder for the markets that have none.
+    bool HasDayView(std::string_view market, int firstDate, int lastDate) const;
 
 private:
     Path SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const;

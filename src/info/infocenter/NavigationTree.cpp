@@ -102,8 +102,20 @@ std::vector<InfoDefRecord> ClassesOf(const NewsMenu& menu, const InfoDefRecord& 
 
 int CVQInfoCenterTreeView::OnCreate()
 {
-    if (!m_tree.Create(this))
+    CVQInfoCenterResource::Instance().AddTree(*this);
+    // Loading the tree's font and filling it takes longer than drawing the whole first screen.
+    if (m_keeper == LookKeeper::Own && !Make())
         return -1;
+    return CVQWnd::OnCreate();
+}
+
+bool CVQInfoCenterTreeView::Make()
+{
+    if (IsMade())
+        return true;
+    if (!m_tree.Create(this))
+        return false;
+    m_tree.MoveWindow(GetClientRect());
     if (m_keeper == LookKeeper::Own) {
         RegisterSaveData(LookBlock::Back, m_look.back, SaveClass::Color);
         RegisterSaveData(LookBlock::Text, m_look.text, SaveClass::Color);
@@ -120,23 +132,32 @@ int CVQInfoCenterTreeView::OnCreate()
             Open(*id);
     };
     m_tree.onContextMenu = [this](HTREEITEM item, CPoint point) { ShowMenu(item, point); };
-    CVQInfoCenterResource::Instance().AddTree(*this);
     Build();
-    return CVQWnd::OnCreate();
+    return true;
+}
+
+void CVQInfoCenterTreeView::OnShowWindow(bool shown)
+{
+    if (shown)
+        Make();
 }
 
 void CVQInfoCenterTreeView::OnSize(CSize size)
 {
-    m_tree.MoveWindow({0, 0, size.cx, size.cy});
+    if (IsMade())
+        m_tree.MoveWindow({0, 0, size.cx, size.cy});
 }
 
 void CVQInfoCenterTreeView::OnAfterReadRegistSaveData(bool)
 {
-    ApplyLook();
+    if (IsMade())
+        ApplyLook();
 }
 
 void CVQInfoCenterTreeView::ApplyLook(bool measure)
 {
+    if (!IsMade())
+        return;
     if (m_keeper == LookKeeper::Module) {
         // The studio's page shows the module's tree look; only the row height is the tree's own.
         const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
@@ -162,6 +183,8 @@ void CVQInfoCenterTreeView::ApplyLook(bool measure)
 
 void CVQInfoCenterTreeView::Build()
 {
+    if (!IsMade())
+        return;
     const CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
     const NewsMenu& menu = resource.Menu();
     const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
@@ -218,7 +241,7 @@ void CVQInfoCenterTreeView::Build()
         m_tree.SelectItem(selected, false);
 }
 
-std::vector<HTREEITEM> CVQInfoCenterTreeView::NewsChannelNodes() const
+std::vector<HTREEITEM> CVQInfoCenterTreeView::NewsChannelNodes()
 {
     std::vector<HTREEITEM> nodes;
     for (int c = 0; c < kMostNewsChannels; ++c)
@@ -227,8 +250,10 @@ std::vector<HTREEITEM> CVQInfoCenterTreeView::NewsChannelNodes() const
     return nodes;
 }
 
-HTREEITEM CVQInfoCenterTreeView::Find(int id) const
+HTREEITEM CVQInfoCenterTreeView::Find(int id)
 {
+    if (!Make())
+        return 0;
     return m_tree.FindItem([&](HTREEITEM item) {
         const int* data = m_tree.GetItemData<int>(item);
         return data && *data == id;

@@ -61,6 +61,8 @@ struct NavigationLook {
 /// ("交易所信息" for the exchange's).
 std::string BrokerTitle(std::string_view code);
 
+/// The navigation tree, beside a view's list or as the studio's page. The page is made when it is first shown or
+/// asked for: the tool box that holds it is hidden on most first screens.
 class CVQInfoCenterTreeView : public CVQWnd {
 public:
     /// Whose look the tree shows: the module's, as the studio's page, or its own, beside a view's list.
@@ -75,7 +77,7 @@ public:
         DeleteSearch = 17481
     };
 
-    /// Builds the tree from the news menu and the user's lists.
+    /// Builds the tree from the news menu and the user's lists; a page that is not made yet is built when it is.
     void Build();
     /// Opens a node in the news view.
     void Open(int id);
@@ -83,10 +85,14 @@ public:
     /// code names none.
     bool SelectByFunctionCode(std::uint32_t code);
     /// The node of an id, or 0.
-    HTREEITEM Find(int id) const;
+    HTREEITEM Find(int id);
     /// The nodes of the brokers' information, in their order.
-    std::vector<HTREEITEM> NewsChannelNodes() const;
-    CTreeCtrl& Tree() { return m_tree; }
+    std::vector<HTREEITEM> NewsChannelNodes();
+    CTreeCtrl& Tree()
+    {
+        Make();
+        return m_tree;
+    }
     /// The look that a view keeps for the tree beside its list.
     NavigationLook& Look() { return m_look; }
     /// Shows the look: font, colours, row height, and beside a view its width and whether it is shown. With
@@ -97,10 +103,14 @@ public:
 
 protected:
     int OnCreate() override;
+    void OnShowWindow(bool shown) override;
     void OnSize(CSize size) override;
     void OnAfterReadRegistSaveData(bool partial) override;
 
 private:
+    /// Makes the tree control, in its look, and builds it; false when it cannot be made.
+    bool Make();
+    bool IsMade() const { return m_tree.GetSafeHwnd() != 0; }
     int SelectedId() const;
     void OpenCategory(CVQInfoCenterSuperWnd& news, int id);
     void ShowMenu(HTREEITEM item, CPoint screenPoint);

@@ -45,11 +45,17 @@ int HomeView::OnCreate()
         return -1;
     m_scroll.SetBackdrop(GetFrameColor().gradientBottom);
     m_scroll.onScroll = [this](ScrollCode, int position) { ScrollTo(position); };
-    BuildPanel(kMostModulesPerRow);
-    if (!m_panel.GetSafeHwnd())
-        return -1;
     TheAccounts().onChanged = [this] { ShowAccounts(); };
     return 0;
+}
+
+void HomeView::OnShowWindow(bool shown)
+{
+    // Most starts show a document in front of the home page, and its buttons take as long to make as a chart.
+    if (!shown || IsPanelMade())
+        return;
+    BuildPanel(kMostModulesPerRow);
+    OnSize(GetClientRect().Size());
 }
 
 void HomeView::BuildPanel(int modulesPerRow)
@@ -70,6 +76,8 @@ void HomeView::OnDestroy()
 
 void HomeView::OnSize(CSize size)
 {
+    if (!IsPanelMade())
+        return;
     // Fewer modules to a row in a view too narrow for the panel, so that nothing of it is cut off; more again when
     // there is room. A module more or less makes the panel a button and a gap wider or narrower.
     const int width = m_panel.GetPreferredSize().cx;
@@ -137,6 +145,8 @@ bool HomeView::OnMouseWheel(UINT /*flags*/, int delta, CPoint /*point*/)
 void HomeView::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(GetClientRect(), GetFrameColor().gradientBottom);
+    if (!IsPanelMade())
+        return;
     const CRect panel = m_panel.GetRectInParent();
     dc.SelectObject(CFont(32, FontStyle::Bold));
     dc.DrawText(kApplicationName, {panel.left, panel.top - kHeadingHeight, panel.right, panel.top}, DT_CELL_CENTER,
@@ -174,6 +184,8 @@ void HomeView::DescribeModules(Form& form)
 
 void HomeView::ShowAccounts()
 {
+    if (!IsPanelMade())
+        return;
     const auto accounts = TheAccounts().All();
     m_accounts.SetListData(std::vector(accounts.begin(), accounts.end()));
     m_panel.UpdateData();

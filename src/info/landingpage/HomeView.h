@@ -15,12 +15,15 @@ public:
 private:
     int OnCreate() override;
     void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
     void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
     bool OnMouseWheel(UINT flags, int delta, CPoint point) override;
 
     /// Lays the panel out again with this many modules to a row.
     void BuildPanel(int modulesPerRow);
+    /// The panel is made when the page is first shown.
+    bool IsPanelMade() const { return m_panel.GetSafeHwnd() != 0; }
     int AccountListWidth() const;
     /// The height of whole rows that the accounts need, within `room` if it can be.
     int AccountListHeight(int room) const;

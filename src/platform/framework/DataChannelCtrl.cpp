@@ -1,4 +1,5 @@
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "platform/framework/PropertyOwners.h"
 #include "platform/framework/SavedState.h"
 
@@ -83,6 +84,17 @@ bool CVQDataChannelCtrl::SaveRegistSaveData()
         return m_saved->WriteFile();
     m_saved->HandToKeeper();
     return true;
+}
+
+bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel)
+{
+    channel.OnBeforeSaveRegistSaveData();
+    platform::SavedState& saved = platform::SavedState::Of(channel);
+    if (!saved.HasFile()) {
+        saved.HandToKeeper();
+        return true;
+    }
+    return saved.WriteFileBehind({});
 }
 
 bool CVQDataChannelCtrl::ReadRegistSaveDataFromFrame()

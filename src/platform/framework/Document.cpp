@@ -1,7 +1,6 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
-#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
@@ -200,10 +199,8 @@ void CVQDocument::CloseVQDocumentUnsaved()
 
 void CVQDocument::DeleteVQDocumentFile()
 {
-    const Path file = DataPath(GetFullFileName());
-    // Else a version written behind would bring it back.
-    WriteBehind::Shared().WaitFor(file);
-    if (const Status removed = RemoveFile(file); !removed)
+    // The removal also takes back a version that waits to be written behind, which would bring the file back.
+    if (const Status removed = RemoveFile(DataPath(GetFullFileName())); !removed)
         Refuse(nullptr, Format("无法删除“%s”: %s", GetFileName(), removed.Reason()));
     else
         DocumentSet::Get().Close(*this);

@@ -282,9 +282,11 @@ bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* lo
     ReadUserDocument(*m_window);
     OpenResourcesForUser(loginAnswer);
     NotifyWindows(&CVQWnd::OnOpenUserDocument);
+    ReopenDocuments(*m_window);
+    // The home page takes the first tab, after the documents: a workspace shows the first tab that it is given, and
+    // the home page behind a reopened document is made when it is brought forward.
     if (Workspace::Pane* home = m_window->workspace.Find(kStudioViewId))
         m_window->workspace.Show(*home, true);
-    ReopenDocuments(*m_window);
     DocumentSet::Get().onChange = [window = m_window.get()] { RecordOpenDocuments(*window); };
     SetUserDocumentOpened(true);
     NotifyResources(&CVQResource::OnAfterOpenUserDocument);

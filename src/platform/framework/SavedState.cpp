@@ -89,8 +89,7 @@ std::string FailedSave(const std::string& reason)
 
 bool Write(const SaveDataFile& file, const Path& path)
 {
-    // A version handed over to be written behind must not land over this newer one.
-    WriteBehind::Shared().WaitFor(path);
+    // A version handed over to be written behind is superseded by this newer one, which the file functions see to.
     const Status saved = file.Save(path);
     if (!saved)
         Report(FailedSave(saved.Reason()));
@@ -182,10 +181,8 @@ SavedState::Kept& SavedState::KeptBlocks()
 std::optional<SaveDataFile> SavedState::Load()
 {
     const Path path = RealPath();
-    if (!HasFile())
-        return std::nullopt;
-    WriteBehind::Shared().WaitFor(path);
-    if (!FileExists(path))
+    // A version that waits to be written behind is what is read.
+    if (!HasFile() || !FileExists(path))
         return std::nullopt;
     auto file = SaveDataFile::Load(path);
     if (file)

@@ -1,13 +1,13 @@
 #include "platform/login/Passwords.h"
 
 #include "base/Log.h"
+#include "base/SharedLibrary.h"
 #include "base/Text.h"
 #include "frameworkapi/login/LoginFrame.h"
+#include "platform/keychain/Keychain.h"
 
-#include <QEventLoop>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <qt6keychain/keychain.h>
 
 #include <future>
 #include <mutex>
@@ -74,16 +74,42 @@ std::string HashWith(std::string_view password, const std::string& salt)
     return derived ? *derived : Derive(password, salt);
 }
 
-void Run(QKeychain::Job& job, std::string_view userName)
+/// The keychain library's entries, loaded when a password is first remembered, forgotten or recalled.
+struct Keychain {
+    SharedLibrary library;
+    keychain::RememberEntry* remember = nullptr;
+    keychain::ForgetEntry* forget = nullptr;
+    keychain::RecallEntry* recall = nullptr;
+};
+
+std::optional<Keychain> LoadKeychain()
 {
-    job.setAutoDelete(false);
-    job.setKey(QString::fromStdString(DataRoot() / PathFromText(userName)));
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        LogWarning("无法使用系统钥匙串：%s", FromUtf8(job.errorString().toStdString()));
+    auto library = SharedLibrary::Load(ProgramFolder() / TT_KEYCHAIN_LIBRARY);
+    if (!library) {
+        LogError("无法载入钥匙串模块: %s", library.Reason());
+        return std::nullopt;
+    }
+    Keychain keychain{*library, library->Find<keychain::RememberEntry>(keychain::kRememberEntry),
+                      library->Find<keychain::ForgetEntry>(keychain::kForgetEntry),
+                      library->Find<keychain::RecallEntry>(keychain::kRecallEntry)};
+    if (!keychain.remember || !keychain.forget || !keychain.recall) {
+        LogError("钥匙串模块缺少入口");
+        return std::nullopt;
+    }
+    return keychain;
+}
+
+/// Never unloaded: the keychain's own connections to the desktop may outlive a job.
+const Keychain* TheKeychain()
+{
+    static const auto* keychain = new std::optional<Keychain>(LoadKeychain());
+    return *keychain ? &**keychain : nullptr;
+}
+
+/// Where the keychain keeps the password of this user of this data root.
+std::string KeyOf(std::string_view userName)
+{
+    return DataRoot() / PathFromText(userName);
 }
 
 }  // namespace
@@ -108,22 +134,20 @@ void platform::DeriveHashesAhead(std::string_view password, std::string_view has
 
 void platform::RememberPassword(std::string_view userName, std::string_view password)
 {
-    QKeychain::WritePasswordJob job("TradeTerm");
-    job.setTextData(QString::fromStdString(ToUtf8(password)));
-    Run(job, userName);
+    if (const Keychain* keychain = TheKeychain())
+        keychain->remember(KeyOf(userName), password);
 }
 
 void platform::ForgetPassword(std::string_view userName)
 {
-    QKeychain::DeletePasswordJob job("TradeTerm");
-    Run(job, userName);
+    if (const Keychain* keychain = TheKeychain())
+        keychain->forget(KeyOf(userName));
 }
 
 std::string platform::RecallPassword(std::string_view userName)
 {
-    QKeychain::ReadPasswordJob job("TradeTerm");
-    Run(job, userName);
-    return FromUtf8(job.textData().toStdString());
+    const Keychain* keychain = TheKeychain();
+    return keychain ? keychain->recall(KeyOf(userName)) : std::string();
 }
 
 }  // namespace tt

@@ -62,7 +62,7 @@ MatchNotices::~MatchNotices()
     WriteBehind::Shared().WaitFor(NoticesFile());
 }
 
-void MatchNotices::Deliver(std::span<const Account> accounts)
+Bytes MatchNotices::Compose(std::span<const Account> accounts)
 {
     std::vector<feed::MatchFileRecord> notices;
     for (const Account& account : accounts) {
@@ -71,7 +71,12 @@ void MatchNotices::Deliver(std::span<const Account> accounts)
                 notices.push_back(NoticeOf(account, deal));
         }
     }
-    WriteBehind::Shared().Write(NoticesFile(), feed::MakeMatchFile(notices), Durability::Synced, LogFailure);
+    return feed::MakeMatchFile(notices);
+}
+
+void MatchNotices::Deliver(Bytes file)
+{
+    WriteBehind::Shared().Write(NoticesFile(), std::move(file), Durability::Synced, LogFailure);
     NameTheSet();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "practice/broker/ledger/Account.h"
 
 #include <span>
@@ -17,7 +18,9 @@ public:
     MatchNotices(const MatchNotices&) = delete;
     ~MatchNotices();
 
-    void Deliver(std::span<const Account> accounts);
+    /// The file of the accounts' deals of the day.
+    static Bytes Compose(std::span<const Account> accounts);
+    void Deliver(Bytes file);
 };
 
 }  // namespace tt::practice

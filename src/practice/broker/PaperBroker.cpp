@@ -7,6 +7,7 @@
 #include "practice/broker/MatchNotices.h"
 #include "practice/broker/desk/Desk.h"
 #include "practice/broker/ledger/LedgerStore.h"
+#include "practice/broker/ledger/LedgerWriter.h"
 #include "practice/broker/ledger/Settlement.h"
 
 #include <mutex>
@@ -83,35 +84,53 @@ struct PaperBroker::State {
         return order;
     }
 
-    /// Saves the accounts that have changed, and then tells of them: a client never sees what the broker would not
-    /// find after a restart.
-    void Commit()
+    /// Saves the accounts that have changed, behind the caller, and then gives the answer, if any, and tells of the
+    /// changes: a client never sees what the broker would not find after a restart.
+    void Commit(std::function<void()> answer = {})
     {
+        std::vector<Account> changes;
         std::vector<std::string> changed;
         for (Account& account : ledger.Accounts()) {
-            if (!std::exchange(account.changed, false))
-                continue;
-            account.unsaved = true;
-            changed.push_back(account.number);
+            if (std::exchange(account.changed, false)) {
+                account.unsaved = true;
+                if (const Client* client = ClientOf(account.number); client && client->connected)
+                    changed.push_back(account.number);
+            }
+            if (account.unsaved)
+                changes.push_back(LedgerWriter::TakeUnsaved(account));
         }
-        const Status saved = store.Save(ledger.Accounts());
-        if (!saved && !saveFailed)
-            LogError("模拟账户无法保存：%s", saved.Reason());
-        saveFailed = !saved;
-        for (const std::string& number : changed)
-            if (const Client* client = ClientOf(number); listener && client && client->connected)
-                listener->OnAccountChanged(number);
-        AnnounceDeals();
+        std::optional<Bytes> deals = NewDeals();
+        if (changes.empty() && changed.empty() && !deals && !answer)
+            return;
+        writer.Hand(std::move(changes), [this, answer = std::move(answer), changed = std::move(changed),
+                                         deals = std::move(deals)]() mutable {
+            if (answer)
+                answer();
+            Tell(changed);
+            if (deals)
+                notices.Deliver(std::move(*deals));
+        });
     }
 
     /// The day's deals go out as the market's match notices whenever there are more, and afresh on a new day.
-    void AnnounceDeals()
+    std::optional<Bytes> NewDeals()
     {
         std::pair<int, std::size_t> today{ledger.Accounts().front().tradingDate, 0};
         for (const Account& account : ledger.Accounts())
             today.second += account.DealsToday().size();
-        if (std::exchange(announced, today) != today)
-            notices.Deliver(ledger.Accounts());
+        if (std::exchange(announced, today) == today)
+            return std::nullopt;
+        return MatchNotices::Compose(ledger.Accounts());
+    }
+
+    /// On the writer, once the changes are saved.
+    void Tell(const std::vector<std::string>& accounts)
+    {
+        const std::scoped_lock lock(listenerMutex);
+        for (const std::string& number : accounts) {
+            if (listener)
+                listener->OnAccountChanged(number);
+        }
     }
 
     std::mutex mutex;
@@ -120,15 +139,18 @@ struct PaperBroker::State {
     LedgerStore store;
     bool open = false;
     std::string unreadable;
-    bool saveFailed = false;
     /// The trading day and the number of deals last announced.
     std::optional<std::pair<int, std::size_t>> announced;
     MatchNotices notices;
+    /// Set under both locks, read under either: the writer tells without the ledger's.
+    std::mutex listenerMutex;
     IBrokerListener* listener = nullptr;
     std::map<std::string, Client, std::less<>> clients;
     std::uint32_t lastSession = 0;
     bool matching = true;
     std::optional<std::string> nextRejection;
+    /// Last, so that what it was handed is saved and told before the rest goes.
+    LedgerWriter writer{store};
 };
 
 PaperBroker::PaperBroker(std::shared_ptr<BookSource> books, const Path& file)
@@ -152,7 +174,9 @@ const std::string& PaperBroker::Unreadable() const
 
 void PaperBroker::SetListener(IBrokerListener* listener)
 {
-    const std::scoped_lock lock(m_state->mutex);
+    // The answers to what the old listener's side asked are given first.
+    m_state->writer.Flush();
+    const std::scoped_lock lock(m_state->mutex, m_state->listenerMutex);
     m_state->listener = listener;
 }
 
@@ -235,13 +259,14 @@ bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& hand
         desk.Report(Failure{"请求格式错误"});
     else
         service->serve(desk);
-    handler(std::move(desk.answer));
-    m_state->Commit();
+    m_state->Commit([handler, answer = std::move(desk.answer)]() mutable { handler(std::move(answer)); });
     return true;
 }
 
 std::vector<struExchangeOrderInfo> PaperBroker::Reports(std::string_view number) const
 {
+    // Once what has changed is saved: a report tells of no fill that a restart would not find.
+    m_state->writer.Flush();
     const std::scoped_lock lock(m_state->mutex);
     std::vector<struExchangeOrderInfo> reports;
     if (const Client* client = m_state->ClientOf(number)) {
@@ -302,15 +327,23 @@ void PaperBroker::SetMatching(bool matching)
 
 Quantity PaperBroker::Fill(std::string_view contractNo, Quantity quantity)
 {
-    const std::scoped_lock lock(m_state->mutex);
-    m_state->ledger.Advance(Clock::Now());
     Quantity filled = 0;
-    for (Account& account : m_state->ledger.Accounts()) {
-        if (const auto order = account.orders.find(ToInt64(contractNo)); order != account.orders.end())
-            filled += m_state->ledger.Fill(account, order->first, quantity, order->second.price);
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        m_state->ledger.Advance(Clock::Now());
+        for (Account& account : m_state->ledger.Accounts()) {
+            if (const auto order = account.orders.find(ToInt64(contractNo)); order != account.orders.end())
+                filled += m_state->ledger.Fill(account, order->first, quantity, order->second.price);
+        }
+        m_state->Commit();
     }
-    m_state->Commit();
+    m_state->writer.Flush();
     return filled;
+}
+
+void PaperBroker::WaitForSaves()
+{
+    m_state->writer.Flush();
 }
 
 void PaperBroker::RejectNext(std::string reason)
@@ -334,28 +367,35 @@ void PaperBroker::SetConnected(std::string_view number, bool connected)
 
 bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quantity quantity)
 {
-    const std::scoped_lock lock(m_state->mutex);
-    Account* account = m_state->Find(number);
-    const auto book = m_state->books->Find(id);
-    if (!account || !book || quantity <= 0)
-        return false;
-    AddTo(*account, book->instrument, Leg::Long, quantity, ValueOf(book->instrument, quantity, book->last), book->last);
-    account->changed = true;
-    m_state->Commit();
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        Account* account = m_state->Find(number);
+        const auto book = m_state->books->Find(id);
+        if (!account || !book || quantity <= 0)
+            return false;
+        AddTo(*account, book->instrument, Leg::Long, quantity, ValueOf(book->instrument, quantity, book->last),
+              book->last);
+        account->changed = true;
+        m_state->Commit();
+    }
+    m_state->writer.Flush();
     return true;
 }
 
 Status PaperBroker::MoveCash(std::string_view number, Money amount)
 {
-    const std::scoped_lock lock(m_state->mutex);
-    Account* account = m_state->Find(number);
-    if (!account)
-        return Failure{"没有这个资金账号"};
-    if (amount < 0 && -amount > FundsOf(*account).available)
-        return Failure{"可取资金不足"};
-    account->cash += amount;
-    account->changed = true;
-    m_state->Commit();
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        Account* account = m_state->Find(number);
+        if (!account)
+            return Failure{"没有这个资金账号"};
+        if (amount < 0 && -amount > FundsOf(*account).available)
+            return Failure{"可取资金不足"};
+        account->cash += amount;
+        account->changed = true;
+        m_state->Commit();
+    }
+    m_state->writer.Flush();
     return {};
 }
 

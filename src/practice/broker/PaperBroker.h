@@ -41,9 +41,12 @@ public:
 
     /// Without matching, orders rest until Fill().
     void SetMatching(bool matching);
+    /// Waits until every change so far is saved and told, as Fill(), TransferIn() and MoveCash() do before they
+    /// return. Orders, steps and logins save behind the caller.
+    void WaitForSaves();
     /// The contract number of an account's latest order of the day, whoever sent it; empty before the first.
     std::string LastOrder(std::string_view account) const;
-    /// Fills up to this much of a working order at its own price. Returns how much.
+    /// Fills up to this much of a working order at its own price. Returns how much, once it is saved and told.
     Quantity Fill(std::string_view contractNo, Quantity quantity);
     /// The next order is rejected with this reason.
     void RejectNext(std::string reason);
@@ -51,8 +54,8 @@ public:
     void SetConnected(std::string_view account, bool connected);
     /// Puts shares into an account, as if bought on an earlier day at the last price. False for an unknown security.
     bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity);
-    /// Moves cash in from a bank (a positive amount) or out to it, as a transfer does. Refuses an unknown account and
-    /// what would take more than the account has available.
+    /// Moves cash in from a bank (a positive amount) or out to it, as a transfer does, and returns once that is saved.
+    /// Refuses an unknown account and what would take more than the account has available.
     Status MoveCash(std::string_view account, Money amount);
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QTcpSocket>
 #include <cstdio>
+#include <utility>
 
 namespace tt::practice {
 
@@ -69,7 +70,7 @@ Status QuoteServer::Start()
     if (Status listening = m_pages.Listen(m_options.pagePort); !listening)
         return listening;
     Report(Format("hkinfo %d", m_pages.Port()));
-    m_sinceLastMove.start();
+    m_running.start();
     OpenDay();
     m_timer.start(0);
     return {};
@@ -128,8 +129,12 @@ void QuoteServer::ReportClock() const
 
 void QuoteServer::MoveClock()
 {
-    const MarketClock::Step step =
-        m_clock.Advance(static_cast<double>(m_sinceLastMove.restart()) / 1000 * m_options.speed);
+    // From the last reading rather than a timer restarted at each step, which would lose the part of a millisecond
+    // of every step: at a few steps a millisecond the market fell behind the speed asked, and behind the clients'
+    // clocks, which run at that speed from the times that it tells them.
+    const std::int64_t now = m_running.nsecsElapsed();
+    const double elapsed = static_cast<double>(now - std::exchange(m_movedAt, now)) / 1e9;
+    const MarketClock::Step step = m_clock.Advance(elapsed * m_options.speed);
     if (const Status saved = m_clock.Save(); !saved)
         LogWarning("Cannot remember the market's time: %s", saved.Reason());
     m_strategies.SetTime(SecondsToTime(m_clock.Now().seconds));

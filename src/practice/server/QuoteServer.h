@@ -52,7 +52,9 @@ private:
     std::optional<TradingDay> m_day;
     std::optional<PracticeFolder> m_files;
     std::list<Link> m_links;
-    QElapsedTimer m_sinceLastMove;
+    /// Runs from the start; the clock last moved at its reading `m_movedAt`, in nanoseconds.
+    QElapsedTimer m_running;
+    std::int64_t m_movedAt = 0;
     QTimer m_timer;
     QTcpServer m_mainland, m_hongKong;  // after the timer, which their closing sockets start
     std::future<void> m_opening;        // valid while another thread makes the day and its files

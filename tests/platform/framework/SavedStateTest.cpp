@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "base/FixedText.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -66,6 +67,28 @@ TEST_F(SavedState, EveryFormComesBackWithinItsLimit)
     Settings fromImage;
     ASSERT_TRUE(fromImage.RestoreSaveData(*ReadFile(DataPath("user\\My.set"))));
     EXPECT_EQ(fromImage.note, "自选");
+}
+
+TEST_F(SavedState, ASaveBehindIsWhatTheNextReadFinds)
+{
+    // Each save hands over a newer content, which a read right after must find, and a save at once must not be undone
+    // by one handed over before it.
+    for (const char* note : {"一", "二", "三"}) {
+        Settings saved;
+        saved.note = note;
+        ASSERT_TRUE(SaveRegistSaveDataBehind(saved));
+        Settings read;
+        ASSERT_TRUE(read.ReadRegistSaveData());
+        EXPECT_EQ(read.note, note);
+    }
+    Settings behind, now;
+    behind.note = "behind";
+    now.note = "now";
+    ASSERT_TRUE(SaveRegistSaveDataBehind(behind));
+    ASSERT_TRUE(now.SaveRegistSaveData());
+    Settings read;
+    ASSERT_TRUE(read.ReadRegistSaveData());
+    EXPECT_EQ(read.note, "now");
 }
 
 TEST_F(SavedState, ADamagedFileIsKeptAsideAndReportedAMissingOneIsNot)

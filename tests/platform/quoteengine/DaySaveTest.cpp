@@ -130,6 +130,8 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(ready);
+    // It is the stream's own memory: the page that it writes, and the one ahead.
+    EXPECT_EQ(stream.Held(), 2 * kPage);
     AppendTicks(stream, ticks, ticks + 2000);
     const auto written = stream.Records<VQTickData_Packet>();
     ASSERT_EQ(std::ssize(written), ticks + 2000);

@@ -594,6 +594,8 @@ TEST_F(Plugins, ThePluginsFindEachOtherAndFollowTheQuotes)
         ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
     quotes.SetPrice("600000", 9.8);
     StepTimers(1000);
+    // The fill is pushed once the broker has saved it, behind the window thread.
+    EXPECT_TRUE(WaitUntil([&] { return !tradechannel::ReadAnswer<tagAns_Fun1027>(account.nLinkId).empty(); }));
     EXPECT_EQ(tradechannel::ReadAnswer<tagAns_Fun1027>(account.nLinkId).size(), 1u);
     ReleaseResources();
 }

@@ -2,10 +2,22 @@
 
 // What the broker says now, asked through a registry of the test's own, apart from the windows under test.
 
+#include "frameworkapi/framework/Resource.h"
+#include "practice/broker/PaperBroker.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/api/UserInfoMgr.h"
 
 namespace tt::test {
+
+/// Waits until the paper broker has answered all that it was asked and told all that changed: it does so on a worker,
+/// once it has saved.
+inline void WaitForPaperBroker()
+{
+    std::shared_ptr<IBroker> broker;
+    GetResourceData(kTradeBrokerResource, TRADEBROKER_GET_BROKER, {}, {}, &broker);
+    if (const auto paper = std::dynamic_pointer_cast<practice::PaperBroker>(broker))
+        paper->WaitForSaves();
+}
 
 template <class Row>
 std::vector<Row> AskBroker(UiDriver& driver, int type = ACCT_TYPE_STOCK)
@@ -16,6 +28,7 @@ std::vector<Row> AskBroker(UiDriver& driver, int type = ACCT_TYPE_STOCK)
     driver.Pump();
     const auto queries = accounts.GetCurDataMgrByUserType(type);
     queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
+    WaitForPaperBroker();
     driver.Pump();
     return queries->template Rows<Row>();
 }

@@ -190,7 +190,10 @@ public:
             const std::scoped_lock lock(mutex);
             requests.push_back({request.function, ToBytes(request.records)});
         }
-        return PaperBroker::Submit(request, handler);
+        // The answer and the pushes that follow come as soon as the broker has saved: a test pumps for them at once.
+        const bool sent = PaperBroker::Submit(request, handler);
+        WaitForSaves();
+        return sent;
     }
 
     std::mutex mutex;

@@ -324,6 +324,23 @@ TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
     EXPECT_EQ(failing->Head().state, STATE_STEP3) << "a million shares did go out";
 }
 
+TEST_F(PositionTest, TheFeesOfALegWorthMoreThanAnIntOfFenAreCounted)
+{
+    FEERATEALLDATA fees;
+    fees.shanghai.fundSellRate = 3;  // per 10,000
+    fees.shanghai.buyRate = 3;
+    fees.shanghai.minimumFee = 5;
+    const auto position = Make();
+    TLLEG etf = position->GetLegs().back().record;
+    etf.target = kUnit;
+    etf.previousClose = 27870;  // 2,508,300 yuan
+    EXPECT_NEAR(position->LegFees(etf, fees), 752.49, 0.01);
+    TLLEG member = position->GetLegs().front().record;
+    member.target = 300000;
+    member.orderPrice = 100000;  // 3,000,000 yuan
+    EXPECT_NEAR(position->LegFees(member, fees), 900, 0.01);
+}
+
 TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
 {
     auto position = Make();

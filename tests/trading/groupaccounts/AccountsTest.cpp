@@ -26,6 +26,20 @@ TEST(TradeAccount, ALoginRecordWithoutNamesIsShownAsUnnamed)
     EXPECT_NE(named.GetLoginState(), kLoggedIn) << "no order channel, no trading";
 }
 
+TEST(TradeAccount, AnOrderRowGivesItsQuantitiesInEitherWidth)
+{
+    // Rows as the channel copies them out: packed, so that their quantities lie off their alignment.
+    std::vector<tagAns_Fun1024> rows(2);
+    rows[0].nOrderQty = 300;
+    rows[0].nDealQty = 100;
+    rows[1].llOrderQty = 5'000'000'000;
+    rows[1].llDealQty = 4'000'000'000;
+    EXPECT_EQ(FromStockOrderRow(rows[0]).iOrderVolumn, 300);
+    EXPECT_EQ(FromStockOrderRow(rows[0]).iMadeVolumn, 100);
+    EXPECT_EQ(FromStockOrderRow(rows[1]).iOrderVolumn, 5'000'000'000);
+    EXPECT_EQ(FromStockOrderRow(rows[1]).iMadeVolumn, 4'000'000'000);
+}
+
 TEST(MarketTexts, NumbersAndFuturesKinds)
 {
     const std::pair<std::string_view, int> markets[] = {{"SZ", 0}, {"SZT", 2}, {"SZX", 0}, {"SH", 1},

@@ -64,6 +64,13 @@ TEST_F(EngineTrading, AQueryIsNotSentAgainUntilItsAnswerCame)
         EXPECT_EQ(IsTooSoon(c.outstanding, c.last, c.now), c.tooSoon) << c.last << " " << c.now;
 }
 
+TEST_F(EngineTrading, AnAnswerWithoutRowsGivesNone)
+{
+    ASSERT_EQ(hub.SendRequest(FUN_CANCELLABLE_ORDERS, CurrentLink(), 0, 0), 1);
+    Pump();
+    EXPECT_TRUE(hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0, true).empty()) << "no order is working";
+}
+
 TEST_F(EngineTrading, PushesOfTheCurrentLinkRefreshFundsAndPositionsTogether)
 {
     test::NoticeWindow window;
@@ -97,22 +104,38 @@ TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
     EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
 }
 
+/// Keeps the notices of the order objects, which carry the hub's own record of the answer.
+class OrderNotices : public CWnd {
+public:
+    OrderNotices() { CreateMessageWindow(); }
+
+    std::vector<TRADE_ORDER_NOTICE> notices;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM, LPARAM lParam) override
+    {
+        if (message == trading::WM_TRADE_NOTIFY && lParam != 0)
+            notices.push_back(*reinterpret_cast<const TRADE_ORDER_NOTICE*>(lParam));
+        return 1;
+    }
+};
+
 TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
 {
-    test::NoticeWindow window;
+    OrderNotices window;
     hub.RegObserver(FUN_STOCK_ORDER, 0, window.GetSafeHwnd());
     ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, true));
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     Pump();
-    EXPECT_TRUE(window.answers.empty());
+    EXPECT_TRUE(window.notices.empty());
 
     ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, false));
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 7), 1);
     Pump();
-    ASSERT_EQ(window.answers.size(), 1u);
-    EXPECT_EQ(window.answers[0].head.szReturnCode.view(), TRADE_RESULT_OK);
-    EXPECT_EQ(window.answers[0].nSub, 7) << "the caller's tag comes back";
-    EXPECT_FALSE(window.answers[0].szContractNo.empty());
+    ASSERT_EQ(window.notices.size(), 1u);
+    EXPECT_EQ(window.notices[0].head.szReturnCode.view(), TRADE_RESULT_OK);
+    EXPECT_EQ(window.notices[0].tag, 7) << "the caller's tag comes back";
+    EXPECT_FALSE(window.notices[0].text1.empty()) << "the contract number";
 }
 
 }  // namespace

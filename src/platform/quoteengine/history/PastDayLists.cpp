@@ -240,7 +240,8 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     for (int market = 0; market < kMarketCount; ++market) {
         const std::string_view flag = GetExchangeFileFlag(market);
         table.marketFiles[market] = DayViewServerPath(flag, market, GetDataLevel(market), table.date, table.endDate);
-        table.stored |= FileExists(DayViewFile(flag, table.date, table.endDate));
+        // Each day tab of a chart is named as it opens: a market's file is looked for only while none is found.
+        table.stored = table.stored || HasDayView(flag, table.date, table.endDate);
     }
 }
 

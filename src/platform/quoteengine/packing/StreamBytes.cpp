@@ -207,7 +207,8 @@ StreamBytes::~StreamBytes()
 
 std::size_t StreamBytes::Held() const
 {
-    return m_paged ? WholePages(m_size) - m_letGo : m_room;
+    // A stream in the file also holds the page made writable ahead of it.
+    return m_paged ? WholePages(std::max(m_size, m_readied)) - m_letGo : m_room;
 }
 
 void StreamBytes::FreePages()

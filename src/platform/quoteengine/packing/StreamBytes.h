@@ -33,7 +33,8 @@ public:
     std::size_t Size() const { return m_size; }
     /// How many bytes fit without a move.
     std::size_t Room() const { return m_room; }
-    /// What the bytes take in the program's own memory, with the room that they were given.
+    /// What the bytes take in the program's own memory, with the room that they were given (in the file, the page made
+    /// writable ahead of them).
     std::size_t Held() const;
 
     /// Makes room for at least `size` bytes in all.

@@ -103,8 +103,10 @@ Path HistoryStore::GetMDFPath_Minutes(std::string_view market, int period) const
 Path HistoryStore::GetMDFPath_SaveData(std::string_view market, int year, int folder) const
 {
     const Path save = GetMDFPath_TSDB(market) / "save";
+    // Put together as one text: each join splits the path into its parts again, and a chart's day tabs ask for the
+    // folder of every market as the chart opens.
     if (folder == kDayViewFolder || folder == kTeleDataFolder)
-        return save / (folder == kDayViewFolder ? "viewdata" : "teledata") / std::to_string(year);
+        return Path(save.native() + (folder == kDayViewFolder ? "/viewdata/" : "/teledata/") + std::to_string(year));
     return folder >= 0 && folder < std::ssize(kSaveFolders) ? save / kSaveFolders[folder] : save;
 }
 
@@ -128,6 +130,15 @@ Path HistoryStore::DayViewFile(std::string_view market, int firstDate, int lastD
     if (!FileExists(folder))
         return folder / name;
     return ResolvePath(folder, name).value_or(folder / name);
+}
+
+bool HistoryStore::HasDayView(std::string_view market, int firstDate, int lastDate) const
+{
+    const Path folder = GetMDFPath_SaveData(market, YearOf(lastDate), kDayViewFolder);
+    if (!FileExists(folder))
+        return false;
+    const std::string name = CleanFileName(DayViewFileName(market, firstDate, lastDate));
+    return FileExists(ResolvePath(folder, name).value_or(folder / name));
 }
 
 std::vector<StoredBar> HistoryStore::ReadVQKData_Day(std::string_view code, std::string_view market) const

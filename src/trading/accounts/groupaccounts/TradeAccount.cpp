@@ -35,6 +35,13 @@ TRADEPARAM OrderParam(const COrderItem& order, bool credit)
                            .cDirection = order.chSide};
 }
 
+/// A quantity that a row gives in 32 or in 64 bits, as its kind of account fills one or the other. The rows are packed:
+/// the fields are passed by value, as std::max would bind references to them.
+std::int64_t Quantity(std::int32_t narrow, std::int64_t wide)
+{
+    return std::max<std::int64_t>(narrow, wide);
+}
+
 }  // namespace
 
 /// The fields that the stock and the futures rows of today's orders share; the side is named differently.
@@ -49,9 +56,9 @@ COrderItem FromOrderRow(const Row& row, char side)
     order.chMarketType = static_cast<char>(row.cMarket);
     order.chMarket = GetMarketCode(row.cMarket);
     order.chObjectName = row.szName.view();
-    order.iOrderVolumn = std::max<std::int64_t>(row.nOrderQty, row.llOrderQty);
+    order.iOrderVolumn = Quantity(row.nOrderQty, row.llOrderQty);
     order.dOrderPrice = PriceFromInt(row.nOrderPrice);
-    order.iMadeVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty);
+    order.iMadeVolumn = Quantity(row.nDealQty, row.llDealQty);
     order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
     order.dMadeAmount =
         row.dDealAmount > 0 ? row.dDealAmount : order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
@@ -83,7 +90,7 @@ DealRow FromStockDealRow(const StockDealRow& row)
             .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
-            .iVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty),
+            .iVolumn = Quantity(row.nDealQty, row.llDealQty),
             .chAccountID = row.szFundAcct.view(),
             .nOrderDate = row.nOrderDate,
             .nTime = row.nDealTime};
@@ -110,7 +117,7 @@ DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
             .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
-            .iVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty),
+            .iVolumn = Quantity(row.nDealQty, row.llDealQty),
             .chAccountID = row.szFundAcct.view(),
             .chOrderSource = row.szRemark.view(),
             .nTime = row.nDealTime};
@@ -233,8 +240,8 @@ std::vector<PositionRow> CStockAccount::Positions() const
         positions.push_back({.chCode = row.szCode.view(),
                              .chMarket = GetMarketCode(row.cMarket),
                              .chObjectName = row.szName.view(),
-                             .iHoldVolumn = std::max<std::int64_t>(row.nHoldQty, row.llHoldQty),
-                             .iAvailVolumn = std::max<std::int64_t>(row.nAvailQty, row.llAvailQty),
+                             .iHoldVolumn = Quantity(row.nHoldQty, row.llHoldQty),
+                             .iAvailVolumn = Quantity(row.nAvailQty, row.llAvailQty),
                              .dCostPrice = PriceFromInt(row.nCostPrice),
                              .dLastPrice = PriceFromInt(row.nLastPrice),
                              .dMarketValue = row.dMarketValue,

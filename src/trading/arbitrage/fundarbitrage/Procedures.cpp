@@ -178,8 +178,9 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const auto funds = m_sources.funds(head.account);
     if (!funds)
         return;
-    const std::string question =
-        Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
+    // The rows are packed: their figures are copied out, as Format takes references.
+    const std::string question = Format(kind.question, head.account.szAcctNo, orders.size(), amount,
+                                        double{funds->dAvailable}, int{head.substitutedLegs});
     if (!Confirm(owner, noConfirm, question, kind.caption))
         return;
     if (head.IsPremium()) {
@@ -429,8 +430,10 @@ namespace {
 /// The fee of a component leg's orders, and of the ETF leg's order with its creation or redemption.
 double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
 {
-    const double amount =
-        leg.filled < leg.target ? (leg.target - leg.filled) * leg.orderPrice / 10000.0 : leg.filledAmount;
+    // Shares times a price in 1/10000 yuan pass the range of an int on an order of some hundred thousand yuan.
+    const double amount = leg.filled < leg.target
+                              ? (leg.target - leg.filled) * static_cast<double>(leg.orderPrice) / 10000.0
+                              : leg.filledAmount;
     const double commission =
         std::max(amount * (buys ? rates.buyRate : rates.sellRate) / 10000, double{rates.minimumFee});
     return commission + amount * (buys ? rates.buyExtraRate : rates.sellExtraRate) / 10000;
@@ -440,9 +443,9 @@ double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTL
 {
     const bool premium = head.IsPremium();
     const int price = leg.previousClose > 0 ? leg.previousClose : leg.last;
-    const double commission =
-        std::max(leg.target * price / 10000.0 * (premium ? rates.fundSellRate : rates.fundBuyRate) / 10000,
-                 double{rates.minimumFee});
+    const double commission = std::max(static_cast<double>(leg.target) * price / 10000.0 *
+                                           (premium ? rates.fundSellRate : rates.fundBuyRate) / 10000,
+                                       double{rates.minimumFee});
     const double rate = premium ? rates.creationRate : rates.redemptionRate;
     double fee = head.unitValue * head.units * rate / 10000;
     // A creation costs at least a yuan wherever it costs anything.

@@ -189,8 +189,9 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
             l.status = kLegError;
             l.note = row.szErrorText.view();
             l.state = COMB_STATE_REFUSED;
+            // The row is packed: its quantity is copied out, as Format's reference may not bind to it.
             LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
-                             row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
+                             row.nOrderPrice / 10000.0, int{row.nOrderQty}, l.note.view()),
                       row.szOrderGroup.view(), true);
         } else {
             l.status = kLegSent;
@@ -274,7 +275,8 @@ void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
                 const bool withdrawn = row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED;
                 if (leg.row.tracking == LEG_TRACK_WORKING && sent && sent->openQty > 0 && withdrawn &&
                     row.nCancelQty > 0) {
-                    const int taken = std::min(sent->openQty, row.nCancelQty);
+                    // The row is packed: its quantity is copied out, as no reference may bind to it.
+                    const int taken = std::min(sent->openQty, int{row.nCancelQty});
                     sent->openQty -= taken;
                     leg.row.outstandingQty -= taken;
                     leg.row.chaseState = 0;

@@ -77,14 +77,15 @@ std::vector<OrderReportTracker::Outcome> OrderReportTracker::Settle(std::span<co
     for (Entry& entry : m_entries) {
         if (entry.settled)
             continue;
+        // The reports are packed: their serials are copied out, as no reference may bind to them.
         const auto report = std::ranges::find_if(reports, [&](const struExchangeOrderInfo& candidate) {
             return candidate.szOrderGroup == m_group && candidate.szCode == entry.code && !candidate.szResult.empty() &&
-                   std::ranges::find(m_used, candidate.nSerial) == m_used.end();
+                   std::ranges::find(m_used, int{candidate.nSerial}) == m_used.end();
         });
         if (report == reports.end())
             continue;
         entry.settled = true;
-        m_used.push_back(report->nSerial);
+        m_used.push_back(int{report->nSerial});
         settled.push_back(Outcome{.code = entry.code,
                                   .contractNo = report->szContractNo.str(),
                                   .accepted = report->szResult == TRADE_RESULT_OK,

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -33,11 +34,12 @@ public:
         return ReadRegistSaveData() && m_date == Clock::Today() ? m_records : std::vector<Record>();
     }
 
+    /// Behind the caller: the window thread refreshes the lists, and a synced replace can wait long for a busy disk.
     void Write(const std::vector<Record>& records)
     {
         m_records = records;
         m_date = Clock::Today();
-        SaveRegistSaveData();
+        SaveRegistSaveDataBehind(*this);
     }
 
 private:

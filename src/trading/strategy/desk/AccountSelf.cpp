@@ -174,7 +174,8 @@ std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdin
                          .available = row.nAvailQty,
                          .holding = row.nHoldQty,
                          .last = row.nLastPrice / 10000.0,
-                         .cost = std::max(row.nCostPrice, 0) / 10000.0,
+                         // Not std::max: a reference may not bind to a field of the packed row.
+                         .cost = row.nCostPrice > 0 ? row.nCostPrice / 10000.0 : 0.0,
                          .profit = row.dProfit,
                          .orderQty = row.nAvailQty});
     }

@@ -196,13 +196,18 @@ std::string SideOrders::ShortLegs() const
     return codes;
 }
 
-std::string FundsWarning(const SideOrders& longSide, std::optional<double> availableFunds,
-                         std::optional<double> availableMargin)
+std::string FundsWarning(const SideOrders& longSide, std::span<const tagAns_Fun1023_0> funds,
+                         std::span<const tagAns_Fun1056> assets)
 {
-    const std::optional<double> available = longSide.kindText == "直接买入"   ? availableFunds
-                                            : longSide.kindText == "融资买入" ? availableMargin
-                                                                              : std::nullopt;
-    return available && longSide.Total() > *available ? "警告：可用资金可能不足！" : "";
+    // The rows are packed, so no reference may bind to their figures: the one wanted is copied out.
+    double available = 0;
+    if (longSide.kindText == "直接买入" && !funds.empty())
+        available = funds.front().dAvailable;
+    else if (longSide.kindText == "融资买入" && !assets.empty())
+        available = assets.front().dAvailMargin;
+    else
+        return "";
+    return longSide.Total() > available ? "警告：可用资金可能不足！" : "";
 }
 
 std::string LendingWarning(const SideOrders& shortSide, bool queryFailed)
@@ -242,11 +247,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     const auto readWarnings = [&] {
         if (!opening)
             return;
-        const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
-        const auto assets = hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0);
-        fundsWarning =
-            FundsWarning(choice.longSide, funds.empty() ? std::nullopt : std::optional(funds.front().dAvailable),
-                         assets.empty() ? std::nullopt : std::optional(assets.front().dAvailMargin));
+        fundsWarning = FundsWarning(choice.longSide, hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
+                                    hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0));
         lendingWarning = LendingWarning(choice.shortSide, lendingFailed);
     };
     const auto askLendable = [&](std::size_t count) {

@@ -4,10 +4,13 @@
 // price by the side's price mode and offset, held at 0 at a daily limit unless the user allows it.
 
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/tradechannel/CreditRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,9 +76,10 @@ struct SideOrders {
     std::string ShortLegs() const;
 };
 
-/// The long side needs more than the account has for its kind: cash to buy, margin to buy on credit.
-std::string FundsWarning(const SideOrders& longSide, std::optional<double> availableFunds,
-                         std::optional<double> availableMargin);
+/// The long side needs more than the account has for its kind: cash to buy, margin to buy on credit, as the first row
+/// of the account's answer on its funds or on its credit assets gives them. No answer yet, no warning.
+std::string FundsWarning(const SideOrders& longSide, std::span<const tagAns_Fun1023_0> funds,
+                         std::span<const tagAns_Fun1056> assets);
 /// The short side's legs that cannot all be lent, or the query's failure.
 std::string LendingWarning(const SideOrders& shortSide, bool queryFailed);
 

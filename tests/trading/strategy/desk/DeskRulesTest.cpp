@@ -123,11 +123,23 @@ TEST(DeskRules, AnOpeningWarnsOfShortFundsAndOfLegsThatCannotAllBeLent)
 {
     SideOrders buys{.kindText = "直接买入"};
     buys.legs = {{.code = "600000", .orderQty = 1000, .orderPrice = 100000}};  // 10,000 yuan
-    EXPECT_EQ(FundsWarning(buys, 9999.0, 1e9), "警告：可用资金可能不足！");
-    EXPECT_EQ(FundsWarning(buys, 10000.0, 0.0), "");
-    EXPECT_EQ(FundsWarning(buys, std::nullopt, 0.0), "") << "no answer yet, no warning";
+    // Rows as the channel copies them out: packed, so that their figures lie off a double's alignment.
+    const auto funds = [](double available) {
+        std::vector<tagAns_Fun1023_0> rows(1);
+        rows.front().dAvailable = available;
+        return rows;
+    };
+    const auto assets = [](double margin) {
+        std::vector<tagAns_Fun1056> rows(1);
+        rows.front().dAvailMargin = margin;
+        return rows;
+    };
+    EXPECT_EQ(FundsWarning(buys, funds(9999.0), assets(1e9)), "警告：可用资金可能不足！");
+    EXPECT_EQ(FundsWarning(buys, funds(10000.0), assets(0.0)), "");
+    EXPECT_EQ(FundsWarning(buys, {}, assets(0.0)), "") << "no answer yet, no warning";
     buys.kindText = "融资买入";  // bought on credit, it needs margin instead
-    EXPECT_EQ(FundsWarning(buys, 1e9, 9999.0), "警告：可用资金可能不足！");
+    EXPECT_EQ(FundsWarning(buys, funds(1e9), assets(9999.0)), "警告：可用资金可能不足！");
+    EXPECT_EQ(FundsWarning(buys, funds(0.0), {}), "") << "no answer yet, no warning";
 
     SideOrders lent{.kindText = "融券卖出"};
     lent.legs = {{.code = "600001", .orderQty = 500, .lendable = 400},

@@ -70,7 +70,9 @@ public:
         std::vector<Row> rows;
         CopyRows(function, sub, refresh, head, sizeof(Row), [&](std::span<const std::byte> bytes) {
             rows.resize(bytes.size() / sizeof(Row));
-            std::memcpy(rows.data(), bytes.data(), rows.size() * sizeof(Row));
+            // An answer without rows has no bytes to copy from, and memcpy takes no null even for nothing.
+            if (!rows.empty())
+                std::memcpy(rows.data(), bytes.data(), rows.size() * sizeof(Row));
         });
         return rows;
     }

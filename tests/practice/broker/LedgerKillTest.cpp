@@ -1,0 +1,136 @@
+// The paper broker's accounts, saved behind each order while the broker is killed: a fill that a client was told of
+// is found after the restart.
+
+#include "base/Clock.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/PaperBroker.h"
+#include "support/saves/KilledSaves.h"
+
+#include <condition_variable>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace tt::practice {
+namespace {
+
+constexpr Quantity kEach = 100;
+
+/// One stock, whose offers never run out.
+class EndlessBook : public BookSource {
+public:
+    static constexpr Money kPrice = 10 * kYuan;
+
+    std::optional<Book> Find(const SecurityId& id) override
+    {
+        if (id != kStock)
+            return std::nullopt;
+        Book book{.instrument = {.id = kStock, .name = "浦江银行"}, .last = kPrice};
+        book.asks[0] = {kPrice, 1'000'000'000};
+        book.bids[0] = {kPrice - kFen, 1'000'000'000};
+        return book;
+    }
+    std::vector<Instrument> List(InstrumentKind) override { return {}; }
+    std::optional<EtfBasket> Basket(const SecurityId&) override { return std::nullopt; }
+
+    inline static const SecurityId kStock{TRADE_MARKET_SH, "600000"};
+};
+
+/// Counts what the broker tells of the accounts.
+class Told : public IBrokerListener {
+public:
+    void OnAccountChanged(std::string_view) override
+    {
+        const std::scoped_lock lock(m_mutex);
+        ++m_count;
+        m_changed.notify_all();
+    }
+    void OnConnection(std::string_view, bool) override {}
+
+    void WaitForMore(int seen)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_count > seen; });
+    }
+    int Count()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_count;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+/// A broker over the file with its first stock account logged in.
+struct Session {
+    Session() : broker(std::make_shared<EndlessBook>(), DataPath("PaperBroker.db"))
+    {
+        for (const BrokerAccount& each : broker.Accounts()) {
+            if (each.type == ACCT_TYPE_STOCK && account.empty())
+                account = each.number;
+        }
+        EXPECT_TRUE(broker.Login(account));
+        broker.SetListener(&told);
+    }
+
+    BrokerAnswer Ask(unsigned function, ByteView record, std::size_t size)
+    {
+        std::promise<BrokerAnswer> answer;
+        EXPECT_TRUE(broker.Submit({account, function, size, record},
+                                  [&](BrokerAnswer given) { answer.set_value(std::move(given)); }));
+        return answer.get_future().get();
+    }
+
+    /// Buys one lot, which fills at once, and returns once the account's client has been told.
+    void Buy()
+    {
+        const int seen = told.Count();
+        const tagReq_Fun1010 order{.cMarket = TRADE_MARKET_SH,
+                                   .szCode = EndlessBook::kStock.code,
+                                   .nQty = static_cast<std::int32_t>(kEach),
+                                   .nPrice = static_cast<std::int32_t>(EndlessBook::kPrice),
+                                   .cDirection = SIDE_BUY};
+        Ask(FUN_STOCK_ORDER, BytesOf(order), sizeof order);
+        told.WaitForMore(seen);
+    }
+
+    /// The shares held, or nothing without a position.
+    std::optional<std::int64_t> Held()
+    {
+        const tagReq_Fun1023 query;
+        const BrokerAnswer answer = Ask(FUN_FUNDS_AND_POSITIONS, BytesOf(query), sizeof query);
+        std::vector<tagAns_Fun1023_1> rows(answer.positions.Count());
+        answer.positions.CopyTo(reinterpret_cast<std::uint8_t*>(rows.data()), sizeof(tagAns_Fun1023_1), rows.size());
+        for (const tagAns_Fun1023_1& row : rows) {
+            if (row.szCode.view() == EndlessBook::kStock.code)
+                return row.llHoldQty;
+        }
+        return std::nullopt;
+    }
+
+    Told told;
+    PaperBroker broker;
+    std::string account;
+};
+
+TEST(LedgerKills, AFillThatWasToldIsFoundAfterAKill)
+{
+    Clock::Freeze({20260302, 100000});
+    // Version n is n fills of one lot, each told before the next order.
+    const auto save = [](int) {
+        static Session& session = *new Session;  // one for each child, which is killed
+        session.Buy();
+    };
+    const auto readBack = []() -> std::optional<int> {
+        Session session;
+        const auto held = session.Held();
+        return held && *held > 0 && *held % kEach == 0 ? std::optional(static_cast<int>(*held / kEach)) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+}  // namespace
+}  // namespace tt::practice
