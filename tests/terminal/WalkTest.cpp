@@ -413,17 +413,24 @@ protected:
     };
 
     /// Chooses each item of the window's right-button menu in turn, each time from a new menu: the one at its middle,
-    /// or at that point.
+    /// or at that point. Where a click there opens none, the walk clicks beside it.
     void ChooseEach(const std::function<CWnd&()>& show, const std::string& place, std::optional<CPoint> at = {})
     {
-        const CPoint point = at.value_or(show().GetClientRect().CenterPoint());
-        RightClick(show(), point);
-        for (const Offered& item : Collect(LastMenu())) {
+        CPoint point = at.value_or(show().GetClientRect().CenterPoint());
+        std::vector<Offered> items = MenuAt(show(), point);
+        if (items.empty())
+            items = MenuBeside(show, point);
+        for (const Offered& item : items) {
             const std::size_t before = UnhandledCommands().size();
             Choose(item);
-            RightClick(show(), point);
+            std::vector<Offered> menu = MenuAt(show(), point);
+            // An item that moved the panes may have left the point on a line between two of them.
+            if (menu.empty() && !MenuBeside(show, point).empty()) {
+                Choose(item);
+                menu = MenuAt(show(), point);
+            }
             // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
-            const auto offered = PathOf(LastMenu(), item);
+            const auto offered = PathOf(menu, item);
             StepTimers(10);
             if (offered) {
                 Note(before, place, "菜单 " + *offered);
@@ -446,9 +453,8 @@ protected:
             TryMenu(item.text);
     }
 
-    static std::optional<std::string> PathOf(const CMenu& menu, const Offered& wanted)
+    static std::optional<std::string> PathOf(const std::vector<Offered>& items, const Offered& wanted)
     {
-        const std::vector<Offered> items = Collect(menu);
         const auto item = std::ranges::find(items, wanted);
         return item == items.end() ? std::nullopt : std::optional(item->path);
     }
@@ -558,27 +564,43 @@ protected:
 
     /// Shows the dock view and walks it. A view that shows the analysis screens, as the review views do, is walked on
     /// each that it takes, as a user trying each of its screens would: the one that a new terminal gives it offers only
-    /// part of its menus and settings. An item that moved it to another screen has it walked there too.
+    /// part of its menus and settings. On a screen that a command shows, an item that moved the view to another one is
+    /// undone before the next, so that each item of its menu is tried where it was offered; elsewhere the screen that
+    /// an item moved it to is walked too.
     void WalkDockView(const DockViewInfo& dock, bool inside = false)
     {
-        const auto show = [&]() -> CWnd& {
+        const auto mainWindow = [&]() -> CWnd& {
             CVQView* view = ActiveVQView(dock.id);
             Pump();
             return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
         };
-        std::set<std::string> screensWalked;
-        const auto walkEachNewScreen = [&] {
-            while (screensWalked.insert(show().GetWindowText()).second)
-                WalkAll(show, dock.title);
-        };
-        walkEachNewScreen();
-        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+        const auto showScreen = [&](UINT command) {
             CVQView& view = *ActiveVQView(dock.id);
             const auto taken = std::make_shared<bool>(false);
-            view.Post([&view, command = screen.command, taken] { *taken = view.OnVQProcessor(command, {}); });
+            view.Post([&view, command, taken] { *taken = view.OnVQProcessor(command, {}); });
             Pump();
-            if (*taken)
-                walkEachNewScreen();
+            return *taken;
+        };
+        std::string walking;
+        std::optional<UINT> shownBy;
+        const auto show = [&]() -> CWnd& {
+            if (shownBy && mainWindow().GetWindowText() != walking)
+                showScreen(*shownBy);
+            return mainWindow();
+        };
+        std::set<std::string> screensWalked;
+        const auto walkEachNewScreen = [&](std::optional<UINT> command) {
+            shownBy = command;
+            while (screensWalked.insert(walking = mainWindow().GetWindowText()).second) {
+                WalkAll(show, dock.title);
+                shownBy.reset();
+            }
+            shownBy.reset();
+        };
+        walkEachNewScreen(std::nullopt);
+        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+            if (showScreen(screen.command))
+                walkEachNewScreen(screen.command);
         }
         if (inside) {
             const auto whole = [&]() -> CWnd& {
@@ -596,6 +618,24 @@ protected:
         LastMenu() = {};
         RightClick(window, point);
         return Collect(LastMenu());
+    }
+
+    /// What a right click just beside the point offers, where a click at it opens no menu: it may lie on the line
+    /// between two panes or columns of a chart, which a user's click finds as empty. The point moves to where a menu
+    /// opened.
+    std::vector<Offered> MenuBeside(const std::function<CWnd&()>& show, CPoint& point)
+    {
+        constexpr CPoint kBeside[] = {{0, -3}, {0, 3}, {-3, 0}, {3, 0}, {0, -8}, {0, 8}, {-8, 0}, {8, 0}};
+        for (const CPoint step : kBeside) {
+            const CPoint beside = point + step;
+            if (!show().GetClientRect().PtInRect(beside))
+                continue;
+            if (std::vector<Offered> menu = MenuAt(show(), beside); !menu.empty()) {
+                point = beside;
+                return menu;
+            }
+        }
+        return {};
     }
 
     /// Where a right click opens the window's menus: at its middle, and on the first line of a list that has lines,
@@ -711,7 +751,8 @@ TEST_P(WalkScreens, EveryMenuItemKeyAndSettingsRow)
         const auto show = [&]() -> CWnd& { return Show(*security, screen); };
         const int menuItemsBefore = fired.menuItems;
         ChooseEach(show, std::string(screen.name));
-        // A right click at its middle finds its menu whatever the size: none would be a pane that covers the screen.
+        // A right click at or just beside its middle finds its menu whatever the size: none would be a pane that
+        // covers the screen.
         EXPECT_GT(fired.menuItems, menuItemsBefore) << ToUtf8(screen.name);
         PressEach(show, std::string(screen.name));
         if (withSettings)

@@ -7,11 +7,15 @@ namespace tt::profile {
 
 namespace {
 
+/// Where the chosen face is missing, the program's own face, which has the Chinese characters too. Without it, the
+/// figures came from one fallback and the characters from another, and a cell with both stood lower than its row.
+constexpr std::string_view kFallbackFace = "Noto Sans CJK SC";
+
 /// The font's face, size and weight as a declaration.
 std::string CssFont(const FontSetting& font)
 {
-    return Format("font-family:'%s';font-size:%dpx;font-weight:%s;font-style:%s", font.face.view(), font.size,
-                  font.bold ? "bold" : "normal", font.italic ? "italic" : "normal");
+    return Format("font-family:'%s','%s';font-size:%dpx;font-weight:%s;font-style:%s", font.face.view(), kFallbackFace,
+                  font.size, font.bold ? "bold" : "normal", font.italic ? "italic" : "normal");
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ int Length(CSize size, DockSide side)
 }
 
 /// What a window docked along one axis of a neighbour is multiplied by, so that together they leave that neighbour its
-/// share. The first of them keeps its size, the others share the rest alike; those of a fixed size count it as their
-/// share of the neighbour's first length.
+/// share. The first of them keeps its size, or at most the share if it is fixed, the others share the rest alike; those
+/// of a fixed size count it as their share of the neighbour's first length.
 float ShareScale(std::span<const DockRequest> requests, std::size_t index, int neighbourLength)
 {
     const DockRequest& asking = requests[index];
@@ -47,7 +47,10 @@ float ShareScale(std::span<const DockRequest> requests, std::size_t index, int n
             others += share;
         }
     }
-    if (isFirst || first + others <= kMostDockedShare)
+    // In a small view a window of a fixed size would otherwise leave its neighbour a sliver; a dragged ratio holds.
+    if (isFirst)
+        return Length(asking.fixedSize, asking.side) >= 0 && first > kMostDockedShare ? kMostDockedShare / first : 1.0f;
+    if (first + others <= kMostDockedShare)
         return 1.0f;
     return std::clamp((kMostDockedShare - first) / others, 0.0f, 1.0f);
 }

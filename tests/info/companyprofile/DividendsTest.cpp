@@ -1,7 +1,9 @@
 // The table of a security's distributions: what each change makes tradable, its ex-rights price and its year.
 
+#include "frameworkapi/controls/HtmlView.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
+#include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,24 @@ TEST(Dividends, LinesTakeTheColoursOfTheirPeriodWhereTheSettingsAskForThem)
     EXPECT_NE(page.find("style=\"background:" + CssColor(looks.annual.back) + ";\"><td class=\"n\">1<"),
               std::string::npos);
     EXPECT_EQ(page.find("color:"), std::string::npos);
+}
+
+using DividendsShown = test::UiTest;
+
+TEST_F(DividendsShown, EveryCellOfALineStandsOnOneBaselineWhetherItHoldsChineseOrOnlyFigures)
+{
+    const BaseData_FP events[] = {Event(20240620, 1000, 500, "10派2"), Event(20250615, 1300, 650, "10送3")};
+    const analysisdata bars[] = {Bar(20240619, 10.0), Bar(20250613, 13.0)};
+    CHtmlView view;
+    ASSERT_TRUE(view.Create(&Host()));
+    view.MoveWindow({0, 0, 1000, 400});
+    view.SetPage(WithStyle(DividendsPage({"SZ", "000001", "平安"}, DividendLines(events, bars)), PageStyle({}, {})));
+    for (const int row : {1, 2}) {
+        const std::vector<test::ShownText> cells = TableRow(view, row);
+        ASSERT_EQ(cells.size(), 10u);
+        for (const test::ShownText& cell : cells)
+            EXPECT_EQ(cell.rect.bottom, cells[0].rect.bottom) << "row " << row << ": " << cell.text;
+    }
 }
 
 TEST(Dividends, APriceThatCannotBeIsLeftBlank)

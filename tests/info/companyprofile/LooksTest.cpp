@@ -33,7 +33,7 @@ TEST(PageLooks, TheStyleSheetCarriesTheChosenColoursFontsAndLineSpacing)
     text.lineSpacing = 10;
     const std::string style = PageStyle(browser, text);
     EXPECT_NE(style.find("a.on{color:#AB0000}"), std::string::npos);
-    EXPECT_NE(style.find("font-family:'黑体';font-size:18px;font-weight:bold"), std::string::npos);
+    EXPECT_NE(style.find("font-family:'黑体','Noto Sans CJK SC';font-size:18px;font-weight:bold"), std::string::npos);
     EXPECT_NE(style.find("table.src b{color:#00CD00}"), std::string::npos);
     EXPECT_NE(style.find("line-height:24px"), std::string::npos);
 }

@@ -81,8 +81,9 @@ TEST_F(Docking, AFixedOrHiddenWindowLeavesTheRestToItsNeighbourAndOnlyShownOnesR
     Panel& board = *view.Window(kBoard);
     board.SetDockSize(180, -1);
     EXPECT_EQ(board.GetClientRect().Width(), 180);
+    // However wide it asks to be, it leaves its neighbour two fifths.
     board.SetDockSize(100000, -1);
-    EXPECT_GT(view.Window(kList)->GetClientRect().Width(), 0);
+    EXPECT_NEAR(view.Window(kList)->GetClientRect().Width(), 0.4 * view.GetClientRect().Width(), 4);
 
     board.Show(false);
     EXPECT_EQ(view.Window(kList)->GetRectInParent(), view.GetClientRect());

@@ -52,6 +52,8 @@ TEST_F(Input, TheKeyListNamesTheDescribedKeysInTheOrderTheyAreMatched)
     parent.UnregisterAccelerator(4);
     EXPECT_EQ(child.GetKeyDescriptions().size(), 3U);
     EXPECT_EQ(KeyName({VK_F5 + 7, Modifier::Alt}), "Alt+F12");
+    EXPECT_EQ(KeyName({VK_DIVIDE}), "Num/");
+    EXPECT_EQ(KeyName({VK_NUMPAD0 + 7, Modifier::Ctrl}), "Ctrl+Num7");
 }
 
 TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
@@ -158,6 +160,32 @@ TEST_F(Input, WheelAndContextMenuPassUpAndLeavingIsReported)
     RightClick(child, {5, 5});
     Wheel(child, {5, 5}, -2, Modifier::Ctrl);
     EXPECT_EQ(outer.Take(), "out menu105 wheel8,-240,105");
+}
+
+TEST_F(Input, AChoiceTriedOnAClickThatOpensNoMenuIsNotMadeInTheNextMenu)
+{
+    struct : Probe {
+        bool offers = false;
+        void OnContextMenu(CPoint point) override
+        {
+            if (!offers)
+                return;
+            CMenu menu;
+            menu.Add(1, "删除");
+            menu.Add(2, "刷新");
+            menu.TrackPopupMenu(point, *this);
+        }
+    } window;
+    window.onCommand = [](UINT) { return true; };
+    window.Create(&Host(), {400, 0, 800, 300});
+    TryMenu(1);
+    RightClick(window, {5, 5});
+    window.offers = true;
+    RightClick(window, {5, 5});
+    EXPECT_EQ(window.Take(), "");
+    TryMenu(2);
+    RightClick(window, {5, 5});
+    EXPECT_EQ(window.Take(), "command2");
 }
 
 TEST_F(Input, ADraggedWindowStaysInBoundsAndLetsGoOfTheMouse)

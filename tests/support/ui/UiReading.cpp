@@ -6,13 +6,18 @@
 #include "support/ui/UiTest.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTreeView>
 
 namespace tt::test {
@@ -126,6 +131,34 @@ std::optional<ShownText> UiDriver::FindText(const CWnd& window, std::string_view
     if (found == texts.end())
         found = std::ranges::find_if(texts, [&](const ShownText& shown) { return ContainsText(shown.text, text); });
     return found == texts.end() ? std::nullopt : std::optional(*found);
+}
+
+std::vector<ShownText> UiDriver::TableRow(const CWnd& page, int row)
+{
+    Pump();
+    const auto* view = qobject_cast<const QTextEdit*>(WidgetOf(&page));
+    if (!view)
+        return {};
+    QTextDocument& document = *view->document();
+    QTextTable* table = nullptr;
+    for (QTextBlock block = document.begin(); block.isValid() && !table; block = block.next())
+        table = QTextCursor(block).currentTable();
+    if (!table || row >= table->rows())
+        return {};
+    // The document's coordinates, less the scrolled part, are the viewport's.
+    const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QPointF viewport = view->viewport()->mapTo(view, QPoint());
+    std::vector<ShownText> cells;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        const QTextBlock block = cell.firstCursorPosition().block();
+        const QTextLine line = block.layout()->lineAt(0);
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft() - scrolled + viewport;
+        const QRectF text(origin + QPointF(line.x(), line.y()), QSizeF(line.naturalTextWidth(), line.ascent()));
+        cells.push_back(
+            {FromQString(block.text()), FromQRect(text.toRect()), FromQColor(view->palette().text().color())});
+    }
+    return cells;
 }
 
 std::vector<std::string> UiDriver::CutTexts(const CWnd& window)

@@ -168,10 +168,13 @@ void UiDriver::Play(std::vector<std::function<void()>> steps)
 {
     // A step may open a modal window, in which other steps are played before the rest of these.
     auto outer = std::exchange(m_steps, {steps.begin(), steps.end()});
+    ++m_playing;
     do
         Pump();
     while (PlayNext());
     m_steps = std::move(outer);
+    if (--m_playing == 0)
+        std::erase_if(m_menuChoices, [](const MenuChoice& choice) { return !choice.required; });
 }
 
 void UiDriver::AnswerBox(int button)

@@ -71,7 +71,8 @@ public:
     /// a choice that is missing or disabled fails the test.
     void ChooseMenu(UINT id);
     void ChooseMenu(std::string text);
-    /// The same, but a menu that does not offer it, or offers it disabled, is only dismissed.
+    /// The same, but a menu that does not offer it, or offers it disabled, is only dismissed, and the choice is for the
+    /// next input alone: one that opens no menu forgets it, so that it is not made in a menu that a later input opens.
     void TryMenu(UINT id);
     void TryMenu(std::string text);
     /// Queues what the user does in the next modal window. One that is left open is closed.
@@ -92,6 +93,9 @@ public:
     /// The first of them that equals `text`, else the first that contains it.
     std::optional<ShownText> FindText(const CWnd& window, std::string_view text);
     bool Shows(const CWnd& window, std::string_view text) { return FindText(window, text).has_value(); }
+    /// The cells of a row of the first table that a page view shows, each as the first line of its text: the bottom
+    /// of its rectangle is the line's baseline, where the letters stand. Empty when the window shows no such row.
+    std::vector<ShownText> TableRow(const CWnd& page, int row);
     /// The texts that the window shows shortened with "…".
     std::vector<std::string> CutTexts(const CWnd& window);
     /// The colour that the user sees at a client point.
@@ -116,6 +120,8 @@ private:
     void Play(std::vector<std::function<void()>> steps);
 
     std::deque<std::function<void()>> m_steps;
+    /// How many inputs are being played, one inside another where a step opened a modal window.
+    int m_playing = 0;
     std::deque<int> m_boxAnswers;
     std::deque<MenuChoice> m_menuChoices;
     std::deque<std::function<void(CWnd&)>> m_modalActs;

@@ -175,6 +175,34 @@ TEST_F(EtfQueries, TheSingleOrderShowsEachQuantityAfterItsWholeCaption)
     EXPECT_EQ(CutTexts(order), std::vector<std::string>{});
 }
 
+TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereItIsShort)
+{
+    const std::string_view rows[] = {"买 入", "可用资金", "可买数量:", "持股数量:", "可用数量:"};
+    // Tall enough for every gap; the height of the desk in a window of 1440 x 900; the least that shows every row.
+    for (const int height : {600, 350, 322}) {
+        CVQWnd_BuySaleNew order(account);
+        order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), height});
+        order.ShowWindow();
+        Pump();
+        std::vector<CRect> shown;
+        for (const std::string_view row : rows) {
+            const auto text = FindText(order, row);
+            ASSERT_TRUE(text) << row;
+            EXPECT_LE(text->rect.bottom, order.GetClientRect().bottom) << height << ": " << row;
+            shown.push_back(text->rect);
+        }
+        for (std::size_t row = 1; row + 1 < shown.size(); ++row)
+            EXPECT_GE(shown[row].top, shown[row - 1].bottom) << height << ": " << rows[row];
+        // The holding and the available quantity share the last row.
+        EXPECT_EQ(shown[3].top, shown[4].top) << height;
+        if (height == 600) {
+            EXPECT_EQ(shown[0].top, 213);
+            EXPECT_EQ(shown[1].top, 293);
+            EXPECT_EQ(shown[3].top, 349);
+        }
+    }
+}
+
 TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)
 {
     Open();

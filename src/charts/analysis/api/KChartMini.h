@@ -123,6 +123,8 @@ private:
     bool IsOnSplitter(CPoint point) const;
     std::string PeriodName(int period) const;
     void BuildPeriodMenu(CMenu& menu) const;
+    /// Its right-button menu, at a client point.
+    void PopupMenu(CPoint point);
     bool ApplyCommand(UINT command);
     void SetChartMode(ExRightsMode mode);
     void SettingsChanged();

@@ -148,8 +148,9 @@ private:
     const FieldColors& Colors() const;
     CVQWnd* Companion(int id) const;
     bool IsCompanionShown(int id) const;
-    /// Whether the strip of new and cancelled orders lies over the label bars: while their list is shown.
-    bool ShowsCancelMarks() const;
+    /// The height of the strip of new and cancelled orders over the label bars, which is shown while their list is;
+    /// 0 without it.
+    int CancelMarksHeight() const;
     /// Lays the chart out again when that strip came or went.
     void FitCtrlLabel();
     void DrawCancelMarks(CDC& dc, const CRect& strip);

@@ -366,9 +366,15 @@ void CVQWndRealChart::ShowHKAccWnd()
     Invalidate();
 }
 
-bool CVQWndRealChart::ShowsCancelMarks() const
+int CVQWndRealChart::CancelMarksHeight() const
 {
-    return IsMainIntraday() && !ShowsList() && m_AssistFlags.cancelList && HasOrderBook(Quote());
+    // A small chart keeps most of its height for the panes: the strip shrinks to a share of it, and is left out where
+    // that would be too low for the marks and the line of their totals.
+    constexpr int kHeight = 56, kLeast = 20, kShareOfChart = 4;
+    if (!IsMainIntraday() || ShowsList() || !m_AssistFlags.cancelList || !HasOrderBook(Quote()))
+        return 0;
+    const int height = std::min(kHeight, GetClientRect().Height() / kShareOfChart);
+    return height < kLeast ? 0 : height;
 }
 
 void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)

@@ -21,7 +21,7 @@ namespace {
 
 using namespace chartkernel;
 
-constexpr int kModeTabsHeight = 20, kIndicatorHeight = 8, kItemGap = 8, kYearEnd = 1231, kCancelMarksHeight = 56;
+constexpr int kModeTabsHeight = 20, kIndicatorHeight = 8, kItemGap = 8, kYearEnd = 1231;
 
 // Values of `VQEZPROGRAM_LIST::placement`.
 enum : int { kMainChart = 1, kOverlay, kOwnPane };
@@ -215,14 +215,14 @@ void CVQWndRealChart::OnDataRect_LButtonDown(CWnd*, UINT, CPoint point)
 
 int CVQWndRealChart::OnCtrlLable_SetHeight()
 {
-    return (m_bShowCtrlLabel ? m_nCtrlLabelHeight : 0) + (ShowsCancelMarks() ? kCancelMarksHeight : 0);
+    return (m_bShowCtrlLabel ? m_nCtrlLabelHeight : 0) + CancelMarksHeight();
 }
 
 void CVQWndRealChart::OnCtrlLable_Draw(CDC& dc, const CRect& rect)
 {
     CRect rest = rect;
-    if (ShowsCancelMarks())
-        DrawCancelMarks(dc, rest.CutTop(kCancelMarksHeight));
+    if (const int marks = CancelMarksHeight(); marks > 0)
+        DrawCancelMarks(dc, rest.CutTop(marks));
     CreateFunctionLabel();
     CreateMyRChartLineTable();
     m_functionLabel.SetTabPos(rest.CutRight(std::min(m_functionLabel.GetTabsWidth() + 2, rest.Width())));

@@ -224,11 +224,15 @@ std::string KeyName(const KeyDescription& key)
         {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},       {VK_RETURN, "Enter"},  {VK_ESCAPE, "Esc"},
         {VK_SPACE, "Space"},    {VK_PRIOR, "PageUp"},  {VK_NEXT, "PageDown"}, {VK_END, "End"},
         {VK_HOME, "Home"},      {VK_LEFT, "Left"},     {VK_UP, "Up"},         {VK_RIGHT, "Right"},
-        {VK_DOWN, "Down"},      {VK_INSERT, "Insert"}, {VK_DELETE, "Delete"},
+        {VK_DOWN, "Down"},      {VK_INSERT, "Insert"}, {VK_DELETE, "Delete"}, {VK_MULTIPLY, "Num*"},
+        {VK_ADD, "Num+"},       {VK_SUBTRACT, "Num-"}, {VK_DECIMAL, "Num."},  {VK_DIVIDE, "Num/"},
     };
     if (const auto* named = std::ranges::find(kNamed, key.key, &std::pair<UINT, const char*>::first);
         named != std::end(kNamed))
         return name + named->second;
+    // The keypad's codes are those of letters.
+    if (key.key >= VK_NUMPAD0 && key.key <= VK_NUMPAD9)
+        return name + "Num" + std::to_string(key.key - VK_NUMPAD0);
     if (key.key >= 0x70 && key.key < 0x70 + 24)
         return name + "F" + std::to_string(key.key - 0x70 + 1);
     if (key.key > ' ' && key.key < 0x7F)

@@ -15,6 +15,52 @@ struct QuickQuantity {
 constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50万", 500000}, {"20万", 200000},
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
+constexpr int kQuickPitch = 22, kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
+
+/// The rows under the direction list, top to bottom.
+enum Band { QuickBand, OrderBand, MessageBand, FundsBand, BuyableBand, HoldingBand, kBandCount };
+/// A row's height and the room above it where the pane is tall enough, and the least of each that a short pane
+/// keeps.
+struct BandSize {
+    int gap, leastGap, height, leastHeight;
+};
+using Bands = std::array<BandSize, kBandCount>;
+/// The rows' sizes; the height of the quick quantities is set by the rows that they wrap to.
+constexpr Bands kBands = {{
+    {.gap = 10, .leastGap = 3, .height = kButtonHeight, .leastHeight = kButtonHeight},
+    {.gap = 10, .leastGap = 3, .height = 45, .leastHeight = 34},  // two lines: the side and its followed price
+    {.gap = 10, .leastGap = 2, .height = 18, .leastHeight = 18},
+    {.gap = 4, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
+    {.gap = 8, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
+    {.gap = 8, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
+}};
+
+/// The tops of the rows from `top` on. Where they would pass `bottom`, the gaps with the most to spare give up a pixel
+/// at a time, then the order buttons, so that the figures at the bottom still show; a pane with room keeps every size.
+std::array<int, kBandCount> Squeeze(Bands& bands, int top, int bottom)
+{
+    int overflow = top - bottom;
+    for (const BandSize& band : bands)
+        overflow += band.gap + band.height;
+    while (overflow > 0) {
+        const auto widest =
+            std::ranges::max_element(bands, {}, [](const BandSize& band) { return band.gap - band.leastGap; });
+        if (widest->gap > widest->leastGap)
+            --widest->gap;
+        else if (BandSize& buttons = bands[OrderBand]; buttons.height > buttons.leastHeight)
+            --buttons.height;
+        else
+            break;
+        --overflow;
+    }
+    std::array<int, kBandCount> tops{};
+    for (int band = 0; band < kBandCount; ++band) {
+        tops[band] = top + bands[band].gap;
+        top = tops[band] + bands[band].height;
+    }
+    return tops;
+}
+
 }  // namespace
 
 bool& NoConfirm()
@@ -61,30 +107,40 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     m_directionItem->Place({left + 63, area.top + 130, left + 148, area.top + 150});
     m_priceLink->Place(m_priceCaption->GetRect());
     m_followLabel->Place(m_priceItem->GetRect());
-    int x = area.left + 8, y = area.top + 160;
-    for (std::size_t n = 0; n < m_quick.size(); ++n) {
-        const int width = 7 * static_cast<int>(kQuick[n].caption.size()) + 5;
-        if (x + width > area.right - 4) {
+
+    // The quick quantities wrap where the pane is narrower than their row.
+    std::vector<CRect> quick;
+    int x = area.left + 8, y = 0;
+    for (const QuickQuantity& each : kQuick) {
+        const int width = 7 * static_cast<int>(each.caption.size()) + 5;
+        if (x + width > area.right - 4 && x > area.left + 8) {
             x = area.left + 8;
-            y += 22;
+            y += kQuickPitch;
         }
-        m_quick[n]->Place({x, y, x + width, y + 20});
+        quick.push_back({x, y, x + width, y + kButtonHeight});
         x += width + 1;
     }
-    y += 30;
-    m_buy->Place({left, y, left + 85, y + 45});
-    m_sell->Place({left + 90, y, left + 175, y + 45});
-    m_create->Place({left + 180, y, left + 225, y + 20});
-    m_redeem->Place({left + 180, y + 25, left + 225, y + 45});
-    y += 55;
-    m_message->Place({left, y, area.right - 5, y + 18});
-    y += 22;
-    m_funds->Place({left, y, left + 200, y + 20});
-    y += 28;
-    PlaceFigure(*m_buyable, {left, y, left + 120, y + 20});
-    y += 28;
-    PlaceFigure(*m_held, {left, y, left + 120, y + 20});
-    PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + 20});
+    Bands bands = kBands;
+    bands[QuickBand].height = y + kButtonHeight;
+    const std::array<int, kBandCount> tops = Squeeze(bands, area.top + 150, area.bottom - kBottomMargin);
+
+    for (std::size_t n = 0; n < quick.size(); ++n)
+        m_quick[n]->Place(quick[n].Moved(0, tops[QuickBand]));
+    y = tops[OrderBand];
+    const int bottom = y + bands[OrderBand].height;
+    m_buy->Place({left, y, left + 85, bottom});
+    m_sell->Place({left + 90, y, left + 175, bottom});
+    m_create->Place({left + 180, y, left + 225, y + kButtonHeight});
+    m_redeem->Place({left + 180, bottom - kButtonHeight, left + 225, bottom});
+    y = tops[MessageBand];
+    m_message->Place({left, y, area.right - 5, y + bands[MessageBand].height});
+    y = tops[FundsBand];
+    m_funds->Place({left, y, left + 200, y + kFigureHeight});
+    y = tops[BuyableBand];
+    PlaceFigure(*m_buyable, {left, y, left + 120, y + kFigureHeight});
+    y = tops[HoldingBand];
+    PlaceFigure(*m_held, {left, y, left + 120, y + kFigureHeight});
+    PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + kFigureHeight});
 }
 
 void CVQWnd_BuySaleNew::SetDirection(Direction direction)

@@ -239,6 +239,24 @@ TEST_F(DetailListsView, TheRankingsHaveAViewOfTheirOwn)
     EXPECT_TRUE(Shows(statistics.AskList(), "委托卖出前10名"));
 }
 
+TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)
+{
+    Open("600000");
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    ASSERT_TRUE(chart);
+    const int labelHeight = chart->m_rcCtrlLabel.Height();
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    // The strip takes at most a quarter of the chart, and none where that would be too low for its marks.
+    const CRect whole = chart->GetRectInParent();
+    for (const auto& [height, strip] : {std::pair{400, 56}, {120, 30}, {82, 20}, {70, 0}}) {
+        chart->MoveWindow(CRect::At(whole.TopLeft(), {whole.Width(), height}));
+        Pump();
+        EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight + strip) << height;
+        EXPECT_GT(chart->m_rcChartArea.Height(), 0) << height;
+    }
+}
+
 TEST_F(DetailListsView, F7ShowsTheBulletins)
 {
     Key(VK_F7);

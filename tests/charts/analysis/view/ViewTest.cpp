@@ -240,6 +240,22 @@ TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
     }
 }
 
+TEST_F(AnalysisView, TheMenuKeyOpensTheMenuOfTheGridsSelectedCellInEachOfItsModes)
+{
+    Key(VK_F12);
+    ASSERT_EQ(Mode(), ViewMode::Grid);
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    for (const UINT mode : {GridCmd::ShowHotLists, GridCmd::ShowIntradayCharts, GridCmd::ShowKLineCharts}) {
+        grid->SendCommand(mode);
+        Pump();
+        LastMenu() = {};
+        Type("/");
+        EXPECT_FALSE(LastMenu().items.empty()) << mode;
+    }
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(AnalysisView, ThePlusAndMinusKeysStepTheKLinePaneThroughTheUsersIndicators)
 {
     Key(VK_F6);

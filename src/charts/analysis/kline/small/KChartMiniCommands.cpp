@@ -76,6 +76,8 @@ bool CVQWndKChart_Mini::OnVQProcessor(UINT command, CommandValue argument)
             return false;
         ActivePropertyPage();
         return true;
+    // The key of the menu, which the view passes on: a grid passes it to its selected cell.
+    case ChartCmd::ContextMenu: PopupMenu({36, 36}); return true;
     default:
         if (!ApplyCommand(command))
             return false;
@@ -157,6 +159,11 @@ void CVQWndKChart_Mini::OnRButtonUp(UINT, CPoint point)
         return;
     if (m_grid && m_grid->clicked)
         m_grid->clicked();
+    PopupMenu(point);
+}
+
+void CVQWndKChart_Mini::PopupMenu(CPoint point)
+{
     CMenu menu;
     if (auto* host = FindAncestor<KChartHost>())
         host->CreatePLXChartMainRMenu(menu);
