@@ -46,6 +46,16 @@ std::vector<std::string_view> RecordLines(std::string_view text)
     return lines;
 }
 
+/// The last `most` records of a library, which lists them oldest first: the newest are kept, as the quote service
+/// keeps them.
+template <class Record>
+std::vector<Record> KeepNewest(std::vector<Record> records, int most)
+{
+    if (std::ssize(records) > most)
+        records.erase(records.begin(), records.end() - std::max(most, 0));
+    return records;
+}
+
 }  // namespace
 
 std::vector<BaseData_10Holder> ParseHolderLibrary(std::string_view text)
@@ -153,10 +163,8 @@ std::vector<BaseData_FP> DividendsOf(std::string_view code, std::string_view mar
     std::vector<BaseData_FP> events = quotes::ReadDividends(code, market, most);
     if (!events.empty())
         return events;
-    events = ParseChangeLibrary(ReadCompanyLibrary(CompanyLibrary::Changes, quotes::GetCompanyCode(code, market)));
-    if (std::ssize(events) > most)
-        events.erase(events.begin(), events.end() - std::max(most, 0));
-    return events;
+    return KeepNewest(
+        ParseChangeLibrary(ReadCompanyLibrary(CompanyLibrary::Changes, quotes::GetCompanyCode(code, market))), most);
 }
 
 std::vector<BaseData_BB> ReportsOf(std::string_view code, std::string_view market, int most)
@@ -164,11 +172,8 @@ std::vector<BaseData_BB> ReportsOf(std::string_view code, std::string_view marke
     std::vector<BaseData_BB> reports = quotes::ReadBaseReports(code, market, most);
     if (!reports.empty())
         return reports;
-    reports = ParseReportLibrary(ReadCompanyLibrary(CompanyLibrary::Reports, quotes::GetCompanyCode(code, market)));
-    // The newest are kept, as the quote service keeps them.
-    if (std::ssize(reports) > most)
-        reports.erase(reports.begin(), reports.end() - std::max(most, 0));
-    return reports;
+    return KeepNewest(
+        ParseReportLibrary(ReadCompanyLibrary(CompanyLibrary::Reports, quotes::GetCompanyCode(code, market))), most);
 }
 
 }  // namespace tt::profile
