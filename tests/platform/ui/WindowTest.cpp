@@ -1,7 +1,10 @@
+#include "platform/ui/window/Window.h"
 #include "Probe.h"
 #include "base/Clock.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/WinThread.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/Surface.h"
 
 #include <latch>
 #include <thread>
@@ -113,6 +116,44 @@ TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
     EXPECT_EQ(CountPixels(parent, Color::Red), 100);
     EXPECT_EQ(child.Take(), "paint");
     EXPECT_EQ(parent.Take(), "");
+}
+
+TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
+{
+    const auto holdsPixels = [](const CWnd& window) {
+        return platform::FindWindow(window.GetSafeHwnd())->surface->HasImage();
+    };
+    // What the screen shows of the family, without letting the painting that is scheduled run first.
+    const auto shown = [&] { return platform::WidgetOf(&parent)->grab().toImage(); };
+    parent.onPaint = [&](CDC& dc) { dc.FillSolidRect(parent.GetClientRect(), Color::Blue); };
+    child.onPaint = [&](CDC& dc) {
+        child.Log("paint");
+        dc.FillSolidRect(child.GetClientRect(), Color::Green);
+        dc.FillSolidRect({10, 10, 30, 40}, Color::Red);
+    };
+    EXPECT_EQ(CountPixels(child, Color::Red), 600);
+    const QImage before = shown();
+    child.Take();
+
+    const std::function<void(bool)> hidings[] = {[&](bool show) { parent.ShowWindow(show); },
+                                                 [&](bool show) { child.ShowWindow(show); }};
+    for (const auto& hide : hidings) {
+        hide(false);
+        EXPECT_FALSE(holdsPixels(child));
+        // Drawn on straight and asked to paint while hidden, it still holds nothing once the painting has run.
+        CClientDC(child).FillSolidRect(child.GetClientRect(), Color::Yellow);
+        child.Invalidate();
+        Pump();
+        EXPECT_FALSE(holdsPixels(child));
+        EXPECT_EQ(child.Take(), "");
+
+        hide(true);
+        EXPECT_EQ(shown(), before);
+        EXPECT_TRUE(holdsPixels(child));
+        EXPECT_TRUE(holdsPixels(parent));
+        Pump();
+        EXPECT_EQ(child.Take(), "paint");
+    }
 }
 
 TEST_F(Windows, TimersFireInOrderAndMoveTheClock)

@@ -76,6 +76,12 @@ QImage& Surface::Image()
     return m_image;
 }
 
+void Surface::Release()
+{
+    m_image = {};
+    m_dirty = {};
+}
+
 void Surface::Resize(CSize size, double scale)
 {
     const QImage old = std::exchange(m_image, {});

@@ -40,6 +40,8 @@ public:
     /// The image, which is allocated on first use.
     QImage& Image();
     bool HasImage() const { return !m_image.isNull(); }
+    /// Gives the image back, for a window that nobody sees: the next use makes it anew, blank.
+    void Release();
     /// A logical coordinate or rectangle in the image.
     int ToDevice(int value) const { return m_scale == 1 ? value : static_cast<int>(std::floor(value * m_scale + 0.5)); }
     CRect ToDevice(const CRect& r) const

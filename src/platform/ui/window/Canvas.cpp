@@ -35,6 +35,23 @@ void ShowChangedPixels(HWND handle)
 
 }  // namespace
 
+void GiveBackPixels(Window& window)
+{
+    // A painter may still be drawing on the image.
+    if (window.surface && window.surface->HasImage() && !window.painting && window.object) {
+        window.surface->Release();
+        window.pixelsGivenBack = true;
+        // All of it is painted again before it is seen.
+        window.invalid = CRect::At({}, window.rect.Size());
+        invalidWindows.insert(window.handle);
+    }
+    for (const HWND handle : window.children) {
+        Window* child = FindWindow(handle);
+        if (child && child->widget && !child->IsTopLevel())
+            GiveBackPixels(*child);
+    }
+}
+
 void SchedulePainting()
 {
     if (!invalidWindows.empty() && !std::exchange(paintingScheduled, true))
@@ -66,6 +83,9 @@ void Canvas::paintEvent(QPaintEvent*)
     if (!window || !window->object)
         return;
     Surface& surface = *window->surface;
+    // A window seen again after it gave its pixels back paints them now rather than show black until its turn.
+    if (window->pixelsGivenBack)
+        window->object->UpdateWindow();
     QPainter painter(this);
     // Pixels are made at the first drawing, and they start black.
     if (surface.HasImage())
@@ -113,8 +133,14 @@ void CWnd::InvalidateRect(const CRect& rect)
 void CWnd::UpdateWindow()
 {
     Window* window = FindWindow(m_hWnd);
-    if (!window || window->painting || !window->created || window->destroying || !IsWindowVisible())
+    if (!window || window->painting || !window->created || window->destroying)
         return;
+    if (!IsWindowVisible()) {
+        // What was drawn on it straight since it was hidden is drawn again when it is shown.
+        if (window->pixelsGivenBack)
+            window->surface->Release();
+        return;
+    }
     invalidWindows.erase(m_hWnd);
     CDC dc = CDC(*this).Clipped(std::exchange(window->invalid, {}));
     if (dc.GetClipBox().IsRectEmpty())
@@ -123,6 +149,7 @@ void CWnd::UpdateWindow()
     window->painting = true;
     OnPaint(dc);
     window->painting = false;
+    window->pixelsGivenBack = false;
     if (!window->invalid.IsRectEmpty())
         SchedulePainting();
 }
