@@ -82,10 +82,15 @@ void Canvas::paintEvent(QPaintEvent*)
     const Window* window = FindWindow(this);
     if (!window || !window->object)
         return;
-    Surface& surface = *window->surface;
-    // A window seen again after it gave its pixels back paints them now rather than show black until its turn.
-    if (window->pixelsGivenBack)
+    // A window seen again after it gave its pixels back paints them now rather than show black until its turn. Its
+    // record stays readable should the painting end it.
+    const DispatchScope scope;
+    if (window->pixelsGivenBack) {
         window->object->UpdateWindow();
+        if (!window->object)
+            return;
+    }
+    Surface& surface = *window->surface;
     QPainter painter(this);
     // Pixels are made at the first drawing, and they start black.
     if (surface.HasImage())
