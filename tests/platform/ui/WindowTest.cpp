@@ -156,6 +156,51 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
     }
 }
 
+TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
+{
+    auto& surface = *platform::FindWindow(parent.GetSafeHwnd())->surface;
+    // Two children that cover the parent but for a strip between them, as the windows of a view do.
+    const CRect strip{180, 0, 220, 300};
+    Probe right;
+    right.Create(&parent, {220, 0, 400, 300});
+    child.MoveWindow({0, 0, 180, 300});
+    // Each way of drawing, on the strip and beyond it.
+    parent.onPaint = [&](CDC& dc) {
+        platform::FindWindow(parent.GetSafeHwnd())->paintsAroundChildren = true;
+        dc.FillSolidRect(parent.GetClientRect(), Color::Blue);
+        dc.FillSolidRect({170, 10, 200, 20}, Color::Red);
+        dc.TextOut(184, 30, "成交12", Color::Yellow);
+        dc.Ellipse({185, 60, 230, 90});
+        dc.Line({150, 100}, {218, 140}, CPen(PS_SOLID, 2, Color::White));
+        dc.DrawBitmap({190, 200, 250, 230}, dc.Snapshot({184, 30, 214, 45}));
+    };
+    child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
+    right.onPaint = [&](CDC& dc) { dc.FillSolidRect(right.GetClientRect(), Color::Green); };
+    const auto stripShown = [&] {
+        Pump();
+        return platform::WidgetOf(&parent)->grab().toImage().copy(platform::ToQRect(strip));
+    };
+    parent.Invalidate();
+    const QImage whole = stripShown();
+    EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
+    // Painted again once it knows how it paints, it keeps the strip alone, and shows the same.
+    parent.Invalidate();
+    EXPECT_EQ(stripShown(), whole);
+    EXPECT_EQ(surface.Bounds(), strip);
+    EXPECT_EQ(surface.Image().size(), QSize(40, 300));
+    EXPECT_EQ(CountPixels(parent, Color::Green), 360 * 300);
+    EXPECT_EQ(CClientDC(parent).GetPixel({182, 15}), Color::Red);
+    EXPECT_EQ(CClientDC(parent).GetPixel({182, 25}), Color::Blue);
+    // Drawn on straight, outside the strip nothing changes, inside it does.
+    CClientDC(parent).FillSolidRect({170, 250, 190, 260}, Color::Yellow);
+    EXPECT_EQ(CountPixels(parent, Color::Yellow, {170, 250, 190, 260}), 100);
+    // Uncovered, it keeps all of itself again and paints it.
+    right.ShowWindow(false);
+    EXPECT_EQ(stripShown(), whole);
+    EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
+    EXPECT_EQ(CountPixels(parent, Color::Green), 180 * 300);
+}
+
 TEST_F(Windows, TimersFireInOrderAndMoveTheClock)
 {
     Clock::Freeze({20260105, 93000});

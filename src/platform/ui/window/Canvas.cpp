@@ -33,6 +33,24 @@ void ShowChangedPixels(HWND handle)
         window->widget->update(ToQRect(window->surface->TakeDirty().Inflated(1, 1)));
 }
 
+/// A window that paints around its children keeps the pixels of the part that they leave uncovered, where that is
+/// less than half of it: a view whose windows fill it but for the lines between them would otherwise keep an image of
+/// its whole size that nobody sees.
+void FrameUncovered(Window& window)
+{
+    CRect uncovered;
+    for (const CRect& part : UncoveredParts(window))
+        uncovered = uncovered.United(part);
+    const CRect whole = CRect::At({}, window.rect.Size());
+    const auto area = [](const CRect& rect) { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); };
+    const CRect frame = 2 * area(uncovered) < area(whole) ? uncovered : whole;
+    const CRect was = window.surface->Bounds();
+    window.surface->Confine(frame);
+    // What the frame takes in anew was not kept.
+    if (!was.Contains(frame))
+        window.invalid = window.invalid.United(frame);
+}
+
 }  // namespace
 
 void GiveBackPixels(Window& window)
@@ -92,11 +110,18 @@ void Canvas::paintEvent(QPaintEvent*)
     }
     Surface& surface = *window->surface;
     QPainter painter(this);
-    // Pixels are made at the first drawing, and they start black.
-    if (surface.HasImage())
-        painter.drawImage(QRectF({}, QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
-    else
+    // Pixels are made at the first drawing, and they start black, as does what lies outside a frame.
+    const QRect frame = ToQRect(surface.Bounds());
+    if (!surface.HasImage()) {
         painter.fillRect(rect(), Qt::black);
+    } else {
+        if (frame != rect()) {
+            painter.setClipRegion(QRegion(rect()).subtracted(frame));
+            painter.fillRect(rect(), Qt::black);
+            painter.setClipping(false);
+        }
+        painter.drawImage(QRectF(frame.topLeft(), QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
+    }
     if (window->style & WS_BORDER) {
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -147,6 +172,8 @@ void CWnd::UpdateWindow()
         return;
     }
     invalidWindows.erase(m_hWnd);
+    if (window->paintsAroundChildren)
+        FrameUncovered(*window);
     CDC dc = CDC(*this).Clipped(std::exchange(window->invalid, {}));
     if (dc.GetClipBox().IsRectEmpty())
         return;
