@@ -6,7 +6,6 @@
 #include "harness/Bench.h"
 #include "support/trading/TradingTest.h"
 
-#include <cmath>
 #include <functional>
 
 namespace tt::trading {
@@ -48,12 +47,10 @@ inline bench::Measurement BestOfThree(const std::function<double(test::UiDriver&
     int argc = 1;
     const CWinApp application(argc, argv);
     test::UiDriver ui;
-    bench::Measurement best{.ours = HUGE_VAL, .floor = HUGE_VAL};
-    for (int round = 0; round < 3; ++round) {
-        best.floor = std::min(best.floor, floor(ui));
-        best.ours = std::min(best.ours, ours(ui));
-    }
-    return best;
+    return bench::BestOf(3, [&] {
+        const double floorTime = floor(ui);
+        return bench::Measurement{.ours = ours(ui), .floor = floorTime};
+    });
 }
 
 }  // namespace tt::trading
