@@ -4,6 +4,7 @@
 // through the account registry as a ticket finds it, and a run of three rounds that keeps the best of each side.
 
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/trading/TradingTest.h"
 
 #include <functional>
@@ -42,10 +43,7 @@ private:
 inline bench::Measurement BestOfThree(const std::function<double(test::UiDriver&)>& floor,
                                       const std::function<double(test::UiDriver&)>& ours)
 {
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     test::UiDriver ui;
     return bench::BestOf(3, [&] {
         const double floorTime = floor(ui);
