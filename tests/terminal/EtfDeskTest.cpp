@@ -65,7 +65,7 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().text.find("买入品种数:"), std::string::npos);
     ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1023_1>().size() > 10; }, 20000)) << "the components are bought";
-    EXPECT_LT(Ask<tagAns_Fun1023_0>().at(0).dAvailable, fundsBefore);
+    EXPECT_LT(double{Ask<tagAns_Fun1023_0>().at(0).dAvailable}, fundsBefore);
 
     const std::int64_t etfBefore = Held(etf);
     AnswerBox(IDYES);
@@ -107,7 +107,7 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     std::int64_t sold = 0;
     double proceeds = 0;
     for (const tagAns_Fun1027& fill : fills) {
-        EXPECT_GE(fill.nDealPrice, sale->nOrderPrice) << "a sale fills at its limit or above";
+        EXPECT_GE(int{fill.nDealPrice}, int{sale->nOrderPrice}) << "a sale fills at its limit or above";
         EXPECT_EQ(fill.szContractNo, sale->szContractNo);
         sold += fill.nDealQty;
         proceeds += fill.nDealQty * PriceFromInt(fill.nDealPrice);
