@@ -36,13 +36,13 @@ protected:
             << "an ETF is chosen from the account's list";
     }
 
-    /// F7 until the position is there: the ETF's list may still be on its way from the server.
+    /// F7 once: the position is there as soon as the ETF's list is, which may still be on its way from the server.
     void NewPosition(std::string_view title)
     {
-        for (int tries = 0; tries < 10 && !Shows(View(), title); ++tries) {
-            Press(VK_F7);
-            (void)WaitFor(title, 2000);
-        }
+        const std::size_t boxes = Boxes().size();
+        Press(VK_F7);
+        EXPECT_TRUE(WaitFor(title, 20000));
+        EXPECT_EQ(Boxes().size(), boxes) << "nothing is refused while the list comes";
     }
 
     /// Clicks the last of the texts shown: the share button "全部" stands after the filter of that name.

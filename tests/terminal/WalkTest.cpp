@@ -147,13 +147,10 @@ public:
             (void)m_driver.WaitUntil(etfChosen, 10000);
         }
         ASSERT_TRUE(etfChosen()) << "an ETF is chosen from the account's list";
-        // The ETF's list may still be on its way from the server, which then says that it is still asking.
-        for (int tries = 0; tries < 10 && !m_driver.Shows(view, kPosition); ++tries) {
-            InFront(view);
-            m_driver.Press(VK_F7);
-            (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
-        }
-        EXPECT_TRUE(m_driver.Shows(view, kPosition));
+        // The ETF's list may still be on its way from the server: the position waits for it.
+        InFront(view);
+        m_driver.Press(VK_F7);
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 20000));
     }
 
     /// A futures-spot position of the CSI 300 basket against one contract, opened from the desk as a user does: the

@@ -32,6 +32,10 @@ constexpr Note kNotes[] = {{"510300", "申购得到的证券，T+1日不能卖�
 
 constexpr int kUnitChoices[] = {1, 2, 3, 4, 5, 10};
 
+/// A new position waits this long for an ETF list that is on its way from the server, which sends it or gives up
+/// within five seconds, and looks for it at these steps.
+constexpr int kListWaitMilliseconds = 6000, kListLookMilliseconds = 500;
+
 /// The pages of the operation panel, in tab order.
 struct PageTab {
     int id;
@@ -296,10 +300,16 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     m_group.UpdateData(true);
     CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
     const VQStockCode_Packet* etf = list.GetCurETF();
-    const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition() : nullptr;
+    // Quietly: a list that is still on its way is waited for below, not refused.
+    const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition(false) : nullptr;
     const ACCTINFO* account = FundAccount().Current();
-    if (!etf || !definition || definition->components.empty() || !account)
+    if (!etf || !account)
         return false;
+    if (!definition || definition->components.empty()) {
+        if (!rebuild)
+            WaitForList();
+        return false;
+    }
     const auto quote = quotes::GetQuoteByCode(etf->code.view(), etf->market.view());
     if (!quote) {
         VQMessageBox(this, "请确认行情是否连接正常！", "新建失败", MB_ICONERROR);
@@ -364,6 +374,25 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     legs.push_back(etfLeg);
     m_appliedUnits = units;
     return rebuild ? manager.ModifyTL(head, legs) : manager.CreateTL(head, legs) != 0;
+}
+
+void CVQWnd_OperateTabs::WaitForList()
+{
+    // The user asked for a position: it is made once the list has come, and only once however often they asked.
+    if (m_listWait.IsActive())
+        return;
+    m_listLooksLeft = kListWaitMilliseconds / kListLookMilliseconds;
+    m_listWait.Start(kListLookMilliseconds, [this] {
+        CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+        const auto* definition = list.GetCurETF() ? list.LoadCurDefinition(false) : nullptr;
+        if (definition && !definition->components.empty()) {
+            m_listWait.Stop();
+            NewArbitrage(false);
+        } else if (--m_listLooksLeft <= 0) {
+            m_listWait.Stop();
+            VQMessageBox(this, "ETF的清单获取失败，请确认行情是否连接。", "获取失败", MB_ICONERROR);
+        }
+    });
 }
 
 void CVQWnd_TLDetail::CreateCtrl()
