@@ -139,6 +139,7 @@ public:
     {
         constexpr int kEtfArbitrageView = 4603;
         constexpr std::string_view kPosition = "1 溢价套利 [";
+        const std::size_t boxesBefore = m_driver.Boxes().size();
         CVQView& view = *ActiveVQView(kEtfArbitrageView);
         const auto etfChosen = [&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); };
         // The desk asks for the account's ETFs only while it shows.
@@ -151,6 +152,9 @@ public:
         InFront(view);
         m_driver.Press(VK_F7);
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 20000));
+        // Nothing that the desk asked for by itself is refused: the basket store fetches its own lists meanwhile.
+        for (const test::ShownBox& box : m_driver.Boxes() | std::views::drop(boxesBefore))
+            EXPECT_NE(box.caption, "请求失败") << box.text;
     }
 
     /// A futures-spot position of the CSI 300 basket against one contract, opened from the desk as a user does: the

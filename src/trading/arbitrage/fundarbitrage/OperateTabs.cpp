@@ -217,8 +217,11 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
     const std::string previous = before ? std::string(before->code.view()) : std::string();
     if (list.SelectETF(code) < 0)
         return;
-    if (!list.LoadCurDefinition()) {
+    if (!list.LoadCurDefinition(false)) {
+        // Its list may be on its way from the server: the choice is made once it has come.
+        const VQStockCode_Packet chosen = *list.GetCurETF();
         list.SelectETF(previous);
+        WaitForList(chosen, [this, code = std::string(code)] { ChooseEtf(code); });
         return;
     }
     const auto head = TLMgr::GetInstance().GetCurTLHead();
@@ -232,7 +235,8 @@ void CVQWnd_OperateTabs::ShowEtfChoice()
     CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
     if (const VQStockCode_Packet* etf = list.GetCurETF()) {
         // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
-        list.LoadCurDefinition();
+        // Nobody asked for it yet, so a refusal while another ETF's list is fetched is not told.
+        list.LoadCurDefinition(false);
         m_etfBox->SetText(EtfText(*etf));
         m_note->SetText(SettlementNote(etf->code.view()));
         m_detail.EtfBuy().SetEtfCode(etf->code.view(), etf->market.view(), true);
@@ -307,7 +311,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
         return false;
     if (!definition || definition->components.empty()) {
         if (!rebuild)
-            WaitForList();
+            WaitForList(*etf, [this] { NewArbitrage(false); });
         return false;
     }
     const auto quote = quotes::GetQuoteByCode(etf->code.view(), etf->market.view());
@@ -376,18 +380,15 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     return rebuild ? manager.ModifyTL(head, legs) : manager.CreateTL(head, legs) != 0;
 }
 
-void CVQWnd_OperateTabs::WaitForList()
+void CVQWnd_OperateTabs::WaitForList(const VQStockCode_Packet& etf, std::function<void()> then)
 {
-    // The user asked for a position: it is made once the list has come, and only once however often they asked.
-    if (m_listWait.IsActive())
-        return;
+    // What the user asked for last is done, once, however often they asked while the list came.
     m_listLooksLeft = kListWaitMilliseconds / kListLookMilliseconds;
-    m_listWait.Start(kListLookMilliseconds, [this] {
-        CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
-        const auto* definition = list.GetCurETF() ? list.LoadCurDefinition(false) : nullptr;
-        if (definition && !definition->components.empty()) {
+    m_listWait.Start(kListLookMilliseconds, [this, code = etf.code.str(), market = etf.market.str(), then] {
+        if (const auto definition = GetEtfDefinition(code, market, false);
+            definition && !definition->components.empty()) {
             m_listWait.Stop();
-            NewArbitrage(false);
+            then();
         } else if (--m_listLooksLeft <= 0) {
             m_listWait.Stop();
             VQMessageBox(this, "ETF的清单获取失败，请确认行情是否连接。", "获取失败", MB_ICONERROR);

@@ -72,7 +72,9 @@ private:
     void DirectionChosen();
     void UnitsChosen(int units);
     void EnableChoices(bool enable);
-    void WaitForList();
+    /// Does `then` once the ETF's list has come from the server, in place of what waited before, or says that it has
+    /// not come.
+    void WaitForList(const VQStockCode_Packet& etf, std::function<void()> then);
 
     int m_direction = 1;  ///< 1 premium ("溢价"), 0 discount
     int m_units = 1;
