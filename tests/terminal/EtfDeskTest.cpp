@@ -45,6 +45,15 @@ protected:
         return {};
     }
 
+    /// The strip's amount of a purchase of the basket, the first of its two amounts.
+    std::string BuyAmount(CVQView& desk)
+    {
+        for (const auto& text : Texts(desk))
+            if (text.text.starts_with("委托金额:"))
+                return text.text;
+        return {};
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "EtfDesk"},
@@ -58,6 +67,14 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     const std::string etf = ShownEtf(desk);
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "预估买入价:") && !Shows(desk, "预估买入价:-.--"); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return !Shows(desk, "品种数:  0"); }, 20000));
+    // The legs are listed before the desk has priced them, as the strip's amount of the purchase shows.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string amount = BuyAmount(desk);
+            return !amount.empty() && amount != "委托金额: 0.00万元";
+        },
+        20000))
+        << "the basket's legs are priced";
     const double fundsBefore = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
 
     AnswerBox(IDYES);
