@@ -32,10 +32,12 @@ private:
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
 
+    void PlaceEntryRows(const CRect& client);
     void SendOrder(char side);
 
     int m_direction = 0;
-    VQCtrlGroup_Item *m_directionItem = nullptr, *m_priceLink = nullptr, *m_message = nullptr;
+    VQCtrlGroup_Item *m_directionCaption = nullptr, *m_directionItem = nullptr, *m_priceLink = nullptr,
+                     *m_message = nullptr;
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
     VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
     std::vector<VQCtrlGroup_Item*> m_quick;
