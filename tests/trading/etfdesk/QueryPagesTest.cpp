@@ -6,6 +6,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 
@@ -239,6 +240,17 @@ TEST_F(EtfQueries, TheSingleOrderHasNoAccountRowAndItsEntryRowsInTheirOrderWithT
         before = button;
     }
     EXPECT_EQ(CutTexts(order), std::vector<std::string>{});
+}
+
+TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
+{
+    CVQList_ETFTradeSelf list;
+    list.Create({}, &Host(), 1, {0, 0, 1700, 200});
+    list.ShowWindow();
+    Pump();
+    for (const std::string_view head : {"买入篮子", "卖出篮子", "盘口", "可申赎数量"})
+        EXPECT_TRUE(Shows(list, head)) << head;
+    EXPECT_EQ(CutTexts(list), std::vector<std::string>{});
 }
 
 TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)
