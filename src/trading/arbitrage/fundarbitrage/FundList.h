@@ -31,6 +31,8 @@ public:
     const quotes::VQETFCreationRedemptionList* LoadCurDefinition();
     /// Subscribes the listed codes to live quotes, again.
     bool Resubscribe();
+    /// The user's session ended: the list, the choice, the definition and the quotes go, for the next user's own.
+    void Forget();
 
 private:
     CFundBasketsMgr();
