@@ -179,8 +179,15 @@ TEST_F(EtfQueries, TheSingleOrderShowsEachQuantityAfterItsWholeCaption)
 TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereItIsShort)
 {
     const std::string_view rows[] = {"买 入", "可用资金", "可买数量:", "持股数量:", "可用数量:"};
+    // Its least size shows its row of quick quantities in its pane.
+    CVQWnd_BuySaleNew probe(account);
+    probe.Create({}, &Host(), 1, {0, 0, probe.PreferredWidth(), 600});
+    const CSize least = probe.GetLeastSize();
+    EXPECT_GT(least.cx, 250);
+    EXPECT_LE(least.cx, probe.PreferredWidth());
+    EXPECT_LT(least.cy, 350);
     // Tall enough for every gap; the height of the desk in a window of 1440 x 900; the least that shows every row.
-    for (const int height : {600, 350, 322}) {
+    for (const int height : {600, 350, static_cast<int>(least.cy)}) {
         CVQWnd_BuySaleNew order(account);
         order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), height});
         order.ShowWindow();

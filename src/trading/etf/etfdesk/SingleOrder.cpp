@@ -15,7 +15,7 @@ struct QuickQuantity {
 constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50万", 500000}, {"20万", 200000},
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
-constexpr int kQuickPitch = 22, kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
+constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
 
 /// The rows of entry, each a caption and its box, top to bottom from `kFirstRow`.
 enum EntryRow { CodeRow, DirectionRow, PriceRow, QuantityRow, kEntryRowCount };
@@ -30,7 +30,7 @@ struct BandSize {
     int gap, leastGap, height, leastHeight;
 };
 using Bands = std::array<BandSize, kBandCount>;
-/// The rows' sizes; the height of the quick quantities is set by the rows that they wrap to.
+/// The rows' sizes.
 constexpr Bands kBands = {{
     {.gap = 10, .leastGap = 6, .height = kButtonHeight, .leastHeight = kButtonHeight},
     {.gap = 20, .leastGap = 6, .height = 45, .leastHeight = 34},  // two lines: the side and its followed price
@@ -114,34 +114,26 @@ void CVQWnd_BuySaleNew::CreateOrderControls()
 
 void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
 {
-    // The shared layout puts the bid/ask box beyond the pane; the rows below are this window's own.
-    PlaceSharedControls({.rowPitch = kRowPitch, .boxRight = 0, .bookLeft = 1000});
-    const CRect client = GetClientRect();
+    // The desk shows the book in its own chart; the rows below are this window's own.
+    PlaceSharedControls({.rowPitch = kRowPitch, .boxRight = 0, .bookLeft = 0, .showsBook = false});
+    // The rows' offsets are counted from the window's edge, outside the frame.
+    const CRect client = area.Deflated(-1, -1);
     const int left = client.left + 5;
     m_noConfirmItem->Place({client.right - 140, client.top + 2, client.right - 60, client.top + 22});
     m_lockItem->Place({client.right - 50, client.top + 2, client.right - 8, client.top + 22});
     PlaceEntryRows(client);
 
-    // The quick quantities wrap only where the pane is narrower than their row.
-    std::vector<CRect> quick;
-    int x = client.left + 8, y = 0;
-    for (const QuickQuantity& each : kQuick) {
-        const int width = 7 * static_cast<int>(each.caption.size()) + 5;
-        if (x + width > area.right - 2 && x > client.left + 8) {
-            x = client.left + 8;
-            y += kQuickPitch;
-        }
-        quick.push_back({x, y, x + width, y + kButtonHeight});
-        x += width + 1;
-    }
     Bands bands = kBands;
-    bands[QuickBand].height = y + kButtonHeight;
     const int entryBottom = client.top + kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight;
     const std::array<int, kBandCount> tops = Squeeze(bands, entryBottom, area.bottom - kBottomMargin);
 
-    for (std::size_t n = 0; n < quick.size(); ++n)
-        m_quick[n]->Place(quick[n].Moved(0, tops[QuickBand]));
-    y = tops[OrderBand];
+    // The quick quantities in one row, each as wide as its caption.
+    for (int x = client.left + 8, n = 0; const QuickQuantity& each : kQuick) {
+        const int width = 7 * static_cast<int>(each.caption.size()) + 5;
+        m_quick[n++]->Place({x, tops[QuickBand], x + width, tops[QuickBand] + kButtonHeight});
+        x += width + 1;
+    }
+    int y = tops[OrderBand];
     const int bottom = y + bands[OrderBand].height;
     m_buy->Place({left, y, left + 85, bottom});
     m_sell->Place({left + 90, y, left + 175, bottom});

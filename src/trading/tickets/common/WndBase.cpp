@@ -87,6 +87,47 @@ void CVQWnd_Base::RelayoutCtrls()
     Invalidate();
 }
 
+CSize CVQWnd_Base::GetLeastSize()
+{
+    const CRect area = GetClientRect().Deflated(1, 1);
+    const CSize least{LeastLength({area.left, area.top, area.left, area.bottom}, true),
+                      LeastLength({area.left, area.top, area.right, area.top}, false)};
+    RelayoutCtrls();
+    return least;
+}
+
+int CVQWnd_Base::LeastLength(const CRect& room, bool across)
+{
+    // Laid out without room along one axis, every control stands where it needs the least: those placed from the
+    // left or top reach right or down, those placed from the other edge reach back past it.
+    SetTabBarPos(room);
+    ResetCtrlPos(room);
+    std::vector<CRect> parts = m_group.ShownRects();
+    for (CWnd* child : GetChildren()) {
+        auto* inner = dynamic_cast<CVQWnd*>(child);
+        if (!inner || inner->GetParent() != this || !(inner->GetStyle() & WS_VISIBLE))
+            continue;
+        const CRect place = inner->GetRectInParent().Normalized();
+        const CSize least = inner->GetLeastSize();
+        parts.push_back(
+            CRect::At(place.TopLeft(), {std::max(place.Width(), least.cx), std::max(place.Height(), least.cy)}));
+    }
+    // Two parts compete for that room only where they lie beside each other, not one above the other.
+    const auto near = [across](const CRect& a) { return across ? a.left : a.top; };
+    const auto far = [across](const CRect& a) { return across ? a.right : a.bottom; };
+    const auto beside = [across](const CRect& a, const CRect& b) {
+        return across ? a.top < b.bottom && b.top < a.bottom : a.left < b.right && b.left < a.right;
+    };
+    const int edge = near(room);
+    int least = 0;
+    for (const CRect& a : parts)
+        for (const CRect& b : parts)
+            if (beside(a, b))
+                least = std::max(least, std::max({far(a), far(b), edge}) - std::min({near(a), near(b), edge}));
+    // The frame round the client area.
+    return least > 0 ? least + 2 : 0;
+}
+
 void CVQWnd_Base::SetTabBarPos(const CRect& area)
 {
     m_tabBar.SetTabPos({area.left, area.top, area.right, area.top + kTabBarHeight});

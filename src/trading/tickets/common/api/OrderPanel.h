@@ -42,6 +42,8 @@ protected:
         int rowPitch;
         int boxRight;
         int bookLeft;
+        /// Whether the live bid/ask box and the quote line above it show at `bookLeft`.
+        bool showsBook = true;
     };
 
     /// Adds the ticket's own controls, after the shared ones.

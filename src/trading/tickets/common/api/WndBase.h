@@ -65,6 +65,9 @@ public:
 
     CVQWnd_Base();
 
+    /// Room for every control that shows, and for the least size of each window inside that shows.
+    CSize GetLeastSize() override;
+
 protected:
     /// Makes the controls and the child windows.
     virtual void CreateCtrl() = 0;
@@ -87,6 +90,8 @@ protected:
                                COLORREF textColor = 0);
     /// The tab bar, then the controls: for windows that paint their own background.
     void DrawCtrls(CDC& dc);
+    /// The least length along one axis, the controls laid out in `room`, which has none along it.
+    int LeastLength(const CRect& room, bool across);
 
     int OnCreate() override;
     void OnSize(CSize size) override;
