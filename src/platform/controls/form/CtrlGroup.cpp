@@ -239,7 +239,7 @@ std::vector<CRect> CVQCtrlGroup::ShownRects() const
     std::vector<CRect> rects;
     for (const VQCtrlGroup_Item& item : m_items)
         if (item.m_visible)
-            rects.push_back(item.m_rect.Normalized());
+            rects.push_back(item.m_rect);
     return rects;
 }
 

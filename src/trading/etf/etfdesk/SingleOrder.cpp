@@ -76,6 +76,17 @@ bool& NoConfirm()
 
 CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", NoConfirm()) {}
 
+CSize CVQWnd_BuySaleNew::GetLeastSize()
+{
+    // The rows give way step by step, which the shared measure, made for layouts that move in step with the window,
+    // would overrate.
+    int height = kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight + kBottomMargin;
+    for (const BandSize& band : kBands)
+        height += band.leastGap + band.leastHeight;
+    constexpr int kFrame = 2;
+    return {OrderPanel::GetLeastSize().cx, height + kFrame};
+}
+
 void CVQWnd_BuySaleNew::CreateOrderControls()
 {
     // The desk's account panel chooses the account.

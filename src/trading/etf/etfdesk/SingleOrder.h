@@ -15,6 +15,8 @@ public:
 
     explicit CVQWnd_BuySaleNew(TicketAccount& account);
     int PreferredWidth() const override { return 270; }
+    /// As tall as the rows are with the least of their gaps and buttons.
+    CSize GetLeastSize() override;
 
     void SetDirection(Direction direction);
     Direction GetDirection() const { return static_cast<Direction>(m_direction); }

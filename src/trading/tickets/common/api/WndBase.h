@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace tt::trading {
 
@@ -90,8 +91,8 @@ protected:
                                COLORREF textColor = 0);
     /// The tab bar, then the controls: for windows that paint their own background.
     void DrawCtrls(CDC& dc);
-    /// The least length along one axis, the controls laid out in `room`, which has none along it.
-    int LeastLength(const CRect& room, bool across);
+    /// The least width (`across`) or height, from the controls as they lie now in `area` and as they lie with no room.
+    int LeastLength(const CRect& area, std::span<const CRect> now, bool across);
 
     int OnCreate() override;
     void OnSize(CSize size) override;
