@@ -255,12 +255,8 @@ void DockArea::KeepLeastSize(std::span<const DockRequest> requests, std::span<co
     if (!workspace)
         return;
     std::vector<CSize> least;
-    for (const WndRef<CVQWnd>& window : windows) {
+    for (const WndRef<CVQWnd>& window : windows)
         least.push_back(window ? window->GetLeastSize() : CSize{});
-        if (window)
-            std::fprintf(stderr, "LEAST %s %d %d\n", typeid(*window.get()).name(), (int)least.back().cx,
-                         (int)least.back().cy);
-    }
     CSize size = LeastDockArea(requests, least, splitterWidth);
     // The view's tool bar lies above its windows.
     size.cy += view.GetClientRect().Height() - view.GetDockArea().Height();
