@@ -385,6 +385,36 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     look.latestOnly = 0;
 }
 
+TEST_F(NewsWalk, ATitleLongerThanTheStatusStripMovesUntilItsEndShowsBeforeItRollsOn)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000));
+    CVQWnd_MiniInfo& strip = *resource.Monitor();
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const std::string title = "恒远重工股份有限公司关于控股股东股份质押的公告";
+    const Bytes packet = BroadcastPacket(title, "news\\long.txt", strip.Items().front().date, 93000);
+    const auto parsed = MemInfoPacket::Parse(packet);
+    ASSERT_TRUE(parsed);
+    strip.AddPacket(*parsed);
+    ASSERT_EQ(strip.Items().back().title.view(), title);
+
+    // Only the newest item rolls, and it stays a second: less than its title needs to move by.
+    MonitorLook& look = resource.Settings().monitor;
+    const MonitorLook before = look;
+    look.latestOnly = 1;
+    look.latestCount = 1;
+    look.oldStay = look.newStay = 1;
+    strip.OnChangePropertyItemInfo({});
+    ASSERT_EQ(strip.CurrentText().substr(0, title.size()), title);
+    const int right = strip.GetClientRect().right, width = look.item.Font().TextWidth(strip.CurrentText());
+    ASSERT_GT(width, right);
+    const bool endShown = WaitUntil([&] { return strip.TextLeft() + width <= right; }, 20000);
+    look = before;
+    strip.OnChangePropertyItemInfo({});
+    EXPECT_TRUE(endShown) << strip.CurrentText();
+}
+
 TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
 {
     ASSERT_TRUE(OpenNews());

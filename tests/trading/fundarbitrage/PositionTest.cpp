@@ -434,11 +434,22 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
+/// The shared manager, set up with a test's registry and sources for as long as the test runs.
+class ManagerInTest {
+public:
+    ManagerInTest(CUserInfoMgr& accounts, PositionSources sources) { manager.Setup(accounts, std::move(sources)); }
+    ~ManagerInTest() { manager.TearDown(); }
+    ManagerInTest(const ManagerInTest&) = delete;
+    ManagerInTest& operator=(const ManagerInTest&) = delete;
+
+    TLMgr& manager = TLMgr::GetInstance();
+};
+
 TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
 {
     CUserInfoMgr accounts;
-    TLMgr& manager = TLMgr::GetInstance();
-    manager.Setup(accounts, Sources());
+    ManagerInTest setUp(accounts, Sources());
+    TLMgr& manager = setUp.manager;
     std::vector<TLLEG> legs;
     for (const Leg& leg : Make()->GetLegs())
         legs.push_back(leg.record);
@@ -460,6 +471,17 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     };
     EXPECT_EQ(sequenceOfNew(), 1);
     EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
+}
+
+TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
+{
+    {
+        CUserInfoMgr accounts;
+        const ManagerInTest setUp(accounts, Sources());
+    }
+    // Without a registry there is nothing to load for.
+    TLMgr::GetInstance().LoadAllTL();
+    EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
 }
 
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)
