@@ -69,7 +69,7 @@ TEST_F(LinkFrameTest, AServerGreetsReportsAndAnswersSystemMessages)
     RoundTripProbe probe;
     std::memcpy(&probe, frame.carried.data(), sizeof probe);
     EXPECT_EQ(probe.subKind, RoundTripProbe::kAnswer);
-    EXPECT_EQ(probe.tick, 123456u);
+    EXPECT_EQ(+probe.tick, 123456u);
     EXPECT_TRUE(std::ranges::all_of(probe.zeros, [](auto byte) { return byte == 0; }));
     EXPECT_TRUE(std::ranges::all_of(probe.filler, [](auto byte) { return byte == 3; }));
 }
