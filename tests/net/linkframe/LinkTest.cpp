@@ -29,13 +29,13 @@ TEST_F(LinkFrameTest, AClientGreetsReportsItsAddressAndThenIsConnected)
     const Bytes report = server->ReadFrame();
     ASSERT_EQ(report.size(), 56u);
     const FrameView frame = Read(report);
-    EXPECT_EQ(frame.processor.id, kSystemId);
+    EXPECT_EQ(+frame.processor.id, kSystemId);
     EXPECT_EQ(frame.processor.kind, static_cast<int>(SystemKind::AddressReport));
     EXPECT_EQ(ReadMember(*reinterpret_cast<const tagMSG_HEAD*>(report.data()), &tagMSG_HEAD::length), 44u);
     AddressReport addresses;
     std::memcpy(&addresses, frame.carried.data(), sizeof addresses);
-    EXPECT_EQ(addresses.own, 0x0100007Fu);
-    EXPECT_EQ(addresses.peer, 0x0100007Fu);
+    EXPECT_EQ(+addresses.own, 0x0100007Fu);
+    EXPECT_EQ(+addresses.peer, 0x0100007Fu);
     ASSERT_TRUE(Eventually([&] { return client->Connects() == std::vector{true}; }));
     EXPECT_TRUE(client->IsConnected());
 

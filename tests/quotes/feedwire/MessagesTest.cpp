@@ -68,7 +68,7 @@ TEST(LinkMessages, LoginAnswers)
     ByteReader wire(services);
     const auto granted = wire.Read<LoginServicesForm>();
     EXPECT_EQ(std::tuple(granted.result.str(), granted.itemSize, granted.itemCount), std::tuple("2;0;", 20, 1));
-    EXPECT_EQ(wire.Read<ServiceItem>().value, 5u);
+    EXPECT_EQ(+wire.Read<ServiceItem>().value, 5u);
     wire.Skip(GapBeforeTickOption);
     EXPECT_EQ(wire.Read<std::int32_t>(), 9);
     EXPECT_TRUE(wire.Ok() && wire.AtEnd());
@@ -88,7 +88,7 @@ TEST(LinkMessages, AReleaseAlwaysHasRoomForItsEntry)
     const auto form = ReadRecord<ReleaseForm>(one);
     EXPECT_EQ(std::tuple(form.count, form.entrySize, form.named.type, form.named.requestId),
               std::tuple(1u, 12u, 150, 18));
-    EXPECT_EQ(ReadRelease(one)->requestId, 18);
+    EXPECT_EQ(+ReadRelease(one)->requestId, 18);
     EXPECT_EQ(WriteRelease(3, {}).size(), 44u);
 }
 
