@@ -215,7 +215,7 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     }));
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
     EXPECT_TRUE(
-        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // Beyond the installation's information sources no position gives items.
     resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
     EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
@@ -262,11 +262,11 @@ TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     const auto& items = news.LevelItems();
     EXPECT_TRUE(std::ranges::is_sorted(items, std::greater{},
-                                       [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+                                       [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // The reports are in the news titles, the information titles and the link file: each shows once.
     std::set<std::pair<std::string, int>> texts;
     for (const InfoItem& item : items)
-        EXPECT_TRUE(texts.insert({ToUpper(item.filePath.view()), item.textOffset}).second) << item.title;
+        EXPECT_TRUE(texts.insert({ToUpper(item.filePath.view()), +item.textOffset}).second) << item.title;
 }
 
 TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)

@@ -113,7 +113,7 @@ TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
         const tagAns_Fun1027& deal = deals[n];
         const bool cancel = deal.nCancelQty > 0;
         EXPECT_EQ(std::tuple(announced[n].dealNo.str(), announced[n].code.str(), announced[n].contractNo.str(),
-                             announced[n].holder.str(), announced[n].time),
+                             announced[n].holder.str(), +announced[n].time),
                   std::tuple(deal.szDealNo.str(), deal.szCode.str(), deal.szContractNo.str(), deal.szHolderAcct.str(),
                              +deal.nDealTime));
         EXPECT_EQ(feed::SideOf(announced[n]), cancel ? feed::MatchSide::Cancel : feed::MatchSide::Buy);

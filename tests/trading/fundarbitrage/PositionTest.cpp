@@ -433,7 +433,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
         const bool whole = loaded->LoadDetail(*head) && loaded->GetLegs().size() == basket.size() + 1;
         loaded->StopWorker();
-        return whole ? std::optional(head->sequence) : std::nullopt;
+        return whole ? std::optional(+head->sequence) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }

@@ -1755,12 +1755,15 @@ TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)
     ASSERT_TRUE(ReplaceFile(DataPath("basedata\\records.dat"), file.View()));
     SecondTerminal terminal;
     ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // An answer's records point into the last body taken.
+    Bytes body;
     const auto ask = [&](std::string_view path, int held, int wanted, std::uint32_t recordsAt = 280) {
         Bytes request = WriteLastRecordsRequest(path, held, wanted);
         std::memcpy(request.data(), &recordsAt, sizeof recordsAt);
         terminal.Ask(TELEPACKET_LAST_RECORDS, request, 107);
         EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LAST_RECORDS) > 0; }));
-        return ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value();
+        body = terminal.Take(TELEPACKET_LAST_RECORDS).at(0);
+        return ReadLastRecords(body).value();
     };
     const auto firstBytes = [](const LastRecords& answer) {
         std::string bytes;
@@ -1898,7 +1901,7 @@ TEST_F(Relay, TheOptionsOfAnUnderlyingGoSideBySideAsTheyChange)
     EXPECT_EQ(quotes.underlying.view(), "HSI");
     std::vector<std::pair<std::int32_t, int>> sides;
     for (const OptionSide& side : quotes.sides)
-        sides.push_back({side.option, side.side});
+        sides.push_back({+side.option, side.side});
     EXPECT_EQ(sides, (std::vector<std::pair<std::int32_t, int>>{{17000, 0}, {17000, 1}, {17200, 1}}));
 
     Engine().SetHKOptionsData(option("HSI", 17000, "C1.30", "P0.75"), 0);
