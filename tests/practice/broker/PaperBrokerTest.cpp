@@ -117,8 +117,8 @@ TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
                   std::tuple(deal.szDealNo.str(), deal.szCode.str(), deal.szContractNo.str(), deal.szHolderAcct.str(),
                              +deal.nDealTime));
         EXPECT_EQ(feed::SideOf(announced[n]), cancel ? feed::MatchSide::Cancel : feed::MatchSide::Buy);
-        EXPECT_EQ(+announced[n].volume, cancel ? deal.nCancelQty : deal.nDealQty);
-        EXPECT_EQ(+announced[n].price, cancel ? deal.nOrderPrice : deal.nDealPrice);
+        EXPECT_EQ(+announced[n].volume, cancel ? +deal.nCancelQty : +deal.nDealQty);
+        EXPECT_EQ(+announced[n].price, cancel ? +deal.nOrderPrice : +deal.nDealPrice);
     }
     EXPECT_TRUE(
         WaitUntil([] { return IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0") != ""; }));
