@@ -33,7 +33,8 @@ private:
     StockPosition m_position = kNoPosition;
     Kind m_kind = Kind::Ticks;
     bool m_requested = false;
-    int m_readCount = -1;  // the quote's count at the last read; -1 reads all again
+    int m_readCount = -1;        // the quote's count at the last read; -1 reads all again
+    bool m_fromMatches = false;  // whether the last read was of the trade-by-trade records
     std::vector<VQTickData_Packet> m_ticks;
 };
 
