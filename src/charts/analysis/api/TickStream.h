@@ -21,8 +21,8 @@ public:
     void Request(HWND window, const stock_hq& quote, Kind kind, bool whole);
     /// Ends the request; the next `Follow` makes a new one.
     void Close();
-    /// Takes a notice of the feed; false for any other command.
-    bool OnNotice(UINT notice);
+    /// Takes a notice of the feed, with the answer that it tells of where there is one; false for any other command.
+    bool OnNotice(UINT notice, const quotes::AnswerNotice* answer = nullptr);
 
     std::span<const VQTickData_Packet> Ticks() const { return m_ticks; }
 

@@ -31,10 +31,17 @@ protected:
 
     void Follow() { stream.Follow(Host().GetSafeHwnd(), quote, kind); }
 
+    const quotes::AnswerNotice& Answer(int first)
+    {
+        notice.first = first;
+        return notice;
+    }
+
     test::DetailFeed& feed = test::DetailFeed::Install();
     stock_hq quote{.position = 12, .code = "600000", .market = "SH"};
     TickStream::Kind kind = TickStream::Kind::Ticks;
     TickStream stream;
+    quotes::AnswerNotice notice;
 };
 
 TEST_F(TickStreamOfAWindow, CopiesOnlyWhatIsNewOfEitherStream)
@@ -76,6 +83,37 @@ TEST_F(TickStreamOfAWindow, ReadsTheTradesWholeOnceTheyOvertakeTheTicks)
     for (const VQTickData_Packet& trade : stream.Ticks())
         EXPECT_EQ(trade.price, 2000) << "no tick is left among the trades";
     EXPECT_EQ(feed.wholeReads, 2);
+}
+
+TEST_F(TickStreamOfAWindow, ReadsAgainOnlyWhatAnAnswerFilledIn)
+{
+    kind = TickStream::Kind::Matches;
+    auto matches = Ticks(20, 2000);
+    Hold({}, matches);
+    Follow();
+    ASSERT_EQ(feed.wholeReads, 1);
+
+    // The live day's next piece.
+    matches.push_back(Tick(40000, 2100));
+    Hold({}, matches);
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_PARTIAL, &Answer(20)));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 1);
+    ASSERT_EQ(stream.Ticks().size(), 21u);
+    EXPECT_EQ(stream.Ticks().back().price, 2100);
+
+    // A download of the morning, which puts right what was read.
+    matches[3].price = 1900;
+    Hold({}, matches);
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE, &Answer(0)));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 2);
+    EXPECT_EQ(stream.Ticks()[3].price, 1900);
+
+    // A notice that tells of no answer.
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 3);
 }
 
 }  // namespace

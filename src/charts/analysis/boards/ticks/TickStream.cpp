@@ -51,11 +51,16 @@ void TickStream::Close()
     m_requested = false;
 }
 
-bool TickStream::OnNotice(UINT notice)
+bool TickStream::OnNotice(UINT notice, const quotes::AnswerNotice* answer)
 {
     switch (notice) {
     case quotes::FEED_NOTICE_PARTIAL:
-    case quotes::FEED_NOTICE_DONE: m_readCount = -1; return true;
+    case quotes::FEED_NOTICE_DONE:
+        // A live day arrives piece by piece at its end, which the next read takes; only a piece that fills in what
+        // was read already has it read again.
+        if (!answer || answer->first < std::ssize(m_ticks))
+            m_readCount = -1;
+        return true;
     case quotes::DATA_NOTIFY_RELOAD:
         m_readCount = -1;
         m_requested = false;
