@@ -4,11 +4,11 @@
 
 #include <concepts>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace tt {
 
@@ -43,16 +43,53 @@ struct FormatArgument {
 /// Format() with arguments gathered at run time.
 TT_API std::string FormatList(std::string_view format, std::span<const FormatArgument> arguments);
 
+namespace format_detail {
+
+template <std::size_t, class T>
+using Each = T;
+
+/// Overloads for as many arguments as the index sequence counts, and for every smaller count, which turn each
+/// argument into a FormatArgument at the call and hand the format and the list to `Finish`.
+template <class Finish, class Indices = std::make_index_sequence<16>>
+struct Gather;
+
+template <class Finish>
+struct Gather<Finish, std::index_sequence<>> {
+    auto operator()(std::string_view format) const { return Finish{}(format, {}); }
+};
+
+template <class Finish, std::size_t... Index>
+struct Gather<Finish, std::index_sequence<Index...>> : Gather<Finish, std::make_index_sequence<sizeof...(Index) - 1>> {
+    using Gather<Finish, std::make_index_sequence<sizeof...(Index) - 1>>::operator();
+
+    auto operator()(std::string_view format, Each<Index, FormatArgument>... arguments) const
+    {
+        const FormatArgument list[] = {arguments...};
+        return Finish{}(format, list);
+    }
+};
+
+struct FormatText {
+    std::string operator()(std::string_view format, std::span<const FormatArgument> arguments) const
+    {
+        return FormatList(format, arguments);
+    }
+};
+
+}  // namespace format_detail
+
+/// A function that takes its arguments as Format() does and hands them to `Finish`, with the format.
+template <class Finish>
+using FormatCall = format_detail::Gather<Finish>;
+
 /// printf for GBK texts that is safe with any format, also one that came from a file or a formula.
 ///
 /// The argument's type decides its size, so "l", "ll" and "I64" are accepted and ignored, and a number suits every
 /// number conversion. Widths count bytes; a precision never cuts a character in half. A conversion that is unknown
 /// (%n), has no argument or has one of the wrong sort is left in the result as it was written.
-template <class... Arguments>
-std::string Format(std::string_view format, const Arguments&... arguments)
-{
-    const std::initializer_list<FormatArgument> list = {FormatArgument(arguments)...};
-    return FormatList(format, {list.begin(), list.size()});
-}
+///
+/// Each argument becomes a FormatArgument at the call: a number is copied there, so a field of a packed record is
+/// never bound to a misaligned reference, while a text is seen where it lies. It takes up to 16 arguments.
+inline constexpr FormatCall<format_detail::FormatText> Format;
 
 }  // namespace tt

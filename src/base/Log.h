@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 
 #include <memory>
+#include <span>
 
 namespace tt {
 
@@ -37,22 +38,21 @@ private:
     std::unique_ptr<Sink> m_sink;
 };
 
-template <class... Arguments>
-void LogInfo(std::string_view format, const Arguments&... arguments)
-{
-    WriteLog(LogLevel::Info, Format(format, arguments...));
-}
+namespace log_detail {
 
-template <class... Arguments>
-void LogWarning(std::string_view format, const Arguments&... arguments)
-{
-    WriteLog(LogLevel::Warning, Format(format, arguments...));
-}
+template <LogLevel Level>
+struct WriteAt {
+    void operator()(std::string_view format, std::span<const FormatArgument> arguments) const
+    {
+        WriteLog(Level, FormatList(format, arguments));
+    }
+};
 
-template <class... Arguments>
-void LogError(std::string_view format, const Arguments&... arguments)
-{
-    WriteLog(LogLevel::Error, Format(format, arguments...));
-}
+}  // namespace log_detail
+
+/// A line of the log, formatted as by Format().
+inline constexpr FormatCall<log_detail::WriteAt<LogLevel::Info>> LogInfo;
+inline constexpr FormatCall<log_detail::WriteAt<LogLevel::Warning>> LogWarning;
+inline constexpr FormatCall<log_detail::WriteAt<LogLevel::Error>> LogError;
 
 }  // namespace tt

@@ -69,6 +69,23 @@ TEST(Format, PrintsLikePrintf)
     EXPECT_EQ(Format("%.3s %s", "银行", FixedText<2>("abc")), "银 ab");
 }
 
+TEST(Format, CopiesTheFieldsOfAPackedRecord)
+{
+#pragma pack(push, 1)
+    struct Row {
+        char flag;
+        std::int32_t count;
+        double price;
+        std::int64_t amount;
+        FixedText<3> code;
+    };
+#pragma pack(pop)
+    // The numbers of the second row lie at odd addresses, where the address checker refuses a reference to them.
+    alignas(8) const Row rows[2] = {{'a', 1, 1.5, 2, "600"}, {'b', -7, 10.25, 5000000000LL, "000"}};
+    EXPECT_EQ(Format("%c %d %.2f %lld %s", rows[1].flag, rows[1].count, rows[1].price, rows[1].amount, rows[1].code),
+              "b -7 10.25 5000000000 000");
+}
+
 TEST(Format, LeavesAWrongConversionAsWritten)
 {
     EXPECT_EQ(Format("%n %s %d %d 5%", 1, "text"), "%n %s %d %d 5%");

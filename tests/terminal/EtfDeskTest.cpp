@@ -94,12 +94,21 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
 
     // The single order window has the ETF; it sells what was created at the bid.
     const double fundsBeforeSale = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
-    const CRect quantity = FindText(desk, "数量")->rect;
+    // Its captions stand in one column under "买卖方向"; the lists of the desk have columns of the same names.
+    const auto caption = [&](std::string_view text) {
+        const CRect column = FindText(desk, "买卖方向")->rect;
+        for (const test::ShownText& shown : Texts(desk))
+            if (shown.text == text && shown.rect.left == column.left)
+                return shown.rect;
+        ADD_FAILURE() << "no caption " << ToUtf8(text);
+        return CRect{};
+    };
+    const CRect quantity = caption("委托数量");
     DoubleClick(desk, {quantity.right + 30, quantity.CenterPoint().y});
     Type(std::to_string(created));
     AnswerBox(IDYES);
     ChooseMenu("跟盘：对方价");
-    ClickText(desk, "价格");
+    Click(desk, caption("委托价格").CenterPoint());
     ClickText(desk, "卖 出");
     // The order goes to the broker; how much of it fills at once depends on the bid.
     std::optional<tagAns_Fun1024> sale;

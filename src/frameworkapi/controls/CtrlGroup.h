@@ -128,6 +128,9 @@ public:
     /// Gives an item the focus and selects its text; null gives it to the owner.
     void SetFocusItem(VQCtrlGroup_Item* item);
 
+    /// Where the items that are shown lie, in the order of adding, as placed.
+    std::vector<CRect> ShownRects() const;
+
     /// Draws the labels, links and check boxes.
     void OnDraw(CDC& dc);
     /// Acts on a click; false when it hit no link or check box.

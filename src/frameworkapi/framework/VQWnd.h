@@ -49,6 +49,9 @@ public:
     CSize GetDockSize() const { return m_dockSize; }
     /// Asked before each layout of the docking area: the place to call `SetDockSize`.
     virtual void OnSetVQWndDockSize() {}
+    /// The least size that shows what the window holds; a floating view is kept large enough for the least sizes of
+    /// its docked windows. 0 where any length will do.
+    virtual CSize GetLeastSize() { return {}; }
 
     /// Paints the window. Its pixels are kept between calls.
     virtual void OnDraw(CDC&) {}

@@ -142,11 +142,13 @@ void CVQWnd_MiniInfo::Roll()
     const int textHeight = Look().item.Font().Height();
     const int rest = (area.Height() - textHeight) / 2;
     if (m_y == rest && m_stay < RestTicks()) {
-        ++m_stay;
-        // A title too long for the strip is shown to its end while it rests.
+        // A title too long for the strip moves left until its end shows, and only then begins its stay: however long
+        // it is, it is seen whole.
         if (HiddenWidth() > 0) {
-            m_x -= Look().rollStep;
+            m_x -= std::max(Look().rollStep, 1);
             Invalidate();
+        } else {
+            ++m_stay;
         }
         return;
     }

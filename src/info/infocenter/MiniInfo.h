@@ -25,6 +25,8 @@ public:
     int Current() const { return m_current; }
     /// "title [category hh:mm]" of the item that shows.
     std::string CurrentText() const;
+    /// Where that text begins: left of the strip while a long one moves to show its end.
+    int TextLeft() const { return m_x; }
 
 protected:
     int OnCreate() override;

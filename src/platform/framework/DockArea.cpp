@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "platform/framework/SavedState.h"
+#include "platform/framework/Workspace.h"
 
 namespace tt::platform {
 namespace {
@@ -244,6 +245,22 @@ void DockArea::Arrange()
         if (floating)
             windows[index]->BringWindowToTop();
     }
+    KeepLeastSize(requests, windows, customWidth ? frame->m_splitLines.width : kSplitterWidth);
+}
+
+void DockArea::KeepLeastSize(std::span<const DockRequest> requests, std::span<const WndRef<CVQWnd>> windows,
+                             int splitterWidth)
+{
+    Workspace* workspace = Workspace::Get();
+    if (!workspace)
+        return;
+    std::vector<CSize> least;
+    for (const WndRef<CVQWnd>& window : windows)
+        least.push_back(window ? window->GetLeastSize() : CSize{});
+    CSize size = LeastDockArea(requests, least, splitterWidth);
+    // The view's tool bar lies above its windows.
+    size.cy += view.GetClientRect().Height() - view.GetDockArea().Height();
+    workspace->SetLeastSize(view, size);
 }
 
 void DockArea::PlaceTitle(Place& place, CRect& rect, bool floating)

@@ -101,6 +101,9 @@ private:
     std::list<Place>::iterator PlaceOf(const CVQWnd* window);
     bool CreateIn(Place& place, CVQWnd& window, std::string_view title);
     void Arrange();
+    /// Tells the view's dock how small its windows let it be.
+    void KeepLeastSize(std::span<const DockRequest> requests, std::span<const WndRef<CVQWnd>> windows,
+                       int splitterWidth);
     /// Gives a shown floating window its title strip, and takes it from any other.
     void PlaceTitle(Place& place, CRect& rect, bool floating);
     std::vector<Choice>& Choices();

@@ -88,4 +88,35 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
     return placements;
 }
 
+CSize LeastDockArea(std::span<const DockRequest> requests, std::span<const CSize> least, int splitterWidth)
+{
+    if (requests.empty())
+        return {};
+    // From the last docked inwards: a neighbour needs the room of the strips cut from it beside its own.
+    std::vector<CSize> need(least.begin(), least.end());
+    need.resize(requests.size());
+    for (std::size_t index = requests.size() - 1; index > 0; --index) {
+        const DockRequest& request = requests[index];
+        if (request.side == DockSide::Floating)
+            continue;
+        const bool sideways = IsSideways(request.side);
+        CSize& room = need[request.nextTo];
+        const CSize strip = need[index];
+        int& along = sideways ? room.cx : room.cy;
+        int& across = sideways ? room.cy : room.cx;
+        const int stripAlong = sideways ? strip.cx : strip.cy;
+        across = std::max(across, sideways ? strip.cy : strip.cx);
+        const int fixed = Length(request.fixedSize, request.side);
+        if (fixed >= 0) {
+            along += fixed + splitterWidth;
+            continue;
+        }
+        // A strip is its ratio of the neighbour, which keeps the rest.
+        const float ratio = std::clamp(request.ratio, 0.05f, 0.95f);
+        along = std::max({along + stripAlong + splitterWidth, static_cast<int>(std::ceil(stripAlong / ratio)),
+                          static_cast<int>(std::ceil(along / (1 - ratio)))});
+    }
+    return need.front();
+}
+
 }  // namespace tt::platform

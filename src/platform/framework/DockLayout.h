@@ -35,4 +35,8 @@ constexpr bool IsSideways(DockSide side)
 std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
                                         int splitterWidth = kSplitterWidth);
 
+/// The least size of the area that gives each docked window its `least` size, as far as the ratios allow.
+TT_API CSize LeastDockArea(std::span<const DockRequest> requests, std::span<const CSize> least,
+                           int splitterWidth = kSplitterWidth);
+
 }  // namespace tt::platform

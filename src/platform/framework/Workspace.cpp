@@ -181,11 +181,35 @@ void Workspace::MakeDock(Pane& pane)
     }
     LeaveToWindowManager(*dock);
     dock->hide();
+    ApplyLeastSize(pane);
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, &pane] { ApplyLeastSize(pane); });
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
         if (!m_rearranging && pane.dock->isHidden() != shown)
             Show(pane, shown);
     });
+}
+
+void Workspace::SetLeastSize(const CVQView& view, CSize least)
+{
+    const auto pane = std::ranges::find_if(panes, [&](const Pane& p) { return p.view.get() == &view; });
+    if (pane == panes.end() || pane->least == least)
+        return;
+    pane->least = least;
+    ApplyLeastSize(*pane);
+}
+
+/// A docked view takes what the main window gives it; a floating one can be made only so small that its windows still
+/// show what they hold, but never larger than the screen.
+void Workspace::ApplyLeastSize(const Pane& pane)
+{
+    if (!pane.dock || !pane.dock->widget())
+        return;
+    QSize least(kLeastDockLength, kLeastDockLength);
+    if (pane.dock->isFloating())
+        least = least.expandedTo({pane.least.cx, pane.least.cy})
+                    .boundedTo(pane.dock->screen()->availableGeometry().size() - QSize(0, kTransientMargin.y));
+    pane.dock->widget()->setMinimumSize(least);
 }
 
 int Workspace::TabIndex(const Pane& pane) const

@@ -24,6 +24,7 @@ public:
         OwnedWnd<CVQView> view = {};
         QDockWidget* dock = nullptr;
         bool outlivesUser = false;  ///< its view was created before the user's document opened
+        CSize least = {};           ///< that its view's windows need; kept while it floats
 
         CVQView* LiveView() const { return view && view->GetSafeHwnd() ? view.get() : nullptr; }
     };
@@ -48,6 +49,8 @@ public:
     /// The pane's view, created hidden if need be; null when its creation fails.
     CVQView* Realise(Pane& pane);
     void Show(Pane& pane, bool show);
+    /// The least size that a dock view's windows need, which the view keeps while it floats.
+    void SetLeastSize(const CVQView& view, CSize least);
     bool IsShown(const Pane& pane) const;
     /// Shows the pane and makes the view that holds the window the active one.
     void Activate(const CWnd& window);
@@ -87,6 +90,7 @@ private:
     bool WaitsForTheWindow(const QDockWidget& dock) const;
     void ShowWaitingDocks();
     void MakeDock(Pane& pane);
+    void ApplyLeastSize(const Pane& pane);
     void AddTab(Pane& pane);
     int TabIndex(const Pane& pane) const;
     void OnTabChanged();

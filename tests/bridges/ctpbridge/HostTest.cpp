@@ -88,7 +88,7 @@ void Observe(void* context, const MidPushItem* item)
     Heard& heard = *static_cast<Heard*>(context);
     const std::scoped_lock lock(heard.mutex);
     const auto* row = static_cast<const std::uint8_t*>(item->row);
-    heard.pushes.emplace_back(item->head.function, std::vector<std::uint8_t>(row, row + item->head.rowSize));
+    heard.pushes.emplace_back(+item->head.function, std::vector<std::uint8_t>(row, row + item->head.rowSize));
     heard.pushThreads.push_back(std::this_thread::get_id());
     heard.changed.notify_all();
 }
@@ -353,8 +353,8 @@ TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
 {
     ASSERT_TRUE(s_heard.WaitFor([] { return s_heard.notices.size() >= 2; }, 20s));
     const std::scoped_lock lock(s_heard.mutex);
-    EXPECT_EQ(s_heard.notices[0].kind, kNoticeText);
-    EXPECT_EQ(s_heard.notices[1].kind, kNoticeConnected);
+    EXPECT_EQ(+s_heard.notices[0].kind, kNoticeText);
+    EXPECT_EQ(+s_heard.notices[1].kind, kNoticeConnected);
     EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
 }
 
@@ -378,7 +378,7 @@ TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
     const Answer answer = Ask(1002, body);
     ASSERT_EQ(answer.result, 1);
     ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
-    EXPECT_EQ(answer.head.blockCount, 3u);
+    EXPECT_EQ(+answer.head.blockCount, 3u);
     EXPECT_EQ(answer.head.rowSizes[0], 189u);
     EXPECT_EQ(answer.head.rowCounts[1], 4u);  // the default table: one a market
     EXPECT_EQ(answer.head.rowSizes[1], 92u);
@@ -386,8 +386,8 @@ TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
     const auto& account = answer.At<MidAccountRow>(0, 0);
     EXPECT_EQ(account.userId, kInvestor);
     EXPECT_EQ(account.echoed, 'x');
-    EXPECT_EQ(account.tradingDay, 20260302);
-    EXPECT_EQ(account.previousTradingDay, 20260227);  // a Monday's is the Friday
+    EXPECT_EQ(+account.tradingDay, 20260302);
+    EXPECT_EQ(+account.previousTradingDay, 20260227);  // a Monday's is the Friday
     EXPECT_EQ(answer.At<std::uint32_t>(2, 0), 1002u);
     EXPECT_EQ(answer.At<std::uint32_t>(2, 22), 8999u);
 
@@ -430,17 +430,17 @@ TEST_F(CtpHost, FundsAndPositionsAnswerTheirRows)
     Trade('B', 'K');
     const Answer answer = Ask(1115, Account<MidQueryBody>());
     ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
-    EXPECT_EQ(answer.head.blockCount, 2u);
+    EXPECT_EQ(+answer.head.blockCount, 2u);
     EXPECT_EQ(answer.head.rowSizes[0], 385u);
     EXPECT_EQ(answer.head.rowSizes[1], 360u);
     ASSERT_GE(answer.head.rowCounts[1], 1u);
     const auto& funds = answer.At<MidFundsRow>(0, 0);
     EXPECT_EQ(funds.investorId, kInvestor);
-    EXPECT_GT(funds.available, 0);
+    EXPECT_GT(+funds.available, 0);
     const auto& position = answer.At<MidPositionRow>(1, 0);
     EXPECT_EQ(position.direction, 'B');
-    EXPECT_GE(position.position, 1);
-    EXPECT_GT(position.holdingPrice, 0);
+    EXPECT_GE(+position.position, 1);
+    EXPECT_GT(+position.holdingPrice, 0);
     EXPECT_FALSE(position.name.empty());
 }
 
@@ -633,7 +633,7 @@ TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
     MidMarketEntry markets[4];
     MidBranchEntry branches[4]{};
     ASSERT_EQ(s_exports->branches(0, &request, 0, &head, markets, 0, branches, 0, 0, 0, 0, 0, 0, 0), 1);
-    EXPECT_EQ(head.function, 9001u);
+    EXPECT_EQ(+head.function, 9001u);
     EXPECT_EQ(head.rowCounts[1], 1u);
     EXPECT_EQ(branches[0].marketMask, 0xF0);
     EXPECT_EQ(markets[3].name, "大连账号");
@@ -697,8 +697,8 @@ TEST_F(CtpHost, AnswersOfTheOtherFunctionsHaveTheirCodesAndRowFormats)
          [&](const Answer& answer) {
              const auto& row = answer.At<MidInstrumentInfoRow>(0, 0);
              EXPECT_EQ(row.instrument, contract);
-             EXPECT_GT(row.available, 0);
-             EXPECT_GE(row.longPosition, 1);
+             EXPECT_GT(+row.available, 0);
+             EXPECT_GE(+row.longPosition, 1);
              EXPECT_EQ(row.hedge, '0');
          }},
         {"1104 most volume",
@@ -759,7 +759,7 @@ TEST_F(CtpHost, AnswersOfTheOtherFunctionsHaveTheirCodesAndRowFormats)
         if (each.message) {
             EXPECT_EQ(answer.head.message, each.message);
         }
-        EXPECT_EQ(answer.head.blockCount, each.blocks);
+        EXPECT_EQ(+answer.head.blockCount, each.blocks);
         if (each.rowSize) {
             EXPECT_EQ(answer.head.rowSizes[0], each.rowSize);
             EXPECT_GE(answer.head.rowCounts[0], each.leastRows);
@@ -875,9 +875,9 @@ TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
     ASSERT_EQ(Trade('B', 'K', copper).head.result, kResultOk);
     auto rows = PositionsOf(code);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].position, 2);
-    EXPECT_EQ(rows[0].todayPosition, 2);
-    EXPECT_EQ(rows[0].ydPosition, 0);
+    EXPECT_EQ(+rows[0].position, 2);
+    EXPECT_EQ(+rows[0].todayPosition, 2);
+    EXPECT_EQ(+rows[0].ydPosition, 0);
 
     // The next day the front answers yesterday's and today's holding in two rows; the host still sees one.
     Clock::Set({.date = 20260303, .time = 100000});
@@ -888,10 +888,10 @@ TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
     ASSERT_EQ(Trade('B', 'K', nextDay).head.result, kResultOk);
     rows = PositionsOf(code);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].position, 3);
-    EXPECT_EQ(rows[0].ydPosition, 1);
-    EXPECT_EQ(rows[0].todayPosition, 2);
-    EXPECT_EQ(rows[0].closable, 3);
+    EXPECT_EQ(+rows[0].position, 3);
+    EXPECT_EQ(+rows[0].ydPosition, 1);
+    EXPECT_EQ(+rows[0].todayPosition, 2);
+    EXPECT_EQ(+rows[0].closable, 3);
     // Held at the weighted price of both days' rows, which is the broker's price of the whole.
     EXPECT_NEAR(rows[0].holdingPrice, BrokersPrice(code), 1);
 }

@@ -58,7 +58,7 @@ TEST(FundValues, EachReportIsComparedWithTheOneBefore)
                                                   Value(20260331, 1.2e9, 1e9, 1e9, 0), Value(20260930, 0, 0, 0, 0)};
     const std::vector<FundRowRecord> rows = FundRows(records, "500001", "基金");
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].date, 20260930);
+    EXPECT_EQ(+rows[0].date, 20260930);
     EXPECT_EQ(rows[0].code, "500001");
     const FundRowRecord& june = rows[1];
     EXPECT_FLOAT_EQ(june.unitValue, 1.2f);
@@ -71,9 +71,9 @@ TEST(FundValues, EachReportIsComparedWithTheOneBefore)
     EXPECT_NEAR(june.stockRatio, 9e8 * 100 / 1.32e9, 1e-4);
     EXPECT_NEAR(june.turnover, 1e8 * 100 / 1.32e9, 1e-4);
     // No shares, no net value, nothing before: no ratio divides by zero.
-    EXPECT_EQ(rows[0].unitValue, 0);
-    EXPECT_EQ(rows[0].stockRatio, 0);
-    EXPECT_EQ(rows[2].netValueChangeRatio, 0);
+    EXPECT_EQ(+rows[0].unitValue, 0);
+    EXPECT_EQ(+rows[0].stockRatio, 0);
+    EXPECT_EQ(+rows[2].netValueChangeRatio, 0);
     EXPECT_NEAR(rows[0].netValueChangeRatio, -100, 1e-4);
 }
 
@@ -172,22 +172,22 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
     int reports = 0;
     for (const FundProfileRecord& fund : funds) {
         // Founded on a working day, and a closed fund listed after it.
-        EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << fund.founded;
+        EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << +fund.founded;
         if (fund.listed != 0) {
-            EXPECT_TRUE(IsValidDate(fund.listed) && fund.listed > fund.founded) << fund.listed;
+            EXPECT_TRUE(IsValidDate(fund.listed) && fund.listed > fund.founded) << +fund.listed;
         }
         std::vector<FundValueRecord> values;
         read(FundValueFile(fund.systemCode.view()), values);
         for (const FundValueRecord& value : values) {
             ++reports;
-            EXPECT_TRUE(IsValidDate(value.announced)) << value.announced;
-            EXPECT_FALSE(IsWeekend(value.announced)) << value.announced;
-            EXPECT_GT(value.announced, value.date);
+            EXPECT_TRUE(IsValidDate(value.announced)) << +value.announced;
+            EXPECT_FALSE(IsWeekend(value.announced)) << +value.announced;
+            EXPECT_GT(+value.announced, +value.date);
             // A quarter's report comes within three weeks, the half year's within two months, the year's within three.
             const int latest = value.date % 10000 == 1231  ? AddMonths(value.date, 3)
                                : value.date % 10000 == 630 ? AddMonths(value.date, 2)
                                                            : AddDays(value.date, 21);
-            EXPECT_LE(value.announced, latest) << value.date;
+            EXPECT_LE(+value.announced, latest) << +value.date;
         }
     }
     EXPECT_GT(reports, 0);

@@ -402,7 +402,7 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     own.items[0] = 17;
     own.items[1] = 526;
     Profile()->KeepTable(own);
-    EXPECT_EQ(Profile()->Section(), own.id);
+    EXPECT_EQ(Profile()->Section(), +own.id);
     ASSERT_TRUE(WaitUntil([&] { return list.Table().columns.size() == 2; }));
     EXPECT_EQ(list.Table().columns[0].name, "成交价");
     EXPECT_TRUE(Profile()->Tree().Tree().FindItem(

@@ -18,10 +18,10 @@ TEST(UserTables, WhatTheDocumentHeldIsUsedOnlyAsFarAsItFits)
                                        Table(610, 1),       Table(100, 1),      Table(700, 1)};
     const std::vector<StoredTable> tables = Sanitized(stored);
     ASSERT_EQ(tables.size(), 2u);  // a built-in section, a repeated id and ids out of range are dropped
-    EXPECT_EQ(tables[0].columnCount, 32);
-    EXPECT_EQ(tables[0].lockedColumns, 5);
-    EXPECT_EQ(tables[1].columnCount, 0);
-    EXPECT_EQ(tables[1].lockedColumns, 0);
+    EXPECT_EQ(+tables[0].columnCount, 32);
+    EXPECT_EQ(+tables[0].lockedColumns, 5);
+    EXPECT_EQ(+tables[1].columnCount, 0);
+    EXPECT_EQ(+tables[1].lockedColumns, 0);
 
     // Nothing beyond the 300th table is read.
     std::vector<StoredTable> many(kMostUserTables, Table(0, 1));

@@ -189,7 +189,9 @@ TEST(ChartMarks, TheCursorOfTheChartDrawnByMinuteListsTheItemsOfItsMinute)
         {.date = 20240108, .time = 120000},  // 4: the midday break
         {.date = 20240108, .time = 153000},  // 5: after the close
     };
-    const auto pane = MinutePane({20240105, 20240108});
+    // The pane only sees its dates, which must outlive it.
+    const std::vector<std::int32_t> fridayMonday = {20240105, 20240108};
+    const auto pane = MinutePane(fridayMonday);
     using Chosen = std::vector<std::size_t>;
     EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 570), (Chosen{1, 2}));
     EXPECT_EQ(MinuteCursorItems(items, pane, 20240108, 599), (Chosen{3}));

@@ -148,10 +148,10 @@ TEST_F(Diary, ASecuritysEntriesBecomeItemsByTheChartsTheyAreMarkedOnAndTheirDays
 
     const std::vector<InfoItem> items = LoadDiaryItems(index, "SZ", 0, "000001", 20240115, 21);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].typeCode, kDiaryItemType);
+    EXPECT_EQ(+items[0].typeCode, kDiaryItemType);
     EXPECT_TRUE(EqualsNoCase(items[0].filePath.view(), "both")) << items[0].filePath;
     EXPECT_EQ(items[0].subText, "000001");
-    EXPECT_EQ(items[0].textOffset, -1);
+    EXPECT_EQ(+items[0].textOffset, -1);
 }
 
 TEST_F(Diary, AnOldDiaryIsConvertedOnceAndKeepsItsName)

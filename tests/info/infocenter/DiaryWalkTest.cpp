@@ -403,9 +403,9 @@ TEST_F(DiaryWalk, AMarkOfSeveralItemsListsThemAndItsMenuSwitchesTheMarks)
     list->ShowItems({ToListItem(exRights), ToListItem(link), ToListItem(diaryItem)}, {"SZ", "000001"}, Context::KLine,
                     terminal.Frame().ClientToScreen({300, 300}));
     ASSERT_TRUE(list->IsWindowVisible());
-    EXPECT_EQ(list->Shown()[0].typeCode, kExRightsItemType);
-    EXPECT_EQ(list->Shown()[1].typeCode, kLinkItemType);
-    EXPECT_EQ(list->Shown()[2].typeCode, kDiaryItemType);
+    EXPECT_EQ(+list->Shown()[0].typeCode, kExRightsItemType);
+    EXPECT_EQ(+list->Shown()[1].typeCode, kLinkItemType);
+    EXPECT_EQ(+list->Shown()[2].typeCode, kDiaryItemType);
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*list, std::filesystem::path(folder) / "cursor-list.png");
 

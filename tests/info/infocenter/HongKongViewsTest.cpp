@@ -220,7 +220,7 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     };
     EXPECT_TRUE(titled(name)) << news->Items().front().title;
     // The newest comes first, and its text is the server's.
-    EXPECT_GE(news->Items().front().date, news->Items().back().date);
+    EXPECT_GE(+news->Items().front().date, +news->Items().back().date);
     news->List().SetCursorLine(0);
     ASSERT_TRUE(WaitUntil([&] { return news->Content().Text().find("股份代号") != std::string::npos; }, 20000));
 

@@ -104,8 +104,8 @@ TEST(IndexFile, RecordsOf256BytesKeepTheirFieldsAndTheirFolder)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].filePath, "C:\\info\\a.txt");
     EXPECT_EQ(items[1].filePath, "C:\\notes\\long_name.txt");
-    EXPECT_EQ(items[0].typeCode, 7);
-    EXPECT_EQ(items[0].textLength, 40);
+    EXPECT_EQ(+items[0].typeCode, 7);
+    EXPECT_EQ(+items[0].textLength, 40);
     EXPECT_EQ(items[0].flag3, 1);
     EXPECT_EQ(items[1].title, "乙");
 }
@@ -128,9 +128,9 @@ TEST(IndexFile, RecordsOf102BytesPointToTheirDmoFile)
     };
     const auto items = LoadInfoItems('1', Write("news\\s.IDX", file(0)), "..\\news\\s.IDX");
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].date, 20240105);
-    EXPECT_EQ(items[0].time, 93000);
-    EXPECT_EQ(items[0].typeCode, 89);
+    EXPECT_EQ(+items[0].date, 20240105);
+    EXPECT_EQ(+items[0].time, 93000);
+    EXPECT_EQ(+items[0].typeCode, 89);
     EXPECT_EQ(items[0].filePath, "..\\news\\s.DMO");
     EXPECT_TRUE(LoadInfoItems('1', Write("news\\t.IDX", file(500)), "..\\news\\t.IDX").empty());
 }
@@ -157,7 +157,7 @@ TEST(NewsIndex, ListsTheLastRecordFirstWithoutTheTitleLabel)
     };
     const auto items = LoadNewsIndex(write(3, 3), kNewsEntry);
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].date, 20240103);
+    EXPECT_EQ(+items[0].date, 20240103);
     EXPECT_EQ(items[0].filePath, "..\\news\\t2.txt");
     EXPECT_EQ(items[0].title, "消息");
     EXPECT_EQ(items[0].kind, kNewsEntry);
@@ -172,10 +172,10 @@ TEST(MenuFile, SectionsGroupTheEntriesAndExtensionsChooseTheirKinds)
     const auto entries = ReadMenuFileText(text, false, "..\\news\\menu\\", 2);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].kind, kTextDocument);
-    EXPECT_EQ(entries[0].textOffset, -1);
+    EXPECT_EQ(+entries[0].textOffset, -1);
     EXPECT_EQ(entries[0].filePath, "..\\news\\menu\\a.txt");
     EXPECT_EQ(entries[1].kind, kMenuFile);
-    EXPECT_EQ(entries[2].group, 1);
+    EXPECT_EQ(+entries[2].group, 1);
     EXPECT_EQ(entries[2].title, "[第二节] 丙");
 
     const auto indexes = ReadMenuFileText("要闻,news.hti x\r\n", true, "..\\news\\", 1);

@@ -141,7 +141,7 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
     CVQInfoCenterResource::Instance().DoResourceAppStudioMenu(kindItem.id);
     EXPECT_EQ(news.ListTitle(), "资讯服务-定期报告");
     ASSERT_FALSE(news.LevelItems().empty());
-    EXPECT_GE(news.LevelItems().front().date, news.LevelItems().back().date);
+    EXPECT_GE(+news.LevelItems().front().date, +news.LevelItems().back().date);
     news.List().SetFocus();
     news.List().SetCursorLine(0);
     Press(VK_RETURN);
@@ -215,7 +215,7 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     }));
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
     EXPECT_TRUE(
-        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // Beyond the installation's information sources no position gives items.
     resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
     EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
@@ -241,7 +241,7 @@ TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
         return !items.empty();
     }));
     for (const InfoItem& item : items) {
-        EXPECT_EQ(item.typeCode, kLinkItemType);
+        EXPECT_EQ(+item.typeCode, kLinkItemType);
         EXPECT_EQ(item.Category(), "个股资讯");
     }
     // The overlay that shows the source already gets nothing more.
@@ -262,11 +262,11 @@ TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     const auto& items = news.LevelItems();
     EXPECT_TRUE(std::ranges::is_sorted(items, std::greater{},
-                                       [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+                                       [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // The reports are in the news titles, the information titles and the link file: each shows once.
     std::set<std::pair<std::string, int>> texts;
     for (const InfoItem& item : items)
-        EXPECT_TRUE(texts.insert({ToUpper(item.filePath.view()), item.textOffset}).second) << item.title;
+        EXPECT_TRUE(texts.insert({ToUpper(item.filePath.view()), +item.textOffset}).second) << item.title;
 }
 
 TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
@@ -383,6 +383,36 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     strip.OnChangePropertyItemInfo({});
     EXPECT_EQ(strip.Current(), std::ssize(strip.Items()) - 1);
     look.latestOnly = 0;
+}
+
+TEST_F(NewsWalk, ATitleLongerThanTheStatusStripMovesUntilItsEndShowsBeforeItRollsOn)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000));
+    CVQWnd_MiniInfo& strip = *resource.Monitor();
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const std::string title = "恒远重工股份有限公司关于控股股东股份质押的公告";
+    const Bytes packet = BroadcastPacket(title, "news\\long.txt", strip.Items().front().date, 93000);
+    const auto parsed = MemInfoPacket::Parse(packet);
+    ASSERT_TRUE(parsed);
+    strip.AddPacket(*parsed);
+    ASSERT_EQ(strip.Items().back().title.view(), title);
+
+    // Only the newest item rolls, and it stays a second: less than its title needs to move by.
+    MonitorLook& look = resource.Settings().monitor;
+    const MonitorLook before = look;
+    look.latestOnly = 1;
+    look.latestCount = 1;
+    look.oldStay = look.newStay = 1;
+    strip.OnChangePropertyItemInfo({});
+    ASSERT_EQ(strip.CurrentText().substr(0, title.size()), title);
+    const int right = strip.GetClientRect().right, width = look.item.Font().TextWidth(strip.CurrentText());
+    ASSERT_GT(width, right);
+    const bool endShown = WaitUntil([&] { return strip.TextLeft() + width <= right; }, 20000);
+    look = before;
+    strip.OnChangePropertyItemInfo({});
+    EXPECT_TRUE(endShown) << strip.CurrentText();
 }
 
 TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
@@ -644,9 +674,9 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     EXPECT_LE(list->Shown().size(), CVQKrvPrice_MineList::kMostShown);
     for (std::size_t each = 0; each < list->Shown().size(); ++each) {
         const InfoItem& item = list->Shown()[each];
-        EXPECT_GE(item.date, start) << item.title.view();
+        EXPECT_GE(+item.date, start) << item.title.view();
         if (each > 0) {
-            EXPECT_LE(list->Shown()[each - 1].date, item.date);
+            EXPECT_LE(+list->Shown()[each - 1].date, +item.date);
         }
     }
     const CRect placed = list->GetRectInParent();
@@ -686,7 +716,7 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     ShowTodayInfo(request);
     EXPECT_EQ(list->StartDate(), today);
     for (const InfoItem& item : list->Shown())
-        EXPECT_GE(item.date, today);
+        EXPECT_GE(+item.date, today);
     request.show = false;
     ShowTodayInfo(request);
     EXPECT_FALSE(list->IsWindowVisible());
@@ -707,10 +737,10 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
     const int oldest = SubtractDays(Clock::Today(), CVQView_ScrollInfo::kShownDays);
     for (std::size_t each = 0; each < ticker->Items().size(); ++each) {
-        EXPECT_GE(ticker->Items()[each].date, oldest);
+        EXPECT_GE(+ticker->Items()[each].date, oldest);
         EXPECT_FALSE(ticker->Items()[each].Category().empty());
         if (each > 0) {
-            EXPECT_GE(ticker->Items()[each - 1].date, ticker->Items()[each].date);
+            EXPECT_GE(+ticker->Items()[each - 1].date, +ticker->Items()[each].date);
         }
     }
 

@@ -27,10 +27,10 @@ TEST(BookDataTest, NewBookGetsItsAccountAndOneCodePerMarket)
     PrepareBook(book, TwoMarkets());
     ASSERT_EQ(book.accounts.size(), 1U);
     EXPECT_EQ(book.accounts[0].name, "我的资金帐号");
-    EXPECT_EQ(book.accounts[0].id, 1000);
+    EXPECT_EQ(+book.accounts[0].id, 1000);
     ASSERT_EQ(book.holderCodes.size(), 2U);
     EXPECT_EQ(book.holderCodes[0].code, "深圳证券股东");
-    EXPECT_EQ(book.holderCodes[1].id, 5001);
+    EXPECT_EQ(+book.holderCodes[1].id, 5001);
     EXPECT_EQ(book.holderCodes[1].market, "SH");
     EXPECT_EQ(book.head.periodUsed, decltype(book.head.periodUsed){});
 }
@@ -45,8 +45,8 @@ TEST(BookDataTest, OpeningKeepsFundAccountsAndDropsOrphans)
     book.journal.push_back({.subject = Deposit, .accountId = 1000, .date = 20250102, .amount = 100});
     PrepareBook(book, TwoMarkets());
     ASSERT_EQ(book.journal.size(), 2U);
-    EXPECT_EQ(book.journal[0].accountId, 1000);
-    EXPECT_EQ(book.journal[1].accountId, fund);
+    EXPECT_EQ(+book.journal[0].accountId, 1000);
+    EXPECT_EQ(+book.journal[1].accountId, fund);
     EXPECT_EQ(book.DateSpan(), std::pair(20250102, 20250103));
 }
 
@@ -74,7 +74,7 @@ TEST(BookDataTest, LegacyRecordsAreConverted)
     ASSERT_EQ(book.journal.size(), 1U);
     EXPECT_EQ(book.journal[0].market, "");
     EXPECT_EQ(book.journal[0].code, "600000");
-    EXPECT_EQ(book.journal[0].quantity, 100);
+    EXPECT_EQ(+book.journal[0].quantity, 100);
     EXPECT_EQ(book.journal[0].serial, Serial("00000007"));
     EXPECT_TRUE(book.legacyJournal.empty() && book.legacyHolderCodes.empty());
 }
@@ -151,13 +151,13 @@ TEST(BookDataTest, StatementImportBoundsItsFields)
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->currency, Currency::HongKongDollar);
     ASSERT_EQ(book.journal.size(), 3U);
-    EXPECT_EQ(book.journal[0].holderCodeId, kNoHolderCode);
+    EXPECT_EQ(+book.journal[0].holderCodeId, kNoHolderCode);
     EXPECT_EQ(static_cast<unsigned char>(book.journal[0].market[0]), 0xFF);
     EXPECT_EQ(book.journal[1].code, "600000");
     EXPECT_EQ(book.journal[1].name.size(), 20U);
     EXPECT_EQ(book.journal[1].market, "SH");
     EXPECT_EQ(book.journal[2].market, "");
-    EXPECT_NE(book.journal[1].holderCodeId, book.journal[2].holderCodeId);
+    EXPECT_NE(+book.journal[1].holderCodeId, +book.journal[2].holderCodeId);
     // A second statement of the same account and code adds no account or code.
     const std::size_t codes = book.holderCodes.size();
     ImportStatement(book, head, std::span(rows).first(1), TwoMarkets());
@@ -195,10 +195,10 @@ TEST(ClipImportTest, RowsBecomeEntriesWithRoundedPricesAndFreshSerials)
     EXPECT_EQ(result.unknownSubjects, 1U);
     ASSERT_EQ(book.journal.size(), 3U);
     const INVEST_DETAIL& buy = book.journal[1];
-    EXPECT_EQ(buy.price, 98700);
-    EXPECT_EQ(book.journal[0].price, 5700);
+    EXPECT_EQ(+buy.price, 98700);
+    EXPECT_EQ(+book.journal[0].price, 5700);
     EXPECT_EQ(buy.feeMode, FeeMode::Amounts);
-    EXPECT_EQ(buy.holderCodeId, 5001);
+    EXPECT_EQ(+buy.holderCodeId, 5001);
     EXPECT_EQ(buy.market, "SH");
     EXPECT_FLOAT_EQ(buy.commission, 5);
     EXPECT_NE(book.journal[0].serial, book.journal[1].serial);

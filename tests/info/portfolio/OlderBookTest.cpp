@@ -103,7 +103,7 @@ TEST(OlderBookTest, AccountsCodesEntriesAndPeriodsAreMergedOnceAndEntriesAgainOn
     EXPECT_EQ(code->market.view(), "SH");
     for (const INVEST_DETAIL& entry : book.journal) {
         if (entry.accountId == added->id) {
-            EXPECT_EQ(entry.holderCodeId, entry.subject == Deposit ? kNoHolderCode : code->id) << entry.subject;
+            EXPECT_EQ(+entry.holderCodeId, entry.subject == Deposit ? kNoHolderCode : code->id) << +entry.subject;
         }
     }
 

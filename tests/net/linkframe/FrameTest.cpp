@@ -73,13 +73,13 @@ TEST(FrameTest, CarriesACompressedPayloadOnlyWhenItShrinks)
         const Bytes frame = BuildFrame(MakeProcessorId(101, 1), sent.payload, sent.flags);
         const FrameHeads heads = HeadsOf(frame);
         const std::size_t carried = frame.size() - sizeof heads;
-        EXPECT_EQ(heads.message.kind, 1);
-        EXPECT_EQ(heads.route.kind, 1);
-        EXPECT_EQ(heads.message.length, 36 + carried);
-        EXPECT_EQ(heads.route.plainLength, sent.payload.size() + 20);
-        EXPECT_EQ(heads.processor.carriedLength, carried);
+        EXPECT_EQ(+heads.message.kind, 1);
+        EXPECT_EQ(+heads.route.kind, 1);
+        EXPECT_EQ(+heads.message.length, 36 + carried);
+        EXPECT_EQ(+heads.route.plainLength, sent.payload.size() + 20);
+        EXPECT_EQ(+heads.processor.carriedLength, carried);
         EXPECT_EQ(heads.processor.headLength, 20);
-        EXPECT_EQ(heads.processor.id, 0x00650001u);
+        EXPECT_EQ(+heads.processor.id, 0x00650001u);
         EXPECT_EQ(heads.processor.flags & kCompressed, sent.compressed ? 1 : 0);
         EXPECT_EQ(heads.processor.flags & ~kCompressed, sent.flags & ~kCompressed);
         if (sent.compressed)
@@ -102,7 +102,7 @@ TEST(FrameTest, SkipsTheOptionalFieldsAndDropsWhatCannotHoldAProcessorHead)
     frame[20] = 3;
     const std::optional<FrameView> read = ReadFrame(frame);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->processor.id, 5u);
+    EXPECT_EQ(+read->processor.id, 5u);
     EXPECT_EQ(ToBytes(read->carried), Compressible(40));
 
     EXPECT_FALSE(ReadFrame(Bytes(12)));

@@ -29,13 +29,13 @@ TEST_F(LinkFrameTest, AClientGreetsReportsItsAddressAndThenIsConnected)
     const Bytes report = server->ReadFrame();
     ASSERT_EQ(report.size(), 56u);
     const FrameView frame = Read(report);
-    EXPECT_EQ(frame.processor.id, kSystemId);
+    EXPECT_EQ(+frame.processor.id, kSystemId);
     EXPECT_EQ(frame.processor.kind, static_cast<int>(SystemKind::AddressReport));
     EXPECT_EQ(ReadMember(*reinterpret_cast<const tagMSG_HEAD*>(report.data()), &tagMSG_HEAD::length), 44u);
     AddressReport addresses;
     std::memcpy(&addresses, frame.carried.data(), sizeof addresses);
-    EXPECT_EQ(addresses.own, 0x0100007Fu);
-    EXPECT_EQ(addresses.peer, 0x0100007Fu);
+    EXPECT_EQ(+addresses.own, 0x0100007Fu);
+    EXPECT_EQ(+addresses.peer, 0x0100007Fu);
     ASSERT_TRUE(Eventually([&] { return client->Connects() == std::vector{true}; }));
     EXPECT_TRUE(client->IsConnected());
 
@@ -69,7 +69,7 @@ TEST_F(LinkFrameTest, AServerGreetsReportsAndAnswersSystemMessages)
     RoundTripProbe probe;
     std::memcpy(&probe, frame.carried.data(), sizeof probe);
     EXPECT_EQ(probe.subKind, RoundTripProbe::kAnswer);
-    EXPECT_EQ(probe.tick, 123456u);
+    EXPECT_EQ(+probe.tick, 123456u);
     EXPECT_TRUE(std::ranges::all_of(probe.zeros, [](auto byte) { return byte == 0; }));
     EXPECT_TRUE(std::ranges::all_of(probe.filler, [](auto byte) { return byte == 3; }));
 }

@@ -147,13 +147,13 @@ TEST_F(StrategyFetchTest, LogsInAndAsksForPushesWithMessagesOfTheirFixedSizes)
     const auto messages = ScriptedServer::Messages();
     ASSERT_EQ(messages[0].size(), 192u);
     EXPECT_EQ(HeadOf(messages[0]).id, MessageId::Login);
-    EXPECT_EQ(HeadOf(messages[0]).bodyLength, 176u);
+    EXPECT_EQ(+HeadOf(messages[0]).bodyLength, 176u);
     Rqt_sps_login_req request;
     std::memcpy(&request, messages[0].data() + 16, sizeof request);
     EXPECT_EQ(request.clientTag, "TT0001");
     ASSERT_EQ(messages[1].size(), 1044u);
     EXPECT_EQ(HeadOf(messages[1]).id, MessageId::AskPushes);
-    EXPECT_EQ(HeadOf(messages[1]).bodyLength, 4u);
+    EXPECT_EQ(+HeadOf(messages[1]).bodyLength, 4u);
     EXPECT_TRUE(std::all_of(messages[1].begin() + 16, messages[1].end(), [](auto byte) { return byte == 0; }));
 
     ScriptedServer::Answer(MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{})));
@@ -279,7 +279,7 @@ TEST_F(StrategyFetchTest, SetsAtMostTheAccountsThatFitInSixtyFourKilobytes)
     const Bytes message = ScriptedServer::Messages()[1];
     EXPECT_EQ(message.size(), 65496u);
     EXPECT_EQ(HeadOf(message).id, MessageId::SetUsers);
-    EXPECT_EQ(HeadOf(message).bodyLength, 65480u);
+    EXPECT_EQ(+HeadOf(message).bodyLength, 65480u);
 }
 
 }  // namespace

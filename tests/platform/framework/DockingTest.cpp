@@ -3,6 +3,10 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/FocusObject.h"
+#include "platform/framework/DockLayout.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QDockWidget>
 
 #include <gmock/gmock.h>
 
@@ -36,6 +40,54 @@ TEST_F(Docking, WindowsDockedLaterAlongOneSideLeaveTheirNeighbourTwoFifths)
     EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * area.cx, 1);
     EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 5 * 3);
     EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
+}
+
+TEST(DockLayout, TheLeastAreaGivesEachWindowItsLeastBesideItsNeighbours)
+{
+    using platform::DockRequest;
+    constexpr int kBar = platform::kSplitterWidth;
+    const struct Case {
+        std::vector<DockRequest> requests;
+        std::vector<CSize> least;
+        CSize area;
+    } cases[] = {
+        {{{}}, {{300, 200}}, {300, 200}},
+        // A fixed width beside the main window; the taller of the two sets the height.
+        {{{}, {.side = DockSide::Left, .fixedSize = {270, -1}}}, {{200, 100}, {270, 320}}, {200 + 270 + kBar, 320}},
+        // A half below: the area is twice the taller half.
+        {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}}, {{100, 100}, {50, 300}}, {100, 600}},
+        // A window docked to a window below the main one counts with that one.
+        {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}, {.nextTo = 1, .side = DockSide::Left, .fixedSize = {270, -1}}},
+         {{100, 50}, {200, 100}, {270, 320}},
+         {200 + 270 + kBar, 640}},
+        // A floating window needs no room of the area.
+        {{{}, {.side = DockSide::Floating}}, {{100, 100}, {900, 900}}, {100, 100}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::LeastDockArea(c.requests, c.least), c.area) << c.requests.size();
+}
+
+TEST_F(Docking, AFloatingViewIsKeptLargeEnoughForItsWindowsAndADockedOneIsNot)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    auto* view = dynamic_cast<TicketView*>(FindVQView(kTicketView));
+    auto* dock = platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(kTicketView));
+    ASSERT_TRUE(view && dock && dock->widget());
+    view->form.least = {520, 260};
+    dock->setFloating(true);
+    view->Reflash();
+    Pump();
+    EXPECT_GE(dock->widget()->minimumWidth(), 520);
+    EXPECT_GE(dock->widget()->minimumHeight(), 260);
+    dock->resize(100, 100);
+    Pump();
+    EXPECT_GE(view->GetClientRect().Width(), 520);
+    EXPECT_GE(view->GetClientRect().Height(), 260);
+
+    dock->setFloating(false);
+    Pump();
+    EXPECT_LT(dock->widget()->minimumWidth(), 520) << "the main window decides the size of a docked view";
 }
 
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)

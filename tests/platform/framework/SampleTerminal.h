@@ -45,8 +45,10 @@ struct Panel : CVQWnd {
     void OnVQTip(int command) override { tipCommands.push_back(command); }
     void OnSetVirtualFocus() override { focusLog += "+"; }
     void OnKillVirtualFocus() override { focusLog += "-"; }
+    CSize GetLeastSize() override { return least; }
 
     std::string focusLog;
+    CSize least;
     std::vector<CPoint> titleMenus;  ///< where the title menu was asked for, on the screen
     std::vector<int> tipCommands;
     int position = 0;

@@ -297,7 +297,9 @@ TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
 
     EXPECT_EQ(reader.Read(block.size() * kBlocks).size(), block.size() * kBlocks);
     ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered == 0; }));
-    EXPECT_EQ(Accepted()[0].sent, std::int64_t{kBlocks} * std::ssize(block));
+    // The reader may hold the last bytes before the socket's thread has counted them as written.
+    EXPECT_TRUE(Eventually([&] { return Accepted()[0].sent == std::int64_t{kBlocks} * std::ssize(block); }))
+        << Accepted()[0].sent;
     EXPECT_EQ(CVZNetWorkServer::SendData(id + 1000, "x", 1), 0);
 
     // The link that this thread sent to last is refused too once it has ended.

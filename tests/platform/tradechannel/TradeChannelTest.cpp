@@ -82,7 +82,7 @@ TEST_F(Channel, ReadsRowsAtTheCallersSize)
     const tagANS_DESC classes{.nLinkId = credit, .nPart = 1, .nFunction = FUN_ACCOUNT_LIST, .nRowSize = 92};
     EXPECT_EQ(ReadRows<HOLDERPRIORITYROW>(TRADECTRL_READ_ANSWER, &classes).at(0).cAcctClass, '2');
     EXPECT_THAT(ReadLinkRows<int>(TRADECTRL_READ_FUNCTIONS, credit), testing::IsSupersetOf({1010, 1050}));
-    EXPECT_EQ(ReadAccounts(credit).at(0).nTradingDate, kToday);
+    EXPECT_EQ(+ReadAccounts(credit).at(0).nTradingDate, kToday);
 }
 
 TEST_F(Channel, TellsOfLinksThatGoAndCome)
@@ -99,7 +99,7 @@ TEST_F(Channel, TellsOfLinksThatGoAndCome)
     trading::LogOut(Account(ACCT_TYPE_STOCK));
     EXPECT_FALSE(Buy() || HoldsAnswer(link, {FUN_TODAY_ORDERS}));
     ASSERT_TRUE(trading::LogIn(twin));
-    EXPECT_NE(twin.nLinkId, link);
+    EXPECT_NE(+twin.nLinkId, link);
 }
 
 TEST(RowTable, AnEmptyAnswerCopiesNothingIntoAnEmptyTarget)

@@ -106,7 +106,7 @@ struct Session {
         answer.positions.CopyTo(reinterpret_cast<std::uint8_t*>(rows.data()), sizeof(tagAns_Fun1023_1), rows.size());
         for (const tagAns_Fun1023_1& row : rows) {
             if (row.szCode.view() == EndlessBook::kStock.code)
-                return row.llHoldQty;
+                return +row.llHoldQty;
         }
         return std::nullopt;
     }

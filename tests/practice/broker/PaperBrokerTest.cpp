@@ -113,12 +113,12 @@ TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
         const tagAns_Fun1027& deal = deals[n];
         const bool cancel = deal.nCancelQty > 0;
         EXPECT_EQ(std::tuple(announced[n].dealNo.str(), announced[n].code.str(), announced[n].contractNo.str(),
-                             announced[n].holder.str(), announced[n].time),
+                             announced[n].holder.str(), +announced[n].time),
                   std::tuple(deal.szDealNo.str(), deal.szCode.str(), deal.szContractNo.str(), deal.szHolderAcct.str(),
                              +deal.nDealTime));
         EXPECT_EQ(feed::SideOf(announced[n]), cancel ? feed::MatchSide::Cancel : feed::MatchSide::Buy);
-        EXPECT_EQ(announced[n].volume, cancel ? deal.nCancelQty : deal.nDealQty);
-        EXPECT_EQ(announced[n].price, cancel ? deal.nOrderPrice : deal.nDealPrice);
+        EXPECT_EQ(+announced[n].volume, cancel ? +deal.nCancelQty : +deal.nDealQty);
+        EXPECT_EQ(+announced[n].price, cancel ? +deal.nOrderPrice : +deal.nDealPrice);
     }
     EXPECT_TRUE(
         WaitUntil([] { return IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0") != ""; }));
@@ -295,6 +295,13 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_EQ(offered.szCode, "510050");
     EXPECT_EQ(offered.cMarket, TRADE_MARKET_SH);
     EXPECT_TRUE(offered.Names("510050") && !offered.Names("510300"));
+    // Every listed ETF is offered, also one whose basket the terminal has not fetched; other funds are not.
+    quotes.Add("SH", "510300", "沪深ETF", SecurityType::Etf, 4);
+    quotes.Add("SZ", "160106", "南方LOF", SecurityType::Lof, 1.2);
+    std::vector<std::string> codes;
+    for (const auto& row : Ask<tagAns_Fun1262>(kStock))
+        codes.push_back(row.szCode.str());
+    EXPECT_THAT(codes, testing::UnorderedElementsAre("510050", "510300"));
     EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
     Trade(SIDE_BUY, "600000", 1000, 10.01);
     EXPECT_THAT(exchange('G', 5000), HasSubstr("整数倍"));
@@ -479,7 +486,7 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
     for (int i = 0; i < 3; ++i) {
         const auto orders = TodaysOrders(*paper.broker, stocks[i]->szAcctNo);
         ASSERT_EQ(orders.size(), 1u);
-        EXPECT_EQ(orders[0].nOrderQty, 100 * (i + 1));
+        EXPECT_EQ(+orders[0].nOrderQty, 100 * (i + 1));
     }
 }
 
@@ -498,7 +505,7 @@ TEST_F(Restart, OrderReportsAreOfTheOrdersThatTheSessionSent)
         ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 200, 99000, 'B'});
     const auto reports = paper.broker->Reports(account);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].nOrderQty, 200);
+    EXPECT_EQ(+reports[0].nOrderQty, 200);
     EXPECT_EQ(TodaysOrders(*paper.broker, account).size(), 2u);
 }
 

@@ -106,7 +106,7 @@ struct Link {
     void Apply(const Packet& packet)
     {
         if (packet.head.type == TELEPACKET_MARKET_STATISTICS) {
-            EXPECT_EQ(decoder.DecodePush(packet.body), ReadRecord<PushHead>(packet.body).count);
+            EXPECT_EQ(decoder.DecodePush(packet.body), +ReadRecord<PushHead>(packet.body).count);
         } else if (packet.head.type == TELEPACKET_L2_STOCK_DATA) {
             EXPECT_TRUE(decoder.DecodeStockAnswer(packet.body));
         } else if (packet.head.type == TELEPACKET_LEVEL2_DYN_DATA) {
@@ -359,7 +359,7 @@ TEST(PracticeSession, APageIsSortedAndAnIndexListsItsMembers)
     const Bytes body =
         link.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), list.feedList)).at(0);
     const PricePage page = ReadPricePage(body, PositionForm::Compact).value();
-    EXPECT_EQ(page.head.totalRows, std::ssize(list.feedList));
+    EXPECT_EQ(+page.head.totalRows, std::ssize(list.feedList));
     EXPECT_EQ(page.positions.size(), 20u);
     EXPECT_TRUE(std::ranges::is_sorted(page.positions, std::greater{},
                                        [&](StockPosition p) { return link.client.GetDynRecord(p)->last; }));
@@ -692,8 +692,8 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
         fetch(Format("..\\data2\\teledata\\sh\\sh%d\\sh%06d.tlm", yesterday / 10000, yesterday % 1000000));
     ByteReader in(halfHours);
     const auto head = in.Read<TeleFileHead>();
-    EXPECT_EQ(head.date, yesterday);
-    EXPECT_EQ(head.count, std::ssize(view->records));
+    EXPECT_EQ(+head.date, yesterday);
+    EXPECT_EQ(+head.count, std::ssize(view->records));
     std::vector<TeleMinute30Bar> bars;
     for (int n = 0; n < head.count && in.Ok(); ++n) {
         const auto entry = in.Read<TeleMinute30Entry>();
@@ -703,8 +703,8 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     }
     EXPECT_TRUE(in.Ok() && in.AtEnd());
     ASSERT_EQ(bars.size(), 8u);
-    EXPECT_EQ(bars.back().time, 900);
-    EXPECT_EQ(bars.back().values.close, record->close);
+    EXPECT_EQ(+bars.back().time, 900);
+    EXPECT_EQ(+bars.back().values.close, record->close);
 
     // The same day's minutes and ticks: a saved day of each security that traded, which the client stores as it
     // stores a history answer.
@@ -714,16 +714,16 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
             Format("..\\data2\\teledata\\sh\\sh%d\\sh%06d.%s", yesterday / 10000, yesterday % 1000000, extension));
         ByteReader days(file);
         const auto daysHead = days.Read<TeleDaysFileHead>();
-        EXPECT_EQ(daysHead.kind, kind) << extension;
-        EXPECT_EQ(daysHead.firstDate, yesterday);
-        EXPECT_EQ(daysHead.headLength, static_cast<std::int32_t>(sizeof(TeleDaysFileHead)));
-        EXPECT_EQ(daysHead.blockCount, std::ssize(view->records)) << extension;
-        EXPECT_EQ(daysHead.dataLength, file.size() - sizeof(TeleDaysFileHead));
+        EXPECT_EQ(+daysHead.kind, kind) << extension;
+        EXPECT_EQ(+daysHead.firstDate, yesterday);
+        EXPECT_EQ(+daysHead.headLength, static_cast<std::int32_t>(sizeof(TeleDaysFileHead)));
+        EXPECT_EQ(+daysHead.blockCount, std::ssize(view->records)) << extension;
+        EXPECT_EQ(+daysHead.dataLength, file.size() - sizeof(TeleDaysFileHead));
         bool found = false;
         for (int n = 0; n < daysHead.blockCount && days.Ok(); ++n) {
             const auto block = days.Read<TeleDaysBlockHead>();
             const ByteView saved = days.ReadBytes(block.dataLength);
-            EXPECT_EQ(block.checksum, Crc32(saved));
+            EXPECT_EQ(+block.checksum, Crc32(saved));
             if (block.code.view() != "600000")
                 continue;
             found = true;

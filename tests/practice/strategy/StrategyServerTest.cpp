@@ -57,7 +57,7 @@ TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDoc
     ASSERT_EQ(strategies.size(), 3u);
     ASSERT_EQ(notifications.size(), 1u);
     EXPECT_FALSE(follower->GetBaseInfoList(kMessageKind).empty());
-    EXPECT_EQ(strategies[0].updated.date, 20261225);
+    EXPECT_EQ(+strategies[0].updated.date, 20261225);
 
     std::vector<Rqt_stra_id> ids;
     for (const auto& info : {strategies[0], notifications[0]})

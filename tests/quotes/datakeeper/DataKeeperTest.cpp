@@ -64,7 +64,8 @@ protected:
         page.mode = CPropPage_AddData::BySecurity;
         page.entry = "sz000001";
         page.kinds = {1, 0, 1, 0};
-        return page.StartDownload() && WaitUntil([&] { return !page.IsRunning(); }, 30000);
+        // The minutes come a day at a time: under the address checker the history takes over half a minute.
+        return page.StartDownload() && WaitUntil([&] { return !page.IsRunning(); }, 120000);
     }
 
     test::LiveTerminal terminal{*this,

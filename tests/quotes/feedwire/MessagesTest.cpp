@@ -59,7 +59,7 @@ TEST(LinkMessages, LoginAnswers)
     const Bytes plain = WriteLoginAnswer({Accepted, PositionForm::Compact, 1, 9, {6, 0, 1, 0}, "up.zip"});
     ASSERT_EQ(plain.size(), sizeof(LoginUpgradeForm));
     const auto upgrade = ReadRecord<LoginUpgradeForm>(plain);
-    EXPECT_EQ(std::tuple(upgrade.result.str(), upgrade.version, upgrade.file.str(), upgrade.tickOption),
+    EXPECT_EQ(std::tuple(upgrade.result.str(), upgrade.version, upgrade.file.str(), +upgrade.tickOption),
               std::tuple("O;1;", ProgramVersion{6, 0, 1, 0}, "up.zip", 9));
     EXPECT_EQ(ReadLoginAnswer(plain).decoderVersion, 1);
     EXPECT_EQ(ReadLoginAnswer(plain).upgradeFile, "up.zip");
@@ -68,7 +68,7 @@ TEST(LinkMessages, LoginAnswers)
     ByteReader wire(services);
     const auto granted = wire.Read<LoginServicesForm>();
     EXPECT_EQ(std::tuple(granted.result.str(), granted.itemSize, granted.itemCount), std::tuple("2;0;", 20, 1));
-    EXPECT_EQ(wire.Read<ServiceItem>().value, 5u);
+    EXPECT_EQ(+wire.Read<ServiceItem>().value, 5u);
     wire.Skip(GapBeforeTickOption);
     EXPECT_EQ(wire.Read<std::int32_t>(), 9);
     EXPECT_TRUE(wire.Ok() && wire.AtEnd());
@@ -86,9 +86,9 @@ TEST(LinkMessages, AReleaseAlwaysHasRoomForItsEntry)
     const Bytes one = WriteRelease(1, {150, 18, 0});
     ASSERT_EQ(one.size(), sizeof(ReleaseForm));
     const auto form = ReadRecord<ReleaseForm>(one);
-    EXPECT_EQ(std::tuple(form.count, form.entrySize, form.named.type, form.named.requestId),
+    EXPECT_EQ(std::tuple(+form.count, +form.entrySize, +form.named.type, +form.named.requestId),
               std::tuple(1u, 12u, 150, 18));
-    EXPECT_EQ(ReadRelease(one)->requestId, 18);
+    EXPECT_EQ(+ReadRelease(one)->requestId, 18);
     EXPECT_EQ(WriteRelease(3, {}).size(), 44u);
 }
 

@@ -8,6 +8,8 @@ DetailFeed& DetailFeed::Install()
         *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<DetailFeed>()}));
     feed.steps.clear();
     feed.pastSteps.clear();
+    feed.ticks.clear();
+    feed.matches.clear();
     feed.requests.clear();
     feed.released.clear();
     feed.wholeReads = 0;

@@ -39,6 +39,7 @@ public:
     /// The rankings by kind and side ('A', 'B', or 0 for the industries).
     std::map<std::pair<RankingKind, char>, Level2Ranking> rankings;
     std::vector<VQStepData_Packet> steps;
+    std::vector<VQTickData_Packet> ticks, matches;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
     std::vector<int> released;
@@ -49,6 +50,13 @@ private:
     {
         const auto found = rankings.find({kind, side});
         return found == rankings.end() ? Level2Ranking{} : found->second;
+    }
+
+    template <class Record>
+    static std::vector<Record> Window(const std::vector<Record>& records, int first, int count)
+    {
+        const auto from = records.begin() + std::min<std::size_t>(first, records.size());
+        return std::vector(from, from + std::min<std::ptrdiff_t>(count, records.end() - from));
     }
 
     quotes::RequestId Ask(std::uint32_t command)
@@ -122,10 +130,8 @@ private:
             ++wholeReads;
             return orders;
         }),
-        quotes::GetTodayOrdersWindow.Serve([this](StockPosition, int first, int count) {
-            const auto from = orders.begin() + std::min<std::size_t>(first, orders.size());
-            return std::vector(from, from + std::min<std::ptrdiff_t>(count, orders.end() - from));
-        }),
+        quotes::GetTodayOrdersWindow.Serve(
+            [this](StockPosition, int first, int count) { return Window(orders, first, count); }),
         quotes::RequestTodayOrders.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_ORDERS);
         }),
@@ -133,9 +139,24 @@ private:
             ++wholeReads;
             return steps;
         }),
-        quotes::GetTodayStepsWindow.Serve([this](StockPosition, int first, int count) {
-            const auto from = steps.begin() + std::min<std::size_t>(first, steps.size());
-            return std::vector(from, from + std::min<std::ptrdiff_t>(count, steps.end() - from));
+        quotes::GetTodayStepsWindow.Serve(
+            [this](StockPosition, int first, int count) { return Window(steps, first, count); }),
+        quotes::GetTodayTicks.Serve([this](StockPosition) {
+            ++wholeReads;
+            return ticks;
+        }),
+        quotes::GetTodayTicksWindow.Serve(
+            [this](StockPosition, int first, int count) { return Window(ticks, first, count); }),
+        // Like the server, the trades come from whichever stream holds more.
+        quotes::GetTodayMatches.Serve([this](StockPosition) {
+            ++wholeReads;
+            return matches.size() > ticks.size() ? matches : ticks;
+        }),
+        quotes::GetTodayMatchesWindow.Serve([this](StockPosition, int first, int count) {
+            return Window(matches.size() > ticks.size() ? matches : ticks, first, count);
+        }),
+        quotes::RequestTodayMatches.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_MATCHES);
         }),
         quotes::GetHistorySteps.Serve([this](quotes::Code, quotes::MarketText, int date) {
             DayRecords<VQStepData_Packet> day{.date = date};

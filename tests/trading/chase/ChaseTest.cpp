@@ -31,7 +31,7 @@ protected:
     std::vector<int> quantities;
     CKCDMgr manager{registry, [this](const KCDINFO& chase, ChaseResult result) {
                         results.push_back(result);
-                        quantities.push_back(std::get<tagAns_Fun1025>(chase.szOrderRow).nOrderQty);
+                        quantities.push_back(+std::get<tagAns_Fun1025>(chase.szOrderRow).nOrderQty);
                     }};
 };
 

@@ -85,7 +85,7 @@ TEST_F(Registry, SeveralAccountsOfATypeAreLinksOfTheirOwnWithTheirOwnOrders)
     ASSERT_EQ(stocks.size(), 3u);
     std::set<int> links;
     for (std::size_t i = 0; i < stocks.size(); ++i) {
-        links.insert(stocks[i].nLinkId);
+        links.insert(+stocks[i].nLinkId);
         EXPECT_EQ(stocks[i].szAcctNo, AccountsOf(ACCT_TYPE_STOCK)[i]->szAcctNo);
         const auto orders = accounts.GetTradeMgr(ACCT_TYPE_STOCK, stocks[i].nLinkId);
         for (std::size_t n = 0; n <= i; ++n)

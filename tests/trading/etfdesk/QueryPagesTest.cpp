@@ -6,6 +6,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 
@@ -178,8 +179,15 @@ TEST_F(EtfQueries, TheSingleOrderShowsEachQuantityAfterItsWholeCaption)
 TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereItIsShort)
 {
     const std::string_view rows[] = {"买 入", "可用资金", "可买数量:", "持股数量:", "可用数量:"};
+    // Its least size shows its row of quick quantities in its pane.
+    CVQWnd_BuySaleNew probe(account);
+    probe.Create({}, &Host(), 1, {0, 0, probe.PreferredWidth(), 600});
+    const CSize least = probe.GetLeastSize();
+    EXPECT_GT(least.cx, 250);
+    EXPECT_LE(least.cx, probe.PreferredWidth());
+    EXPECT_LT(least.cy, 350);
     // Tall enough for every gap; the height of the desk in a window of 1440 x 900; the least that shows every row.
-    for (const int height : {600, 350, 322}) {
+    for (const int height : {600, 350, static_cast<int>(least.cy)}) {
         CVQWnd_BuySaleNew order(account);
         order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), height});
         order.ShowWindow();
@@ -196,11 +204,60 @@ TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereI
         // The holding and the available quantity share the last row.
         EXPECT_EQ(shown[3].top, shown[4].top) << height;
         if (height == 600) {
-            EXPECT_EQ(shown[0].top, 213);
-            EXPECT_EQ(shown[1].top, 293);
-            EXPECT_EQ(shown[3].top, 349);
+            EXPECT_EQ(shown[0].top, 215);
+            EXPECT_EQ(shown[1].top, 289);
+            EXPECT_EQ(shown[3].top, 345);
         }
     }
+}
+
+TEST_F(EtfQueries, TheSingleOrderHasNoAccountRowAndItsEntryRowsInTheirOrderWithTheQuickQuantitiesInOneRow)
+{
+    CVQWnd_BuySaleNew order(account);
+    order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 350});
+    order.ShowWindow();
+    order.SetQuantity(12300);
+    Pump();
+    // The desk's account panel chooses the account.
+    EXPECT_FALSE(Shows(order, "账户"));
+    int above = 0;
+    for (const std::string_view caption : {"证券代码", "买卖方向", "委托价格", "委托数量"}) {
+        const auto shown = FindText(order, caption);
+        ASSERT_TRUE(shown) << caption;
+        EXPECT_EQ(shown->text, caption);
+        if (above > 0) {
+            EXPECT_EQ(shown->rect.top - above, 35) << caption;
+        }
+        above = shown->rect.top;
+    }
+    const auto direction = FindText(order, "全部"), quantity = FindText(order, "12300");
+    ASSERT_TRUE(direction && quantity);
+    EXPECT_LT(direction->rect.bottom, quantity->rect.top);
+
+    std::optional<test::ShownText> before;
+    for (const std::string_view caption : {"100万", "90万", "50万", "20万", "10万", "5万", "2万", "1万"}) {
+        const auto button = FindText(order, caption);
+        ASSERT_TRUE(button) << caption;
+        EXPECT_LE(button->rect.right, order.GetClientRect().right) << caption;
+        EXPECT_GT(button->rect.top, quantity->rect.bottom) << caption;
+        if (before) {
+            EXPECT_EQ(button->rect.top, before->rect.top) << caption;
+            EXPECT_GT(button->rect.left, before->rect.right) << caption;
+        }
+        before = button;
+    }
+    EXPECT_EQ(CutTexts(order), std::vector<std::string>{});
+}
+
+TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
+{
+    CVQList_ETFTradeSelf list;
+    list.Create({}, &Host(), 1, {0, 0, 1700, 200});
+    list.ShowWindow();
+    Pump();
+    for (const std::string_view head : {"买入篮子", "卖出篮子", "盘口", "可申赎数量"})
+        EXPECT_TRUE(Shows(list, head)) << head;
+    EXPECT_EQ(CutTexts(list), std::vector<std::string>{});
 }
 
 TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)

@@ -125,7 +125,7 @@ protected:
             if (!leg.record.IsEtf())
                 basket.push_back(leg.record);
         position.DoStep1(nullptr, basket, true);
-        ASSERT_EQ(position.Head().state, STATE_STEP1);
+        ASSERT_EQ(+position.Head().state, STATE_STEP1);
         sent.clear();
     }
 
@@ -187,24 +187,24 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     position->Pass();
 
     const TLLEG& plain = LegOf(*position, "600000");
-    EXPECT_EQ(plain.target, 1300) << "1,234 shares are bought in whole lots";
-    EXPECT_EQ(plain.status, LEG_NONE);
-    EXPECT_EQ(plain.orderPrice, 100020) << "the book is swept to the level that covers the order";
+    EXPECT_EQ(+plain.target, 1300) << "1,234 shares are bought in whole lots";
+    EXPECT_EQ(+plain.status, LEG_NONE);
+    EXPECT_EQ(+plain.orderPrice, 100020) << "the book is swept to the level that covers the order";
 
     const TLLEG& halted = LegOf(*position, "600001");
-    EXPECT_EQ(halted.forced, 1);
-    EXPECT_EQ(halted.inventoryShares, 300);
-    EXPECT_EQ(halted.substituted, 700) << "what the holdings do not cover is paid in cash";
-    EXPECT_EQ(halted.target, 0);
-    EXPECT_EQ(halted.status, LEG_COMPLETE);
+    EXPECT_EQ(+halted.forced, 1);
+    EXPECT_EQ(+halted.inventoryShares, 300);
+    EXPECT_EQ(+halted.substituted, 700) << "what the holdings do not cover is paid in cash";
+    EXPECT_EQ(+halted.target, 0);
+    EXPECT_EQ(+halted.status, LEG_COMPLETE);
 
     const TLLEG& must = LegOf(*position, "600002");
     EXPECT_EQ(must.substState, '2');
-    EXPECT_EQ(must.substituted, 500);
-    EXPECT_EQ(must.target, 0);
+    EXPECT_EQ(+must.substituted, 500);
+    EXPECT_EQ(+must.target, 0);
 
     const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
-    EXPECT_EQ(head.substitutedLegs, 2);
+    EXPECT_EQ(+head.substitutedLegs, 2);
     EXPECT_DOUBLE_EQ(head.mustAmount, 5000);
     EXPECT_NEAR(head.estimatedIopv, (10 * 1234 + 5 * 1000 + 5000 + 1000) / double{kUnit}, 1e-9)
         << "a halted component counts at its previous close, a cash-only one at its amount";
@@ -221,8 +221,8 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
     position->Pass();
 
     const TLLEG& leg = LegOf(*position, "600000");
-    EXPECT_EQ(leg.filled, 300);
-    EXPECT_EQ(leg.remaining, 1000);
+    EXPECT_EQ(+leg.filled, 300);
+    EXPECT_EQ(+leg.remaining, 1000);
     EXPECT_NEAR(leg.fillRatio, 300.0 / 1300, 1e-9);
     EXPECT_DOUBLE_EQ(leg.averagePrice, 10.01);
     EXPECT_EQ(position->Rows().deals.size(), 1u);
@@ -238,8 +238,8 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
     order.nOrderDate = 20261229;
     rows.orders = {order};
     position->Pass();
-    EXPECT_EQ(LegOf(*position, "600000").pendingQty, 300);
-    EXPECT_EQ(LegOf(*position, "600000").status, LEG_CANCELLED);
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
+    EXPECT_EQ(+LegOf(*position, "600000").status, LEG_CANCELLED);
 }
 
 TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds)
@@ -284,7 +284,7 @@ TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds
         rows.reports.push_back(Report("600000", 1300, working.szContractNo.view()));
         position->Pass();
     }
-    EXPECT_EQ(LegOf(*position, "600000").chaseCount, 3);
+    EXPECT_EQ(+LegOf(*position, "600000").chaseCount, 3);
     EXPECT_EQ(chased.size(), 3u) << "one order a round";
     const std::size_t before = chased.size();
     now.time = 100300;
@@ -307,7 +307,7 @@ TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<StockOrderParam>(sent[0].second).nQty, 1000000);
     EXPECT_EQ(std::get<StockOrderParam>(sent[2].second).nQty, 500000);
-    EXPECT_EQ(position->Head().state, STATE_STEP3);
+    EXPECT_EQ(+position->Head().state, STATE_STEP3);
 
     auto failing = Make();
     failing->EditHead([](STRATEGYTLHEAD& head) {
@@ -318,7 +318,7 @@ TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
     failingSend = 1;  // the second piece fails
     failing->DoStep3(nullptr, std::span(&etf, 1), true);
     EXPECT_EQ(sent.size(), 1u) << "nothing after the failed piece";
-    EXPECT_EQ(failing->Head().state, STATE_STEP3) << "a million shares did go out";
+    EXPECT_EQ(+failing->Head().state, STATE_STEP3) << "a million shares did go out";
 }
 
 TEST_F(PositionTest, TheFeesOfALegWorthMoreThanAnIntOfFenAreCounted)
@@ -356,8 +356,8 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     rows.deals = {Deal("510050", kUnit, 28000, "8001", "1")};
     position->Pass();
     const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
-    EXPECT_EQ(head.state, STATE_FINISHED);
-    EXPECT_EQ(head.etfFilledQty, kUnit);
+    EXPECT_EQ(+head.state, STATE_FINISHED);
+    EXPECT_EQ(+head.etfFilledQty, kUnit);
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
 }
 
@@ -376,7 +376,7 @@ TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepA
         else
             position->DoStep1(nullptr, std::span(&etf, 1), false);
         EXPECT_TRUE(sent.empty()) << direction;
-        EXPECT_EQ(position->Head().state, STATE_FINISHED) << direction;
+        EXPECT_EQ(+position->Head().state, STATE_FINISHED) << direction;
         ASSERT_EQ(asked.size(), 1u) << direction << ": told, not asked to confirm";
         EXPECT_NE(asked.front().find("数量"), std::string::npos) << asked.front();
     }
@@ -429,16 +429,27 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
         const bool whole = loaded->LoadDetail(*head) && loaded->GetLegs().size() == basket.size() + 1;
         loaded->StopWorker();
-        return whole ? std::optional(head->sequence) : std::nullopt;
+        return whole ? std::optional(+head->sequence) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }
 
+/// The shared manager, set up with a test's registry and sources for as long as the test runs.
+class ManagerInTest {
+public:
+    ManagerInTest(CUserInfoMgr& accounts, PositionSources sources) { manager.Setup(accounts, std::move(sources)); }
+    ~ManagerInTest() { manager.TearDown(); }
+    ManagerInTest(const ManagerInTest&) = delete;
+    ManagerInTest& operator=(const ManagerInTest&) = delete;
+
+    TLMgr& manager = TLMgr::GetInstance();
+};
+
 TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
 {
     CUserInfoMgr accounts;
-    TLMgr& manager = TLMgr::GetInstance();
-    manager.Setup(accounts, Sources());
+    ManagerInTest setUp(accounts, Sources());
+    TLMgr& manager = setUp.manager;
     std::vector<TLLEG> legs;
     for (const Leg& leg : Make()->GetLegs())
         legs.push_back(leg.record);
@@ -462,6 +473,17 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
 }
 
+TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
+{
+    {
+        CUserInfoMgr accounts;
+        const ManagerInTest setUp(accounts, Sources());
+    }
+    // Without a registry there is nothing to load for.
+    TLMgr::GetInstance().LoadAllTL();
+    EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
+}
+
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)
 {
     std::vector<Leg> legs(4);
@@ -479,7 +501,7 @@ TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)
     ASSERT_EQ(read->legs.size(), 4u);
     EXPECT_EQ(read->legs[1].entries.size(), 2u);
     EXPECT_EQ(read->legs[3].entries.at(0).report.szContractNo.view(), "42");
-    EXPECT_EQ(read->legs[3].record.entriesSlot, 0u) << "no pointer reaches the file";
+    EXPECT_EQ(+read->legs[3].record.entriesSlot, 0u) << "no pointer reaches the file";
 }
 
 TEST(PositionFiles, IdsOfOneSecondStepPastEachOther)
@@ -500,8 +522,8 @@ TEST(PositionFiles, AStoredAccountForgetsItsLogin)
     account.linkSettings[0] = 9;
     const ACCTINFO stored = StoredAccount(account);
     EXPECT_EQ(stored.szAcctNo.view(), "88010001");
-    EXPECT_EQ(stored.nLinkId, -1);
-    EXPECT_EQ(stored.nLoginState, 0);
+    EXPECT_EQ(+stored.nLinkId, -1);
+    EXPECT_EQ(+stored.nLoginState, 0);
     EXPECT_EQ(stored.linkSettings[0], 0);
 }
 

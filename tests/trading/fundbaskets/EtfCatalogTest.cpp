@@ -1,6 +1,10 @@
 #include "trading/core/fundbaskets/EtfCatalog.h"
+#include "frameworkapi/framework/Resource.h"
+#include "support/trading/TradingTest.h"
 
 #include <gtest/gtest.h>
+
+extern "C" std::uint32_t InitilizeResource_DLL();
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -118,6 +122,36 @@ TEST(CrossMarketEtfs, ANewCodeGoesUnderTheFirstEmptyKey)
     EXPECT_EQ(settings.GetText("VQKSETF", "Code2"), "159919") << "the stored code is kept";
     EXPECT_EQ(kinds.Classify("510500"), ETF_KIND_CROSS_MARKET);
     EXPECT_EQ(CKSKJEtfMgr(settings).Classify("510500"), ETF_KIND_CROSS_MARKET);
+}
+
+class EtfCatalogLogins : public test::TradingTest {
+protected:
+    static std::vector<std::string> Codes(std::span<const VQStockCode_Packet> etfs)
+    {
+        std::vector<std::string> codes;
+        for (const VQStockCode_Packet& etf : etfs)
+            codes.emplace_back(etf.code.view());
+        return codes;
+    }
+};
+
+TEST_F(EtfCatalogLogins, ANewLoginListsTheEtfsOfItsOwnQuoteServiceAndForgetsTheLastUsersLinks)
+{
+    InitilizeResource_DLL();
+    CVQResource* resource = GetResourceClass("FundBaskets");
+    ASSERT_TRUE(resource);
+    CFundBasketsMgr& catalog = CFundBasketsMgr::GetInstance();
+    const int link = Account(ACCT_TYPE_STOCK).nLinkId;
+    catalog.LoadAllETFs();
+    catalog.LoadLinkETFs(link);
+    EXPECT_EQ(Codes(catalog.GetAllETFs()), std::vector<std::string>{"510050"});
+
+    // The next user's quote service has another ETF besides.
+    resource->OnCloseUserDocument();
+    quotes.Add("SH", "510300", "沪深ETF", SecurityType::Etf, 3.9);
+    catalog.LoadAllETFs();
+    EXPECT_EQ(Codes(catalog.GetAllETFs()), (std::vector<std::string>{"510050", "510300"}));
+    EXPECT_TRUE(catalog.GetLinkETFs(link).empty()) << "until the link logs in for the next user";
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ TEST(FundGroupRefresh, TakesTheLevel2FiguresAndShowsNoRatioWithoutAPreviousClose
     EXPECT_DOUBLE_EQ(record.iopv, 3.88);
     EXPECT_NEAR(record.premiumRate, 0.02 / 3.88, 1e-12);
     EXPECT_NEAR(record.changeRatio, 0.1 / 3.8, 1e-12);
-    EXPECT_EQ(record.volume, 123456);
+    EXPECT_EQ(+record.volume, 123456);
 
     level2.previousClose = 0;
     level2.extension[Extension::Iopv] = 0;
     ApplyLevel2(record, level2);
-    EXPECT_EQ(record.changeRatio, 0) << "no infinite ratio";
+    EXPECT_EQ(+record.changeRatio, 0) << "no infinite ratio";
     EXPECT_TRUE(std::isfinite(record.changeRatio));
     EXPECT_NEAR(record.premiumRate, 0.02 / 3.88, 1e-12) << "without an IOPV the premium stays";
 }

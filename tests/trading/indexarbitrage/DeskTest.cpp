@@ -50,13 +50,13 @@ TEST(TradeLegs, OpeningPutsTheFuturesFirstAndRoundsOnlyStocksToLots)
     const auto legs = MakeOpenLegs(rows, ARB_FORWARD, index);
     ASSERT_EQ(legs.size(), 3u) << "a row without a target makes no leg";
     EXPECT_EQ(legs[0].code.view(), "IF2603");
-    EXPECT_EQ(legs[0].orderQty, 3) << "futures lots are never rounded";
-    EXPECT_EQ(legs[0].fullQty, 3);
+    EXPECT_EQ(+legs[0].orderQty, 3) << "futures lots are never rounded";
+    EXPECT_EQ(+legs[0].fullQty, 3);
     EXPECT_EQ(legs[0].indexRow.code.view(), "000300");
-    EXPECT_EQ(legs[1].orderQty, 200) << "150 shares go as two lots";
-    EXPECT_EQ(legs[2].orderQty, 200);
+    EXPECT_EQ(+legs[1].orderQty, 200) << "150 shares go as two lots";
+    EXPECT_EQ(+legs[2].orderQty, 200);
     for (const ARBLEG& leg : legs)
-        EXPECT_EQ(leg.sendFlag, 1);
+        EXPECT_EQ(+leg.sendFlag, 1);
 }
 
 TEST(TradeLegs, ReorderTakesWhatIsNotOpenedAndCloseReversesEachSide)
@@ -70,17 +70,17 @@ TEST(TradeLegs, ReorderTakesWhatIsNotOpenedAndCloseReversesEachSide)
 
     const auto reorder = MakeReorderLegs(rows, {});
     ASSERT_EQ(reorder.size(), 1u) << "the futures and the third stock are fully opened";
-    EXPECT_EQ(reorder[0].targetQty, 150);
-    EXPECT_EQ(reorder[0].orderQty, 200);
+    EXPECT_EQ(+reorder[0].targetQty, 150);
+    EXPECT_EQ(+reorder[0].orderQty, 200);
 
     const auto close = MakeCloseLegs(rows, {});
     ASSERT_EQ(close.size(), 2u) << "a closed row has nothing left";
     EXPECT_EQ(close[0].side, 'B');
     EXPECT_EQ(close[0].kind, 'P');
-    EXPECT_EQ(close[0].orderQty, 2);
+    EXPECT_EQ(+close[0].orderQty, 2);
     EXPECT_EQ(close[1].side, 'S');
     EXPECT_EQ(close[1].kind, '1') << "a financed buy is closed by a sale that repays";
-    EXPECT_EQ(close[1].orderQty, 400);
+    EXPECT_EQ(+close[1].orderQty, 400);
 }
 
 TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)

@@ -45,7 +45,7 @@ TEST(PositionFileKills, AKilledSaveLeavesTheLastPositionWhole)
         const auto itemsWhole = std::ranges::equal(read->items, saved.items, {}, &std::vector<ARBORDERITEM>::size,
                                                    &std::vector<ARBORDERITEM>::size);
         const bool whole = test::SameRecords<ARBDETAIL>(read->details, saved.details) && legsWhole && itemsWhole;
-        return whole ? std::optional(read->head.openedFutQty) : std::nullopt;
+        return whole ? std::optional(+read->head.openedFutQty) : std::nullopt;
     };
     test::KillWhileSaving({.save = [&](int version) { (void)MakePositionFile(PositionVersion(version)).Save(path); },
                            .readBack = readBack},

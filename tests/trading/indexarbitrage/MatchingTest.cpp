@@ -102,8 +102,8 @@ TEST_F(Matching, AReportSeenInEveryPassMakesOneItem)
     order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
     Pass(3);
     ASSERT_EQ(order.GetItems(1).size(), 1u);
-    EXPECT_EQ(LegAt(1).orderStep, STEP_REPORTED);
-    EXPECT_EQ(LegAt(1).sentQty, 1000);
+    EXPECT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
+    EXPECT_EQ(+LegAt(1).sentQty, 1000);
     EXPECT_EQ(order.GetRevision(), 2) << "one for each report";
 }
 
@@ -113,8 +113,8 @@ TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
     stock.reports = {Report("600000", "", 1000, kWave, TRADE_RESULT_REFUSED)};
     std::strcpy(stock.reports[0].szErrorText.data(), "资金不足");
     Pass(2);
-    EXPECT_EQ(LegAt(1).orderStep, STEP_REFUSED);
-    EXPECT_EQ(LegAt(1).sentQty, 0);
+    EXPECT_EQ(+LegAt(1).orderStep, STEP_REFUSED);
+    EXPECT_EQ(+LegAt(1).sentQty, 0);
     EXPECT_EQ(LegAt(1).remark.view(), "资金不足");
 }
 
@@ -123,12 +123,12 @@ TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
     // 600 shares fill, then the rest is cancelled; the passes go on all the while.
     stock.stockDeals = {StockDeal("600000", "S1", 600)};
     Pass(3);
-    EXPECT_EQ(order.GetItems(1)[0].openQty, 400);
-    EXPECT_EQ(order.GetDetails()[1].openedQty, 600);
+    EXPECT_EQ(+order.GetItems(1)[0].openQty, 400);
+    EXPECT_EQ(+order.GetDetails()[1].openedQty, 600);
     stock.stockDeals.push_back(StockDeal("600000", "S1", 400, CATEGORY_CANCEL));
     Pass(3);
-    EXPECT_EQ(order.GetItems(1)[0].openQty, 0);
-    EXPECT_EQ(LegAt(1).sentQty, 600) << "the cancelled 400 are taken off once";
+    EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
+    EXPECT_EQ(+LegAt(1).sentQty, 600) << "the cancelled 400 are taken off once";
     // Today's orders show the same cancellation; it is not booked a second time.
     tagAns_Fun1024 cancelled;
     cancelled.szCode = "600000";
@@ -137,8 +137,8 @@ TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
     cancelled.nCancelQty = 400;
     stock.stockOrders = {cancelled};
     Pass(2);
-    EXPECT_EQ(LegAt(1).sentQty, 600);
-    EXPECT_EQ(order.GetDetails()[1].openedQty, 600);
+    EXPECT_EQ(+LegAt(1).sentQty, 600);
+    EXPECT_EQ(+order.GetDetails()[1].openedQty, 600);
     EXPECT_EQ(order.GetDeals().size(), 1u);
 }
 
@@ -149,8 +149,8 @@ TEST_F(Matching, ACancellationAfterTheOrderFilledIsStillBooked)
     Pass();
     stock.stockDeals = {StockDeal("600000", "S1", 900), StockDeal("600000", "S1", 100, CATEGORY_CANCEL)};
     Pass();
-    EXPECT_EQ(LegAt(1).sentQty, 900);
-    EXPECT_EQ(order.GetItems(1)[0].openQty, 0);
+    EXPECT_EQ(+LegAt(1).sentQty, 900);
+    EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
 }
 
 TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
@@ -158,10 +158,10 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
     futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
     stock.stockDeals = {StockDeal("600000", "S1", 1000)};
     Pass();
-    EXPECT_EQ(order.GetDetails()[0].openedQty, -2);
-    EXPECT_EQ(order.GetDetails()[1].openedQty, 1000);
-    EXPECT_EQ(order.GetDetails()[0].state, LEG_OPENED);
-    EXPECT_EQ(order.GetDetails()[1].state, LEG_OPENED);
+    EXPECT_EQ(+order.GetDetails()[0].openedQty, -2);
+    EXPECT_EQ(+order.GetDetails()[1].openedQty, 1000);
+    EXPECT_EQ(+order.GetDetails()[0].state, LEG_OPENED);
+    EXPECT_EQ(+order.GetDetails()[1].state, LEG_OPENED);
 
     CArbitragyInfo reverse;
     ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, 2), Leg("600000", LEG_STOCK, -1000)};
@@ -172,15 +172,15 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
     futures.futDeals[0].cDirection = SIDE_BUY;
     stock.stockDeals[0].cBsType = SIDE_SELL;
     reverse.MatchAll(futures, stock);
-    EXPECT_EQ(reverse.GetDetails()[0].openedQty, 2);
-    EXPECT_EQ(reverse.GetDetails()[1].openedQty, -1000);
+    EXPECT_EQ(+reverse.GetDetails()[0].openedQty, 2);
+    EXPECT_EQ(+reverse.GetDetails()[1].openedQty, -1000);
 }
 
 TEST_F(Matching, ADealOfAnotherDayThanItsOrderIsNotCounted)
 {
     stock.stockDeals = {StockDeal("600000", "S1", 1000, CATEGORY_NORMAL, kToday + 1)};
     Pass();
-    EXPECT_EQ(order.GetDetails()[1].openedQty, 0);
+    EXPECT_EQ(+order.GetDetails()[1].openedQty, 0);
 }
 
 TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
@@ -196,14 +196,14 @@ TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
     running.BuildDetails(kToday, 100000, true);
     running.MatchAll(futures, stock);
     EXPECT_EQ(running.GetItems(0).size(), 2u);
-    EXPECT_EQ(running.GetDetails()[0].openedQty, 1000);
+    EXPECT_EQ(+running.GetDetails()[0].openedQty, 1000);
 
     CArbBuildInfo building;
     building.SetLegs(legs);
     building.BuildDetails(kToday, 100000, true);
     building.MatchAll(futures, stock);
     EXPECT_EQ(building.GetItems(0).size(), 2u) << "reports of any wave of the position";
-    EXPECT_EQ(building.GetLegs()[0].filledQty, 500) << "deals of its own wave only";
+    EXPECT_EQ(+building.GetLegs()[0].filledQty, 500) << "deals of its own wave only";
 }
 
 TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
@@ -212,7 +212,7 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     stock.stockDeals = {StockDeal("600000", "S1", 1000)};
     Pass();
     const ArbSnapshot before = order.Snapshot();
-    ASSERT_EQ(before.details[1].openedQty, 1000);
+    ASSERT_EQ(+before.details[1].openedQty, 1000);
 
     // Read back as the manager does, then matched again against the same deals of today.
     for (const int day : {kToday, kToday + 1}) {
@@ -223,8 +223,8 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
         restarted.SetLegs(before.legs, before.items);
         restarted.MatchAll(futures, stock);
         const int expected = day == kToday ? 1000 : 2000;
-        EXPECT_EQ(restarted.GetDetails()[1].openedQty, expected) << day;
-        EXPECT_EQ(restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
+        EXPECT_EQ(+restarted.GetDetails()[1].openedQty, expected) << day;
+        EXPECT_EQ(+restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(TradeTypes, TablesByAccountAndSideAndTextsByKind)
     const TRADETYPE* financing = types.GetTradeTypeByText("融资买入", LEG_CREDIT, SIDE_BUY);
     ASSERT_TRUE(financing);
     EXPECT_EQ(financing->kind, CREDIT_FINANCING_BUY);
-    EXPECT_EQ(financing->function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(+financing->function, FUN_CREDIT_ORDER);
     EXPECT_FALSE(types.GetTradeTypeByText("融资买入", LEG_STOCK, SIDE_BUY));
     EXPECT_EQ(types.GetTradeTypeList(LEG_CREDIT, SIDE_BUY, false), "买入;融资买入;买券还券;");
     EXPECT_EQ(types.GetTradeTypeIndex(LEG_FUTURES, SIDE_SELL, OFFSET_CLOSE, '0'), 1);
@@ -66,8 +66,8 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     settings.SetTradeSet(other, 1);
     EXPECT_TRUE(FileExists(file));
     settings.Load(file);
-    EXPECT_EQ(settings.GetTradeSet(0)->units[SLOT_STOCK_OPEN].holdSwitch, 1);
-    EXPECT_EQ(settings.GetTradeSet(1)->units[SLOT_STOCK_OPEN].priceMode, 0);
+    EXPECT_EQ(+settings.GetTradeSet(0)->units[SLOT_STOCK_OPEN].holdSwitch, 1);
+    EXPECT_EQ(+settings.GetTradeSet(1)->units[SLOT_STOCK_OPEN].priceMode, 0);
     EXPECT_TRUE(settings.SetPriceBasis(BASIS_CURRENT));
     EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
     settings.SetPriceBasis(BASIS_PREVIOUS_CLOSE);
@@ -92,8 +92,8 @@ TEST(Waves, TargetsSplitIntoWavesInWholeLots)
         leg.targetQty = test.target;
         order.SetLegs(std::span(&leg, 1));
         ASSERT_TRUE(order.ScaleTargets(test.waves));
-        EXPECT_EQ(order.GetLegs()[0].orderQty, test.orderQty) << test.full << "/" << test.waves;
-        EXPECT_EQ(order.GetLegs()[0].targetQty, test.newTarget) << test.full << "/" << test.waves;
+        EXPECT_EQ(+order.GetLegs()[0].orderQty, test.orderQty) << test.full << "/" << test.waves;
+        EXPECT_EQ(+order.GetLegs()[0].targetQty, test.newTarget) << test.full << "/" << test.waves;
     }
     CArbBuildInfo order;
     EXPECT_FALSE(order.ScaleTargets(0));
@@ -122,15 +122,15 @@ TEST(PositionFiles, ItemsLieInTheirOwnBlocksAndTheLegsKeepNoPointer)
     const auto read = ReadPositionFile(*SaveDataFile::Decode(file.Encode()));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->head.batchNo.view(), "00D0001");
-    EXPECT_EQ(read->head.futuresAccount.nLoginState, 0) << "what only this login knows stays out";
+    EXPECT_EQ(+read->head.futuresAccount.nLoginState, 0) << "what only this login knows stays out";
     EXPECT_EQ(read->head.futuresAccount.linkSettings[0], 0);
     ASSERT_EQ(read->items.size(), 3u);
     EXPECT_EQ(read->items[0].size(), 2u);
     EXPECT_TRUE(read->items[1].empty());
     EXPECT_EQ(read->items[2].size(), kMostBlockRecords);
     for (const ARBLEG& leg : read->legs) {
-        EXPECT_EQ(leg.itemSlot, 0u);
-        EXPECT_GE(leg.itemCapacity, 100);
+        EXPECT_EQ(+leg.itemSlot, 0u);
+        EXPECT_GE(+leg.itemCapacity, 100);
     }
     EXPECT_EQ(read->deals.size(), 2u);
 
@@ -163,7 +163,7 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     ASSERT_EQ(rows.size(), 3u) << "the index, IF2603 and IF2606, and no IH contract";
     EXPECT_EQ(rows[0].code.view(), "000300");
     EXPECT_EQ(rows[1].marketText.view(), "CF");
-    EXPECT_EQ(rows[1].multiplier, 300);
+    EXPECT_EQ(+rows[1].multiplier, 300);
     family.RefreshQuotes();
     const FUTROW* contract = family.GetArbRow();
     ASSERT_TRUE(contract);
@@ -177,7 +177,7 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     quotes.Edit("IF2606", [](stock_hq& quote) { quote[Field::Last] = 0; });
     family.RefreshQuotes();
     const FUTROW& untraded = family.GetRows(true)[2];
-    EXPECT_EQ(untraded.change, 0);
+    EXPECT_EQ(+untraded.change, 0);
     EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
 }
 
@@ -234,13 +234,13 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
     order.SetTradeUnits(units);
     ASSERT_TRUE(order.RefreshLegs(false));
     const auto built = order.GetLegs();
-    EXPECT_EQ(built[0].orderQty, 200) << "150 shares are ordered as two lots";
+    EXPECT_EQ(+built[0].orderQty, 200) << "150 shares are ordered as two lots";
     EXPECT_EQ(built[0].priceText.view(), "自动盘口+1");
-    EXPECT_GT(built[0].orderPrice, 0);
+    EXPECT_GT(+built[0].orderPrice, 0);
     EXPECT_EQ(built[1].changeText.view(), "停牌");
-    EXPECT_EQ(built[1].orderQty, 0);
+    EXPECT_EQ(+built[1].orderQty, 0);
     EXPECT_EQ(built[2].changeText.view(), "跌停");
-    EXPECT_EQ(built[2].orderQty, 0) << "跌停不买";
+    EXPECT_EQ(+built[2].orderQty, 0) << "跌停不买";
     EXPECT_EQ(built[0].tradeType.view(), "买入");
     EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
 }

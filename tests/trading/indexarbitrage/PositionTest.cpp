@@ -126,7 +126,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         const auto lock = build.Lock();
         const ARBLEG& leg = build.GetLegs()[8];
         EXPECT_EQ(leg.changeText.view(), "停牌");
-        EXPECT_EQ(leg.orderQty, 0);
+        EXPECT_EQ(+leg.orderQty, 0);
     }
     CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
     ASSERT_TRUE(replacement.Init());
@@ -153,7 +153,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     ASSERT_EQ(legs.size(), kMembers + 1u);
     EXPECT_TRUE(std::ranges::none_of(legs, [&](const ARBLEG& leg) { return leg.code == halted; }));
     EXPECT_EQ(legs.back().code.view(), "601999");
-    EXPECT_EQ(legs.back().targetQty, replaced);
+    EXPECT_EQ(+legs.back().targetQty, replaced);
 
     TakeRequests();
     ASSERT_TRUE(ConfirmOpen(legs, Window()));
@@ -176,8 +176,8 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     {
         CArbitragyInfo& order = *manager.GetCurArbInfo();
         const auto lock = order.Lock();
-        EXPECT_EQ(order.GetDetails()[0].openedQty, -1);
-        EXPECT_EQ(order.GetDetails().back().openedQty, replaced);
+        EXPECT_EQ(+order.GetDetails()[0].openedQty, -1);
+        EXPECT_EQ(+order.GetDetails().back().openedQty, replaced);
         EXPECT_EQ(order.GetLegs()[1].batchNo.size(), kWaveBatchLength);
     }
     manager.SaveAll();
@@ -202,9 +202,9 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
         << manager.GetCurHead()->statusText.view();
     const ARBHEAD closed = *manager.GetCurHead();
-    EXPECT_EQ(closed.state, LEG_CLOSING) << "as the close window set it";
-    EXPECT_EQ(closed.closeDate, test::PaperTrading::kToday);
-    EXPECT_GT(closed.closeIndex, 0);
+    EXPECT_EQ(+closed.state, LEG_CLOSING) << "as the close window set it";
+    EXPECT_EQ(+closed.closeDate, test::PaperTrading::kToday);
+    EXPECT_GT(+closed.closeIndex, 0);
     const std::vector<ARBDETAIL> before = manager.GetCurArbInfo()->Snapshot().details;
     manager.SaveAll();
 
@@ -214,13 +214,13 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }));
     const ARBHEAD restored = *CArbSystemMgr::GetInstance().GetCurHead();
-    EXPECT_EQ(restored.id, created.id);
+    EXPECT_EQ(+restored.id, +created.id);
     EXPECT_EQ(restored.batchNo.view(), created.batchNo.view());
     const std::vector<ARBDETAIL> after = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details;
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t row = 0; row < after.size(); ++row) {
-        EXPECT_EQ(after[row].openedQty, before[row].openedQty) << row;
-        EXPECT_EQ(after[row].closedQty, before[row].closedQty) << row;
+        EXPECT_EQ(+after[row].openedQty, +before[row].openedQty) << row;
+        EXPECT_EQ(+after[row].closedQty, +before[row].closedQty) << row;
         EXPECT_DOUBLE_EQ(after[row].openAmount, before[row].openAmount) << row;
     }
 }
@@ -277,7 +277,7 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
     EXPECT_FALSE(order.SendLegOrders(legs, WAVE_OPEN));
     Pump();
     EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
-    EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_IDLE);
+    EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_IDLE);
 }
 
 TEST_F(Positions, AStockRequestThatWasNotSentLeavesItsLegsToBeSentAgain)
@@ -289,9 +289,9 @@ TEST_F(Positions, AStockRequestThatWasNotSentLeavesItsLegsToBeSentAgain)
     ASSERT_EQ(manager.GetHeadCount(), 1);
     EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 1);
     const ArbSnapshot order = manager.GetCurArbInfo()->Snapshot();
-    EXPECT_EQ(order.legs[0].orderStep, STEP_SENT);
-    EXPECT_EQ(order.legs[1].orderStep, STEP_IDLE);
-    EXPECT_EQ(order.legs[1].sentQty, 0);
+    EXPECT_EQ(+order.legs[0].orderStep, STEP_SENT);
+    EXPECT_EQ(+order.legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(+order.legs[1].sentQty, 0);
 }
 
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
@@ -308,8 +308,8 @@ TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
     row.szOrderGroup = std::string(second.batchNo.view()) + "ZZZZ";
     row.nOrderQty = 1000;
     manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
-    EXPECT_EQ(manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
-    EXPECT_EQ(manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+    EXPECT_EQ(+manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(+manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
 }
 
 TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
@@ -384,7 +384,7 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         });
         ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
         EXPECT_EQ(sent, test.sent) << test.price;
-        EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_SENT);
+        EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_SENT);
         EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
     }
 }
@@ -409,13 +409,13 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
     EXPECT_EQ(manager.OnAccountChanged(), 1);
     ASSERT_EQ(manager.GetHeadCount(), 1);
-    EXPECT_EQ(manager.GetCurHead()->id, first);
+    EXPECT_EQ(+manager.GetCurHead()->id, first);
     EXPECT_TRUE(manager.GetCurArbInfo()) << "its order is bound again";
     EXPECT_EQ(manager.OnAccountChanged(), 0) << "nothing changes while the accounts stay";
     accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
     manager.OnAccountChanged();
     ASSERT_EQ(manager.GetHeadCount(), 1);
-    EXPECT_EQ(manager.GetCurHead()->id, second);
+    EXPECT_EQ(+manager.GetCurHead()->id, second);
 }
 
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)

@@ -116,14 +116,14 @@ TEST(Monitor, ParityRowsPerStrikeAndMonth)
 
     const auto rows = store->GetRows("510050");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].strikeKey, 22500);
-    EXPECT_EQ(rows[0].months[0].callExpiry, kDecember);
-    EXPECT_EQ(rows[0].results[0].direction, 1);
-    EXPECT_GT(rows[0].results[0].profit, 250);
-    EXPECT_EQ(rows[0].results[0].unit, 10000);
-    EXPECT_EQ(rows[1].results[0].direction, 0);
-    EXPECT_EQ(rows[1].results[0].profit, 0);
-    EXPECT_EQ(rows[1].results[0].unit, 10000);
+    EXPECT_EQ(+rows[0].strikeKey, 22500);
+    EXPECT_EQ(+rows[0].months[0].callExpiry, kDecember);
+    EXPECT_EQ(+rows[0].results[0].direction, 1);
+    EXPECT_GT(+rows[0].results[0].profit, 250);
+    EXPECT_EQ(+rows[0].results[0].unit, 10000);
+    EXPECT_EQ(+rows[1].results[0].direction, 0);
+    EXPECT_EQ(+rows[1].results[0].profit, 0);
+    EXPECT_EQ(+rows[1].results[0].unit, 10000);
     EXPECT_TRUE(store->GetRow("510050", 23000).has_value());
     EXPECT_FALSE(store->GetRow("510300", 23000).has_value());
 }
@@ -138,7 +138,7 @@ TEST(Monitor, ReverseWhenForwardEarnsNothing)
     market.Add('P', 2.25, kDecember, 0.03, 0.031);
     auto store = market.Store();
     store->Step();
-    EXPECT_EQ(store->GetRows("510050").at(0).results[0].direction, -1);
+    EXPECT_EQ(+store->GetRows("510050").at(0).results[0].direction, -1);
 }
 
 TEST(Monitor, StandardContractsTakeTheSlot)
@@ -151,9 +151,9 @@ TEST(Monitor, StandardContractsTakeTheSlot)
     auto store = market.Store();
     store->Step();
     const OPSTRIKEROW row = store->GetRows("510050").at(0);
-    EXPECT_NE(row.months[0].callIndex, adjusted);
-    EXPECT_EQ(row.months[0].callIndex, standard);
-    EXPECT_EQ(row.months[0].putIndex, put);
+    EXPECT_NE(+row.months[0].callIndex, adjusted);
+    EXPECT_EQ(+row.months[0].callIndex, standard);
+    EXPECT_EQ(+row.months[0].putIndex, put);
 }
 
 TEST(Monitor, SixMonthsAtMost)
@@ -167,9 +167,9 @@ TEST(Monitor, SixMonthsAtMost)
     auto store = market.Store();
     store->Step();
     const OPSTRIKEROW row = store->GetRows("510050").at(0);
-    EXPECT_EQ(row.months[5].callExpiry, 20170927);
+    EXPECT_EQ(+row.months[5].callExpiry, 20170927);
     for (const OPMONTHSLOT& month : row.months)
-        EXPECT_NE(month.callExpiry, 20171227);
+        EXPECT_NE(+month.callExpiry, 20171227);
 }
 
 TEST(Monitor, SpreadRowsAreNamedAndRanked)
@@ -244,12 +244,12 @@ TEST(Monitor, DormantLegsClearTheirRows)
     store->Step();
     ASSERT_EQ(Names(store->GetSpreadRows(SPREAD_VERTICAL)).at(0), "50ETF1612@2.2500/2.3000");
     const OPSPREADROW row = store->GetSpreadRows(SPREAD_VERTICAL).at(0);
-    EXPECT_EQ(row.legCount, 3);
+    EXPECT_EQ(+row.legCount, 3);
     EXPECT_EQ(row.legs[0].side, 'S');
     EXPECT_EQ(row.legs[1].side, 'B');
     EXPECT_EQ(row.legs[2].code.view(), kCashCode);
-    EXPECT_EQ(row.legs[2].quantity, 500 * 10000);
-    EXPECT_EQ(row.date, kToday);
+    EXPECT_EQ(+row.legs[2].quantity, 500 * 10000);
+    EXPECT_EQ(+row.date, kToday);
 
     // The higher call has not traded and its quote has not moved since: its pairs leave the tables.
     market.quotes[highCall].last = 0;

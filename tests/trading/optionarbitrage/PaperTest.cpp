@@ -92,11 +92,11 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
     }));
     const std::vector<OPENPOSPARAM> opened = position->GetLegList();
     EXPECT_EQ(FormatTLProgress(position->Head()), "正在开仓(66.67%)");
-    EXPECT_EQ(opened[0].toOpenQty, 5000);
+    EXPECT_EQ(+opened[0].toOpenQty, 5000);
     EXPECT_EQ(opened[0].statusText.view(), "正在开仓-直接买入");
     for (const OPENPOSPARAM& leg : {opened[1], opened[2]}) {
         EXPECT_EQ(leg.statusText.view(), "开仓完成") << leg.code.view();
-        EXPECT_EQ(leg.openedQty, 1);
+        EXPECT_EQ(+leg.openedQty, 1);
         EXPECT_EQ(leg.lastReport.szOrderGroup.view(), MakeBatchTag(position->Head().batch, 0));
     }
     // The working rest is the position's own cancellable order: it may be cancelled and ordered again.

@@ -285,18 +285,18 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     Report(kPut, 'B', 1, "X9", true, "006999990");
     position->Pass();
     STRATEGYTLHEAD head = position->Head();
-    EXPECT_EQ(head.state, TL_STATE_OPENING);
+    EXPECT_EQ(+head.state, TL_STATE_OPENING);
     EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.67%)");
     auto legs = position->GetLegList();
     EXPECT_EQ(legs[0].statusText.view(), "开仓完成");
-    EXPECT_EQ(legs[0].openedQty, 10000);
+    EXPECT_EQ(+legs[0].openedQty, 10000);
     EXPECT_NEAR(legs[0].openedAmount, 25000, 1e-6);
     EXPECT_EQ(legs[2].statusText.view(), "正在开仓-买入开仓");
-    EXPECT_EQ(legs[2].toOpenQty, 1);
+    EXPECT_EQ(+legs[2].toOpenQty, 1);
 
     // The same rows in a second pass count once.
     position->Pass();
-    EXPECT_EQ(position->GetLegList()[0].openedQty, 10000);
+    EXPECT_EQ(+position->GetLegList()[0].openedQty, 10000);
     Report(kPut, 'B', 1, "O2", true, tag);
     {
         const std::scoped_lock lock(mutex);
@@ -304,10 +304,10 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     }
     position->Pass();
     head = position->Head();
-    EXPECT_EQ(head.state, TL_STATE_OPENED);
+    EXPECT_EQ(+head.state, TL_STATE_OPENED);
     EXPECT_EQ(FormatTLProgress(head), "开仓完成");
     legs = position->GetLegList();
-    EXPECT_EQ(legs[2].openedQty, 1);
+    EXPECT_EQ(+legs[2].openedQty, 1);
     EXPECT_NEAR(legs[2].openedAmount, 0.055 * 10000, 1e-6);
     EXPECT_NEAR(legs[2].avgOpenPrice, 0.055, 1e-9);
     EXPECT_EQ(legs[2].statusText.view(), "开仓完成");
@@ -325,7 +325,7 @@ TEST_F(PositionsTest, RefusedOrdersFreeTheLeg)
     Report(kPut, 'B', 1, "O2", false, position->Head().batchTag.view(), true);
     position->Pass();
     const auto legs = position->GetLegList();
-    EXPECT_EQ(legs[2].sendState, SEND_FREE);
+    EXPECT_EQ(+legs[2].sendState, SEND_FREE);
     EXPECT_EQ(legs[2].statusText.view(), "开仓失败-买入开仓 (资金不足)");
     EXPECT_EQ(position->CanCloseLeg(kPut), 0);
     EXPECT_EQ(log.back().text, "期权[代码:10001002, 错误:资金不足]委托失败");
@@ -337,7 +337,7 @@ TEST_F(PositionsTest, RefusedRequestsLeaveTheLegsFree)
     const std::int64_t id = Open();
     const auto position = Manager().Find(id);
     for (const OPENPOSPARAM& leg : position->GetLegList())
-        EXPECT_EQ(leg.sendState, SEND_FREE);
+        EXPECT_EQ(+leg.sendState, SEND_FREE);
     EXPECT_TRUE(log.empty());
 }
 
@@ -350,7 +350,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     Report(kCall, 'S', 1, "O1", true, tag);
     Report(kPut, 'B', 1, "O2", true, tag);
     position->Pass();
-    ASSERT_EQ(position->Head().state, TL_STATE_OPENED);
+    ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
 
     // A head that is not closing is refused at once.
     STRATEGYTLHEAD head = position->Head();
@@ -381,12 +381,12 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     Report(kPut, 'S', 1, "O4", true, closingTag);
     position->Pass();
     const STRATEGYTLHEAD closed = position->Head();
-    EXPECT_EQ(closed.state, TL_STATE_CLOSED);
-    EXPECT_EQ(closed.closeDate, kToday);
+    EXPECT_EQ(+closed.state, TL_STATE_CLOSED);
+    EXPECT_EQ(+closed.closeDate, kToday);
     EXPECT_EQ(FormatTLProgress(closed), "平仓完成");
     for (const OPENPOSPARAM& leg : position->GetLegList()) {
         EXPECT_EQ(leg.statusText.view(), "平仓完成") << leg.code.view();
-        EXPECT_EQ(leg.heldQty, 0);
+        EXPECT_EQ(+leg.heldQty, 0);
     }
 }
 
@@ -418,17 +418,17 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     Manager().LoadPositions();
     const auto heads = Manager().GetTLHeadList();
     ASSERT_EQ(heads.size(), 1u);
-    EXPECT_EQ(heads[0].id, id);
+    EXPECT_EQ(+heads[0].id, id);
     EXPECT_EQ(FormatTLProgress(heads[0]), "正在开仓(66.67%)");
     const auto legs = Manager().Find(id)->GetLegList();
-    EXPECT_EQ(legs[0].openedQty, 10000);
-    EXPECT_EQ(legs[1].openedQty, 1);
+    EXPECT_EQ(+legs[0].openedQty, 10000);
+    EXPECT_EQ(+legs[1].openedQty, 1);
     EXPECT_EQ(Manager().Find(id)->GetLegs()[1].slots.size(), 1u);
     EXPECT_TRUE(Manager().Find(id)->GetLegs()[2].slots.empty());
     // The loaded position goes on: the put's report and fill finish it.
     Report(kPut, 'B', 1, "O2", true, heads[0].batchTag.view());
     Manager().Find(id)->Pass();
-    EXPECT_EQ(Manager().Find(id)->Head().state, TL_STATE_OPENED);
+    EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
 TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
@@ -488,8 +488,8 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
     const int firstBatch = Manager().Find(first)->Head().batch;
     Manager().DeleteCurTL(second);
     const std::int64_t third = Open();
-    EXPECT_NE(Manager().Find(third)->Head().batch, firstBatch);
-    EXPECT_NE(Manager().Find(third)->Head().batch, firstBatch + 1);
+    EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch);
+    EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch + 1);
     EXPECT_EQ(TLMgr::NewTLId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
                                  std::chrono::minutes{30} + std::chrono::seconds{5},
                              {}),
@@ -518,7 +518,7 @@ TEST_F(PositionsTest, AWorkerWithoutManagersWaitsForThem)
     linksUp = true;
     Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
     EXPECT_EQ(position->Pass(), PassResult::Done);
-    EXPECT_EQ(position->GetLegList()[0].openedQty, 10000);
+    EXPECT_EQ(+position->GetLegList()[0].openedQty, 10000);
 }
 
 TEST_F(PositionsTest, APausedWorkerHoldsUntilResumed)

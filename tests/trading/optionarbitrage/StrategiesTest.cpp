@@ -141,12 +141,12 @@ TEST_F(StrategiesTest, ImportsTheExample)
     EXPECT_EQ(entry.legs[0].code.view(), "510050");
     EXPECT_EQ(entry.legs[0].market.view(), "SH");
     EXPECT_EQ(entry.legs[0].side, 'B');
-    EXPECT_EQ(entry.legs[0].quantity, 10000);
-    EXPECT_EQ(entry.legs[0].accountType, ACCT_TYPE_STOCK);
+    EXPECT_EQ(+entry.legs[0].quantity, 10000);
+    EXPECT_EQ(+entry.legs[0].accountType, ACCT_TYPE_STOCK);
     EXPECT_EQ(entry.legs[1].side, 'S');
-    EXPECT_EQ(entry.legs[1].accountType, ACCT_TYPE_OPTION);
+    EXPECT_EQ(+entry.legs[1].accountType, ACCT_TYPE_OPTION);
     EXPECT_EQ(entry.legs[2].code.view(), "XCASH");
-    EXPECT_EQ(entry.legs[2].quantity, 25000);
+    EXPECT_EQ(+entry.legs[2].quantity, 25000);
     EXPECT_EQ(entry.legs[2].side, 'B');
 
     const auto stored = Manager().GetSelfStrategyInfo().GetStrategies();
@@ -166,7 +166,7 @@ TEST_F(StrategiesTest, ImportLines)
     STRATEGYLEG leg = ParseImportLine("600104.sz 100.9");
     EXPECT_EQ(leg.code.view(), "600104");
     EXPECT_EQ(leg.market.view(), "SZ");
-    EXPECT_EQ(leg.quantity, 100);
+    EXPECT_EQ(+leg.quantity, 100);
     EXPECT_EQ(leg.side, 'B');
     EXPECT_EQ(ParseImportLine("600104 100 x").side, 'X');
 
@@ -175,7 +175,7 @@ TEST_F(StrategiesTest, ImportLines)
     std::vector<std::string> errors;
     const StrategyEntry entry = Manager().GetSelfStrategyInfo().ImportFromText(file, "", true, &errors);
     ASSERT_EQ(entry.legs.size(), 2u);
-    EXPECT_EQ(entry.legs[0].quantity, 300);
+    EXPECT_EQ(+entry.legs[0].quantity, 300);
     EXPECT_EQ(entry.legs[1].side, 'S');
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "遇到非法格式[510050.sh 1 x]，导入截断！");
@@ -220,9 +220,9 @@ TEST_F(StrategiesTest, SelectedRowsBecomeStrategies)
     };
     STRATEGYHEAD head = current(CURRENT_SPREAD);
     EXPECT_EQ(head.name.view(), "50ETF2701@2.5000/2.6000");
-    EXPECT_EQ(head.kind, STRATEGY_BOX);
+    EXPECT_EQ(+head.kind, STRATEGY_BOX);
     EXPECT_EQ(Manager().GetCurRows()[0].side, 'S');
-    EXPECT_EQ(Manager().GetCurRows()[2].accountType, 0);  // the cash leg
+    EXPECT_EQ(+Manager().GetCurRows()[2].accountType, 0);  // the cash leg
     head = current(CURRENT_SPREAD_REVERSED);
     EXPECT_EQ(head.name.view(), "50ETF2701@2.5000/2.6000-R");
     EXPECT_EQ(Manager().GetCurRows()[0].side, 'B');
@@ -261,7 +261,7 @@ TEST_F(StrategiesTest, SavingTheParityRowReversed)
     const auto stored = Manager().GetSelfStrategyInfo().GetStrategies();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].head.name.view(), "50ETF2701@2.5000-R");
-    EXPECT_EQ(stored[0].head.kind, STRATEGY_PARITY);
+    EXPECT_EQ(+stored[0].head.kind, STRATEGY_PARITY);
     EXPECT_EQ(stored[0].legs[0].side, 'S');
     EXPECT_EQ(stored[0].legs[1].callPut, 'C');
     const auto listChanged = Notices(STRATEGY_EVENT_LIST_CHANGED);
@@ -287,9 +287,9 @@ TEST_F(StrategiesTest, HandedInStrategiesTakeSixLegsAtMost)
     const auto stored = Manager().GetSelfStrategyInfo().GetStrategies();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].legs.size(), 6u);
-    EXPECT_EQ(stored[0].head.kind, 101);
+    EXPECT_EQ(+stored[0].head.kind, 101);
     EXPECT_EQ(stored[0].head.name.view(), "牛市价差");
-    EXPECT_EQ(stored[0].legs[0].quantity, 2);
+    EXPECT_EQ(+stored[0].legs[0].quantity, 2);
     record.legCount = 0;
     EXPECT_FALSE(adding.AddStrategy(record));
 }

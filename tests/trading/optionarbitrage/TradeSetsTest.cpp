@@ -23,11 +23,11 @@ TEST(TradeTypes, ListsAndLookups)
     const CTradeTypeMgr& types = CTradeTypeMgr::GetInstance();
     const TRADETYPE* financing = types.GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
     ASSERT_NE(financing, nullptr);
-    EXPECT_EQ(financing->function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(+financing->function, FUN_CREDIT_ORDER);
     EXPECT_EQ(financing->kind, '0');
     EXPECT_EQ(types.GetTradeType("融资买入", ACCT_TYPE_STOCK, 'B'), nullptr);
-    EXPECT_EQ(types.GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
-    EXPECT_EQ(types.GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
+    EXPECT_EQ(+types.GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(+types.GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
     EXPECT_EQ(types.GetTradeType("直接买入", ACCT_TYPE_FUTURES, 'B'), nullptr);
 
     std::string list;
@@ -52,7 +52,7 @@ TEST(TradeSettings, DefaultsThenSavedHalves)
     EXPECT_EQ(settings.GetLegTradeSet(8, HALF_OPEN)->sellText.view(), "卖出开仓");
     EXPECT_EQ(settings.GetLegTradeSet(8, HALF_CLOSE)->buyText.view(), "买入平仓");
     EXPECT_EQ(settings.GetLegTradeSet(1, HALF_CLOSE)->sellText.view(), "直接卖出");
-    EXPECT_EQ(settings.GetLegTradeSet(1, HALF_OPEN)->buy.priceOffset, 7);
+    EXPECT_EQ(+settings.GetLegTradeSet(1, HALF_OPEN)->buy.priceOffset, 7);
     EXPECT_EQ(settings.GetLegTradeSet(4, HALF_CLOSE), settings.GetLegTradeSet(1, HALF_CLOSE));
     EXPECT_EQ(settings.GetLegTradeSet(2, HALF_OPEN), nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));  // defaults are not written back
@@ -82,8 +82,8 @@ TEST(TradeSettings, AnotherAccountTypeResetsTheStockTexts)
     settings.SetLegKindText(credit, HALF_OPEN);
     const LEGKINDSET& block = *settings.GetLegTradeSet(4, HALF_OPEN);
     EXPECT_EQ(block.buyText.view(), "直接买入");
-    EXPECT_EQ(block.buy.tradeType, 0);
-    EXPECT_EQ(block.buy.priceMode, 3);
+    EXPECT_EQ(+block.buy.tradeType, 0);
+    EXPECT_EQ(+block.buy.priceMode, 3);
     EXPECT_EQ(CTradeSetMgr(folder / "TradeV2.Set").GetLegTradeSet(4, HALF_OPEN)->buyText.view(), "直接买入");
 }
 

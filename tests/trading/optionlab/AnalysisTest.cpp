@@ -59,6 +59,24 @@ TEST(Payoff, RangeAndCurveFollowTheLegs)
     EXPECT_NEAR(PayoffAt(straddle, 2.5), 0.15, 1e-9);
 }
 
+TEST(Payoff, TakesAStrategyThatLiesPackedInALargerRecord)
+{
+#pragma pack(push, 1)
+    struct Saved {
+        char kind;
+        OptionStrategy strategy;
+    };
+#pragma pack(pop)
+    // The strategy's numbers lie at odd addresses, where no reference may bind to them.
+    alignas(8) Saved saved{};
+    saved.strategy.legCount = 2;
+    saved.strategy.legs[0] = Leg('C', 'B', 25000, 800);
+    saved.strategy.legs[1] = Leg('C', 'S', 30000, 300);
+    const PriceSpan span = PriceRange(saved.strategy, 2.7);
+    EXPECT_LE(span.lo, 2.5);
+    EXPECT_GE(span.hi, 3.0);
+}
+
 TEST(ExpectedPrice, TheSliderSpansSevenToThirteenTenthsOfThePrice)
 {
     ExpectedPriceSlider slider;
@@ -112,8 +130,8 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     EXPECT_EQ(view->Bar().KindChoice(), 3);
     const std::vector<OptionStrategy> rows = view->List().RowsNow();
     for (const OptionStrategy& row : rows) {
-        EXPECT_EQ(row.kind, kBullCallSpread);
-        EXPECT_EQ(row.legCount, 2);
+        EXPECT_EQ(+row.kind, kBullCallSpread);
+        EXPECT_EQ(+row.legCount, 2);
         EXPECT_NE(row.description.view().find('@'), std::string_view::npos) << row.description.view();
     }
     EXPECT_TRUE(std::ranges::any_of(rows, [](const OptionStrategy& row) { return row.margin > 0; }));
@@ -138,7 +156,7 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     const auto last = FindText(view->Legs(), "合约单位"), first = FindText(view->Legs(), "品种代码");
     ASSERT_TRUE(last && first);
     EXPECT_EQ(last->rect.Width(), first->rect.Width()) << "the last title is whole";
-    EXPECT_EQ(view->Legs().Strategy().legCount, 2);
+    EXPECT_EQ(+view->Legs().Strategy().legCount, 2);
     EXPECT_EQ(view->Chart().Strategy().legs[0].direction, 'B');
     EXPECT_TRUE(Shows(view->Legs(), "BDL: "));
     Pump();
@@ -156,7 +174,7 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     // Every kind at once starts with the long calls.
     view->OpenKind(0);
     ASSERT_FALSE(view->Table().empty());
-    EXPECT_EQ(view->Table().front().kind, kLongCall);
+    EXPECT_EQ(+view->Table().front().kind, kLongCall);
     EXPECT_GT(view->Table().size(), rows.size());
 }
 

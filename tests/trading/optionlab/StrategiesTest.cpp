@@ -56,7 +56,7 @@ Chain ChainOf(const std::vector<int>& strikes, bool puts = true)
             chain.underlying.contracts.push_back(Contract('P', strike));
     }
     for (const ContractEntry& contract : chain.underlying.contracts)
-        chain.quotes.options[contract.stockIndex] = {
+        chain.quotes.options[+contract.stockIndex] = {
             .last = 0.055, .bid = 0.05, .ask = 0.06, .previousClose = 0.054, .settlement = 0.054};
     return chain;
 }
@@ -69,13 +69,13 @@ TEST(Strategies, BullCallSpreadsPairEveryTwoCallsOfOneExpiry)
     ASSERT_EQ(table.size(), 780u);
     const OptionStrategy& first = table[0];
     EXPECT_EQ(first.description.view(), "50ETF2403@2.000/2.050");
-    EXPECT_EQ(first.legCount, 2);
+    EXPECT_EQ(+first.legCount, 2);
     EXPECT_EQ(first.legs[0].direction, 'B');
     EXPECT_EQ(first.legs[1].direction, 'S');
-    EXPECT_LT(first.legs[0].strike, first.legs[1].strike);
+    EXPECT_LT(+first.legs[0].strike, +first.legs[1].strike);
     EXPECT_NEAR(first.counterpartyTotal, 0.06 - 0.05, 1e-12);
-    EXPECT_GT(first.margin, 0);
-    EXPECT_EQ(first.legs[0].margin, 0);
+    EXPECT_GT(+first.margin, 0);
+    EXPECT_EQ(+first.legs[0].margin, 0);
 }
 
 TEST(Strategies, WingsNeedEquallySpacedStrikes)
@@ -84,7 +84,7 @@ TEST(Strategies, WingsNeedEquallySpacedStrikes)
     const auto butterflies = ChainOf({23000, 23500, 24000}).Build(kButterfly);
     ASSERT_EQ(butterflies.size(), 1u);
     EXPECT_EQ(butterflies[0].description.view(), "50ETF2403@2.300/2.350/2.400");
-    EXPECT_EQ(butterflies[0].legs[1].quantity, 2);
+    EXPECT_EQ(+butterflies[0].legs[1].quantity, 2);
     EXPECT_TRUE(ChainOf({23000, 23500, 24000, 25000}).Build(kCondor).empty());
     // 2.0, 2.1, 2.2, 2.3 and 2.0, 2.2, 2.4, 2.6 from six strikes a tenth apart.
     EXPECT_EQ(ChainOf(Strikes(6, 20000, 1000)).Build(kCondor).size(), 3u);
@@ -104,7 +104,7 @@ TEST(Strategies, EachKindFindsItsLegs)
         const auto table = chain.Build(c.kind);
         EXPECT_EQ(table.size(), c.count) << c.kind;
         if (!table.empty()) {
-            EXPECT_EQ(table[0].legCount, c.legs) << c.kind;
+            EXPECT_EQ(+table[0].legCount, c.legs) << c.kind;
         }
     }
     const auto filtered = chain.Build(kLongCall, 0, {.expiry = kExpiry, .strike = 21000});
@@ -126,8 +126,8 @@ TEST(Strategies, TotalsAndExpectedProfit)
     Recalc(strip, chain.quotes, 2.7, true);
     EXPECT_NEAR(strip.expectedProfit, 10000 * (0.2 - 3 * 0.06), 1e-9);
     // The call is quoted below its lower bound S − K·e^(−rT), which no volatility reaches; the put has one.
-    EXPECT_EQ(strip.legs[0].impliedVolatility, 0);
-    EXPECT_GT(strip.legs[1].impliedVolatility, 0);
+    EXPECT_EQ(+strip.legs[0].impliedVolatility, 0);
+    EXPECT_GT(+strip.legs[1].impliedVolatility, 0);
 }
 
 TEST(Strategies, MarginOfSoldOptions)

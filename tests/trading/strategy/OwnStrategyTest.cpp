@@ -71,7 +71,7 @@ TEST_F(OwnStrategies, ImportsOfOneSecondKeepTheirOwnFilesWhichComeBackAtTheNextS
     ASSERT_EQ(own.size(), 3u);
     EXPECT_NE(own[0].id.view(), own[1].id.view());
     strategies.LoadStrategyContent({own[1].id, {}}, false);
-    EXPECT_EQ(strategies.GetShortLegs().at(0).proportion, 0) << "a sum of 0 divides nothing";
+    EXPECT_EQ(+strategies.GetShortLegs().at(0).proportion, 0) << "a sum of 0 divides nothing";
 
     strategies.Shutdown();
     EXPECT_TRUE(Own().empty());

@@ -94,9 +94,9 @@ TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
     EXPECT_THAT(sentCodes, ElementsAre("1010 600000"));
     const auto legs = position.Legs();
-    EXPECT_EQ(legs[0].row.orderState, LEG_SENT);
-    EXPECT_EQ(legs[0].row.onOrderQty, 100);
-    EXPECT_EQ(legs[1].row.orderState, LEG_FREE) << "a leg without a price is not ordered";
+    EXPECT_EQ(+legs[0].row.orderState, LEG_SENT);
+    EXPECT_EQ(+legs[0].row.onOrderQty, 100);
+    EXPECT_EQ(+legs[1].row.orderState, LEG_FREE) << "a leg without a price is not ordered";
     EXPECT_EQ(legs[0].row.orderTag.view(), "001120");
     EXPECT_THAT(logged, ElementsAre("买入委托(代码：600000 委托价格：10.00, 委托数量：100)请求已发送"));
 
@@ -117,7 +117,7 @@ TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
     rows[1].orderPrice = 123400;
     position.SendLegs(rows);
     EXPECT_THAT(sentCodes, ElementsAre("1010 600036")) << "the first leg's order is still on its way";
-    EXPECT_EQ(position.Legs()[1].row.orderPrice, 123400);
+    EXPECT_EQ(+position.Legs()[1].row.orderPrice, 123400);
 }
 
 TEST_F(Position, ARefusedSendLeavesTheLegsFree)
@@ -125,7 +125,7 @@ TEST_F(Position, ARefusedSendLeavesTheLegsFree)
     brokerTakes = false;
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
-    EXPECT_EQ(position.Legs()[0].row.orderState, LEG_FREE);
+    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
     EXPECT_TRUE(logged.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_EQ(position.Refresh(answers, LINK_STATUS_LOGGED_IN), 0);
     const STRATEGYTLLEG row = position.Legs()[0].row;
-    EXPECT_EQ(row.orderState, LEG_FREE);
+    EXPECT_EQ(+row.orderState, LEG_FREE);
     EXPECT_EQ(row.status.view(), "开仓失败-直接买入 (资金不足)");
     EXPECT_THAT(logged, ElementsAre("证券[代码:600000, 错误:资金不足]委托失败")) << "a report seen again is not new";
     EXPECT_EQ(position.Refresh(answers, LINK_STATUS_DOWN), 2);
@@ -151,16 +151,16 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     BrokerAnswers answers{.reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
                           .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(position.Head().phase, TL_OPENING) << "one leg is still open";
+    EXPECT_EQ(+position.Head().phase, TL_OPENING) << "one leg is still open";
     EXPECT_EQ(position.Legs()[0].row.status.view(), "开仓完成");
     EXPECT_EQ(position.Legs()[1].row.status.view(), "正在开仓-直接买入");
 
     answers.deals.push_back(Deal("600036", "C2", CATEGORY_NORMAL, 100));
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(position.Head().phase, TL_OPENED);
-    EXPECT_EQ(position.Head().openedLegs, 2);
+    EXPECT_EQ(+position.Head().phase, TL_OPENED);
+    EXPECT_EQ(+position.Head().openedLegs, 2);
     EXPECT_DOUBLE_EQ(position.Legs()[1].row.openAmount, 1000);
-    EXPECT_EQ(position.Legs()[1].row.orderState, LEG_FREE) << "all that was on order is filled";
+    EXPECT_EQ(+position.Legs()[1].row.orderState, LEG_FREE) << "all that was on order is filled";
 
     STRATEGYTLHEAD close = position.Head();
     close.phase = TL_CLOSING;
@@ -186,8 +186,8 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
         closing.deals.push_back(deal);
     }
     position.Refresh(closing, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(position.Head().phase, TL_CLOSED);
-    EXPECT_GT(position.Head().closeDate, 0);
+    EXPECT_EQ(+position.Head().phase, TL_CLOSED);
+    EXPECT_GT(+position.Head().closeDate, 0);
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
 }
 
@@ -222,8 +222,8 @@ TEST_F(Position, ACancelRowSettlesItsOrderOnce)
     answers.deals = {cancel, cancel};
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(position.Legs()[0].row.onOrderQty, 0);
-    EXPECT_EQ(position.Legs()[0].orders[0].outstandingQty, 0);
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
+    EXPECT_EQ(+position.Legs()[0].orders[0].outstandingQty, 0);
 }
 
 TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
@@ -241,7 +241,7 @@ TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
     EXPECT_TRUE(legs[0].orders.empty());
     ASSERT_EQ(legs[1].orders.size(), 1u);
     EXPECT_EQ(legs[1].orders[0].report.szContractNo.view(), "C2");
-    EXPECT_EQ(legs[1].row.orderArray, 0u) << "the stored pointer slot means nothing";
+    EXPECT_EQ(+legs[1].row.orderArray, 0u) << "the stored pointer slot means nothing";
 
     STRATEGYTLHEAD unopened = head;
     unopened.openDate = 0;

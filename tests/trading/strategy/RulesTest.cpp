@@ -90,7 +90,7 @@ TEST(StrategyRules, ProportionsOfZeroAreNotDivided)
     legs.longLegs.resize(2);
     NormaliseProportions(legs, 0);
     for (const auto& leg : legs.longLegs)
-        EXPECT_EQ(leg.proportion, 0);  // not NaN
+        EXPECT_EQ(+leg.proportion, 0);  // not NaN
 
     legs.longLegs[0].proportion = 1;
     legs.longLegs[1].proportion = 3;
@@ -137,9 +137,9 @@ TEST(StrategyRules, ContentLegsAreKnownCodesWithTheirShares)
         const auto legs = MakeContentLegs(*content, lookup);
         std::vector<double> longShares, shortShares;
         for (const auto& leg : legs.longLegs)
-            longShares.push_back(leg.proportion);
+            longShares.push_back(+leg.proportion);
         for (const auto& leg : legs.shortLegs)
-            shortShares.push_back(leg.proportion);
+            shortShares.push_back(+leg.proportion);
         EXPECT_EQ(longShares, c.longShares) << c.xml;
         EXPECT_EQ(shortShares, c.shortShares) << c.xml;
         EXPECT_EQ(legs.longLegs.front().description, "说明");

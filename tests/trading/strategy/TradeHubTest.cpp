@@ -33,7 +33,7 @@ TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)
 {
     const auto taken = accounts.GetAccounts();
     ASSERT_EQ(taken.size(), 1u) << "stock, futures and option accounts are not the desk's";
-    EXPECT_EQ(taken[0].nAcctType, ACCT_TYPE_CREDIT);
+    EXPECT_EQ(+taken[0].nAcctType, ACCT_TYPE_CREDIT);
     EXPECT_EQ(taken[0].szAcctNo.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
     EXPECT_EQ(accounts.GetAcctIdList(), taken[0].szAcctNo.str() + ";");
     const auto shanghai = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SH);
@@ -134,7 +134,7 @@ TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
     Pump();
     ASSERT_EQ(window.notices.size(), 1u);
     EXPECT_EQ(window.notices[0].head.szReturnCode.view(), TRADE_RESULT_OK);
-    EXPECT_EQ(window.notices[0].tag, 7) << "the caller's tag comes back";
+    EXPECT_EQ(+window.notices[0].tag, 7) << "the caller's tag comes back";
     EXPECT_FALSE(window.notices[0].text1.empty()) << "the contract number";
 }
 

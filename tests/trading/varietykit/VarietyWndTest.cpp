@@ -148,7 +148,7 @@ TEST_F(VarietyWnd, DeleteKeyRemovesTheCursorRowAndRenumbers)
     Press(VK_DELETE);
     const auto left = Classifier(CLASSIFY_STOCK).GetItems();
     ASSERT_EQ(Codes(left), (std::vector<std::string>{"600000", "000002"}));
-    EXPECT_EQ(left[1].row, 2);
+    EXPECT_EQ(+left[1].row, 2);
     EXPECT_EQ(Codes(Stored(CLASSIFY_STOCK)), (std::vector<std::string>{"600000", "000002"}));
 }
 

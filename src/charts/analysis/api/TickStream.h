@@ -21,8 +21,8 @@ public:
     void Request(HWND window, const stock_hq& quote, Kind kind, bool whole);
     /// Ends the request; the next `Follow` makes a new one.
     void Close();
-    /// Takes a notice of the feed; false for any other command.
-    bool OnNotice(UINT notice);
+    /// Takes a notice of the feed, with the answer that it tells of where there is one; false for any other command.
+    bool OnNotice(UINT notice, const quotes::AnswerNotice* answer = nullptr);
 
     std::span<const VQTickData_Packet> Ticks() const { return m_ticks; }
 
@@ -33,7 +33,8 @@ private:
     StockPosition m_position = kNoPosition;
     Kind m_kind = Kind::Ticks;
     bool m_requested = false;
-    int m_readCount = -1;  // the quote's count at the last read; -1 reads all again
+    int m_readCount = -1;        // the quote's count at the last read; -1 reads all again
+    bool m_fromMatches = false;  // whether the last read was of the trade-by-trade records
     std::vector<VQTickData_Packet> m_ticks;
 };
 

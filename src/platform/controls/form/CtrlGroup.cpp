@@ -234,6 +234,15 @@ void CVQCtrlGroup::Changed(Item& item)
         m_owner.PostMessage(WM_CTRLGROUP_COMMAND, item.m_id);
 }
 
+std::vector<CRect> CVQCtrlGroup::ShownRects() const
+{
+    std::vector<CRect> rects;
+    for (const VQCtrlGroup_Item& item : m_items)
+        if (item.m_visible)
+            rects.push_back(item.m_rect);
+    return rects;
+}
+
 void CVQCtrlGroup::UpdateData(bool read)
 {
     for (const Item& item : m_items)

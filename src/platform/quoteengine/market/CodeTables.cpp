@@ -131,10 +131,9 @@ VQStockCode_Receive engine::WithCodeRules(const MarketTables& tables, VQStockCod
 
 std::string engine::IndexKey(const GUID& id, std::int32_t position)
 {
-    // The id is packed: its words are passed as copies, not by reference.
     const auto& tail = id.Data4;
-    return Format("%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x-%u", +id.Data1, +id.Data2, +id.Data3, tail[0],
-                  tail[1], tail[2], tail[3], tail[4], tail[5], tail[6], tail[7], static_cast<std::uint32_t>(position));
+    return Format("%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x-%u", id.Data1, id.Data2, id.Data3, tail[0], tail[1],
+                  tail[2], tail[3], tail[4], tail[5], tail[6], tail[7], static_cast<std::uint32_t>(position));
 }
 
 void engine::LoadHistoryCodes(MarketData& market, const HistoryStore& store)

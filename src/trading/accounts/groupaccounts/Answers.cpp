@@ -229,12 +229,10 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         CTask* task = finder.Find(report.szOrderGroup);
         if (!task)
             continue;
-        // The report is packed: its numbers are copied out, as Format takes references.
-        const std::string key = report.szContractNo.empty()
-                                    ? Format("Error_%d_%d_%d_%s_%s", int{report.nSerial}, ++withoutNumber,
-                                             int{report.nTime}, accountId, broker)
-                                    : Format("%d_%s_%d_%s_%s", int{report.nSerial}, report.szContractNo,
-                                             int{report.nTime}, accountId, broker);
+        const std::string key =
+            report.szContractNo.empty()
+                ? Format("Error_%d_%d_%d_%s_%s", report.nSerial, ++withoutNumber, report.nTime, accountId, broker)
+                : Format("%d_%s_%d_%s_%s", report.nSerial, report.szContractNo, report.nTime, accountId, broker);
         std::scoped_lock guard(task->lock);
         if (task->processedReportKeys.contains(key))
             continue;

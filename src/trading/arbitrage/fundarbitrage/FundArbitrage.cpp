@@ -35,8 +35,7 @@ private:
     void OnDestroy() override
     {
         // Every worker ends and is joined here; a later view loads the positions again.
-        TLMgr::GetInstance().StopAll();
-        TLMgr::GetInstance().SetChaseService(nullptr);
+        TLMgr::GetInstance().TearDown();
         CMyKCDMgr::Destroy();
         CVQView::OnDestroy();
     }
@@ -147,6 +146,8 @@ public:
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+    // The next user may have other instruments, and another data folder.
+    void OnCloseUserDocument() override { CFundBasketsMgr::GetInstance().Forget(); }
 
     // Nobody can ask anything of this resource.
     CommandValue ResourceData(const ResourceCommand&) override { return 0; }

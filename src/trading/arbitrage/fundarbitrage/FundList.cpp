@@ -82,4 +82,14 @@ bool CFundBasketsMgr::Resubscribe()
     return !m_subscribed.empty() && quotes::SubscribeQuotes(m_subscribed, m_subscriber, 0) > 0;
 }
 
+void CFundBasketsMgr::Forget()
+{
+    if (!m_subscribed.empty())
+        quotes::SubscribeQuotes({}, m_subscriber, 0);
+    m_subscribed.clear();
+    m_rows.clear();
+    m_current = 0;
+    m_definition.reset();
+}
+
 }  // namespace tt::trading::fundarbitrage

@@ -32,6 +32,8 @@ public:
     const quotes::VQETFCreationRedemptionList* LoadCurDefinition(bool showMessages = true);
     /// Subscribes the listed codes to live quotes, again.
     bool Resubscribe();
+    /// The user's session ended: the list, the choice, the definition and the quotes go, for the next user's own.
+    void Forget();
 
 private:
     CFundBasketsMgr();

@@ -145,6 +145,14 @@ void TLMgr::StopAll()
     m_loaded = false;
 }
 
+void TLMgr::TearDown()
+{
+    StopAll();
+    m_chase = nullptr;
+    m_accounts = nullptr;
+    m_sources = {};
+}
+
 void TLMgr::StartWorker()
 {
     if (m_worker.joinable())

@@ -38,6 +38,8 @@ public:
     void LoadAllTL();
     /// Ends every worker and forgets every position, after writing their heads; a later LoadAllTL loads them again.
     void StopAll();
+    /// StopAll, and lets go of what Setup and SetChaseService gave, which its owner is about to destroy.
+    void TearDown();
     bool IsLoaded() const { return m_loaded; }
     void SetCurTLActive(bool shown);
     void OnAcctLogin(const ACCTINFO& account, bool loggedIn);

@@ -318,7 +318,7 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                     record.status = LEG_ORDERING;
                 leg.entries.push_back(entry);
                 record.entryCount = static_cast<std::int32_t>(leg.entries.size());
-                // The records are packed: their numbers are copied out, as std::max and Format take references.
+                // The records are packed: their numbers are copied out, as std::max takes references.
                 record.entryCapacity = std::max(int{record.entryCapacity}, (record.entryCount / 20 + 1) * 20);
                 record.lastReport = report;
                 const std::string tag(report.szOrderGroup.view());
@@ -327,7 +327,7 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                     log.push_back(
                         {LogKind::Order,
                          Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report.szCode,
-                                report.szContractNo, int{report.nOrderQty}, report.nOrderPrice / 10000.0),
+                                report.szContractNo, report.nOrderQty, report.nOrderPrice / 10000.0),
                          tag});
                 } else {
                     record.orderInfo = report.szErrorText.view();

@@ -1,5 +1,4 @@
-// The position's orders, deals and holdings, as the position has collected them from the account. Their rows are
-// packed: a number given to Format, which takes references, is copied out first.
+// The position's orders, deals and holdings, as the position has collected them from the account.
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
@@ -86,11 +85,7 @@ std::vector<ListColumn<tagAns_Fun1027>> DealColumns()
         {"委托价格", 56, [](const Row& row) { return Price(row.nOrderPrice); }, {}, color},
         {"委托数量", 56, &Row::nOrderQty, {}, color},
         {"撤单数量", 56, &Row::nCancelQty, {}, color},
-        {"日期时间",
-         136,
-         [](const Row& row) { return Format("%d %06d", int{row.nDealDate}, int{row.nDealTime}); },
-         {},
-         color},
+        {"日期时间", 136, [](const Row& row) { return Format("%d %06d", row.nDealDate, row.nDealTime); }, {}, color},
         {"资金账号", 88, [](const Row& row) { return row.szFundAcct.str(); }, {}, color},
         {"说明", 72, [](const Row& row) { return row.szExplain.str(); }, {}, color},
         {"备注", 72, [](const Row& row) { return row.szRemark.str(); }, {}, color},
@@ -122,17 +117,15 @@ std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns()
          }},
         {"市值", 72,
          [](const Row& row) {
-             return std::abs(row.dMarketValue) > 0.00005 ? Format("%0.2f", double{row.dMarketValue}) : std::string(" ");
+             return std::abs(row.dMarketValue) > 0.00005 ? Format("%0.2f", row.dMarketValue) : std::string(" ");
          }},
         {"浮动盈亏",
          72,
-         [](const Row& row) { return row.dProfit != 0 ? Format("%0.2f", double{row.dProfit}) : std::string(); },
+         [](const Row& row) { return row.dProfit != 0 ? Format("%0.2f", row.dProfit) : std::string(); },
          {},
          [](const Row& row, ListCell& cell) { cell.textColor = row.dProfit > 0 ? Red : Green; }},
         {"盈亏比(%)", 56,
-         [](const Row& row) {
-             return row.nCostPrice != 0 ? Format("%+3.2f%%", double{row.dProfitRatio}) : std::string(" ");
-         }},
+         [](const Row& row) { return row.nCostPrice != 0 ? Format("%+3.2f%%", row.dProfitRatio) : std::string(" "); }},
         {"市场", 40, [](const Row& row) { return GetMarketText(row.cMarket); }},
         {" 股东代码", 88, [](const Row& row) { return row.szHolderAcct.str(); }},
         {"备注", 88, [](const Row& row) { return row.szRemark.str(); }},

@@ -178,9 +178,8 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const auto funds = m_sources.funds(head.account);
     if (!funds)
         return;
-    // The rows are packed: their figures are copied out, as Format takes references.
-    const std::string question = Format(kind.question, head.account.szAcctNo, orders.size(), amount,
-                                        double{funds->dAvailable}, int{head.substitutedLegs});
+    const std::string question =
+        Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
     if (!Confirm(owner, noConfirm, question, kind.caption))
         return;
     if (head.IsPremium()) {

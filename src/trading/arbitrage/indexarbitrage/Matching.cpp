@@ -198,9 +198,8 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 const std::string_view kind = report->nFunction == FUN_FUT_ORDER ? "期货" : "现货";
                 std::string text;
                 if (report->szResult == TRADE_RESULT_OK)
-                    // The row's numbers are copied out: the rows are packed, and Format takes references.
                     text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report->szCode,
-                                  report->szContractNo, int{report->nOrderQty}, PriceFromInt(report->nOrderPrice));
+                                  report->szContractNo, report->nOrderQty, PriceFromInt(report->nOrderPrice));
                 else if (refused)
                     text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report->szCode, report->szErrorText);
                 if (!text.empty())

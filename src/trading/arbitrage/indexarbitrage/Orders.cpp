@@ -72,7 +72,7 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
                             ? (leg.last - leg.previousClose) * 100 / leg.previousClose
                             : 0;
         switch (limit) {
-        case LIMIT_STATE_NONE: leg.changeText = Format("%.2f", double{leg.changePct}); break;
+        case LIMIT_STATE_NONE: leg.changeText = Format("%.2f", leg.changePct); break;
         case LIMIT_STATE_UP: leg.changeText = "涨停"; break;
         case LIMIT_STATE_DOWN: leg.changeText = "跌停"; break;
         case LIMIT_STATE_HALTED:

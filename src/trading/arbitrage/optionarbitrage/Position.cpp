@@ -432,12 +432,10 @@ void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
             param.lastReport = *row;
             const bool stockOrder = row->nFunction > 1000 && row->nFunction < 1300;
             std::string text;
-            // The row's numbers are copied out: the rows are packed, and Format takes references.
             if (accepted)
                 text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功"
                                          : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功",
-                              row->szCode.view(), row->szContractNo.view(), int{row->nOrderQty},
-                              row->nOrderPrice / 10000.0);
+                              row->szCode.view(), row->szContractNo.view(), row->nOrderQty, row->nOrderPrice / 10000.0);
             else if (refused)
                 text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
                               row->szCode.view(), row->szErrorText.view());

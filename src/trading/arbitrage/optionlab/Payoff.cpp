@@ -17,8 +17,9 @@ PriceSpan PriceRange(const OptionStrategy& strategy, double U)
     double lo0 = U, hi0 = U;
     const int legs = strategy.UsedLegs();
     std::set<int> strikes;
+    // The strategy may lie packed in a larger record: each strike is copied before the set takes it.
     for (int n = 0; n < legs; ++n)
-        strikes.insert(strategy.legs[n].strike);
+        strikes.insert(int{strategy.legs[n].strike});
     if (legs == 1) {
         const double K = strategy.legs[0].strike / 10000.0;
         lo0 = std::min(U, K);

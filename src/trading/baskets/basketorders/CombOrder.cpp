@@ -189,9 +189,8 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
             l.status = kLegError;
             l.note = row.szErrorText.view();
             l.state = COMB_STATE_REFUSED;
-            // The row is packed: its quantity is copied out, as Format's reference may not bind to it.
             LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
-                             row.nOrderPrice / 10000.0, int{row.nOrderQty}, l.note.view()),
+                             row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
                       row.szOrderGroup.view(), true);
         } else {
             l.status = kLegSent;

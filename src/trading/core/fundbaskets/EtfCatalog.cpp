@@ -189,6 +189,14 @@ void CFundBasketsMgr::DropLink(int link)
     m_answers.erase(link);
 }
 
+void CFundBasketsMgr::Forget()
+{
+    std::scoped_lock lock(m_mutex);
+    m_all.clear();
+    m_links.clear();
+    m_answers.clear();
+}
+
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 {
     std::scoped_lock lock(m_mutex);

@@ -53,6 +53,8 @@ public:
     /// The broker of a link answered which ETFs it offers.
     void OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows);
     void DropLink(int link);
+    /// The user's session ended: the next one lists its own quote service's ETFs and its own links'.
+    void Forget();
 
     std::vector<VQStockCode_Packet> GetLinkETFs(int link);
     std::vector<VQStockCode_Packet> GetAllETFs() const;

@@ -138,7 +138,12 @@ public:
         });
     }
 
-    void OnCloseUserDocument() override { m_details->DestroyWindow(); }
+    // The next user may have other instruments, and another data folder: nothing of this one's lists is kept.
+    void OnCloseUserDocument() override
+    {
+        m_details = MakeWnd<CETFDetailMgr>();
+        CFundBasketsMgr::GetInstance().Forget();
+    }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {

@@ -15,9 +15,14 @@ struct QuickQuantity {
 constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50万", 500000}, {"20万", 200000},
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
-constexpr int kQuickPitch = 22, kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
+constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
 
-/// The rows under the direction list, top to bottom.
+/// The rows of entry, each a caption and its box, top to bottom from `kFirstRow`.
+enum EntryRow { CodeRow, DirectionRow, PriceRow, QuantityRow, kEntryRowCount };
+constexpr int kFirstRow = 40, kRowPitch = 35, kRowHeight = 20;
+constexpr int kCaptionWidth = 60, kBoxWidth = 85, kCodeWidth = 83, kNameWidth = 70;
+
+/// The rows under the entry, top to bottom.
 enum Band { QuickBand, OrderBand, MessageBand, FundsBand, BuyableBand, HoldingBand, kBandCount };
 /// A row's height and the room above it where the pane is tall enough, and the least of each that a short pane
 /// keeps.
@@ -25,11 +30,11 @@ struct BandSize {
     int gap, leastGap, height, leastHeight;
 };
 using Bands = std::array<BandSize, kBandCount>;
-/// The rows' sizes; the height of the quick quantities is set by the rows that they wrap to.
+/// The rows' sizes.
 constexpr Bands kBands = {{
-    {.gap = 10, .leastGap = 3, .height = kButtonHeight, .leastHeight = kButtonHeight},
-    {.gap = 10, .leastGap = 3, .height = 45, .leastHeight = 34},  // two lines: the side and its followed price
-    {.gap = 10, .leastGap = 2, .height = 18, .leastHeight = 18},
+    {.gap = 10, .leastGap = 6, .height = kButtonHeight, .leastHeight = kButtonHeight},
+    {.gap = 20, .leastGap = 6, .height = 45, .leastHeight = 34},  // two lines: the side and its followed price
+    {.gap = 4, .leastGap = 2, .height = 18, .leastHeight = 18},
     {.gap = 4, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
     {.gap = 8, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
     {.gap = 8, .leastGap = 2, .height = kFigureHeight, .leastHeight = kFigureHeight},
@@ -71,14 +76,32 @@ bool& NoConfirm()
 
 CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", NoConfirm()) {}
 
+CSize CVQWnd_BuySaleNew::GetLeastSize()
+{
+    // The rows give way step by step, which the shared measure, made for layouts that move in step with the window,
+    // would overrate.
+    int height = kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight + kBottomMargin;
+    for (const BandSize& band : kBands)
+        height += band.leastGap + band.leastHeight;
+    constexpr int kFrame = 2;
+    return {OrderPanel::GetLeastSize().cx, height + kFrame};
+}
+
 void CVQWnd_BuySaleNew::CreateOrderControls()
 {
+    // The desk's account panel chooses the account.
+    m_captions[0]->Show(false);
+    m_accountItem->Show(false);
+    m_captions[1]->SetText("证券代码");
+    m_captions[3]->SetText("委托数量");
     m_priceCaption->Show(false);
+    m_lockItem->SetText("保留");
+    m_directionCaption = &m_group.AddLabel("买卖方向");
     m_directionItem = &m_group.AddCombo({"全部", "买入(F1)", "卖出(F2)"}, &m_direction).OnChange([this] {
         m_group.UpdateData(true);
         Invalidate();
     });
-    m_priceLink = &m_group.AddLink("价格", 5399).OnChange([this] {
+    m_priceLink = &m_group.AddLink("委托价格", 5399).OnChange([this] {
         ChoosePriceFollow({m_priceLink->GetRect().left, m_priceLink->GetRect().bottom});
     });
     m_followLabel = &m_group.AddLabel({}).Show(false);
@@ -102,31 +125,26 @@ void CVQWnd_BuySaleNew::CreateOrderControls()
 
 void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
 {
-    PlaceSharedControls({.rowPitch = 30, .boxRight = 150, .bookLeft = 1000});
-    const int left = area.left + 5;
-    m_directionItem->Place({left + 63, area.top + 130, left + 148, area.top + 150});
-    m_priceLink->Place(m_priceCaption->GetRect());
-    m_followLabel->Place(m_priceItem->GetRect());
+    // The desk shows the book in its own chart; the rows below are this window's own.
+    PlaceSharedControls({.rowPitch = kRowPitch, .boxRight = 0, .bookLeft = 0, .showsBook = false});
+    // The rows' offsets are counted from the window's edge, outside the frame.
+    const CRect client = area.Deflated(-1, -1);
+    const int left = client.left + 5;
+    m_noConfirmItem->Place({client.right - 140, client.top + 2, client.right - 60, client.top + 22});
+    m_lockItem->Place({client.right - 50, client.top + 2, client.right - 8, client.top + 22});
+    PlaceEntryRows(client);
 
-    // The quick quantities wrap where the pane is narrower than their row.
-    std::vector<CRect> quick;
-    int x = area.left + 8, y = 0;
-    for (const QuickQuantity& each : kQuick) {
+    Bands bands = kBands;
+    const int entryBottom = client.top + kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight;
+    const std::array<int, kBandCount> tops = Squeeze(bands, entryBottom, area.bottom - kBottomMargin);
+
+    // The quick quantities in one row, each as wide as its caption.
+    for (int x = client.left + 8, n = 0; const QuickQuantity& each : kQuick) {
         const int width = 7 * static_cast<int>(each.caption.size()) + 5;
-        if (x + width > area.right - 4 && x > area.left + 8) {
-            x = area.left + 8;
-            y += kQuickPitch;
-        }
-        quick.push_back({x, y, x + width, y + kButtonHeight});
+        m_quick[n++]->Place({x, tops[QuickBand], x + width, tops[QuickBand] + kButtonHeight});
         x += width + 1;
     }
-    Bands bands = kBands;
-    bands[QuickBand].height = y + kButtonHeight;
-    const std::array<int, kBandCount> tops = Squeeze(bands, area.top + 150, area.bottom - kBottomMargin);
-
-    for (std::size_t n = 0; n < quick.size(); ++n)
-        m_quick[n]->Place(quick[n].Moved(0, tops[QuickBand]));
-    y = tops[OrderBand];
+    int y = tops[OrderBand];
     const int bottom = y + bands[OrderBand].height;
     m_buy->Place({left, y, left + 85, bottom});
     m_sell->Place({left + 90, y, left + 175, bottom});
@@ -141,6 +159,30 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     y = tops[HoldingBand];
     PlaceFigure(*m_held, {left, y, left + 120, y + kFigureHeight});
     PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + kFigureHeight});
+}
+
+/// Each caption with its box beside it, as the rows of `EntryRow` go.
+void CVQWnd_BuySaleNew::PlaceEntryRows(const CRect& client)
+{
+    const auto caption = [&client](EntryRow row) {
+        const int top = client.top + kFirstRow + row * kRowPitch;
+        return CRect{client.left + 5, top, client.left + 5 + kCaptionWidth, top + kRowHeight};
+    };
+    const auto after = [](const CRect& before, int gap, int width) {
+        return CRect{before.right + gap, before.top, before.right + gap + width, before.bottom};
+    };
+    const CRect code = caption(CodeRow), direction = caption(DirectionRow), price = caption(PriceRow),
+                quantity = caption(QuantityRow);
+    m_captions[1]->Place(code);
+    m_codeItem->Place(after(code, 5, kCodeWidth));
+    m_nameItem->Place(after(m_codeItem->GetRect(), 5, kNameWidth));
+    m_directionCaption->Place(direction);
+    m_directionItem->Place(after(direction, 3, kBoxWidth));
+    m_priceLink->Place(price);
+    m_priceItem->Place(after(price, 3, kBoxWidth));
+    m_followLabel->Place(m_priceItem->GetRect());
+    m_captions[3]->Place(quantity);
+    m_quantityItem->Place(after(quantity, 3, kBoxWidth));
 }
 
 void CVQWnd_BuySaleNew::SetDirection(Direction direction)

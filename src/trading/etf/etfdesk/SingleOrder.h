@@ -15,6 +15,8 @@ public:
 
     explicit CVQWnd_BuySaleNew(TicketAccount& account);
     int PreferredWidth() const override { return 270; }
+    /// As tall as the rows are with the least of their gaps and buttons.
+    CSize GetLeastSize() override;
 
     void SetDirection(Direction direction);
     Direction GetDirection() const { return static_cast<Direction>(m_direction); }
@@ -32,10 +34,12 @@ private:
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
 
+    void PlaceEntryRows(const CRect& client);
     void SendOrder(char side);
 
     int m_direction = 0;
-    VQCtrlGroup_Item *m_directionItem = nullptr, *m_priceLink = nullptr, *m_message = nullptr;
+    VQCtrlGroup_Item *m_directionCaption = nullptr, *m_directionItem = nullptr, *m_priceLink = nullptr,
+                     *m_message = nullptr;
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
     VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
     std::vector<VQCtrlGroup_Item*> m_quick;

@@ -462,10 +462,8 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
             if (accepted) {
                 row.orderState = LEG_ACCEPTED;
                 record.outstandingQty = report.nOrderQty;
-                // The report is packed: its numbers are copied before they are formatted.
-                const std::int32_t quantity = report.nOrderQty;
                 m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功",
-                                      report.szCode.view(), report.szContractNo.view(), quantity,
+                                      report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
                                       report.nOrderPrice / 10000.0),
                                report.szOrderGroup.view());
             } else if (report.szResult == TRADE_RESULT_REFUSED) {

@@ -174,7 +174,7 @@ CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order)
     const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
     return {Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
                    order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
-                   PriceFromInt(order.nOrderPrice), int{order.nOrderQty}),
+                   PriceFromInt(order.nOrderPrice), order.nOrderQty),
             "撤单确认"};
 }
 

@@ -114,7 +114,8 @@ void OrderPanel::PlaceSharedControls(const Grid& grid)
     m_quantityItem->Place(row(3, 39, grid.boxRight));
     m_lockItem->Place(row(3, grid.boxRight + 10, grid.boxRight + 30));
     m_noConfirmItem->Place({grid.bookLeft, 2, grid.bookLeft + 100, 20});
-    m_quoteLine = {grid.bookLeft, 23, grid.bookLeft + kBookSize.cx, 45};
+    m_book.ShowWindow(grid.showsBook);
+    m_quoteLine = grid.showsBook ? CRect{grid.bookLeft, 23, grid.bookLeft + kBookSize.cx, 45} : CRect{};
     m_book.MoveWindow(CRect::At({grid.bookLeft, 47}, kBookSize));
 }
 
@@ -158,6 +159,8 @@ bool OrderPanel::PressFocusedButton()
 void OrderPanel::OnDraw(CDC& dc)
 {
     CVQWnd_Base::OnDraw(dc);
+    if (m_quoteLine.IsRectEmpty())
+        return;
     dc.SelectObject(CFont(13, FontStyle::Bold));
     CRect line = m_quoteLine.Deflated(5, 0);
     dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT, Color::Black);

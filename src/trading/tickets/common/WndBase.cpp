@@ -87,6 +87,82 @@ void CVQWnd_Base::RelayoutCtrls()
     Invalidate();
 }
 
+CSize CVQWnd_Base::GetLeastSize()
+{
+    const CRect area = GetClientRect().Deflated(1, 1);
+    if (area.IsRectEmpty())
+        return {};
+    const std::vector<CRect> now = m_group.ShownRects();
+    CSize least{LeastLength(area, now, true), LeastLength(area, now, false)};
+    RelayoutCtrls();
+    // A window inside keeps its margins as this one shrinks, down to its own least size.
+    const CSize client = GetClientRect().Size();
+    for (CWnd* child : GetChildren()) {
+        auto* inner = dynamic_cast<CVQWnd*>(child);
+        if (!inner || inner->GetParent() != this || !(inner->GetStyle() & WS_VISIBLE))
+            continue;
+        const CSize innerLeast = inner->GetLeastSize();
+        const CSize size = inner->GetRectInParent().Size();
+        if (innerLeast.cx > 0 && size.cx >= innerLeast.cx)
+            least.cx = std::max(least.cx, client.cx - size.cx + innerLeast.cx);
+        if (innerLeast.cy > 0 && size.cy >= innerLeast.cy)
+            least.cy = std::max(least.cy, client.cy - size.cy + innerLeast.cy);
+    }
+    return least;
+}
+
+/// The layouts place each edge of a control at a fixed distance from an edge of the window or from its middle, so that
+/// the edge moves in step with the window's length. From where the controls lie now and where they lie in no room, the
+/// least length is the one at which each control still lies inside and keeps its size, and no two that lie side by side
+/// now run into each other.
+int CVQWnd_Base::LeastLength(const CRect& area, std::span<const CRect> now, bool across)
+{
+    const CRect noRoom =
+        across ? CRect{area.left, area.top, area.left, area.bottom} : CRect{area.left, area.top, area.right, area.top};
+    SetTabBarPos(noRoom);
+    ResetCtrlPos(noRoom);
+    const std::vector<CRect> squeezed = m_group.ShownRects();
+    if (squeezed.size() != now.size())
+        return 0;
+    const int length = across ? area.Width() : area.Height();
+    const int origin = across ? area.left : area.top;
+    /// A distance that grows by `slope` for each pixel of length from `atNoRoom`.
+    struct Distance {
+        double atNoRoom, slope;
+    };
+    const auto edge = [&](std::size_t part, bool far) {
+        const auto at = [&](const CRect& rect) {
+            return (far ? (across ? rect.right : rect.bottom) : (across ? rect.left : rect.top)) - origin;
+        };
+        const double from = at(squeezed[part]), to = at(now[part]);
+        return Distance{from, (to - from) / length};
+    };
+    const auto between = [](Distance low, Distance high) {
+        return Distance{high.atNoRoom - low.atNoRoom, high.slope - low.slope};
+    };
+    double least = 0;
+    // A distance that is as long as it must be now, but not in no room, sets the length from which on it is.
+    const auto keep = [&](Distance distance, double atLeast) {
+        const double current = distance.atNoRoom + distance.slope * length;
+        if (current >= atLeast && distance.atNoRoom < atLeast)
+            least = std::max(least, (atLeast - distance.atNoRoom) / distance.slope);
+    };
+    const Distance windowEdge{0, 1};
+    const auto beside = [across](const CRect& a, const CRect& b) {
+        return across ? a.top < b.bottom && b.top < a.bottom : a.left < b.right && b.left < a.right;
+    };
+    for (std::size_t part = 0; part < now.size(); ++part) {
+        keep(edge(part, false), 0);
+        keep(between(edge(part, true), windowEdge), 0);
+        keep(between(edge(part, false), edge(part, true)), 0);
+        for (std::size_t other = 0; other < now.size(); ++other)
+            if (other != part && beside(now[part], now[other]))
+                keep(between(edge(part, true), edge(other, false)), 0);
+    }
+    // The frame round the client area.
+    return least > 0 ? static_cast<int>(std::ceil(least)) + 2 : 0;
+}
+
 void CVQWnd_Base::SetTabBarPos(const CRect& area)
 {
     m_tabBar.SetTabPos({area.left, area.top, area.right, area.top + kTabBarHeight});

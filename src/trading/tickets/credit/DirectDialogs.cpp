@@ -92,8 +92,8 @@ void CVQDialog_ZJHK::AskAmounts()
 void CVQDialog_ZJHK::OnQueryAnswer(unsigned)
 {
     const auto amounts = m_account.FirstRow<tagAns_Fun1057>();
-    m_repayable = amounts ? Format("%.2f", double{amounts->dRepayable}) : "0";
-    m_due = amounts ? Format("%.2f", double{amounts->dAmountDue}) : "0";
+    m_repayable = amounts ? Format("%.2f", amounts->dRepayable) : "0";
+    m_due = amounts ? Format("%.2f", amounts->dAmountDue) : "0";
 }
 
 bool CVQDialog_ZJHK::OnOK()

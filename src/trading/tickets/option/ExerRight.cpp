@@ -109,7 +109,7 @@ void CVQList_ExerRight::ShowSelected()
         return;
     }
     m_contract->SetText(Format("%s %s", position->szCode, position->szName));
-    m_available->SetText(Format("可用数量：%d", int{position->nAvailQty}));
+    m_available->SetText(Format("可用数量：%d", position->nAvailQty));
     const auto quote = QuoteOf(*position);
     m_strike->SetText(quote && quote->contract ? Format("行权价：%.2f", quote->contract->strike / 10000.0)
                                                : "行权价：");

@@ -160,8 +160,8 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
     m_held->SetText(std::to_string(position.nHoldQty));
     m_sellable->SetText(std::to_string(position.nAvailQty));
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
-    m_funds->SetText(funds ? Format("%0.2f", double{funds->dAvailable}) : "--.--");
-    m_assets->SetText(funds ? Format("%0.2f", double{funds->dTotalAssets}) : "--.--");
+    m_funds->SetText(funds ? Format("%0.2f", funds->dAvailable) : "--.--");
+    m_assets->SetText(funds ? Format("%0.2f", funds->dTotalAssets) : "--.--");
 }
 
 }  // namespace tt::trading::stock

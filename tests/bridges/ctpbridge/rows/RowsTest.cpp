@@ -31,8 +31,8 @@ TEST(CtpRows, CancelledVolumeOfVolumesThatDisagreeStaysInRange)
                                .volumeTotal = c.total};
         MidOrderRow row{};
         FillOrderRow(row, order, {}, false);
-        EXPECT_EQ(row.cancelled64, c.cancelled64) << c.original << " " << c.total << " " << c.traded;
-        EXPECT_EQ(row.cancelled, c.cancelled) << c.original << " " << c.total << " " << c.traded;
+        EXPECT_EQ(+row.cancelled64, c.cancelled64) << c.original << " " << c.total << " " << c.traded;
+        EXPECT_EQ(+row.cancelled, c.cancelled) << c.original << " " << c.total << " " << c.traded;
     }
 }
 
@@ -55,7 +55,7 @@ TEST(CtpRows, ClosableVolumeOfVolumesThatDisagreeStaysInRange)
                                              .shortFrozen = c.shortFrozen};
         MidPositionRow row{};
         FillPositionRow(row, position);
-        EXPECT_EQ(row.closable, c.closable) << c.position << " " << c.longFrozen << " " << c.shortFrozen;
+        EXPECT_EQ(+row.closable, c.closable) << c.position << " " << c.longFrozen << " " << c.shortFrozen;
     }
 }
 

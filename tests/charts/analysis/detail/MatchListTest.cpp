@@ -49,8 +49,8 @@ TEST(MatchFile, ReadsTheDealsThatTheFileHolds)
     // A damaged record reads as zeros.
     Bytes damaged = MatchFile(deals);
     damaged[sizeof(MatchFileHead) + 20] ^= 0x55;
-    EXPECT_EQ(feed::ReadMatchRecords(damaged)[0].volume, 0);
-    EXPECT_EQ(feed::ReadMatchRecords(damaged)[1].volume, 500);
+    EXPECT_EQ(+feed::ReadMatchRecords(damaged)[0].volume, 0);
+    EXPECT_EQ(+feed::ReadMatchRecords(damaged)[1].volume, 500);
 }
 
 TEST(MatchFile, RoundsOnlyTheProfit)

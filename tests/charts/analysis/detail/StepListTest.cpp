@@ -70,8 +70,8 @@ TEST(StepFigures, SplitsBigAndSmallAtTheThreshold)
                             Trade(4, 100000, 500, 0), Note(5)};
     VQStepListSet set{.volumeThreshold = 0, .amountThreshold = 0};
     StepStatRule rule = StepStatRuleOf(set, quote);
-    EXPECT_EQ(set.volumeThreshold, 100);
-    EXPECT_EQ(set.amountThreshold, 10);
+    EXPECT_EQ(+set.volumeThreshold, 100);
+    EXPECT_EQ(+set.amountThreshold, 10);
 
     // By volume: 100 hundreds of shares is big.
     EXPECT_EQ(CalcStepStat(steps, rule), (StepStatistics{{100, 200, 0, 99}, {1, 1, 0, 1}}));

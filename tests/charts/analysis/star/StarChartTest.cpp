@@ -91,11 +91,11 @@ TEST_F(StarChart, TheMenuChoosesTheFieldOfEitherAxis)
     const auto define = [this] { return chart->Defines()[chart->CurrentIndex()]; };
     ChooseMenu(UINT{CVQWndStar::YFieldFirst} + Field::Turnover);
     RightClick(Plot(), At(0.5, 0.5));
-    EXPECT_EQ(define().yField, Field::Turnover);
+    EXPECT_EQ(+define().yField, Field::Turnover);
     ChooseMenu(UINT{CVQWndStar::XFieldFirst} + Field::Amount);
     RightClick(Plot(), At(0.5, 0.5));
-    EXPECT_EQ(define().xField, Field::Amount);
-    EXPECT_EQ(define().yField, Field::Turnover);
+    EXPECT_EQ(+define().xField, Field::Amount);
+    EXPECT_EQ(+define().yField, Field::Turnover);
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 

@@ -62,7 +62,7 @@ TEST(StarRecords, NewChartsHaveFourDefinitionsAndNamesAreCutByCharacter)
     ASSERT_EQ(defines.size(), 4u);
     EXPECT_EQ(defines[0].name.view(), "盘价图");
     EXPECT_EQ(defines[0].yLabels[3].view(), "次高价股");
-    EXPECT_EQ(defines[3].xField, Field::Volume);
+    EXPECT_EQ(+defines[3].xField, Field::Volume);
 
     VQSTAR_DEFINE definition;
     SetStarName(definition, "一二三四五六七八九");

@@ -243,9 +243,9 @@ TEST(AssistGroups, OptionsAndNumbersReachTheirFieldsWhateverTheirWidth)
     SetStepProperty(steps, statistics, {font, color, set});
     Choose(steps, " 2.按成交额统计 >");
     Choose(steps, "成交额大于(万元):", 1e10);
-    EXPECT_EQ(statistics.mode, VQStepListSet::ByAmount);
-    EXPECT_EQ(statistics.amountThreshold, std::numeric_limits<std::int32_t>::max()) << "an int32 threshold";
-    EXPECT_EQ(statistics.volumeThreshold, 100);
+    EXPECT_EQ(+statistics.mode, VQStepListSet::ByAmount);
+    EXPECT_EQ(+statistics.amountThreshold, std::numeric_limits<std::int32_t>::max()) << "an int32 threshold";
+    EXPECT_EQ(+statistics.volumeThreshold, 100);
 
     SmallKChartSet small;
     PropertyGroup kLine;

@@ -133,7 +133,7 @@ TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksFor
     EXPECT_EQ(first.digest.view(), GetUserMD5());
     EXPECT_EQ(first.userDigest.view(), GetUserMD5());
     EXPECT_EQ(first.user.view(), "vq");
-    EXPECT_EQ(first.loginValue, 1);
+    EXPECT_EQ(+first.loginValue, 1);
     EXPECT_GE(first.version[2], 200) << "the build";
     EXPECT_TRUE(m_client->CanOfferPassword());
     EXPECT_EQ(sent(true).digest.view(), GetMD5("secret"));
@@ -233,8 +233,8 @@ TEST_F(ScriptedServer, AnAlarmViewTellsTheServerItsConditionsAndTheTypesOfSecuri
     const auto lists = m_client->Sent(TELEPACKET_NAMED_LIST);
     ASSERT_EQ(lists.size(), 1u);
     const auto head = ReadRecord<NamedListHead>(lists[0].body);
-    EXPECT_EQ(head.securityTypes, (1u << 1) | (1u << 10));
-    EXPECT_EQ(head.count, content.settings.System().conditions.size());
+    EXPECT_EQ(+head.securityTypes, (1u << 1) | (1u << 10));
+    EXPECT_EQ(+head.count, content.settings.System().conditions.size());
     EXPECT_EQ(view.SubscribedMarkets(), MarketBit(Market::SZ));
 }
 
@@ -262,7 +262,7 @@ TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)
     EXPECT_TRUE(other.Got(DATA_NOTIFY_RELOAD));
     RequestTodayTicks(other, shared, Stock(0), false);
     EXPECT_EQ(m_client->Sent(TELEPACKET_L2_STOCK_DATA).size(), 3u);
-    EXPECT_EQ(ReadRelease(m_client->Sent(TELEPACKET_RELEASE_REQUESTS).at(0).body)->requestId, firstId);
+    EXPECT_EQ(+ReadRelease(m_client->Sent(TELEPACKET_RELEASE_REQUESTS).at(0).body)->requestId, firstId);
     EXPECT_EQ(m_client->Slots().NewRequestId(), firstId);
 }
 

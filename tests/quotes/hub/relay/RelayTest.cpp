@@ -287,8 +287,8 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     terminal.Ask(TELEPACKET_SYSTEM_ALARMS, {}, SystemAlarmsRequestId);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_ALARMS) > 0; }));
     const auto kinds = ReadHeaded<SystemAlarmsHead>(terminal.Take(TELEPACKET_SYSTEM_ALARMS).at(0)).value();
-    EXPECT_EQ(kinds.head.content, SystemAlarmsHead::KindList);
-    EXPECT_EQ(kinds.head.count, DefaultServerAlarmKinds().size());
+    EXPECT_EQ(+kinds.head.content, SystemAlarmsHead::KindList);
+    EXPECT_EQ(+kinds.head.count, DefaultServerAlarmKinds().size());
 
     // A sorted page of the market.
     winInformation list;
@@ -298,7 +298,7 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     terminal.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), {}), 104);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_PRICE_TABLE) > 0; }));
     const PricePage page = ReadPricePage(terminal.Take(TELEPACKET_PRICE_TABLE).at(0), PositionForm::Compact).value();
-    EXPECT_GT(page.head.totalRows, 100);
+    EXPECT_GT(+page.head.totalRows, 100);
     EXPECT_EQ(page.positions.size(), 20u);
 
     // The day bars that the relay has stored, without today's.
@@ -348,10 +348,10 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     const Bytes body = terminal.Take(TELEPACKET_KLINE_COMPACT_DEC).at(0);
     const FinanceAnswer answer = ReadHeaded<FinanceAnswer>(body).value().head;
     EXPECT_EQ(CodeOf(answer), m_stock.code.view());
-    EXPECT_EQ(answer.barsRead, std::ssize(weeks));
-    EXPECT_EQ(answer.barsSent, std::ssize(weeks));
-    EXPECT_EQ(answer.exRightsCount, std::ssize(read.events));
-    ASSERT_EQ(answer.barsOffset, 96 + answer.exRightsLength);
+    EXPECT_EQ(+answer.barsRead, std::ssize(weeks));
+    EXPECT_EQ(+answer.barsSent, std::ssize(weeks));
+    EXPECT_EQ(+answer.exRightsCount, std::ssize(read.events));
+    ASSERT_EQ(+answer.barsOffset, 96 + answer.exRightsLength);
     ASSERT_EQ(std::ssize(body), answer.barsOffset + answer.barsLength);
     const ByteView exRights = ByteView(body).subspan(96, static_cast<std::size_t>(answer.exRightsLength));
     EXPECT_EQ(DeCompressVQCQFP(exRights).value_or(std::vector<BaseData_FP>{1}).size(), read.events.size());
@@ -366,9 +366,10 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     SetCode(asked, m_stock.code.view(), "SZ");
     terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 107);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
-    const auto fixed = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
-    EXPECT_EQ(fixed.head.barsSent, 5);
-    EXPECT_EQ(fixed.head.exRightsLength, 0);
+    const Bytes fixedBody = terminal.Take(TELEPACKET_FINANCE_DATA).at(0);
+    const auto fixed = ReadHeaded<FinanceAnswer>(fixedBody).value();
+    EXPECT_EQ(+fixed.head.barsSent, 5);
+    EXPECT_EQ(+fixed.head.exRightsLength, 0);
     ByteReader prices(fixed.data);
     prices.Read<std::uint8_t>();
     EXPECT_EQ(DecodeVarInt32(prices), weeks.back().date);
@@ -381,7 +382,7 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 109);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
     const auto last = ReadHeaded<FinanceAnswer>(terminal.Take(TELEPACKET_FINANCE_DATA).at(0)).value();
-    EXPECT_EQ(last.head.barsSent, 1);
+    EXPECT_EQ(+last.head.barsSent, 1);
 }
 
 /// The groups of a TELEPACKET_SYSTEM_CLASSES answer, with the names of their classes.
@@ -431,7 +432,7 @@ TEST_F(Relay, TheClassesOfTheMarketsAskedForComeInTheirGroups)
     const SystemClassEntry& entry = groups[0].second.at(0);
     EXPECT_EQ(entry.name.view(), first->name.view());
     EXPECT_EQ(entry.level, 1);
-    EXPECT_EQ(entry.key, static_cast<std::uint32_t>(SystemClassPosition(first->number)));
+    EXPECT_EQ(+entry.key, static_cast<std::uint32_t>(SystemClassPosition(first->number)));
     for (const auto& [name, entries] : groups)
         EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) {
             return entry.markets & MarketBit(Market::SZ);
@@ -461,7 +462,7 @@ TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
     EXPECT_EQ(head.code.view(), m_stock.code.view());
     ASSERT_EQ(entries.size(), head.count * sizeof(IndexClassEntry));
     // The exchanges' indexes whose samples hold it, named by their market and code.
-    EXPECT_GT(head.count, 0u);
+    EXPECT_GT(+head.count, 0u);
     for (std::size_t i = 0; i < head.count; ++i) {
         const auto entry = ReadRecord<IndexClassEntry>(entries.subspan(i * sizeof(IndexClassEntry)));
         EXPECT_NE(Engine().SearchStockCode(entry.code.view(), entry.market.view()), kNoPosition) << entry.code.view();
@@ -473,7 +474,7 @@ TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
     asked.code = "999999";
     terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
-    EXPECT_EQ(ReadRecord<IndexClassesHead>(terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0)).count, 0u);
+    EXPECT_EQ(+ReadRecord<IndexClassesHead>(terminal.Take(TELEPACKET_STOCK_INDEX_CLASSES).at(0)).count, 0u);
 }
 
 TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
@@ -567,7 +568,7 @@ TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
     ServiceSettingsFile read;
     read.Read();
     EXPECT_EQ(read.settings.ports[0], m_port);
-    EXPECT_EQ(read.settings.rankingSeconds, 3);
+    EXPECT_EQ(+read.settings.rankingSeconds, 3);
     EXPECT_EQ(read.entries.at(1).bytes[219], 7);
 }
 
@@ -588,17 +589,17 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
 
     SecondTerminal old, first, second;
     const auto tooOld = logIn(old, 92);
-    EXPECT_EQ(tooOld.result, '1');
+    EXPECT_EQ(+tooOld.result, '1');
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
 
     const auto accepted = logIn(first, 93);
-    EXPECT_EQ(accepted.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
-    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(+accepted.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
     const auto full = logIn(second, 93);
-    EXPECT_EQ(full.result, '1');
+    EXPECT_EQ(+full.result, '1');
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
 
@@ -1219,7 +1220,7 @@ TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
     EXPECT_EQ(login.passwordDigest.view(), GetMD5("秘密"));
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(logins[0].data()) + 560), "127.0.0.1");
     // It names the streams that it keeps by their heads.
-    EXPECT_EQ(login.markets, MarketBit(Market::SZ));
+    EXPECT_EQ(+login.markets, MarketBit(Market::SZ));
     const auto saved = ReadRecord<SavedStreamHead>(kept.area);
     EXPECT_EQ(login.streamCodes[Market::SZ].view(), "SZ");
     EXPECT_EQ(login.streamRecordCounts[Market::SZ], Engine().GetStockItems(Market::SZ));
@@ -1323,8 +1324,8 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
         EXPECT_TRUE(WaitUntil([&] {
             for (const Bytes& body : client.Take(TELEPACKET_CODE_TABLE)) {
                 const auto piece = ReadHeaded<SaveState>(body).value();
-                EXPECT_EQ(piece.head.position, std::ssize(area));
-                EXPECT_LE(piece.head.pieceLength, 32640);
+                EXPECT_EQ(+piece.head.position, std::ssize(area));
+                EXPECT_LE(+piece.head.pieceLength, 32640);
                 area.insert(area.end(), piece.data.begin(), piece.data.end());
             }
             return area.size() >= total;
@@ -1350,7 +1351,7 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_CODE_TABLE) > 0; }));
     const std::vector<Bytes> told = client.Take(TELEPACKET_CODE_TABLE);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(ReadRecord<SaveState>(told[0]).pieceLength, 0);
+    EXPECT_EQ(+ReadRecord<SaveState>(told[0]).pieceLength, 0);
 
     // The stream comes from where the client stands, and decodes into its engine.
     client.Ask(TELEPACKET_DYN_DATA, BytesOf(held), market);
@@ -1358,7 +1359,7 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     ASSERT_TRUE(WaitUntil([&] {
         for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
             const auto piece = ReadHeaded<DynDataAnswer>(body).value();
-            EXPECT_EQ(piece.head.countOrPosition, std::ssize(stream));
+            EXPECT_EQ(+piece.head.countOrPosition, std::ssize(stream));
             stream.insert(stream.end(), piece.data.begin(), piece.data.end());
         }
         return stream.size() >= kept.stream.size();
@@ -1382,7 +1383,7 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     // Near enough by the relay's measure: the stream alone.
     ASSERT_TRUE(WaitUntil([&] { return client.Count(TELEPACKET_DYN_DATA) > 0; }));
     for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA))
-        EXPECT_EQ(ReadHeaded<DynDataAnswer>(body).value().head.snapshot, 0u);
+        EXPECT_EQ(+ReadHeaded<DynDataAnswer>(body).value().head.snapshot, 0u);
     behind.snapshot = SaveState::Always;
     client.Ask(TELEPACKET_DYN_DATA, BytesOf(behind), market);
     int records = 0;
@@ -1390,10 +1391,10 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
         for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
             const auto answer = ReadHeaded<DynDataAnswer>(body).value();
             if (!answer.head.snapshot) {
-                EXPECT_EQ(answer.head.countOrPosition, std::ssize(kept.stream)) << "the stream goes on after it";
+                EXPECT_EQ(+answer.head.countOrPosition, std::ssize(kept.stream)) << "the stream goes on after it";
                 continue;
             }
-            EXPECT_EQ(answer.head.snapshotPosition, std::ssize(kept.stream));
+            EXPECT_EQ(+answer.head.snapshotPosition, std::ssize(kept.stream));
             ByteView rest = answer.data.first(answer.head.length);
             for (int n = 0; n < answer.head.countOrPosition; ++n) {
                 const auto snapshot = DecodeSnapshotRecord(client.engine, market, rest);
@@ -1439,13 +1440,13 @@ TEST_F(Relay, AShanghaiSnapshotBeginsWithTheMarketsRankings)
     ASSERT_TRUE(WaitUntil([&] {
         for (const Bytes& body : client.Take(TELEPACKET_DYN_DATA)) {
             const auto answer = ReadHeaded<DynDataAnswer>(body).value();
-            counts.push_back(answer.head.countOrPosition);
+            counts.push_back(+answer.head.countOrPosition);
             if (answer.head.countOrPosition != DynDataAnswer::MarketStatistics) {
                 records += answer.head.countOrPosition;
                 continue;
             }
             const auto read = DecodeSnapshotRecord(client.engine, market, answer.data.first(answer.head.length));
-            EXPECT_EQ(read ? read->length : 0u, answer.head.length);
+            EXPECT_EQ(read ? read->length : 0u, +answer.head.length);
         }
         return records >= Engine().GetStockItems(market);
     }));
@@ -1471,7 +1472,7 @@ TEST_F(Relay, ARankingIsAskedForUpstreamAndPassedOn)
     ask('A', 102);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LEVEL2_STATISTICS) > 0; }, 20000));
     for (const Bytes& body : terminal.Take(TELEPACKET_LEVEL2_STATISTICS)) {
-        EXPECT_EQ(ReadRecord<RankingAnswer>(body).valueB, static_cast<std::uint32_t>('A')) << "no side 'C'";
+        EXPECT_EQ(+ReadRecord<RankingAnswer>(body).valueB, static_cast<std::uint32_t>('A')) << "no side 'C'";
         EXPECT_TRUE(terminal.decoder.DecodeDynStatistics(body));
     }
     const Level2Ranking passed = terminal.engine.GetLevel2Ranking(ranking);
@@ -1550,7 +1551,7 @@ TEST_F(Relay, AScreenNamesTheSecuritiesOfItsTypesThatMeetItsConditions)
         for (const Bytes& body : terminal.Take(TELEPACKET_L2_CONDITION_SCREEN)) {
             const auto piece = ReadHeaded<ScreenAnswerHead>(body).value();
             std::vector<std::uint32_t>& positions = found[piece.head.key[1]];
-            EXPECT_EQ(piece.head.start, std::ssize(positions));
+            EXPECT_EQ(+piece.head.start, std::ssize(positions));
             for (int n = 0; n < piece.head.count; ++n)
                 positions.push_back(ReadRecord<std::uint32_t>(piece.data.subspan(4 * static_cast<std::size_t>(n))));
         }
@@ -1580,7 +1581,7 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     TsdbConnections list;
     list.Read();
     ASSERT_EQ(list.Connections().size(), 1u);
-    EXPECT_EQ(list.At(0)->record.port, 9001);
+    EXPECT_EQ(+list.At(0)->record.port, 9001);
     EXPECT_EQ(list.At(0)->password, "secret");
     EXPECT_EQ(list.At(0)->proxyPassword, "px-secret");
     TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
@@ -1735,16 +1736,16 @@ TEST_F(Relay, AUserLoginIsCheckedByTheRegistryAndThenServed)
     };
     SecondTerminal stranger;
     const TimeSeriesLoginAnswer refused = logIn(stranger, "stranger");
-    EXPECT_EQ(refused.result, 0u);
+    EXPECT_EQ(+refused.result, 0u);
     EXPECT_EQ(refused.refusal.view(), "用户名称或密码错误!");
     EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
 
     SecondTerminal user;
     const std::string name = PracticeSettings::Read().userName;
     const TimeSeriesLoginAnswer accepted = logIn(user, name);
-    ASSERT_EQ(accepted.result, 1u);
+    ASSERT_EQ(+accepted.result, 1u);
     EXPECT_EQ(accepted.displayName.view(), name);
-    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
     LoadMarkets(user);
     // A second login on the same link is not answered.
     user.Ask(TELEPACKET_TS_LOGIN, BytesOf(TimeSeriesLogin{.user = name}));
@@ -1772,7 +1773,7 @@ TEST_F(Relay, ADownstreamRelaysStatusRecordComesBackWithTheRegistrysValue)
         ASSERT_EQ(answer.size(), sizeof(registry::OnlineStatus));
     const auto whole = ReadRecord<registry::OnlineStatus>(answers[0]);
     EXPECT_EQ(whole.data, status.data);
-    EXPECT_GE(whole.registryValue, 1);
+    EXPECT_GE(+whole.registryValue, 1);
     const auto cut = ReadRecord<registry::OnlineStatus>(answers[1]);
     EXPECT_EQ(cut.data[5], 7);
     EXPECT_EQ(cut.data[6], 0);
@@ -1790,12 +1791,15 @@ TEST_F(Relay, TheNewestRecordsOfARecordFileComeNewestFirstAndOnlyFromTheFile)
     ASSERT_TRUE(ReplaceFile(DataPath("basedata\\records.dat"), file.View()));
     SecondTerminal terminal;
     ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // An answer's records point into the last body taken.
+    Bytes body;
     const auto ask = [&](std::string_view path, int held, int wanted, std::uint32_t recordsAt = 280) {
         Bytes request = WriteLastRecordsRequest(path, held, wanted);
         std::memcpy(request.data(), &recordsAt, sizeof recordsAt);
         terminal.Ask(TELEPACKET_LAST_RECORDS, request, 107);
         EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LAST_RECORDS) > 0; }));
-        return ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value();
+        body = terminal.Take(TELEPACKET_LAST_RECORDS).at(0);
+        return ReadLastRecords(body).value();
     };
     const auto firstBytes = [](const LastRecords& answer) {
         std::string bytes;
@@ -1833,7 +1837,7 @@ TEST_F(Relay, TheMembersOfAnIndexComeFromUpstreamAsTheServerHasThem)
     const auto members = Engine().GetLevel2_CSIIndexComponent("SH" + index->code.str());
     ASSERT_FALSE(members.empty());
     ASSERT_EQ(answer.components.size(), members.size());
-    EXPECT_EQ(answer.head.total, std::ssize(members));
+    EXPECT_EQ(+answer.head.total, std::ssize(members));
     for (std::size_t n = 0; n < members.size(); ++n) {
         EXPECT_EQ(answer.components[n].stock.code.view(), members[n].code.view());
         EXPECT_EQ(answer.components[n].firstValue, members[n].weight);
@@ -1933,7 +1937,7 @@ TEST_F(Relay, TheOptionsOfAnUnderlyingGoSideBySideAsTheyChange)
     EXPECT_EQ(quotes.underlying.view(), "HSI");
     std::vector<std::pair<std::int32_t, int>> sides;
     for (const OptionSide& side : quotes.sides)
-        sides.push_back({side.option, side.side});
+        sides.push_back({+side.option, side.side});
     EXPECT_EQ(sides, (std::vector<std::pair<std::int32_t, int>>{{17000, 0}, {17000, 1}, {17200, 1}}));
 
     Engine().SetHKOptionsData(option("HSI", 17000, "C1.30", "P0.75"), 0);

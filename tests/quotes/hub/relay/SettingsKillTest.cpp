@@ -30,7 +30,7 @@ TEST(RelaySettingsKills, AKilledSaveLeavesTheLastSettingsWhole)
         const ServiceSettingsFile saved = SettingsVersion(read.settings.pushSeconds);
         const bool whole = test::SameRecords<VQHQSERVICE_SET>({&read.settings, 1}, {&saved.settings, 1}) &&
                            test::SameRecords<VQHQSERVICE_ENTRY>(read.entries, saved.entries);
-        return whole ? std::optional(read.settings.pushSeconds) : std::nullopt;
+        return whole ? std::optional(+read.settings.pushSeconds) : std::nullopt;
     };
     test::KillWhileSaving({.save = [](int version) { SettingsVersion(version).Save(); }, .readBack = readBack}, 100);
 }

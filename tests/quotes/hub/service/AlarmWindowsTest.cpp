@@ -112,8 +112,8 @@ TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
     const StockAlarmSettings& set = dialog.Record().settings;
     EXPECT_EQ(set.families, StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn);
     EXPECT_EQ(set.standard, StockAlarmSettings::Above | StockAlarmSettings::Below);
-    EXPECT_EQ(set.upPrice, 125000);
-    EXPECT_EQ(set.riseMinutes, 15);
+    EXPECT_EQ(+set.upPrice, 125000);
+    EXPECT_EQ(+set.riseMinutes, 15);
     EXPECT_EQ(FormatStockAlarmConditions(dialog.Record()), "上破:12.500 |下破:0.000 |");
 }
 
@@ -193,7 +193,7 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
     EXPECT_EQ(record.ranges[0].id, kClass);
     EXPECT_EQ(record.rangeActive, std::vector<std::uint8_t>{1});
     ASSERT_EQ(record.conditions.size(), 1u);
-    EXPECT_EQ(record.conditions[0].enabled, 1);
+    EXPECT_EQ(+record.conditions[0].enabled, 1);
     EXPECT_EQ(record.conditions[0].formula, kFormula);
     EXPECT_EQ(record.conditions[0].block.Parameter(0), 5.0);
     EXPECT_EQ(record.control.stopAfter, 0);
@@ -213,7 +213,7 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
         ClickText(shown, "确定");
     });
     ASSERT_EQ(again.DoModal(), IDOK);
-    EXPECT_EQ(again.Record().conditions[0].enabled, 0);
+    EXPECT_EQ(+again.Record().conditions[0].enabled, 0);
 }
 
 /// The cells of a page with this label.
@@ -289,9 +289,9 @@ TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsSt
     const SysAlarmGroup& hongKong = content.settings.groups[AlarmSettings::HongKong];
     const SysAlarmGroup& mainland = content.settings.groups[AlarmSettings::Mainland];
     EXPECT_EQ(hongKong.ranges[0], 0);
-    EXPECT_EQ(hongKong.conditions[0].value2, 20000);
+    EXPECT_EQ(+hongKong.conditions[0].value2, 20000);
     EXPECT_EQ(mainland.ranges[0], 1);
-    EXPECT_EQ(mainland.conditions[0].value2, 500);
+    EXPECT_EQ(+mainland.conditions[0].value2, 500);
     EXPECT_EQ(&content.settings.System(), &hongKong);
 
     // Back on the mainland's group, its own rows and values show again.

@@ -76,7 +76,7 @@ protected:
         Alarms().RunPending();
         std::vector<std::int32_t> kinds;
         for (const RaisedAlarm& raised : m_raised)
-            kinds.push_back(raised.alarm.kind);
+            kinds.push_back(+raised.alarm.kind);
         m_raised.clear();
         return kinds;
     }
@@ -97,7 +97,7 @@ TEST_F(AlarmsTest, RaisesASealedLimitOnceAndItsOpeningOnLevelOneAndLevelTwo)
     Quote("600000", "SH", 10.5, 600, 100, 100);
     Alarms().RunPending();
     ASSERT_THAT(m_raised, SizeIs(1));
-    EXPECT_EQ(m_raised[0].alarm.kind, AlarmKind::BigVolume);
+    EXPECT_EQ(+m_raised[0].alarm.kind, AlarmKind::BigVolume);
     EXPECT_EQ(m_raised[0].alarm.code, "600000");
     EXPECT_EQ(m_raised[0].alarm.stamp / 1'000'000, 315);
     EXPECT_EQ(FormatAlarmText(m_raised[0].alarm).text, "成交量600 S");

@@ -141,9 +141,9 @@ TEST_F(HistoryJobsTest, BacksUpOnlyTheRangeAndNothingOfAnEmptyOne)
     const auto content = ReadBackup(*ReadFile(file), BlockWalk::Restore);
     ASSERT_TRUE(content);
     EXPECT_TRUE(history::IsOwnBackup(content->head));
-    EXPECT_EQ(content->head.blockCount, 2);
-    EXPECT_EQ(content->head.firstDate, 20240312);
-    EXPECT_EQ(content->head.lastDate, 20240312);
+    EXPECT_EQ(+content->head.blockCount, 2);
+    EXPECT_EQ(+content->head.firstDate, 20240312);
+    EXPECT_EQ(+content->head.lastDate, 20240312);
 
     const Path none = BackupPath("none.bdy");
     Run(BackupHistory,
@@ -279,8 +279,8 @@ TEST(BackupFile, AnInterruptedFileReadsBackTheBlocksWritten)
         ASSERT_TRUE(writer.Add({.code = "000001", .date = date, .count = 1, .recordSize = 1, .data = Bytes(40, 7)}));
     const auto content = ReadBackup(*ReadFile(file), BlockWalk::Restore);
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->head.blockCount, 2);
-    EXPECT_EQ(content->head.dataLength, 2 * (28 + 40));
+    EXPECT_EQ(+content->head.blockCount, 2);
+    EXPECT_EQ(+content->head.dataLength, 2 * (28 + 40));
     EXPECT_EQ(content->blocks.size(), 2u);
     EXPECT_EQ(content->damaged, 0);
 }

@@ -29,18 +29,18 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     quantities.kind = baskets::COMB_KIND_QUANTITY;
     auto legs = MakeBasketLegs(quantities, members, 2, SIDE_BUY, {}, {}, Market);
     ASSERT_EQ(legs.size(), 2u);  // no leg for the cash
-    EXPECT_EQ(legs[0].target, 250);
-    EXPECT_EQ(legs[0].orderQty, 500);
-    EXPECT_EQ(legs[0].orderPrice, 100000);
-    EXPECT_EQ(legs[1].orderPrice, 0);  // halted: not sent
+    EXPECT_EQ(+legs[0].target, 250);
+    EXPECT_EQ(+legs[0].orderQty, 500);
+    EXPECT_EQ(+legs[0].orderPrice, 100000);
+    EXPECT_EQ(+legs[1].orderPrice, 0);  // halted: not sent
     EXPECT_EQ(legs[1].side, SIDE_BUY);
 
     baskets::VQCOMBHEAD weights;
     weights.kind = baskets::COMB_KIND_WEIGHT;
     legs = MakeBasketLegs(weights, members, 1, SIDE_SELL, {}, {}, Market);  // 10,000 yuan
-    EXPECT_EQ(legs[0].target, 600);
-    EXPECT_EQ(legs[0].orderQty, 600);
-    EXPECT_EQ(legs[1].target, 400);
+    EXPECT_EQ(+legs[0].target, 600);
+    EXPECT_EQ(+legs[0].orderQty, 600);
+    EXPECT_EQ(+legs[1].target, 400);
 
     EXPECT_FALSE(CheckOrderSize(weights, 10000));
     EXPECT_EQ(CheckOrderSize(weights, 10000.01), "组合交易委托金额限制为10000万，请重新输入！");
@@ -92,10 +92,10 @@ TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
     const auto legs = HeldBasketLegs(members, positions, rules, Market);
     ASSERT_EQ(legs.size(), 2u);  // 600001 is not held
     EXPECT_EQ(legs[0].side, SIDE_SELL);
-    EXPECT_EQ(legs[0].target, 1250);
-    EXPECT_EQ(legs[0].orderQty, 1050);  // an odd lot is kept rather than selling more than may be sold
-    EXPECT_EQ(legs[0].orderPrice, 100000);
-    EXPECT_EQ(legs[1].orderQty, 300);
+    EXPECT_EQ(+legs[0].target, 1250);
+    EXPECT_EQ(+legs[0].orderQty, 1050);  // an odd lot is kept rather than selling more than may be sold
+    EXPECT_EQ(+legs[0].orderPrice, 100000);
+    EXPECT_EQ(+legs[1].orderQty, 300);
 }
 
 TEST(BasketLegsTest, TotalsCountTheLegsThatSendAndValueWhatMayBeSold)

@@ -105,12 +105,12 @@ TEST(CombOrderTest, FillsMoveALegFromSentToFilledAndARefusalEndsItsTracking)
     EXPECT_TRUE(order.Refresh(first.Built(), kQuotes));
     auto legs = order.LegRows();
     EXPECT_EQ(legs[0].status.view(), kLegPartFilled);
-    EXPECT_EQ(legs[0].tracking, LEG_TRACK_WORKING);
-    EXPECT_EQ(legs[0].filledQty, 200);
+    EXPECT_EQ(+legs[0].tracking, LEG_TRACK_WORKING);
+    EXPECT_EQ(+legs[0].filledQty, 200);
     EXPECT_EQ(legs[1].status.view(), kLegError);
     EXPECT_EQ(legs[1].state, COMB_STATE_REFUSED);
-    EXPECT_EQ(legs[1].tracking, LEG_TRACK_NONE);
-    EXPECT_EQ(legs[1].outstandingQty, 0);
+    EXPECT_EQ(+legs[1].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(+legs[1].outstandingQty, 0);
     EXPECT_EQ(legs[1].note.view(), "资金不足");
     EXPECT_TRUE(legs[2].status.empty());
 
@@ -120,10 +120,10 @@ TEST(CombOrderTest, FillsMoveALegFromSentToFilledAndARefusalEndsItsTracking)
     second.Deal("600000", "C1", "D2", 300);
     order.Refresh(second.Built(), kQuotes);
     legs = order.LegRows();
-    EXPECT_EQ(legs[0].filledQty, 500);
+    EXPECT_EQ(+legs[0].filledQty, 500);
     EXPECT_EQ(legs[0].status.view(), kLegFilled);
     EXPECT_EQ(legs[0].state, COMB_STATE_OPENED);
-    EXPECT_EQ(legs[0].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(+legs[0].tracking, LEG_TRACK_NONE);
     EXPECT_DOUBLE_EQ(legs[0].avgFillPrice, 10);
     EXPECT_DOUBLE_EQ(legs[0].floatingProfit, 500 * 10.2 - 5000);
     EXPECT_EQ(order.Deals().size(), 2u);
@@ -136,7 +136,7 @@ TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
     Answers answers;
     answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Working("600000", "C1", 500, 200);
     order.Refresh(answers.Built(), kQuotes);
-    EXPECT_EQ(order.LegRows()[0].openCancellableQty, 300);
+    EXPECT_EQ(+order.LegRows()[0].openCancellableQty, 300);
     ASSERT_EQ(order.GetCancellable().size(), 1u);
     EXPECT_EQ(order.GetCancellable()[0].szOrderGroup.view(), kBatch);
 
@@ -146,10 +146,10 @@ TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
         .Deal("600000", "C1", "X1", 300, CATEGORY_CANCEL);
     order.Refresh(cancelled.Built(), kQuotes);
     const COMBLEG leg = order.LegRows()[0];
-    EXPECT_EQ(leg.outstandingQty, 200);
+    EXPECT_EQ(+leg.outstandingQty, 200);
     EXPECT_EQ(leg.status.view(), kLegPartFilled);
-    EXPECT_EQ(leg.tracking, LEG_TRACK_NONE);  // all that is still expected has filled
-    EXPECT_EQ(leg.openCancellableQty, 0);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE);  // all that is still expected has filled
+    EXPECT_EQ(+leg.openCancellableQty, 0);
 }
 
 TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
@@ -166,14 +166,14 @@ TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
     ACCTINFO account;
     account.nAcctType = ACCT_TYPE_STOCK;
     EXPECT_FALSE(ChaseLegs(service, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CHASE));
-    EXPECT_EQ(order.LegRows()[0].outstandingQty, 500);
+    EXPECT_EQ(+order.LegRows()[0].outstandingQty, 500);
 
     // What the service reports later: a given-up chase ends the leg's tracking.
     KCDINFO entry = MakeChaseEntries(rows, account, {}).front();
     std::get<tagAns_Fun1025>(entry.szOrderRow).nOrderQty = 300;
     ApplyChaseResult(order, entry, ChaseResult::GivenUp);
-    EXPECT_EQ(order.LegRows()[0].outstandingQty, 200);
-    EXPECT_EQ(order.LegRows()[0].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(+order.LegRows()[0].outstandingQty, 200);
+    EXPECT_EQ(+order.LegRows()[0].tracking, LEG_TRACK_NONE);
 }
 
 TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
@@ -192,7 +192,7 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->blocks.All().size(), 3u);
     for (const COMBLEG& leg : file->blocks.Find(0)->Array<COMBLEG>())
-        EXPECT_EQ(leg.reportsSlot, 0u);
+        EXPECT_EQ(+leg.reportsSlot, 0u);
 
     COMBORDERHEAD head;
     head.orderId = 20260302100000;
@@ -208,7 +208,7 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     EXPECT_TRUE(legs[0].reports.empty());
     ASSERT_EQ(legs[1].reports.size(), 1u);
     EXPECT_EQ(legs[1].reports[0].report.szContractNo.view(), "C2");
-    EXPECT_EQ(legs[1].row.filledQty, 100);
+    EXPECT_EQ(+legs[1].row.filledQty, 100);
     EXPECT_EQ(loaded.Deals().size(), 1u);
 }
 
@@ -298,7 +298,7 @@ TEST_F(OrderManagerTest, APassReadsEachAccountOnceAndTotalsTheOrders)
     const auto record = manager.FindOrderInfo(1);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->head.state, COMB_STATE_OPENED);
-    EXPECT_EQ(record->totalFilled, 500);
+    EXPECT_EQ(+record->totalFilled, 500);
     EXPECT_DOUBLE_EQ(record->head.progress, 1.0);
     EXPECT_DOUBLE_EQ(record->head.buyAmount, 5000);
     EXPECT_EQ(manager.CountAccountOrders("10001"), 3);

@@ -48,8 +48,8 @@ TEST(QuantityRulesTest, BuyAndSellRules)
     };
     for (Case c : cases) {
         ApplyQuantityRules(c.leg, c.rules, c.units, LegMode::Buy);
-        EXPECT_EQ(c.leg.orderQty, c.quantity) << c.what;
-        EXPECT_EQ(c.leg.inventoryUsed, c.inventoryUsed) << c.what;
+        EXPECT_EQ(+c.leg.orderQty, c.quantity) << c.what;
+        EXPECT_EQ(+c.leg.inventoryUsed, c.inventoryUsed) << c.what;
         EXPECT_EQ(c.leg.note.view(), c.note) << c.what;
     }
 }
@@ -147,7 +147,7 @@ TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
     CombTradeSettings settings(folder);
     settings.Load();
     EXPECT_EQ(settings.Of(ACCT_TYPE_STOCK).open.notAboveAvailable, 1);
-    EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).close.sellDirection, 2);
+    EXPECT_EQ(+settings.Of(ACCT_TYPE_CREDIT).close.sellDirection, 2);
     settings.Of(ACCT_TYPE_CREDIT).open.sellDirection = 1;
     settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable = 1;
     ApplyCreditRule(settings.Of(ACCT_TYPE_CREDIT).open);
@@ -158,8 +158,8 @@ TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
 
     CombTradeSettings again(folder);
     again.Load();
-    EXPECT_EQ(again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
-    EXPECT_EQ(again.ChaseRules().buyOffset, 3);
+    EXPECT_EQ(+again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
+    EXPECT_EQ(+again.ChaseRules().buyOffset, 3);
 }
 
 TEST(TradeSettingsTest, ACreditSaleByLendingLocksTheAvailableRuleOffAndAnyOtherSaleTurnsItOn)
@@ -179,9 +179,9 @@ TEST(TradeSettingsTest, ACreditSaleByLendingLocksTheAvailableRuleOffAndAnyOtherS
     fields.buyPriceMode = 3;
     fields.useInventory = 1;
     fields.StoreInto(rules);
-    EXPECT_EQ(rules.buyPriceMode, 3);
+    EXPECT_EQ(+rules.buyPriceMode, 3);
     EXPECT_EQ(rules.useInventory, 1);
-    EXPECT_EQ(rules.sellDirection, 2);
+    EXPECT_EQ(+rules.sellDirection, 2);
     EXPECT_EQ(rules.reserved29[0], 7);
 }
 

@@ -47,8 +47,8 @@ TEST(OrderWindowTest, AfterSendingOnlyLegsWithSomethingLeftToFillAreShown)
         UnfinishedLegs({Leg(COMB_STATE_OPENED, 200, 200), Leg(COMB_STATE_OPENING, 300, 100),
                         Leg(COMB_STATE_OPENING, 0, 0), Leg(COMB_STATE_CLOSING, 400, 100, COMB_ROUND_CLOSE)});
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].orderQty, 300);
-    EXPECT_EQ(shown[1].orderQty, 400);
+    EXPECT_EQ(+shown[0].orderQty, 300);
+    EXPECT_EQ(+shown[1].orderQty, 400);
 }
 
 TEST(OrderWindowTest, TheSizeIsSetBackToTheLimitOfItsBasket)

@@ -82,9 +82,9 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(legs[0].state, COMB_STATE_REFUSED);
     EXPECT_EQ(legs[1].status.view(), kLegSent);
     EXPECT_EQ(legs[2].status.view(), kLegPartFilled);
-    EXPECT_EQ(legs[2].filledQty, 800);
-    EXPECT_EQ(legs[2].openCancellableQty, 1200);
-    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->totalFilled, 800);
+    EXPECT_EQ(+legs[2].filledQty, 800);
+    EXPECT_EQ(+legs[2].openCancellableQty, 1200);
+    EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->totalFilled, 800);
 
     FollowUpRequest close{sent.orderId, SIDE_SELL, {}, MakeCloseLegs(legs, 0.5, {})};
     EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kStillWorking);
@@ -96,10 +96,10 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     Pump();
     Pass();
     legs = order->LegRows();
-    EXPECT_EQ(legs[1].outstandingQty, 0);
-    EXPECT_EQ(legs[1].tracking, LEG_TRACK_NONE);
-    EXPECT_EQ(legs[2].outstandingQty, 800);
-    EXPECT_EQ(legs[2].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(+legs[1].outstandingQty, 0);
+    EXPECT_EQ(+legs[1].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(+legs[2].outstandingQty, 800);
+    EXPECT_EQ(+legs[2].tracking, LEG_TRACK_NONE);
     EXPECT_TRUE(order->GetCancellable().empty());
 
     // "追单补单" orders the cancelled leg again, in a new batch of the same group.
@@ -113,9 +113,9 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     Pass();
     const CombLeg again = order->GetLegs(true)[1];
     ASSERT_EQ(again.reports.size(), 2u);
-    EXPECT_EQ(again.reports[1].report.nOrderQty, 500);
-    EXPECT_EQ(again.row.outstandingQty, 500);
-    EXPECT_EQ(again.row.tracking, LEG_TRACK_WORKING);
+    EXPECT_EQ(+again.reports[1].report.nOrderQty, 500);
+    EXPECT_EQ(+again.row.outstandingQty, 500);
+    EXPECT_EQ(+again.row.tracking, LEG_TRACK_WORKING);
     // Sent a moment ago and not among the working orders that the window read: its report may be on its way.
     EXPECT_EQ(ReorderUnfilled(service, *order, std::vector{again}, {}, request.account, {}, "00A00010009", Clock::Now())
                   .message,
@@ -129,15 +129,15 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     GiveShares(ACCT_TYPE_STOCK, "510050", 800);
     close.legs = MakeCloseLegs(legs, 0.5, {});
     ASSERT_EQ(close.legs.size(), 1u);
-    EXPECT_EQ(close.legs[0].orderQty, 400);
+    EXPECT_EQ(+close.legs[0].orderQty, 400);
     close.legs[0].orderPrice = PriceToInt(2.5);
     ASSERT_TRUE(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close));
     Pump();
     EXPECT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
     Pass();
     legs = order->LegRows();
-    EXPECT_EQ(legs[2].closedQty, 400);
-    EXPECT_EQ(legs[2].pendingCloseQty, 400);
+    EXPECT_EQ(+legs[2].closedQty, 400);
+    EXPECT_EQ(+legs[2].pendingCloseQty, 400);
     EXPECT_EQ(legs[2].status.view(), kLegFilled);
     EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSING);
     EXPECT_DOUBLE_EQ(manager.FindOrderInfo(sent.orderId)->head.progress, 0.5) << "closed of what was opened";
@@ -148,7 +148,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     close.legs = MakeCloseLegs(legs, 1, {});
     ASSERT_EQ(close.legs.size(), 1u);
     EXPECT_EQ(close.legs[0].side, SIDE_SELL);
-    EXPECT_EQ(close.legs[0].orderQty, 400);
+    EXPECT_EQ(+close.legs[0].orderQty, 400);
     close.legs[0].orderPrice = PriceToInt(2.5);
     ASSERT_TRUE(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close));
     Pump();
@@ -191,7 +191,7 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), {});
     ASSERT_EQ(legs.size(), 1u);
     EXPECT_EQ(legs[0].code.view(), "600000");
-    EXPECT_EQ(legs[0].orderQty, 700);
+    EXPECT_EQ(+legs[0].orderQty, 700);
     legs[0].orderPrice = PriceToInt(10.00);
     const SendOutcome reordered =
         SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, {sent.orderId, SendingSide(SIDE_BUY), {}, legs});
@@ -199,7 +199,7 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto after = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(after.size(), 3u);
-    EXPECT_EQ(after.back().nOrderQty, 700);
+    EXPECT_EQ(+after.back().nOrderQty, 700);
     EXPECT_EQ(after.back().szOrderGroup.view().substr(0, 7), sent.legs.front().orderGroup.view().substr(0, 7));
     EXPECT_NE(after.back().szOrderGroup.view(), sent.legs.front().orderGroup.view());
     Pass();

@@ -43,16 +43,16 @@ TEST(StopReplaceTest, EqualWeightsInLotsMakeUpWhatTheLotsBeforeLeft)
     replacement.equalWeight = true;
     replacement.stocks = {Stock("600000"), Stock("600036")};
     replacement.Recalc(1000000, kQuotes);
-    EXPECT_EQ(replacement.stocks[0].replaceQty, 50000);
-    EXPECT_EQ(replacement.stocks[1].replaceQty, 15200);  // 15151 rounds up
-    EXPECT_EQ(ReplacementShares(1490, 10), 100);         // 149: a remainder of 49 rounds down
+    EXPECT_EQ(+replacement.stocks[0].replaceQty, 50000);
+    EXPECT_EQ(+replacement.stocks[1].replaceQty, 15200);  // 15151 rounds up
+    EXPECT_EQ(ReplacementShares(1490, 10), 100);          // 149: a remainder of 49 rounds down
     EXPECT_EQ(ReplacementShares(1500, 10), 200);
     EXPECT_EQ(ReplacementShares(490, 10), 0);
 
     // A halted stock is priced at its previous close.
     replacement.stocks = {Stock("600001")};
     replacement.Recalc(80000, kQuotes);
-    EXPECT_EQ(replacement.stocks[0].replaceQty, 10000);
+    EXPECT_EQ(+replacement.stocks[0].replaceQty, 10000);
 }
 
 TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsKept)
@@ -66,11 +66,11 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     const Replacement replacement = ReplacementFor(head, {}, legs, kQuotes);
     ASSERT_EQ(replacement.members.size(), 1u);
     ASSERT_EQ(replacement.stocks.size(), 2u);
-    EXPECT_EQ(replacement.stocks[0].replaceQty, 1000);  // all of 600001's 10,000 yuan at 10 yuan
+    EXPECT_EQ(+replacement.stocks[0].replaceQty, 1000);  // all of 600001's 10,000 yuan at 10 yuan
     const auto after = ApplyReplacement(legs, replacement);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].code.view(), "600000");
-    EXPECT_EQ(after[0].target, 2000);
+    EXPECT_EQ(+after[0].target, 2000);
 
     const Path folder = DataRoot() / "BasketOrders" / "CombStopReplace";
     const Path switchFile = DataRoot() / "BasketOrders" / "CombSet" / "CombStopRepSet.ini";
@@ -87,7 +87,7 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     const auto found = loaded.FindSaved(7);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->first.replaceHalted, 1);
-    EXPECT_EQ(found->first.recordsSlot, 0u);
+    EXPECT_EQ(+found->first.recordsSlot, 0u);
     ASSERT_EQ(found->second.size(), 1u);  // only the stock that takes a quantity
     EXPECT_EQ(found->second[0].code.view(), "600036");
     EXPECT_FALSE(loaded.AutoReplace());
@@ -114,7 +114,7 @@ TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
     ASSERT_EQ(replaced.size(), 2u);
     EXPECT_EQ(replaced[0].code.view(), "600000");
     EXPECT_EQ(replaced[1].code.view(), "600036");
-    EXPECT_EQ(replaced[1].target, 500);
+    EXPECT_EQ(+replaced[1].target, 500);
     EXPECT_EQ(replaced[1].side, 'B');
 
     EXPECT_EQ(AutoReplace(store, 8, legs).size(), 2u);  // another basket has no choice

@@ -55,15 +55,15 @@ TEST(BasketDraft, AnImportMeetsThePresentMembers)
     ASSERT_TRUE(quantities.TakeImport(Imported(COMB_KIND_QUANTITY, {Member("600000", 10), Member("600036", 50)}),
                                       ImportChoice::Append));
     EXPECT_EQ(Codes(quantities), (std::vector<std::string>{"600000", "600036", "601318"}));
-    EXPECT_EQ(quantities.Rows()[1].quantity, 150);
-    EXPECT_EQ(quantities.Head().memberCount, 3);
+    EXPECT_EQ(+quantities.Rows()[1].quantity, 150);
+    EXPECT_EQ(+quantities.Head().memberCount, 3);
 
     Basket weighted{.rows = {Member("600036", 0, 2)}};
     weighted.head.kind = COMB_KIND_WEIGHT;
     CombDraft weights(weighted);
     ASSERT_TRUE(weights.TakeImport(Imported(COMB_KIND_WEIGHT, {Member("600036", 5, 3)}), ImportChoice::Append));
     EXPECT_DOUBLE_EQ(weights.Rows()[0].weight, 5);
-    EXPECT_EQ(weights.Rows()[0].quantity, 0);
+    EXPECT_EQ(+weights.Rows()[0].quantity, 0);
 
     // A cancel, another kind, or an import without rows leave everything as it was.
     EXPECT_FALSE(weights.TakeImport(Imported(COMB_KIND_WEIGHT, {Member("600000", 0, 1)}), ImportChoice::Cancel));
@@ -78,7 +78,7 @@ TEST(BasketDraft, AnImportMeetsThePresentMembers)
 TEST(BasketDraft, ANewBasketTakesTheImportsKindAndName)
 {
     CombDraft draft(20240102, 93000);
-    EXPECT_EQ(draft.Head().id, 20240102093000);
+    EXPECT_EQ(+draft.Head().id, 20240102093000);
     EXPECT_EQ(draft.Head().name, kNewBasketName);
     EXPECT_EQ(draft.Head().market, "SL");
     EXPECT_FALSE(draft.ImportNeedsChoice(Imported(COMB_KIND_WEIGHT, {Member("600000", 0, 1)})));
@@ -105,8 +105,8 @@ TEST(BasketDraft, AnotherKindClearsTheAmounts)
 {
     CombDraft draft(Basket{.rows = {Member("600000", 100, 3)}});
     draft.SetKind(COMB_KIND_WEIGHT);
-    EXPECT_EQ(draft.Rows()[0].quantity, 0);
-    EXPECT_EQ(draft.Rows()[0].weight, 0);
+    EXPECT_EQ(+draft.Rows()[0].quantity, 0);
+    EXPECT_EQ(+draft.Rows()[0].weight, 0);
 }
 
 TEST(BasketDraft, WhatCanBeSaved)
@@ -125,9 +125,9 @@ TEST(BasketDraft, WhatCanBeSaved)
     const Basket saved = CombDraft(given).Finish(20240103, 100000);
     ASSERT_EQ(saved.rows.size(), static_cast<std::size_t>(kMostBasketRows));
     EXPECT_EQ(saved.rows.back().code, kCashCode);
-    EXPECT_EQ(saved.head.hasCash, 1);
-    EXPECT_EQ(saved.head.memberCount, kMostBasketRows);
-    EXPECT_EQ(saved.head.modifiedDate, 20240103);
+    EXPECT_EQ(+saved.head.hasCash, 1);
+    EXPECT_EQ(+saved.head.memberCount, kMostBasketRows);
+    EXPECT_EQ(+saved.head.modifiedDate, 20240103);
     EXPECT_DOUBLE_EQ(saved.rows.back().weightRatio, 5.0 / 2005);
 }
 
@@ -207,7 +207,7 @@ TEST_F(BasketEditorTest, TwoBasketsMadeWithinOneSecondAreBothKept)
     Clock::Reset();
     const auto heads = m_store.Heads();
     ASSERT_EQ(heads.size(), 2u);
-    EXPECT_NE(heads[0].id, heads[1].id);
+    EXPECT_NE(+heads[0].id, +heads[1].id);
     EXPECT_EQ(heads[1].idText.view(), Format("%lld", static_cast<long long>(heads[1].id)));
 }
 
@@ -239,7 +239,7 @@ TEST_F(BasketEditorTest, TheTextTemplateIsImportedAsTheUserChangedIt)
     });
     ClickText(editor, "文本模板");
     EXPECT_EQ(Codes(editor.Draft()), std::vector<std::string>{"600036"});
-    EXPECT_EQ(editor.Draft().Rows()[0].quantity, 300);
+    EXPECT_EQ(+editor.Draft().Rows()[0].quantity, 300);
     EXPECT_EQ(editor.Draft().Head().name.view(), "组合模板");
     // The file keeps its own text.
     const auto file = ReadFile(TextTemplatePath());
@@ -273,7 +273,7 @@ TEST_F(BasketEditorTest, EnterWalksFromCodeToQuantityToTheNextLine)
     ASSERT_TRUE(grid.IsEditing(CVQList_CreateComb::kQuantity));
     Type("300");
     Press(VK_RETURN);
-    EXPECT_EQ(editor.Draft().Rows()[0].quantity, 300);
+    EXPECT_EQ(+editor.Draft().Rows()[0].quantity, 300);
     EXPECT_TRUE(grid.IsEditing(CVQList_CreateComb::kCode));
 
     // The same code on the next line is refused.

@@ -60,7 +60,7 @@ TEST(BasketImport, LinesByFormat)
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const auto& [code, quantity, weight, direction] = c.rows[i];
             EXPECT_EQ(result.rows[i].code, code) << c.text;
-            EXPECT_EQ(result.rows[i].quantity, quantity) << c.text;
+            EXPECT_EQ(+result.rows[i].quantity, quantity) << c.text;
             EXPECT_DOUBLE_EQ(result.rows[i].weight, weight) << c.text;
             EXPECT_EQ(result.rows[i].direction, direction) << c.text;
         }
@@ -104,7 +104,7 @@ TEST(BasketImport, AFullFileKeepsTwoThousandMembersAndItsCashMember)
     looked = 0;
     const ImportResult merged = ImportLines(text, LineFormat::Csv, counting);
     EXPECT_EQ(merged.rows.size(), 4u);
-    EXPECT_EQ(merged.rows[0].quantity, 2100);
+    EXPECT_EQ(+merged.rows[0].quantity, 2100);
     EXPECT_EQ(looked, 3);
 }
 
@@ -142,7 +142,7 @@ TEST(BasketImport, SpreadsheetRowsGiveCodesMarketsAndKinds)
     EXPECT_DOUBLE_EQ(result->rows[0].weight, 0.3);
     EXPECT_DOUBLE_EQ(result->rows[1].weight, 0.2);
     EXPECT_DOUBLE_EQ(result->rows[1].price, 10.5);
-    EXPECT_EQ(result->rows[2].quantity, 500);
+    EXPECT_EQ(+result->rows[2].quantity, 500);
     EXPECT_EQ(result->rows[3].code, "XCASH");
     EXPECT_EQ(result->failures, std::string(kFailureListStart) + "000123  SZ\n");
 }
@@ -197,8 +197,8 @@ TEST(SystemBaskets, AmountsBecomeWeightRatios)
         Sources({{.code = "600000", .quantity = 30}, {.code = "159901", .quantity = 0, .substitutionAmount = 700}}, 10),
         20260302, 100000);
     ASSERT_TRUE(basket);
-    EXPECT_EQ(basket->head.id, kCsi300BasketId);
-    EXPECT_EQ(basket->head.kind, COMB_KIND_SYSTEM_WEIGHT);
+    EXPECT_EQ(+basket->head.id, kCsi300BasketId);
+    EXPECT_EQ(+basket->head.kind, COMB_KIND_SYSTEM_WEIGHT);
     EXPECT_EQ(basket->head.name, "沪深300组合");
     ASSERT_EQ(basket->rows.size(), 2u);
     EXPECT_DOUBLE_EQ(basket->rows[0].weightRatio, 0.3);

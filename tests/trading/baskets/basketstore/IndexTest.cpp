@@ -272,7 +272,7 @@ TEST(BasketIndex, APassReadsEachMemberOnceAndWritesEveryBasket)
     EXPECT_EQ(records[0].state, INDEX_COMPUTED);
     EXPECT_EQ(records[1].state, INDEX_FREE);
     EXPECT_DOUBLE_EQ(records[2].previousIndexClose, 1234);
-    EXPECT_EQ(records[2].members[0].quantity, 5000) << "a weight becomes shares at the last price";
+    EXPECT_EQ(+records[2].members[0].quantity, 5000) << "a weight becomes shares at the last price";
     EXPECT_EQ(progress.done, 2);
 
     written.clear();
@@ -435,7 +435,7 @@ TEST(BasketImport, RowsFromAClassAnEtfAndAnAccount)
     EXPECT_EQ(etf.kind, COMB_KIND_QUANTITY);
     EXPECT_EQ(etf.rows.at(0).market, "SH");
     EXPECT_EQ(etf.rows.at(1).market, "SZ");
-    EXPECT_EQ(etf.rows.at(0).quantity, 300);
+    EXPECT_EQ(+etf.rows.at(0).quantity, 300);
     EXPECT_EQ(EtfBasketName("上证50ETF", "510050"), "上证50ETF(510050") << "cut to 16 bytes";
 
     tagAns_Fun1023_1 held;
@@ -444,7 +444,7 @@ TEST(BasketImport, RowsFromAClassAnEtfAndAnAccount)
     held.llHoldQty = 700;
     const ImportResult holdings = ImportCombFromHold(std::vector{held});
     EXPECT_EQ(holdings.rows.at(0).market, "SH");
-    EXPECT_EQ(holdings.rows.at(0).quantity, 700);
+    EXPECT_EQ(+holdings.rows.at(0).quantity, 700);
     EXPECT_EQ(HoldingsBasketName("88010001"), "88010001持仓");
 }
 

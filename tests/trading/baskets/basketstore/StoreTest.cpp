@@ -41,7 +41,7 @@ protected:
         if (message != trading::WM_TRADE_NOTIFY)
             return CWnd::OnMessage(message, wParam, lParam);
         const CombNotice& notice = NoticeOf(lParam);
-        notices.emplace_back(wParam, notice.event);
+        notices.emplace_back(wParam, +notice.event);
         names.push_back(notice.head ? notice.head->name.str() : std::string());
         if (onNotice)
             onNotice();
@@ -83,10 +83,10 @@ TEST_F(BasketStoreTest, BasketFilesKeepHeadAndRowsAndACashMemberBeyondTwoThousan
 
     const auto read = ReadBasketFile(path);
     ASSERT_TRUE(read) << read.Reason();
-    EXPECT_EQ(read->head.memberCount, 2001);
+    EXPECT_EQ(+read->head.memberCount, 2001);
     ASSERT_EQ(read->rows.size(), 2001u);
     EXPECT_EQ(read->rows.back().code, kCashCode);
-    EXPECT_EQ(read->rows[1999].quantity, 2099);
+    EXPECT_EQ(+read->rows[1999].quantity, 2099);
     EXPECT_EQ(read->head.name, "大篮子");
 }
 
@@ -196,13 +196,13 @@ TEST_F(BasketStoreTest, RefreshFiguresByKind)
     EXPECT_DOUBLE_EQ(heads[0].marketValue, 1100 + 1000);
     EXPECT_DOUBLE_EQ(heads[0].changeAmount, 100);
     EXPECT_DOUBLE_EQ(heads[0].changeRatio, 100.0 / 2000);
-    EXPECT_EQ(heads[0].atUpperLimit, 1);
+    EXPECT_EQ(+heads[0].atUpperLimit, 1);
     // No trade yet: the value is the base value.
     EXPECT_DOUBLE_EQ(heads[1].marketValue, 200);
     EXPECT_DOUBLE_EQ(heads[1].changeRatio, 0);
     EXPECT_DOUBLE_EQ(heads[2].changeRatio, 0);
     EXPECT_DOUBLE_EQ(heads[2].marketValue, 0);
-    EXPECT_EQ(heads[2].halted, 1);
+    EXPECT_EQ(+heads[2].halted, 1);
     EXPECT_NEAR(heads[3].changeRatio, 0.05, 1e-12);
 }
 
@@ -220,7 +220,7 @@ TEST_F(BasketStoreTest, TheLiveIndexsCountsLeaveTheRefreshsFiguresStanding)
     const VQCOMBHEAD stored = manager->Heads(COMB_TYPE_USER).front();
     EXPECT_DOUBLE_EQ(stored.marketValue, 1200);
     EXPECT_DOUBLE_EQ(stored.changeRatio, 0.2);
-    EXPECT_EQ(stored.atLowerLimit, 3);
+    EXPECT_EQ(+stored.atLowerLimit, 3);
 }
 
 TEST_F(BasketStoreTest, KindsGiveTypeAndClassification)

@@ -107,10 +107,10 @@ TEST(OpenPane, TheLegsListShowsQuantitiesForTheSetsWithoutTheCashLeg)
                                         Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
     const auto three = CVQList_CombInfo::LegsForSets(legs, 3);
     ASSERT_EQ(three.size(), 2u);
-    EXPECT_EQ(three[0].quantityCopy, 300);
-    EXPECT_EQ(three[1].quantityCopy, 3);
-    EXPECT_EQ(three[1].margin, 0) << "a long option ties up no margin";
-    EXPECT_EQ(CVQList_CombInfo::LegsForSets(legs, 1.5)[0].quantityCopy, 150);
+    EXPECT_EQ(+three[0].quantityCopy, 300);
+    EXPECT_EQ(+three[1].quantityCopy, 3);
+    EXPECT_EQ(+three[1].margin, 0) << "a long option ties up no margin";
+    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(legs, 1.5)[0].quantityCopy, 150);
 }
 
 TEST(OrderPanels, LegsAtALimitAreOrderedOnlyWhenTheUserKeepsThem)
@@ -155,7 +155,7 @@ TEST(StrategyEditor, ALegOfTheSameCodeAndSideTakesTheNewQuantity)
     ASSERT_TRUE(table.Add(Leg("510050", ACCT_TYPE_STOCK, 300)));
     ASSERT_TRUE(table.Add(Leg("510050", ACCT_TYPE_STOCK, 100, 'S')));
     ASSERT_EQ(table.Legs().size(), 2u);
-    EXPECT_EQ(table.Legs()[0].quantity, 300);
+    EXPECT_EQ(+table.Legs()[0].quantity, 300);
 
     EXPECT_FALSE(table.MoveUp(0)) << "the top leg cannot go higher";
     EXPECT_TRUE(table.MoveDown(0));

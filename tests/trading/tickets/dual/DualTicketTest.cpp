@@ -76,8 +76,7 @@ protected:
     {
         std::vector<std::string> orders;
         for (const auto& order : Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION))
-            orders.push_back(
-                Format("%c%c%c %d", order.cDirection, order.cOpenClose, order.cCovered, int{order.nOrderQty}));
+            orders.push_back(Format("%c%c%c %d", order.cDirection, order.cOpenClose, order.cCovered, order.nOrderQty));
         return orders;
     }
 

@@ -303,11 +303,11 @@ bool CVQWndCombinedPan::OnQuickOrderCommand(UINT command)
     return true;
 }
 
-bool CVQWndCombinedPan::OnVQProcessor(UINT command, CommandValue)
+bool CVQWndCombinedPan::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (!m_look)
         return false;
-    if (m_stream.OnNotice(command)) {
+    if (m_stream.OnNotice(command, quotes::AnswerNotice::From(argument))) {
         if (m_painters->hongKongValues)
             m_painters->hongKongValues->Outdate();
         if (command != quotes::FEED_NOTICE_CLOSED && IsWindowVisible())

@@ -28,15 +28,19 @@ void TickStream::Read(const stock_hq& quote)
     // Until the trade-by-trade records arrive, the ticks tell the same story.
     const bool matches = m_kind == Kind::Matches && quote.matchCount > 0;
     const int count = matches ? quote.matchCount : quote.tickCount;
+    // The server gives the trades from whichever of its two streams holds more: once the trade-by-trade records
+    // overtake the ticks, what was read of the ticks is no start for them.
+    const bool fromMatches = matches && quote.matchCount > quote.tickCount;
     const int before = std::exchange(m_readCount, count);
-    if (count == before)
+    const bool sameStream = std::exchange(m_fromMatches, fromMatches) == fromMatches;
+    if (count == before && sameStream)
         return;
-    if (matches) {
-        m_ticks = quotes::GetTodayMatches(quote.position);
-    } else if (before < 0 || count < before) {
-        m_ticks = quotes::GetTodayTicks(quote.position);
+    // A liquid day holds tens of thousands of them: a window that follows it copies only what is new.
+    if (before < 0 || count < before || !sameStream) {
+        m_ticks = (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position);
     } else {
-        const auto added = quotes::GetTodayTicksWindow(quote.position, static_cast<int>(m_ticks.size()), count);
+        const auto& window = matches ? quotes::GetTodayMatchesWindow : quotes::GetTodayTicksWindow;
+        const auto added = window(quote.position, static_cast<int>(m_ticks.size()), count);
         m_ticks.insert(m_ticks.end(), added.begin(), added.end());
     }
 }
@@ -47,11 +51,16 @@ void TickStream::Close()
     m_requested = false;
 }
 
-bool TickStream::OnNotice(UINT notice)
+bool TickStream::OnNotice(UINT notice, const quotes::AnswerNotice* answer)
 {
     switch (notice) {
     case quotes::FEED_NOTICE_PARTIAL:
-    case quotes::FEED_NOTICE_DONE: m_readCount = -1; return true;
+    case quotes::FEED_NOTICE_DONE:
+        // A live day arrives piece by piece at its end, which the next read takes; only a piece that fills in what
+        // was read already has it read again.
+        if (!answer || answer->first < std::ssize(m_ticks))
+            m_readCount = -1;
+        return true;
     case quotes::DATA_NOTIFY_RELOAD:
         m_readCount = -1;
         m_requested = false;

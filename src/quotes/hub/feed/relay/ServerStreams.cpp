@@ -94,7 +94,7 @@ void ServerStreams::RequestCodeTable(int market, Mode mode)
         state.headLength = SaveState::ShortLength;
     m_client.SendPacket(TELEPACKET_CODE_TABLE, m_client.Slots().IdBase() + market,
                         BytesOf(state).first(state.headLength));
-    m_client.PostStatusLine(Format("请求 %s 代码表!(%d,%d)", FlagOf(market), +state.date, +state.recordCount));
+    m_client.PostStatusLine(Format("请求 %s 代码表!(%d,%d)", FlagOf(market), state.date, state.recordCount));
 }
 
 void ServerStreams::RequestDynData(int market)
@@ -102,8 +102,7 @@ void ServerStreams::RequestDynData(int market)
     m_streams.at(market).unparsed.clear();
     const SaveState state = StateOf(market, true);
     m_client.SendPacket(TELEPACKET_DYN_DATA, m_client.Slots().IdBase() + market, BytesOf(state));
-    m_client.PostStatusLine(
-        Format("请求动态数据: mkt=%d pos=%d, snapshot=%d", market, +state.position, +state.snapshot));
+    m_client.PostStatusLine(Format("请求动态数据: mkt=%d pos=%d, snapshot=%d", market, state.position, state.snapshot));
 }
 
 void ServerStreams::RequestSnapshot(int market)
@@ -210,9 +209,9 @@ void ServerStreams::ApplySnapshot(int market, const DynDataAnswer& head, ByteVie
     }
     const int before = std::exchange(Engine().GetDynDataHead(market)->streamPosition, head.snapshotPosition);
     if (before != head.snapshotPosition)
-        m_client.PostStatusLine(Format("收到快照后更新位置(%d %d -> %d)", market, before, +head.snapshotPosition));
+        m_client.PostStatusLine(Format("收到快照后更新位置(%d %d -> %d)", market, before, head.snapshotPosition));
     if (statistics)
-        m_client.PostStatusLine(Format("接收行情快照数据 %d %d!", market, +head.length));
+        m_client.PostStatusLine(Format("接收行情快照数据 %d %d!", market, head.length));
     else
         m_streams.at(market).ignored = false;
     ++DataService().Counters().updates;

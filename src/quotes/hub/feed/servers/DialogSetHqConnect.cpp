@@ -13,7 +13,7 @@ CDialog_SetHqConnect::CDialog_SetHqConnect(HQSITE_RECORD& site) : CVQDialog("设
 void CDialog_SetHqConnect::OnInitDialog(Form& form)
 {
     form.Row("连接名称:")
-        .Label(Format("%s | %s:%d", m_site.name, m_site.address, +m_site.port))
+        .Label(Format("%s | %s:%d", m_site.name, m_site.address, m_site.port))
         .TextColor(COLOR_GRAYTEXT);
     form.Separator();
     form.Row("登录方式:").Combo({"自动", "手动", "禁用"}, &m_site.loginMode);

@@ -37,7 +37,7 @@ void CVQHqServerEntry::Warn(std::string_view status)
     if (m_warned > 1)
         return;
     const char* more = m_warned++ == 0 ? "" : "（再次出现；连接成功之前不再记录）";
-    LogWarning("%s %s:%d: %s%s", site.name.str(), site.address.str(), +site.port, status, more);
+    LogWarning("%s %s:%d: %s%s", site.name.str(), site.address.str(), site.port, status, more);
 }
 
 void CVQHqServerEntry::Retry(std::string_view status)
@@ -75,7 +75,7 @@ bool CVQHqServerEntry::GiveUp(std::string_view status)
 void CVQHqServerEntry::Report(std::string headline) const
 {
     ShowSystemMessageInfo(Format("%s\n\n%s:%s\n%s:%s\n%s:%d", headline, FeedText("连接名称"), site.name,
-                                 FeedText("连接地址"), site.address, FeedText("连接端口"), +site.port));
+                                 FeedText("连接地址"), site.address, FeedText("连接端口"), site.port));
 }
 
 void CVQHqServerEntry::Connect()
@@ -86,7 +86,7 @@ void CVQHqServerEntry::Connect()
     m_client = HQClient::CreateClientNetFrameProcessor<HQClient>(Address(), this, m_group, +site.markets);
     Enter(State::Connecting, "正在连接...");
     if (m_failures > 0)
-        m_status = Format(FeedText("重新连接(%d/%d)..."), m_failures, +site.retryLimit);
+        m_status = Format(FeedText("重新连接(%d/%d)..."), m_failures, site.retryLimit);
 }
 
 void CVQHqServerEntry::ConnectLater()
@@ -192,7 +192,7 @@ bool CVQHqServerEntry::CheckLogin()
         Enter(State::Settings, "接收系统设置...");
     } else if (login == LoginState::Refused && m_client->CanOfferPassword()) {
         // This server checks the password: it is asked once more, with its digest, now and at every later login.
-        LogInfo("%s %s:%d: 以密码摘要重新登录", site.name.str(), site.address.str(), +site.port);
+        LogInfo("%s %s:%d: 以密码摘要重新登录", site.name.str(), site.address.str(), site.port);
         m_offersPassword = true;
         DropClient();
         Connect();
@@ -236,7 +236,7 @@ void CVQHqServerEntry::CheckCodeTables()
     Enter(State::Steady, "连接成功");
     m_brokenInARow = 0;
     m_warned = 0;
-    LogInfo("%s %s:%d: %s", site.name.str(), site.address.str(), +site.port, m_status);
+    LogInfo("%s %s:%d: %s", site.name.str(), site.address.str(), site.port, m_status);
     m_connectedAt = Clock::Ticks();
 
     const std::shared_ptr<HQClient> client = m_client;

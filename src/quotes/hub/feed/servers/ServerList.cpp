@@ -213,7 +213,7 @@ void ServerList::FailOver(const Entry& failed)
         return (*next)->Connect();
     }
     if (m_groupsDown.insert(failed.Group()).second) {
-        LogWarning("%s %s:%d: %s", failed.site.name.str(), failed.site.address.str(), +failed.site.port,
+        LogWarning("%s %s:%d: %s", failed.site.name.str(), failed.site.address.str(), failed.site.port,
                    failed.StatusText());
         ShowSystemMessageInfo(FeedText("行情服务器连接失败!"));
     }

@@ -60,7 +60,7 @@ void CVQNetFrameProcessor_HQServer::AnswerSaveDataHead(const Packet& request)
     if (IsSameSaveSet(asked, kept->state) && asked.position <= kept->streamLength) {
         asked.pieceLength = 0;
         Answer(request.head, RecordOf(asked, length));
-        PostSaveLine(HeadHeld, asked, Format(" - %d", +asked.position));
+        PostSaveLine(HeadHeld, asked, Format(" - %d", asked.position));
         return;
     }
     asked.position = 0;

@@ -71,7 +71,7 @@ TsdbLine CVQWndTSDBServiceList::LineOf(const TsdbConnection& connection, std::st
     const TsdbConnectionRecord& record = connection.record;
     const bool steady = connection.entry.GetState() == CVQHqServerEntry::State::Steady;
     return {.account = record.account.str(),
-            .server = Format("%s:%d", record.address.view(), +record.port),
+            .server = Format("%s:%d", record.address.view(), record.port),
             .status = connection.password.empty() && !connection.entry.IsActive() ? "请输入密码"
                                                                                   : connection.entry.StatusText(),
             .markets = MarketsOf(connection.entry),
@@ -176,7 +176,7 @@ void CVQWndTSDBServiceList::DeleteSelected()
         return;
     const TsdbConnectionRecord& record = m_list.At(*index)->record;
     const std::string question =
-        Format("确信删除此连接吗?(Y/N)\n\n  IP: %s\nPort: %d", record.address.view(), +record.port);
+        Format("确信删除此连接吗?(Y/N)\n\n  IP: %s\nPort: %d", record.address.view(), record.port);
     if (VQMessageBox(this, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_list.Remove(*index);

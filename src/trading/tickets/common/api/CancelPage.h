@@ -74,7 +74,7 @@ protected:
     {
         return {Format("委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n", order.szContractNo,
                        order.szCode, DirectionOf(order) == SIDE_BUY ? "买入" : "卖出", PriceFromInt(order.nOrderPrice),
-                       int{order.nOrderQty}),
+                       order.nOrderQty),
                 "确认撤单"};
     }
     virtual void ReportNothingToCancel() { VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败", MB_ICONINFORMATION); }

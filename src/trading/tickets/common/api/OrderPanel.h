@@ -42,6 +42,8 @@ protected:
         int rowPitch;
         int boxRight;
         int bookLeft;
+        /// Whether the live bid/ask box and the quote line above it show at `bookLeft`.
+        bool showsBook = true;
     };
 
     /// Adds the ticket's own controls, after the shared ones.
@@ -105,6 +107,9 @@ protected:
     VQCtrlGroup_Item* m_followLabel = nullptr;  ///< made by the window that offers the ways
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,
                      *m_quantityItem = nullptr;
+    /// The captions of the account, the code, the price and the quantity, which a window may word or place its own way.
+    std::array<VQCtrlGroup_Item*, 4> m_captions{};
+    VQCtrlGroup_Item *m_accountItem = nullptr, *m_nameItem = nullptr, *m_lockItem = nullptr, *m_noConfirmItem = nullptr;
 
 private:
     void CreateCtrl() override;
@@ -128,8 +133,6 @@ private:
     CRect m_quoteLine;
     std::map<VQCtrlGroup_Item*, std::function<void()>> m_buttons;
     std::map<const VQCtrlGroup_Item*, VQCtrlGroup_Item*> m_figureCaptions;
-    VQCtrlGroup_Item *m_accountItem = nullptr, *m_nameItem = nullptr, *m_lockItem = nullptr, *m_noConfirmItem = nullptr;
-    std::array<VQCtrlGroup_Item*, 4> m_captions{};
 };
 
 }  // namespace tt::trading

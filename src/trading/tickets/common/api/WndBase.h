@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace tt::trading {
 
@@ -65,6 +66,9 @@ public:
 
     CVQWnd_Base();
 
+    /// Room for every control that shows, and for the least size of each window inside that shows.
+    CSize GetLeastSize() override;
+
 protected:
     /// Makes the controls and the child windows.
     virtual void CreateCtrl() = 0;
@@ -87,6 +91,8 @@ protected:
                                COLORREF textColor = 0);
     /// The tab bar, then the controls: for windows that paint their own background.
     void DrawCtrls(CDC& dc);
+    /// The least width (`across`) or height, from the controls as they lie now in `area` and as they lie with no room.
+    int LeastLength(const CRect& area, std::span<const CRect> now, bool across);
 
     int OnCreate() override;
     void OnSize(CSize size) override;

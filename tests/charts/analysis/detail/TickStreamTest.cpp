@@ -1,0 +1,120 @@
+#include "charts/analysis/api/TickStream.h"
+#include "support/detail/DetailFeed.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+VQTickData_Packet Tick(int seconds, std::int32_t price)
+{
+    return {.timeWord = static_cast<std::uint32_t>(seconds), .price = price, .volume = 100.0 * seconds};
+}
+
+std::vector<VQTickData_Packet> Ticks(int count, std::int32_t price)
+{
+    std::vector<VQTickData_Packet> ticks;
+    for (int i = 0; i < count; ++i)
+        ticks.push_back(Tick(34200 + i, price));
+    return ticks;
+}
+
+class TickStreamOfAWindow : public test::UiTest {
+protected:
+    /// The quote as the server counts its streams: the trades are the longer of the two.
+    void Hold(std::vector<VQTickData_Packet> ticks, std::vector<VQTickData_Packet> matches)
+    {
+        feed.ticks = std::move(ticks);
+        feed.matches = std::move(matches);
+        quote.tickCount = static_cast<int>(feed.ticks.size());
+        quote.matchCount = static_cast<int>(std::max(feed.ticks.size(), feed.matches.size()));
+    }
+
+    void Follow() { stream.Follow(Host().GetSafeHwnd(), quote, kind); }
+
+    const quotes::AnswerNotice& Answer(int first)
+    {
+        notice.first = first;
+        return notice;
+    }
+
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    stock_hq quote{.position = 12, .code = "600000", .market = "SH"};
+    TickStream::Kind kind = TickStream::Kind::Ticks;
+    TickStream stream;
+    quotes::AnswerNotice notice;
+};
+
+TEST_F(TickStreamOfAWindow, CopiesOnlyWhatIsNewOfEitherStream)
+{
+    for (const TickStream::Kind followed : {TickStream::Kind::Ticks, TickStream::Kind::Matches}) {
+        kind = followed;
+        Hold(Ticks(3, 1000), Ticks(5, 2000));
+        Follow();
+        const int wholeReads = feed.wholeReads;
+        EXPECT_EQ(wholeReads, 1);
+        auto ticks = Ticks(3, 1000), matches = Ticks(5, 2000);
+        for (int added = 0; added < 50; ++added) {
+            ticks.push_back(Tick(40000 + added, 1000));
+            matches.push_back(Tick(40000 + added, 2000));
+            Hold(ticks, matches);
+            Follow();
+        }
+        EXPECT_EQ(feed.wholeReads, wholeReads) << "a longer day is read window by window";
+        const auto& expected = followed == TickStream::Kind::Matches ? matches : ticks;
+        ASSERT_EQ(stream.Ticks().size(), expected.size());
+        EXPECT_EQ(stream.Ticks().back().timeWord, expected.back().timeWord);
+        EXPECT_EQ(stream.Ticks().back().price, expected.back().price);
+        stream.Close();
+        feed.wholeReads = 0;
+    }
+}
+
+TEST_F(TickStreamOfAWindow, ReadsTheTradesWholeOnceTheyOvertakeTheTicks)
+{
+    kind = TickStream::Kind::Matches;
+    Hold(Ticks(4, 1000), Ticks(2, 2000));
+    Follow();
+    ASSERT_EQ(stream.Ticks().size(), 4u);
+    EXPECT_EQ(stream.Ticks().front().price, 1000) << "the ticks stand in for the trades";
+
+    Hold(Ticks(5, 1000), Ticks(9, 2000));
+    Follow();
+    ASSERT_EQ(stream.Ticks().size(), 9u);
+    for (const VQTickData_Packet& trade : stream.Ticks())
+        EXPECT_EQ(trade.price, 2000) << "no tick is left among the trades";
+    EXPECT_EQ(feed.wholeReads, 2);
+}
+
+TEST_F(TickStreamOfAWindow, ReadsAgainOnlyWhatAnAnswerFilledIn)
+{
+    kind = TickStream::Kind::Matches;
+    auto matches = Ticks(20, 2000);
+    Hold({}, matches);
+    Follow();
+    ASSERT_EQ(feed.wholeReads, 1);
+
+    // The live day's next piece.
+    matches.push_back(Tick(40000, 2100));
+    Hold({}, matches);
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_PARTIAL, &Answer(20)));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 1);
+    ASSERT_EQ(stream.Ticks().size(), 21u);
+    EXPECT_EQ(stream.Ticks().back().price, 2100);
+
+    // A download of the morning, which puts right what was read.
+    matches[3].price = 1900;
+    Hold({}, matches);
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE, &Answer(0)));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 2);
+    EXPECT_EQ(stream.Ticks()[3].price, 1900);
+
+    // A notice that tells of no answer.
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 3);
+}
+
+}  // namespace
+}  // namespace tt::charts

@@ -1,0 +1,39 @@
+// The arbitrage's list of ETFs across the logins of one run.
+
+#include "trading/arbitrage/fundarbitrage/FundList.h"
+#include "frameworkapi/framework/Resource.h"
+
+#include <gtest/gtest.h>
+
+extern "C" std::uint32_t InitilizeResource_DLL();
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+VQStockCode_Packet Etf(std::string_view code)
+{
+    return {.code = code, .market = "SH"};
+}
+
+TEST(FundList, ANewLoginStartsWithoutTheLastUsersListAndChoice)
+{
+    InitilizeResource_DLL();
+    CVQResource* resource = GetResourceClass("ETFAbrSys");
+    ASSERT_TRUE(resource);
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    list.SetFundList({Etf("510050"), Etf("510300")});
+    ASSERT_EQ(list.SelectETF("510300"), 1);
+
+    resource->OnCloseUserDocument();
+    EXPECT_TRUE(list.GetFundList().empty());
+    EXPECT_EQ(list.GetCurETF(), nullptr);
+    EXPECT_EQ(list.LoadCurDefinition(), nullptr);
+    EXPECT_FALSE(list.Resubscribe());
+    // The next user's list is chosen from its start.
+    list.SetFundList({Etf("510500")});
+    ASSERT_NE(list.GetCurETF(), nullptr);
+    EXPECT_EQ(list.GetCurETF()->code.view(), "510500");
+}
+
+}  // namespace
+}  // namespace tt::trading::fundarbitrage
