@@ -1,6 +1,7 @@
 // What CVQTradeData keeps in memory. Everything here is guarded by State::mutex.
 #pragma once
 
+#include "base/Memory.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/packing/DayStream.h"
@@ -40,6 +41,8 @@ public:
             return;
         std::vector<T> larger;
         larger.reserve(size + size / 2);
+        // A market's records fill many megabytes at the start, page by page.
+        AdviseLargePages(larger.data(), size * sizeof(T));
         larger.assign(m_items.begin(), m_items.end());
         m_retired.push_back(std::exchange(m_items, std::move(larger)));
     }

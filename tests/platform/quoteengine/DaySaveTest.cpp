@@ -201,6 +201,33 @@ TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
     }
 }
 
+TEST(DaySave, AStreamConfirmedToItsEndGoesOnFromThereWhenRead)
+{
+    DayStream first, all;
+    AppendTicks(first, 0, 10);
+    AppendTicks(all, 0, 30);
+    DayStream confirmed;
+    ASSERT_TRUE(confirmed.Store(StreamKind::Ticks, {}, 10, first.Content()));
+    const Bytes saved = AsCopied(confirmed);
+    const ByteView rest = all.Content().subspan(first.Content().size());
+    // The server's next piece follows the confirmed part, also where ticks derived here came after it.
+    const std::function<void(DayStream&)> beforeThePiece[] = {
+        [](DayStream&) {},
+        [](DayStream& stream) { stream.Append(StreamHead{}, VQTickData_Packet{.timeWord = 93100, .price = 5}); },
+    };
+    for (const auto& derive : beforeThePiece) {
+        ByteReader in(saved);
+        DayStream read;
+        ASSERT_TRUE(read.Load(engine::StoredStream::Read(in)));
+        EXPECT_EQ(read.Counters().confirmed, (StreamMark{10, static_cast<std::int32_t>(first.Content().size())}));
+        derive(read);
+        ASSERT_TRUE(read.Store(StreamKind::Ticks, read.Counters().confirmed, 20, rest));
+        EXPECT_EQ(read.Counters().confirmed, read.Counters().held);
+        EXPECT_EQ(read.LastRow(), all.LastRow());
+        EXPECT_EQ(ToBytes(read.Content()), ToBytes(all.Content()));
+    }
+}
+
 TEST(DaySave, TheMemoryOfTheDaysStreamsIsCounted)
 {
     Exchange engine;
