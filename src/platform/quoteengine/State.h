@@ -24,6 +24,12 @@ public:
     int Size() const { return static_cast<int>(m_items.size()); }
 
     void Clear() { m_items.clear(); }
+    /// Room for `size` items, which are about to be added: see AdviseLargePages().
+    void ReserveToFill(std::size_t size)
+    {
+        Reserve(size);
+        AdviseLargePages(m_items.data(), size * sizeof(T));
+    }
     /// Built in place: a record can be several kilobytes.
     T& Add()
     {
@@ -41,8 +47,6 @@ public:
             return;
         std::vector<T> larger;
         larger.reserve(size + size / 2);
-        // A market's records fill many megabytes at the start, page by page.
-        AdviseLargePages(larger.data(), size * sizeof(T));
         larger.assign(m_items.begin(), m_items.end());
         m_retired.push_back(std::exchange(m_items, std::move(larger)));
     }

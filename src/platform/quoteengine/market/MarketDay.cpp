@@ -328,7 +328,13 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
                                                  const std::function<void()>& workersStarted)
 {
     const auto lock = Lock();
-    std::vector<std::pair<int, std::future<bool>>> opening;
+    struct Opening {
+        int number;
+        /// Set once the market's summaries are loaded, which its worker then gives to its securities.
+        std::promise<void> summariesLoaded;
+        std::future<bool> taken;
+    };
+    std::vector<Opening> opening;
     std::vector<int> unopened;
     for (const int number : markets) {
         MarketData* market = m_state->Market(number);
@@ -337,28 +343,33 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
             continue;
         }
         // A market named twice is taken in once: two threads must not share it.
-        if (std::ranges::count(opening, number, &std::pair<int, std::future<bool>>::first) > 0)
+        if (std::ranges::count(opening, number, &Opening::number) > 0)
             continue;
         const Path file = DayFile(*this, *market);
         auto prepared = TakePreparedDay(*m_state, number, file);
         // Each market is taken in on a worker of its own, while this thread loads the summaries that they are given.
-        opening.emplace_back(
-            number, std::async(std::launch::async, [this, market, file, prepared = std::move(prepared)]() mutable {
-                return TakeInDay(*market, *this, file, std::move(prepared));
-            }));
+        Opening& each = opening.emplace_back(Opening{.number = number});
+        each.taken = std::async(std::launch::async, [this, market, file, prepared = std::move(prepared),
+                                                     summaries = each.summariesLoaded.get_future()]() mutable {
+            if (!TakeInDay(*market, *this, file, std::move(prepared)))
+                return false;
+            summaries.wait();
+            AttachSummaries(*market, *this);
+            return true;
+        });
     }
     if (workersStarted)
         workersStarted();
-    // The summaries are the engine's, not a market's: the workers do not touch them.
-    for (const auto& [number, taken] : opening)
-        LoadSummaries(GetExchangeFileFlag(number));
-    for (auto& [number, taken] : opening) {
-        if (!taken.get()) {
-            unopened.push_back(number);
-            continue;
-        }
-        AttachSummaries(m_state->markets[number], *this);
-        m_state->markets[number].changed = false;
+    // The summaries are the engine's, not a market's: the workers only read them, once they are loaded.
+    for (Opening& each : opening) {
+        LoadSummaries(GetExchangeFileFlag(each.number));
+        each.summariesLoaded.set_value();
+    }
+    for (Opening& each : opening) {
+        if (each.taken.get())
+            m_state->markets[each.number].changed = false;
+        else
+            unopened.push_back(each.number);
     }
     return unopened;
 }
