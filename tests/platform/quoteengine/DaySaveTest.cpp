@@ -293,6 +293,37 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
 }
 
+TEST(DaySave, ALargeMarketsStreamsComeBackToTheirSecurities)
+{
+    // Enough securities for their streams to be read by more than one reader, batch by batch.
+    constexpr int kSecurities = 1500;
+    std::vector<VQStockCode_Receive> listings;
+    for (int i = 0; i < kSecurities; ++i)
+        listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000});
+    const auto tradesOf = [](int i) { return 1 + i % 3; };
+    const auto priceOf = [](int i) { return 10 + (i % 50) * 0.01; };
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i) {
+            for (int trade = 0; trade < tradesOf(i); ++trade)
+                engine.Trade(listings[i].code.view(), 93000 + trade * 100, priceOf(i), 100);
+        }
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 0);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    for (const int i : {0, 63, 64, 127, 128, 1000, kSecurities - 1}) {
+        const StockPosition security = engine.SearchStockCode(listings[i].code.view(), "");
+        EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, security).records, tradesOf(i)) << i;
+        const std::vector<VQTickData_Packet> ticks = engine.GetVQDynTickData(security);
+        ASSERT_FALSE(ticks.empty()) << i;
+        EXPECT_EQ(ticks.back().price, ScaledPrice(priceOf(i))) << i;
+    }
+}
+
 TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
 {
     const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
