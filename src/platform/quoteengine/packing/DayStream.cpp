@@ -244,8 +244,8 @@ bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const voi
         m_bytes = lender ? std::make_shared<StreamBytes>(bytes, lender) : std::make_shared<StreamBytes>(bytes);
     m_head = HeadOf(bytes).value_or(StreamHead{});
     m_resumePoints.clear();
-    // The points of the confirmed part at least, at once.
-    m_resumePoints.reserve(std::max(stored.confirmed, 0) / kResumeEvery);
+    // The points of the confirmed part at least, at once; a record takes a byte or more, whatever the count says.
+    m_resumePoints.reserve(std::min<std::size_t>(std::max(stored.confirmed, 0), bytes.size()) / kResumeEvery);
     m_end = {};
     while (m_end.mark.records < stored.confirmed && m_end.Next(bytes))
         KeepResumePoint(m_end);
