@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/chart/SampleBars.h"
 
 #include <stdexcept>
@@ -39,10 +40,7 @@ void PaintAndHitTest(CVQWndPLXBaseChart& chart)
 }
 
 const bench::Benchmark drawingsGrowth("drawings-growth", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     CVQMainFrame frame;
     frame.InitilizeVQMainFrame("TradeTerm");
     test::SampleBars& market = test::SampleBars::Install(6000);

@@ -2,6 +2,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QPainter>
@@ -40,10 +41,7 @@ std::vector<ListColumn<Row>> MakeColumns()
 }
 
 const bench::Benchmark listPaint("list-paint", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
 
     CWnd screen;
     screen.Create(nullptr, CRect::At({}, kScreen), WS_POPUP | WS_VISIBLE);

@@ -1,6 +1,7 @@
 #include "charts/analysis/api/StepList.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/detail/DetailFeed.h"
 
 namespace tt::charts {
@@ -62,10 +63,7 @@ struct FollowedDay {
 };
 
 const bench::Benchmark ticksGrowth("ticks-growth", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     test::DetailFeed& feed = test::DetailFeed::Install();
     CWnd screen;
     screen.Create(nullptr, kScreen, WS_POPUP | WS_VISIBLE);

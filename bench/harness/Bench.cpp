@@ -54,6 +54,24 @@ Measurement Compare(const std::function<void()>& ours, const std::function<void(
     return best;
 }
 
+double Once(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+Measurement BestOf(int rounds, const std::function<Measurement()>& round)
+{
+    Measurement best = round();
+    for (int turn = 1; turn < rounds; ++turn) {
+        const Measurement next = round();
+        best.ours = std::min(best.ours, next.ours);
+        best.floor = std::min(best.floor, next.floor);
+    }
+    return best;
+}
+
 Benchmark::Benchmark(std::string name, std::function<Measurement()> run)
 {
     Registered().emplace(std::move(name), std::move(run));

@@ -26,6 +26,12 @@ double Time(const std::function<void()>& work);
 /// Times both, in turns.
 Measurement Compare(const std::function<void()>& ours, const std::function<void()>& floor);
 
+/// Microseconds for a single call, for work that can be done only once, or that takes too long to repeat in batches.
+double Once(const std::function<void()>& work);
+/// The best of so many rounds, each measured by `round`: for work that `Compare` cannot repeat, such as one that needs
+/// fresh state before each call.
+Measurement BestOf(int rounds, const std::function<Measurement()>& round);
+
 /// Keeps the optimiser from dropping the work that made `value`.
 template <class T>
 void Keep(const T& value)

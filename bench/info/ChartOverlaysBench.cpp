@@ -84,10 +84,7 @@ int PlainPlacement(std::span<const analysisdata> bars, std::span<const ChartInfo
 }
 
 const bench::Benchmark chartOverlays("chart-overlays", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     chartkernel::RegistExternDrawTemplate(chartkernel::kKLineOverlayTemplate,
                                           [] { return std::make_unique<CVQKChartInfo>(false, [] { return ~0u; }); });
     Scene marked(true), plain(false);

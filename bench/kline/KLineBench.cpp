@@ -42,10 +42,7 @@ void SwitchPlainly(QImage& image, std::span<const analysisdata> bars, std::vecto
 }
 
 const bench::Benchmark chartSwitch("chart-switch", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     const test::SampleBars& market = test::ListedBars::Install(kLoaded);
     winInformation list;
     CWnd screen;

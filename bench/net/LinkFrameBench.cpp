@@ -42,13 +42,6 @@ protected:
     void OnReceivePacket(const void* data, int length) override { Send(data, length); }
 };
 
-double Once(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// The same frames, cut and echoed by hand over plain sockets.
 double PlainRound(const Bytes& frame)
 {
@@ -78,7 +71,7 @@ double PlainRound(const Bytes& frame)
     });
     bench::RawSocket client;
     client.Connect(port);
-    return Once([&] {
+    return bench::Once([&] {
         std::jthread writer([&] {
             // Framed by hand into a buffer, and written as the socket takes it.
             Bytes stream;
@@ -106,15 +99,14 @@ const bench::Benchmark linkFrame("link-frame", [] {
 
     const Bytes payload(kPayload, 'p');
     const Bytes frame = BuildFrame(counter->Id(), payload);
-    bench::Measurement result{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "ms"};
-    for (int round = 0; round < 3; ++round) {
-        result.ours = std::min(result.ours, Once([&] {
-                                                for (int sent = 0; sent < kMessages; ++sent)
-                                                    counter->Send(payload.data(), static_cast<int>(payload.size()));
-                                                counter->WaitFor(kMessages);
-                                            }) / 1000);
-        result.floor = std::min(result.floor, PlainRound(frame) / 1000);
-    }
+    const bench::Measurement result = bench::BestOf(3, [&] {
+        const double ours = bench::Once([&] {
+            for (int sent = 0; sent < kMessages; ++sent)
+                counter->Send(payload.data(), static_cast<int>(payload.size()));
+            counter->WaitFor(kMessages);
+        });
+        return bench::Measurement{ours / 1000, PlainRound(frame) / 1000, "ms"};
+    });
     CVZClientNetFrameProcessor::Destroy(counter);
     CVZServerNetFrameProcessor::StopListen(port);
     CVZClientNetFrameProcessor::UnInit();

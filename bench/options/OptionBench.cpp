@@ -2,7 +2,6 @@
 #include "trading/arbitrage/optionlab/Strategies.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -234,10 +233,7 @@ const bench::Benchmark strategiesBench("option-strategies", [] {
         }
         bench::Keep(table.size());
     };
-    const auto started = std::chrono::steady_clock::now();
-    ours();
-    std::printf("option-strategies: all kinds in %.1f ms\n",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    std::printf("option-strategies: all kinds in %.1f ms\n", bench::Once(ours) / 1000);
     return bench::Compare(ours, floor);
 });
 

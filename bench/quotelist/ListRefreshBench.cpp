@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "platform/ui/QtBridge.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -74,10 +75,7 @@ private:
 };
 
 const bench::Benchmark refresh("quotelist-refresh", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     auto& service = static_cast<QuoteService&>(
         *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<QuoteService>()}));
 

@@ -89,12 +89,10 @@ Measurement TimeSecondStarts()
                          "painted"};
     // The first start fills the empty data root: code tables, the day's quotes, the class files, the user's folder.
     TimeUntilPainted(terminal, kSettling);
-    Measurement best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "ms"};
-    for (int turn = 0; turn < kStarts; ++turn) {
-        best.ours = std::min(best.ours, TimeUntilPainted(terminal));
-        best.floor = std::min(best.floor, TimeUntilPainted(window));
-    }
-    return best;
+    return BestOf(kStarts, [&] {
+        const double ours = TimeUntilPainted(terminal);
+        return Measurement{ours, TimeUntilPainted(window), "ms"};
+    });
 }
 
 const Benchmark startup("startup", TimeSecondStarts);

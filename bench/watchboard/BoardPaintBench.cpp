@@ -201,10 +201,7 @@ private:
 };
 
 const bench::Benchmark paint("watch-board-paint", [] {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
     StartResources();
     bench::Measurement measured;

@@ -12,24 +12,6 @@ namespace {
 
 class Alarms : public test::ChartJourney {
 protected:
-    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
-    {
-        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
-    }
-
-    /// Runs "文件" > "新建(&N)" > the document type.
-    void ChooseNew(std::string_view type)
-    {
-        const CMenu file = terminal.Frame().GetMenu("文件");
-        const auto create = std::ranges::find(file.items, "新建(&N)", &MenuItem::text);
-        ASSERT_NE(create, file.items.end());
-        ASSERT_TRUE(create->enabled);
-        const auto item = std::ranges::find(create->popup.items, type, &MenuItem::text);
-        ASSERT_NE(item, create->popup.items.end());
-        item->action();
-        Pump();
-    }
-
     /// Types into the edit that shows `shown`, in place of what it holds.
     void Retype(CWnd& window, std::string_view shown, std::string_view typed)
     {
@@ -134,7 +116,7 @@ protected:
 
 TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
 {
-    ASSERT_TRUE(Sees("000002"));
+    ASSERT_TRUE(terminal.Sees("000002"));
     // The name of the new document, then its settings, before it exists.
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     AnswerModal([&](CWnd& sheet) {
@@ -144,13 +126,13 @@ TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
         ClickText(sheet, "确定");
     });
     const int tonesBefore = platform::TonesAsked();
-    ChooseNew("动态报警");
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
 
     // Raised on the workers, they reach the view that was made for them.
-    ASSERT_TRUE(Sees("上破0.01", 30000));
-    EXPECT_TRUE(Sees("600000"));
+    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    EXPECT_TRUE(terminal.Sees("600000"));
     // The condition alarm's lines bear its name.
-    ASSERT_TRUE(Sees("放量盯盘", 60000));
+    ASSERT_TRUE(terminal.Sees("放量盯盘", 60000));
     EXPECT_GE(platform::TonesAsked() - tonesBefore, 2);
 
     // Acted on: a double click on the alarm's line opens the security's chart.

@@ -17,11 +17,6 @@ constexpr std::string_view kCode = "600000";
 
 class ChartInfo : public test::ChartJourney {
 protected:
-    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 20000)
-    {
-        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
-    }
-
     /// The same in the view that the user works in, which may float beside the frame.
     [[nodiscard]] bool ActiveShows(std::string_view text, int milliseconds = 20000)
     {

@@ -60,9 +60,6 @@ protected:
     /// Runs "文件" > `item`, which opens the modal sheet "分析数据管理", and `act` on it.
     void WithSheet(std::string_view item, const std::function<void(CWnd&)>& act)
     {
-        const CMenu file = terminal.Frame().GetMenu("文件");
-        const auto found = std::ranges::find(file.items, item, &MenuItem::text);
-        ASSERT_NE(found, file.items.end()) << item;
         bool acted = false;
         AnswerModal([&](CWnd& sheet) {
             EXPECT_EQ(sheet.GetWindowText(), "分析数据管理");
@@ -70,8 +67,7 @@ protected:
             acted = true;
             ClickText(sheet, "确定");
         });
-        found->action();
-        Pump();
+        terminal.Choose({"文件", item});
         ASSERT_TRUE(acted);
     }
 

@@ -86,23 +86,6 @@ protected:
         return nullptr;
     }
 
-    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
-    {
-        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
-    }
-
-    /// Runs "文件" > "新建(&N)" > the document type.
-    void ChooseNew(std::string_view type)
-    {
-        const CMenu file = terminal.Frame().GetMenu("文件");
-        const auto create = std::ranges::find(file.items, "新建(&N)", &MenuItem::text);
-        ASSERT_NE(create, file.items.end());
-        const auto item = std::ranges::find(create->popup.items, type, &MenuItem::text);
-        ASSERT_NE(item, create->popup.items.end());
-        item->action();
-        Pump();
-    }
-
     /// Types into the field at the right of a label of the dialog, in place of what it holds.
     void TypeAfter(CWnd& dialog, std::string_view label, std::string_view typed)
     {
@@ -142,10 +125,10 @@ protected:
         ClickText(terminal.Frame(), "系统时间(");
         Press(VK_RIGHT);
         ClickText(terminal.Frame(), year);
-        ASSERT_TRUE(Sees("账单明细（" + year + "）"));
+        ASSERT_TRUE(terminal.Sees("账单明细（" + year + "）"));
         ClickText(terminal.Frame(), "资金变动表");
-        EXPECT_TRUE(Sees("投资报表（" + year + "）"));
-        EXPECT_TRUE(Sees("52000.00")) << "both deposits of the year";
+        EXPECT_TRUE(terminal.Sees("投资报表（" + year + "）"));
+        EXPECT_TRUE(terminal.Sees("52000.00")) << "both deposits of the year";
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"}}};
@@ -153,11 +136,11 @@ protected:
 
 TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
 {
-    ASSERT_TRUE(Sees("000002"));
+    ASSERT_TRUE(terminal.Sees("000002"));
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
-    ChooseNew("投资管理");
-    ASSERT_TRUE(Sees("账单明细（全部）"));
-    ASSERT_TRUE(Sees("持股合计"));
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    ASSERT_TRUE(terminal.Sees("持股合计"));
 
     // Into the journal, below its header.
     const auto header = FindText(terminal.Frame(), "本次余额");
@@ -165,7 +148,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     Click(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
     EnterTrade("1000", "10.00", "3", "1", "1", "-10041.00(元)");
     Press(VK_INSERT);
-    ASSERT_TRUE(Sees("10.041"));
+    ASSERT_TRUE(terminal.Sees("10.041"));
     EXPECT_TRUE(Shows(terminal.Frame(), "上海证券股东"));
 
     // A sale of half, from a line of text: 13 columns, the fees as amounts.
@@ -180,8 +163,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     AnswerModal([&](CWnd& accounts) { ClickText(accounts, "确定"); });
     ChooseMenu(kClipImportCommand);
     RightClick(terminal.Frame(), {header->rect.left, header->rect.bottom + 80});
-    ASSERT_TRUE(Sees("6000.00")) << "the sale's amount";
-    EXPECT_TRUE(Sees("5020.50")) << "the cost of the half held";
+    ASSERT_TRUE(terminal.Sees("6000.00")) << "the sale's amount";
+    EXPECT_TRUE(terminal.Sees("5020.50")) << "the cost of the half held";
 
     // Another plug-in's menu of the books, and a broker statement handed to the book through it.
     CMenu books;
@@ -199,8 +182,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     rows[0].remark = "银证转帐";
     const portfolio::StatementImport statement{&head, rows};
     portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
-    ASSERT_TRUE(Sees("50000.00")) << "the statement's deposit";
-    EXPECT_TRUE(Sees("8800123"));
+    ASSERT_TRUE(terminal.Sees("50000.00")) << "the statement's deposit";
+    EXPECT_TRUE(terminal.Sees("8800123"));
 
     // The totals band's profits on the capital paid in, longer than their column is wide, are shown whole.
     const CVQListCtrl* holdings = FindList(terminal.Frame(), "投资汇总");
@@ -224,8 +207,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
         ClickText(password, "确定");
     });
     ClickText(terminal.Frame(), "从\"启衡\"导入");
-    ASSERT_TRUE(Sees("2000.00")) << "the older book's deposit";
-    EXPECT_TRUE(Sees("老帐号"));
+    ASSERT_TRUE(terminal.Sees("2000.00")) << "the older book's deposit";
+    EXPECT_TRUE(terminal.Sees("老帐号"));
 
     // The holdings' menu narrows the journal to the security under its cursor, and widens it again.
     ChooseMenu("显示当前品种明细");
@@ -234,7 +217,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(Shows(terminal.Frame(), "6000.00"));
     ChooseMenu("显示当前帐号资料");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "5020.50")->rect.CenterPoint());
-    EXPECT_TRUE(Sees("50000.00"));
+    EXPECT_TRUE(terminal.Sees("50000.00"));
 
     // The holdings as text, under the book's title line.
     ChooseMenu("将数据复制到剪贴板");
@@ -251,8 +234,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ChooseMenu("增加自设时间段");
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
     const std::string period = Period(FirstEntry(), Clock::Today());
-    ASSERT_TRUE(Sees(period));
-    EXPECT_TRUE(Sees("账单明细（" + period + "）")) << "the period applies at once";
+    ASSERT_TRUE(terminal.Sees(period));
+    EXPECT_TRUE(terminal.Sees("账单明细（" + period + "）")) << "the period applies at once";
 
     // The tool bar's "属性": the trees', the chart's and the reports' settings.
     ClickText(terminal.Frame(), "属性");
@@ -263,33 +246,33 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
 
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
-    ASSERT_TRUE(Sees("期末成本价")) << "the report's heads";
-    EXPECT_TRUE(Sees("投资报表（" + period + "）"));
-    EXPECT_TRUE(Sees("600000")) << "the security bought and half sold is listed";
-    EXPECT_TRUE(Sees("979.50")) << "with its realized profit";
+    ASSERT_TRUE(terminal.Sees("期末成本价")) << "the report's heads";
+    EXPECT_TRUE(terminal.Sees("投资报表（" + period + "）"));
+    EXPECT_TRUE(terminal.Sees("600000")) << "the security bought and half sold is listed";
+    EXPECT_TRUE(terminal.Sees("979.50")) << "with its realized profit";
     ClickText(terminal.Frame(), "资金变动表");
-    EXPECT_TRUE(Sees("存入资金"));
-    EXPECT_TRUE(Sees("52000.00")) << "the statement's deposit and the older book's";
+    EXPECT_TRUE(terminal.Sees("存入资金"));
+    EXPECT_TRUE(terminal.Sees("52000.00")) << "the statement's deposit and the older book's";
     ClickText(terminal.Frame(), "资产状况表");
-    EXPECT_TRUE(Sees("总资产"));
+    EXPECT_TRUE(terminal.Sees("总资产"));
     ClickText(terminal.Frame(), "市值变化");
-    EXPECT_TRUE(Sees("总市值"));
-    EXPECT_TRUE(Sees("证券市值"));
-    EXPECT_TRUE(Sees("上证指数"));
+    EXPECT_TRUE(terminal.Sees("总市值"));
+    EXPECT_TRUE(terminal.Sees("证券市值"));
+    EXPECT_TRUE(terminal.Sees("上证指数"));
     ClickText(terminal.Frame(), "持股状况");
-    EXPECT_TRUE(Sees("持股合计"));
+    EXPECT_TRUE(terminal.Sees("持股合计"));
 
     ShowYearsFunds();
 
     terminal.Restart();
     Pump();
-    ASSERT_TRUE(Sees("账单明细（全部）"));
-    EXPECT_TRUE(Sees("-10041.00"));
-    EXPECT_TRUE(Sees("6000.00"));
-    EXPECT_TRUE(Sees("5020.50"));
-    EXPECT_TRUE(Sees("50000.00"));
-    EXPECT_TRUE(Sees("2000.00"));
-    EXPECT_TRUE(Sees(period)) << "the custom period is kept with the book";
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    EXPECT_TRUE(terminal.Sees("-10041.00"));
+    EXPECT_TRUE(terminal.Sees("6000.00"));
+    EXPECT_TRUE(terminal.Sees("5020.50"));
+    EXPECT_TRUE(terminal.Sees("50000.00"));
+    EXPECT_TRUE(terminal.Sees("2000.00"));
+    EXPECT_TRUE(terminal.Sees(period)) << "the custom period is kept with the book";
     ShowYearsFunds();
 }
 

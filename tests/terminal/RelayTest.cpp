@@ -20,17 +20,6 @@ bool MakeRelayBuild()
 
 class RelayJourney : public test::UiTest {
 protected:
-    /// Runs an item of the frame's menu "文件".
-    void ChooseFileItem(std::string_view text)
-    {
-        const CMenu file = terminal.Frame().GetMenu("文件");
-        const auto item = std::ranges::find(file.items, text, &MenuItem::text);
-        ASSERT_NE(item, file.items.end()) << text;
-        ASSERT_TRUE(item->enabled) << text;
-        item->action();
-        Pump();
-    }
-
     /// Waits, while the relay's window thread runs, until the second terminal has logged the text `count` times.
     [[nodiscard]] bool Logged(const test::TerminalProgram& second, std::string_view text, int count = 1)
     {
@@ -52,7 +41,7 @@ protected:
             AnswerBox(IDOK);
             ClickText(dialog, "确定");
         });
-        ChooseFileItem("服务设置");
+        terminal.Choose({"文件", "服务设置"});
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().text, "设置修改后必须重新启动程序才生效!");
     }
@@ -67,8 +56,8 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));
     const int port = test::UnusedPort();
     SetUpService(port);
-    ChooseFileItem("启动服务");
-    ChooseFileItem("动态行情服务已经启动");
+    terminal.Choose({"文件", "启动服务"});
+    terminal.Choose({"文件", "动态行情服务已经启动"});
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
 
     test::TerminalProgram second(
@@ -79,7 +68,7 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
 
     // The relay starts its service by itself with the user's document, on the port that it was given.
     terminal.Restart();
-    ChooseFileItem("动态行情服务已经启动");
+    terminal.Choose({"文件", "动态行情服务已经启动"});
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
     EXPECT_TRUE(Logged(second, "连接中断")) << second.Log();
     EXPECT_TRUE(Logged(second, "连接成功", 2)) << "the second terminal logs in again";

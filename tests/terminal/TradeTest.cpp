@@ -76,12 +76,7 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 
     CVQView& ticket = *ActiveVQView(kStockTicketView);
     Pump();
-    const CRect caption = FindText(ticket, "代码")->rect;
-    DoubleClick(ticket, {caption.right + 20, caption.CenterPoint().y});
-    for (const std::string& text : {std::string(kCode), Format("%.2f", price), std::to_string(offered + 1000)}) {
-        Type(text);
-        Press(VK_RETURN);
-    }
+    TypeFromField(ticket, "代码", {kCode, Format("%.2f", price), std::to_string(offered + 1000)});
     AnswerBox(IDYES);
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1027>().size() > 0; }));

@@ -15,11 +15,6 @@ namespace {
 
 class Watch : public test::ChartJourney {
 protected:
-    [[nodiscard]] bool Sees(std::string_view text)
-    {
-        return WaitUntil([&] { return Shows(terminal.Frame(), text); });
-    }
-
     static bool ShowsFormula()
     {
         return std::ranges::any_of(Chart()->Panes(), [](const chartkernel::CVQWndChartLine* pane) {
@@ -38,7 +33,7 @@ protected:
 
 TEST_F(Watch, FromTheListToAChartThatIsStillThereAfterARestart)
 {
-    ASSERT_TRUE(Sees("000002"));
+    ASSERT_TRUE(terminal.Sees("000002"));
     ClickText(terminal.Frame(), "000002");
     Type("600000");
     Press(VK_RETURN);
@@ -52,7 +47,7 @@ TEST_F(Watch, FromTheListToAChartThatIsStillThereAfterARestart)
     ASSERT_TRUE(WaitUntil(ShowsFormula));
     Type(".zx");
     Press(VK_RETURN);
-    ASSERT_TRUE(Sees("周线"));
+    ASSERT_TRUE(terminal.Sees("周线"));
     constexpr UINT kTimeSpaceRuler = 36204;
     Chart()->SendCommand(kTimeSpaceRuler);
     Drag(*Chart()->Pane(0), {400, 250}, {700, 100});
@@ -68,7 +63,7 @@ TEST_F(Watch, FromTheListToAChartThatIsStillThereAfterARestart)
 
 TEST_F(Watch, EachScreenHasItsKeyAndBackspaceRetraces)
 {
-    ASSERT_TRUE(Sees("000002"));
+    ASSERT_TRUE(terminal.Sees("000002"));
     ClickText(terminal.Frame(), "000002");
     Press(VK_F6);
     ASSERT_TRUE(HasBars(true));
@@ -80,7 +75,7 @@ TEST_F(Watch, EachScreenHasItsKeyAndBackspaceRetraces)
     Press(VK_BACK);
     ASSERT_TRUE(HasBars(true));
     Press(VK_F2);
-    EXPECT_TRUE(Sees("叫买价"));
+    EXPECT_TRUE(terminal.Sees("叫买价"));
 }
 
 void Collect(const CMenu& menu, std::vector<UINT>& commands)
@@ -95,7 +90,7 @@ void Collect(const CMenu& menu, std::vector<UINT>& commands)
 
 TEST_F(Watch, TheScreenSurvivesEveryCommandOfItsMenus)
 {
-    ASSERT_TRUE(Sees("000002"));
+    ASSERT_TRUE(terminal.Sees("000002"));
     CVQResource& module = *GetResourceClass(charts::kResourceName);
     for (const auto& [name, screen] : {std::pair{"报价", charts::Screen::QuoteList},
                                        {"走势", charts::Screen::Intraday},
@@ -113,7 +108,7 @@ TEST_F(Watch, TheScreenSurvivesEveryCommandOfItsMenus)
         }
     }
     GetActiveVQDocumentView(charts::kChartDocuments)->OnVQProcessor(charts::Screen::QuoteList, {});
-    EXPECT_TRUE(Sees("代码"));
+    EXPECT_TRUE(terminal.Sees("代码"));
 }
 
 }  // namespace

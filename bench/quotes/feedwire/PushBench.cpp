@@ -28,25 +28,20 @@ const bench::Benchmark push("feed-push", [] {
     CVQSendCache cache(server, 1, PositionForm::Compact);
     CVQLevel2Decoder decoder(client, MarketBit(Market::SH), 1);
 
-    // A push can be applied only once, so each is timed by itself, and so is each round of the floor.
-    const auto once = [](auto work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    };
     // Copied aside, so that the client keeps only what the pushes told it.
     const auto from = server.GetDynDataL2Packet(Market::SH);
     std::vector<KrvDynamicData_Packet> to(from.size());
-    bench::Measurement result{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    for (int round = 0; round < Pushes; ++round) {
-        const Bytes body = NextPush(server, cache, round);
-        result.ours = std::min(result.ours, once([&] { bench::Keep(decoder.DecodePush(body)); }));
-        result.floor = std::min(result.floor, once([&] {
-                                    for (std::size_t index = 0; index < from.size(); ++index)
-                                        bench::Keep(std::memcpy(&to[index], &from[index], sizeof from[index]));
-                                }));
-    }
-    return result;
+    // A push can be applied only once, so each is timed by itself, and so is each round of the floor.
+    int round = 0;
+    return bench::BestOf(Pushes, [&] {
+        const Bytes body = NextPush(server, cache, round++);
+        const double ours = bench::Once([&] { bench::Keep(decoder.DecodePush(body)); });
+        const double floor = bench::Once([&] {
+            for (std::size_t index = 0; index < from.size(); ++index)
+                bench::Keep(std::memcpy(&to[index], &from[index], sizeof from[index]));
+        });
+        return bench::Measurement{ours, floor};
+    });
 });
 
 }  // namespace

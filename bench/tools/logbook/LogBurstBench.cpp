@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/ui/UiTest.h"
 #include "tools/logbook/LogResource.h"
 #include "tools/logbook/LogStore.h"
@@ -59,10 +60,7 @@ private:
 };
 
 const bench::Benchmark logBurst("log-burst", [] {
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     test::UiDriver ui;
     CVQMainFrame frame;
     frame.InitilizeVQMainFrame("TradeTerm");

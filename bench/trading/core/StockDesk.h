@@ -4,9 +4,9 @@
 // through the account registry as a ticket finds it, and a run of three rounds that keeps the best of each side.
 
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/trading/TradingTest.h"
 
-#include <cmath>
 #include <functional>
 
 namespace tt::trading {
@@ -43,17 +43,12 @@ private:
 inline bench::Measurement BestOfThree(const std::function<double(test::UiDriver&)>& floor,
                                       const std::function<double(test::UiDriver&)>& ours)
 {
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    const CWinApp application(argc, argv);
+    const bench::WindowApplication application;
     test::UiDriver ui;
-    bench::Measurement best{.ours = HUGE_VAL, .floor = HUGE_VAL};
-    for (int round = 0; round < 3; ++round) {
-        best.floor = std::min(best.floor, floor(ui));
-        best.ours = std::min(best.ours, ours(ui));
-    }
-    return best;
+    return bench::BestOf(3, [&] {
+        const double floorTime = floor(ui);
+        return bench::Measurement{.ours = ours(ui), .floor = floorTime};
+    });
 }
 
 }  // namespace tt::trading

@@ -2,6 +2,7 @@
 // figures.
 
 #include "harness/Bench.h"
+#include "support/trading/BookedRecords.h"
 #include "trading/etf/etfdesk/Basket.h"
 
 #include <cmath>
@@ -27,18 +28,8 @@ Market MakeMarket()
         const std::string code = std::to_string(600000 + n);
         market.definition.components.push_back(
             {code, "成分", 100 * (1 + n % 50), quotes::EtfSubstitution::Allowed, 0, 0});
-        KrvDynamicData_Packet record{};
-        record.code = code;
-        record.market = "SH";
+        KrvDynamicData_Packet record = test::ShanghaiRecord(code, 100000 + n * 10);
         record.decimals = 2;
-        record.last = record.previousClose = 100000 + n * 10;
-        record.upperLimit = record.last * 11 / 10;
-        record.lowerLimit = record.last * 9 / 10;
-        for (int level = 0; level < kBookLevels; ++level) {
-            record.book.ask.prices[level] = record.last + 10 * (level + 1);
-            record.book.bid.prices[level] = record.last - 10 * (level + 1);
-            record.book.ask.volumes[level] = record.book.bid.volumes[level] = 1000;
-        }
         market.records.emplace(code, record);
     }
     KrvDynamicData_Packet etf = market.records.begin()->second;

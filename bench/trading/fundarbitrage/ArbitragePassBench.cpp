@@ -2,6 +2,7 @@
 // matches the deals through one index.
 
 #include "harness/Bench.h"
+#include "support/trading/BookedRecords.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
 #include <filesystem>
@@ -32,20 +33,10 @@ World MakeWorld()
     for (int n = 0; n <= kLegs; ++n) {
         const bool etf = n == kLegs;
         const std::string code = etf ? "510300" : std::to_string(600000 + n);
-        KrvDynamicData_Packet record{};
-        record.code = code;
-        record.market = "SH";
+        KrvDynamicData_Packet record = test::ShanghaiRecord(code, 100000 + n * 10);
         record.decimals = 3;
         record.time = 36000;
         record.volume = 100000;
-        record.last = record.previousClose = 100000 + n * 10;
-        record.upperLimit = record.last * 11 / 10;
-        record.lowerLimit = record.last * 9 / 10;
-        for (int level = 0; level < kBookLevels; ++level) {
-            record.book.ask.prices[level] = record.last + 10 * (level + 1);
-            record.book.bid.prices[level] = record.last - 10 * (level + 1);
-            record.book.ask.volumes[level] = record.book.bid.volumes[level] = 1000;
-        }
         world.records.emplace(code, record);
 
         TLLEG leg;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedLibrary.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,8 @@ using RememberEntry = void(std::string_view key, std::string_view password);
 using ForgetEntry = void(std::string_view key);
 using RecallEntry = std::string(std::string_view key);
 
-constexpr const char* kRememberEntry = "RememberInKeychain";
-constexpr const char* kForgetEntry = "ForgetInKeychain";
-constexpr const char* kRecallEntry = "RecallFromKeychain";
+constexpr LibraryEntry<RememberEntry> kRememberEntry{"RememberInKeychain"};
+constexpr LibraryEntry<ForgetEntry> kForgetEntry{"ForgetInKeychain"};
+constexpr LibraryEntry<RecallEntry> kRecallEntry{"RecallFromKeychain"};
 
 }  // namespace tt::keychain

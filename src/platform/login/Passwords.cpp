@@ -74,35 +74,21 @@ std::string HashWith(std::string_view password, const std::string& salt)
     return derived ? *derived : Derive(password, salt);
 }
 
-/// The keychain library's entries, loaded when a password is first remembered, forgotten or recalled.
+/// The keychain library's entries.
 struct Keychain {
-    SharedLibrary library;
     keychain::RememberEntry* remember = nullptr;
     keychain::ForgetEntry* forget = nullptr;
     keychain::RecallEntry* recall = nullptr;
 };
 
-std::optional<Keychain> LoadKeychain()
-{
-    auto library = SharedLibrary::Load(ProgramFolder() / TT_KEYCHAIN_LIBRARY);
-    if (!library) {
-        LogError("无法载入钥匙串模块: %s", library.Reason());
-        return std::nullopt;
-    }
-    Keychain keychain{*library, library->Find<keychain::RememberEntry>(keychain::kRememberEntry),
-                      library->Find<keychain::ForgetEntry>(keychain::kForgetEntry),
-                      library->Find<keychain::RecallEntry>(keychain::kRecallEntry)};
-    if (!keychain.remember || !keychain.forget || !keychain.recall) {
-        LogError("钥匙串模块缺少入口");
-        return std::nullopt;
-    }
-    return keychain;
-}
-
-/// Never unloaded: the keychain's own connections to the desktop may outlive a job.
+/// Loaded when a password is first remembered, forgotten or recalled, and never unloaded: the keychain's own
+/// connections to the desktop may outlive a job.
 const Keychain* TheKeychain()
 {
-    static const auto* keychain = new std::optional<Keychain>(LoadKeychain());
+    static const auto* keychain =
+        new Result<Keychain>(LoadProgramLibrary(TT_KEYCHAIN_LIBRARY, "钥匙串模块", [](EntryFinder& find) {
+            return Keychain{find(keychain::kRememberEntry), find(keychain::kForgetEntry), find(keychain::kRecallEntry)};
+        }));
     return *keychain ? &**keychain : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "tools/logbook/LogWindow.h"
 
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "tools/logbook/LogStore.h"
 
@@ -23,15 +22,11 @@ std::string_view ShownText(const LOGMODULE_ROW& row)
 
 void LogUsagePoint(std::string_view function, std::string_view usagePointId)
 {
-    const DateTime now = Clock::Now();
-    const LOGMODULE_ITEM entry{.date = now.date,
-                               .time = now.time,
-                               .flags = LOG_SHOW | LOG_FORWARD,
-                               .level = LOG_LEVEL_USAGE,
-                               .source = kHomePage,
-                               .text = Format("功能点:%s", function),
-                               .id = usagePointId};
-    WriteLogEntries(&entry, 1);
+    WriteLogEntry({.flags = LOG_SHOW | LOG_FORWARD,
+                   .level = LOG_LEVEL_USAGE,
+                   .source = kHomePage,
+                   .text = Format("功能点:%s", function),
+                   .id = usagePointId});
 }
 
 CVQList_LogInfo::CVQList_LogInfo()

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "formula/api/EZFormula.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "support/ui/PluginClass.h"
 
 namespace tt::formula::test {
 namespace {
@@ -13,14 +14,7 @@ using testing::ElementsAre;
 
 class Store : public testing::Test {
 protected:
-    Store()
-    {
-        const auto library = SharedLibrary::Load(ProgramFolder() / "plugins/libFormulaStore.so");
-        static const SharedLibrary keptLoaded = *library;
-        std::vector<ResourceRegistration> classes;
-        library->Find<void(std::vector<ResourceRegistration>&)>("GetResourceClasses_DLL")(classes);
-        RegistVQExtResource(classes.at(0));
-    }
+    Store() { tt::test::RegisterPluginClass("libFormulaStore.so"); }
     ~Store() override { ReleaseResources(); }
 
     static void Write(const std::string& name, std::string_view bytes)

@@ -154,12 +154,6 @@ TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
               std::string::npos);
 }
 
-}  // namespace
-}  // namespace tt::profile
-
-namespace tt::profile {
-namespace {
-
 TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
 {
     const practice::Market market(practice::MarketSettings{.seed = 7, .stockCount = 400}, 20261228);

@@ -125,12 +125,6 @@ TEST(PageTemplates, AnInstalledTemplateTakesThePlaceOfTheBuiltInOne)
     EXPECT_TRUE(ReadTemplate("..\\GBQK.HTM").empty());
 }
 
-}  // namespace
-}  // namespace tt::profile
-
-namespace tt::profile {
-namespace {
-
 TEST(TextOfHtml, KeepsTheTextAndItsBreaksButNoMarkup)
 {
     EXPECT_EQ(TextOfHtml("<P>第一段<BR>第二行</P><P><IMG src=\"x.png\"></P>"), "\r\n第一段\r\n第二行\r\n\r\n\r\n");
@@ -139,12 +133,6 @@ TEST(TextOfHtml, KeepsTheTextAndItsBreaksButNoMarkup)
     EXPECT_EQ(TextOfHtml("x<pre>y<b"), "xy");
     EXPECT_EQ(TextOfHtml("x<pre>y"), "xy");
 }
-
-}  // namespace
-}  // namespace tt::profile
-
-namespace tt::profile {
-namespace {
 
 TEST(InfoListPage, TenLinesAPageWithTheLinksThatTurnThem)
 {

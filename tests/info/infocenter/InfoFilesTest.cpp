@@ -304,12 +304,6 @@ TEST(Broadcast, AFullSlotTableGrowsBy100AndMovesTheBodies)
     EXPECT_EQ(ReadBroadcastFile(file)->items.size(), 2u);
 }
 
-}  // namespace
-}  // namespace tt::info
-
-namespace tt::info {
-namespace {
-
 TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
 {
     struct Case {
@@ -340,12 +334,6 @@ TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
             << each.typeCode << ' ' << each.date << ' ' << each.from;
     }
 }
-
-}  // namespace
-}  // namespace tt::info
-
-namespace tt::info {
-namespace {
 
 Bytes SourcesFile(std::size_t count)
 {

@@ -1,7 +1,6 @@
-#include "base/Paths.h"
-#include "base/SharedLibrary.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "support/ui/PluginClass.h"
 #include "support/ui/UiTest.h"
 
 namespace tt {
@@ -12,14 +11,7 @@ using namespace formula::store;
 
 class FormulaChooser : public test::UiTest {
 protected:
-    FormulaChooser()
-    {
-        const auto library = SharedLibrary::Load(ProgramFolder() / "plugins/libFormulaStore.so");
-        static const SharedLibrary keptLoaded = *library;
-        std::vector<ResourceRegistration> classes;
-        library->Find<void(std::vector<ResourceRegistration>&)>("GetResourceClasses_DLL")(classes);
-        RegistVQExtResource(classes.at(0));
-    }
+    FormulaChooser() { test::RegisterPluginClass("libFormulaStore.so"); }
     ~FormulaChooser() override { ReleaseResources(); }
 
     static GUID IdOf(Source source, std::string_view name)

@@ -307,12 +307,6 @@ TEST(TableFile, ReadsLiveRowsAndRefusesCutFiles)
     EXPECT_FALSE(table.Open(bytes));
 }
 
-}  // namespace
-}  // namespace tt
-
-namespace tt {
-namespace {
-
 /// A liquid day's trades read in windows, as a board that follows the day reads them, come out as the whole day has
 /// them, the volume of each trade too; so do they once a server's piece has replaced what was derived here.
 TEST(TickWindows, AreTheDaysRecordsFromAnyPointOn)

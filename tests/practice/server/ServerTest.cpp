@@ -14,29 +14,55 @@ namespace {
 
 using namespace feed;
 
-std::string NextLine(QProcess& process)
-{
-    while (!process.canReadLine() && process.waitForReadyRead()) {
+/// The practice server, the program itself, on a small market and in a folder of the test's own.
+class PracticeServer : public testing::Test {
+protected:
+    void Start(std::initializer_list<QString> options, std::string_view folder)
+    {
+        QStringList arguments{"--stocks=20"};
+        arguments.append(options);
+        arguments.append({"--folder", DataPath(folder).c_str()});
+        server.start((ProgramFolder() / "PracticeServer").c_str(), arguments);
     }
-    return process.readLine().trimmed().toStdString();
-}
 
-TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
-{
+    /// The next line that it writes, such as "port 4801" and "clock 20261225 145900 30".
+    std::string NextLine()
+    {
+        while (!server.canReadLine() && server.waitForReadyRead()) {
+        }
+        return server.readLine().trimmed().toStdString();
+    }
+
+    /// Connects to the quote port that its line "port N" names.
+    static void Connect(QTcpSocket& socket, std::string_view portLine)
+    {
+        socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(portLine.substr(5))));
+    }
+
+    /// Closes its input, which ends it, and waits for the end.
+    [[nodiscard]] bool Stop()
+    {
+        server.closeWriteChannel();
+        return server.waitForFinished();
+    }
+
     int noArguments = 0;
-    const QCoreApplication application(noArguments, nullptr);
+    const QCoreApplication application{noArguments, nullptr};
     QProcess server;
-    server.start((ProgramFolder() / "PracticeServer").c_str(),
-                 {"--stocks=20", "--speed=30", "--start=20261225145900", "--folder", DataPath("practice").c_str()});
-    const std::string port = NextLine(server);
+};
+
+TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
+{
+    Start({"--speed=30", "--start=20261225145900"}, "practice");
+    const std::string port = NextLine();
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
-    EXPECT_EQ(NextLine(server), "clock 20261225 145900 30");
-    EXPECT_TRUE(NextLine(server).starts_with("hongkong "));
-    EXPECT_TRUE(NextLine(server).starts_with("strategy "));
-    EXPECT_TRUE(NextLine(server).starts_with("hkinfo "));
+    EXPECT_EQ(NextLine(), "clock 20261225 145900 30");
+    EXPECT_TRUE(NextLine().starts_with("hongkong "));
+    EXPECT_TRUE(NextLine().starts_with("strategy "));
+    EXPECT_TRUE(NextLine().starts_with("hkinfo "));
 
     QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
+    Connect(socket, port);
     for (const MessageType type : {TELEPACKET_LOGIN_RESULT, TELEPACKET_MARKET_STATISTICS}) {
         const Bytes request = MakePacket({.requestId = 0, .type = type, .argument = 3});
         socket.write(TextOf(request).data(), std::ssize(request));
@@ -50,31 +76,26 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     }
     types.erase(std::unique(types.begin(), types.end()), types.end());
     EXPECT_EQ(types, (std::vector{TELEPACKET_LOGIN_RESULT, TELEPACKET_MARKET_STATISTICS, TELEPACKET_MARKET_VERSION}));
-    EXPECT_EQ(NextLine(server), "clock 20261225 160000 30");
-    EXPECT_EQ(NextLine(server), "clock 20261228 093000 30");
+    EXPECT_EQ(NextLine(), "clock 20261225 160000 30");
+    EXPECT_EQ(NextLine(), "clock 20261228 093000 30");
 
-    socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
+    Connect(socket, port);
     socket.write(TextOf(MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT})).data(),
                  sizeof(VQTELEPACKET_HEAD));
     EXPECT_TRUE(socket.waitForReadyRead());
-    server.closeWriteChannel();
-    EXPECT_TRUE(server.waitForFinished());
+    EXPECT_TRUE(Stop());
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
 }
 
-TEST(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)
+TEST_F(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)
 {
-    int noArguments = 0;
-    const QCoreApplication application(noArguments, nullptr);
-    QProcess server;
-    server.start((ProgramFolder() / "PracticeServer").c_str(),
-                 {"--stocks=20", "--start=20261228100000", "--folder", DataPath("practice-days").c_str()});
-    const std::string port = NextLine(server);
+    Start({"--start=20261228100000"}, "practice-days");
+    const std::string port = NextLine();
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
 
     QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
+    Connect(socket, port);
     Bytes requests = MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT});
     const Bytes file = MakePacket({.requestId = 7, .type = TELEPACKET_FILE_WHOLE},
                                   WriteFileRequest({.path = "..\\data2\\viewdata\\sz\\sz2026\\sz261225.ddv"}));
@@ -102,8 +123,7 @@ TEST(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)
     EXPECT_TRUE(std::ranges::all_of(view->records, [](const VQHQHistory_Packet& record) {
         return record.date == 20261225 && record.low > 0 && record.low <= record.close && record.close <= record.high;
     }));
-    server.closeWriteChannel();
-    EXPECT_TRUE(server.waitForFinished());
+    EXPECT_TRUE(Stop());
 }
 
 /// What the page server answers to one request's head.
@@ -118,16 +138,12 @@ std::string Fetch(int port, const std::string& head)
     return answer;
 }
 
-TEST(PracticeServer, ServesTheHongKongCompanyPagesOverHttp)
+TEST_F(PracticeServer, ServesTheHongKongCompanyPagesOverHttp)
 {
-    int noArguments = 0;
-    const QCoreApplication application(noArguments, nullptr);
-    QProcess server;
-    server.start((ProgramFolder() / "PracticeServer").c_str(),
-                 {"--stocks=20", "--start=20261228100000", "--folder", DataPath("practice-pages").c_str()});
+    Start({"--start=20261228100000"}, "practice-pages");
     std::string line;
     while (!line.starts_with("hkinfo ") && server.state() != QProcess::NotRunning)
-        line = NextLine(server);
+        line = NextLine();
     ASSERT_TRUE(line.starts_with("hkinfo ")) << server.errorString().toStdString();
     const int port = ToInt(line.substr(7));
     // The first Hong Kong company's summary, once the market's day is made.
@@ -147,8 +163,7 @@ TEST(PracticeServer, ServesTheHongKongCompanyPagesOverHttp)
     EXPECT_TRUE(Fetch(port, "nonsense\r\n\r\n").starts_with("HTTP/1.0 400"));
     // A head that never ends is not waited for beyond what a head can be.
     EXPECT_TRUE(Fetch(port, "GET /" + std::string(9000, 'a')).starts_with("HTTP/1.0 400"));
-    server.closeWriteChannel();
-    EXPECT_TRUE(server.waitForFinished());
+    EXPECT_TRUE(Stop());
 }
 
 }  // namespace

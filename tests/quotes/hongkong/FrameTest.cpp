@@ -47,6 +47,9 @@ protected:
         Pump();
     }
 
+    /// The desk is one of the plug-ins that the terminal loads for every test.
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL}};
     CHKChartFrame* frame = nullptr;
     CHKChartView* view = nullptr;
     CVQWndHKNavigation* navigation = nullptr;
@@ -54,8 +57,6 @@ protected:
 
 TEST_F(FrameTest, TheFrameHasItsPanesAndTheNavigationOpensTheModes)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     EXPECT_TRUE(frame->IndexMonitor()->IsWindowVisible());
     EXPECT_TRUE(navigation->IsWindowVisible());
@@ -90,8 +91,6 @@ TEST_F(FrameTest, TheFrameHasItsPanesAndTheNavigationOpensTheModes)
 
 TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     const auto press = [&](UINT key) {
         view->GetMainVQWnd()->SetFocus();
@@ -118,8 +117,6 @@ TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
 
 TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     // "/" and the keypad's divide key open the menu of the window shown, where it has one.
     struct ModeMenu {
@@ -162,8 +159,6 @@ TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
 
 TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     CVQToolBar& bar = *view->ToolBar();
     const auto shown = [&](UINT id) { return !bar.GetButtonRect(id).IsRectEmpty(); };
@@ -182,8 +177,6 @@ TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)
 
 TEST_F(FrameTest, TheSingleSecurityOpensOnTheDesksSecurityAndTakesACodeTypedIntoTheSelector)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ASSERT_EQ(view->ShownMode(), HKWnd::SingleSecurity);
     auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
@@ -218,8 +211,6 @@ TEST_F(FrameTest, TheSingleSecurityOpensOnTheDesksSecurityAndTakesACodeTypedInto
 
 TEST_F(FrameTest, ThePagesOfAShareKeepItWhenAFutureWasPickedElsewhere)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     CComboBox& stocks = view->Selectors().Box(Selector::Stock);
     const std::string share(view->CurrentQuote().code.view());
@@ -241,8 +232,6 @@ TEST_F(FrameTest, ThePagesOfAShareKeepItWhenAFutureWasPickedElsewhere)
 
 TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ClickButton(HKWnd::QuickList);
     auto* list = dynamic_cast<CVQWndHKAList*>(view->GetMainVQWnd());
@@ -259,8 +248,6 @@ TEST_F(FrameTest, ATabOfTheQuickListMovesTheCategorySelector)
 
 TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     DeskChoices choices = view->Choices();
     choices.colors = {.rise = 0x123456, .fall = 0x234567, .flat = 0x345678};
@@ -286,8 +273,6 @@ TEST_F(FrameTest, TheQuoteColoursOfTheSettingsColourThePricesOfEveryWindow)
 
 TEST_F(FrameTest, DigitsTypedIntoTheBrokerTableFindASeatRatherThanOpenTheKeyboardWizard)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ClickButton(HKWnd::BrokerTracking);
     auto* tracking = dynamic_cast<CVQWndHKBrokerDebug*>(view->GetMainVQWnd());
@@ -309,8 +294,6 @@ TEST_F(FrameTest, DigitsTypedIntoTheBrokerTableFindASeatRatherThanOpenTheKeyboar
 
 TEST_F(FrameTest, TheMyStocksCommandEditsTheFirstSelfSelectedList)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     std::string title;
     AnswerModal([&](CWnd& dialog) {
@@ -323,8 +306,6 @@ TEST_F(FrameTest, TheMyStocksCommandEditsTheFirstSelfSelectedList)
 
 TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ASSERT_TRUE(WaitUntil([] { return Desk().floatingMonitor && Desk().floatingMonitor->IsWindowVisible(); }));
     CWnd& monitor = *Desk().floatingMonitor;
@@ -349,8 +330,6 @@ TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
 
 TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ClickButton(HKWnd::ExchangeNews);
     ASSERT_EQ(view->ShownMode(), HKWnd::ExchangeNews);
@@ -361,8 +340,6 @@ TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
 
 TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     const int wide = frame->Navigation()->GetClientRect().Width();
     EXPECT_GE(wide, 84);
@@ -378,8 +355,6 @@ TEST_F(FrameTest, TheGuideButtonNarrowsTheNavigationAndWidensItBack)
 
 TEST_F(FrameTest, TheSingleSecurityExportsItsTicks)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     view->SetCurrentSecurity("00001", "HK");
     ClickButton(HKWnd::SingleSecurity);
@@ -392,8 +367,6 @@ TEST_F(FrameTest, TheSingleSecurityExportsItsTicks)
 
 TEST_F(FrameTest, AWindowWithoutRowsExportsNothing)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ClickButton(HKWnd::MultiBoard);
     CopyTextToSysClipboard("what the user copied before");
@@ -406,8 +379,6 @@ TEST_F(FrameTest, AWindowWithoutRowsExportsNothing)
 
 TEST_F(FrameTest, TheTickListExportsItsRowsUnderTheDesksName)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     view->SetCurrentSecurity("00001", "HK");
     EXPECT_EQ(view->CurrentQuote().code.view(), "00001");
@@ -434,8 +405,6 @@ TEST_F(FrameTest, TheTickListExportsItsRowsUnderTheDesksName)
 
 TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     CVQHKIndexMonitorView& monitor = *frame->IndexMonitor();
     EXPECT_EQ(monitor.ShownCodes(),
@@ -450,8 +419,6 @@ TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)
 
 TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     const DeskChoices before = view->Choices();
     AnswerModal([&](CWnd& dialog) {
@@ -484,8 +451,6 @@ struct Marquee : CVQWnd {
 // Last: the news line's template stays registered for the rest of the process.
 TEST_F(FrameTest, TheNewsLineLiesUnderABandAlongTheBottom)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     RegistVQWndTemplate("CVFNewsMarquee", RuntimeClassOf<Marquee>());
     Open();
     CVQHKNewsMonitorView& news = *frame->NewsMonitor();
@@ -499,8 +464,6 @@ TEST_F(FrameTest, TheNewsLineLiesUnderABandAlongTheBottom)
 
 TEST_F(FrameTest, TheWarrantGuideListsTheWarrantsOfItsStockAlone)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     Open();
     ClickButton(HKWnd::WarrantGuide);
     auto* guide = dynamic_cast<CVQWndHKWarrant*>(view->GetMainVQWnd());

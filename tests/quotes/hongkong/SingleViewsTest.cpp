@@ -11,12 +11,14 @@
 namespace tt::quotes::hongkong {
 namespace {
 
-class SingleViewsTest : public test::UiTest {};
+class SingleViewsTest : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL}};
+};
 
 TEST_F(SingleViewsTest, HidingTheRankingEndsItsSubscription)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }));
     auto* view = dynamic_cast<CHKBrokerHotView*>(ActiveVQView(DeskView::HotBrokers));
     ASSERT_TRUE(view);
@@ -36,8 +38,6 @@ TEST_F(SingleViewsTest, HidingTheRankingEndsItsSubscription)
 
 TEST_F(SingleViewsTest, TheTrackingViewFollowsTheSeatItIsGiven)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     ASSERT_TRUE(WaitUntil([] { return !GetHKBrokerTable().empty(); }));
     auto* view = dynamic_cast<CHKBrokerDebugView*>(ActiveVQView(DeskView::BrokerTracking));
     ASSERT_TRUE(view);
@@ -51,8 +51,6 @@ TEST_F(SingleViewsTest, TheTrackingViewFollowsTheSeatItIsGiven)
 
 TEST_F(SingleViewsTest, TheWarrantViewsRiseColourReachesEveryPriceOfItsLists)
 {
-    test::LiveTerminal terminal(*this,
-                                {.plugins = {"QuoteHub", "AnalysisCharts"}, .ownPlugin = GetResourceClasses_DLL});
     auto* view = dynamic_cast<CVQHKWarrantView*>(ActiveVQView(DeskView::WarrantGuide));
     ASSERT_TRUE(view);
     PropertyPages pages;

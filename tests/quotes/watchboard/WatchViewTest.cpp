@@ -34,6 +34,7 @@ protected:
         ASSERT_TRUE(strip && chart && list);
     }
 
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
     CVQView_WatchBoard* view = nullptr;
     CVQWnd_MutiPand* strip = nullptr;
     CVQWnd_RealChart* chart = nullptr;
@@ -42,7 +43,6 @@ protected:
 
 TEST_F(WatchViewTest, TheListCursorMovesTheChart)
 {
-    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
     Open();
     EXPECT_EQ(view->GetMainMode(), 0);
     EXPECT_TRUE(strip->IsWindowVisible());
@@ -57,7 +57,6 @@ TEST_F(WatchViewTest, TheListCursorMovesTheChart)
 
 TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
 {
-    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
     Open();
     const stock_hq quote = *GetQuoteByCode("600000", "SH");
     CVQWnd_MiniMap& board = strip->Board(0);
@@ -94,7 +93,6 @@ TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
 
 TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
 {
-    test::LiveTerminal terminal(*this, {.plugins = {"QuoteHub", "AnalysisCharts"}});
     Open();
     strip->Board(3).SetSecurity("600000", "SH");
     strip->Board(3).SetBookMode(kFiveTraditional);

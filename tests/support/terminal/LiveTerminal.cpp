@@ -26,6 +26,29 @@ Path WritePluginList(std::vector<std::string> plugins)
 
 }  // namespace
 
+bool LiveTerminal::Sees(std::string_view text, int milliseconds)
+{
+    return m_driver.WaitUntil([&] { return m_driver.Shows(Frame(), text); }, milliseconds);
+}
+
+void LiveTerminal::Choose(std::initializer_list<std::string_view> path)
+{
+    CMenu menu = Frame().GetMenu(*path.begin());
+    const std::span items(path.begin() + 1, path.end());
+    for (std::size_t level = 0; level < items.size(); ++level) {
+        const auto item = std::ranges::find(menu.items, items[level], &MenuItem::text);
+        ASSERT_NE(item, menu.items.end()) << items[level];
+        ASSERT_TRUE(item->enabled) << items[level];
+        if (level + 1 == items.size()) {
+            item->action();
+            m_driver.Pump();
+        } else {
+            CMenu below = item->popup;
+            menu = std::move(below);
+        }
+    }
+}
+
 std::vector<std::string> ProgramPlugins()
 {
     std::vector<std::string> plugins;

@@ -28,6 +28,11 @@ public:
     LiveTerminal(UiDriver& driver, Options options);
 
     CVQMainFrame& Frame() { return *m_frame; }
+    /// Waits until the frame shows the text.
+    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000);
+    /// Runs an item of the frame's menus as a user does: `path` names the menu, then each item down to the one run, as
+    /// {"文件", "新建(&N)", "组合管理"}. Each must be there and enabled.
+    void Choose(std::initializer_list<std::string_view> path);
     /// Saves and ends everything, then starts again on the same data root. `whileStopped` runs in between, to leave the
     /// files as an earlier moment had them: as a kill would have left them.
     void Restart(const std::function<void()>& whileStopped = {});

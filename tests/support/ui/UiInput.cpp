@@ -181,4 +181,15 @@ void UiDriver::ClickText(const CWnd& window, std::string_view text)
     Click(window, shown->rect.CenterPoint());
 }
 
+void UiDriver::TypeFromField(const CWnd& window, std::string_view label, std::initializer_list<std::string_view> texts)
+{
+    const auto shown = FindText(window, label);
+    ASSERT_TRUE(shown) << "the window does not show " << label;
+    DoubleClick(window, {shown->rect.right + 20, shown->rect.CenterPoint().y});
+    for (const std::string_view text : texts) {
+        Type(text);
+        Press(VK_RETURN);
+    }
+}
+
 }  // namespace tt::test

@@ -64,6 +64,9 @@ public:
     void Drag(const CWnd& source, CPoint from, const CWnd& target, CPoint to);
     /// Clicks the first shown text that contains `text`; fails the test when there is none.
     void ClickText(const CWnd& window, std::string_view text);
+    /// Fills a form from the keyboard: double-clicks the field at the right of the label, then types each text and
+    /// Enter, which moves on to the next field.
+    void TypeFromField(const CWnd& window, std::string_view label, std::initializer_list<std::string_view> texts);
 
     /// Queues the answer to the next message box. A box without one gets No, Cancel or its only button.
     void AnswerBox(int button);

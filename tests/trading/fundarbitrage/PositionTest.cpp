@@ -1,6 +1,7 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/BookedRecords.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -39,12 +40,7 @@ protected:
         record.decimals = 3;
         if (state == LIMIT_STATE_HALTED)
             return;
-        for (int level = 0; level < 5; ++level) {
-            record.book.ask.prices[level] = record.last + 10 * (level + 1);
-            record.book.ask.volumes[level] = 1000;
-            record.book.bid.prices[level] = record.last - 10 * (level + 1);
-            record.book.bid.volumes[level] = 1000;
-        }
+        test::FillBook(record, 5);
     }
 
     PositionSources Sources()

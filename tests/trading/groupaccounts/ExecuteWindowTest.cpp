@@ -224,12 +224,6 @@ TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRow
     EXPECT_TRUE(list.IsEditingQuantity());
 }
 
-}  // namespace
-}  // namespace tt::trading::groupaccounts
-
-namespace tt::trading::groupaccounts {
-namespace {
-
 TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogOpen)
 {
     auto task = TwoAccountBuy();
@@ -246,12 +240,6 @@ TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogO
     EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING) << Boxes().size();
     EXPECT_EQ(one.sent.size(), 1u);
 }
-
-}  // namespace
-}  // namespace tt::trading::groupaccounts
-
-namespace tt::trading::groupaccounts {
-namespace {
 
 TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)
 {

@@ -477,12 +477,6 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
 }
 
-}  // namespace
-}  // namespace tt::trading::groupaccounts
-
-namespace tt::trading::groupaccounts {
-namespace {
-
 TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQuestion)
 {
     auto task = TotalBuy(1000);
@@ -665,12 +659,6 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
 }
 
-}  // namespace
-}  // namespace tt::trading::groupaccounts
-
-namespace tt::trading::groupaccounts {
-namespace {
-
 TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
 {
     auto task = TotalBuy(1000);
@@ -709,12 +697,6 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
     history.SetRange(AddDays(kToday, -3), AddDays(kToday, -1));
     EXPECT_EQ(history.GetRecordCount(), 0);
 }
-
-}  // namespace
-}  // namespace tt::trading::groupaccounts
-
-namespace tt::trading::groupaccounts {
-namespace {
 
 TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)
 {

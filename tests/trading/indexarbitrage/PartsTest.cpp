@@ -207,12 +207,6 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     CReplaceStopStockMgr::ReleaseInstance();
 }
 
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
-
 TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
 {
     quotes.Add("SH", "600201", "整手", SecurityType::AShare, 10);
@@ -250,12 +244,6 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
     EXPECT_EQ(built[0].tradeType.view(), "买入");
     EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
 }
-
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
 
 COMBSTOCK Stock(int sample, double price, double weight = 0)
 {
@@ -296,12 +284,6 @@ TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
     EXPECT_NEAR(*units, 348000.0 / (348 * 10), 1e-9);
     EXPECT_FALSE(UnitsForNotional(stocks, {false, false, false}, 34.8, BASIS_CURRENT));
 }
-
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
 
 TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
 {

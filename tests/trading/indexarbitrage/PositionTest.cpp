@@ -225,12 +225,6 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     }
 }
 
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
-
 /// Sends the opening wave of a small position and returns its index among the heads.
 class Positions : public Position {
 protected:
@@ -372,12 +366,6 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_EQ(manager.GetCurIndex(), -1);
 }
 
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
-
 TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
 {
     struct Case {
@@ -400,12 +388,6 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
     }
 }
-
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
 
 TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
 {
@@ -436,12 +418,6 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     EXPECT_EQ(manager.GetCurHead()->id, second);
 }
 
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
-
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
 {
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
@@ -471,12 +447,6 @@ TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
     EXPECT_TRUE(asked[0].ends_with("是否确定继续下单？"));
     EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1) << "the refused wave made no position";
 }
-
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
 
 TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService)
 {
@@ -515,12 +485,6 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     EXPECT_FALSE(CancelOrders({}, window));
     EXPECT_EQ(told.back(), "没有可撤单记录！");
 }
-
-}  // namespace
-}  // namespace tt::trading::indexarbitrage
-
-namespace tt::trading::indexarbitrage {
-namespace {
 
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
 {

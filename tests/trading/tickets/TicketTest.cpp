@@ -23,12 +23,7 @@ protected:
     /// Leaves the focus on the first order button.
     void Enter(std::string_view code, std::string_view price, std::string_view quantity)
     {
-        const CRect caption = FindText(m_ticket, "代码")->rect;
-        DoubleClick(m_ticket, {caption.right + 20, caption.CenterPoint().y});
-        for (const std::string_view text : {code, price, quantity}) {
-            Type(text);
-            Press(VK_RETURN);
-        }
+        TypeFromField(m_ticket, "代码", {code, price, quantity});
     }
 
     void Confirm(std::string_view button)

@@ -223,12 +223,6 @@ TEST_F(VarietyWnd, ListsKeepAtMostWhatTheirFileHolds)
     EXPECT_EQ(Stored(CLASSIFY_STOCK).size(), kMostVarieties);
 }
 
-}  // namespace
-}  // namespace tt::varietykit
-
-namespace tt::varietykit {
-namespace {
-
 TEST_F(VarietyWnd, InsertOpensTheSettingsDialogAndOkReplacesTheList)
 {
     const SVarietyKit added[] = {Variety("600000", "SH"), Variety("000001", "SZ")};
@@ -250,12 +244,6 @@ TEST_F(VarietyWnd, InsertOpensTheSettingsDialogAndOkReplacesTheList)
     EXPECT_EQ(shown, (std::vector<std::string>{"粘贴(P)", "000001"}));
     EXPECT_EQ(Codes(Classifier(CLASSIFY_STOCK).GetItems()), (std::vector<std::string>{"000001", "000002"}));
 }
-
-}  // namespace
-}  // namespace tt::varietykit
-
-namespace tt::varietykit {
-namespace {
 
 /// Keeps the index short codes of the chart module that the selector reads.
 constexpr charts::IndexShortCode kIndexShortCodes[] = {{"SH", "hs300", "000300"}};

@@ -1,6 +1,5 @@
 #include "frameworkapi/ui/Printing.h"
 
-#include "base/Log.h"
 #include "base/SharedLibrary.h"
 #include "platform/printing/Printer.h"
 #include "platform/ui/QtBridge.h"
@@ -13,33 +12,19 @@ using namespace platform;
 
 namespace {
 
-/// The printing library's entries, loaded at the first print.
+/// The printing library's entries.
 struct Printer {
-    SharedLibrary library;
     printing::PrintPagesEntry* pages = nullptr;
     printing::PrintToPdfEntry* pdf = nullptr;
 };
 
-std::optional<Printer> LoadPrinter()
-{
-    auto library = SharedLibrary::Load(ProgramFolder() / TT_PRINTING_LIBRARY);
-    if (!library) {
-        LogError("无法载入打印模块: %s", library.Reason());
-        return std::nullopt;
-    }
-    Printer printer{*library, library->Find<printing::PrintPagesEntry>(printing::kPrintPagesEntry),
-                    library->Find<printing::PrintToPdfEntry>(printing::kPrintToPdfEntry)};
-    if (!printer.pages || !printer.pdf) {
-        LogError("打印模块缺少入口");
-        return std::nullopt;
-    }
-    return printer;
-}
-
-/// Never unloaded: Qt keeps the print support's own plug-ins until the program ends.
+/// Loaded at the first print and never unloaded: Qt keeps the print support's own plug-ins until the program ends.
 const Printer* ThePrinter()
 {
-    static const auto* printer = new std::optional<Printer>(LoadPrinter());
+    static const auto* printer =
+        new Result<Printer>(LoadProgramLibrary(TT_PRINTING_LIBRARY, "打印模块", [](EntryFinder& find) {
+            return Printer{find(printing::kPrintPagesEntry), find(printing::kPrintToPdfEntry)};
+        }));
     return *printer ? &**printer : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 // The system log that the user sees, kept by the resource "LogModule".
 
+#include "base/Clock.h"
 #include "base/FixedText.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Types.h"
@@ -55,6 +56,14 @@ struct LOGMODULE_FORWARD {
 /// Adds entries; nothing happens without the log's plug-in.
 inline constexpr TypedCommand<void(const LOGMODULE_ITEM* entries, int count)> WriteLogEntries{kLogModule,
                                                                                               RESCMD_LOG_WRITE};
+/// Adds one entry, stamped with the present moment.
+inline void WriteLogEntry(LOGMODULE_ITEM entry)
+{
+    const DateTime now = Clock::Now();
+    entry.date = now.date;
+    entry.time = now.time;
+    WriteLogEntries(&entry, 1);
+}
 /// Names the window that receives the forwarded entries.
 inline constexpr TypedCommand<void(HWND window)> SetLogForwardWindow{kLogModule, RESCMD_LOG_SET_WINDOW};
 

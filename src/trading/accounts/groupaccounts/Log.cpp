@@ -1,6 +1,5 @@
 #include "trading/accounts/groupaccounts/Log.h"
 
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/accounts/groupaccounts/Records.h"
@@ -15,15 +14,11 @@ constexpr std::uint32_t kGroupAccountsSource = 16;
 
 void LogBatch(std::string_view text, std::string_view batch)
 {
-    const DateTime now = Clock::Now();
-    const logbook::LOGENTRY entry{.date = now.date,
-                                  .time = now.time,
-                                  .flags = logbook::LOG_SHOW,
-                                  .level = logbook::LOG_LEVEL_INFO,
-                                  .source = kGroupAccountsSource,
-                                  .text = text,
-                                  .id = batch};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = logbook::LOG_LEVEL_INFO,
+                            .source = kGroupAccountsSource,
+                            .text = text,
+                            .id = batch});
 }
 
 void LogOrders(std::string_view prefix, std::span<const COrderItem* const> orders)

@@ -1,6 +1,5 @@
 #include "trading/baskets/basketorders/Log.h"
 
-#include "base/Clock.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -13,11 +12,11 @@ constexpr std::uint32_t kBasketSource = 13;
 
 void LogBasket(std::string_view text, std::string_view orderGroup, bool failure)
 {
-    const logbook::LOGENTRY entry{Clock::Today(),    Clock::TimeOfDay(),
-                                  logbook::LOG_SHOW, failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                                  kBasketSource,     text,
-                                  orderGroup};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
+                            .source = kBasketSource,
+                            .text = text,
+                            .id = orderGroup});
 }
 
 void LogUsage(const UsagePoint& point)

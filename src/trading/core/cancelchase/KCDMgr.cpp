@@ -16,9 +16,8 @@ constexpr int kPollInterval = 1000;
 void Log(std::string_view orderGroup, std::string_view text)
 {
     constexpr std::uint32_t kLevel = 2, kNoKind = ~0u;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, kLevel, kNoKind,
-                                  text,           orderGroup};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry(
+        {.flags = logbook::LOG_SHOW, .level = kLevel, .source = kNoKind, .text = text, .id = orderGroup});
 }
 
 /// Whether a chase armed at `armed` (hhmmss) today has waited long enough: `seconds` when the caller gave them,

@@ -1,6 +1,5 @@
 #include "trading/core/api/TradeTexts.h"
 
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "tools/logbook/api/LogEntry.h"
@@ -151,14 +150,8 @@ std::string_view GetBusinessTypeText(char businessType, char creditFlag)
 void LogUsagePoint(std::string_view functionName, std::string_view usagePointId)
 {
     constexpr std::uint32_t kUsageLevel = 2, kUsageKind = 3;
-    const DateTime now = Clock::Now();
-    const logbook::LOGENTRY entry{.date = now.date,
-                                  .time = now.time,
-                                  .level = kUsageLevel,
-                                  .source = kUsageKind,
-                                  .text = Format("功能点:%s", functionName),
-                                  .id = usagePointId};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry(
+        {.level = kUsageLevel, .source = kUsageKind, .text = Format("功能点:%s", functionName), .id = usagePointId});
 }
 
 }  // namespace tt::trading

@@ -86,10 +86,11 @@ COLORREF SignColor(double value)
 void LogPairEvent(std::string_view text, std::string_view reference)
 {
     constexpr std::uint32_t kPairDeskSource = 9;
-    const logbook::LOGENTRY entry{
-        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kPairDeskSource,
-        text,           reference};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = logbook::LOG_LEVEL_INFO,
+                            .source = kPairDeskSource,
+                            .text = text,
+                            .id = reference});
 }
 
 bool IsFund(const stock_hq& quote)

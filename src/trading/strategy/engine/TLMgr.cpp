@@ -105,15 +105,11 @@ std::int64_t PositionStamp()
 
 void WriteOrderLog(std::string_view text, std::string_view batch)
 {
-    const DateTime now = Clock::Now();
-    const logbook::LOGMODULE_ITEM entry{.date = now.date,
-                                        .time = now.time,
-                                        .flags = logbook::LOG_SHOW,
-                                        .level = logbook::LOG_LEVEL_USAGE,
-                                        .source = kLogSource,
-                                        .text = text,
-                                        .id = batch};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = logbook::LOG_LEVEL_USAGE,
+                            .source = kLogSource,
+                            .text = text,
+                            .id = batch});
     LogInfo("%s", text);
 }
 

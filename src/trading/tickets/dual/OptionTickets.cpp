@@ -1,9 +1,9 @@
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
@@ -112,10 +112,7 @@ void LogOptionOrder(const OptionOrderParam& order, int decimals)
     const Way& way = WayOf(order.kind);
     const std::string text = Format("%s委托(代码：%s, 数量：%d,%s)请求已发送！", way.action, order.szCode, order.nQty,
                                     PriceLine(way, order, decimals));
-    constexpr std::uint32_t kTwoTicketEntry = 12;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, 1, kTwoTicketEntry, text,
-                                  "009"};
-    logbook::WriteLogEntries(&entry, 1);
+    LogPanelLine(logbook::LOG_LEVEL_INFO, text);
 }
 
 }  // namespace

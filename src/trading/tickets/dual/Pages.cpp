@@ -1,6 +1,5 @@
 #include "trading/tickets/dual/Pages.h"
 
-#include "base/Clock.h"
 #include "tools/logbook/api/LogEntry.h"
 
 #include "trading/tickets/dual/Desk.h"
@@ -11,9 +10,8 @@ namespace tt::trading::dual {
 void LogPanelLine(std::uint32_t level, std::string_view text)
 {
     constexpr std::uint32_t kTwoTicketEntry = 12;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, level, kTwoTicketEntry, text,
-                                  "009"};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry(
+        {.flags = logbook::LOG_SHOW, .level = level, .source = kTwoTicketEntry, .text = text, .id = "009"});
 }
 
 std::string_view QueryLogLine(unsigned function)

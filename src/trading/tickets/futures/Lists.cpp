@@ -174,10 +174,11 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 void LogFuturesEvent(std::string_view text, std::string_view reference)
 {
     constexpr std::uint32_t kFuturesTicketSource = 5;
-    const logbook::LOGENTRY entry{
-        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kFuturesTicketSource,
-        text,           reference};
-    logbook::WriteLogEntries(&entry, 1);
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = logbook::LOG_LEVEL_INFO,
+                            .source = kFuturesTicketSource,
+                            .text = text,
+                            .id = reference});
 }
 
 std::string OrderGroupNow(std::string_view prefix)

@@ -224,12 +224,6 @@ TEST_F(AlarmsTest, ARelayRaisesItsOwnAlarmsOnTheLevelTwoRecordsAndKeepsThemForIt
     EXPECT_FALSE(relay.IsRunning());
 }
 
-}  // namespace
-}  // namespace tt::quotes::alarms
-
-namespace tt::quotes::alarms {
-namespace {
-
 VQAlarmData Raised(std::int32_t kind, std::int32_t stamp = 3'15'093000)
 {
     VQAlarmData alarm;

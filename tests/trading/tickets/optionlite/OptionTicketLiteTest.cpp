@@ -16,12 +16,7 @@ protected:
     /// Types into the buy side, which is above the sell side; the focus is left on its order button.
     void EnterBuy(std::string_view code, std::string_view price, std::string_view quantity)
     {
-        const CRect caption = FindText(m_ticket, "代码")->rect;
-        DoubleClick(m_ticket, {caption.right + 20, caption.CenterPoint().y});
-        for (const std::string_view text : {code, price, quantity}) {
-            Type(text);
-            Press(VK_RETURN);
-        }
+        TypeFromField(m_ticket, "代码", {code, price, quantity});
     }
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }

@@ -1,5 +1,4 @@
 #include "base/Format.h"
-#include "base/Log.h"
 #include "base/SharedLibrary.h"
 #include "base/Text.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
@@ -7,34 +6,19 @@
 namespace tt::baskets {
 namespace {
 
-/// The spreadsheet library's entries, or why it could not be opened.
+/// The spreadsheet library's entries.
 struct SheetLibrary {
-    SharedLibrary library;
     sheets::ReadSheetEntry* read = nullptr;
     sheets::WriteSheetEntry* write = nullptr;
 };
 
-Result<SheetLibrary> LoadSheetLibrary()
-{
-    auto library = SharedLibrary::Load(ProgramFolder() / TT_SHEETS_LIBRARY);
-    if (!library)
-        return Failure{Format("无法载入表格模块: %s", library.Reason())};
-    SheetLibrary opened{*library, library->Find<sheets::ReadSheetEntry>(sheets::kReadSheetEntry),
-                        library->Find<sheets::WriteSheetEntry>(sheets::kWriteSheetEntry)};
-    if (!opened.read || !opened.write)
-        return Failure{"表格模块缺少入口"};
-    return opened;
-}
-
-/// Opened once, at the first spreadsheet, and kept: its libraries would only be loaded again.
+/// Loaded at the first spreadsheet and kept, or why it could not be: its libraries would only be loaded again.
 const Result<SheetLibrary>& Sheets()
 {
-    static const auto* library = new Result<SheetLibrary>([] {
-        auto loaded = LoadSheetLibrary();
-        if (!loaded)
-            LogError("%s", loaded.Reason());
-        return loaded;
-    }());
+    static const auto* library =
+        new Result<SheetLibrary>(LoadProgramLibrary(TT_SHEETS_LIBRARY, "表格模块", [](EntryFinder& find) {
+            return SheetLibrary{find(sheets::kReadSheetEntry), find(sheets::kWriteSheetEntry)};
+        }));
     return *library;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/Paths.h"
 #include "base/Result.h"
+#include "base/SharedLibrary.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ using ReadSheetEntry = Result<SheetCells>(const Path& path, std::size_t mostRows
 /// Writes an .xlsx file, numbers as numbers.
 using WriteSheetEntry = Status(const Path& path, const SheetCells& cells);
 
-inline constexpr const char* kReadSheetEntry = "ReadSheetFile";
-inline constexpr const char* kWriteSheetEntry = "WriteSheetFile";
+inline constexpr LibraryEntry<ReadSheetEntry> kReadSheetEntry{"ReadSheetFile"};
+inline constexpr LibraryEntry<WriteSheetEntry> kWriteSheetEntry{"WriteSheetFile"};
 
 }  // namespace tt::sheets
