@@ -197,9 +197,9 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     for (const tagAns_Fun1024& order : orders) {
         EXPECT_EQ(order.szOrderGroup.view().substr(0, 7), "00A0000");
         EXPECT_EQ(order.szOrderGroup.size(), 11u);
-        EXPECT_GT(order.nOrderQty, 200);
+        EXPECT_GT(int{order.nOrderQty}, 200);
         EXPECT_EQ(order.nOrderQty % 100, 0);
-        EXPECT_EQ(order.nOrderQty, orders.front().nOrderQty) << "every member the same";
+        EXPECT_EQ(int{order.nOrderQty}, int{orders.front().nOrderQty}) << "every member the same";
     }
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "00A0000"); }, 20000)) << "the combination order is listed";
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "正在开仓") || Shows(view, "开仓OK(100%)"); }, 20000));
@@ -242,7 +242,7 @@ TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
     std::vector<tagAns_Fun1024> orders = GroupOrders(group);
     ASSERT_GT(orders.size(), opening);
     for (const tagAns_Fun1024& sale : orders | std::views::drop(opening))
-        EXPECT_EQ(sale.nOrderQty, 200) << "half of the 400 each leg bought";
+        EXPECT_EQ(int{sale.nOrderQty}, 200) << "half of the 400 each leg bought";
     EXPECT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "正在平仓(50%)"); }, 20000));
 
     // The rest closes the order.

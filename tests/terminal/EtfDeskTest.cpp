@@ -45,6 +45,15 @@ protected:
         return {};
     }
 
+    /// The strip's amount of a purchase of the basket, the first of its two amounts.
+    std::string BuyAmount(CVQView& desk)
+    {
+        for (const auto& text : Texts(desk))
+            if (text.text.starts_with("委托金额:"))
+                return text.text;
+        return {};
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "EtfDesk"},
@@ -58,6 +67,14 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     const std::string etf = ShownEtf(desk);
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "预估买入价:") && !Shows(desk, "预估买入价:-.--"); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return !Shows(desk, "品种数:  0"); }, 20000));
+    // The legs are listed before the desk has priced them, as the strip's amount of the purchase shows.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string amount = BuyAmount(desk);
+            return !amount.empty() && amount != "委托金额: 0.00万元";
+        },
+        20000))
+        << "the basket's legs are priced";
     const double fundsBefore = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
 
     AnswerBox(IDYES);
@@ -65,7 +82,7 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().text.find("买入品种数:"), std::string::npos);
     ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1023_1>().size() > 10; }, 20000)) << "the components are bought";
-    EXPECT_LT(Ask<tagAns_Fun1023_0>().at(0).dAvailable, fundsBefore);
+    EXPECT_LT(double{Ask<tagAns_Fun1023_0>().at(0).dAvailable}, fundsBefore);
 
     const std::int64_t etfBefore = Held(etf);
     AnswerBox(IDYES);
@@ -107,7 +124,7 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     std::int64_t sold = 0;
     double proceeds = 0;
     for (const tagAns_Fun1027& fill : fills) {
-        EXPECT_GE(fill.nDealPrice, sale->nOrderPrice) << "a sale fills at its limit or above";
+        EXPECT_GE(int{fill.nDealPrice}, int{sale->nOrderPrice}) << "a sale fills at its limit or above";
         EXPECT_EQ(fill.szContractNo, sale->szContractNo);
         sold += fill.nDealQty;
         proceeds += fill.nDealQty * PriceFromInt(fill.nDealPrice);

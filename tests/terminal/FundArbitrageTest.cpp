@@ -1,6 +1,7 @@
 // ETF arbitrage through the real plug-ins: a premium run and a discount run of one unit against the paper broker, the
 // second interrupted by the end of the terminal and finished after its restart.
 
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
@@ -36,13 +37,21 @@ protected:
             << "an ETF is chosen from the account's list";
     }
 
-    /// F7 until the position is there: the ETF's list may still be on its way from the server.
+    /// F7 once: the position is there as soon as the ETF's list is, which may still be on its way from the server.
     void NewPosition(std::string_view title)
     {
-        for (int tries = 0; tries < 10 && !Shows(View(), title); ++tries) {
-            Press(VK_F7);
-            (void)WaitFor(title, 2000);
-        }
+        const std::size_t boxes = Boxes().size();
+        Press(VK_F7);
+        EXPECT_TRUE(WaitFor(title, 20000));
+        EXPECT_EQ(Boxes().size(), boxes) << "nothing is refused while the list comes";
+    }
+
+    /// Chooses an ETF from the full list under the bar's drop-down, as a user does.
+    void ChooseEtf(std::string_view code)
+    {
+        ChooseMenu("更多ETF >>");
+        ChooseMenu(Format(" %s ", code));
+        ClickText(View(), "▼");
     }
 
     /// Clicks the last of the texts shown: the share button "全部" stands after the filter of that name.
@@ -116,6 +125,13 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 {
     WaitForEtf();
     Snapshot("start");
+    // Another ETF is chosen once its list has come from the server, which may still be sending the first one's.
+    const std::size_t boxes = Boxes().size();
+    ChooseEtf("510180");
+    EXPECT_TRUE(WaitFor(" 510180", 20000));
+    ChooseEtf("510050");
+    ASSERT_TRUE(WaitFor(" 510050", 20000));
+    EXPECT_EQ(Boxes().size(), boxes) << "nothing is refused while a list comes";
     NewPosition("1 溢价套利 [");
     ASSERT_TRUE(Shows(View(), "1 溢价套利 [")) << "F7 adds a position, which becomes the current one";
     ASSERT_TRUE(WaitFor("IOPV:"));

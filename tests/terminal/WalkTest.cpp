@@ -139,16 +139,22 @@ public:
     {
         constexpr int kEtfArbitrageView = 4603;
         constexpr std::string_view kPosition = "1 溢价套利 [";
+        const std::size_t boxesBefore = m_driver.Boxes().size();
         CVQView& view = *ActiveVQView(kEtfArbitrageView);
-        ASSERT_TRUE(
-            m_driver.WaitUntil([&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); }, 30000))
-            << "an ETF is chosen from the account's list";
-        // The ETF's list may still be on its way from the server.
-        for (int tries = 0; tries < 10 && !m_driver.Shows(view, kPosition); ++tries) {
-            m_driver.Press(VK_F7);
-            (void)m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 2000);
+        const auto etfChosen = [&] { return m_driver.Shows(view, " 5100") || m_driver.Shows(view, " 1599"); };
+        // The desk asks for the account's ETFs only while it shows.
+        for (int tries = 0; tries < 3 && !etfChosen(); ++tries) {
+            InFront(view);
+            (void)m_driver.WaitUntil(etfChosen, 10000);
         }
-        EXPECT_TRUE(m_driver.Shows(view, kPosition));
+        ASSERT_TRUE(etfChosen()) << "an ETF is chosen from the account's list";
+        // The ETF's list may still be on its way from the server: the position waits for it.
+        InFront(view);
+        m_driver.Press(VK_F7);
+        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, kPosition); }, 20000));
+        // Nothing that the desk asked for by itself is refused: the basket store fetches its own lists meanwhile.
+        for (const test::ShownBox& box : m_driver.Boxes() | std::views::drop(boxesBefore))
+            EXPECT_NE(box.caption, "请求失败") << box.text;
     }
 
     /// A futures-spot position of the CSI 300 basket against one contract, opened from the desk as a user does: the
@@ -214,6 +220,14 @@ private:
     static constexpr practice::Quantity kHeld = 1000;
     static constexpr std::size_t kMembers = 3;
     static constexpr std::string_view kBasket = "走查组合";
+
+    /// Brings the view back in front where another came forward meanwhile, as a user clicks on it before typing: the
+    /// reject desk does so when the broker refuses one of the day's orders.
+    static void InFront(CVQView& view)
+    {
+        if (GetActiveVQView() != &view)
+            ActiveVQView(view);
+    }
 
     /// The first few shares of Shanghai: the basket's members, which the accounts also hold.
     static std::vector<std::string> Members()

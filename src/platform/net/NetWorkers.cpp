@@ -39,6 +39,17 @@ void Strand::RunOne()
     m_pool.Schedule(shared_from_this());
 }
 
+void Strand::Drop()
+{
+    std::deque<std::function<void()>> tasks;
+    {
+        const std::lock_guard lock(m_mutex);
+        tasks.swap(m_tasks);
+        m_scheduled = false;
+    }
+    // Destroyed outside the lock: what a task holds may be the last owner of this strand's link.
+}
+
 CallbackPool::CallbackPool(int workers)
 {
     for (int index = 0; index < workers; ++index)
@@ -50,6 +61,11 @@ CallbackPool::~CallbackPool()
     // A waiting worker wakes on its stop request.
     for (std::jthread& worker : m_workers)
         worker.request_stop();
+    m_workers.clear();
+    // A task that never ran may hold the link that holds its strand, as the end of a socket closed on the way out
+    // does: dropping the tasks lets both go.
+    for (const std::shared_ptr<Strand>& strand : std::exchange(m_queue, {}))
+        strand->Drop();
 }
 
 void CallbackPool::Schedule(std::shared_ptr<Strand> strand)

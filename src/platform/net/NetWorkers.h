@@ -25,6 +25,8 @@ public:
     void Post(std::function<void()> task);
     /// Runs the oldest task; the pool calls it.
     void RunOne();
+    /// Forgets the tasks that have not run, as the pool ends.
+    void Drop();
 
 private:
     CallbackPool& m_pool;

@@ -43,6 +43,7 @@ struct Instrument {
     Money strike = 0;
     int firstExercise = 0;  ///< the first day on which an option can be exercised
     Money shortMargin = 0;  ///< of an option, per unit: what a seller must lodge today; 0 where it is not known
+    bool etf = false;       ///< a fund created and redeemed in baskets
 };
 
 /// What is offered at one price.

@@ -42,7 +42,8 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
             .name = record.name.str(),
             .kind = kind,
             .lot = tt::IsContract(record.type) ? 1 : std::max(1, record.lotSize),
-            .tick = kind == InstrumentKind::Future ? kFuturesTick : PriceStep(record.decimals)};
+            .tick = kind == InstrumentKind::Future ? kFuturesTick : PriceStep(record.decimals),
+            .etf = TypeOf(record.type) == SecurityType::Etf};
 }
 
 Quantity UsualMultiplier(const Instrument& contract)

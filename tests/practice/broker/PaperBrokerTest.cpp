@@ -295,6 +295,13 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_EQ(offered.szCode, "510050");
     EXPECT_EQ(offered.cMarket, TRADE_MARKET_SH);
     EXPECT_TRUE(offered.Names("510050") && !offered.Names("510300"));
+    // Every listed ETF is offered, also one whose basket the terminal has not fetched; other funds are not.
+    quotes.Add("SH", "510300", "沪深ETF", SecurityType::Etf, 4);
+    quotes.Add("SZ", "160106", "南方LOF", SecurityType::Lof, 1.2);
+    std::vector<std::string> codes;
+    for (const auto& row : Ask<tagAns_Fun1262>(kStock))
+        codes.push_back(row.szCode.str());
+    EXPECT_THAT(codes, testing::UnorderedElementsAre("510050", "510300"));
     EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
     Trade(SIDE_BUY, "600000", 1000, 10.01);
     EXPECT_THAT(exchange('G', 5000), HasSubstr("整数倍"));

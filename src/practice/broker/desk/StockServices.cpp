@@ -116,9 +116,10 @@ void HistoryDeals(Desk& desk)
 
 void EtfList(Desk& desk)
 {
+    // Every ETF that the exchange lists, whether or not this terminal has fetched its basket yet.
     std::vector<tagAns_Fun1262> rows;
     for (const Instrument& fund : desk.ledger.Books().List(InstrumentKind::Fund)) {
-        if (desk.ledger.Books().Basket(fund.id))
+        if (fund.etf)
             rows.push_back({.cMarket = fund.id.market, .szCode = fund.id.code});
     }
     desk.Answer(rows);

@@ -36,7 +36,8 @@ bool DayTrades::Follow(HWND window, const stock_hq& quote)
         case TradeStream::Matches: m_request = RequestTodayMatches(window, m_request, code, false); break;
         case TradeStream::Ticks: m_request = RequestTodayTicks(window, m_request, code, false); break;
         }
-        m_requested = true;
+        // A request that could not go out, as before the Hong Kong link is up, is made again at the next look.
+        m_requested = m_request != kNoRequest;
     }
     const int count = TradeCount(quote, m_stream);
     if (count < m_read)

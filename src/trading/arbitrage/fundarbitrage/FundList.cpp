@@ -55,12 +55,12 @@ int CFundBasketsMgr::SelectETF(std::string_view code)
     return m_current;
 }
 
-const quotes::VQETFCreationRedemptionList* CFundBasketsMgr::LoadCurDefinition()
+const quotes::VQETFCreationRedemptionList* CFundBasketsMgr::LoadCurDefinition(bool showMessages)
 {
     const VQStockCode_Packet* etf = GetCurETF();
     if (!etf)
         return m_definition ? &*m_definition : nullptr;
-    m_definition = GetEtfDefinition(etf->code.view(), etf->market.view(), true);
+    m_definition = GetEtfDefinition(etf->code.view(), etf->market.view(), showMessages);
     return m_definition ? &*m_definition : nullptr;
 }
 

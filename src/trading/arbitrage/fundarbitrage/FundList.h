@@ -27,8 +27,9 @@ public:
     int CurrentIndex() const { return m_current; }
     /// Chooses the first ETF of a code; its index, or -1 when the list lacks it.
     int SelectETF(std::string_view code);
-    /// The definition of the chosen ETF; nothing when "FundBaskets" has none.
-    const quotes::VQETFCreationRedemptionList* LoadCurDefinition();
+    /// The definition of the chosen ETF; nothing when "FundBaskets" has none, or while it fetches it from the server.
+    /// Without `showMessages` its refusals and failures are not told.
+    const quotes::VQETFCreationRedemptionList* LoadCurDefinition(bool showMessages = true);
     /// Subscribes the listed codes to live quotes, again.
     bool Resubscribe();
 

@@ -32,6 +32,10 @@ constexpr Note kNotes[] = {{"510300", "申购得到的证券，T+1日不能卖�
 
 constexpr int kUnitChoices[] = {1, 2, 3, 4, 5, 10};
 
+/// A new position waits this long for an ETF list that is on its way from the server, which sends it or gives up
+/// within five seconds, and looks for it at these steps.
+constexpr int kListWaitMilliseconds = 6000, kListLookMilliseconds = 500;
+
 /// The pages of the operation panel, in tab order.
 struct PageTab {
     int id;
@@ -213,8 +217,11 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
     const std::string previous = before ? std::string(before->code.view()) : std::string();
     if (list.SelectETF(code) < 0)
         return;
-    if (!list.LoadCurDefinition()) {
+    if (!list.LoadCurDefinition(false)) {
+        // Its list may be on its way from the server: the choice is made once it has come.
+        const VQStockCode_Packet chosen = *list.GetCurETF();
         list.SelectETF(previous);
+        WaitForList(chosen, [this, code = std::string(code)] { ChooseEtf(code); });
         return;
     }
     const auto head = TLMgr::GetInstance().GetCurTLHead();
@@ -228,7 +235,8 @@ void CVQWnd_OperateTabs::ShowEtfChoice()
     CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
     if (const VQStockCode_Packet* etf = list.GetCurETF()) {
         // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
-        list.LoadCurDefinition();
+        // Nobody asked for it yet, so a refusal while another ETF's list is fetched is not told.
+        list.LoadCurDefinition(false);
         m_etfBox->SetText(EtfText(*etf));
         m_note->SetText(SettlementNote(etf->code.view()));
         m_detail.EtfBuy().SetEtfCode(etf->code.view(), etf->market.view(), true);
@@ -296,10 +304,16 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     m_group.UpdateData(true);
     CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
     const VQStockCode_Packet* etf = list.GetCurETF();
-    const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition() : nullptr;
+    // Quietly: a list that is still on its way is waited for below, not refused.
+    const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition(false) : nullptr;
     const ACCTINFO* account = FundAccount().Current();
-    if (!etf || !definition || definition->components.empty() || !account)
+    if (!etf || !account)
         return false;
+    if (!definition || definition->components.empty()) {
+        if (!rebuild)
+            WaitForList(*etf, [this] { NewArbitrage(false); });
+        return false;
+    }
     const auto quote = quotes::GetQuoteByCode(etf->code.view(), etf->market.view());
     if (!quote) {
         VQMessageBox(this, "请确认行情是否连接正常！", "新建失败", MB_ICONERROR);
@@ -364,6 +378,22 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     legs.push_back(etfLeg);
     m_appliedUnits = units;
     return rebuild ? manager.ModifyTL(head, legs) : manager.CreateTL(head, legs) != 0;
+}
+
+void CVQWnd_OperateTabs::WaitForList(const VQStockCode_Packet& etf, std::function<void()> then)
+{
+    // What the user asked for last is done, once, however often they asked while the list came.
+    m_listLooksLeft = kListWaitMilliseconds / kListLookMilliseconds;
+    m_listWait.Start(kListLookMilliseconds, [this, code = etf.code.str(), market = etf.market.str(), then] {
+        if (const auto definition = GetEtfDefinition(code, market, false);
+            definition && !definition->components.empty()) {
+            m_listWait.Stop();
+            then();
+        } else if (--m_listLooksLeft <= 0) {
+            m_listWait.Stop();
+            VQMessageBox(this, "ETF的清单获取失败，请确认行情是否连接。", "获取失败", MB_ICONERROR);
+        }
+    });
 }
 
 void CVQWnd_TLDetail::CreateCtrl()

@@ -3,6 +3,7 @@
 // The pane "套利记录": the bar that makes positions, the step window of the current position, and the pages that
 // trade it.
 
+#include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 
 namespace tt::trading::fundarbitrage {
@@ -71,6 +72,9 @@ private:
     void DirectionChosen();
     void UnitsChosen(int units);
     void EnableChoices(bool enable);
+    /// Does `then` once the ETF's list has come from the server, in place of what waited before, or says that it has
+    /// not come.
+    void WaitForList(const VQStockCode_Packet& etf, std::function<void()> then);
 
     int m_direction = 1;  ///< 1 premium ("溢价"), 0 discount
     int m_units = 1;
@@ -81,6 +85,9 @@ private:
                      *m_note = nullptr, *m_refresh = nullptr;
     CVQWnd_ETFStepInfo m_steps;
     CVQWnd_TLDetail m_detail;
+    /// While a new position waits for the ETF's list.
+    Timer m_listWait;
+    int m_listLooksLeft = 0;
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -1153,6 +1153,42 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
 }
 
+/// A list that says when it is deleted, in a view that hosts it as the relay's views host theirs.
+class ProbeList : public CVQWnd {
+public:
+    explicit ProbeList(bool& deleted) : m_deleted(deleted) {}
+    ~ProbeList() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+class ProbeView : public ListHostView {
+public:
+    static inline bool listDeleted = false;
+
+private:
+    int OnCreate() override
+    {
+        if (ListHostView::OnCreate() < 0)
+            return -1;
+        Host(MakeWnd<ProbeList>(listDeleted), "列表");
+        return 0;
+    }
+};
+
+TEST_F(Relay, AHostedListIsDeletedWithItsView)
+{
+    constexpr int kViewId = 7001;
+    LoadDockView({kViewId, "列表", RuntimeClassOf<ProbeView>(), DockPlace::Tab});
+    ProbeView::listDeleted = false;
+    CVQView* view = ActiveVQView(kViewId);
+    ASSERT_TRUE(view);
+    DestoryVQView(*view);
+    Pump();
+    EXPECT_TRUE(ProbeView::listDeleted);
+}
+
 TEST_F(Relay, AnUploadConnectionLogsInFurtherUpAndServesTheServerThere)
 {
     RelayService& relay = *DataService().FindPart<RelayService>();

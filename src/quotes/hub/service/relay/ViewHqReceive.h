@@ -161,8 +161,9 @@ protected:
     List* Host(OwnedWnd<List> list, std::string_view title)
     {
         List* hosted = list.release();
-        hosted->DeleteOnDestroy();
         hosted->Create(this, GetDockArea());
+        // Only a window that exists can be told to delete itself.
+        hosted->DeleteOnDestroy();
         m_hosted = hosted;
         SetWindowText(title);
         SetTimer(kRefreshTimer, kRefreshMilliseconds);
