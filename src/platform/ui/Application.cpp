@@ -23,7 +23,6 @@
 #include <clocale>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -136,22 +135,14 @@ public:
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override
     {
-        // Each tool bar asks as it is made, and each band of the frame is one.
         if (picture == SP_ToolBarHorizontalExtensionButton)
-            return Once(m_horizontalExtension, "toolbar-ext-h-[0-9]*.png");
+            return ExtensionIcon("toolbar-ext-h-[0-9]*.png");
         if (picture == SP_ToolBarVerticalExtensionButton)
-            return Once(m_verticalExtension, "toolbar-ext-v-*.png");
+            return ExtensionIcon("toolbar-ext-v-*.png");
         return QProxyStyle::standardIcon(picture, option, widget);
     }
 
 private:
-    static QIcon Once(std::optional<QIcon>& icon, const QString& pattern)
-    {
-        if (!icon)
-            icon = ExtensionIcon(pattern);
-        return *icon;
-    }
-
     /// The window runs left to right, so the pictures drawn for right to left are left out. Smallest first, as Qt has
     /// them.
     static QIcon ExtensionIcon(const QString& pattern)
@@ -169,9 +160,6 @@ private:
             icon.addPixmap(picture);
         return icon;
     }
-
-    // The style is the window thread's.
-    mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
 }  // namespace

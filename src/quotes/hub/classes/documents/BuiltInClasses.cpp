@@ -58,27 +58,23 @@ std::unique_ptr<CPimStockClass> CPimStockClass::LoadSystemClass(int group)
     return document;
 }
 
-std::optional<CPimStockClass::ClassDefinitionFile> CPimStockClass::ReadClassDefinitionFile(const Path& file)
+std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(const Path& file)
 {
-    std::string name = ToLower(PathText(file.filename()));
+    const std::string name = ToLower(PathText(file.filename()));
     if (!name.ends_with(".syc") && !name.ends_with(".syh"))
-        return std::nullopt;
+        return nullptr;
     const Result<Bytes> image = ReadFile(file);
     auto content = image ? CVQIndexClassSave::ReadClassFile(*image) : std::nullopt;
     if (!content) {
         LogWarning("无法读取板块文件“%s”：%s", name, image ? "文件格式不正确" : image.Reason());
-        return std::nullopt;
+        return nullptr;
     }
-    return ClassDefinitionFile{std::move(*content), std::move(name), GetFileTime(file).value_or(DateTime()),
-                               static_cast<std::int32_t>(image->size())};
-}
-
-std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(ClassDefinitionFile file)
-{
     auto document = std::make_unique<CPimStockClass>();
-    document->info = std::move(file.info);
+    document->info = std::move(*content);
     MakeDelivered(document->info);
-    document->m_file = {document->info.Id(), file.name, file.written.date, file.written.time, file.size};
+    const DateTime written = GetFileTime(file).value_or(DateTime());
+    document->m_file = {document->info.Id(), name, written.date, written.time,
+                        static_cast<std::int32_t>(image->size())};
     return document;
 }
 
