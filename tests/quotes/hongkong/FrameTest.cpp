@@ -490,6 +490,13 @@ TEST_F(FrameTest, TheWarrantGuideListsTheWarrantsOfItsStockAlone)
         Pump();
         EXPECT_TRUE(guide->Listed().empty()) << round;
         EXPECT_TRUE(guide->Warrants().Rows().empty()) << round;
+        // The underlyings' answer that comes after the change reads their rows again, the stock's still under the
+        // cursor: the index stays without warrants.
+        guide->Underlyings().OnVQProcessor(FEED_NOTICE_DONE, {});
+        guide->TimerReflash();
+        Pump();
+        EXPECT_TRUE(guide->Listed().empty()) << round << ": the late answer";
+        EXPECT_TRUE(guide->Warrants().Rows().empty()) << round << ": the late answer";
         view->SetCurrentSecurity("00001", "HK");
         ASSERT_TRUE(WaitUntil([&] {
             guide->TimerReflash();

@@ -40,6 +40,8 @@ public:
     void SetPriceListLabelDefine(VQPRICELISTLABEL_DEFINE* labels);
     /// A quote that follows the cursor. When the list is shown again, the cursor goes to its security.
     void SetStockHQ(stock_hq* quote) { m_boundQuote = quote; }
+    /// What the owner hears of the list, a normal one as well.
+    void SetOwnerHooks(ListOwnerHooks hooks) { m_hooks = std::move(hooks); }
     /// The owner's ranking of a small list; `day` is the day of its own to show, if any.
     void SetMultiHotType(ListOrder* order, bool tradedOnly, const VQPriceListDateTable* day = nullptr);
     /// The owner's four column widths of a small list.

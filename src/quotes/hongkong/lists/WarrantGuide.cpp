@@ -158,7 +158,8 @@ int CVQWndHKWarrant::OnCreate()
     m_upper->SetHeadDefine(BuildColumnDefine(kUpperColumns, m_upperWidths, RankingPlace::Fourth));
     m_upper->SetListStyle(ListStyle::Head | ListStyle::Title);
     m_upper->ShowClass(m_upperInfo.classType);
-    m_upper->SetStockHQ(&m_quote);
+    m_upper->SetStockHQ(&m_cursorRow);
+    m_upper->SetOwnerHooks({.cursorMoved = [this] { m_quote = m_cursorRow; }});
     for (auto* list : {m_upper.get(), m_lower.get()})
         list->SetGotoVQWndID(kOpenDeskWindow);
     // The tabs say what is listed; a title would name no class.
@@ -230,9 +231,8 @@ void CVQWndHKWarrant::SelectTab(WarrantTab tab)
 void CVQWndHKWarrant::SetStockHQ(const stock_hq& quote)
 {
     m_quote = quote;
+    m_cursorRow = quote;
     m_hasQuote = true;
-    if (m_upper)
-        m_upper->SetStockHQ(&m_quote);
 }
 
 void CVQWndHKWarrant::SetPriceListSet(const charts::FieldColors* colors)
@@ -342,8 +342,10 @@ void CVQWndHKWarrant::TimerReflash()
 {
     if (!m_upper)
         return;
-    // The upper list writes the quote of its cursor row into the record.
-    if (m_hasQuote || !m_quote.code.empty())
+    // Without a security of its own the guide shows the underlying under the cursor.
+    if (!m_hasQuote)
+        m_quote = m_cursorRow;
+    if (!m_quote.code.empty())
         Filter();
     m_upper->TimerReflash();
     m_lower->TimerReflash();

@@ -81,6 +81,9 @@ private:
     CRect TabRect() const;
 
     stock_hq m_quote;
+    /// The upper list's cursor row, which it writes whenever it reads its rows, also after the guide was given
+    /// another security: only a move of the cursor makes it the guide's.
+    stock_hq m_cursorRow;
     stock_hq* m_deskQuote = nullptr;
     bool m_hasQuote = false;
     std::string m_filteredKey;
