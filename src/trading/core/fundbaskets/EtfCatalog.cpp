@@ -64,10 +64,19 @@ std::string EtfListPath(std::string_view code, std::string_view market)
     return Format("basedata\\%s%s.ETF", market, code);
 }
 
+std::string EtfHistoryFolder()
+{
+    return "basedata\\HISETFDetail";
+}
+
+std::string EtfHistoryName(std::string_view code, std::string_view market, int date)
+{
+    return Format("%s%s_%04d%02d%02d.etf", market, code, date / 10000, date / 100 % 100, date % 100);
+}
+
 std::string EtfHistoryPath(std::string_view code, std::string_view market, int date)
 {
-    return Format("basedata\\HISETFDetail\\%s%s_%04d%02d%02d.etf", market, code, date / 10000, date / 100 % 100,
-                  date % 100);
+    return EtfHistoryFolder() + "\\" + EtfHistoryName(code, market, date);
 }
 
 ListCheck CheckList(const quotes::VQETFCreationRedemptionList& list, int marketDate)

@@ -24,8 +24,11 @@ inline constexpr std::size_t kMostEtfs = 200;
 bool IsSafeEtfKey(std::string_view code, std::string_view market);
 /// The stored path of an ETF's list: "basedata\SH510300.ETF". Only for a key that `IsSafeEtfKey` accepts.
 std::string EtfListPath(std::string_view code, std::string_view market);
-/// The stored path of the copy kept after a download on a date: "basedata\HISETFDetail\SH510300_20260111.etf".
+/// The stored path of the copy kept after a download on a date: "basedata\HISETFDetail\SH510300_20260111.etf", which
+/// is the folder of the copies and the name of that one.
 std::string EtfHistoryPath(std::string_view code, std::string_view market, int date);
+std::string EtfHistoryFolder();
+std::string EtfHistoryName(std::string_view code, std::string_view market, int date);
 
 /// Whether a list can be used on the market's date.
 enum class ListCheck { Good, WrongDate, Empty };

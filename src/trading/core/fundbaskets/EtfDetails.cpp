@@ -131,23 +131,15 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
     // Codes come from other plug-ins and end up in paths.
     if (!IsSafeEtfKey(code, market))
         return std::nullopt;
-    std::unique_lock lock(m_mutex);
-    if (m_fetch) {
-        lock.unlock();
-        if (showMessages)
-            Tell("上一次请求还未结束，请稍后再请求。", "请求失败");
-        return std::nullopt;
-    }
-    lock.unlock();
-
+    // A list on disk is read at once, whatever is being fetched meanwhile.
     ListCheck check = ListCheck::Empty;
     if (auto list = ReadGood(code, market, check)) {
         Remember(*list);
         return list;
     }
 
-    lock.lock();
-    if (m_fetch) {  // another thread began one meanwhile
+    std::unique_lock lock(m_mutex);
+    if (m_fetch) {
         lock.unlock();
         if (showMessages)
             Tell("上一次请求还未结束，请稍后再请求。", "请求失败");
@@ -172,14 +164,18 @@ void CETFDetailMgr::StartFetch()
 {
     if (!GetSafeHwnd())
         CreateMessageWindow();
-    std::string path;
+    std::optional<Fetch> fetch;
     {
         std::scoped_lock lock(m_mutex);
-        if (!m_fetch)
-            return;
-        path = ServerPath(EtfListPath(m_fetch->code, m_fetch->market));
+        fetch = m_fetch;
     }
-    m_request = quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, path);
+    if (!fetch)
+        return;
+    m_request =
+        quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, ServerPath(EtfListPath(fetch->code, fetch->market)));
+    // Without a link to the quote server nothing will answer, and the link is what the user must see to.
+    if (m_request < 0)
+        return GiveUp(*fetch, ListCheck::Empty);
     m_deadlineTimer.Start(kDeadlineCheck, [this] { CheckFetch(false); });
 }
 
@@ -212,23 +208,35 @@ void CETFDetailMgr::CheckFetch(bool answered)
         }
     }
     // The server has answered that it has nothing better, or the time is up.
-    if (answered || Clock::Ticks() >= fetch->deadline) {
-        if (fetch->showMessages)
-            Tell(check == ListCheck::WrongDate ? "ETF的清单日期错误。" : "ETF的清单获取失败，请确认行情是否连接。",
-                 "获取失败");
-        EndFetch(std::nullopt);
-    }
+    if (answered || Clock::Ticks() >= fetch->deadline)
+        GiveUp(*fetch, check);
+}
+
+void CETFDetailMgr::GiveUp(const Fetch& fetch, ListCheck check)
+{
+    if (fetch.showMessages)
+        Tell(check == ListCheck::WrongDate ? "ETF的清单日期错误。" : "ETF的清单获取失败，请确认行情是否连接。",
+             "获取失败");
+    EndFetch(std::nullopt);
 }
 
 void CETFDetailMgr::AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list)
 {
     // While the disk is busy, a copy written on the window thread held it up for most of a second; reading is quick.
-    if (auto content = ReadFile(DataPath(EtfListPath(fetch.code, fetch.market))))
-        WriteBehind::Shared().Write(DataPath(EtfHistoryPath(fetch.code, fetch.market, Clock::Today())),
-                                    std::move(*content), Durability::Synced,
+    // A copy of each day is new: its name is known missing without a look through the copies of the other days.
+    const Path history = DataPath(EtfHistoryFolder());
+    if (!m_history || m_history->Folder() != history)
+        m_history.emplace(history);
+    const std::string name = EtfHistoryName(fetch.code, fetch.market, Clock::Today());
+    auto content = ReadFile(DataPath(EtfListPath(fetch.code, fetch.market)));
+    const auto copy = m_history->PathOf(name);
+    if (content && copy) {
+        WriteBehind::Shared().Write(*copy, std::move(*content), Durability::Synced,
                                     [code = fetch.code](const Failure& failure) {
                                         LogWarning("Cannot keep a copy of the ETF list %s: %s", code, failure.reason);
                                     });
+        m_history->Added(name);
+    }
     LearnCrossMarket(fetch.code, list);
     Remember(list);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FolderNames.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/EtfList.h"
@@ -16,8 +17,10 @@ namespace tt::trading::fundbaskets {
 inline constexpr UINT WM_ETF_LIST_FETCHED = 0x6110;
 
 /// Loads an ETF's list and fetches a newer one from the quote server when the list on disk is of another day or has
-/// no components. One fetch runs at a time and ends at the latest five seconds after it began. On the window thread a
-/// load that needs a fetch returns nothing at once and the owner hears of the outcome; a worker waits for it.
+/// no components. A good list on disk is read at once. One fetch runs at a time, and a load that needs another while
+/// it runs is refused; a fetch ends when the server answers, at once when its request cannot go out, and at the
+/// latest five seconds after it began. On the window thread a load that needs a fetch returns nothing at once and the
+/// owner hears of the outcome; a worker waits for it.
 /// The window itself only receives the download's answer.
 class CETFDetailMgr : public CVQWnd {
 public:
@@ -56,6 +59,7 @@ private:
     void Remember(const quotes::VQETFCreationRedemptionList& list);
     void StartFetch();
     void CheckFetch(bool answered);
+    void GiveUp(const Fetch& fetch, ListCheck check);
     void EndFetch(std::optional<quotes::VQETFCreationRedemptionList> list);
     void AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list);
     void Tell(std::string_view text, std::string_view caption) const;
@@ -69,6 +73,7 @@ private:
     HWND m_owner = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
     Timer m_deadlineTimer;
+    std::optional<FolderNames> m_history;  ///< the dated copies, on the window thread
 };
 
 }  // namespace tt::trading::fundbaskets

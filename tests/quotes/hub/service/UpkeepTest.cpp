@@ -218,6 +218,11 @@ TEST_F(ServiceTest, ReadsEtfLists)
     WriteFile("basedata\\SH510050.ETF", BytesOfAll(text.substr(0, text.find("34.5"))));
     EXPECT_FALSE(ReadEtfList("510050", "SH").complete);
     EXPECT_TRUE(ReadEtfList("/../basedata/SH510050", "SH").components.empty());
+
+    // Most ETFs have no list; one that a download brings after a look found none is read.
+    EXPECT_TRUE(ReadEtfList("510300", "SH").components.empty());
+    WriteFile("basedata\\sh510300.etf", BytesOfAll(text));
+    EXPECT_EQ(ReadEtfList("510300", "SH").components.size(), 2u);
 }
 
 }  // namespace

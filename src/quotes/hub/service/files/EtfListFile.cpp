@@ -1,12 +1,29 @@
 #include "quotes/hub/service/files/EtfListFile.h"
 
 #include "base/Files.h"
+#include "base/FolderNames.h"
 #include "base/Format.h"
+
+#include <memory>
+#include <mutex>
 
 namespace tt::quotes {
 namespace {
 
 using Lines = std::span<const std::string_view>;
+
+/// The names in the lists' folder. Most ETFs have no list there, and the folder holds much else: a scan of it for
+/// each list that is missing cost more than the lists that are read.
+std::shared_ptr<FolderNames> ListFolder()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<FolderNames> names;
+    const Path folder = DataPath("basedata");
+    std::scoped_lock lock(mutex);
+    if (!names || names->Folder() != folder)
+        names = std::make_shared<FolderNames>(folder);
+    return names;
+}
 
 std::string_view ValueOf(Lines lines, std::string_view key)
 {
@@ -73,7 +90,10 @@ VQETFCreationRedemptionList ReadETFCreationRedemptionList(Code fund, MarketText 
     const std::string name = Format("%.3s%s.ETF", market, fund);
     if (!IsSafeFileName(name))
         return {};
-    const auto bytes = ReadFile(DataPath("basedata\\" + name));
+    const auto file = ListFolder()->Find(name);
+    if (!file)
+        return {};
+    const auto bytes = ReadFile(*file);
     return bytes ? ParseEtfList(TextOf(*bytes)) : VQETFCreationRedemptionList();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// A folder's names, kept: a file that is not there is known without a scan of the folder.
+
+#include "base/Export.h"
+#include "base/Paths.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tt {
+
+/// The names in one folder, matched in any case. Read at the first look and again only after the folder's entries
+/// changed, as its write time tells, or while that change is a moment old; whoever writes a file there can say so, so
+/// that the file is found before it is there. Safe from any thread.
+class TT_API FolderNames {
+public:
+    explicit FolderNames(Path folder);
+
+    const Path& Folder() const { return m_folder; }
+    /// The entry that has this name in any case; nothing when there is none, or when it is no safe name.
+    std::optional<Path> Find(std::string_view name);
+    /// Where a file of this name lies or is to be written: the entry's own spelling when it is there.
+    std::optional<Path> PathOf(std::string_view name);
+    /// A file of this name has been written, or removed.
+    void Added(std::string_view name);
+    void Removed(std::string_view name);
+    /// How often the folder has been read, for tests.
+    int Reads() const;
+
+private:
+    void ReadIfChanged();
+
+    mutable std::mutex m_mutex;
+    Path m_folder;
+    std::optional<std::filesystem::file_time_type> m_readAt;  ///< the folder's write time when read
+    std::unordered_map<std::string, std::string> m_names;     ///< by the name in lower case, as spelt there
+    int m_reads = 0;
+};
+
+}  // namespace tt
