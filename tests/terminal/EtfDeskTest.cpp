@@ -54,6 +54,18 @@ protected:
         return {};
     }
 
+    /// The texts that the desk draws over others, each with the first that it overlaps.
+    std::vector<std::string> Overlaps(CVQView& desk)
+    {
+        const std::vector<test::ShownText> texts = Texts(desk);
+        std::vector<std::string> overlaps;
+        for (auto one = texts.begin(); one != texts.end(); ++one)
+            for (auto other = std::next(one); other != texts.end(); ++other)
+                if (one->rect.Intersects(other->rect))
+                    overlaps.push_back(ToUtf8(one->text) + " / " + ToUtf8(other->text));
+        return overlaps;
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "EtfDesk"},
@@ -143,6 +155,20 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     const double fees = proceeds - (fundsAfterSale - fundsBeforeSale);
     EXPECT_GE(fees, 0) << "the funds gain the proceeds less the fees";
     EXPECT_LT(fees, proceeds * 0.003 + 5) << "and no more";
+}
+
+TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
+{
+    CVQView& desk = *ActiveVQView(etfdesk::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return !ShownEtf(desk).empty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "IOPV:") && !Shows(desk, "IOPV:-:--"); }, 20000));
+    // As the frame of a common screen leaves it, and at the least size that its docked windows keep.
+    for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}}) {
+        desk.MoveWindow(CRect::At(desk.GetRectInParent().TopLeft(), size));
+        Pump();
+        EXPECT_EQ(CutTexts(desk), std::vector<std::string>{}) << size.cx;
+        EXPECT_EQ(Overlaps(desk), std::vector<std::string>{}) << size.cx;
+    }
 }
 
 }  // namespace

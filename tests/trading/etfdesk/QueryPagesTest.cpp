@@ -7,6 +7,7 @@
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/etf/etfdesk/BasketList.h"
+#include "trading/etf/etfdesk/BasketStrip.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 
@@ -247,6 +248,60 @@ TEST_F(EtfQueries, TheSingleOrderHasNoAccountRowAndItsEntryRowsInTheirOrderWithT
         before = button;
     }
     EXPECT_EQ(CutTexts(order), std::vector<std::string>{});
+}
+
+TEST_F(EtfQueries, TheSingleOrderIsTintedByItsSideAndFramesItsQuickQuantities)
+{
+    using Direction = CVQWnd_BuySaleNew::Direction;
+    CVQWnd_BuySaleNew order(account);
+    order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 600});
+    order.ShowWindow();
+    Pump();
+    const CRect client = order.GetClientRect();
+    const std::pair<Direction, COLORREF> sides[] = {
+        {Direction::Buy, 0xB3B4FE}, {Direction::Sell, 0xDEF3E2}, {Direction::Any, TradeColor::Background}};
+    for (const auto& [direction, color] : sides) {
+        order.SetDirection(direction);
+        EXPECT_EQ(Pixel(order, {client.right - 10, client.bottom - 10}), color) << static_cast<int>(direction);
+        EXPECT_EQ(Pixel(order, {0, client.Height() / 2}), TradeColor::Frame) << "round the window";
+    }
+    // One line runs above the whole row, between the quantity and the buttons.
+    const CRect first = FindText(order, "100万")->rect, last = FindText(order, "1万")->rect,
+                quantity = FindText(order, "委托数量")->rect;
+    const CRect above{first.left, quantity.bottom + 1, last.right, first.top - 2};
+    EXPECT_GE(CountPixels(order, TradeColor::Frame, above), last.right - first.left);
+}
+
+TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLeastDesk)
+{
+    CVQWnd_ETFTrade strip;
+    strip.Create({}, &Host(), 1, {0, 0, 930, 75});
+    strip.ShowWindow();
+    // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
+    BasketSummary summary{.buyRows = 300,
+                          .sellRows = 300,
+                          .buyCost = 123.4567,
+                          .sellValue = 123.4567,
+                          .buyAmount = 12345.67,
+                          .sellAmount = 12345.67,
+                          .etfPrice = 1234567,
+                          .iopv = 123.4567f,
+                          .navEstimate = 123.4567f,
+                          .bid1 = 123.456f,
+                          .ask1 = 123.456f,
+                          .premiumProfit = -123456.7f,
+                          .discountProfit = 123456.7f};
+    static_cast<COGlobalData&>(strip).OnBasketSummary(summary);
+    Pump();
+    EXPECT_EQ(CutTexts(strip), std::vector<std::string>{});
+    for (const std::string& figure : strip.SummaryTexts()) {
+        const auto shown = FindText(strip, figure);
+        EXPECT_TRUE(shown && shown->text == figure) << ToUtf8(figure);
+    }
+    const auto texts = Texts(strip);
+    for (auto one = texts.begin(); one != texts.end(); ++one)
+        for (auto other = std::next(one); other != texts.end(); ++other)
+            EXPECT_FALSE(one->rect.Intersects(other->rect)) << ToUtf8(one->text) << " / " << ToUtf8(other->text);
 }
 
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)

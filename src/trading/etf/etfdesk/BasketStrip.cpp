@@ -15,7 +15,16 @@ constexpr int kButtonWidth = 56, kButtonHeight = 46, kListWidth = 84, kRowHeight
 /// The estimates along the bottom, from each side's edge inwards: the basket's price, the ETF's best price and the
 /// arbitrage, each wide enough for its caption and a price of three decimals.
 constexpr int kCostWidth = 124, kBestWidth = 120, kArbitrageWidth = 120, kEstimateGap = 2, kEstimateHeight = 16;
-constexpr int kEstimatesWidth = kCostWidth + kBestWidth + kArbitrageWidth + 2 * kEstimateGap;
+/// The counts and amounts of each side, and the figures of the middle: the ETF's price, IOPV and DOPV.
+constexpr int kCountWidth = 76, kAmountWidth = 136, kPriceWidth = 72, kCentreWidth = 108, kCentreGap = 4;
+/// Room that a text keeps beside it in its box.
+constexpr int kTextMargin = 4;
+
+/// As wide as `width`, or as the item's text where that is wider: the figures grow with the basket.
+int Fit(const VQCtrlGroup_Item& item, int width)
+{
+    return std::max(width, item.TextWidth() + kTextMargin);
+}
 
 /// The four basket actions: caption, colour, and how they are used in the usage log.
 struct BasketAction {
@@ -85,7 +94,25 @@ void CVQWnd_ETFTrade::OnDestroy()
 
 void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
 {
-    const int top = area.top + 4, bottom = area.bottom - 20;
+    PlaceSides(area);
+    PlaceCentre(area);
+    // A narrow strip keeps its buttons: what would lie over one is hidden, and so is a figure of the middle that
+    // finds no room between the sides.
+    const auto meetsButton = [this](const VQCtrlGroup_Item* item) {
+        return std::ranges::any_of(
+            m_buttons, [&](const VQCtrlGroup_Item* button) { return item->GetRect().Intersects(button->GetRect()); });
+    };
+    for (VQCtrlGroup_Item* item : {m_buyLabel, m_sellLabel, m_buyCount, m_buyAmount, m_sellCount, m_sellAmount,
+                                   m_lists[0], m_lists[1], m_lists[2], m_lists[3], m_buyCost, m_bid, m_premium})
+        item->Show(!meetsButton(item));
+    for (const CentreItem& centre : CentreItems())
+        centre.item->Show(!meetsButton(centre.item) && !centre.item->GetRect().Intersects(centre.before->GetRect()) &&
+                          !centre.item->GetRect().Intersects(centre.after->GetRect()));
+}
+
+void CVQWnd_ETFTrade::PlaceSides(const CRect& area)
+{
+    const int top = area.top + 4, second = top + kRowHeight + 6, bottom = area.bottom - 20;
     // Left side, from the left edge.
     int x = area.left + 4;
     m_buyLabel->Place({x, top, x + 36, top + kRowHeight});
@@ -97,13 +124,17 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     m_buttons[0]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
     x += kButtonWidth + 1;
     m_buttons[2]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
-    const int second = top + kRowHeight + 6;
-    m_buyCount->Place({area.left + 4, second, area.left + 80, second + kRowHeight});
-    m_buyAmount->Place({area.left + 80, second, area.left + 216, second + kRowHeight});
-    PlaceRow(area.left + 4, bottom,
-             {{m_buyCost, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
-              {m_bid, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
-              {m_premium, kArbitrageWidth, 0, 0, kEstimateHeight}});
+    const int buyCount = Fit(*m_buyCount, kCountWidth);
+    PlaceRow(area.left + 4, second,
+             {{m_buyCount, buyCount, buyCount, 0, kRowHeight},
+              {m_buyAmount, Fit(*m_buyAmount, kAmountWidth), 0, 0, kRowHeight}});
+    x = area.left + 4;
+    for (const auto& [item, width] :
+         {std::pair{m_buyCost, kCostWidth}, {m_bid, kBestWidth}, {m_premium, kArbitrageWidth}}) {
+        const int fitted = Fit(*item, width);
+        item->Place({x, bottom, x + fitted, bottom + kEstimateHeight});
+        x += fitted + kEstimateGap;
+    }
 
     // Right side, from the right edge.
     x = area.right - 4;
@@ -116,27 +147,38 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
     m_lists[1]->Place({x - kListWidth, top, x, top + kRowHeight});
     x -= kListWidth + 10;
     m_sellLabel->Place({x - 36, top, x, top + kRowHeight});
-    m_sellAmount->Place({x - 136, second, x, second + kRowHeight});
-    m_sellCount->Place({x - 212, second, x - 136, second + kRowHeight});
-    PlaceRow(area.right - 4 - kEstimatesWidth, bottom,
-             {{m_sellValue, kCostWidth, kCostWidth + kEstimateGap, 0, kEstimateHeight},
-              {m_ask, kBestWidth, kBestWidth + kEstimateGap, 0, kEstimateHeight},
-              {m_discount, kArbitrageWidth, 0, 0, kEstimateHeight}});
+    // The count stands under "卖出:", the amount after it; a large amount moves both left, clear of the buttons.
+    const int sellCount = Fit(*m_sellCount, kCountWidth), sellAmount = Fit(*m_sellAmount, kAmountWidth);
+    const int countLeft = std::min(x - 36 - 4, m_buttons[1]->GetRect().left - kEstimateGap - sellAmount - sellCount);
+    PlaceRow(countLeft, second,
+             {{m_sellCount, sellCount, sellCount, 0, kRowHeight}, {m_sellAmount, sellAmount, 0, 0, kRowHeight}});
+    x = area.right - 4;
+    for (const auto& [item, width] :
+         {std::pair{m_discount, kArbitrageWidth}, {m_ask, kBestWidth}, {m_sellValue, kCostWidth}}) {
+        const int fitted = Fit(*item, width);
+        item->Place({x - fitted, bottom, x, bottom + kEstimateHeight});
+        x -= fitted + kEstimateGap;
+    }
+}
 
-    const int centre = (area.left + area.right) / 2 - 36;
-    m_price->Place({centre, top, centre + 72, top + 16});
-    m_iopv->Place({centre, top + 24, centre + 108, top + 40});
-    m_dopv->Place({centre, top + 48, centre + 108, top + 64});
+std::array<CVQWnd_ETFTrade::CentreItem, 3> CVQWnd_ETFTrade::CentreItems() const
+{
+    return {{{m_price, kPriceWidth, 0, m_buttons[2], m_sellLabel},
+             {m_iopv, kCentreWidth, 24, m_buyAmount, m_sellCount},
+             {m_dopv, kCentreWidth, 48, m_premium, m_sellValue}}};
+}
 
-    // A narrow strip keeps its buttons: what would lie over one is hidden.
-    const auto overlapsButton = [this](const VQCtrlGroup_Item* item) {
-        return std::ranges::any_of(
-            m_buttons, [&](const VQCtrlGroup_Item* button) { return item->GetRect().Intersects(button->GetRect()); });
-    };
-    for (VQCtrlGroup_Item* item :
-         {m_buyLabel, m_sellLabel, m_buyCount, m_buyAmount, m_sellCount, m_sellAmount, m_lists[0], m_lists[1],
-          m_lists[2], m_lists[3], m_price, m_iopv, m_dopv, m_buyCost, m_bid, m_premium})
-        item->Show(!overlapsButton(item));
+void CVQWnd_ETFTrade::PlaceCentre(const CRect& area)
+{
+    // One above the other at the middle, each moved aside as far as it must to stay clear of its row's neighbours.
+    const int middle = (area.left + area.right) / 2 - 36, top = area.top + 4;
+    for (const CentreItem& centre : CentreItems()) {
+        const int width = Fit(*centre.item, centre.width);
+        const int least = centre.before->GetRect().right + kCentreGap;
+        const int most = centre.after->GetRect().left - kCentreGap - width;
+        const int left = std::max(least, std::min(middle, most));
+        centre.item->Place({left, top + centre.below, left + width, top + centre.below + kEstimateHeight});
+    }
 }
 
 void CVQWnd_ETFTrade::ChoiceChanged(ChoiceKind kind)
@@ -172,6 +214,8 @@ void CVQWnd_ETFTrade::OnBasketSummary(const BasketSummary& summary)
     };
     profit(*m_premium, "溢价套利:", summary.ask1 > 0 && summary.buyCost > 0, summary.premiumProfit);
     profit(*m_discount, "折价套利:", summary.ask1 > 0 && summary.sellValue > 0, summary.discountProfit);
+    // The figures' boxes follow their texts.
+    RelayoutCtrls();
     Invalidate();
 }
 

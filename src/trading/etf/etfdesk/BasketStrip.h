@@ -22,6 +22,17 @@ private:
     void OnETFChanged(int index, const VQStockCode_Packet& etf) override;
     void OnBasketSummary(const BasketSummary& summary) override;
 
+    /// A figure of the middle: its least width, how far below the strip's first row it stands, and the items
+    /// beside it in its row.
+    struct CentreItem {
+        VQCtrlGroup_Item* item;
+        int width, below;
+        const VQCtrlGroup_Item *before, *after;
+    };
+
+    void PlaceSides(const CRect& area);
+    void PlaceCentre(const CRect& area);
+    std::array<CentreItem, 3> CentreItems() const;
     void ChoiceChanged(ChoiceKind kind);
 
     int m_buyChoice = 0, m_sellChoice = 0, m_buyFloat = 7, m_sellFloat = 7;

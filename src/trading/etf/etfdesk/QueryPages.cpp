@@ -305,6 +305,8 @@ CVQWnd_StockTradeSelf::CVQWnd_StockTradeSelf(TicketAccount& account) : CVQWnd_Qu
     AddPage<CVQList_EtfMade>(PAGE_DEALS, "成交查询(F4)");
     AddPage<CVQList_EtfHoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
     SetFirstPage(PAGE_CANCEL);
+    // The account panel above shows the funds; beside the tabs they would be cut short in a narrow desk.
+    ShowFunds(false);
     AddPageButton(PAGE_POSITIONS, "一键平仓", [this] { CloseAllPositions(); });
 }
 

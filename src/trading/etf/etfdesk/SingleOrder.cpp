@@ -16,6 +16,9 @@ constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
 constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
+/// The frame round the quick quantities lies this far beside and above or below them.
+constexpr int kQuickFrameSide = 1, kQuickFrameAbove = 5;
+constexpr COLORREF kBuyBackground = 0xB3B4FE, kSellBackground = 0xDEF3E2;
 
 /// The rows of entry, each a caption and its box, top to bottom from `kFirstRow`.
 enum EntryRow { CodeRow, DirectionRow, PriceRow, QuantityRow, kEntryRowCount };
@@ -138,12 +141,14 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     const int entryBottom = client.top + kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight;
     const std::array<int, kBandCount> tops = Squeeze(bands, entryBottom, area.bottom - kBottomMargin);
 
-    // The quick quantities in one row, each as wide as its caption.
+    // The quick quantities in one row, each as wide as its caption, framed together.
     for (int x = client.left + 8, n = 0; const QuickQuantity& each : kQuick) {
         const int width = 7 * static_cast<int>(each.caption.size()) + 5;
         m_quick[n++]->Place({x, tops[QuickBand], x + width, tops[QuickBand] + kButtonHeight});
         x += width + 1;
     }
+    m_quickFrame = CRect::Between(m_quick.front()->GetRect().TopLeft(), m_quick.back()->GetRect().BottomRight())
+                       .Inflated(kQuickFrameSide, kQuickFrameAbove);
     int y = tops[OrderBand];
     const int bottom = y + bands[OrderBand].height;
     m_buy->Place({left, y, left + 85, bottom});
@@ -159,6 +164,26 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     y = tops[HoldingBand];
     PlaceFigure(*m_held, {left, y, left + 120, y + kFigureHeight});
     PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + kFigureHeight});
+}
+
+COLORREF CVQWnd_BuySaleNew::BackgroundOf(Direction direction)
+{
+    switch (direction) {
+    case Direction::Buy: return kBuyBackground;
+    case Direction::Sell: return kSellBackground;
+    case Direction::Any: break;
+    }
+    return TradeColor::Background;
+}
+
+void CVQWnd_BuySaleNew::OnDraw(CDC& dc)
+{
+    // The side that is chosen tints the whole window, so that a sale does not pass for a purchase at a glance.
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, BackgroundOf(GetDirection()));
+    dc.FrameRect(client, TradeColor::Frame);
+    dc.FrameRect(m_quickFrame, TradeColor::Frame);
+    DrawCtrls(dc);
 }
 
 /// Each caption with its box beside it, as the rows of `EntryRow` go.

@@ -19,6 +19,8 @@ public:
     CSize GetLeastSize() override;
 
     void SetDirection(Direction direction);
+    /// What the window is filled with: the colour of the chosen side.
+    static COLORREF BackgroundOf(Direction direction);
     Direction GetDirection() const { return static_cast<Direction>(m_direction); }
     /// The quantity, as a row or a setting gives it.
     void SetQuantity(double quantity);
@@ -27,6 +29,7 @@ public:
 private:
     void CreateOrderControls() override;
     void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
     void OnOrderInputChanged() override;
     void QueryMaxQuantity() override;
     void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
@@ -43,6 +46,7 @@ private:
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
     VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
     std::vector<VQCtrlGroup_Item*> m_quick;
+    CRect m_quickFrame;  ///< round the quick quantities
 };
 
 }  // namespace tt::trading::etfdesk
