@@ -161,7 +161,8 @@ TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
 {
     CVQView& desk = *ActiveVQView(etfdesk::kViewId);
     ASSERT_TRUE(WaitUntil([&] { return !ShownEtf(desk).empty(); }, 20000));
-    // The funds have come: the longest texts of the desk's bands are there.
+    // Priced also after the desk of the test before: a new user's desk fetches its accounts' lists anew.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "IOPV:") && !Shows(desk, "IOPV:-:--"); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "可用资金：1000.00万"); }, 20000));
     // As the frame of a common screen leaves it, and at the least size that its docked windows keep.
     for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}}) {

@@ -232,7 +232,8 @@ public:
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
-    void OnCloseUserDocument() override { CGlobalData::GetInstance().StopThread(); }
+    // The next user has other accounts, whose ETFs the account panel fetches anew.
+    void OnCloseUserDocument() override { CGlobalData::GetInstance().ForgetUser(); }
 
     CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };

@@ -93,6 +93,20 @@ void CGlobalData::StopThread()
     m_worker = {};
 }
 
+void CGlobalData::ForgetUser()
+{
+    StopThread();
+    m_current = -1;
+    m_etfs.clear();
+    m_accountEtfs.clear();
+    m_rows.clear();
+    m_summary = {};
+    m_definition = {};
+    std::scoped_lock lock(m_mutex);
+    m_requests = {};
+    m_inputs = {.rules = m_rules};
+}
+
 bool CGlobalData::IsRunning() const
 {
     return m_worker.joinable();

@@ -82,6 +82,8 @@ public:
     /// Turns the query window to the cancellable orders, when the settings ask for it after an order.
     std::function<void()> showCancellable;
 
+    /// Stops the worker and drops what belongs to the user: the accounts' ETFs, the basket and the requests.
+    void ForgetUser();
     /// The ETFs of each fund account, which the account panel fetches.
     int SetAcctETFCodes(std::string_view account, std::vector<VQStockCode_Packet> etfs);
     int DelAcctETFCodes(std::string_view account);
