@@ -80,13 +80,6 @@ void FolderNames::Added(std::string_view name)
     m_names.emplace(ToLower(name), std::string(name));
 }
 
-void FolderNames::Removed(std::string_view name)
-{
-    std::scoped_lock lock(m_mutex);
-    ReadIfChanged();
-    m_names.erase(ToLower(name));
-}
-
 int FolderNames::Reads() const
 {
     std::scoped_lock lock(m_mutex);

@@ -25,9 +25,8 @@ public:
     std::optional<Path> Find(std::string_view name);
     /// Where a file of this name lies or is to be written: the entry's own spelling when it is there.
     std::optional<Path> PathOf(std::string_view name);
-    /// A file of this name has been written, or removed.
+    /// A file of this name has been written, or handed to a writer.
     void Added(std::string_view name);
-    void Removed(std::string_view name);
     /// How often the folder has been read, for tests.
     int Reads() const;
 

@@ -53,8 +53,6 @@ TEST_F(FolderNamesTest, WhatIsWrittenThereIsFound)
     // By the writer's word, before the file is there.
     names.Added("SH510300.ETF");
     EXPECT_EQ(names.Find("sh510300.etf"), folder / "SH510300.ETF");
-    names.Removed("SH510300.ETF");
-    EXPECT_FALSE(names.Find("SH510300.ETF"));
 
     // By another writer, whose new entry moved the folder's time.
     LeftEarlier();
