@@ -69,6 +69,18 @@ std::array<int, kBandCount> Squeeze(Bands& bands, int top, int bottom)
     return tops;
 }
 
+/// What the window is filled with: the colour of the chosen side.
+COLORREF BackgroundOf(CVQWnd_BuySaleNew::Direction direction)
+{
+    using Direction = CVQWnd_BuySaleNew::Direction;
+    switch (direction) {
+    case Direction::Buy: return kBuyBackground;
+    case Direction::Sell: return kSellBackground;
+    case Direction::Any: break;
+    }
+    return TradeColor::Background;
+}
+
 }  // namespace
 
 bool& NoConfirm()
@@ -164,16 +176,6 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     y = tops[HoldingBand];
     PlaceFigure(*m_held, {left, y, left + 120, y + kFigureHeight});
     PlaceFigure(*m_sellable, {left + 125, y, left + 245, y + kFigureHeight});
-}
-
-COLORREF CVQWnd_BuySaleNew::BackgroundOf(Direction direction)
-{
-    switch (direction) {
-    case Direction::Buy: return kBuyBackground;
-    case Direction::Sell: return kSellBackground;
-    case Direction::Any: break;
-    }
-    return TradeColor::Background;
 }
 
 void CVQWnd_BuySaleNew::OnDraw(CDC& dc)

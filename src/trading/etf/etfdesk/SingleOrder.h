@@ -19,8 +19,6 @@ public:
     CSize GetLeastSize() override;
 
     void SetDirection(Direction direction);
-    /// What the window is filled with: the colour of the chosen side.
-    static COLORREF BackgroundOf(Direction direction);
     Direction GetDirection() const { return static_cast<Direction>(m_direction); }
     /// The quantity, as a row or a setting gives it.
     void SetQuantity(double quantity);
