@@ -397,21 +397,10 @@ void PairTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool PairTicket::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuotes();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 LRESULT PairTicket::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_QUOTE_PRICE_PICKED)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CodeTicket::OnMessage(message, wParam, lParam);
     PickPrice(*reinterpret_cast<const stock_hq*>(wParam), static_cast<int>(lParam));
     return 1;
 }
@@ -420,14 +409,7 @@ void PairTicket::OnLButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
     onChanged();
-    CVQWnd_Base::OnLButtonDown(flags, point);
-}
-
-bool PairTicket::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
+    CodeTicket::OnLButtonDown(flags, point);
 }
 
 bool PairTicket::OnKey(UINT key)

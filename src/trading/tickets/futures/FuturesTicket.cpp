@@ -54,7 +54,7 @@ class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
     }
 };
 
-class CVQResource_FuturesTicket : public CVQResource {
+class CVQResource_FuturesTicket : public TicketResource<CVQView_FuturesTicket, kViewId> {
 public:
     void OnOpenUserDocument() override
     {
@@ -64,13 +64,6 @@ public:
                       .viewClass = RuntimeClassOf<CVQView_FuturesTicket>(),
                       .size = {1000, 330},
                       .listed = true});
-    }
-
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
-            SelectTicketAccount<CVQView_FuturesTicket>(kViewId, command);
-        return 0;
     }
 };
 

@@ -493,17 +493,6 @@ void CVQWnd_PairedTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool CVQWnd_PairedTrade::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuotes();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 void CVQWnd_PairedTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
 {
     if (Leg* leg = LegOf(&item))
@@ -529,13 +518,6 @@ CVQWnd_PairedTrade::Leg* CVQWnd_PairedTrade::LegOf(const VQCtrlGroup_Item* item)
         }
     }
     return nullptr;
-}
-
-bool CVQWnd_PairedTrade::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
 }
 
 bool CVQWnd_PairedTrade::OnKey(UINT key)

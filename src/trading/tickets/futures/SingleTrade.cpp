@@ -322,21 +322,10 @@ void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool CVQWnd_SingleTrade::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuote();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_MINIQUOTE_PRICE)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CodeTicket::OnMessage(message, wParam, lParam);
     m_group.UpdateData(true);
     const double picked = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
     if (picked > 0) {
@@ -346,13 +335,6 @@ LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
         MoveFocus(m_priceItem);
     }
     return 1;
-}
-
-bool CVQWnd_SingleTrade::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
 }
 
 void CVQWnd_SingleTrade::StepQuantityKey(bool up)
