@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/FundPages.h"
 #include "trading/tickets/futures/Lists.h"
@@ -31,17 +32,12 @@ class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(GetFuturesTicketSetMgr(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(GetFuturesTicketSetMgr(), change);
         Ticket().ReloadLists();
     }
 
