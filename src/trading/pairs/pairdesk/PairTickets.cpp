@@ -422,17 +422,13 @@ bool PairTicket::OnKey(UINT key)
         m_group.UpdateData(false);
         onChanged();
     };
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && focus == m_codeItem) {
-        if (key == VK_RETURN && !m_quantityLocked)
+        if (key == VK_RETURN && !m_quantityLocked) {
+            // Shown at once: taking the code reads the fields, which would bring the old quantity back.
+            m_group.UpdateData(true);
             m_quantity = 0;
+            m_group.UpdateData(false);
+        }
         MoveFocus(FirstUsable({m_quantityItem, m_priceItem, m_orderButton}));
         SetCode();
         onChanged();

@@ -125,7 +125,6 @@ protected:
     int m_direction = 0;
     double m_quantity = 0;
     double m_price = 0;
-    bool m_quantityLocked = false;
     bool m_noConfirm = false;
     FuturesPriceMode m_mode = futures::PRICE_FIXED;
     futures::SidePrices m_prices;
@@ -142,7 +141,7 @@ protected:
 
 private:
     void ChoosePriceMode();
-    void OnLockChanged();
+    void OnLockChanged() override;
     void OnNoConfirmClicked();
     void PickPrice(const stock_hq& quote, int field);
     bool OnKey(UINT key) override;

@@ -1,6 +1,7 @@
 #include "trading/tickets/common/api/CodeTicket.h"
 
 #include "charts/analysis/api/StockCodeEdit.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::trading {
@@ -20,7 +21,17 @@ bool CodeTicket::PreTranslateMessage(MSG& message)
 {
     if (message.message != WM_KEYDOWN)
         return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
+    const auto key = static_cast<UINT>(message.wParam);
+    // L is never typed into a field: with Ctrl it locks or frees the quantity.
+    if (key == 'L') {
+        if (IsCtrlDown()) {
+            m_quantityLocked = !m_quantityLocked;
+            m_group.UpdateData(false);
+            OnLockChanged();
+        }
+        return true;
+    }
+    return OnKey(key) || m_group.PreTranslateMessage(message);
 }
 
 }  // namespace tt::trading

@@ -528,14 +528,6 @@ bool CVQWnd_PairedTrade::OnKey(UINT key)
     Leg* leg = LegOf(focus);
     const bool onButton = focus == buy.button || focus == sell.button || (focus && focus == m_bothButton);
     const bool forward = (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) && !IsCtrlDown();
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && leg && focus == leg->codeItem) {
         if (key == VK_RETURN && !m_quantityLocked)
             leg->quantity = 0;

@@ -74,7 +74,7 @@ private:
     void Swap();
     void ChooseContract(Leg& leg);
     void CycleContract(Leg& leg, bool forward);
-    void OnLockChanged();
+    void OnLockChanged() override;
     void AskAvailable(Leg& leg);
     void AskAvailable();
     void ShowAvailable(Leg& leg);
@@ -93,7 +93,6 @@ private:
     Leg m_legs[2] = {{.side = SIDE_BUY}, {.side = SIDE_SELL}};
     int m_accountIndex = 0;
     int m_hedgeIndex = 0;
-    bool m_quantityLocked = false;
     FuturesPriceMode m_mode = PRICE_FIXED;
     char m_priceType = PRICE_TYPE_LIMIT;
     Leg* m_activeLeg = &m_legs[0];

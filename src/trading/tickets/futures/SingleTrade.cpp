@@ -358,14 +358,6 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
     VQCtrlGroup_Item* focus = m_group.GetFocusItem();
     const bool onButton = focus == m_buyOpen || focus == m_buyClose || focus == m_sellOpen || focus == m_sellClose;
     const bool forward = (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) && !IsCtrlDown();
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && focus == m_codeItem) {
         if (key == VK_RETURN && !m_quantityLocked)
             m_quantity = 0;

@@ -38,7 +38,7 @@ private:
     void ChoosePriceMode();
     void ChooseContract();
     void CycleContract(bool forward);
-    void OnLockChanged();
+    void OnLockChanged() override;
     void SendOrder(char side, char openClose);
     bool Validate(double price);
     void RefreshFigures();
@@ -57,7 +57,6 @@ private:
     int m_hedgeIndex = 0;
     double m_price = 0;
     double m_quantity = 0;
-    bool m_quantityLocked = false;
     FuturesPriceMode m_mode = PRICE_FIXED;
     char m_priceType = PRICE_TYPE_LIMIT;
     SidePrices m_prices;

@@ -189,6 +189,22 @@ TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
 }
 
 /// The paired ticket, its first leg buying IF2603 and its second selling IH2603.
+TEST_F(FuturesTicket, CtrlLLocksTheQuantityForTheNextContractAndLIsNeverTyped)
+{
+    EnterContract("IF2603");
+    Type("5");
+    Press('L', Modifier::Ctrl);
+    EnterContract("IH2603");
+    EXPECT_EQ(FieldOf("数量"), "5") << "locked";
+    Press('L', Modifier::Ctrl);
+    EnterContract("IF2603");
+    EXPECT_EQ(FieldOf("数量"), "0") << "freed: a new contract starts from nothing";
+
+    TypeInto("代码", "IF2603");
+    Press('L');
+    EXPECT_EQ(FieldOf("代码"), "IF2603");
+}
+
 class PairedTicket : public FuturesTicket {
 protected:
     static constexpr int kBuyLeg = 0, kSellLeg = 1;
@@ -422,6 +438,17 @@ TEST_F(PairedTicket, QuantitiesStayWithinWhatAnOrderHolds)
     ASSERT_EQ(requests[0].size(), 2u);
     EXPECT_EQ(int{requests[0][0].nQty}, 999999999);
     EXPECT_EQ(int{requests[0][1].nQty}, 2147483647) << "no quantity wraps";
+}
+
+TEST_F(PairedTicket, CtrlLLocksBothLegsQuantitiesForTheirNextContracts)
+{
+    TypeIntoLeg(kBuyLeg, 105, "3");
+    Press('L', Modifier::Ctrl);
+    EnterLeg(kBuyLeg, "IC2603");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 105)), "3");
+    Press('L', Modifier::Ctrl);
+    EnterLeg(kBuyLeg, "IF2603");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 105)), "0");
 }
 
 TEST_F(PairedTicket, AListPickGoesIntoTheLegLastWorkedOn)
