@@ -3,11 +3,11 @@
 
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "tools/logbook/api/LogEntry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -224,14 +224,9 @@ TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
 
 TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
 {
-    std::vector<std::string> logged;
-    test::ScriptedResource::Register(logbook::kLogModule)
-        .handlers.insert(logbook::WriteLogEntries.Serve([&](const logbook::LOGMODULE_ITEM* entries, int count) {
-            for (const auto& entry : std::span(entries, count))
-                logged.push_back(entry.text.str());
-        }));
+    const auto logged = test::CaptureLogTexts();
     const auto linesOf = [&](std::string_view code, std::string_view ending) {
-        return std::ranges::count_if(logged, [&](const std::string& line) {
+        return std::ranges::count_if(*logged, [&](const std::string& line) {
             return line.find(Format("代码：%s,", code)) != std::string::npos && line.ends_with(ending);
         });
     };
@@ -255,7 +250,7 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     EXPECT_EQ(+some.legs[1].tracking, LEG_TRACK_NONE);
 
     // No leg priced: nothing goes, and the refusal says why.
-    logged.clear();
+    logged->clear();
     request.legs = {Leg("600000", "SH", 1000, 0), Leg("000001", "SZ", 500, 0)};
     const SendOutcome none = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
     EXPECT_FALSE(none);
