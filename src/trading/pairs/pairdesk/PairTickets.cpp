@@ -196,8 +196,7 @@ void PairTicket::SetCode()
     }
     m_quote = *quote;
     LoadOtherQuotes();
-    const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-    m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+    m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
     m_nameItem->SetText(m_quote.name);
     m_price = m_quote[Buys() ? Field::AskPrice1 : Field::BidPrice1];
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, PriceStep()});

@@ -167,9 +167,7 @@ void CVQWnd_PairedTrade::LoadLeg(Leg& leg)
         leg.quote = {};
     } else if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         leg.quote = *quote;
-        const VQStockCode_Packet record{
-            .position = leg.quote.position, .code = leg.quote.code, .market = leg.quote.market};
-        leg.quoteRequest = quotes::RequestDynData(GetSafeHwnd(), leg.quoteRequest, record, true);
+        leg.quoteRequest = FollowQuote(GetSafeHwnd(), leg.quoteRequest, leg.quote);
         leg.price = leg.quote[Field::Last];
     } else {
         // Kept as typed, for the question whether to order an unknown code at all.
