@@ -404,5 +404,39 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     EXPECT_TRUE(std::ranges::any_of(after | std::views::filter(isNew), ownBatch)) << "a batch code of its own";
 }
 
+TEST_F(BasketOrders, AMemberWithoutAQuoteIsToldAsNotSentWhileTheOthersGo)
+{
+    constexpr std::string_view kUnquoted = "未报价组合";
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 20000));
+    // The market lists no 609999: its leg has no price to go at.
+    ASSERT_FALSE(quotes::GetQuoteByCode("609999", "SH"));
+    std::vector<baskets::VQCOMBDETAIL> members;
+    for (const std::string_view code : {"600000", "609999"}) {
+        baskets::VQCOMBDETAIL& member = members.emplace_back();
+        member.code = code;
+        member.market = "SH";
+        member.quantity = 200;
+    }
+    test::StoreUserBasket(20260301094500, kUnquoted, members);
+    terminal.Restart();
+    CVQView& view = *ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, kUnquoted); }, 20000));
+    AwaitTrading();
+    ClickText(view, kUnquoted);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "609999"); })) << "the members are shown as legs";
+
+    AnswerModal([&](CWnd& window) {
+        const std::size_t boxes = Boxes().size();
+        ClickText(window, "确认买入");
+        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 10000)) << "the user is told";
+        EXPECT_EQ(Boxes()[boxes].text, "1只成份股没有委托价格，委托未发送：609999");
+    });
+    ClickText(view, "买入组合");
+    std::vector<tagAns_Fun1024> orders;
+    ASSERT_TRUE(WaitUntil([&] { return !(orders = test::AskBroker<tagAns_Fun1024>(*this)).empty(); }, 20000));
+    ASSERT_EQ(orders.size(), 1u) << "the priced leg went, alone";
+    EXPECT_EQ(orders[0].szCode.view(), "600000");
+}
+
 }  // namespace
 }  // namespace tt::trading

@@ -248,6 +248,27 @@ TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
     EXPECT_EQ(int{orders[0].nOrderPrice}, PriceToInt(price));
 }
 
+TEST_F(PairDesk, CtrlLKeepsTheStockTicketsQuantityForItsNextCodeAndEnterWithoutItClearsIt)
+{
+    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    const CRect code = FindText(ticket, "代码")->rect;
+    const auto enterCode = [&](std::string_view typed) {
+        Click(ticket, {code.right + 40, code.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(typed);
+        Press(VK_RETURN);
+    };
+    enterCode("510300");
+    Type("1000");
+    Press('L', Modifier::Ctrl);
+    enterCode("159919");
+    EXPECT_DOUBLE_EQ(ticket.Quantity(), 1000);
+    Press('L', Modifier::Ctrl);
+    enterCode("510300");
+    EXPECT_DOUBLE_EQ(ticket.Quantity(), 0) << "unlocked, Enter on a code starts from nothing";
+    EXPECT_TRUE(Shows(ticket, "300ETF"));
+}
+
 TEST_F(PairDesk, TheAccountBehindTheStockAccountsTradesOnCreditWithSixDirections)
 {
     Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);

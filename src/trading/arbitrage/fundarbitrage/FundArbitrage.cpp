@@ -10,6 +10,7 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+#include "trading/core/api/SettingsPages.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -92,17 +93,12 @@ private:
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

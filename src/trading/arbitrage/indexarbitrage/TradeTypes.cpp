@@ -1,8 +1,5 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 
-#include "frameworkapi/framework/TypedCommand.h"
-#include "trading/tickets/common/api/TicketWindow.h"
-
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -57,14 +54,6 @@ constexpr CreditCode kCreditCodes[] = {
     {SIDE_LENDING_SELL, SIDE_SELL, CREDIT_LENDING_SELL},
     {SIDE_BUY_TO_RETURN, SIDE_BUY, CREDIT_BUY_TO_RETURN},
     {SIDE_SELL_TO_REPAY, SIDE_SELL, CREDIT_SELL_TO_REPAY},
-};
-
-/// The quick-trade tickets by account type.
-constexpr TypedCommand<void(const TicketAccountChoice*)> kTickets[] = {
-    {"StockTicket", RESCMD_TICKET_SELECT_ACCOUNT},
-    {"FuturesTicket", RESCMD_TICKET_SELECT_ACCOUNT},
-    {"CreditTicket", RESCMD_TICKET_SELECT_ACCOUNT},
-    {"OptionTicket", RESCMD_TICKET_SELECT_ACCOUNT},
 };
 
 }  // namespace
@@ -149,19 +138,6 @@ void TypeToSideKind(char& kind, int type, char& side, char defaultKind)
             side = code.side;
             kind = code.kind;
         }
-}
-
-void ShowTicketForAccount(const ACCTINFO& account)
-{
-    const int index = account.nAcctType == ACCT_TYPE_STOCK     ? 0
-                      : account.nAcctType == ACCT_TYPE_FUTURES ? 1
-                      : account.nAcctType == ACCT_TYPE_CREDIT  ? 2
-                      : account.nAcctType == ACCT_TYPE_OPTION  ? 3
-                                                               : -1;
-    if (index < 0)
-        return;
-    const TicketAccountChoice choice{account.nAcctType, account.nLinkId, account.szAcctNo};
-    kTickets[index](&choice);
 }
 
 baskets::CVQBasketStore* GetBasketStore()

@@ -533,12 +533,8 @@ void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_CombDetail::OpenTicket()
 {
-    const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-    if (!account)
-        return;
-    const char* ticket = account->nAcctType == ACCT_TYPE_CREDIT ? "CreditTicket" : "StockTicket";
-    TicketAccountChoice choice{account->nAcctType, account->nLinkId, account->szAcctNo};
-    GetResourceData(ticket, RESCMD_TICKET_SELECT_ACCOUNT, &choice);
+    if (const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount())
+        ShowTicketOfAccount(*account);
 }
 
 void CVQWnd_CombDetail::SelectTab(int index)

@@ -149,6 +149,16 @@ LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& setting
     return batch;
 }
 
+bool LegGoesOut(const COMBLEG& leg)
+{
+    return leg.orderQty > 0 && leg.orderPrice > 0;
+}
+
+bool LacksPrice(const COMBLEG& leg)
+{
+    return leg.orderQty > 0 && leg.orderPrice <= 0;
+}
+
 int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
                   int acctType, char side)
 {
@@ -161,10 +171,18 @@ int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, s
     }
     const int sent = orders.SendRequestEx(batch.function, replyTo, batch.orders);
     const std::string_view action = buys ? "买入组合股票" : "卖出组合股票";
-    for (const COMBLEG& leg : legs)
-        LogBasket(Format("%s(%d, %d, 代码：%s, 价格：%0.2f, 数量：%d),请求已发送!", action, batch.function, acctType,
-                         leg.code.view(), leg.orderPrice / 10000.0, static_cast<int>(leg.orderQty)),
-                  group);
+    // Only what the trading core really sent is logged as sent.
+    for (const COMBLEG& leg : legs) {
+        const auto quantity = static_cast<int>(leg.orderQty);
+        if (LacksPrice(leg))
+            LogBasket(Format("%s(%d, %d, 代码：%s, 数量：%d),没有委托价格，委托未发送!", action, batch.function,
+                             acctType, leg.code.view(), quantity),
+                      group, true);
+        else if (sent > 0 && LegGoesOut(leg))
+            LogBasket(Format("%s(%d, %d, 代码：%s, 价格：%0.2f, 数量：%d),请求已发送!", action, batch.function,
+                             acctType, leg.code.view(), leg.orderPrice / 10000.0, quantity),
+                      group);
+    }
     if (sent == 0)
         LogBasket(Format("%s委托(%d，%d),请求发送失败!", action, batch.function, acctType), group, true);
     return sent;
@@ -174,7 +192,7 @@ void MarkSent(std::span<COMBLEG> legs, const DateTime& now)
 {
     const std::int32_t stamp = ThirtyDayStamp(now);
     for (COMBLEG& leg : legs) {
-        const bool goes = leg.orderQty > 0 && leg.orderPrice > 0;
+        const bool goes = LegGoesOut(leg);
         leg.tracking = goes ? LEG_TRACK_CHASED : LEG_TRACK_NONE;
         leg.outstandingQty = goes ? static_cast<std::int32_t>(leg.orderQty) : 0;
         leg.sendStamp = goes ? stamp : 0;

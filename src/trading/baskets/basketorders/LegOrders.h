@@ -35,7 +35,13 @@ struct LegOrderBatch {
 LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& settings, std::string_view batchCode,
                             char side, char round);
 
-/// Sends a batch; the number of orders that went out, 0 when none did. Logs each order and any failure.
+/// Whether the trading core sends a leg's order: it leaves out those without quantity or price.
+bool LegGoesOut(const COMBLEG& leg);
+/// A leg that should have gone but has no price, as when its security was never quoted.
+bool LacksPrice(const COMBLEG& leg);
+
+/// Sends a batch; non-zero when the channel took it, 0 when nothing went. Logs each order that went, each leg left
+/// out for want of a price, and any failure.
 int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
                   int acctType, char side);
 

@@ -757,10 +757,10 @@ protected:
         return trade;
     }
 
-    /// Tells the user why nothing went out.
+    /// Tells the user why nothing went out, or which legs did not.
     std::int64_t Outcome(const SendOutcome& outcome)
     {
-        if (!outcome)
+        if (!outcome.message.empty())
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
         return outcome.orderId;
     }

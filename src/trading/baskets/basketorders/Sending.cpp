@@ -20,6 +20,32 @@ bool NothingWentOut(int sent, char side, const COMBTRADERULE& rules, std::span<c
     return sent == 0 && !(side == SIDE_BUY && rules.useInventory && AllLegsEmpty(legs));
 }
 
+/// What the user is told of the legs that had no price and so did not go; empty when every leg had one.
+std::string UnpricedNotice(std::span<const COMBLEG> legs)
+{
+    constexpr int kCodesShown = 10;
+    std::string codes;
+    int count = 0;
+    for (const COMBLEG& leg : legs) {
+        if (!LacksPrice(leg))
+            continue;
+        if (++count <= kCodesShown)
+            codes.append(count > 1 ? "、" : "").append(leg.code.view());
+    }
+    if (count == 0)
+        return {};
+    if (count > kCodesShown)
+        codes.append("等");
+    return Format(kUnpricedNotSent, count, codes);
+}
+
+/// The refusal when nothing went out, with the legs that lacked a price.
+std::string SendFailed(std::span<const COMBLEG> legs)
+{
+    const std::string unpriced = UnpricedNotice(legs);
+    return unpriced.empty() ? std::string(kSendFailed) : Format("%s\n%s", kSendFailed, unpriced);
+}
+
 COMBORDERINFO MakeRecord(const NewOrderRequest& request, std::int64_t id, std::string_view groupCode,
                          const DateTime& now)
 {
@@ -80,7 +106,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
     const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
     const int sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
     if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = kSendFailed;
+        outcome.message = SendFailed(request.legs);
         return outcome;
     }
     const DateTime now = Clock::Now();
@@ -96,6 +122,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
         return outcome;
     }
     outcome.orderId = id;
+    outcome.message = UnpricedNotice(request.legs);
     outcome.legs = std::move(request.legs);
     return outcome;
 }
@@ -138,6 +165,7 @@ SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowU
               head.orderGroup.view());
     SendOutcome outcome;
     outcome.orderId = request.orderId;
+    outcome.message = UnpricedNotice(request.legs);
     outcome.legs = std::move(request.legs);
     return outcome;
 }
@@ -171,7 +199,7 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
     const RefreshPause pause(orders, nullptr);
     const int sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
     if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = kSendFailed;
+        outcome.message = SendFailed(request.legs);
         return outcome;
     }
     const DateTime now = Clock::Now();
@@ -251,7 +279,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
     }
     const RefreshPause pause(orders, order.get());
     if (SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE) == 0) {
-        outcome.message = kSendFailed;
+        outcome.message = SendFailed(request.legs);
         return outcome;
     }
     const DateTime now = Clock::Now();

@@ -11,6 +11,8 @@ namespace tt::trading::basketorders {
 
 inline constexpr std::string_view kTooManyOrders = "当前账号操作的组合已达上限32个！\n请删除部分组合单后再新建组合单！";
 inline constexpr std::string_view kSendFailed = "发单失败！";
+/// Told with the count and the codes of legs left out for want of a price.
+inline constexpr const char* kUnpricedNotSent = "%d只成份股没有委托价格，委托未发送：%s";
 inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
 
 inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";
@@ -28,7 +30,7 @@ struct NewOrderRequest {
     int viewNumber = 0;
 };
 
-/// The outcome; a message for the user when it failed.
+/// The outcome; a message for the user when it failed, or when some legs did not go for want of a price.
 struct SendOutcome {
     std::int64_t orderId = 0;
     std::string message;

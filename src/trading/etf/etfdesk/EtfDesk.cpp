@@ -7,6 +7,7 @@
 #include "frameworkapi/miniquote/MiniMap.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
@@ -174,17 +175,12 @@ private:
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
         m_queries->ReloadLists();
     }
 

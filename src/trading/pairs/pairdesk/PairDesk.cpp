@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/pairs/pairdesk/PairWnd.h"
 
 namespace tt::trading::pairs {
@@ -41,17 +42,12 @@ private:
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CPairSetMgr& settings = CPairSetMgr::GetInstance();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(CPairSetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CPairSetMgr& settings = CPairSetMgr::GetInstance();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(CPairSetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

@@ -196,8 +196,7 @@ void PairTicket::SetCode()
     }
     m_quote = *quote;
     LoadOtherQuotes();
-    const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-    m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+    m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
     m_nameItem->SetText(m_quote.name);
     m_price = m_quote[Buys() ? Field::AskPrice1 : Field::BidPrice1];
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, PriceStep()});
@@ -397,21 +396,10 @@ void PairTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool PairTicket::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuotes();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 LRESULT PairTicket::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_QUOTE_PRICE_PICKED)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CodeTicket::OnMessage(message, wParam, lParam);
     PickPrice(*reinterpret_cast<const stock_hq*>(wParam), static_cast<int>(lParam));
     return 1;
 }
@@ -420,14 +408,7 @@ void PairTicket::OnLButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
     onChanged();
-    CVQWnd_Base::OnLButtonDown(flags, point);
-}
-
-bool PairTicket::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
+    CodeTicket::OnLButtonDown(flags, point);
 }
 
 bool PairTicket::OnKey(UINT key)
@@ -440,17 +421,13 @@ bool PairTicket::OnKey(UINT key)
         m_group.UpdateData(false);
         onChanged();
     };
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && focus == m_codeItem) {
-        if (key == VK_RETURN && !m_quantityLocked)
+        if (key == VK_RETURN && !m_quantityLocked) {
+            // Shown at once: taking the code reads the fields, which would bring the old quantity back.
+            m_group.UpdateData(true);
             m_quantity = 0;
+            m_group.UpdateData(false);
+        }
         MoveFocus(FirstUsable({m_quantityItem, m_priceItem, m_orderButton}));
         SetCode();
         onChanged();

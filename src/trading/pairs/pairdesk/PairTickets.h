@@ -7,8 +7,8 @@
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "trading/pairs/pairdesk/Settings.h"
 #include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/CodeTicket.h"
 #include "trading/tickets/common/api/TicketAccount.h"
-#include "trading/tickets/common/api/WndBase.h"
 #include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::pairs {
@@ -29,7 +29,7 @@ struct SentLeg {
 };
 
 /// What both tickets share; a ticket adds its directions, its queries and its order.
-class PairTicket : public CVQWnd_Base {
+class PairTicket : public CodeTicket {
 public:
     /// Told when the user changes the code, the direction, the price or the mode: the desk shows the pair anew.
     std::function<void()> onChanged = [] {};
@@ -98,9 +98,7 @@ protected:
     void ResetCtrlPos(const CRect& area) override;
     void OnDestroy() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool PreTranslateMessage(MSG& message) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
     /// Loads the code of the box, as Enter in it does.
@@ -127,7 +125,6 @@ protected:
     int m_direction = 0;
     double m_quantity = 0;
     double m_price = 0;
-    bool m_quantityLocked = false;
     bool m_noConfirm = false;
     FuturesPriceMode m_mode = futures::PRICE_FIXED;
     futures::SidePrices m_prices;
@@ -144,10 +141,11 @@ protected:
 
 private:
     void ChoosePriceMode();
-    void OnLockChanged();
+    void OnLockChanged() override;
     void OnNoConfirmClicked();
     void PickPrice(const stock_hq& quote, int field);
-    bool OnKey(UINT key);
+    bool OnKey(UINT key) override;
+    void OnQuotesPushed() override { RefreshQuotes(); }
     void MoveFocus(VQCtrlGroup_Item* item) { m_group.SetFocusItem(item); }
 };
 

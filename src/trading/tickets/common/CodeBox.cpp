@@ -1,8 +1,15 @@
 #include "trading/tickets/common/api/CodeBox.h"
 
+#include "quotes/hub/api/Requests.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading {
+
+int FollowQuote(HWND window, int previous, const stock_hq& quote)
+{
+    const VQStockCode_Packet record{.position = quote.position, .code = quote.code, .market = quote.market};
+    return quotes::RequestDynData(window, previous, record, true);
+}
 
 CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
 {

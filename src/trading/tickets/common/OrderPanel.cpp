@@ -188,8 +188,7 @@ void OrderPanel::LoadSecurity()
     if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         m_quote = *quote;
         m_price = m_quote[Field::Last];
-        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
     } else {
         m_quote = {.code = security.code, .name = security.code, .decimals = 3};
     }

@@ -4,6 +4,30 @@
 #include "trading/tickets/common/api/Amounts.h"
 
 namespace tt::trading {
+namespace {
+
+/// The tickets that take a desk's account, by account type.
+struct AccountTicket {
+    int type;
+    TypedCommand<void(const TicketAccountChoice*)> select;
+};
+constexpr AccountTicket kAccountTickets[] = {
+    {ACCT_TYPE_STOCK, {"StockTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
+    {ACCT_TYPE_FUTURES, {"FuturesTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
+    {ACCT_TYPE_CREDIT, {"CreditTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
+    {ACCT_TYPE_OPTION, {"OptionTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
+};
+
+}  // namespace
+
+void ShowTicketOfAccount(const ACCTINFO& account)
+{
+    const auto ticket = std::ranges::find(kAccountTickets, account.nAcctType, &AccountTicket::type);
+    if (ticket == std::end(kAccountTickets))
+        return;
+    const TicketAccountChoice choice{account.nAcctType, account.nLinkId, account.szAcctNo};
+    ticket->select(&choice);
+}
 
 void CVQWnd_QureyInfo::CreateCtrl()
 {

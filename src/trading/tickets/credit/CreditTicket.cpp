@@ -12,7 +12,7 @@ constexpr const char* kTitle = "信用账户快速交易";
 
 using CVQView_CreditTicket = TicketView<CVQWnd_CreditTicket>;
 
-class CVQResource_CreditTicket : public CVQResource {
+class CVQResource_CreditTicket : public TicketResource<CVQView_CreditTicket, kViewId> {
 public:
     void OnInitResource() override
     {
@@ -21,13 +21,6 @@ public:
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kTitle); }
-
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
-            SelectTicketAccount<CVQView_CreditTicket>(kViewId, command);
-        return 0;
-    }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -64,18 +65,14 @@ private:
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CZazorovEraviSetMgr& settings = CZazorovEraviSetMgr::GetInstance();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(CZazorovEraviSetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
         CZazorovEraviSetMgr& settings = CZazorovEraviSetMgr::GetInstance();
         const std::int32_t after = settings.m_set.quantityAfterPrice;
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(settings, change);
         if (after != m_quantityAfterPrice)
             m_desk.ReLayout();
         m_quantityAfterPrice = after;

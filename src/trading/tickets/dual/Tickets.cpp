@@ -529,8 +529,7 @@ void CVQWnd_BaseTrade::LoadSecurity(bool notify)
         return;
     if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         m_quote = *quote;
-        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
         m_priceItem->Control<CNumberEdit>().SetFormat(
             {0, kLargestEntry, m_quote.decimals, std::pow(10.0, -m_quote.decimals)});
         if (notify)

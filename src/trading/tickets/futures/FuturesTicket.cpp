@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/FundPages.h"
 #include "trading/tickets/futures/Lists.h"
@@ -31,17 +32,12 @@ class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(GetFuturesTicketSetMgr(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(GetFuturesTicketSetMgr(), change);
         Ticket().ReloadLists();
     }
 
@@ -54,7 +50,7 @@ class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
     }
 };
 
-class CVQResource_FuturesTicket : public CVQResource {
+class CVQResource_FuturesTicket : public TicketResource<CVQView_FuturesTicket, kViewId> {
 public:
     void OnOpenUserDocument() override
     {
@@ -64,13 +60,6 @@ public:
                       .viewClass = RuntimeClassOf<CVQView_FuturesTicket>(),
                       .size = {1000, 330},
                       .listed = true});
-    }
-
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
-            SelectTicketAccount<CVQView_FuturesTicket>(kViewId, command);
-        return 0;
     }
 };
 

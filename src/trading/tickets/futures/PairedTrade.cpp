@@ -167,9 +167,7 @@ void CVQWnd_PairedTrade::LoadLeg(Leg& leg)
         leg.quote = {};
     } else if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         leg.quote = *quote;
-        const VQStockCode_Packet record{
-            .position = leg.quote.position, .code = leg.quote.code, .market = leg.quote.market};
-        leg.quoteRequest = quotes::RequestDynData(GetSafeHwnd(), leg.quoteRequest, record, true);
+        leg.quoteRequest = FollowQuote(GetSafeHwnd(), leg.quoteRequest, leg.quote);
         leg.price = leg.quote[Field::Last];
     } else {
         // Kept as typed, for the question whether to order an unknown code at all.
@@ -493,17 +491,6 @@ void CVQWnd_PairedTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool CVQWnd_PairedTrade::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuotes();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 void CVQWnd_PairedTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
 {
     if (Leg* leg = LegOf(&item))
@@ -531,13 +518,6 @@ CVQWnd_PairedTrade::Leg* CVQWnd_PairedTrade::LegOf(const VQCtrlGroup_Item* item)
     return nullptr;
 }
 
-bool CVQWnd_PairedTrade::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
-}
-
 bool CVQWnd_PairedTrade::OnKey(UINT key)
 {
     Leg& buy = m_legs[0];
@@ -546,14 +526,6 @@ bool CVQWnd_PairedTrade::OnKey(UINT key)
     Leg* leg = LegOf(focus);
     const bool onButton = focus == buy.button || focus == sell.button || (focus && focus == m_bothButton);
     const bool forward = (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) && !IsCtrlDown();
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && leg && focus == leg->codeItem) {
         if (key == VK_RETURN && !m_quantityLocked)
             leg->quantity = 0;

@@ -2,15 +2,15 @@
 
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/CodeTicket.h"
 #include "trading/tickets/common/api/TicketAccount.h"
-#include "trading/tickets/common/api/WndBase.h"
 #include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::futures {
 
 /// Two orders at once: a buy on one contract and a sell on another, typically two months of one index or two
 /// indexes, priced by the single ticket's modes, with the spread between them.
-class CVQWnd_PairedTrade : public CVQWnd_Base, private CVQZRTCtrlGroup_Observer {
+class CVQWnd_PairedTrade : public CodeTicket, private CVQZRTCtrlGroup_Observer {
 public:
     CVQWnd_PairedTrade(TicketAccount& account, bool& noConfirm);
     ~CVQWnd_PairedTrade() override;
@@ -55,8 +55,8 @@ private:
     void OnDestroy() override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
-    bool PreTranslateMessage(MSG& message) override;
+    bool OnKey(UINT key) override;
+    void OnQuotesPushed() override { RefreshQuotes(); }
     void OnSetFocusItem(VQCtrlGroup_Item& item) override;
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
 
@@ -74,7 +74,7 @@ private:
     void Swap();
     void ChooseContract(Leg& leg);
     void CycleContract(Leg& leg, bool forward);
-    void OnLockChanged();
+    void OnLockChanged() override;
     void AskAvailable(Leg& leg);
     void AskAvailable();
     void ShowAvailable(Leg& leg);
@@ -85,7 +85,6 @@ private:
     void SendPair();
     void TrackPairResults();
 
-    bool OnKey(UINT key);
     Leg* LegOf(const VQCtrlGroup_Item* item);
     void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
 
@@ -94,7 +93,6 @@ private:
     Leg m_legs[2] = {{.side = SIDE_BUY}, {.side = SIDE_SELL}};
     int m_accountIndex = 0;
     int m_hedgeIndex = 0;
-    bool m_quantityLocked = false;
     FuturesPriceMode m_mode = PRICE_FIXED;
     char m_priceType = PRICE_TYPE_LIMIT;
     Leg* m_activeLeg = &m_legs[0];

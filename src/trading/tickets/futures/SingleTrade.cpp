@@ -130,8 +130,7 @@ void CVQWnd_SingleTrade::LoadContract()
     }
     if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         m_quote = *quote;
-        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
         m_price = m_quote[Field::Last];
     } else {
         m_quote = {.code = security.code, .name = security.code, .decimals = 3};
@@ -322,21 +321,10 @@ void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool CVQWnd_SingleTrade::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command == charts::CODE_EDIT_TAKEN)
-        OnKey(VK_RETURN);
-    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
-        RefreshQuote();
-    else
-        return CVQWnd_Base::OnVQProcessor(command, argument);
-    return true;
-}
-
 LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_MINIQUOTE_PRICE)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CodeTicket::OnMessage(message, wParam, lParam);
     m_group.UpdateData(true);
     const double picked = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
     if (picked > 0) {
@@ -346,13 +334,6 @@ LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
         MoveFocus(m_priceItem);
     }
     return 1;
-}
-
-bool CVQWnd_SingleTrade::PreTranslateMessage(MSG& message)
-{
-    if (message.message != WM_KEYDOWN)
-        return false;
-    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
 }
 
 void CVQWnd_SingleTrade::StepQuantityKey(bool up)
@@ -376,14 +357,6 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
     VQCtrlGroup_Item* focus = m_group.GetFocusItem();
     const bool onButton = focus == m_buyOpen || focus == m_buyClose || focus == m_sellOpen || focus == m_sellClose;
     const bool forward = (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) && !IsCtrlDown();
-    if (key == 'L') {
-        if (IsCtrlDown()) {
-            m_quantityLocked = !m_quantityLocked;
-            m_group.UpdateData(false);
-            OnLockChanged();
-        }
-        return true;  // never typed into a field
-    }
     if (forward && focus == m_codeItem) {
         if (key == VK_RETURN && !m_quantityLocked)
             m_quantity = 0;

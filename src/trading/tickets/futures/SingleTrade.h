@@ -2,6 +2,7 @@
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/CodeTicket.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/futures/PairedTrade.h"
@@ -10,7 +11,7 @@
 namespace tt::trading::futures {
 
 /// One order for one contract: buy or sell, to open or to close, at a typed or a followed price.
-class CVQWnd_SingleTrade : public CVQWnd_Base {
+class CVQWnd_SingleTrade : public CodeTicket {
 public:
     CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm);
 
@@ -26,9 +27,9 @@ private:
     void OnDestroy() override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool PreTranslateMessage(MSG& message) override;
+    bool OnKey(UINT key) override;
+    void OnQuotesPushed() override { RefreshQuote(); }
 
     void LoadContract();
     void RefreshQuote();
@@ -37,12 +38,11 @@ private:
     void ChoosePriceMode();
     void ChooseContract();
     void CycleContract(bool forward);
-    void OnLockChanged();
+    void OnLockChanged() override;
     void SendOrder(char side, char openClose);
     bool Validate(double price);
     void RefreshFigures();
     void AskOpenable();
-    bool OnKey(UINT key);
     void StepQuantityKey(bool up);
     void StepPriceKey(bool up);
     void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
@@ -57,7 +57,6 @@ private:
     int m_hedgeIndex = 0;
     double m_price = 0;
     double m_quantity = 0;
-    bool m_quantityLocked = false;
     FuturesPriceMode m_mode = PRICE_FIXED;
     char m_priceType = PRICE_TYPE_LIMIT;
     SidePrices m_prices;

@@ -226,8 +226,7 @@ void CVQWnd_BuySale::ApplyCode()
         return;
     if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
         m_quote = *quote;
-        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
-        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
         m_price = m_quote[Field::Last];
     } else {
         m_quote = {.code = security.code, .name = security.code, .decimals = 3};

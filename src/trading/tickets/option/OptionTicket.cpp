@@ -21,7 +21,7 @@ class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP> {
     }
 };
 
-class CVQResource_OptionTicket : public CVQResource {
+class CVQResource_OptionTicket : public TicketResource<CVQView_OptionTicket, kViewId> {
 public:
     void OnOpenUserDocument() override
     {
@@ -31,13 +31,6 @@ public:
                       .viewClass = RuntimeClassOf<CVQView_OptionTicket>(),
                       .size = {1024, 568},
                       .listed = true});
-    }
-
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
-            SelectTicketAccount<CVQView_OptionTicket>(kViewId, command);
-        return 0;
     }
 };
 

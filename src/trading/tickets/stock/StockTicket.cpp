@@ -39,17 +39,16 @@ void OfferView(int id)
                   .listed = id == kViewId});
 }
 
-class CVQResource_StockTicket : public CVQResource {
+class CVQResource_StockTicket : public TicketResource<CVQView_StockTicket, kViewId> {
 public:
     void OnInitResource() override { OfferView(kViewId); }
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
-        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
-            SelectTicketAccount<CVQView_StockTicket>(kViewId, command);
-        else if (command.id == RESCMD_TICKET_6002)
-            OpenAnotherView();
+        if (command.id != RESCMD_TICKET_6002)
+            return TicketResource::ResourceData(command);
+        OpenAnotherView();
         return 0;
     }
 

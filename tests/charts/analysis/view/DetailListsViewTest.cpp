@@ -60,6 +60,23 @@ protected:
         return dynamic_cast<Window*>(view->GetVQWnd(id));
     }
 
+    /// 600000's intraday chart with the cancel list shown, and the height of its label bars before that.
+    struct ChartWithCancels {
+        CVQWndRealChart* chart = nullptr;
+        int labelHeight = 0;
+    };
+    ChartWithCancels ShowCancelsUnderChart()
+    {
+        Open("600000");
+        ChartWithCancels shown{Docked<CVQWndRealChart>(ViewWnd::Intraday)};
+        if (shown.chart) {
+            shown.labelHeight = shown.chart->m_rcCtrlLabel.Height();
+            view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+            Pump();
+        }
+        return shown;
+    }
+
     /// A Shanghai share whose price lies far from that one's, so that their books cannot be taken for each other.
     std::string FarShare(double price) const
     {
@@ -186,12 +203,8 @@ TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
 
 TEST_F(DetailListsView, TheCancelListDrawsItsMarksUnderTheChart)
 {
-    Open("600000");
-    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    const auto [chart, labelHeight] = ShowCancelsUnderChart();
     ASSERT_TRUE(chart);
-    const int labelHeight = chart->m_rcCtrlLabel.Height();
-    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
-    Pump();
     auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
     ASSERT_TRUE(cancels);
     ASSERT_TRUE(WaitUntil([&] { return cancels->Statistics().ClosedMinutes() > 5; }, 20000));
@@ -241,12 +254,8 @@ TEST_F(DetailListsView, TheRankingsHaveAViewOfTheirOwn)
 
 TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)
 {
-    Open("600000");
-    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    const auto [chart, labelHeight] = ShowCancelsUnderChart();
     ASSERT_TRUE(chart);
-    const int labelHeight = chart->m_rcCtrlLabel.Height();
-    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
-    Pump();
     // The strip takes at most a quarter of the chart, and none where that would be too low for its marks.
     const CRect whole = chart->GetRectInParent();
     for (const auto& [height, strip] : {std::pair{400, 56}, {120, 30}, {82, 20}, {70, 0}}) {

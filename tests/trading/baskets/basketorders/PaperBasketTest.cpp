@@ -3,10 +3,13 @@
 
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 
 #include "base/Clock.h"
+#include "base/Format.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -217,6 +220,46 @@ TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
     const SendOutcome refused = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.message, kTooManyOrders);
+}
+
+TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
+{
+    const auto logged = test::CaptureLogTexts();
+    const auto linesOf = [&](std::string_view code, std::string_view ending) {
+        return std::ranges::count_if(*logged, [&](const std::string& line) {
+            return line.find(Format("代码：%s,", code)) != std::string::npos && line.ends_with(ending);
+        });
+    };
+    using testing::HasSubstr;
+    NewOrderRequest request;
+    request.name = "未报价组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+
+    // One leg priced, one not: the priced one goes, the other is neither sent nor said to be.
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 0)};
+    const SendOutcome some = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(some) << some.message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].szCode.view(), "600000");
+    EXPECT_EQ(linesOf("600000", "请求已发送!"), 1);
+    EXPECT_EQ(linesOf("000001", "请求已发送!"), 0);
+    EXPECT_EQ(linesOf("000001", "没有委托价格，委托未发送!"), 1);
+    EXPECT_EQ(some.message, Format(kUnpricedNotSent, 1, "000001"));
+    EXPECT_EQ(+some.legs[1].tracking, LEG_TRACK_NONE);
+
+    // No leg priced: nothing goes, and the refusal says why.
+    logged->clear();
+    request.legs = {Leg("600000", "SH", 1000, 0), Leg("000001", "SZ", 500, 0)};
+    const SendOutcome none = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    EXPECT_FALSE(none);
+    EXPECT_THAT(none.message, HasSubstr(kSendFailed));
+    EXPECT_THAT(none.message, HasSubstr(Format(kUnpricedNotSent, 2, "600000、000001")));
+    EXPECT_EQ(linesOf("600000", "请求已发送!") + linesOf("000001", "请求已发送!"), 0);
+    EXPECT_EQ(linesOf("600000", "没有委托价格，委托未发送!") + linesOf("000001", "没有委托价格，委托未发送!"), 2);
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 1u) << "no more orders";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/futures/OrderRegister.h"
@@ -189,6 +189,22 @@ TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
 }
 
 /// The paired ticket, its first leg buying IF2603 and its second selling IH2603.
+TEST_F(FuturesTicket, CtrlLLocksTheQuantityForTheNextContractAndLIsNeverTyped)
+{
+    EnterContract("IF2603");
+    Type("5");
+    Press('L', Modifier::Ctrl);
+    EnterContract("IH2603");
+    EXPECT_EQ(FieldOf("数量"), "5") << "locked";
+    Press('L', Modifier::Ctrl);
+    EnterContract("IF2603");
+    EXPECT_EQ(FieldOf("数量"), "0") << "freed: a new contract starts from nothing";
+
+    TypeInto("代码", "IF2603");
+    Press('L');
+    EXPECT_EQ(FieldOf("代码"), "IF2603");
+}
+
 class PairedTicket : public FuturesTicket {
 protected:
     static constexpr int kBuyLeg = 0, kSellLeg = 1;
@@ -327,12 +343,7 @@ TEST_F(PairedTicket, TheSwapExchangesTheLegsAndAnUnknownCodeLeavesNothingToOpen)
 
 TEST_F(PairedTicket, BothLegsGoInOneRequestAndEachOutcomeIsToldFromTheOrderReports)
 {
-    std::vector<std::string> logged;
-    test::ScriptedResource::Register(logbook::kLogModule)
-        .handlers.insert(logbook::WriteLogEntries.Serve([&](const logbook::LOGMODULE_ITEM* entries, int count) {
-            for (const auto& entry : std::span(entries, count))
-                logged.push_back(entry.text.str());
-        }));
+    const auto logged = test::CaptureLogTexts();
     TypeIntoLeg(kBuyLeg, 105, "2");
     TypeIntoLeg(kSellLeg, 105, "3");
     ChooseMenu("跟盘：对方价");
@@ -360,19 +371,19 @@ TEST_F(PairedTicket, BothLegsGoInOneRequestAndEachOutcomeIsToldFromTheOrderRepor
 
     ASSERT_TRUE(WaitUntil([&] {
         StepTimers(1000);
-        return logged.size() == 3;
+        return logged->size() == 3;
     })) << "the line of the request and one of each leg";
     const auto has = [&](std::string_view start, std::string_view end) {
         return std::ranges::any_of(
-            logged, [&](const std::string& line) { return line.starts_with(start) && line.ends_with(end); });
+            *logged, [&](const std::string& line) { return line.starts_with(start) && line.ends_with(end); });
     };
     EXPECT_TRUE(has("配对交易(代码：IF2603 合同号：", "委托失败！保证金不足"));
     EXPECT_TRUE(has("配对交易(代码：IH2603 合同号：", "委托成功！"));
     EXPECT_EQ(Boxes().back().text, "保证金不足\r\n");
     EXPECT_EQ(Boxes().back().caption, "失败");
-    const std::size_t lines = logged.size(), boxes = Boxes().size();
+    const std::size_t lines = logged->size(), boxes = Boxes().size();
     StepTimers(3000);
-    EXPECT_EQ(logged.size(), lines) << "each leg is told once";
+    EXPECT_EQ(logged->size(), lines) << "each leg is told once";
     EXPECT_EQ(Boxes().size(), boxes);
 }
 
@@ -422,6 +433,17 @@ TEST_F(PairedTicket, QuantitiesStayWithinWhatAnOrderHolds)
     ASSERT_EQ(requests[0].size(), 2u);
     EXPECT_EQ(int{requests[0][0].nQty}, 999999999);
     EXPECT_EQ(int{requests[0][1].nQty}, 2147483647) << "no quantity wraps";
+}
+
+TEST_F(PairedTicket, CtrlLLocksBothLegsQuantitiesForTheirNextContracts)
+{
+    TypeIntoLeg(kBuyLeg, 105, "3");
+    Press('L', Modifier::Ctrl);
+    EnterLeg(kBuyLeg, "IC2603");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 105)), "3");
+    Press('L', Modifier::Ctrl);
+    EnterLeg(kBuyLeg, "IF2603");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 105)), "0");
 }
 
 TEST_F(PairedTicket, AListPickGoesIntoTheLegLastWorkedOn)

@@ -35,8 +35,6 @@ private:
 
 /// The side and kind of a deal row's side code: the credit codes carry both.
 void TypeToSideKind(char& kind, int type, char& side, char defaultKind);
-/// Brings the quick-trade ticket of the account's type to the front with that account current.
-void ShowTicketForAccount(const ACCTINFO& account);
 /// The basket store; null while its plug-in is not loaded.
 baskets::CVQBasketStore* GetBasketStore();
 /// The market number of a trade record for a market text: "SH" 1, "SP" 7, "CF" 10, else 0.

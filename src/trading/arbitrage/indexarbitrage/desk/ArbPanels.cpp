@@ -11,6 +11,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -266,7 +267,7 @@ void CVQWnd_ArbDetail::OnCtrlGroupCommand(UINT id)
 void CVQWnd_ArbDetail::OpenTicket(int accountType)
 {
     if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(accountType))
-        ShowTicketForAccount(*account);
+        ShowTicketOfAccount(*account);
 }
 
 void CVQWnd_ArbDetail::Reorder()

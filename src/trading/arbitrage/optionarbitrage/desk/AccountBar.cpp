@@ -5,7 +5,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
-#include "trading/arbitrage/optionarbitrage/desk/TradeHelpers.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -209,7 +209,7 @@ void CVQWnd_AcctInfo::OnCtrlGroupCommand(UINT id)
     else if (id == ID_ACCT_OPTION_QUERY)
         account = CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(ACCT_TYPE_OPTION);
     if (account)
-        OpenQuickTicketModule(*account);
+        ShowTicketOfAccount(*account);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -7,6 +7,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
+#include "trading/core/api/SettingsPages.h"
 
 #include <mutex>
 
@@ -84,17 +85,12 @@ private:
 
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.RefreshPropertyInfo();
-        settings.SetPropertyInfo(pages);
-        return true;
+        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CMySetMgr& settings = CMySetMgr::GetInstance();
-        settings.IsRestFEE(change);
-        settings.SaveSetData();
+        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "charts/analysis/api/StockCodeEdit.h"
+#include "frameworkapi/quoteengine/Quote.h"
 
 namespace tt::trading {
+
+/// Asks the quote feed to push the changes of a quote and its book to a window, in place of the request `previous`
+/// (-1 for none); the new request's id.
+TT_API int FollowQuote(HWND window, int previous, const stock_hq& quote);
 
 /// Where the user types a security's code: the chart module's box with its suggestions, or a plain one without it.
 class TT_API CodeBox {

@@ -147,16 +147,30 @@ struct TicketAccountChoice {
     int nLinkId = -1;
     FixedText<16> szAcctNo;
 };
-/// A command of both tickets' resources: wParam points to a TicketAccountChoice.
+/// A command of the tickets' resources: wParam points to a TicketAccountChoice.
 inline constexpr std::uint32_t RESCMD_TICKET_SELECT_ACCOUNT = 5002;
 
-/// Serves that command with the ticket in a view.
-template <class View>
-void SelectTicketAccount(int viewId, const ResourceCommand& command)
-{
-    const auto* choice = command.wParam.As<const TicketAccountChoice*>();
-    if (auto* view = choice ? dynamic_cast<View*>(ActiveVQView(viewId)) : nullptr)
-        view->Ticket().SelectAccount(choice->nLinkId, choice->szAcctNo);
-}
+/// Brings the ticket of the account's type to the front with that account current, as a desk asks of it. Nothing
+/// happens for a type that has no ticket, or when its plug-in is not loaded.
+TT_API void ShowTicketOfAccount(const ACCTINFO& account);
+
+/// The resource of a ticket plug-in, whose view `View` with the id `ViewId` takes the account that a desk chooses.
+template <class View, int ViewId>
+class TicketResource : public CVQResource {
+public:
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
+            SelectAccount(command.wParam.As<const TicketAccountChoice*>());
+        return 0;
+    }
+
+private:
+    static void SelectAccount(const TicketAccountChoice* choice)
+    {
+        if (auto* view = choice ? dynamic_cast<View*>(ActiveVQView(ViewId)) : nullptr)
+            view->Ticket().SelectAccount(choice->nLinkId, choice->szAcctNo);
+    }
+};
 
 }  // namespace tt::trading

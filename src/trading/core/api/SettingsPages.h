@@ -1,0 +1,25 @@
+#pragma once
+
+// What a module's view does with its settings pages, over the module's settings manager.
+
+#include "frameworkapi/tradesettings/SetMgr.h"
+
+namespace tt::trading {
+
+/// The pages that the view offers when the user opens its settings: the module's own and the fee rates, read again
+/// first, as another terminal may have saved them. Always true: the view has pages.
+inline bool OfferSettingsPages(CSetMgr& settings, PropertyPages& pages)
+{
+    settings.RefreshPropertyInfo();
+    settings.SetPropertyInfo(pages);
+    return true;
+}
+
+/// Takes an edit on those pages, and writes the settings at once.
+inline void SaveSettingsEdit(CSetMgr& settings, const PropertyChange& change)
+{
+    settings.IsRestFEE(change);
+    settings.SaveSetData();
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the system log receives in a test.
+
+#include "support/trading/PaperTrading.h"
+#include "tools/logbook/api/LogEntry.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::test {
+
+/// From now on, the text of every entry that reaches "LogModule", in order. Shared with the stand-in, which may be
+/// given entries until it is replaced.
+inline std::shared_ptr<std::vector<std::string>> CaptureLogTexts()
+{
+    auto texts = std::make_shared<std::vector<std::string>>();
+    ScriptedResource::Register(logbook::kLogModule)
+        .handlers.insert(logbook::WriteLogEntries.Serve([texts](const logbook::LOGMODULE_ITEM* entries, int count) {
+            for (const auto& entry : std::span(entries, count))
+                texts->push_back(entry.text.str());
+        }));
+    return texts;
+}
+
+}  // namespace tt::test
