@@ -90,8 +90,9 @@ TEST_F(DeskListsTest, TheGuideListsOnlyTheWarrantsOfTheSecurityShown)
     for (int round = 0; round < 2; ++round) {
         guide.SetStockHQ(without);
         EXPECT_EQ(listed(), std::set<StockPosition>()) << round;
+        // Its warrants may come in more than one answer.
         guide.SetStockHQ(withWarrants);
-        EXPECT_EQ(listed(), linkedTo("00001")) << round;
+        EXPECT_TRUE(WaitUntil([&] { return listed() == linkedTo("00001"); })) << round;
     }
 }
 
