@@ -170,6 +170,18 @@ std::vector<std::string> UiDriver::CutTexts(const CWnd& window)
     return cut;
 }
 
+std::vector<std::string> UiDriver::ShortButtons(const CWnd& window)
+{
+    Pump();
+    std::vector<std::string> tooShort;
+    if (const QWidget* root = WidgetOf(&window))
+        for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+            if (const int lines = int(button->text().count('\n')) + 1;
+                button->isVisible() && button->height() < lines * button->fontMetrics().height() + 2)
+                tooShort.push_back(FromQString(button->text()));
+    return tooShort;
+}
+
 COLORREF UiDriver::Pixel(const CWnd& window, CPoint point)
 {
     Pump();

@@ -101,6 +101,8 @@ public:
     std::vector<ShownText> TableRow(const CWnd& page, int row);
     /// The texts that the window shows shortened with "…".
     std::vector<std::string> CutTexts(const CWnd& window);
+    /// The captions of the buttons shown in the window that are too short for all the lines of their caption.
+    std::vector<std::string> ShortButtons(const CWnd& window);
     /// The colour that the user sees at a client point.
     COLORREF Pixel(const CWnd& window, CPoint point);
     /// How many pixels of the window, or of an area of it, have this colour.

@@ -32,7 +32,7 @@ void CVQWnd_Trade::CreateOrderControls()
         OnOrderInputChanged();
     });
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
-    m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 172, 200, 192});
+    m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 186, 200, 206});
     m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
 }
 
@@ -41,7 +41,7 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     PlaceSharedControls({.rowPitch = 28, .boxRight = 167, .bookLeft = kBookLeft});
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
-    m_button->Place({39, 140, 167, 166});
+    m_button->Place({39, 140, 167, 180});
 }
 
 double CVQWnd_Trade::OrderPrice() const

@@ -39,6 +39,16 @@ TEST_F(OptionTicketLite, ShowsBothSidesBesideThreeWindowsOfLists)
     EXPECT_NEAR(deals.top - working.top, (700 - 20) / 3, 6);
 }
 
+TEST_F(OptionTicketLite, OrderButtonsHoldTheirPriceOnASecondLine)
+{
+    EnterBuy("600000", "9.9", "300");
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.90"));
+    EXPECT_EQ(ShortButtons(m_ticket), std::vector<std::string>{});
+    ClickText(m_ticket, "市价");
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n市价"));
+    EXPECT_EQ(ShortButtons(m_ticket), std::vector<std::string>{});
+}
+
 TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
 {
     EnterBuy("600000", "9.9", "300");
