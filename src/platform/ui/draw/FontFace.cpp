@@ -306,8 +306,13 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         const CRect box = glyph.box.Moved(surface.ToDevice(x), top), shown = box.Intersected(deviceClip);
         for (int y = shown.top; y < shown.bottom; ++y) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
-            for (QRgb& pixel : std::span(pixels + y * stride + shown.left, shown.Width()))
-                pixel = Blend(pixel, ink, opacities[*coverage++]);
+            for (QRgb& pixel : std::span(pixels + y * stride + shown.left, shown.Width())) {
+                // Most of a glyph's box is bare, and a blend by nothing keeps the pixel, one by everything the ink.
+                if (const std::uint8_t opacity = opacities[*coverage++]; opacity == 255)
+                    pixel = ink;
+                else if (opacity != 0)
+                    pixel = Blend(pixel, ink, opacity);
+            }
         }
         x += Advance(character);
         text.remove_prefix(character.size());
