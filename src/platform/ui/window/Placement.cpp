@@ -84,6 +84,8 @@ void platform::SetShown(Window& window, bool shown)
     if (!shown)
         UncoverInParent(window, window.rect);
     window.style ^= WS_VISIBLE;
+    if (!shown)
+        GiveBackPixels(window);
     SchedulePainting();
     SendMessage(window.handle, WM_SHOWWINDOW, shown);
 }
