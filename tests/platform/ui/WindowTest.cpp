@@ -201,6 +201,43 @@ TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
     EXPECT_EQ(CountPixels(parent, Color::Green), 180 * 300);
 }
 
+TEST_F(Windows, AWindowShownAgainPaintsBeforeItIsSeenAlsoWhenItsPaintingRunsALoop)
+{
+    // Painting that waits in a loop of its own, as a handler may, or that opens a box.
+    AnswerModal([](CWnd& modal) { modal.EndModal(IDOK); });
+    const std::function<void()> loops[] = {[&] { Pump(); },
+                                           [&] {
+                                               Probe box;
+                                               box.Create(nullptr, {0, 0, 50, 50}, WS_CAPTION);
+                                               box.RunModal();
+                                           }};
+    for (const auto& loop : loops) {
+        bool looping = false;
+        child.onPaint = [&](CDC& dc) {
+            // A loop run inside Qt's painting of the widget would paint it again inside itself, which Qt refuses.
+            child.Log(platform::WidgetOf(&child)->testAttribute(Qt::WA_WState_InPaintEvent) ? "paint-inside-qt"
+                                                                                            : "paint");
+            dc.FillSolidRect(child.GetClientRect(), Color::Green);
+            if (looping)
+                loop();
+        };
+        child.Invalidate();
+        Pump();
+        child.ShowWindow(false);
+        looping = true;
+        child.ShowWindow();
+        looping = false;
+        EXPECT_EQ(child.Take(), "paint paint");
+        // What the screen shows of the family, before any painting that is scheduled runs.
+        const QImage shown =
+            platform::WidgetOf(&parent)->grab().toImage().copy(platform::ToQRect(child.GetRectInParent()));
+        EXPECT_EQ(shown.pixel(50, 50), platform::ToQColor(Color::Green).rgb());
+        EXPECT_EQ(shown.pixel(0, 0), platform::ToQColor(Color::Green).rgb());
+        Pump();
+        EXPECT_EQ(child.Take(), "");
+    }
+}
+
 TEST_F(Windows, TimersFireInOrderAndMoveTheClock)
 {
     Clock::Freeze({20260105, 93000});

@@ -70,6 +70,21 @@ void GiveBackPixels(Window& window)
     }
 }
 
+void PaintShownAgain(Window& window)
+{
+    // Its record stays readable should the painting end it.
+    const DispatchScope scope;
+    if (window.pixelsGivenBack && window.object)
+        window.object->UpdateWindow();
+    if (!window.object)
+        return;
+    for (const HWND handle : std::vector(window.children)) {
+        Window* child = FindWindow(handle);
+        if (child && child->widget && !child->IsTopLevel() && child->style & WS_VISIBLE)
+            PaintShownAgain(*child);
+    }
+}
+
 void SchedulePainting()
 {
     if (!invalidWindows.empty() && !std::exchange(paintingScheduled, true))
@@ -97,17 +112,10 @@ void Canvas::Serve(Window& window)
 
 void Canvas::paintEvent(QPaintEvent*)
 {
+    // Nothing of the window's own runs here: a loop that its painting ran would make Qt paint inside its painting.
     const Window* window = FindWindow(this);
     if (!window || !window->object)
         return;
-    // A window seen again after it gave its pixels back paints them now rather than show black until its turn. Its
-    // record stays readable should the painting end it.
-    const DispatchScope scope;
-    if (window->pixelsGivenBack) {
-        window->object->UpdateWindow();
-        if (!window->object)
-            return;
-    }
     Surface& surface = *window->surface;
     QPainter painter(this);
     // Pixels are made at the first drawing, and they start black, as does what lies outside a frame.

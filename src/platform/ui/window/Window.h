@@ -73,6 +73,8 @@ void SchedulePainting();
 /// Lets a window that is hidden, and those inside it, give back their pixels, which they paint again when shown: a
 /// hidden tab or desk would otherwise keep an image of its whole size.
 void GiveBackPixels(Window& window);
+/// Paints again, before Qt shows them, the windows that gave back their pixels in a window just shown.
+void PaintShownAgain(Window& window);
 
 /// Handles all events until `done` holds or the program quits.
 void RunLoopUntil(const std::function<bool()>& done);
