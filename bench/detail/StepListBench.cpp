@@ -53,10 +53,16 @@ struct FollowedDay {
         feed.steps.swap(steps);
     }
 
+    /// As the feed tells of it.
     void OneMoreTrade()
     {
         steps.push_back(NextTrade(static_cast<int>(steps.size())));
-        Refresh();
+        feed.steps.swap(steps);
+        quote.stepCount = static_cast<int>(feed.steps.size());
+        const quotes::AnswerNotice notice{.first = quote.stepCount - 1};
+        list->OnVQProcessor(quotes::FEED_NOTICE_PARTIAL, &notice);
+        list->UpdateWindow();
+        feed.steps.swap(steps);
     }
 
     test::DetailFeed& feed;
