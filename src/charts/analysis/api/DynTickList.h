@@ -124,6 +124,8 @@ private:
     bool ShowsQueue() const;
     void PlaceQueueWindow();
     void LoadQueues(bool newSecurity);
+    /// Today's queues are read whole at the next refresh.
+    void ForgetQueues();
     CRect SplitterRect() const;
 
     stock_hq* m_quote = nullptr;

@@ -198,6 +198,14 @@ void CVQWndDynTickList::LoadQueues(bool newSecurity)
     m_queues = m_ownQueues;
 }
 
+void CVQWndDynTickList::ForgetQueues()
+{
+    // A played day's queues are the caller's.
+    m_ownQueues.clear();
+    if (!m_history)
+        m_queues = m_ownQueues;
+}
+
 void CVQWndDynTickList::ReadListData(std::span<const VQTickData_Packet> ticks, bool reset)
 {
     if (!m_quote)
@@ -347,7 +355,7 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
     case kShowQueue:
         if (set) {
             set->detailQueueShown = !set->detailQueueShown;
-            m_ownQueues.clear();
+            ForgetQueues();
             m_queuesAsked = false;
             Invalidate();
         }
@@ -376,7 +384,7 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
         // A piece of the queues that fills in what was read has them read whole; the ticks' own are the stream's.
         if (answer && answer->request == m_queueRequest && m_queueRequest >= 0) {
             if (answer->first < std::ssize(m_ownQueues))
-                m_ownQueues.clear();
+                ForgetQueues();
         } else {
             m_ticks.OnNotice(command, answer);
         }
