@@ -381,7 +381,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        // The parts start beside each other: under the thread checker the practice market's first quotes can take
+        // most of a minute to come.
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 60000));
     }
 
     static CVQView& AnalysisView() { return *GetActiveVQDocumentView(charts::kChartDocuments); }
