@@ -43,6 +43,8 @@ enum class SecurityKind { Stock, Index, Future, Silent };
 struct Security {
     std::string code;
     std::string market;
+
+    bool operator==(const Security&) const = default;
 };
 
 struct Screen {
@@ -379,35 +381,53 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        // The parts start beside each other: under the thread checker the practice market's first quotes can take
+        // most of a minute to come.
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 60000));
     }
 
     static CVQView& AnalysisView() { return *GetActiveVQDocumentView(charts::kChartDocuments); }
 
     /// The analysis view on that screen and security, in front. It is shown again when the walk moves on, or when an
-    /// action changed the main window or the security.
+    /// action changed the main window or the security. The security is the one that the view named once it was shown:
+    /// a grid names that of its cell, which no action need undo.
     CWnd& Show(const Security& security, const Screen& screen)
     {
         CVQView& view = AnalysisView();
         if (GetActiveVQView() != &view)
             ActiveVQView(view);
-        const auto* quote = view.GetVQData("当前品种").As<const stock_hq*>();
         const bool moved = std::exchange(m_place, Place{&security, &screen}) != Place{&security, &screen};
-        if (moved || !m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code ||
-            quote->market != security.market) {
-            // From a handler, as the keyboard wizard does it, so that windows dropped meanwhile wait to be deleted.
-            const auto taken = std::make_shared<bool>(false);
-            view.Post([&view, security, command = screen.command, taken] {
-                charts::ShowIntradayChart(security.code, security.market);
-                *taken = view.OnVQProcessor(command, {});
-            });
-            Pump();
-            // A screen that this build lacks leaves the last one shown, which the walk then walks again.
-            if (!*taken)
-                found.push_back({std::string(screen.name), "画面 " + std::string(screen.name)});
+        if (moved || !m_shown || m_shown.get() != view.GetMainVQWnd() || CurrentSecurity(view) != m_shownSecurity) {
+            // A screen that comes up on the security of the one before, as a grid does, settles when shown again.
+            ShowOnce(view, security, screen);
+            if (CurrentSecurity(view) != security)
+                ShowOnce(view, security, screen);
             m_shown = view.GetMainVQWnd();
+            m_shownSecurity = CurrentSecurity(view);
         }
         return *view.GetMainVQWnd();
+    }
+
+    void ShowOnce(CVQView& view, const Security& security, const Screen& screen)
+    {
+        // From a handler, as the keyboard wizard does it, so that windows dropped meanwhile wait to be deleted.
+        const auto taken = std::make_shared<bool>(false);
+        view.Post([&view, security, command = screen.command, taken] {
+            charts::ShowIntradayChart(security.code, security.market);
+            *taken = view.OnVQProcessor(command, {});
+        });
+        Pump();
+        ++shows;
+        // A screen that this build lacks leaves the last one shown, which the walk then walks again.
+        if (!*taken)
+            found.push_back({std::string(screen.name), "画面 " + std::string(screen.name)});
+    }
+
+    /// The code and market of the view's security, or nothing.
+    static std::optional<Security> CurrentSecurity(CVQView& view)
+    {
+        const auto* quote = view.GetVQData("当前品种").As<const stock_hq*>();
+        return quote ? std::optional(Security{quote->code.str(), quote->market.str()}) : std::nullopt;
     }
 
     void Note(std::size_t unhandledBefore, std::string place, std::string how)
@@ -734,7 +754,7 @@ protected:
         for (const auto& [how, places] : placesOf)
             std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
         std::cout << "walked: " << fired.menuItems << " menu items, " << fired.keys << " keys, " << fired.rowCells
-                  << " settings cells; " << placesOf.size() << " unhandled\n";
+                  << " settings cells; " << placesOf.size() << " unhandled; screens shown " << shows << " times\n";
     }
 
     test::LiveTerminal terminal;
@@ -746,6 +766,9 @@ protected:
     using Place = std::pair<const Security*, const Screen*>;
     Place m_place;
     WndRef<CWnd> m_shown;
+    std::optional<Security> m_shownSecurity;
+    /// How often the walk showed a screen anew.
+    int shows = 0;
 };
 
 /// A group of screens on one kind of security at one size.

@@ -10,7 +10,9 @@
 #include <deque>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <span>
 
 namespace tt {
 
@@ -86,8 +88,15 @@ protected:
     void PrepareSummaries(std::string_view market);
 
 private:
-    std::vector<BaseData_HZ> ReadSummaries(std::string_view market) const;
-    std::future<std::vector<BaseData_HZ>> TakePreparedSummaries(std::string_view market);
+    /// A market's summaries as read: where their file was in order, they are used where it lies mapped, which
+    /// `holder` keeps.
+    struct Summaries {
+        std::shared_ptr<const void> holder;
+        std::span<const BaseData_HZ> records;
+    };
+
+    Summaries ReadSummaries(std::string_view market) const;
+    std::future<Summaries> TakePreparedSummaries(std::string_view market);
 
     Path CompanyFile(std::string_view companyCode, std::string_view extension) const;
     Path SecurityFile(std::string_view code, std::string_view market, std::string_view extension) const;
@@ -95,8 +104,8 @@ private:
     Path m_folder;
     mutable std::mutex m_mutex;
     /// Per market every version loaded, the current one last: quotes still point into the older ones.
-    std::map<std::string, std::deque<std::vector<BaseData_HZ>>, std::less<>> m_summaries;
-    std::map<std::string, std::future<std::vector<BaseData_HZ>>, std::less<>> m_preparedSummaries;
+    std::map<std::string, std::deque<Summaries>, std::less<>> m_summaries;
+    std::map<std::string, std::future<Summaries>, std::less<>> m_preparedSummaries;
     std::vector<BaseDataFieldDefine> m_quoteFields;
     std::vector<BaseDataGradeDefine> m_quoteGrades;
 };

@@ -2,10 +2,10 @@
 
 // The local data files of the rankings: a title file's head, then records of one size.
 
+#include "base/Bytes.h"
 #include "base/Files.h"
 #include "info/companyprofile/api/FundFiles.h"
 
-#include <cstring>
 #include <optional>
 
 namespace tt::profile {
@@ -21,9 +21,8 @@ std::vector<Record> ReadLocalFile(const Path& path)
     const std::optional<ByteView> records = content ? LocalRecords(*content, sizeof(Record)) : std::nullopt;
     if (!records)
         return {};
-    std::vector<Record> read(records->size() / sizeof(Record));
-    std::memcpy(static_cast<void*>(read.data()), records->data(), records->size());
-    return read;
+    ByteReader reader(*records);
+    return reader.ReadArray<Record>(records->size() / sizeof(Record));
 }
 
 /// Replaces the file by one of these records.

@@ -7,6 +7,8 @@
 #include "platform/formulastore/FormulaChooser.h"
 #include "platform/formulastore/FormulaFolder.h"
 
+#include <future>
+
 namespace tt::platform {
 namespace {
 
@@ -60,7 +62,13 @@ class FormulaStore : public CVQResource {
 public:
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
-    void OnOpenUserDocument() override { m_folder.Rescan(); }
+    bool OnCreate() override
+    {
+        // Reading and compiling the folder, and reporting what fails, goes on beside the rest of the start, until the
+        // chart kernel lists the formulas. Not sooner: a formula may take its lines from another through this resource.
+        m_firstScan = std::async(std::launch::async, [this] { m_folder.Rescan(); });
+        return true;
+    }
 
 private:
     std::vector<ProgramRecord> List(Source source)
@@ -188,6 +196,8 @@ private:
         DescribeColumns.Serve(std::bind_front(&FormulaStore::Columns, this)),
         CalcColumns.Serve(std::bind_front(&FormulaStore::ColumnValues, this)),
     };
+    /// Last, so that it is waited for before what the scan uses goes.
+    std::future<void> m_firstScan;
 };
 
 }  // namespace

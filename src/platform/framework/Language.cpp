@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace tt {
 namespace {
@@ -17,6 +18,9 @@ struct Texts {
     std::vector<VQFCLanguageGroup> groups;
     /// The strings that are not empty, by group and key.
     std::map<std::int64_t, std::map<std::string, std::string, std::less<>>> translations;
+    /// Texts that a group is known to hold, so that asking for one again does not search its items. Forgotten when
+    /// items go or a group changes its number.
+    std::map<std::int64_t, std::set<std::string, std::less<>>> held;
 } texts;
 
 Path LanguageFile(int code)
@@ -105,10 +109,13 @@ std::string GetVFCLanguageString(int group, std::string_view text)
                 return entry->second;
         }
         // The editor offers every text that was asked for.
-        if (VQFCLanguageGroup* known = FindGroup(group);
-            known && std::ranges::find(known->items, text, &VQFCLanguageStringItem::key) == known->items.end()) {
-            known->items.push_back(
-                {.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
+        if (VQFCLanguageGroup* known = FindGroup(group)) {
+            if (auto& held = texts.held[group]; !held.contains(text)) {
+                if (std::ranges::find(known->items, text, &VQFCLanguageStringItem::key) == known->items.end())
+                    known->items.push_back(
+                        {.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
+                held.emplace(text);
+            }
         }
     }
     return texts.code == kTraditionalChinese ? ChnCode_GBtoBIG5(text) : std::string(text);
@@ -124,6 +131,8 @@ void RegisterVFCLanguageKeyID(int group, std::string_view module, std::string_vi
     VQFCLanguageGroup& named = byName != texts.groups.end() ? *byName : GroupFor(group);
     if (named.key != group) {
         texts.translations.erase(named.key);
+        texts.held.erase(named.key);
+        texts.held.erase(group);
         named.key = group;
         for (const VQFCLanguageStringItem& item : named.items)
             Translate(group, item);
@@ -147,6 +156,7 @@ void SetVFCLanguageCode(int code)
     for (VQFCLanguageGroup& group : texts.groups)
         group.items.clear();
     texts.translations.clear();
+    texts.held.clear();
     for (const std::string& section : file.Sections()) {
         VQFCLanguageGroup read = GroupOfSection(section);
         const auto registered =
@@ -197,6 +207,7 @@ bool CVQLanguageString::DeleteLanguageItem(std::int64_t group, std::string_view 
     if (!item)
         return false;
     Untranslate(group, item->key);
+    texts.held.erase(group);
     VQFCLanguageGroup& owner = *FindGroup(group);
     owner.items.erase(owner.items.begin() + (item - owner.items.data()));
     return true;
@@ -209,6 +220,7 @@ bool CVQLanguageString::DeleteLanguageKeyID(std::int64_t group)
     if (!found)
         return false;
     texts.translations.erase(group);
+    texts.held.erase(group);
     texts.groups.erase(texts.groups.begin() + (found - texts.groups.data()));
     return true;
 }

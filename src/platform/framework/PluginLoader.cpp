@@ -5,6 +5,7 @@
 #include "platform/framework/ResourceRegistry.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <future>
@@ -22,10 +23,13 @@ struct Library {
     template <class Signature>
     Signature* Entry(const char* symbol) const
     {
-        // dlsym also searches the libraries that this one links, and those may be plug-ins themselves.
+        // dlsym also searches the libraries that this one links, and those may be plug-ins themselves. The owner is
+        // found by address alone, where dladdr would also walk the owner's symbols for the nearest name.
         void* address = dlsym(handle, symbol);
-        Dl_info owner{};
-        if (!address || !dladdr(address, &owner) || Path(owner.dli_fname).filename() != PathFromText(name))
+        link_map* own = nullptr;
+        dl_find_object owner{};
+        if (!address || dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 || _dl_find_object(address, &owner) != 0 ||
+            owner.dlfo_link_map != own)
             return nullptr;
         return reinterpret_cast<Signature*>(address);
     }

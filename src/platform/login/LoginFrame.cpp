@@ -4,6 +4,7 @@
 #include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/net/NetFrameProcessor.h"
@@ -34,7 +35,8 @@ IniFile Settings()
     return IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
 }
 
-Status NoteUser(const UserEntry& user)
+/// The list of users with this user noted as the last one in.
+Result<IniFile> NotedList(const UserEntry& user)
 {
     auto list = IniFile::Load(UserListFile());
     if (!list)
@@ -49,7 +51,7 @@ Status NoteUser(const UserEntry& user)
         platform::ForgetPassword(user.userName);
     list->Set(user.userName, "RememberPassword", user.rememberPassword);
     list->Set(kStatusSection, "LastUser", user.userName);
-    return list->Save(UserListFile());
+    return list;
 }
 
 }  // namespace
@@ -118,7 +120,10 @@ Status OnCreateLocalUser(const UserEntry& user)
     }
     if (Status created = CreateFolder(DataPath(user.dataFolder + '\\' + user.userName)); !created)
         return created;
-    return NoteUser(user);
+    const auto list = NotedList(user);
+    if (!list)
+        return Failure{list.Reason()};
+    return list->Save(UserListFile());
 }
 
 void PrepareLogin(const UserEntry& user)
@@ -139,8 +144,17 @@ void SetVQFrameStatusSave(const UserEntry& user)
     const auto known = FindUserEntry(user.userName);
     if (known && !known->dataFolder.empty() && user.dataFolder.empty())
         return;
-    if (const Status noted = NoteUser(user); !noted)
-        LogError("%s", noted.Reason());
+    const auto list = NotedList(user);
+    if (!list) {
+        LogError("%s", list.Reason());
+        return;
+    }
+    // Written behind, since the first screen waits for the login and a synced replace may take a busy disk's while;
+    // the list is read with what waits to be written.
+    const std::string text = list->Text();
+    const ByteView bytes = BytesOfAll(text);
+    WriteBehind::Shared().Write(UserListFile(), Bytes(bytes.begin(), bytes.end()), Durability::Synced,
+                                [](const Failure& failure) { LogError("%s", failure.reason); });
 }
 
 std::optional<UserEntry> FindUserEntry(std::string_view userName)

@@ -188,7 +188,8 @@ void MarketData::EmptyDay(std::size_t expectedSize)
 {
     const auto restart = [](auto& array, std::size_t capacity) {
         array.Clear();
-        array.Reserve(capacity);
+        // A market's records fill many megabytes when its day is taken in, page by page.
+        array.ReserveToFill(capacity);
         while (capacity > 0 && array.Size() < kFirstStockIndex)
             array.Add();
     };
@@ -202,6 +203,7 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     if (!extras.empty())
         FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
     extras.reserve(capacity);
+    AdviseLargePages(extras.data(), capacity * sizeof(SecurityExtras));
     extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;

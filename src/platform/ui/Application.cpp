@@ -23,6 +23,7 @@
 #include <clocale>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -135,14 +136,22 @@ public:
 
     QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override
     {
+        // Each tool bar asks as it is made, and each band of the frame is one.
         if (picture == SP_ToolBarHorizontalExtensionButton)
-            return ExtensionIcon("toolbar-ext-h-[0-9]*.png");
+            return Once(m_horizontalExtension, "toolbar-ext-h-[0-9]*.png");
         if (picture == SP_ToolBarVerticalExtensionButton)
-            return ExtensionIcon("toolbar-ext-v-*.png");
+            return Once(m_verticalExtension, "toolbar-ext-v-*.png");
         return QProxyStyle::standardIcon(picture, option, widget);
     }
 
 private:
+    static QIcon Once(std::optional<QIcon>& icon, const QString& pattern)
+    {
+        if (!icon)
+            icon = ExtensionIcon(pattern);
+        return *icon;
+    }
+
     /// The window runs left to right, so the pictures drawn for right to left are left out. Smallest first, as Qt has
     /// them.
     static QIcon ExtensionIcon(const QString& pattern)
@@ -160,6 +169,9 @@ private:
             icon.addPixmap(picture);
         return icon;
     }
+
+    // The style is the window thread's.
+    mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
 }  // namespace

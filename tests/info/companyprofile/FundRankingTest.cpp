@@ -104,6 +104,14 @@ TEST(FundRanking, LocalFilesAreReadOnlyWhenTheyHoldWhatTheirHeadSays)
     EXPECT_FALSE(LocalRecords(banner, sizeof(FundRankRecord)));
 }
 
+TEST(FundRanking, ALocalFileOfNoRecordsReadsAsNone)
+{
+    ASSERT_TRUE(CreateFolder(DataRoot()));
+    const Path empty = DataRoot() / "hold_ZC.cal";
+    ASSERT_TRUE(WriteLocalFile(empty, std::span<const FundRankRecord>()));
+    EXPECT_TRUE(ReadLocalFile<FundRankRecord>(empty).empty());
+}
+
 TEST(FundRanking, TheComputedCopyCountsOnlyWithTheRankingsTime)
 {
     // Each test has a data root of its own.

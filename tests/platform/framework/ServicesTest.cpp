@@ -31,6 +31,34 @@ TEST(Language, ATextComesFromItsGroupsTableElseFromTheCaller)
     EXPECT_EQ(GetVFCLanguageString(1000, "默认"), "默认");
 }
 
+TEST(Language, AGroupOffersEachTextAskedForOnceAndAgainAfterItGoes)
+{
+    constexpr int kGroup = 1002;
+    RegisterVFCLanguageKeyID(kGroup, "图表", "菜单");
+    CVQLanguageString& store = GetLanguageManager();
+    const auto offered = [&] {
+        std::vector<std::string> keys;
+        for (const VQFCLanguageGroup& group : store.GetGroups()) {
+            if (group.key == kGroup)
+                std::ranges::transform(group.items, std::back_inserter(keys), &VQFCLanguageStringItem::key);
+        }
+        return keys;
+    };
+    for (int asked = 0; asked < 3; ++asked) {
+        (void)GetVFCLanguageString(kGroup, "删除");
+        (void)GetVFCLanguageString(kGroup, "复制");
+    }
+    EXPECT_EQ(offered(), (std::vector<std::string>{"删除", "复制"}));
+    ASSERT_TRUE(store.DeleteLanguageItem(kGroup, "删除", 1));
+    (void)GetVFCLanguageString(kGroup, "删除");
+    (void)GetVFCLanguageString(kGroup, "复制");
+    EXPECT_EQ(offered(), (std::vector<std::string>{"复制", "删除"}));
+    // A language that is loaded anew starts from its file, and learns the texts again.
+    SetVFCLanguageCode(kSimplifiedChinese);
+    (void)GetVFCLanguageString(kGroup, "复制");
+    EXPECT_EQ(offered(), std::vector<std::string>{"复制"});
+}
+
 TEST(Environment, UserSettingsComeFromTheSettingsFile)
 {
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_ROOT_DIR) + "\\TradeTerm.ini");

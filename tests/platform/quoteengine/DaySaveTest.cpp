@@ -201,6 +201,33 @@ TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
     }
 }
 
+TEST(DaySave, AStreamConfirmedToItsEndGoesOnFromThereWhenRead)
+{
+    DayStream first, all;
+    AppendTicks(first, 0, 10);
+    AppendTicks(all, 0, 30);
+    DayStream confirmed;
+    ASSERT_TRUE(confirmed.Store(StreamKind::Ticks, {}, 10, first.Content()));
+    const Bytes saved = AsCopied(confirmed);
+    const ByteView rest = all.Content().subspan(first.Content().size());
+    // The server's next piece follows the confirmed part, also where ticks derived here came after it.
+    const std::function<void(DayStream&)> beforeThePiece[] = {
+        [](DayStream&) {},
+        [](DayStream& stream) { stream.Append(StreamHead{}, VQTickData_Packet{.timeWord = 93100, .price = 5}); },
+    };
+    for (const auto& derive : beforeThePiece) {
+        ByteReader in(saved);
+        DayStream read;
+        ASSERT_TRUE(read.Load(engine::StoredStream::Read(in)));
+        EXPECT_EQ(read.Counters().confirmed, (StreamMark{10, static_cast<std::int32_t>(first.Content().size())}));
+        derive(read);
+        ASSERT_TRUE(read.Store(StreamKind::Ticks, read.Counters().confirmed, 20, rest));
+        EXPECT_EQ(read.Counters().confirmed, read.Counters().held);
+        EXPECT_EQ(read.LastRow(), all.LastRow());
+        EXPECT_EQ(ToBytes(read.Content()), ToBytes(all.Content()));
+    }
+}
+
 TEST(DaySave, TheMemoryOfTheDaysStreamsIsCounted)
 {
     Exchange engine;
@@ -264,6 +291,37 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     }
     EXPECT_EQ(engine.GetDataDate(Market::SH), kToday);
     EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
+}
+
+TEST(DaySave, ALargeMarketsStreamsComeBackToTheirSecurities)
+{
+    // Enough securities for their streams to be read by more than one reader, batch by batch.
+    constexpr int kSecurities = 1500;
+    std::vector<VQStockCode_Receive> listings;
+    for (int i = 0; i < kSecurities; ++i)
+        listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000});
+    const auto tradesOf = [](int i) { return 1 + i % 3; };
+    const auto priceOf = [](int i) { return 10 + (i % 50) * 0.01; };
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i) {
+            for (int trade = 0; trade < tradesOf(i); ++trade)
+                engine.Trade(listings[i].code.view(), 93000 + trade * 100, priceOf(i), 100);
+        }
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 0);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    for (const int i : {0, 63, 64, 127, 128, 1000, kSecurities - 1}) {
+        const StockPosition security = engine.SearchStockCode(listings[i].code.view(), "");
+        EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, security).records, tradesOf(i)) << i;
+        const std::vector<VQTickData_Packet> ticks = engine.GetVQDynTickData(security);
+        ASSERT_FALSE(ticks.empty()) << i;
+        EXPECT_EQ(ticks.back().price, ScaledPrice(priceOf(i))) << i;
+    }
 }
 
 TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)

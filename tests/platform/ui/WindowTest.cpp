@@ -1,7 +1,10 @@
+#include "platform/ui/window/Window.h"
 #include "Probe.h"
 #include "base/Clock.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/WinThread.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/Surface.h"
 
 #include <latch>
 #include <thread>
@@ -113,6 +116,126 @@ TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
     EXPECT_EQ(CountPixels(parent, Color::Red), 100);
     EXPECT_EQ(child.Take(), "paint");
     EXPECT_EQ(parent.Take(), "");
+}
+
+TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
+{
+    const auto holdsPixels = [](const CWnd& window) {
+        return platform::FindWindow(window.GetSafeHwnd())->surface->HasImage();
+    };
+    // What the screen shows of the family, without letting the painting that is scheduled run first.
+    const auto shown = [&] { return platform::WidgetOf(&parent)->grab().toImage(); };
+    parent.onPaint = [&](CDC& dc) { dc.FillSolidRect(parent.GetClientRect(), Color::Blue); };
+    child.onPaint = [&](CDC& dc) {
+        child.Log("paint");
+        dc.FillSolidRect(child.GetClientRect(), Color::Green);
+        dc.FillSolidRect({10, 10, 30, 40}, Color::Red);
+    };
+    EXPECT_EQ(CountPixels(child, Color::Red), 600);
+    const QImage before = shown();
+    child.Take();
+
+    const std::function<void(bool)> hidings[] = {[&](bool show) { parent.ShowWindow(show); },
+                                                 [&](bool show) { child.ShowWindow(show); }};
+    for (const auto& hide : hidings) {
+        hide(false);
+        EXPECT_FALSE(holdsPixels(child));
+        // Drawn on straight and asked to paint while hidden, it still holds nothing once the painting has run.
+        CClientDC(child).FillSolidRect(child.GetClientRect(), Color::Yellow);
+        child.Invalidate();
+        Pump();
+        EXPECT_FALSE(holdsPixels(child));
+        EXPECT_EQ(child.Take(), "");
+
+        hide(true);
+        EXPECT_EQ(shown(), before);
+        EXPECT_TRUE(holdsPixels(child));
+        EXPECT_TRUE(holdsPixels(parent));
+        Pump();
+        EXPECT_EQ(child.Take(), "paint");
+    }
+}
+
+TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
+{
+    auto& surface = *platform::FindWindow(parent.GetSafeHwnd())->surface;
+    // Two children that cover the parent but for a strip between them, as the windows of a view do.
+    const CRect strip{180, 0, 220, 300};
+    Probe right;
+    right.Create(&parent, {220, 0, 400, 300});
+    child.MoveWindow({0, 0, 180, 300});
+    // Each way of drawing, on the strip and beyond it.
+    parent.onPaint = [&](CDC& dc) {
+        platform::FindWindow(parent.GetSafeHwnd())->paintsAroundChildren = true;
+        dc.FillSolidRect(parent.GetClientRect(), Color::Blue);
+        dc.FillSolidRect({170, 10, 200, 20}, Color::Red);
+        dc.TextOut(184, 30, "成交12", Color::Yellow);
+        dc.Ellipse({185, 60, 230, 90});
+        dc.Line({150, 100}, {218, 140}, CPen(PS_SOLID, 2, Color::White));
+        dc.DrawBitmap({190, 200, 250, 230}, dc.Snapshot({184, 30, 214, 45}));
+    };
+    child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
+    right.onPaint = [&](CDC& dc) { dc.FillSolidRect(right.GetClientRect(), Color::Green); };
+    const auto stripShown = [&] {
+        Pump();
+        return platform::WidgetOf(&parent)->grab().toImage().copy(platform::ToQRect(strip));
+    };
+    parent.Invalidate();
+    const QImage whole = stripShown();
+    EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
+    // Painted again once it knows how it paints, it keeps the strip alone, and shows the same.
+    parent.Invalidate();
+    EXPECT_EQ(stripShown(), whole);
+    EXPECT_EQ(surface.Bounds(), strip);
+    EXPECT_EQ(surface.Image().size(), QSize(40, 300));
+    EXPECT_EQ(CountPixels(parent, Color::Green), 360 * 300);
+    EXPECT_EQ(CClientDC(parent).GetPixel({182, 15}), Color::Red);
+    EXPECT_EQ(CClientDC(parent).GetPixel({182, 25}), Color::Blue);
+    // Drawn on straight, outside the strip nothing changes, inside it does.
+    CClientDC(parent).FillSolidRect({170, 250, 190, 260}, Color::Yellow);
+    EXPECT_EQ(CountPixels(parent, Color::Yellow, {170, 250, 190, 260}), 100);
+    // Uncovered, it keeps all of itself again and paints it.
+    right.ShowWindow(false);
+    EXPECT_EQ(stripShown(), whole);
+    EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
+    EXPECT_EQ(CountPixels(parent, Color::Green), 180 * 300);
+}
+
+TEST_F(Windows, AWindowShownAgainPaintsBeforeItIsSeenAlsoWhenItsPaintingRunsALoop)
+{
+    // Painting that waits in a loop of its own, as a handler may, or that opens a box.
+    AnswerModal([](CWnd& modal) { modal.EndModal(IDOK); });
+    const std::function<void()> loops[] = {[&] { Pump(); },
+                                           [&] {
+                                               Probe box;
+                                               box.Create(nullptr, {0, 0, 50, 50}, WS_CAPTION);
+                                               box.RunModal();
+                                           }};
+    for (const auto& loop : loops) {
+        bool looping = false;
+        child.onPaint = [&](CDC& dc) {
+            // A loop run inside Qt's painting of the widget would paint it again inside itself, which Qt refuses.
+            child.Log(platform::WidgetOf(&child)->testAttribute(Qt::WA_WState_InPaintEvent) ? "paint-inside-qt"
+                                                                                            : "paint");
+            dc.FillSolidRect(child.GetClientRect(), Color::Green);
+            if (looping)
+                loop();
+        };
+        child.Invalidate();
+        Pump();
+        child.ShowWindow(false);
+        looping = true;
+        child.ShowWindow();
+        looping = false;
+        EXPECT_EQ(child.Take(), "paint paint");
+        // What the screen shows of the family, before any painting that is scheduled runs.
+        const QImage shown =
+            platform::WidgetOf(&parent)->grab().toImage().copy(platform::ToQRect(child.GetRectInParent()));
+        EXPECT_EQ(shown.pixel(50, 50), platform::ToQColor(Color::Green).rgb());
+        EXPECT_EQ(shown.pixel(0, 0), platform::ToQColor(Color::Green).rgb());
+        Pump();
+        EXPECT_EQ(child.Take(), "");
+    }
 }
 
 TEST_F(Windows, TimersFireInOrderAndMoveTheClock)

@@ -425,6 +425,32 @@ TEST(PracticeSession, RankingsFillFromTheMarketAndAreRenewed)
     EXPECT_TRUE(link.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(RankingRequest{.market = tt::Market::HK}), 300).empty());
 }
 
+TEST(PracticeSession, AnAnswerForTheQuoteAloneSaysWhereTheStreamStands)
+{
+    // Such an answer comes whenever the quote or the book changed; a window that took it for a piece at the start of
+    // the day would read all of it again.
+    Link link(2);
+    const StockPosition stock = link.day.PositionOf(link.Id("600000"));
+    link.Ask(TELEPACKET_L2_STOCK_DATA, BytesOf(Link::About<Level2StockRequest>("600000", {.kind = StreamKind::Ticks})));
+    int withoutTicks = 0;
+    for (int time = At(10, 0); time < At(10, 10); time += 3) {
+        link.day.AdvanceTo(time);
+        auto answers = link.Drain();
+        for (const Bytes& body : answers[TELEPACKET_L2_STOCK_DATA]) {
+            if (ReadHeaded<Level2StockAnswer>(body)->head.piece.size.records != 0)
+                continue;
+            ++withoutTicks;
+            const auto answer = link.decoder.DecodeStockAnswer(body);
+            ASSERT_TRUE(answer);
+            const int held = link.client.GetStreamCounters(StreamKind::Ticks, stock).held.records;
+            EXPECT_GT(held, 0);
+            EXPECT_EQ(answer->piece.start.records, held);
+            EXPECT_TRUE(answer->piece.IsLast());
+        }
+    }
+    EXPECT_GT(withoutTicks, 0);
+}
+
 TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
 {
     Link link(2, At(10, 30), HongKongMarkets);

@@ -10,6 +10,7 @@ DetailFeed& DetailFeed::Install()
     feed.pastSteps.clear();
     feed.ticks.clear();
     feed.matches.clear();
+    feed.queues.clear();
     feed.requests.clear();
     feed.released.clear();
     feed.wholeReads = 0;

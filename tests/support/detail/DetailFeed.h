@@ -40,6 +40,7 @@ public:
     std::map<std::pair<RankingKind, char>, Level2Ranking> rankings;
     std::vector<VQStepData_Packet> steps;
     std::vector<VQTickData_Packet> ticks, matches;
+    std::vector<VQAB50Data_Packet> queues;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
     std::vector<int> released;
@@ -169,6 +170,15 @@ private:
         }),
         quotes::RequestTodayTicks.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_TICKS);
+        }),
+        quotes::GetTodayQueues.Serve([this](StockPosition) {
+            ++wholeReads;
+            return queues;
+        }),
+        quotes::GetTodayQueuesWindow.Serve(
+            [this](StockPosition, int first, int count) { return Window(queues, first, count); }),
+        quotes::RequestTodayQueues.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_QUEUE50);
         }),
         quotes::RequestHistorySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, int) {
             return Ask(quotes::DATA_REQ_HISTORY_STEPS);

@@ -91,8 +91,6 @@ private:
     AskBidBook m_book;
     AskBidRows m_rows;
     std::int64_t m_largestVolume = 1;
-    StockPosition m_lastPosition = 0;
-    std::size_t m_processed = 0;
     TickStream m_stream;
     Colors m_ownColors;
     const Colors* m_colors = &m_ownColors;

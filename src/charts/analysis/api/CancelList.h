@@ -153,7 +153,7 @@ private:
     std::span<const VQTickData_Packet> m_givenTicks;
     bool m_ticksGiven = false;
     TickStream m_stream;
-    std::size_t m_processed = 0;
+    std::size_t m_givenProcessed = 0;
     StockPosition m_lastPosition = -1;
     int m_lotSize = 1;
     const VQPRICE_PANCOLOR* m_color = nullptr;

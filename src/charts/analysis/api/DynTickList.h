@@ -124,6 +124,8 @@ private:
     bool ShowsQueue() const;
     void PlaceQueueWindow();
     void LoadQueues(bool newSecurity);
+    /// Today's queues are read whole at the next refresh.
+    void ForgetQueues();
     CRect SplitterRect() const;
 
     stock_hq* m_quote = nullptr;
@@ -135,12 +137,12 @@ private:
     std::uint32_t m_columnsOf = ~0u;  ///< the type whose columns are shown
     bool m_history = false;
     StockPosition m_lastPosition = -1;
-    std::size_t m_loaded = 0;
     std::string m_lastCode;
     TickStream m_ticks;
     std::vector<VQAB50Data_Packet> m_ownQueues;
     std::span<const VQAB50Data_Packet> m_queues;
     quotes::RequestId m_queueRequest = quotes::kNoRequest;
+    bool m_queuesAsked = false;
     std::int64_t m_lastReload = -1'000'000;
 
     std::array<std::array<std::int32_t, kColumnSlots>, kModes> m_widths{};

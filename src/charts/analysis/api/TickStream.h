@@ -5,10 +5,19 @@
 
 namespace tt::charts {
 
-/// Today's ticks of one security at a time, as a window follows them.
+/// Today's ticks of one security at a time, as a window follows them. A window that works out figures from them
+/// takes each `Reading`: the ticks that came since the last one, or all of them where what it held no longer stands
+/// (another security, a new day, a reload, records filled in or replaced).
 class TT_API TickStream {
 public:
     enum class Kind { Ticks, Matches };
+
+    struct Reading {
+        std::span<const VQTickData_Packet> ticks;
+        bool whole = false;  ///< what was read before is void: start again with `ticks`
+
+        bool Empty() const { return ticks.empty() && !whole; }
+    };
 
     TickStream() = default;
     TickStream(const TickStream&) = delete;
@@ -16,18 +25,18 @@ public:
     ~TickStream() { Close(); }
 
     /// Asks the server for the stream unless it is the one followed, and reads what has been added.
-    void Follow(HWND window, const stock_hq& quote, Kind kind);
+    Reading Follow(HWND window, const stock_hq& quote, Kind kind);
     /// Asks in any case; with `whole` also for what is already held.
     void Request(HWND window, const stock_hq& quote, Kind kind, bool whole);
     /// Ends the request; the next `Follow` makes a new one.
     void Close();
     /// Takes a notice of the feed, with the answer that it tells of where there is one; false for any other command.
-    bool OnNotice(UINT notice, const quotes::AnswerNotice* answer = nullptr);
+    bool OnNotice(UINT notice, const quotes::AnswerNotice* answer);
 
     std::span<const VQTickData_Packet> Ticks() const { return m_ticks; }
 
 private:
-    void Read(const stock_hq& quote);
+    Reading Read(const stock_hq& quote);
 
     quotes::RequestId m_request = quotes::kNoRequest;
     StockPosition m_position = kNoPosition;

@@ -123,9 +123,9 @@ CommandValue CVQWndPriceTick::SetVQData(std::string_view command, CommandValue c
     return 1;
 }
 
-bool CVQWndPriceTick::OnVQProcessor(UINT command, CommandValue)
+bool CVQWndPriceTick::OnVQProcessor(UINT command, CommandValue argument)
 {
-    return m_stream.OnNotice(command) || m_painter->OnVQProcessor(command);
+    return m_stream.OnNotice(command, quotes::AnswerNotice::From(argument)) || m_painter->OnVQProcessor(command);
 }
 
 bool CVQWndPriceTick::OnMouseWheel(UINT, int delta, CPoint)

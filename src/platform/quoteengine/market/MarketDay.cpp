@@ -155,15 +155,18 @@ std::vector<T> ReadSizedArray(ByteReader& in)
 using StoredStreams = std::array<StoredStream, kStreamKindCount>;
 using SecurityStreams = std::array<DayStream, kStreamKindCount>;
 
-/// Reads a saved day's streams on a worker, in the order that they are handed to it, while the table is built: to
-/// read them takes longest. The worker touches nothing but the file and the streams that it makes.
+/// Reads a saved day's streams on workers, in the order that they are handed, while the table is built: to read them
+/// takes longest, and a large market's take longer than its table, so that it has two readers. The readers touch
+/// nothing but the file and the streams that they make.
 class StreamLoader {
 public:
     /// `day` is the file that holds the streams, which borrow their bytes from it.
-    StreamLoader(std::shared_ptr<const FileBytes> day, std::size_t expected) : m_day(std::move(day))
+    StreamLoader(const std::shared_ptr<const FileBytes>& day, std::size_t expected)
     {
-        m_loaded.reserve(expected);
-        m_worker = std::jthread([this] { Run(); });
+        const std::size_t readers = expected >= kSecuritiesForTwoReaders ? 2 : 1;
+        for (std::size_t reader = 0; reader < readers; ++reader)
+            m_readers.push_back(std::make_unique<Reader>(day, expected / readers + kBatch));
+        m_batch.reserve(kBatch);
     }
     ~StreamLoader() { Finish(); }
 
@@ -174,66 +177,103 @@ public:
             Pass();
     }
 
-    /// The streams of all that was handed, in its order; nothing when one of them is not whole.
-    std::optional<std::vector<SecurityStreams>> Finish()
+    /// Waits for the readers; false when one of the streams handed is not whole.
+    bool Finish()
     {
-        if (!m_worker.joinable())
-            return std::nullopt;
         Pass();
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_handedAll = true;
-        }
-        m_wake.notify_one();
-        m_worker.join();
-        return m_whole ? std::optional(std::move(m_loaded)) : std::nullopt;
+        bool whole = true;
+        for (const auto& reader : m_readers)
+            whole &= reader->Finish();
+        return whole;
+    }
+
+    /// The streams of the security handed `index`th, once all are read.
+    SecurityStreams& Of(std::size_t index)
+    {
+        // Whole batches go to the readers in turn.
+        const std::size_t batch = index / kBatch;
+        return m_readers[batch % m_readers.size()]->Loaded((batch / m_readers.size()) * kBatch + index % kBatch);
     }
 
 private:
-    /// Handed over so many at a time, so that the two threads seldom meet at the lock.
+    /// Handed over so many at a time, so that the threads seldom meet at a lock.
     static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kSecuritiesForTwoReaders = 1000;
+
+    class Reader {
+    public:
+        Reader(std::shared_ptr<const FileBytes> day, std::size_t expected) : m_day(std::move(day))
+        {
+            m_loaded.reserve(expected);
+            m_worker = std::jthread([this] { Run(); });
+        }
+
+        void Give(const std::vector<StoredStreams>& batch)
+        {
+            {
+                const std::scoped_lock lock(m_mutex);
+                m_handed.insert(m_handed.end(), batch.begin(), batch.end());
+            }
+            m_wake.notify_one();
+        }
+
+        bool Finish()
+        {
+            if (m_worker.joinable()) {
+                {
+                    const std::scoped_lock lock(m_mutex);
+                    m_handedAll = true;
+                }
+                m_wake.notify_one();
+                m_worker.join();
+            }
+            return m_whole;
+        }
+
+        SecurityStreams& Loaded(std::size_t index) { return m_loaded[index]; }
+
+    private:
+        void Run()
+        {
+            std::unique_lock lock(m_mutex);
+            while (true) {
+                m_wake.wait(lock, [this] { return !m_handed.empty() || m_handedAll; });
+                if (m_handed.empty())
+                    return;
+                const std::vector<StoredStreams> handed = std::exchange(m_handed, {});
+                lock.unlock();
+                for (const StoredStreams& stored : handed) {
+                    SecurityStreams& loaded = m_loaded.emplace_back();
+                    for (int kind = 0; kind < kStreamKindCount && m_whole; ++kind)
+                        m_whole = loaded[kind].Load(stored[kind], m_day);
+                }
+                lock.lock();
+            }
+        }
+
+        const std::shared_ptr<const FileBytes> m_day;
+        std::mutex m_mutex;
+        std::condition_variable m_wake;
+        std::vector<StoredStreams> m_handed;
+        bool m_handedAll = false;
+        /// The worker's, until it is joined.
+        std::vector<SecurityStreams> m_loaded;
+        bool m_whole = true;
+        std::jthread m_worker;
+    };
 
     void Pass()
     {
         if (m_batch.empty())
             return;
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_handed.insert(m_handed.end(), m_batch.begin(), m_batch.end());
-        }
+        m_readers[m_passed++ % m_readers.size()]->Give(m_batch);
         m_batch.clear();
-        m_wake.notify_one();
     }
 
-    void Run()
-    {
-        std::unique_lock lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [this] { return !m_handed.empty() || m_handedAll; });
-            if (m_handed.empty())
-                return;
-            const std::vector<StoredStreams> handed = std::exchange(m_handed, {});
-            lock.unlock();
-            for (const StoredStreams& stored : handed) {
-                SecurityStreams& loaded = m_loaded.emplace_back();
-                for (int kind = 0; kind < kStreamKindCount && m_whole; ++kind)
-                    m_whole = loaded[kind].Load(stored[kind], m_day);
-            }
-            lock.lock();
-        }
-    }
-
-    const std::shared_ptr<const FileBytes> m_day;
-    /// The loader's own, until it is passed on.
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    /// The loader's own.
     std::vector<StoredStreams> m_batch;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::vector<StoredStreams> m_handed;
-    bool m_handedAll = false;
-    /// The worker's, until it is joined.
-    std::vector<SecurityStreams> m_loaded;
-    bool m_whole = true;
-    std::jthread m_worker;
+    std::size_t m_passed = 0;
 };
 
 /// Hands the security's streams to `streams`, which reads them. The saved record, of several kilobytes, is copied
@@ -298,15 +338,14 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
     StreamLoader streams(content->file, count);
     for (int row = 0; row < head.count && in.Ok(); ++row)
         LoadSecurity(in, market, streams);
-    auto loaded = streams.Finish();
-    market.hasDay = in.Ok() && loaded;
+    market.hasDay = streams.Finish() && in.Ok();
     if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
         return false;
     }
     for (const Security security : market.Securities())
-        security.Extras().streams = std::move((*loaded)[security.index - kFirstStockIndex]);
+        security.Extras().streams = std::move(streams.Of(security.index - kFirstStockIndex));
     ++market.loadTimes;
     return true;
 }
@@ -328,7 +367,13 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
                                                  const std::function<void()>& workersStarted)
 {
     const auto lock = Lock();
-    std::vector<std::pair<int, std::future<bool>>> opening;
+    struct Opening {
+        int number;
+        /// Set once the market's summaries are loaded, which its worker then gives to its securities.
+        std::promise<void> summariesLoaded;
+        std::future<bool> taken;
+    };
+    std::vector<Opening> opening;
     std::vector<int> unopened;
     for (const int number : markets) {
         MarketData* market = m_state->Market(number);
@@ -337,28 +382,33 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
             continue;
         }
         // A market named twice is taken in once: two threads must not share it.
-        if (std::ranges::count(opening, number, &std::pair<int, std::future<bool>>::first) > 0)
+        if (std::ranges::count(opening, number, &Opening::number) > 0)
             continue;
         const Path file = DayFile(*this, *market);
         auto prepared = TakePreparedDay(*m_state, number, file);
         // Each market is taken in on a worker of its own, while this thread loads the summaries that they are given.
-        opening.emplace_back(
-            number, std::async(std::launch::async, [this, market, file, prepared = std::move(prepared)]() mutable {
-                return TakeInDay(*market, *this, file, std::move(prepared));
-            }));
+        Opening& each = opening.emplace_back(Opening{.number = number});
+        each.taken = std::async(std::launch::async, [this, market, file, prepared = std::move(prepared),
+                                                     summaries = each.summariesLoaded.get_future()]() mutable {
+            if (!TakeInDay(*market, *this, file, std::move(prepared)))
+                return false;
+            summaries.wait();
+            AttachSummaries(*market, *this);
+            return true;
+        });
     }
     if (workersStarted)
         workersStarted();
-    // The summaries are the engine's, not a market's: the workers do not touch them.
-    for (const auto& [number, taken] : opening)
-        LoadSummaries(GetExchangeFileFlag(number));
-    for (auto& [number, taken] : opening) {
-        if (!taken.get()) {
-            unopened.push_back(number);
-            continue;
-        }
-        AttachSummaries(m_state->markets[number], *this);
-        m_state->markets[number].changed = false;
+    // The summaries are the engine's, not a market's: the workers only read them, once they are loaded.
+    for (Opening& each : opening) {
+        LoadSummaries(GetExchangeFileFlag(each.number));
+        each.summariesLoaded.set_value();
+    }
+    for (Opening& each : opening) {
+        if (each.taken.get())
+            m_state->markets[each.number].changed = false;
+        else
+            unopened.push_back(each.number);
     }
     return unopened;
 }

@@ -125,6 +125,9 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
         m_head = head;
     }
     head = m_head;
+    // The confirmed part keeps its own row from now on.
+    if (m_confirmed.row.empty() && m_confirmed.mark == m_end.mark)
+        m_confirmed.row = m_end.row;
     if (m_end.row.empty())
         m_end.row = EmptyRowOf(head.kind);
 
@@ -164,6 +167,16 @@ std::int64_t DayStream::BytesThrough(int records) const
     return holding == m_resumePoints.end() ? m_end.mark.bytes : holding->mark.bytes;
 }
 
+const StreamCursor& DayStream::Confirmed() const
+{
+    return m_confirmed.row.empty() && m_confirmed.mark == m_end.mark ? m_end : m_confirmed;
+}
+
+void DayStream::ConfirmToEnd()
+{
+    m_confirmed = {m_end.mark, {}};
+}
+
 void DayStream::TakeLead()
 {
     m_lead = {};
@@ -174,7 +187,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
 {
     if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
         return false;
-    StreamCursor cursor = from == m_confirmed.mark ? m_confirmed : CursorAfter(Content(), from.records);
+    StreamCursor cursor = from == m_confirmed.mark ? Confirmed() : CursorAfter(Content(), from.records);
     if (cursor.mark != from)
         return false;
     const ByteView confirmed = Content().first(m_confirmed.mark.bytes).subspan(from.bytes);
@@ -204,8 +217,8 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     std::erase_if(m_resumePoints, [&](const StreamCursor& point) { return point.mark.records > from.records; });
     for (const StreamCursor& point : points)
         KeepResumePoint(point);
-    m_confirmed = cursor;
     m_end = std::move(cursor);
+    ConfirmToEnd();
     TakeLead();
     return true;
 }
@@ -231,10 +244,15 @@ bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const voi
         m_bytes = lender ? std::make_shared<StreamBytes>(bytes, lender) : std::make_shared<StreamBytes>(bytes);
     m_head = HeadOf(bytes).value_or(StreamHead{});
     m_resumePoints.clear();
+    // The points of the confirmed part at least, at once; a record takes a byte or more, whatever the count says.
+    m_resumePoints.reserve(std::min<std::size_t>(std::max(stored.confirmed, 0), bytes.size()) / kResumeEvery);
     m_end = {};
     while (m_end.mark.records < stored.confirmed && m_end.Next(bytes))
         KeepResumePoint(m_end);
-    m_confirmed = m_end;
+    if (m_end.mark.bytes == std::ssize(bytes))
+        ConfirmToEnd();
+    else
+        m_confirmed = m_end;
     while (m_end.Next(bytes))
         KeepResumePoint(m_end);
     TakeLead();

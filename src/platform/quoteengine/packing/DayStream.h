@@ -123,6 +123,7 @@ private:
     std::shared_ptr<StreamBytes> m_bytes;
     /// That of m_bytes, kept beside them: each record appended would otherwise read it from another cache line.
     StreamHead m_head;
+    /// Without a row of its own while nothing follows the confirmed part: the end's is the same (see Confirmed()).
     StreamCursor m_confirmed;
     StreamCursor m_end;
     /// Kept beside the counters for the same reason as the head.
@@ -132,6 +133,11 @@ private:
 
     void TakeLead();
     void KeepResumePoint(const StreamCursor& cursor);
+    /// Where the confirmed part ends, with the row that it adds up to.
+    const StreamCursor& Confirmed() const;
+    /// Marks the confirmed part at the end, which then need not keep its row: a saved day's streams are mostly
+    /// confirmed to their end, and a start takes in thousands of them.
+    void ConfirmToEnd();
 };
 
 /// Adds a tick to the last minute, or begins the next.

@@ -68,14 +68,17 @@ Path BaseDataStore::SecurityFile(std::string_view code, std::string_view market,
     return m_folder / FileNameOf(market) / Format("%s.%s", FileNameOf(code), extension);
 }
 
-std::vector<BaseData_HZ> BaseDataStore::ReadSummaries(std::string_view market) const
+BaseDataStore::Summaries BaseDataStore::ReadSummaries(std::string_view market) const
 {
-    auto summaries = ReadRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
+    // A market's summaries are some megabytes, which a copy would take again in memory of the program's own.
+    auto [holder, records] = MapRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
     // They are stored in order, and a record is large to move.
     const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
-    if (!std::ranges::is_sorted(summaries, {}, code))
-        std::ranges::sort(summaries, {}, code);
-    return summaries;
+    if (std::ranges::is_sorted(records, {}, code))
+        return {std::move(holder), records};
+    auto sorted = std::make_shared<std::vector<BaseData_HZ>>(records.begin(), records.end());
+    std::ranges::sort(*sorted, {}, code);
+    return {sorted, *sorted};
 }
 
 void BaseDataStore::PrepareSummaries(std::string_view market)
@@ -85,12 +88,12 @@ void BaseDataStore::PrepareSummaries(std::string_view market)
         std::async(std::launch::async, [this, market = std::string(market)] { return ReadSummaries(market); });
 }
 
-std::future<std::vector<BaseData_HZ>> BaseDataStore::TakePreparedSummaries(std::string_view market)
+std::future<BaseDataStore::Summaries> BaseDataStore::TakePreparedSummaries(std::string_view market)
 {
     const std::scoped_lock lock(m_mutex);
     const auto prepared = m_preparedSummaries.find(market);
     return prepared != m_preparedSummaries.end() ? std::move(m_preparedSummaries.extract(prepared).mapped())
-                                                 : std::future<std::vector<BaseData_HZ>>();
+                                                 : std::future<Summaries>();
 }
 
 void BaseDataStore::LoadSummaries(std::string_view market)
@@ -99,7 +102,7 @@ void BaseDataStore::LoadSummaries(std::string_view market)
     auto summaries = prepared.valid() ? prepared.get() : ReadSummaries(market);
     const std::scoped_lock lock(m_mutex);
     auto& versions = m_summaries[std::string(market)];
-    if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back()), BytesOfAll(summaries)))
+    if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back().records), BytesOfAll(summaries.records)))
         versions.push_back(std::move(summaries));
 }
 
@@ -107,7 +110,7 @@ std::span<const BaseData_HZ> BaseDataStore::GetBaseDataBuffer(std::string_view m
 {
     const std::scoped_lock lock(m_mutex);
     const auto versions = m_summaries.find(market);
-    return versions != m_summaries.end() ? versions->second.back() : std::span<const BaseData_HZ>();
+    return versions != m_summaries.end() ? versions->second.back().records : std::span<const BaseData_HZ>();
 }
 
 const BaseData_HZ* BaseDataStore::GetBaseData_HZ(std::string_view code, std::string_view market) const

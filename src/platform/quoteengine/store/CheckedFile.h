@@ -48,18 +48,36 @@ void SetAside(const Path& path);
 /// A code, market flag or company code from outside as one lower-case file name; different texts stay different.
 std::string FileNameOf(std::string_view text);
 
+/// A file's records where they lie, mapped or read, which `holder` keeps.
+template <PlainRecord T>
+struct MappedRecords {
+    std::shared_ptr<const void> holder;
+    std::span<const T> records;
+};
+
 /// None from a missing or unusable file.
 template <PlainRecord T>
-std::vector<T> ReadRecordFile(const Path& path)
+MappedRecords<T> MapRecordFile(const Path& path)
 {
-    const auto content = ReadCheckedFile(path);
+    // The content follows a head of 16 bytes on a mapped page, or in a block of the heap.
+    static_assert(alignof(T) <= 16);
+    auto content = ReadCheckedFile(path);
     if (!content || !content->file)
         return {};
     if (content->layout != sizeof(T)) {
         SetAside(path);
         return {};
     }
-    return ByteReader(content->View()).ReadArray<T>(content->View().size() / sizeof(T));
+    const ByteView bytes = content->View();
+    return {std::move(content->file), {reinterpret_cast<const T*>(bytes.data()), bytes.size() / sizeof(T)}};
+}
+
+/// None from a missing or unusable file.
+template <PlainRecord T>
+std::vector<T> ReadRecordFile(const Path& path)
+{
+    const auto mapped = MapRecordFile<T>(path);
+    return {mapped.records.begin(), mapped.records.end()};
 }
 
 template <std::ranges::contiguous_range Records>

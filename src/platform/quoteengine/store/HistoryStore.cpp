@@ -7,6 +7,16 @@ using namespace engine;
 
 namespace {
 
+/// `base / name`, put together as one text: each join splits the path into its parts again, and a chart's day tabs ask
+/// for the folders of every market as the chart opens.
+Path Joined(const Path& base, std::string_view name)
+{
+    std::string text = base.native();
+    if (!text.empty() && !text.ends_with('/'))
+        text += '/';
+    return Path(text.append(name));
+}
+
 constexpr const char* kSaveFolders[] = {"tick", "minute", "step", "queue", "order"};
 constexpr std::uint32_t kSavedDayLayout = 1;
 /// How many days a server is asked for where the settings keep everything.
@@ -86,7 +96,8 @@ Path HistoryStore::GetMDFPath_TSDB(std::string_view market) const
 {
     const std::string flag = ToUpper(market);
     const std::scoped_lock lock(m_stateMutex);
-    return (flag == "MI" || flag == "SL" ? m_userFolder : m_root / "data") / FileNameOf(flag);
+    return flag == "MI" || flag == "SL" ? Joined(m_userFolder, FileNameOf(flag))
+                                        : Joined(m_root, "data/" + FileNameOf(flag));
 }
 
 Path HistoryStore::GetMDFPath_Day(std::string_view market) const
@@ -102,12 +113,11 @@ Path HistoryStore::GetMDFPath_Minutes(std::string_view market, int period) const
 
 Path HistoryStore::GetMDFPath_SaveData(std::string_view market, int year, int folder) const
 {
-    const Path save = GetMDFPath_TSDB(market) / "save";
-    // Put together as one text: each join splits the path into its parts again, and a chart's day tabs ask for the
-    // folder of every market as the chart opens.
+    const Path tsdb = GetMDFPath_TSDB(market);
     if (folder == kDayViewFolder || folder == kTeleDataFolder)
-        return Path(save.native() + (folder == kDayViewFolder ? "/viewdata/" : "/teledata/") + std::to_string(year));
-    return folder >= 0 && folder < std::ssize(kSaveFolders) ? save / kSaveFolders[folder] : save;
+        return Joined(tsdb, (folder == kDayViewFolder ? "save/viewdata/" : "save/teledata/") + std::to_string(year));
+    return Joined(tsdb, folder >= 0 && folder < std::ssize(kSaveFolders) ? "save/" + std::string(kSaveFolders[folder])
+                                                                         : std::string("save"));
 }
 
 Path HistoryStore::BarFile(std::string_view code, std::string_view market, int period) const

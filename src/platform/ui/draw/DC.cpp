@@ -203,7 +203,7 @@ COLORREF CDC::GetPixel(CPoint point) const
     point = point + m_origin;
     if (!m_surface || !m_surface->Bounds().PtInRect(point))
         return Color::Black;
-    return FromQColor(m_surface->Image().pixel(m_surface->ToDevice(point.x), m_surface->ToDevice(point.y)));
+    return FromQColor(*m_surface->DevicePixel(m_surface->ToDevice(point.x), m_surface->ToDevice(point.y)));
 }
 
 void CDC::Rectangle(const CRect& rect)
@@ -299,7 +299,8 @@ void CDC::DrawBitmap(const CRect& target, const CBitmap& bitmap, const CRect& so
         ContextPainter painter(*this, target);
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
                               part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
-        painter.drawImage(ToQRect(target), image, ToQRect(picture.ToDevice(part)));
+        painter.drawImage(ToQRect(target), image,
+                          ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
     }
 
     const std::vector<DrawnText> texts = picture.Texts();

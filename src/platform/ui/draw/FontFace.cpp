@@ -296,8 +296,6 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
     const CRect deviceClip = surface.ToDevice(clip);
     const QRgb ink = ToPixelValue(color);
     const Opacities& opacities = OpacitiesFor(ink);
-    auto* const pixels = reinterpret_cast<QRgb*>(surface.Image().bits());
-    const qsizetype stride = surface.Image().width();
     const int top = surface.ToDevice(topLeft.y);
 
     for (int x = topLeft.x; !text.empty() && x < clip.right;) {
@@ -306,8 +304,13 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         const CRect box = glyph.box.Moved(surface.ToDevice(x), top), shown = box.Intersected(deviceClip);
         for (int y = shown.top; y < shown.bottom; ++y) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
-            for (QRgb& pixel : std::span(pixels + y * stride + shown.left, shown.Width()))
-                pixel = Blend(pixel, ink, opacities[*coverage++]);
+            for (QRgb& pixel : std::span(surface.DevicePixel(shown.left, y), shown.Width())) {
+                // Most of a glyph's box is bare, and a blend by nothing keeps the pixel, one by everything the ink.
+                if (const std::uint8_t opacity = opacities[*coverage++]; opacity == 255)
+                    pixel = ink;
+                else if (opacity != 0)
+                    pixel = Blend(pixel, ink, opacity);
+            }
         }
         x += Advance(character);
         text.remove_prefix(character.size());

@@ -61,7 +61,8 @@ void Surface::KeepTexts(bool keep)
 
 QImage Surface::NewImage() const
 {
-    QImage image(std::max(1, ToDevice(m_size.cx)), std::max(1, ToDevice(m_size.cy)),
+    const CRect device = ToDevice(Bounds());
+    QImage image(std::max(1, device.Width()), std::max(1, device.Height()),
                  m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
@@ -76,12 +77,35 @@ QImage& Surface::Image()
     return m_image;
 }
 
+void Surface::Release()
+{
+    m_image = {};
+    m_dirty = {};
+}
+
+void Surface::Confine(const CRect& frame)
+{
+    const CRect whole = CRect::At({}, m_size);
+    const std::optional<CRect> wanted = frame.Intersected(whole) == whole ? std::nullopt : std::optional(frame);
+    if (wanted == m_frame)
+        return;
+    const CPoint oldOrigin = ImageOrigin();
+    const QImage old = std::exchange(m_image, {});
+    m_frame = wanted;
+    if (!old.isNull())
+        QPainter(&Image()).drawImage(ToQPoint(oldOrigin - ImageOrigin()), old);
+    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Bounds().PtInRect(drawn.rect.CenterPoint()); });
+}
+
 void Surface::Resize(CSize size, double scale)
 {
+    const CPoint oldOrigin = ImageOrigin();
     const QImage old = std::exchange(m_image, {});
     m_size = Bounded(size);
+    // The window's painting chooses its frame again.
+    m_frame.reset();
     if (std::exchange(m_scale, scale) == scale && !old.isNull())
-        QPainter(&Image()).drawImage(0, 0, old);
+        QPainter(&Image()).drawImage(ToQPoint(oldOrigin), old);
     std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Bounds().PtInRect(drawn.rect.CenterPoint()); });
 }
 
@@ -98,7 +122,7 @@ void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
     const QRgb whereSet = result(0b1000, 0b0010), whereClear = result(0b0100, 0b0001);
 
     const qsizetype stride = Image().width();
-    QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(rect.top)) + rect.left;
+    QRgb* row = DevicePixel(rect.left, rect.top);
     for (int y = 0; y < rect.Height(); ++y) {
         QRgb* first = row + y * stride;
         if (operation == R2_COPYPEN)
@@ -139,8 +163,10 @@ ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation)
     Surface& surface = *DCAccess::SurfaceOf(dc);
     const CRect visible = DCAccess::Visible(dc, reach);
     surface.Touch(visible);
-    setClipRect(ToQRect(surface.ToDevice(visible)));
+    const QPoint origin = ToQPoint(surface.ImageOrigin());
+    setClipRect(ToQRect(surface.ToDevice(visible)).translated(-origin));
     setCompositionMode(CompositionOf(operation));
+    translate(-origin);
     scale(surface.Scale(), surface.Scale());
     translate(ToQPoint(DCAccess::Origin(dc)));
 }

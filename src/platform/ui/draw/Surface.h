@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct DrawnText {
 };
 
 /// The pixels of a window, picture or page. Callers speak in logical pixels; the image has `Scale()` times as many
-/// on each axis.
+/// on each axis. A window that its children mostly cover may keep only the pixels of a frame within it, the part that
+/// can be seen; what lies outside is not drawn.
 class TT_API Surface {
 public:
     Surface(CSize size, double scale, bool transparent);
@@ -33,20 +35,33 @@ public:
     static void KeepTexts(bool keep);
 
     CSize Size() const { return m_size; }
-    CRect Bounds() const { return CRect::At({}, m_size); }
+    /// Where it can be drawn on: the whole, or the frame.
+    CRect Bounds() const { return m_frame ? m_frame->Intersected(CRect::At({}, m_size)) : CRect::At({}, m_size); }
     double Scale() const { return m_scale; }
     /// Keeps the pixels that still fit, unless the scale changes.
     void Resize(CSize size, double scale);
     /// The image, which is allocated on first use.
     QImage& Image();
     bool HasImage() const { return !m_image.isNull(); }
+    /// Gives the image back, for a window that nobody sees: the next use makes it anew, blank.
+    void Release();
+    /// Keeps only the pixels within `frame` from now on, or all of them again when it is the whole.
+    void Confine(const CRect& frame);
+    /// Where the image's first pixel lies, in device pixels of the whole.
+    CPoint ImageOrigin() const { return {ToDevice(Bounds().left), ToDevice(Bounds().top)}; }
+    /// The pixel at a point of the whole, in device pixels, which lies in the frame.
+    QRgb* DevicePixel(int x, int y)
+    {
+        const CPoint origin = ImageOrigin();
+        return reinterpret_cast<QRgb*>(Image().scanLine(y - origin.y)) + (x - origin.x);
+    }
     /// A logical coordinate or rectangle in the image.
     int ToDevice(int value) const { return m_scale == 1 ? value : static_cast<int>(std::floor(value * m_scale + 0.5)); }
     CRect ToDevice(const CRect& r) const
     {
         return {ToDevice(r.left), ToDevice(r.top), ToDevice(r.right), ToDevice(r.bottom)};
     }
-    /// Combines a colour with a rectangle that lies inside the image.
+    /// Combines a colour with a rectangle, in device pixels of the whole, that lies inside the frame.
     void FillDevice(const CRect& rect, COLORREF color, int operation);
 
     /// Notes that pixels have changed.
@@ -69,6 +84,7 @@ private:
     double m_scale;
     bool m_transparent;
     QImage m_image;
+    std::optional<CRect> m_frame;
     CRect m_dirty;
     std::vector<DrawnText> m_texts;
 };

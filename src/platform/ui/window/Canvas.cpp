@@ -33,7 +33,57 @@ void ShowChangedPixels(HWND handle)
         window->widget->update(ToQRect(window->surface->TakeDirty().Inflated(1, 1)));
 }
 
+/// A window that paints around its children keeps the pixels of the part that they leave uncovered, where that is
+/// less than half of it: a view whose windows fill it but for the lines between them would otherwise keep an image of
+/// its whole size that nobody sees.
+void FrameUncovered(Window& window)
+{
+    CRect uncovered;
+    for (const CRect& part : UncoveredParts(window))
+        uncovered = uncovered.United(part);
+    const CRect whole = CRect::At({}, window.rect.Size());
+    const auto area = [](const CRect& rect) { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); };
+    const CRect frame = 2 * area(uncovered) < area(whole) ? uncovered : whole;
+    const CRect was = window.surface->Bounds();
+    window.surface->Confine(frame);
+    // What the frame takes in anew was not kept.
+    if (!was.Contains(frame))
+        window.invalid = window.invalid.United(frame);
+}
+
 }  // namespace
+
+void GiveBackPixels(Window& window)
+{
+    // A painter may still be drawing on the image.
+    if (window.surface && window.surface->HasImage() && !window.painting && window.object) {
+        window.surface->Release();
+        window.pixelsGivenBack = true;
+        // All of it is painted again before it is seen.
+        window.invalid = CRect::At({}, window.rect.Size());
+        invalidWindows.insert(window.handle);
+    }
+    for (const HWND handle : window.children) {
+        Window* child = FindWindow(handle);
+        if (child && child->widget && !child->IsTopLevel())
+            GiveBackPixels(*child);
+    }
+}
+
+void PaintShownAgain(Window& window)
+{
+    // Its record stays readable should the painting end it.
+    const DispatchScope scope;
+    if (window.pixelsGivenBack && window.object)
+        window.object->UpdateWindow();
+    if (!window.object)
+        return;
+    for (const HWND handle : std::vector(window.children)) {
+        Window* child = FindWindow(handle);
+        if (child && child->widget && !child->IsTopLevel() && child->style & WS_VISIBLE)
+            PaintShownAgain(*child);
+    }
+}
 
 void SchedulePainting()
 {
@@ -62,16 +112,24 @@ void Canvas::Serve(Window& window)
 
 void Canvas::paintEvent(QPaintEvent*)
 {
+    // Nothing of the window's own runs here: a loop that its painting ran would make Qt paint inside its painting.
     const Window* window = FindWindow(this);
     if (!window || !window->object)
         return;
     Surface& surface = *window->surface;
     QPainter painter(this);
-    // Pixels are made at the first drawing, and they start black.
-    if (surface.HasImage())
-        painter.drawImage(QRectF({}, QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
-    else
+    // Pixels are made at the first drawing, and they start black, as does what lies outside a frame.
+    const QRect frame = ToQRect(surface.Bounds());
+    if (!surface.HasImage()) {
         painter.fillRect(rect(), Qt::black);
+    } else {
+        if (frame != rect()) {
+            painter.setClipRegion(QRegion(rect()).subtracted(frame));
+            painter.fillRect(rect(), Qt::black);
+            painter.setClipping(false);
+        }
+        painter.drawImage(QRectF(frame.topLeft(), QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
+    }
     if (window->style & WS_BORDER) {
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -113,9 +171,17 @@ void CWnd::InvalidateRect(const CRect& rect)
 void CWnd::UpdateWindow()
 {
     Window* window = FindWindow(m_hWnd);
-    if (!window || window->painting || !window->created || window->destroying || !IsWindowVisible())
+    if (!window || window->painting || !window->created || window->destroying)
         return;
+    if (!IsWindowVisible()) {
+        // What was drawn on it straight since it was hidden is drawn again when it is shown.
+        if (window->pixelsGivenBack)
+            window->surface->Release();
+        return;
+    }
     invalidWindows.erase(m_hWnd);
+    if (window->paintsAroundChildren)
+        FrameUncovered(*window);
     CDC dc = CDC(*this).Clipped(std::exchange(window->invalid, {}));
     if (dc.GetClipBox().IsRectEmpty())
         return;
@@ -123,6 +189,7 @@ void CWnd::UpdateWindow()
     window->painting = true;
     OnPaint(dc);
     window->painting = false;
+    window->pixelsGivenBack = false;
     if (!window->invalid.IsRectEmpty())
         SchedulePainting();
 }

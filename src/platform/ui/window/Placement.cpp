@@ -81,11 +81,17 @@ void platform::SetShown(Window& window, bool shown)
 {
     if (shown == static_cast<bool>(window.style & WS_VISIBLE))
         return;
+    const DispatchScope scope;
     if (!shown)
         UncoverInParent(window, window.rect);
     window.style ^= WS_VISIBLE;
+    if (!shown)
+        GiveBackPixels(window);
     SchedulePainting();
     SendMessage(window.handle, WM_SHOWWINDOW, shown);
+    // Now that it knows it is seen, rather than show black until the painting's turn comes.
+    if (shown && window.object)
+        PaintShownAgain(window);
 }
 
 CRect CWnd::GetRectInParent() const

@@ -37,6 +37,7 @@ struct Window {
     bool widgetDying = false;
     bool deleteOnDestroy = false;
     bool painting = false;
+    bool pixelsGivenBack = false;       ///< while hidden, and until painted whole again
     bool paintsAroundChildren = false;  ///< leaves unpainted what its child windows cover
     bool modal = false;
     std::optional<int> modalResult;
@@ -69,6 +70,11 @@ void SetGeometry(Window& window, const CRect& rect);
 void SetShown(Window& window, bool shown);
 /// Paints every visible window that has something invalid, once the thread is idle.
 void SchedulePainting();
+/// Lets a window that is hidden, and those inside it, give back their pixels, which they paint again when shown: a
+/// hidden tab or desk would otherwise keep an image of its whole size.
+void GiveBackPixels(Window& window);
+/// Paints again, before Qt shows them, the windows that gave back their pixels in a window just shown.
+void PaintShownAgain(Window& window);
 
 /// Handles all events until `done` holds or the program quits.
 void RunLoopUntil(const std::function<bool()>& done);

@@ -5,18 +5,32 @@
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <future>
+
 namespace tt::practice {
 namespace {
 
 constexpr int kResourceId = 4701;
 constexpr int kStepMilliseconds = 250;
 
+std::shared_ptr<PaperBroker> OpenBroker()
+{
+    return std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), PaperBrokerFile());
+}
+
+/// The broker whose ledger is read as the library is opened, for the resource that is made once all are.
+std::future<std::shared_ptr<PaperBroker>>& OpenedEarly()
+{
+    static std::future<std::shared_ptr<PaperBroker>> broker;
+    return broker;
+}
+
 /// Puts the paper broker behind the trade channel, and keeps it in step with the live quotes.
 class CVQResource_PaperBroker : public CVQResource {
 public:
     bool OnCreate() override
     {
-        m_broker = std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), PaperBrokerFile());
+        m_broker = OpenedEarly().valid() ? OpenedEarly().get() : OpenBroker();
         if (!m_broker->Unreadable().empty())
             ShowSystemMessageInfo(m_broker->Unreadable(), "文件错误");
         return true;
@@ -64,3 +78,9 @@ private:
 
 TT_EXTENSION_PLUGIN({tt::practice::kResourceId, std::string(tt::kTradeBrokerResource), "模拟券商",
                      tt::RuntimeClassOf<tt::practice::CVQResource_PaperBroker>()})
+
+/// Reading the ledger, most of making the broker, goes on beside the loading of the other plug-ins.
+extern "C" TT_API void PrepareResource_DLL()
+{
+    tt::practice::OpenedEarly() = std::async(std::launch::async, tt::practice::OpenBroker);
+}

@@ -93,7 +93,11 @@ std::optional<Answer> CVQLevel2Decoder::DecodeAnswer(ByteView body)
     if (static_cast<int>(kind) >= kStreamKindCount)
         return std::nullopt;
     DecodeBlocks(position, blocks, head.blocks, deepBookLength, FormOf(head.longCodes));
-    if (piece.empty() || !m_engine.SaveDynVQTickData(kind, position, head.piece.start, head.piece.size.records, piece))
+    // An answer sent for a change of the quote or the book alone still says where the stream stands; only a piece
+    // that could not be stored tells of nothing.
+    if (piece.empty())
+        head.piece.size = {};
+    else if (!m_engine.SaveDynVQTickData(kind, position, head.piece.start, head.piece.size.records, piece))
         head.piece = {};
     return head;
 }

@@ -23,6 +23,19 @@ constexpr std::uint32_t CHART_REFRESH_DOC_TREE = 0x80000011;
 /// Arguments of the own-index commands.
 constexpr int kKeepInterval = -1, kWithoutSaving = -1;
 
+/// The delivered class files of a folder, in the order in which they are listed. Any thread.
+std::vector<CPimStockClass::ClassDefinitionFile> ReadClassFiles(const Path& folder)
+{
+    std::vector<CPimStockClass::ClassDefinitionFile> files;
+    for (const std::string_view extension : {".syc", ".syh"}) {
+        for (const Path& file : ListFiles(folder, extension)) {
+            if (auto read = CPimStockClass::ReadClassDefinitionFile(file))
+                files.push_back(std::move(*read));
+        }
+    }
+    return files;
+}
+
 std::atomic<CVQPLXIndex*> theResource = nullptr;
 
 }  // namespace
@@ -100,6 +113,7 @@ bool CVQPLXIndex::OnCreate()
     RegisterVFCLanguageKeyID(ClassTextGroup::BlockInfo, "所属板块", "词汇");
     if (!GetResourceClass(kDataService))
         return false;
+    m_classFilesAhead = std::async(std::launch::async, ReadClassFiles, Engine().GetMDFPath_BaseData());
     RegistVQFileType(kClassFileGroup, RuntimeClassOf<CZelStockClass>());
     LoadDockView({.id = kIndexManagerViewId,
                   .title = ClassText("板块和指数管理器"),
@@ -338,10 +352,15 @@ void CVQPLXIndex::SortClassDocument()
 
 bool CVQPLXIndex::LoadClassFile(const Path& file)
 {
-    auto document = CPimStockClass::LoadClassDefinitionFile(file);
-    if (document)
-        DropAdopted(
-            [&](const CPimStockClass& old) { return old.DeliveredFile() && old.info.Id() == document->info.Id(); });
+    return AdoptClassFile(CPimStockClass::ReadClassDefinitionFile(file));
+}
+
+bool CVQPLXIndex::AdoptClassFile(std::optional<CPimStockClass::ClassDefinitionFile> file)
+{
+    if (!file)
+        return false;
+    auto document = CPimStockClass::LoadClassDefinitionFile(std::move(*file));
+    DropAdopted([&](const CPimStockClass& old) { return old.DeliveredFile() && old.info.Id() == document->info.Id(); });
     return AdoptClassDocument(std::move(document));
 }
 
@@ -355,14 +374,19 @@ void CVQPLXIndex::ReCreateSystemClassTree()
 void CVQPLXIndex::ReloadSystemClass()
 {
     DropAdopted([](const CPimStockClass& document) { return document.DeliveredFile().has_value(); });
-    for (const std::string_view extension : {".syc", ".syh"}) {
-        for (const Path& file : ListFiles(Engine().GetMDFPath_BaseData(), extension))
-            LoadClassFile(file);
-    }
+    // Those of the start were read while the other resources were made, unless one has been delivered since; any later
+    // reload reads them anew.
+    const bool readAhead = m_classFilesAhead.valid() && !m_classFilesChanged;
+    auto files = readAhead ? m_classFilesAhead.get() : ReadClassFiles(Engine().GetMDFPath_BaseData());
+    m_classFilesAhead = {};
+    for (CPimStockClass::ClassDefinitionFile& file : files)
+        AdoptClassFile(std::move(file));
 }
 
 void CVQPLXIndex::RequestRefresh(Stale stale)
 {
+    if (stale & StaleClassFiles)
+        m_classFilesChanged = true;
     // Always later: the feed asks while it holds locks of its own, and several requests become one rebuild.
     if (m_stale.fetch_or(stale) == 0) {
         PostToUiThread([] {

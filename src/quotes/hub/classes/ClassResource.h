@@ -7,6 +7,7 @@
 #include "quotes/hub/service/ServicePart.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 namespace tt::quotes {
@@ -88,6 +89,7 @@ private:
     void DropAdopted(const std::function<bool(const CPimStockClass&)>& unwanted);
     void ReCreateSystemClassTree();
     void ReloadSystemClass();
+    bool AdoptClassFile(std::optional<CPimStockClass::ClassDefinitionFile> file);
     void AfterChange(std::int32_t kind);
     void RebuildDerived(bool deliveredToo);
     void SetVQIndexClassTable(bool system);
@@ -113,6 +115,9 @@ private:
     /// A daily recalculation was asked for before the manager was made.
     bool m_recalculationWaiting = false;
     std::atomic<unsigned> m_stale = 0;
+    /// The delivered class files, read beside the rest of the start for the first user's documents.
+    std::future<std::vector<CPimStockClass::ClassDefinitionFile>> m_classFilesAhead;
+    std::atomic<bool> m_classFilesChanged = false;
 
     mutable std::recursive_mutex m_lock;  ///< guards the two below; nothing else is called under it
     std::shared_ptr<const ClassCatalogue> m_catalogue;

@@ -205,5 +205,64 @@ TEST_F(DynTickWindow, ReplaysTheOrderQueuesOfTheCursorRow)
     EXPECT_FALSE(Shows(*window->QueueWindow(), "2笔"));
 }
 
+TEST_F(DynTickWindow, FollowsTodaysQueuesBesideTheTicks)
+{
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    OwnBoardData board;
+    board.set.detailQueueShown = 1;
+    VQAB50_Set queueSet;
+    const VQAB50_Font queueFont;
+    const VQAB50_Color queueColor;
+    auto window = MakeWnd<CVQWndDynTickList>();
+    window->Create("盘口明细", &Host(), 11, {0, 0, 900, 500});
+    window->SetListSet(board.Look());
+    window->SetOwners(&queueSet, &queueFont, &queueColor);
+    window->ShowWindow();
+
+    stock_hq quote = Security(SecurityType::AShare);
+    quote.dataLevel = 2;
+    const auto hold = [&](int count) {
+        feed.ticks.clear();
+        feed.queues.assign(count, {});
+        for (int tick = 0; tick < count; ++tick) {
+            feed.ticks.push_back(Tick(34200 + 3 * tick, 100000, 100.0 * (tick + 1), 1e4 * (tick + 1)));
+            feed.queues[tick].bidTime = 34200 + 3 * tick;
+        }
+        quote.tickCount = quote.queueCount = count;
+    };
+    const auto asked = [&](std::uint32_t command) { return std::ranges::count(feed.requests, command); };
+    const auto notifyQueues = [&](int first) {
+        const auto last = std::ranges::find(feed.requests | std::views::reverse, +quotes::DATA_REQ_TODAY_QUEUE50);
+        const quotes::AnswerNotice notice{.request = static_cast<int>(feed.requests.rend() - last), .first = first};
+        window->OnVQProcessor(quotes::FEED_NOTICE_PARTIAL, &notice);
+    };
+    hold(10);
+    window->SetListData(&quote);
+    EXPECT_EQ(feed.wholeReads, 2) << "the ticks and the queues";
+    EXPECT_EQ(asked(quotes::DATA_REQ_TODAY_QUEUE50), 1);
+
+    for (int count = 11; count <= 30; ++count) {
+        hold(count);
+        notifyQueues(count - 1);
+    }
+    EXPECT_EQ(feed.wholeReads, 2) << "each notice reads only what it brought";
+    EXPECT_EQ(window->HistoryQueues().size(), 30u);
+    EXPECT_EQ(window->GetRecordCount(), 30);
+
+    // Hidden and shown again, the list asks again and goes on from what it held.
+    window->ShowWindow(false);
+    window->ShowWindow();
+    hold(31);
+    window->TimerReflash();
+    EXPECT_EQ(feed.wholeReads, 2);
+    EXPECT_EQ(asked(quotes::DATA_REQ_TODAY_QUEUE50), 2);
+    EXPECT_EQ(window->HistoryQueues().size(), 31u);
+
+    // A download that fills in the queues already read.
+    notifyQueues(0);
+    EXPECT_EQ(feed.wholeReads, 3);
+    EXPECT_EQ(window->HistoryQueues().size(), 31u);
+}
+
 }  // namespace
 }  // namespace tt::charts

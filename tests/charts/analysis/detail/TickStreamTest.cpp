@@ -31,9 +31,11 @@ protected:
 
     void Follow() { stream.Follow(Host().GetSafeHwnd(), quote, kind); }
 
-    const quotes::AnswerNotice& Answer(int first)
+    /// An answer to the stream's request, or to another one of the window.
+    const quotes::AnswerNotice& Answer(int first, bool ofTheStream = true)
     {
         notice.first = first;
+        notice.request = ofTheStream ? static_cast<int>(feed.requests.size()) : 99;
         return notice;
     }
 
@@ -110,8 +112,18 @@ TEST_F(TickStreamOfAWindow, ReadsAgainOnlyWhatAnAnswerFilledIn)
     EXPECT_EQ(feed.wholeReads, 2);
     EXPECT_EQ(stream.Ticks()[3].price, 1900);
 
+    // The answers that come for a change of the quote alone, and those of the window's other requests.
+    matches.push_back(Tick(40001, 2200));
+    Hold({}, matches);
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE, &Answer(21)));
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_PARTIAL, &Answer(0, false)));
+    Follow();
+    EXPECT_EQ(feed.wholeReads, 2);
+    ASSERT_EQ(stream.Ticks().size(), 22u);
+    EXPECT_EQ(stream.Ticks().back().price, 2200);
+
     // A notice that tells of no answer.
-    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE));
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE, nullptr));
     Follow();
     EXPECT_EQ(feed.wholeReads, 3);
 }

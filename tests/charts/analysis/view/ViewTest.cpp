@@ -742,11 +742,22 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     };
     const COLORREF darkName = nameColor(DefaultFieldColors(view->GetViewKind()));
     ASSERT_NE(darkName, nameColor(CopyDataItemTable()));
-    // The ranking sorts again as the quotes move: the first row's name is read from the row that was drawn last.
+    // The ranking sorts again as the quotes move: the first row's name is read from the row that was drawn last. Once
+    // the options have moved, they lead it, and their long names are drawn cut short.
+    const auto drawnName = [&](std::string_view name) -> std::optional<test::ShownText> {
+        constexpr std::string_view cut = "…";
+        for (test::ShownText& shown : Texts(*rankings->List(0))) {
+            const std::string_view text = shown.text;
+            const std::string_view kept = text.substr(0, text.size() - (text.ends_with(cut) ? cut.size() : 0));
+            if (text == name || (kept.size() < text.size() && !kept.empty() && name.starts_with(kept)))
+                return std::move(shown);
+        }
+        return std::nullopt;
+    };
     std::optional<test::ShownText> name;
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
-        name = FindText(*rankings->List(0), rankings->List(0)->GetStockHQData(0)->name.view());
+        name = drawnName(rankings->List(0)->GetStockHQData(0)->name.view());
         return name.has_value();
     }));
     EXPECT_EQ(name->color, darkName);

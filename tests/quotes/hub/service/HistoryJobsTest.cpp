@@ -271,6 +271,21 @@ TEST_F(HistoryJobsTest, ACancelStopsTheRunningJobButNotTheNext)
     EXPECT_EQ(second.progress->Get().status, "ran");
 }
 
+TEST_F(HistoryJobsTest, ACancelBeforeTheWorkerHasBegunTheJobStopsIt)
+{
+    // As when the user interrupts a conversion that the dialog has only just handed over.
+    const JobControl control;
+    {
+        const auto held = History().Worker().LockThread();
+        History().Worker().Run([](history::JobContext& job) { job.Status(job.Cancelled() ? "cancelled" : "ran"); },
+                               control);
+        CancelHistoryJob();
+    }
+    ASSERT_TRUE(WaitUntil([] { return !History().Worker().IsBusy(); }));
+    EXPECT_EQ(control.progress->Get().status, "cancelled");
+    EXPECT_TRUE(History().Worker().IsCancelled());
+}
+
 TEST(BackupFile, AnInterruptedFileReadsBackTheBlocksWritten)
 {
     const Path file = DataPath("interrupted.btk");

@@ -16,14 +16,14 @@ void TickStream::Request(HWND window, const stock_hq& quote, Kind kind, bool who
         m_request = request(window, m_request, quotes::CodeOfQuote(quote), whole);
 }
 
-void TickStream::Follow(HWND window, const stock_hq& quote, Kind kind)
+TickStream::Reading TickStream::Follow(HWND window, const stock_hq& quote, Kind kind)
 {
     if (!m_requested || quote.position != m_position || kind != m_kind)
         Request(window, quote, kind, false);
-    Read(quote);
+    return Read(quote);
 }
 
-void TickStream::Read(const stock_hq& quote)
+TickStream::Reading TickStream::Read(const stock_hq& quote)
 {
     // Until the trade-by-trade records arrive, the ticks tell the same story.
     const bool matches = m_kind == Kind::Matches && quote.matchCount > 0;
@@ -34,15 +34,17 @@ void TickStream::Read(const stock_hq& quote)
     const int before = std::exchange(m_readCount, count);
     const bool sameStream = std::exchange(m_fromMatches, fromMatches) == fromMatches;
     if (count == before && sameStream)
-        return;
+        return {};
     // A liquid day holds tens of thousands of them: a window that follows it copies only what is new.
     if (before < 0 || count < before || !sameStream) {
         m_ticks = (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position);
-    } else {
-        const auto& window = matches ? quotes::GetTodayMatchesWindow : quotes::GetTodayTicksWindow;
-        const auto added = window(quote.position, static_cast<int>(m_ticks.size()), count);
-        m_ticks.insert(m_ticks.end(), added.begin(), added.end());
+        return {m_ticks, true};
     }
+    const auto& window = matches ? quotes::GetTodayMatchesWindow : quotes::GetTodayTicksWindow;
+    const std::size_t held = m_ticks.size();
+    const auto added = window(quote.position, static_cast<int>(held), count);
+    m_ticks.insert(m_ticks.end(), added.begin(), added.end());
+    return {std::span(m_ticks).subspan(held), false};
 }
 
 void TickStream::Close()
@@ -56,8 +58,11 @@ bool TickStream::OnNotice(UINT notice, const quotes::AnswerNotice* answer)
     switch (notice) {
     case quotes::FEED_NOTICE_PARTIAL:
     case quotes::FEED_NOTICE_DONE:
-        // A live day arrives piece by piece at its end, which the next read takes; only a piece that fills in what
-        // was read already has it read again.
+        // A live day arrives piece by piece at its end, which the next read takes; only a piece of this request
+        // that fills in what was read already has it read again. The answers of a window's other requests, and
+        // those that carry only the quote or the book, start at the end or tell of another stream.
+        if (answer && answer->request != m_request && m_request >= 0)
+            return true;
         if (!answer || answer->first < std::ssize(m_ticks))
             m_readCount = -1;
         return true;

@@ -75,15 +75,11 @@ void CVQWndAskBidList::SetListData(stock_hq* quote, std::span<const VQTickData_P
         Build(ticks, true);
         return;
     }
-    if (m_quote->position == kNoPosition ||
-        (m_quote->position == m_lastPosition && static_cast<std::size_t>(m_quote->tickCount) == m_processed))
+    if (m_quote->position == kNoPosition)
         return;
-    m_stream.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
-    const auto today = m_stream.Ticks();
-    const bool reset = m_quote->position != m_lastPosition || today.size() < m_processed;
-    m_lastPosition = m_quote->position;
-    Build(today.subspan(reset ? 0 : m_processed), reset);
-    m_processed = today.size();
+    if (const TickStream::Reading added = m_stream.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
+        !added.Empty())
+        Build(added.ticks, added.whole);
 }
 
 void CVQWndAskBidList::Build(std::span<const VQTickData_Packet> ticks, bool reset)
@@ -116,8 +112,7 @@ bool CVQWndAskBidList::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == 0)
         return true;
-    if (m_stream.OnNotice(command)) {
-        m_lastPosition = 0;
+    if (m_stream.OnNotice(command, quotes::AnswerNotice::From(argument))) {
         TimerReflash();
         return true;
     }

@@ -136,10 +136,12 @@ CVQWndCancelList::~CVQWndCancelList() = default;
 
 void CVQWndCancelList::SetCancelStat(stock_hq* quote, std::span<const VQTickData_Packet> ticks)
 {
+    // Today's ticks of the same quote go on from what was worked out; anything else starts again.
+    if (quote != m_quote || m_ticksGiven || !ticks.empty())
+        m_lastPosition = kRefresh;
     m_quote = quote;
     m_givenTicks = ticks;
     m_ticksGiven = !ticks.empty();
-    m_lastPosition = kRefresh;
 }
 
 void CVQWndCancelList::SetListSet(const VQPRICE_PANCOLOR* color, const CancelColors* colors)
@@ -179,10 +181,9 @@ void CVQWndCancelList::OnDestroy()
 
 void CVQWndCancelList::OnShowWindow(bool shown)
 {
+    // What was worked out stays right while the list is hidden: shown again, it goes on from there.
     CVQSelectList::OnShowWindow(shown);
-    if (shown)
-        m_lastPosition = kRefresh;
-    else
+    if (!shown)
         m_stream.Close();
 }
 
@@ -191,24 +192,28 @@ void CVQWndCancelList::TimerReflash()
     if (!m_quote)
         return;
     const bool sameSecurity = m_quote->position == m_lastPosition;
-    const std::size_t count = m_ticksGiven ? m_givenTicks.size() : static_cast<std::size_t>(m_quote->tickCount);
-    if (sameSecurity && count == m_processed)
-        return;
     m_lotSize = std::max(m_quote->lotSize, 1);
     if (IsIndex(m_quote->type)) {
+        if (sameSecurity)
+            return;
         m_stat.Process(*m_quote, {}, true);
-        m_processed = 0;
+        m_givenProcessed = 0;
         ClearListData();
     } else {
-        std::span<const VQTickData_Packet> ticks = m_givenTicks;
-        if (!m_ticksGiven) {
-            m_stream.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
-            ticks = m_stream.Ticks();
-        }
         // Only the new ticks are worked on, unless the day began again.
-        const bool reset = !sameSecurity || ticks.size() < m_processed;
-        m_stat.Process(*m_quote, ticks.subspan(reset ? 0 : m_processed), reset);
-        m_processed = ticks.size();
+        TickStream::Reading added;
+        if (m_ticksGiven) {
+            const bool whole = !sameSecurity || m_givenTicks.size() < m_givenProcessed;
+            added = {m_givenTicks.subspan(whole ? 0 : m_givenProcessed), whole};
+            m_givenProcessed = m_givenTicks.size();
+        } else {
+            added = m_stream.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
+            if (!sameSecurity)
+                added = {m_stream.Ticks(), true};
+        }
+        if (added.Empty())
+            return;
+        m_stat.Process(*m_quote, added.ticks, added.whole);
         SetListDataPointer(m_stat.Events());
         SetCursorLine(GetListRecord(GetRecordCount() - 1), false);
     }
@@ -348,13 +353,9 @@ bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
         m_lastPosition = kRefresh;
         return true;
     case quotes::FEED_NOTICE_CLOSED:
-        m_stream.OnNotice(command);
-        m_lastPosition = kRefresh;
-        TimerReflash();
-        return true;
     case quotes::FEED_NOTICE_DONE:
     case quotes::FEED_NOTICE_PARTIAL:
-        m_stream.OnNotice(command);
+        m_stream.OnNotice(command, quotes::AnswerNotice::From(argument));
         TimerReflash();
         return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);

@@ -110,10 +110,9 @@ void CVQWndDynTickList::OnDestroy()
 
 void CVQWndDynTickList::OnShowWindow(bool shown)
 {
+    // The rows stay right while the list is hidden: shown again, it asks again and goes on from there.
     CVQSelectList::OnShowWindow(shown);
-    if (shown)
-        m_lastPosition = -2;
-    else
+    if (!shown)
         CloseRequests();
 }
 
@@ -121,6 +120,7 @@ void CVQWndDynTickList::CloseRequests()
 {
     m_ticks.Close();
     quotes::ReleaseRequest(m_queueRequest);
+    m_queuesAsked = false;
 }
 
 bool CVQWndDynTickList::ShowsLevel2Board() const
@@ -166,15 +166,14 @@ void CVQWndDynTickList::SetListData(stock_hq* quote)
     if (m_history || m_quote->position == kNoPosition)
         return;
     const bool newSecurity = m_quote->position != m_lastPosition;
-    if (newSecurity || static_cast<std::size_t>(m_quote->tickCount) != m_loaded) {
-        if (newSecurity)
-            m_lastReload = Clock::Ticks();
-        m_ticks.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
-        const auto ticks = m_ticks.Ticks();
-        const bool reset = newSecurity || ticks.size() < m_loaded;
-        ReadListData(ticks.subspan(reset ? 0 : m_loaded), reset);
-        m_loaded = ticks.size();
-    }
+    if (newSecurity)
+        m_lastReload = Clock::Ticks();
+    TickStream::Reading added = m_ticks.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
+    // The rows may be those of a played day, or of the security before.
+    if (newSecurity)
+        added = {m_ticks.Ticks(), true};
+    if (!added.Empty())
+        ReadListData(added.ticks, added.whole);
     if (ShowsLevel2Board() && ShowsQueue())
         LoadQueues(newSecurity);
     m_lastPosition = m_quote->position;
@@ -182,11 +181,13 @@ void CVQWndDynTickList::SetListData(stock_hq* quote)
 
 void CVQWndDynTickList::LoadQueues(bool newSecurity)
 {
-    if (!newSecurity && std::ssize(m_ownQueues) == m_quote->queueCount)
-        return;
-    if (newSecurity)
+    if (newSecurity || !m_queuesAsked) {
         m_queueRequest =
             quotes::RequestTodayQueues(GetSafeHwnd(), m_queueRequest, quotes::CodeOfQuote(*m_quote), false);
+        m_queuesAsked = true;
+    }
+    if (!newSecurity && std::ssize(m_ownQueues) == m_quote->queueCount)
+        return;
     const int held = static_cast<int>(m_ownQueues.size());
     if (newSecurity || m_quote->queueCount < held || held == 0) {
         m_ownQueues = quotes::GetTodayQueues(m_quote->position);
@@ -195,6 +196,14 @@ void CVQWndDynTickList::LoadQueues(bool newSecurity)
         m_ownQueues.insert(m_ownQueues.end(), added.begin(), added.end());
     }
     m_queues = m_ownQueues;
+}
+
+void CVQWndDynTickList::ForgetQueues()
+{
+    // A played day's queues are the caller's.
+    m_ownQueues.clear();
+    if (!m_history)
+        m_queues = m_ownQueues;
 }
 
 void CVQWndDynTickList::ReadListData(std::span<const VQTickData_Packet> ticks, bool reset)
@@ -346,7 +355,8 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
     case kShowQueue:
         if (set) {
             set->detailQueueShown = !set->detailQueueShown;
-            m_lastPosition = -2;
+            ForgetQueues();
+            m_queuesAsked = false;
             Invalidate();
         }
         return true;
@@ -363,18 +373,24 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
         if (const std::int64_t now = Clock::Ticks(); now - m_lastReload > kReloadInterval) {
             m_lastReload = now;
             m_lastPosition = -1;
-            m_ticks.OnNotice(command);
+            m_ticks.OnNotice(command, nullptr);
             TimerReflash();
         }
         return true;
     case quotes::FEED_NOTICE_CLOSED: CloseRequests(); return true;
     case quotes::FEED_NOTICE_DONE:
-    case quotes::FEED_NOTICE_PARTIAL:
-        m_ticks.OnNotice(command);
-        m_loaded = 0;
-        m_lastPosition = -2;
+    case quotes::FEED_NOTICE_PARTIAL: {
+        const auto* answer = quotes::AnswerNotice::From(argument);
+        // A piece of the queues that fills in what was read has them read whole; the ticks' own are the stream's.
+        if (answer && answer->request == m_queueRequest && m_queueRequest >= 0) {
+            if (answer->first < std::ssize(m_ownQueues))
+                ForgetQueues();
+        } else {
+            m_ticks.OnNotice(command, answer);
+        }
         TimerReflash();
         return true;
+    }
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }

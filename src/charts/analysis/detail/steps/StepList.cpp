@@ -189,13 +189,13 @@ void CVQWndStepList::LoadToday()
         m_request = quotes::RequestTodaySteps(GetSafeHwnd(), m_request, quotes::CodeOfQuote(*m_quote), false);
     }
     m_loaded = true;
-    Count(!sameSecurity);
+    // A notice brings trades of the same day: they are counted on from what was counted.
+    Count(newSecurity);
     ShowSteps();
     if (cursor < 0 || cursor == before - 1)
         SetCursorLine(static_cast<int>(m_steps.size()) - 1, false);
-
-    const bool moved = std::exchange(m_lastPosition, m_quote->position) != m_quote->position;
-    if (moved)
+    m_lastPosition = m_quote->position;
+    if (newSecurity)
         Invalidate();
 }
 

@@ -58,23 +58,27 @@ std::unique_ptr<CPimStockClass> CPimStockClass::LoadSystemClass(int group)
     return document;
 }
 
-std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(const Path& file)
+std::optional<CPimStockClass::ClassDefinitionFile> CPimStockClass::ReadClassDefinitionFile(const Path& file)
 {
-    const std::string name = ToLower(PathText(file.filename()));
+    std::string name = ToLower(PathText(file.filename()));
     if (!name.ends_with(".syc") && !name.ends_with(".syh"))
-        return nullptr;
+        return std::nullopt;
     const Result<Bytes> image = ReadFile(file);
     auto content = image ? CVQIndexClassSave::ReadClassFile(*image) : std::nullopt;
     if (!content) {
         LogWarning("无法读取板块文件“%s”：%s", name, image ? "文件格式不正确" : image.Reason());
-        return nullptr;
+        return std::nullopt;
     }
+    return ClassDefinitionFile{std::move(*content), std::move(name), GetFileTime(file).value_or(DateTime()),
+                               static_cast<std::int32_t>(image->size())};
+}
+
+std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(ClassDefinitionFile file)
+{
     auto document = std::make_unique<CPimStockClass>();
-    document->info = std::move(*content);
+    document->info = std::move(file.info);
     MakeDelivered(document->info);
-    const DateTime written = GetFileTime(file).value_or(DateTime());
-    document->m_file = {document->info.Id(), name, written.date, written.time,
-                        static_cast<std::int32_t>(image->size())};
+    document->m_file = {document->info.Id(), file.name, file.written.date, file.written.time, file.size};
     return document;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Calendar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/classes/model/ClassCatalogue.h"
@@ -33,8 +34,17 @@ public:
 
     /// The built-in classes of a group, from 1; null when the engine has no such group.
     static std::unique_ptr<CPimStockClass> LoadSystemClass(int group);
-    /// A delivered class file; null when it is none or cannot be read.
-    static std::unique_ptr<CPimStockClass> LoadClassDefinitionFile(const std::filesystem::path& file);
+    /// A delivered class file as it was read, on any thread.
+    struct ClassDefinitionFile {
+        VQINDEX_ClassInfo info;
+        std::string name;  ///< the file's name, in lower case
+        DateTime written;
+        std::int32_t size = 0;
+    };
+    /// Reads and decodes a delivered class file, on any thread; nothing when it is none or cannot be read.
+    static std::optional<ClassDefinitionFile> ReadClassDefinitionFile(const std::filesystem::path& file);
+    /// The document of a delivered class file that was read.
+    static std::unique_ptr<CPimStockClass> LoadClassDefinitionFile(ClassDefinitionFile file);
     /// The current user's visited list.
     static std::unique_ptr<CPimStockClass> OpenVisitedList();
     /// The empty class of an alarm document.

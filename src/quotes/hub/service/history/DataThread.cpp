@@ -11,8 +11,8 @@ constexpr std::int64_t kTextPeriod = 300;
 
 }  // namespace
 
-JobContext::JobContext(CVQTradeData& engine, const std::atomic<bool>& cancel, JobControl control)
-    : engine(engine), m_cancel(cancel), m_control(std::move(control))
+JobContext::JobContext(CVQTradeData& engine, std::function<bool()> cancelled, JobControl control)
+    : engine(engine), m_cancelled(std::move(cancelled)), m_control(std::move(control))
 {
 }
 
@@ -79,20 +79,27 @@ CVQDataThread::~CVQDataThread()
 {
     // The running job stops at its next test, and those waiting are dropped, before the engine can go.
     m_closing = true;
-    m_cancel = true;
     CloseThread();
 }
 
 void CVQDataThread::Run(HistoryJob job, JobControl control)
 {
-    ++m_pending;
-    Post([this, job = std::move(job), control = std::move(control)] {
-        m_cancel = m_closing.load();
-        JobContext context(m_engine, m_cancel, control);
+    const int number = m_given++;
+    Post([this, number, job = std::move(job), control = std::move(control)] {
+        const auto cancelled = [this, number] { return m_closing || m_cancelled == number; };
+        JobContext context(m_engine, cancelled, control);
         job(context);
+        m_endedCancelled = cancelled();
         context.Finish();
-        --m_pending;
+        ++m_ended;
     });
+}
+
+void CVQDataThread::Cancel()
+{
+    // The oldest job that has not ended; should it end meanwhile, its number stays unused.
+    if (const int oldest = m_ended; oldest < m_given)
+        m_cancelled = oldest;
 }
 
 }  // namespace tt::quotes::history

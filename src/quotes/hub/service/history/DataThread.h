@@ -6,18 +6,19 @@
 #include "quotes/hub/api/HistoryJobs.h"
 
 #include <atomic>
+#include <functional>
 
 namespace tt::quotes::history {
 
 /// What a running job may use: the engine, the cancel flag, and the window it reports to.
 class JobContext {
 public:
-    JobContext(CVQTradeData& engine, const std::atomic<bool>& cancel, JobControl control);
+    JobContext(CVQTradeData& engine, std::function<bool()> cancelled, JobControl control);
 
     CVQTradeData& engine;
 
     /// Whether the job is to stop; what it wrote stays written.
-    bool Cancelled() const { return m_cancel; }
+    bool Cancelled() const { return m_cancelled(); }
     /// Shows a text at once.
     void Status(std::string text);
     /// Shows a text unless one was shown less than 300 ms ago.
@@ -35,7 +36,7 @@ public:
 private:
     void Notify() const;
 
-    const std::atomic<bool>& m_cancel;
+    std::function<bool()> m_cancelled;
     JobControl m_control;
     std::int64_t m_lastText = -1;
     int m_failures = 0;
@@ -46,23 +47,28 @@ private:
 using HistoryJob = std::function<void(JobContext&)>;
 
 /// The worker of the long history jobs. They run one at a time in the order given, each ending with the owner's
-/// command, also when cancelled. Cancelling stops only the job that runs.
+/// command, also when cancelled. Cancelling stops only the job that runs, or the next one while the worker has not
+/// begun it yet: to its owner that job is already running.
 class CVQDataThread : public CVQWinThread {
 public:
     explicit CVQDataThread(CVQTradeData& engine);
     ~CVQDataThread() override;
 
     void Run(HistoryJob job, JobControl control);
-    void Cancel() { m_cancel = true; }
-    bool IsCancelled() const { return m_cancel; }
+    void Cancel();
+    /// Whether the job that ended last was asked to stop.
+    bool IsCancelled() const { return m_endedCancelled; }
     /// Whether a job runs or waits.
-    bool IsBusy() const { return m_pending > 0; }
+    bool IsBusy() const { return m_ended < m_given; }
 
 private:
     CVQTradeData& m_engine;
-    std::atomic<bool> m_cancel = false;
     std::atomic<bool> m_closing = false;
-    std::atomic<int> m_pending = 0;
+    /// Jobs are numbered from 0 in the order given.
+    std::atomic<int> m_given = 0;
+    std::atomic<int> m_ended = 0;
+    std::atomic<int> m_cancelled = -1;
+    std::atomic<bool> m_endedCancelled = false;
 };
 
 }  // namespace tt::quotes::history
