@@ -73,7 +73,7 @@ public:
     void ReadHistoryHQData(int mode = 0);
     /// Reads the rows if the data have changed, and returns their number.
     int GetPriceListTable();
-    /// Reads the rows in any case, and repaints.
+    /// Reads the rows in any case, and repaints; a hidden list reads them once it is shown or asked for them.
     void Reload();
     /// The rows as last read.
     std::span<const sort_Table> Rows() const { return m_rows; }
@@ -269,6 +269,7 @@ private:
     bool m_hasOwnDay = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
+    bool m_hiddenSinceRead = false;
     bool m_sortChanged = false;
     int m_ticks = 0;
     quotes::RequestId m_request = quotes::kNoRequest;

@@ -84,6 +84,7 @@ int CVQWndPriceList::GetPriceListTable()
     if (m_updateCount != count || IsRankedBy(m_info->order(), FieldSource::Calculated)) {
         m_updateCount = count;
         m_pageChanged |= forced;
+        m_hiddenSinceRead = false;
         ReadRows();
     }
     if (forced) {
@@ -177,7 +178,10 @@ void CVQWndPriceList::Reload()
 {
     m_updateCount.reset();
     m_ticks = 0;
-    GetPriceListTable();
+    // A hidden list is read once it is shown, or asked for its rows: a list is often given its class, its ranking and
+    // its day one after the other before it is first seen, and a whole market's table is dear to read each time.
+    if (IsWindowVisible())
+        GetPriceListTable();
 }
 
 void CVQWndPriceList::Changed()
