@@ -269,7 +269,6 @@ private:
     bool m_hasOwnDay = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
-    bool m_hiddenSinceRead = false;
     bool m_sortChanged = false;
     int m_ticks = 0;
     quotes::RequestId m_request = quotes::kNoRequest;

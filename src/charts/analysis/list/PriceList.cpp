@@ -134,16 +134,11 @@ void CVQWndPriceList::OnShowWindow(bool shown)
     if (!shown) {
         HideToolTip();
         quotes::ReleaseRequest(m_request);
-        m_hiddenSinceRead = true;
         return;
     }
-    // A chart may have paged on while the list was hidden. Rows read since it was hidden, as a new list's are when it
-    // is linked to its view, are read again only when the market has changed since.
+    // A chart may have paged on while the list was hidden.
     const SecurityKey wanted = m_boundQuote ? SecurityKey{m_boundQuote->market, m_boundQuote->code} : SecurityKey{};
-    if (m_hiddenSinceRead || !m_updateCount)
-        Reload();
-    else
-        GetPriceListTable();
+    Reload();
     if (!wanted.code.empty())
         SearchStock(wanted.code, wanted.market);
 }
