@@ -75,7 +75,7 @@ public:
     void ReadHistoryHQData(int mode = 0);
     /// Reads the rows if the data have changed, and returns their number.
     int GetPriceListTable();
-    /// Reads the rows in any case, and repaints.
+    /// Reads the rows in any case, and repaints; a hidden list reads them once it is shown or asked for them.
     void Reload();
     /// The rows as last read.
     std::span<const sort_Table> Rows() const { return m_rows; }

@@ -177,7 +177,11 @@ void CVQWndPriceList::Reload()
 {
     m_updateCount.reset();
     m_ticks = 0;
-    GetPriceListTable();
+    // A hidden list is read once it is shown, or asked for its rows: a list is often given its class, its ranking and
+    // its day one after the other before it is first seen, and a whole market's table is dear to read each time. One
+    // shown in a hidden page is read at once, since showing the page tells it nothing.
+    if (GetStyle() & WS_VISIBLE)
+        GetPriceListTable();
 }
 
 void CVQWndPriceList::Changed()

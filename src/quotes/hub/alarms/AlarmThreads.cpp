@@ -13,6 +13,9 @@ using namespace std::chrono_literals;
 constexpr auto kScanRound = 40ms;
 /// The pause of the scan while nothing is queued.
 constexpr auto kScanIdle = 50ms;
+/// The intake gathers the changes of this long after the first before it reads them: a block of quotes, decoded on the
+/// window thread, then wakes it once rather than once for each of its securities, each time handing it the processor.
+constexpr auto kGather = 20ms;
 constexpr int kStocksPerMarket = 1 << 16;
 
 }  // namespace
@@ -129,6 +132,7 @@ void AlarmThreads::Intake(std::stop_token stop)
         {
             std::unique_lock lock(m_wakeMutex);
             m_wake.wait(lock, stop, [&] { return !m_changed.Empty(); });
+            m_wake.wait_for(lock, stop, kGather, [] { return false; });
         }
         // Everything that is pending, each security once however often it changed meanwhile.
         m_changed.Drain(changed);

@@ -277,6 +277,22 @@ TEST_F(QuoteList, AListWithoutRowsReadsItsClassAgainWhenItIsPainted)
     EXPECT_TRUE(Shows(*list, "600000"));
 }
 
+TEST_F(QuoteList, AHiddenListReadsItsRowsOnceItIsShown)
+{
+    // A grid of rankings gives each of its hidden lists a ranking and a class before it shows them: reading the
+    // whole table at each step held the window thread for tens of milliseconds.
+    const StockPosition first = list->Rows()[0].position;
+    list->ShowWindow(false);
+    list->SetRanking({0, ListOrder::Ranked, 1, Field::Last, {}, 0});
+    list->ShowClass(info.classType);
+    EXPECT_EQ(list->Rows()[0].position, first);
+
+    list->ShowWindow(true);
+    Pump();
+    EXPECT_GT(Value(0, Field::Last), Value(10, Field::Last));
+    EXPECT_NE(list->Rows()[0].position, first);
+}
+
 TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
 {
     const chartkernel::VQEZPROGRAM_LIST pan{.kind = chartkernel::EntryKind::QuoteField, .column = FieldView::BidPan};

@@ -5,6 +5,10 @@
 #include "quotes/hub/alarms/RelayAlarms.h"
 #include "quotes/hub/api/ClassServices.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace tt::quotes::alarms {
 namespace {
 
@@ -30,6 +34,43 @@ TEST(ChangedSecurities, DrainsEverySecurityOnceHoweverManyChangesCame)
     changed.Push(MakePosition(Market::SZ, kFirstStockIndex));
     changed.Drain(drained);
     EXPECT_THAT(drained, ElementsAre(MakePosition(Market::SZ, kFirstStockIndex)));
+}
+
+/// Counts what the intake hands over, and each time it does.
+class CountingWatcher : public AlarmWatcher {
+public:
+    void OnStockUpdate(StockPosition) override {}
+    void OnStockUpdates(std::span<const StockPosition> positions) override
+    {
+        ++deliveries;
+        securities += static_cast<int>(positions.size());
+    }
+    bool ScanNext() override { return false; }
+
+    std::atomic<int> deliveries = 0;
+    std::atomic<int> securities = 0;
+};
+
+TEST(AlarmThreads, ABlockOfQuotesWakesTheIntakeOnceAndNotForEachSecurity)
+{
+    // The window thread decodes the quotes and pushes each security: waking the intake each time handed it the
+    // processor hundreds of times a second, and on a busy machine it waited for it to come back.
+    AlarmThreads threads;
+    CountingWatcher watcher;
+    threads.Register(watcher);
+    threads.Start();
+    constexpr int kSecurities = 200;
+    for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index) {
+        threads.Push(MakePosition(Market::SZ, index));
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (watcher.securities < kSecurities && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    threads.Stop();
+    threads.Unregister(watcher);
+    EXPECT_EQ(watcher.securities, kSecurities);
+    EXPECT_LE(watcher.deliveries, 5);
 }
 
 /// One alarm document's tests over the service's markets: SZ at Level-2, SH at Level-1.
