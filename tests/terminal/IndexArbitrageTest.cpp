@@ -57,6 +57,18 @@ protected:
         return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
     }
 
+    /// The basket's line in the list of baskets, right of the basket chooser, which may show the same name.
+    std::optional<test::ShownText> BasketLine(std::string_view name)
+    {
+        const auto title = FindText(View(), "现货组合");
+        if (!title)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == name && shown.rect.left >= title->rect.left)
+                return shown;
+        return std::nullopt;
+    }
+
     void Snapshot(const CWnd& window, std::string_view name)
     {
         if (const char* folder = std::getenv("TT_SHOTS"))
@@ -104,9 +116,10 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     std::shared_ptr<test::HeldShares> held;
     ASSERT_TRUE(WaitUntil([&] { return !(held = Csi300Members())->empty(); }, 20000)) << "the ETF's list is read";
     terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
-    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    std::optional<test::ShownText> basket;
+    ASSERT_TRUE(WaitUntil([&] { return (basket = BasketLine("沪深300组合")).has_value(); }, 30000));
     ASSERT_TRUE(WaitFor("IF2", 20000));
-    ClickText(View(), "沪深300组合");
+    Click(View(), basket->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
     Snapshot(View(), "index-basket");
