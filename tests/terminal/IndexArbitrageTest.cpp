@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
@@ -65,6 +66,18 @@ protected:
             return std::nullopt;
         for (const test::ShownText& shown : Texts(View()))
             if (shown.text == name && shown.rect.left >= title->rect.left)
+                return shown;
+        return std::nullopt;
+    }
+
+    /// A text of the positions' head lines, which lie between the heads' title and the details' title.
+    std::optional<test::ShownText> HeadLine(std::string_view text)
+    {
+        const auto heads = FindText(View(), "已开仓套利单"), details = FindText(View(), "套利单明细");
+        if (!heads || !details)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == text && shown.rect.top > heads->rect.bottom && shown.rect.bottom < details->rect.top)
                 return shown;
         return std::nullopt;
     }
@@ -170,6 +183,14 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         ClickText(dialog, "追单补单");
         ClickText(dialog, "返回");
     });
+    // The suspended members are shown halted once their quotes have come, and only then can they be replaced.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            return std::ranges::all_of(kSuspendedMembers, [](const std::string& code) {
+                return quotes::GetQuoteByCode(code, code.starts_with('6') ? "SH" : "SZ").has_value();
+            });
+        },
+        30000));
     ClickText(View(), "开仓");
     // A member that the book has left behind is ordered again in a further wave.
     if (!WaitFor("：开仓OK", 20000)) {
@@ -201,7 +222,9 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Snapshot(View(), "index-closed");
 
     terminal.Restart();
-    const bool back = WaitFor("平仓OK", 30000);
+    // The position's head line, not only its legs in the details below.
+    std::optional<test::ShownText> head;
+    const bool back = WaitUntil([&] { return (head = HeadLine("平仓OK")).has_value(); }, 30000);
     Snapshot(View(), "index-history");
     for (const test::ShownBox& box : Boxes())
         std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
@@ -210,11 +233,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
 
     // "删除头寸" asks, then takes the position and its file away.
-    // The head's line, not the closing pane's caption: the rightmost of the texts.
-    std::optional<test::ShownText> head;
-    for (const test::ShownText& shown : Texts(View()))
-        if (shown.text == "平仓OK" && (!head || shown.rect.left > head->rect.left))
-            head = shown;
+    head = HeadLine("平仓OK");
     ASSERT_TRUE(head);
     ChooseMenu("删除头寸");
     AnswerBox(IDYES);
