@@ -144,13 +144,19 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         Snapshot(dialog, "index-open");
         AnswerModal([&](CWnd& replace) {
             ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
-            // The suspended members are candidates at once, shown halted by their quotes.
-            Snapshot(replace, "index-replace-candidates");
+            // The suspended members are candidates at once, shown halted by their quotes, as soon as the list is
+            // drawn: its title may be shown before its lines.
             std::vector<test::ShownText> candidates;
-            for (const test::ShownText& shown : Texts(replace))
-                if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
-                    std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
-                    candidates.push_back(shown);
+            const auto shownCandidates = [&] {
+                candidates.clear();
+                for (const test::ShownText& shown : Texts(replace))
+                    if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                        std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
+                        candidates.push_back(shown);
+                return candidates.size() >= kSuspendedMembers.size();
+            };
+            EXPECT_TRUE(WaitUntil(shownCandidates, 10000));
+            Snapshot(replace, "index-replace-candidates");
             std::vector<std::string> codes;
             for (const test::ShownText& candidate : candidates)
                 codes.push_back(candidate.text);
