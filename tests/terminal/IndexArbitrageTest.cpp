@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
@@ -57,6 +58,30 @@ protected:
         return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
     }
 
+    /// The basket's line in the list of baskets, right of the basket chooser, which may show the same name.
+    std::optional<test::ShownText> BasketLine(std::string_view name)
+    {
+        const auto title = FindText(View(), "现货组合");
+        if (!title)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == name && shown.rect.left >= title->rect.left)
+                return shown;
+        return std::nullopt;
+    }
+
+    /// A text of the positions' head lines, which lie between the heads' title and the details' title.
+    std::optional<test::ShownText> HeadLine(std::string_view text)
+    {
+        const auto heads = FindText(View(), "已开仓套利单"), details = FindText(View(), "套利单明细");
+        if (!heads || !details)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == text && shown.rect.top > heads->rect.bottom && shown.rect.bottom < details->rect.top)
+                return shown;
+        return std::nullopt;
+    }
+
     void Snapshot(const CWnd& window, std::string_view name)
     {
         if (const char* folder = std::getenv("TT_SHOTS"))
@@ -104,9 +129,10 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     std::shared_ptr<test::HeldShares> held;
     ASSERT_TRUE(WaitUntil([&] { return !(held = Csi300Members())->empty(); }, 20000)) << "the ETF's list is read";
     terminal.Restart([&] { held->DeliverTo(kStockAccount, kHeldShares); });
-    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    std::optional<test::ShownText> basket;
+    ASSERT_TRUE(WaitUntil([&] { return (basket = BasketLine("沪深300组合")).has_value(); }, 30000));
     ASSERT_TRUE(WaitFor("IF2", 20000));
-    ClickText(View(), "沪深300组合");
+    Click(View(), basket->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
     Snapshot(View(), "index-basket");
@@ -118,13 +144,19 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         Snapshot(dialog, "index-open");
         AnswerModal([&](CWnd& replace) {
             ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
-            // The suspended members are candidates at once, shown halted by their quotes.
-            Snapshot(replace, "index-replace-candidates");
+            // The suspended members are candidates at once, shown halted by their quotes, as soon as the list is
+            // drawn: its title may be shown before its lines.
             std::vector<test::ShownText> candidates;
-            for (const test::ShownText& shown : Texts(replace))
-                if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
-                    std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
-                    candidates.push_back(shown);
+            const auto shownCandidates = [&] {
+                candidates.clear();
+                for (const test::ShownText& shown : Texts(replace))
+                    if (shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                        std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
+                        candidates.push_back(shown);
+                return candidates.size() >= kSuspendedMembers.size();
+            };
+            EXPECT_TRUE(WaitUntil(shownCandidates, 10000));
+            Snapshot(replace, "index-replace-candidates");
             std::vector<std::string> codes;
             for (const test::ShownText& candidate : candidates)
                 codes.push_back(candidate.text);
@@ -157,6 +189,14 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         ClickText(dialog, "追单补单");
         ClickText(dialog, "返回");
     });
+    // The suspended members are shown halted once their quotes have come, and only then can they be replaced.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            return std::ranges::all_of(kSuspendedMembers, [](const std::string& code) {
+                return quotes::GetQuoteByCode(code, code.starts_with('6') ? "SH" : "SZ").has_value();
+            });
+        },
+        30000));
     ClickText(View(), "开仓");
     // A member that the book has left behind is ordered again in a further wave.
     if (!WaitFor("：开仓OK", 20000)) {
@@ -188,7 +228,9 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Snapshot(View(), "index-closed");
 
     terminal.Restart();
-    const bool back = WaitFor("平仓OK", 30000);
+    // The position's head line, not only its legs in the details below.
+    std::optional<test::ShownText> head;
+    const bool back = WaitUntil([&] { return (head = HeadLine("平仓OK")).has_value(); }, 30000);
     Snapshot(View(), "index-history");
     for (const test::ShownBox& box : Boxes())
         std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
@@ -197,11 +239,7 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
 
     // "删除头寸" asks, then takes the position and its file away.
-    // The head's line, not the closing pane's caption: the rightmost of the texts.
-    std::optional<test::ShownText> head;
-    for (const test::ShownText& shown : Texts(View()))
-        if (shown.text == "平仓OK" && (!head || shown.rect.left > head->rect.left))
-            head = shown;
+    head = HeadLine("平仓OK");
     ASSERT_TRUE(head);
     ChooseMenu("删除头寸");
     AnswerBox(IDYES);
