@@ -190,6 +190,8 @@ protected:
         CVZNetWorkClient::UnInit();  // the sockets' thread ends while the window system still runs
         delete s_driver;
         Clock::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(s_root, ignored);
     }
 
     // Each test is given a data root and clock of its own; these tests share one host.
