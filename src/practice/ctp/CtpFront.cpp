@@ -308,6 +308,7 @@ struct CtpFront::State : IBrokerListener {
     void SendHeld(std::stop_token stop);
 
     Options options;
+    bool listening = false;  ///< on the port of the options, which may be another server's when it was taken
     FrontMarket market;
     std::shared_ptr<FrontBooks> books;
     PaperBroker broker;
@@ -984,7 +985,8 @@ CtpFront::CtpFront(Options options) : m_state(std::make_unique<State>(std::move(
 
 CtpFront::~CtpFront()
 {
-    CVZNetWorkServer::DestroyServer(m_state->options.port);
+    if (m_state->listening)
+        CVZNetWorkServer::DestroyServer(m_state->options.port);
 }
 
 Status CtpFront::Start()
@@ -995,6 +997,7 @@ Status CtpFront::Start()
     if (!CVZNetWorkServer::CreateServer(state.options.port, "PracticeCtpFront",
                                         [&state] { return std::make_unique<FrontLink>(state); }))
         return Failure{Format("端口%d已被占用", state.options.port)};
+    state.listening = true;
     state.worker = std::jthread([&state](std::stop_token stop) { state.Work(stop); });
     state.sender = std::jthread([&state](std::stop_token stop) { state.SendHeld(stop); });
     return {};

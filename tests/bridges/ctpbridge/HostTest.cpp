@@ -12,6 +12,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "practice/ctp/CtpFront.h"
+#include "support/net/RawPeer.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -142,9 +143,15 @@ protected:
         std::filesystem::create_directories(s_root / "CtpBridge");
         SetDataRoot(s_root);
         Clock::Set({.date = 20260302, .time = 100000});
-        s_port = static_cast<unsigned short>(42000 + getpid() % 2000);
-        s_front = new practice::ctp::CtpFront({.port = s_port, .brokerFile = s_root / "PaperBroker.db"});
-        ASSERT_TRUE(s_front->Start());
+        // A port that the system gave can be taken by another program before the front listens: try another.
+        Status started = Failure{"no port tried"};
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            delete s_front;
+            s_port = test::FreePort();
+            s_front = new practice::ctp::CtpFront({.port = s_port, .brokerFile = s_root / "PaperBroker.db"});
+            started = s_front->Start();
+        }
+        ASSERT_TRUE(started) << started.Reason();
 
         IniFile file;
         file.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", s_port));
@@ -172,16 +179,19 @@ protected:
         ASSERT_EQ(s_exports->normalSet(103, &observer, sizeof observer), 1);
     }
 
+    // Also after a set-up that stopped half-way.
     static void TearDownTestSuite()
     {
-        for (int slot = 0; slot < kSlotCount; ++slot)
+        for (int slot = 0; s_exports && slot < kSlotCount; ++slot)
             s_exports->quit(slot);
-        delete s_exports;
-        delete s_library;
-        delete s_front;
+        delete std::exchange(s_exports, nullptr);
+        delete std::exchange(s_library, nullptr);
+        delete std::exchange(s_front, nullptr);
         CVZNetWorkClient::UnInit();  // the sockets' thread ends while the window system still runs
         delete s_driver;
         Clock::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(s_root, ignored);
     }
 
     // Each test is given a data root and clock of its own; these tests share one host.
@@ -356,6 +366,23 @@ TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
     EXPECT_EQ(+s_heard.notices[0].kind, kNoticeText);
     EXPECT_EQ(+s_heard.notices[1].kind, kNoticeConnected);
     EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
+}
+
+TEST_F(CtpHost, AFrontOnATakenPortFailsNamingItAndLeavesTheServerThatHoldsIt)
+{
+    test::RawPeer otherProgram;
+    const unsigned short otherPort = otherProgram.Listen();
+    for (const unsigned short taken : {s_port, otherPort}) {
+        {
+            practice::ctp::CtpFront second({.port = taken, .brokerFile = s_root / "SecondBroker.db"});
+            const Status started = second.Start();
+            ASSERT_FALSE(started) << taken;
+            EXPECT_EQ(started.Reason(), Format("端口%d已被占用", taken));
+        }
+        EXPECT_TRUE(test::RawPeer().Connect(taken)) << taken;
+    }
+    const Answer login = Ask(1110, Account());
+    EXPECT_EQ(login.head.result, kResultOk) << login.head.message;
 }
 
 TEST_F(CtpHost, EveryExportRefusesSlotsOutsideTheTable)

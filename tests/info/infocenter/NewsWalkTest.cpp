@@ -45,6 +45,14 @@ protected:
     {
         if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
             return false;
+        // The status strip's first load of the day's broadcasts brings up the urgent ones in a small window, which
+        // takes the focus: a user clicks back into the view they work in and presses F9 there.
+        CVQView* started = GetActiveVQView();
+        CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+        if (!started || !WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000))
+            return false;
+        if (GetActiveVQView() != started)
+            Click(*started, {5, 5});
         Press(VK_F9);
         // The menu is built again as its files arrive, the broker's index last: its places move until then.
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });

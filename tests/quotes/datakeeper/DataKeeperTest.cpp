@@ -64,8 +64,22 @@ protected:
         page.mode = CPropPage_AddData::BySecurity;
         page.entry = "sz000001";
         page.kinds = {1, 0, 1, 0};
-        // The minutes come a day at a time: under the address checker the history takes over half a minute.
-        return page.StartDownload() && WaitUntil([&] { return !page.IsRunning(); }, 120000);
+        return page.StartDownload() && WaitForDownload(page);
+    }
+
+    /// Waits until the page has finished, for as long as its status moves on. The server makes a file of a whole
+    /// market's minutes when it is asked for, and the history comes a day at a time: under load or the address
+    /// checker either takes minutes. A download whose status stands still for a minute has stalled.
+    [[nodiscard]] bool WaitForDownload(CPropPage_AddData& page)
+    {
+        while (page.IsRunning()) {
+            const std::string shown = page.status;
+            if (!WaitUntil([&] { return !page.IsRunning() || page.status != shown; }, 60000)) {
+                ADD_FAILURE() << "the download stood still at: " << shown;
+                return false;
+            }
+        }
+        return true;
     }
 
     test::LiveTerminal terminal{*this,
@@ -240,7 +254,7 @@ TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedI
     const std::vector<int> days = PeriodDates(first, last);
     ASSERT_EQ(page.Plan().Size(), 2 * days.size()) << "a file a calendar day and market";
     EXPECT_EQ(page.Plan().Items().front().date, last) << "from the last day back";
-    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }, 120000));
+    ASSERT_TRUE(WaitForDownload(page));
     EXPECT_EQ(page.status, "下载并转换完成！");
     EXPECT_FALSE(sheet.IsLocked());
 

@@ -340,12 +340,41 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     weeks.resize(static_cast<std::size_t>(Engine().ReadMb1900AnalysisData(read)));
     ASSERT_GT(weeks.size(), 20u);
 
+    // The newest week ends in the live quote, which the market moves while a request goes round: an answer is
+    // compared with the week as it stood both before the request and after the answer, and asked again otherwise.
+    const auto newestWeek = [&] {
+        const stock_hq now = *GetQuoteByCode(m_stock.code, "SZ");
+        std::vector<analysisdata> bars(500);
+        Mb1900KDataPacket again{.quote = &now, .period = {.period = Period::Week}, .bars = bars};
+        bars.resize(static_cast<std::size_t>(Engine().ReadMb1900AnalysisData(again)));
+        return bars.back();
+    };
+    const auto askWhileStill = [&](MessageType type, const CompactBarsRequest& request, int id) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const analysisdata before = newestWeek();
+            terminal.Ask(type, BytesOf(request), id);
+            if (!WaitUntil([&] { return terminal.Count(type) > 0; }))
+                break;
+            Bytes body = terminal.Take(type).at(0);
+            const analysisdata after = newestWeek();
+            if (after.close == before.close && after.volume == before.volume)
+                return std::pair{std::move(body), after};
+            // What the released request still sent comes in before the answer to one asked after it.
+            terminal.Ask(TELEPACKET_RELEASE_REQUESTS, {}, id);
+            terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+            EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+            terminal.Take(TELEPACKET_SYSTEM_SETTINGS);
+            terminal.Take(type);
+        }
+        ADD_FAILURE() << "the week never stood still over a request";
+        return std::pair{Bytes{}, analysisdata{}};
+    };
+
     // Asked for them all: one answer holds them, the ex-rights records first.
     CompactBarsRequest asked{.flags = CompactBarsRequest::WithExRights, .period = Period::Week, .wanted = 1000};
     SetCode(asked, m_stock.code.view(), "SZ");
-    terminal.Ask(TELEPACKET_KLINE_COMPACT_DEC, BytesOf(asked), 106);
-    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_KLINE_COMPACT_DEC) > 0; }));
-    const Bytes body = terminal.Take(TELEPACKET_KLINE_COMPACT_DEC).at(0);
+    const auto [body, newest] = askWhileStill(TELEPACKET_KLINE_COMPACT_DEC, asked, 106);
+    ASSERT_FALSE(body.empty());
     const FinanceAnswer answer = ReadHeaded<FinanceAnswer>(body).value().head;
     EXPECT_EQ(CodeOf(answer), m_stock.code.view());
     EXPECT_EQ(+answer.barsRead, std::ssize(weeks));
@@ -358,22 +387,21 @@ TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
     ByteReader bars(ByteView(body).subspan(static_cast<std::size_t>(answer.barsOffset)));
     EXPECT_TRUE(bars.Read<std::uint8_t>() & kWholeBarRecord);
     bars.Read<std::uint8_t>();
-    EXPECT_EQ(DecodeVarInt32(bars), weeks.back().date);
-    EXPECT_NEAR(DecodeVarInt32(bars), BarPriceScale::Of(m_stock.decimals).Code(weeks.back().close), 1);
+    EXPECT_EQ(DecodeVarInt32(bars), newest.date);
+    EXPECT_EQ(DecodeVarInt32(bars), BarPriceScale::Of(m_stock.decimals).Code(newest.close));
 
     // Without the decimals and a few at a time; the rest come on the same request.
     asked = {.period = Period::Week, .wanted = 5};
     SetCode(asked, m_stock.code.view(), "SZ");
-    terminal.Ask(TELEPACKET_FINANCE_DATA, BytesOf(asked), 107);
-    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_FINANCE_DATA) > 0; }));
-    const Bytes fixedBody = terminal.Take(TELEPACKET_FINANCE_DATA).at(0);
+    const auto [fixedBody, fixedNewest] = askWhileStill(TELEPACKET_FINANCE_DATA, asked, 107);
+    ASSERT_FALSE(fixedBody.empty());
     const auto fixed = ReadHeaded<FinanceAnswer>(fixedBody).value();
     EXPECT_EQ(+fixed.head.barsSent, 5);
     EXPECT_EQ(+fixed.head.exRightsLength, 0);
     ByteReader prices(fixed.data);
     prices.Read<std::uint8_t>();
-    EXPECT_EQ(DecodeVarInt32(prices), weeks.back().date);
-    EXPECT_NEAR(DecodeVarInt32(prices), weeks.back().close * 10000, 1);
+    EXPECT_EQ(DecodeVarInt32(prices), fixedNewest.date);
+    EXPECT_EQ(DecodeVarInt32(prices), static_cast<std::int32_t>((fixedNewest.close + 0.00005) * 10000));
 
     // A request shorter than its shortest form gets nothing; the next is answered.
     terminal.Ask(TELEPACKET_RELEASE_REQUESTS, {}, 107);
