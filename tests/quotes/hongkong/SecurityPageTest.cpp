@@ -139,6 +139,29 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     EXPECT_EQ(page.Shown().code.view(), "00001");
 }
 
+TEST_F(SecurityPageTest, TheRelatedListShowsItsCodesWholeAtEverySize)
+{
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }));
+    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    CVQWndHKHLS& page = *host->window;
+    const charts::CVQWndHKLinkSecurity& list = page.RelatedList();
+    ASSERT_TRUE(WaitUntil([&] { return !list.Items().empty(); }, 20000));
+    // As the frame leaves the page on a small screen, on a common one and on a large one.
+    for (const CSize size : {CSize{1270, 600}, CSize{1430, 780}, CSize{2550, 1300}}) {
+        page.MoveWindow(CRect::At(page.GetRectInParent().TopLeft(), size));
+        Pump();
+        ASSERT_TRUE(list.IsWindowVisible()) << size.cx;
+        const CRect client = list.GetClientRect();
+        EXPECT_TRUE(Shows(list, list.Items().front().Shown())) << size.cx;
+        for (const test::ShownText& text : Texts(list))
+            EXPECT_TRUE(text.rect.left >= client.left && text.rect.right <= client.right)
+                << text.text << " at " << size.cx;
+        EXPECT_EQ(CutTexts(list), std::vector<std::string>{}) << size.cx;
+    }
+}
+
 TEST_F(SecurityPageTest, KeepsWhatTheUserSetOfItsListsOverARestart)
 {
     const DockViewInfo info{kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab};

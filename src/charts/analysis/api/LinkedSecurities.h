@@ -63,6 +63,9 @@ public:
     void SetSetInfo(const BoardLook& look) { m_look = look; }
     /// The colours of the intraday chart of the selected security, copied; without them there is no chart.
     void SetRChartSet(const VQPRICE_RCHARTCOLOR& colors) { m_chartColors = colors; }
+    /// Whether the boards and the chart of the selected security take the list's left. A host that shows that security
+    /// on a board of its own keeps a narrow list to its codes, which the boards alone would fill and overflow.
+    void ShowBoardsAndChart(bool boards, bool chart);
     /// Makes the selected security the one that the self-selected menus act on.
     std::optional<quotes::VQLPARAM_STOCKCODE> SelectedCode() const;
     void SetLinkedSecurityStockHQ();

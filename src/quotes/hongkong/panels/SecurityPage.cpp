@@ -133,6 +133,8 @@ int CVQWndHKHLS::OnCreate()
     CreateQueue();
     m_relatedList.Create(DeskText("关联品种"), this, 4);
     m_relatedList.InitilizeSet();
+    // The related board above the list shows the chosen security.
+    m_relatedList.ShowBoardsAndChart(false, false);
     RegisterPageBlocks();
     ReadRegistSaveDataFromFrame();
     ApplySavedSettings();

@@ -63,6 +63,13 @@ void CVQWndHKLinkSecurity::SetHead()
     Invalidate();
 }
 
+void CVQWndHKLinkSecurity::ShowBoardsAndChart(bool boards, bool chart)
+{
+    m_showBoards = boards;
+    m_showChart = chart;
+    Invalidate();
+}
+
 void CVQWndHKLinkSecurity::OnDestroy()
 {
     CVQSelectList::OnDestroy();
