@@ -17,13 +17,6 @@ namespace {
 constexpr const char* kCaption = "日志信息";
 constexpr int kPopupWidth = 600;
 
-/// A use of a function, which every module logs as "功能点:" and the function's name at the usage level; other lines
-/// of that level are the modules' own reports.
-bool IsUsagePoint(const LOGMODULE_ITEM& entry)
-{
-    return entry.level == LOG_LEVEL_USAGE && entry.text.view().starts_with("功能点:");
-}
-
 }  // namespace
 
 CVQRes_LogInfo::CVQRes_LogInfo()
@@ -85,9 +78,9 @@ void CVQRes_LogInfo::UpdatePopup(std::span<const LOGMODULE_ITEM> entries)
     if (!m_popup || newest == (entries | std::views::reverse).end())
         return;
     const auto show = [popup = m_popup, text = std::string(newest->text.view()),
-                       alert = newest->level >= LOG_LEVEL_ERROR, usage = IsUsagePoint(*newest)] {
+                       alert = newest->level >= LOG_LEVEL_ERROR] {
         if (auto* window = dynamic_cast<CVQWnd_LogShow*>(CWnd::FromHandle(popup)))
-            window->ShowLine(text, alert, usage);
+            window->ShowLine(text, alert);
     };
     if (IsUiThread())
         show();

@@ -2,7 +2,6 @@
 
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "tools/logbook/LogStore.h"
@@ -15,15 +14,6 @@ constexpr UINT kFlushTimer = 429;
 /// Pending lines reach the trade log file at the latest after this long, whether the log view is open or not.
 constexpr int kFlushInterval = 3 * 60 * 1000;
 constexpr COLORREF kAlertColor = 0x0000FF;
-/// How often a usage point shown looks whether its view is still the active one.
-constexpr UINT kUsageTimer = 430;
-constexpr int kUsageInterval = 250;
-
-HWND ActiveViewHandle()
-{
-    const CVQView* view = GetActiveVQView();
-    return view ? view->GetSafeHwnd() : HWND{};
-}
 
 }  // namespace
 
@@ -34,22 +24,10 @@ int CVQWnd_LogShow::OnCreate()
     return 0;
 }
 
-void CVQWnd_LogShow::ShowLine(std::string_view text, bool alert, bool usage)
+void CVQWnd_LogShow::ShowLine(std::string_view text, bool alert)
 {
     m_text = text;
     m_alert = alert;
-    m_usageView.reset();
-    KillTimer(kUsageTimer);
-    if (usage) {
-        // The view that the command opens becomes active only after the command has logged its use.
-        PostToUiThread([popup = GetSafeHwnd(), text = m_text] {
-            auto* window = dynamic_cast<CVQWnd_LogShow*>(CWnd::FromHandle(popup));
-            if (!window || window->m_text != text)
-                return;
-            window->m_usageView = ActiveViewHandle();
-            window->SetTimer(kUsageTimer, kUsageInterval);
-        });
-    }
     Invalidate();
 }
 
@@ -78,8 +56,6 @@ void CVQWnd_LogShow::OnTimer(UINT id)
 {
     if (id == kFlushTimer)
         CLog::Instance().Flush(true);
-    if (id == kUsageTimer && m_usageView && *m_usageView != ActiveViewHandle())
-        ShowLine({}, false);
 }
 
 }  // namespace tt::logbook

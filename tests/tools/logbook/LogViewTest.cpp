@@ -16,13 +16,6 @@ LOGMODULE_ITEM Entry(std::string_view text, std::uint32_t flags, std::uint32_t l
     return {.date = 20240315, .time = 93005, .flags = flags, .level = level, .source = 13, .text = text};
 }
 
-/// Another module's window, which the user turns to.
-struct QuoteView : CVQView {
-    int OnCreate() override { return board.CreateDocked("报价", *this) ? 0 : -1; }
-    CVQWnd board;
-};
-constexpr int kQuoteViewId = 4700;
-
 /// The terminal with the log's plug-in and a user at work.
 class LogView : public test::UiTest {
 protected:
@@ -86,32 +79,6 @@ TEST_F(LogView, OpeningTheViewListsItsOwnUsagePointAndOtherPluginsLines)
     EXPECT_EQ(rows[rows.size() - 2].source, "组合交易");
     for (const std::string_view text : {"序号", "时间", "批号", "消息", "来源", "日期", "组合交易已下单", "09:30:05"})
         EXPECT_TRUE(Shows(window, text)) << text;
-}
-
-TEST_F(LogView, AUsagePointGoesWhenAnotherViewBecomesActiveAndOtherLinesStay)
-{
-    LoadDockView({kQuoteViewId, "报价", RuntimeClassOf<QuoteView>()});
-    ActiveVQView(kLogViewId);
-    Pump();
-    StepTimers(1000);
-    EXPECT_EQ(Popup().Text(), "功能点:显示日志") << "its view is still the active one";
-    ActiveVQView(kQuoteViewId);
-    StepTimers(500);
-    EXPECT_EQ(Popup().Text(), "");
-
-    // A report of the usage level, an error and an ordinary line are not usage points.
-    for (const LOGMODULE_ITEM& entry : {Entry("委托成功", LOG_SHOW, LOG_LEVEL_USAGE),
-                                        Entry("委托失败", LOG_SHOW, LOG_LEVEL_ERROR), Entry("甲", LOG_SHOW)}) {
-        Write({entry});
-        Pump();
-        ActiveVQView(kLogViewId);
-        // Opening the log view logs its own usage point; the line is written again over it.
-        Write({entry});
-        Pump();
-        ActiveVQView(kQuoteViewId);
-        StepTimers(500);
-        EXPECT_EQ(Popup().Text(), entry.text.view());
-    }
 }
 
 TEST_F(LogView, ClearingWritesThePendingLinesAndKeepsThemListed)
