@@ -208,26 +208,5 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     Snapshot("discount");
 }
 
-TEST_F(FundArbitrage, TheStepsTakeTheRightOnlyWhileThereIsAPositionToShow)
-{
-    WaitForEtf();
-    CVQView& view = View();
-    const auto refreshRight = [&] {
-        Pump();
-        const auto refresh = FindText(view, "刷新");
-        return refresh ? view.GetClientRect().right - refresh->rect.right : -1;
-    };
-    // Without a position, nothing is left empty beside the position's panel.
-    for (const CSize size : {view.GetClientRect().Size(), CSize{1270, 620}, CSize{2550, 1300}}) {
-        view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), size));
-        EXPECT_FALSE(Shows(view, "结束套利")) << size.cx;
-        EXPECT_LT(refreshRight(), 20) << size.cx;
-    }
-    NewPosition("1 溢价套利 [");
-    EXPECT_TRUE(Shows(view, "结束套利"));
-    EXPECT_GT(refreshRight(), 200) << "the steps stand right of the bar's end";
-    EXPECT_EQ(CutTexts(view), std::vector<std::string>{});
-}
-
 }  // namespace
 }  // namespace tt::trading

@@ -109,14 +109,9 @@ void CVQWnd_OperateTabs::ResetCtrlPos(const CRect& area)
               {m_unitsItem, 34, 30, 0, 22},
               {m_unitsDrop, 28, 38, 2, 20},
               {m_note, 250, 0, 3, 21}});
-    // The steps of the current position take the right; while there is none, its panel has the whole width rather
-    // than leave an empty column beside it.
-    m_stepsShown = TLMgr::GetInstance().GetCurTLHead().has_value();
-    const int stepsLeft = m_stepsShown ? area.right - kStepWidth : area.right;
-    m_refresh->Place({stepsLeft - 66, top, stepsLeft - 2, top + 22});
-    m_steps.MoveWindow({stepsLeft, area.top, area.right, area.bottom});
-    m_steps.ShowWindow(m_stepsShown);
-    m_detail.MoveWindow({area.left, area.top + kBarHeight, stepsLeft, area.bottom});
+    m_refresh->Place({area.right - kStepWidth - 66, top, area.right - kStepWidth - 2, top + 22});
+    m_steps.MoveWindow({area.right - kStepWidth, area.top, area.right, area.bottom});
+    m_detail.MoveWindow({area.left, area.top + kBarHeight, area.right - kStepWidth, area.bottom});
 }
 
 void CVQWnd_OperateTabs::DirectionChosen()
@@ -260,8 +255,6 @@ void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     TLMgr& manager = TLMgr::GetInstance();
     CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
-    if (manager.GetCurTLHead().has_value() != m_stepsShown)
-        RelayoutCtrls();
     if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
         EnableChoices(true);
         m_units = 1;

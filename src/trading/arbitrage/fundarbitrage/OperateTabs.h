@@ -84,7 +84,6 @@ private:
                      *m_discount = nullptr, *m_unitsLabel = nullptr, *m_unitsItem = nullptr, *m_unitsDrop = nullptr,
                      *m_note = nullptr, *m_refresh = nullptr;
     CVQWnd_ETFStepInfo m_steps;
-    bool m_stepsShown = false;
     CVQWnd_TLDetail m_detail;
     /// While a new position waits for the ETF's list.
     Timer m_listWait;
