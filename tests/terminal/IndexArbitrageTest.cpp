@@ -10,6 +10,7 @@
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <filesystem>
 
@@ -189,14 +190,16 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         ClickText(dialog, "追单补单");
         ClickText(dialog, "返回");
     });
-    // The suspended members are shown halted once their quotes have come, and only then can they be replaced.
+    // The suspended members are shown halted once their quotes have come and the market is past 09:00, before which
+    // no security is known to be halted; only then can they be replaced.
     ASSERT_TRUE(WaitUntil(
         [] {
             return std::ranges::all_of(kSuspendedMembers, [](const std::string& code) {
-                return quotes::GetQuoteByCode(code, code.starts_with('6') ? "SH" : "SZ").has_value();
+                return orderpricing::GetLimitState(code, code.starts_with('6') ? "SH" : "SZ") ==
+                       orderpricing::LIMIT_STATE_HALTED;
             });
         },
-        30000));
+        60000));
     ClickText(View(), "开仓");
     // A member that the book has left behind is ordered again in a further wave.
     if (!WaitFor("：开仓OK", 20000)) {
