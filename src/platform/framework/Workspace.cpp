@@ -13,7 +13,9 @@
 #include <QMainWindow>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 
 namespace tt::platform {
 namespace {
@@ -64,6 +66,25 @@ void LeaveToWindowManager(QDockWidget& dock)
 {
     if (dock.isFloating() && dock.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
         dock.setWindowFlag(Qt::X11BypassWindowManagerHint, false);
+}
+
+/// Where a floating view opens: on the screen, and above the bars along the bottom of the main window, the alarm
+/// ticker and the status line, which it would otherwise cover.
+QRect FloatingRoom(const QMainWindow& window)
+{
+    QRect room = window.screen()->availableGeometry();
+    int bottom = room.bottom();
+    const auto barTop = [&](const QWidget& bar) {
+        if (bar.isVisible())
+            bottom = std::min(bottom, bar.mapToGlobal(QPoint()).y() - 1);
+    };
+    for (const QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (window.toolBarArea(bar) == Qt::BottomToolBarArea)
+            barTop(*bar);
+    if (const QStatusBar* status = window.findChild<QStatusBar*>({}, Qt::FindDirectChildrenOnly))
+        barTop(*status);
+    room.setBottom(std::max(bottom, room.top()));
+    return room;
 }
 
 }  // namespace
@@ -171,9 +192,9 @@ void Workspace::MakeDock(Pane& pane)
         dock->hide();
         if (pane.info.place == DockPlace::Floating) {
             dock->setFloating(true);
-            // Centred on the main window, and whole on the screen: a view wider than the screen keeps its title bar
-            // and close box in reach.
-            const QRect room = m_window.screen()->availableGeometry();
+            // Centred on the main window, and whole in its room: a view larger than that keeps its title bar and
+            // close box in reach.
+            const QRect room = FloatingRoom(m_window);
             QRect place({}, dock->sizeHint().boundedTo(room.size()));
             place.moveCenter(m_window.geometry().center());
             dock->setGeometry(FitInside(place, {}, room));
@@ -200,7 +221,7 @@ void Workspace::SetLeastSize(const CVQView& view, CSize least)
 }
 
 /// A docked view takes what the main window gives it; a floating one can be made only so small that its windows still
-/// show what they hold, but never larger than the screen.
+/// show what they hold, but never larger than the room that floating views have.
 void Workspace::ApplyLeastSize(const Pane& pane)
 {
     if (!pane.dock || !pane.dock->widget())
@@ -208,7 +229,7 @@ void Workspace::ApplyLeastSize(const Pane& pane)
     QSize least(kLeastDockLength, kLeastDockLength);
     if (pane.dock->isFloating())
         least = least.expandedTo({pane.least.cx, pane.least.cy})
-                    .boundedTo(pane.dock->screen()->availableGeometry().size() - QSize(0, kTransientMargin.y));
+                    .boundedTo(FloatingRoom(m_window).size() - QSize(0, kTransientMargin.y));
     pane.dock->widget()->setMinimumSize(least);
 }
 
@@ -293,8 +314,11 @@ void Workspace::Show(Pane& pane, bool show)
             const CPoint corner = m_frame.GetWindowRect().BottomRight() - kTransientMargin;
             view->MoveWindow(CRect::Between(corner, corner - view->GetClientRect().BottomRight()));
         }
-        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock)))
+        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock))) {
+            if (show)
+                FitFloating(*pane.dock);
             pane.dock->setVisible(show);
+        }
         view->ShowWindow(show);
     }
     if (!show)
@@ -351,11 +375,23 @@ bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
     return dock.isFloating() && !m_window.isVisible();
 }
 
+void Workspace::FitFloating(QDockWidget& dock) const
+{
+    // Where it was left may be off a smaller screen now, or under the bars of a main window that has grown.
+    if (!dock.isFloating())
+        return;
+    const QRect fitted = FitInside(dock.geometry(), {}, FloatingRoom(m_window));
+    if (fitted != dock.geometry())
+        dock.setGeometry(fitted);
+}
+
 void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
-        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock))
+        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
+            FitFloating(*pane.dock);
             pane.dock->show();
+        }
     }
 }
 

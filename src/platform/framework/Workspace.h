@@ -102,6 +102,8 @@ private:
     void MakeActive(CVQView* view);
     /// After a pane has gone or been hidden: activates the latest view that can be seen.
     void FallBack();
+    /// Moves and shrinks a floating dock into the room that floating views have, as little as it takes.
+    void FitFloating(QDockWidget& dock) const;
 
     CWnd& m_frame;
     QMainWindow& m_window;

@@ -289,6 +289,26 @@ TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)
         << "its title bar and close box are on the screen";
 }
 
+TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    window.setGeometry(window.screen()->availableGeometry());
+    const QWidget* band = platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40));
+    ASSERT_TRUE(band);
+    // Higher than the screen, as a large view is on a small one; and again where it was left, as it opens next time.
+    LoadDockView({1005, "高视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 8000}});
+    for (int opening = 0; opening < 2; ++opening) {
+        ActiveVQView(1005);
+        Pump();
+        auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+        ASSERT_TRUE(dock && dock->isFloating() && dock->isVisible());
+        EXPECT_LT(dock->geometry().bottom(), band->mapToGlobal(QPoint()).y()) << opening;
+        EXPECT_GE(dock->geometry().top(), window.screen()->availableGeometry().top()) << opening;
+        HideVQView(*FindVQView(1005));
+        dock->setGeometry(dock->geometry().translated(0, 300));
+    }
+}
+
 TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
 {
     ActiveVQView(kTicketView);
