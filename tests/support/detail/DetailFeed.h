@@ -187,4 +187,17 @@ private:
     };
 };
 
+/// Shanghai's 600000 as the detail lists take it: two decimals, lots of 100, a previous close of 10.00.
+inline stock_hq Share600000(StockPosition position)
+{
+    stock_hq quote{.position = position,
+                   .type = SecurityType::AShare,
+                   .code = "600000",
+                   .market = "SH",
+                   .decimals = 2,
+                   .lotSize = 100};
+    quote[Field::PreviousClose] = 10.0;
+    return quote;
+}
+
 }  // namespace tt::test

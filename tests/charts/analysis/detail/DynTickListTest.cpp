@@ -116,7 +116,27 @@ TEST(DynTickRows, FindsTheQueuesOfATime)
     EXPECT_EQ(QueuesAt(queues, 34100).ask[0], 0);
 }
 
-using DynTickWindow = test::UiTest;
+class DynTickWindow : public test::UiTest {
+protected:
+    DynTickWindow() { m_board.set.detailQueueShown = 1; }
+
+    /// A tick list that shows the order queues beside its ticks.
+    auto ListWithQueues()
+    {
+        auto window = MakeWnd<CVQWndDynTickList>();
+        window->Create("盘口明细", &Host(), 11, {0, 0, 900, 500});
+        window->SetListSet(m_board.Look());
+        window->SetOwners(&m_queueSet, &m_queueFont, &m_queueColor);
+        window->ShowWindow();
+        return window;
+    }
+
+private:
+    OwnBoardData m_board;
+    VQAB50_Set m_queueSet;
+    const VQAB50_Font m_queueFont;
+    const VQAB50_Color m_queueColor;
+};
 
 TEST_F(DynTickWindow, FollowsTheTicksAndShowsTheBoardOfTheCursor)
 {
@@ -171,16 +191,7 @@ TEST_F(DynTickWindow, WidensNumberColumnsRatherThanCuttingTheirNumbers)
 TEST_F(DynTickWindow, ReplaysTheOrderQueuesOfTheCursorRow)
 {
     test::DetailFeed::Install();
-    OwnBoardData board;
-    board.set.detailQueueShown = 1;
-    VQAB50_Set queueSet;
-    const VQAB50_Font queueFont;
-    const VQAB50_Color queueColor;
-    auto window = MakeWnd<CVQWndDynTickList>();
-    window->Create("盘口明细", &Host(), 11, {0, 0, 900, 500});
-    window->SetListSet(board.Look());
-    window->SetOwners(&queueSet, &queueFont, &queueColor);
-    window->ShowWindow();
+    auto window = ListWithQueues();
 
     stock_hq quote = Security(SecurityType::AShare);
     quote.dataLevel = 2;
@@ -208,16 +219,7 @@ TEST_F(DynTickWindow, ReplaysTheOrderQueuesOfTheCursorRow)
 TEST_F(DynTickWindow, FollowsTodaysQueuesBesideTheTicks)
 {
     test::DetailFeed& feed = test::DetailFeed::Install();
-    OwnBoardData board;
-    board.set.detailQueueShown = 1;
-    VQAB50_Set queueSet;
-    const VQAB50_Font queueFont;
-    const VQAB50_Color queueColor;
-    auto window = MakeWnd<CVQWndDynTickList>();
-    window->Create("盘口明细", &Host(), 11, {0, 0, 900, 500});
-    window->SetListSet(board.Look());
-    window->SetOwners(&queueSet, &queueFont, &queueColor);
-    window->ShowWindow();
+    auto window = ListWithQueues();
 
     stock_hq quote = Security(SecurityType::AShare);
     quote.dataLevel = 2;

@@ -13,14 +13,8 @@ namespace {
 
 stock_hq Stock(StockPosition position = 12)
 {
-    stock_hq quote{.position = position,
-                   .type = SecurityType::AShare,
-                   .code = "600000",
-                   .market = "SH",
-                   .decimals = 2,
-                   .lotSize = 100};
+    stock_hq quote = test::Share600000(position);
     quote.sessions = {.count = 2, .starts = {570, 780}, .ends = {690, 900}};
-    quote[Field::PreviousClose] = 10.0;
     quote[Field::Last] = 10.02;
     quote[Field::LastVolume] = 3;
     quote.rawVolume = 300;

@@ -22,14 +22,7 @@ VQStepData_Packet Note(int seconds)
 
 stock_hq Stock(StockPosition position = 7)
 {
-    stock_hq quote{.position = position,
-                   .type = SecurityType::AShare,
-                   .code = "600000",
-                   .market = "SH",
-                   .decimals = 2,
-                   .lotSize = 100};
-    quote[Field::PreviousClose] = 10.0;
-    return quote;
+    return test::Share600000(position);
 }
 
 TEST(StepFigures, TellsTradesFromNotesAndWritesCells)
