@@ -18,9 +18,9 @@ struct Texts {
     std::vector<VQFCLanguageGroup> groups;
     /// The strings that are not empty, by group and key.
     std::map<std::int64_t, std::map<std::string, std::string, std::less<>>> translations;
-    /// Texts that a group is known to hold, so that asking for one again does not search its items. Forgotten when
-    /// items go or a group changes its number.
-    std::map<std::int64_t, std::set<std::string, std::less<>>> held;
+    /// The keys of a group's items, so that a text asked for is found without searching them. Made when the group is
+    /// first asked for and forgotten when items go, the language changes or a group changes its number.
+    std::map<std::int64_t, std::set<std::string, std::less<>>> itemKeys;
 } texts;
 
 Path LanguageFile(int code)
@@ -68,6 +68,17 @@ VQFCLanguageStringItem* FindItem(std::int64_t group, std::string_view key, int o
     return item == found->items.end() ? nullptr : &*item;
 }
 
+/// Under the lock.
+std::set<std::string, std::less<>>& KeysOf(const VQFCLanguageGroup& group)
+{
+    auto [keys, made] = texts.itemKeys.try_emplace(group.key);
+    if (made) {
+        for (const VQFCLanguageStringItem& item : group.items)
+            keys->second.insert(item.key);
+    }
+    return keys->second;
+}
+
 void Untranslate(std::int64_t group, const std::string& key)
 {
     if (const auto strings = texts.translations.find(group); strings != texts.translations.end())
@@ -110,11 +121,10 @@ std::string GetVFCLanguageString(int group, std::string_view text)
         }
         // The editor offers every text that was asked for.
         if (VQFCLanguageGroup* known = FindGroup(group)) {
-            if (auto& held = texts.held[group]; !held.contains(text)) {
-                if (std::ranges::find(known->items, text, &VQFCLanguageStringItem::key) == known->items.end())
-                    known->items.push_back(
-                        {.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
-                held.emplace(text);
+            if (auto& keys = KeysOf(*known); !keys.contains(text)) {
+                known->items.push_back(
+                    {.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
+                keys.emplace(text);
             }
         }
     }
@@ -131,8 +141,8 @@ void RegisterVFCLanguageKeyID(int group, std::string_view module, std::string_vi
     VQFCLanguageGroup& named = byName != texts.groups.end() ? *byName : GroupFor(group);
     if (named.key != group) {
         texts.translations.erase(named.key);
-        texts.held.erase(named.key);
-        texts.held.erase(group);
+        texts.itemKeys.erase(named.key);
+        texts.itemKeys.erase(group);
         named.key = group;
         for (const VQFCLanguageStringItem& item : named.items)
             Translate(group, item);
@@ -156,7 +166,7 @@ void SetVFCLanguageCode(int code)
     for (VQFCLanguageGroup& group : texts.groups)
         group.items.clear();
     texts.translations.clear();
-    texts.held.clear();
+    texts.itemKeys.clear();
     for (const std::string& section : file.Sections()) {
         VQFCLanguageGroup read = GroupOfSection(section);
         const auto registered =
@@ -207,7 +217,7 @@ bool CVQLanguageString::DeleteLanguageItem(std::int64_t group, std::string_view 
     if (!item)
         return false;
     Untranslate(group, item->key);
-    texts.held.erase(group);
+    texts.itemKeys.erase(group);
     VQFCLanguageGroup& owner = *FindGroup(group);
     owner.items.erase(owner.items.begin() + (item - owner.items.data()));
     return true;
@@ -220,7 +230,7 @@ bool CVQLanguageString::DeleteLanguageKeyID(std::int64_t group)
     if (!found)
         return false;
     texts.translations.erase(group);
-    texts.held.erase(group);
+    texts.itemKeys.erase(group);
     texts.groups.erase(texts.groups.begin() + (found - texts.groups.data()));
     return true;
 }

@@ -59,6 +59,25 @@ TEST(Language, AGroupOffersEachTextAskedForOnceAndAgainAfterItGoes)
     EXPECT_EQ(offered(), std::vector<std::string>{"复制"});
 }
 
+TEST(Language, TheTextsOfTheFileAreOfferedOnceWhateverIsAskedFirst)
+{
+    constexpr int kGroup = 1003;
+    RegisterVFCLanguageKeyID(kGroup, "图表", "提示");
+    for (const char* text : {"开盘", "收盘", "最高"})
+        ASSERT_TRUE(IniFile::Update(DataPath("language\\936.ini"), "图表/提示", text, ""));
+    SetVFCLanguageCode(kSimplifiedChinese);
+    for (const char* text : {"最高", "成交量", "开盘", "成交量", "收盘", "换手"})
+        EXPECT_EQ(GetVFCLanguageString(kGroup, text), text);
+    const auto groups = GetLanguageManager().GetGroups();
+    const auto group = std::ranges::find(groups, kGroup, &VQFCLanguageGroup::key);
+    ASSERT_NE(group, groups.end());
+    std::vector<std::pair<int, std::string>> items;
+    for (const VQFCLanguageStringItem& item : group->items)
+        items.emplace_back(item.order, item.key);
+    EXPECT_EQ(items, (std::vector<std::pair<int, std::string>>{
+                         {1, "开盘"}, {2, "收盘"}, {3, "最高"}, {4, "成交量"}, {5, "换手"}}));
+}
+
 TEST(Environment, UserSettingsComeFromTheSettingsFile)
 {
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_ROOT_DIR) + "\\TradeTerm.ini");
