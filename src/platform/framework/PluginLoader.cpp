@@ -11,6 +11,7 @@
 #include <future>
 #include <ranges>
 #include <set>
+#include <unordered_map>
 
 namespace tt {
 namespace {
@@ -37,10 +38,13 @@ struct Library {
 
 using ListClasses = void(std::vector<ResourceRegistration>&);
 
+/// What became of each name of a list: its library, or why it could not be opened.
+using OpenedLibraries = std::unordered_map<std::string, Result<Library>>;
+
 std::vector<void (*)()> releaseEntries;
 
 /// The worker of `PreloadResourceLibrarys`, while it has not been waited for.
-std::future<void> preloading;
+std::future<OpenedLibraries> preloading;
 
 /// The libraries whose `PrepareResource_DLL` has run: the preloading worker's until it is waited for, then the
 /// window thread's.
@@ -59,23 +63,58 @@ void Prepare(const Library& library)
         prepare();
 }
 
-std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailure>& failures)
+/// The names of the list, in its order; nothing when it cannot be read, which is a failure of its own.
+std::vector<std::string> ListedNames(const Path& listFile, std::vector<PluginFailure>& failures)
 {
     const auto list = ReadFile(listFile);
     if (!list) {
         failures.push_back({PathText(listFile.filename()), list.Reason()});
         return {};
     }
-    std::vector<Library> libraries;
+    std::vector<std::string> names;
     const std::string lines(list->begin(), list->end());
-    for (const std::string_view line : Split(lines, "\r\n")) {
-        const std::string name(Trim(line));
-        if (!IsSafeFileName(name))
-            failures.push_back({name, "文件名无效"});
-        else if (void* handle = dlopen((listFile.parent_path() / PathFromText(name)).c_str(), kBinding))
-            Prepare(libraries.emplace_back(name, handle));
+    for (const std::string_view line : Split(lines, "\r\n"))
+        names.emplace_back(Trim(line));
+    return names;
+}
+
+Result<Library> Open(const Path& folder, const std::string& name)
+{
+    if (!IsSafeFileName(name))
+        return Failure{"文件名无效"};
+    void* handle = dlopen((folder / PathFromText(name)).c_str(), kBinding);
+    if (!handle)
+        return Failure{FromUtf8(dlerror())};
+    Library library{name, handle};
+    Prepare(library);
+    return library;
+}
+
+OpenedLibraries Preload(const Path& listFile)
+{
+    // What fails here is reported by the loading proper, which finds it among these.
+    std::vector<PluginFailure> reportedLater;
+    OpenedLibraries opened;
+    for (const std::string& name : ListedNames(listFile, reportedLater)) {
+        if (!opened.contains(name))
+            opened.emplace(name, Open(listFile.parent_path(), name));
+    }
+    return opened;
+}
+
+/// The libraries of the list in its order. Those that the preloading opened are taken by their names: opening one
+/// again would have the dynamic loader compare its path with that of every library loaded.
+std::vector<Library> OpenLibraries(const Path& listFile, const OpenedLibraries& preloaded,
+                                   std::vector<PluginFailure>& failures)
+{
+    std::vector<Library> libraries;
+    for (const std::string& name : ListedNames(listFile, failures)) {
+        const auto found = preloaded.find(name);
+        const Result<Library> library = found != preloaded.end() ? found->second : Open(listFile.parent_path(), name);
+        if (library)
+            libraries.push_back(*library);
         else
-            failures.push_back({name, FromUtf8(dlerror())});
+            failures.push_back({name, library.Reason()});
     }
     return libraries;
 }
@@ -114,19 +153,14 @@ void PreloadResourceLibrarys(const Path& listFile)
 {
     if (preloading.valid())
         return;
-    preloading = std::async(std::launch::async, [listFile] {
-        // The loading proper opens each again, which only counts it, and reports what failed here.
-        std::vector<PluginFailure> reportedLater;
-        OpenLibraries(listFile, reportedLater);
-    });
+    preloading = std::async(std::launch::async, [listFile] { return Preload(listFile); });
 }
 
 std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
 {
-    if (preloading.valid())
-        preloading.get();
+    const OpenedLibraries preloaded = preloading.valid() ? preloading.get() : OpenedLibraries();
     std::vector<PluginFailure> failures;
-    const std::vector<Library> libraries = OpenLibraries(listFile, failures);
+    const std::vector<Library> libraries = OpenLibraries(listFile, preloaded, failures);
     // The home page sets values that the other resources read as they are constructed.
     for (const Library& library : libraries) {
         if (const auto prepare = library.Entry<void()>("StartPageLoadResource_DLL"))

@@ -8,8 +8,10 @@
 namespace tt {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::Field;
+using testing::HasSubstr;
 
 auto Failed(const char* plugin)
 {
@@ -36,6 +38,28 @@ TEST(Resources, PluginsOfBothKindsStartInOrderAndFailuresSpareTheRest)
 
     ReleaseResources();
     EXPECT_EQ(GetResourceClass("Data"), nullptr);
+}
+
+TEST(Resources, TheLoadingTakesWhatThePreloadingOpenedAndOpensWhatTheListGainedSince)
+{
+    const Path folder = DataPath("later");
+    ASSERT_TRUE(CreateFolder(folder));
+    for (const char* library : {"libToolbox.so", "libFramework.so"})
+        std::filesystem::create_symlink(Path(SAMPLE_PLUGINS) / library, folder / library);
+    std::ofstream(folder / "plugins.list") << "libToolbox.so\nlibGone.so\n";
+    PreloadResourceLibrarys(folder / "plugins.list");
+    std::ofstream(folder / "plugins.list") << "libFramework.so\nlibToolbox.so\nlibGone.so\nlibToolbox.so\n";
+
+    // Neither library has a plug-in's entries, which only an opened one can tell.
+    const auto lacksEntries = [](const char* plugin) {
+        return AllOf(Failed(plugin), Field(&PluginFailure::reason, "缺少插件入口"));
+    };
+    EXPECT_THAT(LoadResourceLibrarys(folder / "plugins.list"),
+                ElementsAre(AllOf(Failed("libGone.so"), Field(&PluginFailure::reason, HasSubstr("libGone.so"))),
+                            lacksEntries("libFramework.so"), lacksEntries("libToolbox.so"),
+                            lacksEntries("libToolbox.so")));
+    EXPECT_THAT(LoadResourceLibrarys(folder / "missing.list"), ElementsAre(Failed("missing.list")));
+    ReleaseResources();
 }
 
 struct Inner : CVQResource {
