@@ -18,8 +18,8 @@ add_compile_options(-Wall -Wextra -Werror -Woverloaded-virtual -Wno-missing-fiel
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
                     -Wno-array-bounds)
 add_link_options(-fuse-ld=mold LINKER:--no-undefined)
-# A library calls its own exported functions directly, so that loading it does not look them up by name.
-add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+# A library refers to its own functions and data directly, so that loading it does not look them up by name.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic>)
 include_directories(src)
 
 # Paths are made relative to the checkout, so that clones and worktrees share one cache.
