@@ -11,9 +11,14 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 # SQLite is the one shared library that the paper broker and the multi-account trading both open: two static copies
-# in one process would each keep their own locks and caches over the same files.
-add_library(SQLiteShared INTERFACE)
-target_link_libraries(SQLiteShared INTERFACE SQLite::SQLite3)
+# in one process would each keep their own locks and caches over the same files. It is linked from the static archive
+# into a library of ours, which calls its own functions directly: the system's would look some 1,500 of them up by name
+# at every start.
+find_library(SQLITE_ARCHIVE libsqlite3.a REQUIRED)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/SQLiteShared.cpp CONTENT "")
+add_library(SQLiteShared SHARED ${PROJECT_BINARY_DIR}/SQLiteShared.cpp)
+target_include_directories(SQLiteShared INTERFACE ${SQLite3_INCLUDE_DIRS})
+target_link_libraries(SQLiteShared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${SQLITE_ARCHIVE}>" m)
 
 # Spreadsheets, for the baskets' imports and exports: .xlsx read through a zip reader and an XML parser, .xls read,
 # .xlsx written.
