@@ -64,8 +64,6 @@ void Run(ByteView input)
     const Path day = engine.GetMDFPath_Code(engine.GetExchangeFileFlag(Market::SZ)) / "today.dyn";
     if (!engine::WriteCheckedFile(day, saved.layout, input))
         std::abort();
-    const int markets[] = {Market::SZ};
-    engine.PrepareMb1900RTFiles(markets);
     if (engine.OpenMb1900RTFile(Market::SZ)) {
         // Whatever was taken in must also be fit to show and to save again.
         const StockPosition stock = engine.SearchStockCode("300001", "");

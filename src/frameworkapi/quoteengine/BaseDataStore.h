@@ -8,7 +8,6 @@
 #include "frameworkapi/quoteengine/Security.h"
 
 #include <deque>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,8 +83,6 @@ public:
 protected:
     /// Reads a market's summaries again.
     void LoadSummaries(std::string_view market);
-    /// Begins to read them on a worker, for the next LoadSummaries() of that market.
-    void PrepareSummaries(std::string_view market);
 
 private:
     /// A market's summaries as read: where their file was in order, they are used where it lies mapped, which
@@ -96,7 +93,6 @@ private:
     };
 
     Summaries ReadSummaries(std::string_view market) const;
-    std::future<Summaries> TakePreparedSummaries(std::string_view market);
 
     Path CompanyFile(std::string_view companyCode, std::string_view extension) const;
     Path SecurityFile(std::string_view code, std::string_view market, std::string_view extension) const;
@@ -105,7 +101,6 @@ private:
     mutable std::mutex m_mutex;
     /// Per market every version loaded, the current one last: quotes still point into the older ones.
     std::map<std::string, std::deque<Summaries>, std::less<>> m_summaries;
-    std::map<std::string, std::future<Summaries>, std::less<>> m_preparedSummaries;
     std::vector<BaseDataFieldDefine> m_quoteFields;
     std::vector<BaseDataGradeDefine> m_quoteGrades;
 };

@@ -92,8 +92,6 @@ public:
     /// The same for several markets, whose days are read side by side. The markets that have no such day.
     /// `workersStarted` is called once every market's worker runs, before they are waited for.
     std::vector<int> OpenMb1900RTFiles(std::span<const int> markets, const std::function<void()>& workersStarted = {});
-    /// Begins to read the day files and summaries of these markets on workers, for OpenMb1900RTFile() to take.
-    void PrepareMb1900RTFiles(std::span<const int> markets);
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
     void CreateMb1900RTFileFromCodeTable(int market);
     /// Rebuilds the market from a server's table, in the table's order. A new date clears the day; on the same date

@@ -8,7 +8,6 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <condition_variable>
-#include <future>
 #include <thread>
 #include <unordered_map>
 
@@ -225,12 +224,6 @@ struct MarketData {
     Security Add(const VQStockCode_Packet& code);
 };
 
-/// A day file that a worker reads for OpenMb1900RTFile().
-struct PreparedDay {
-    Path file;
-    std::future<Result<CheckedContent>> content;
-};
-
 struct State {
     mutable std::recursive_mutex mutex;
     Path root;
@@ -240,8 +233,6 @@ struct State {
     std::function<void(StockPosition)> quoteListener;
     /// System classes that stand in for the built-in ones, by group and place.
     std::map<std::pair<int, int>, VQTradeData_SystemClassTable> replacedClasses;
-
-    std::map<int, PreparedDay> preparedDays;
 
     /// Securities whose ticks wait to be packed, and the thread that packs them; see PackWaitingTicks().
     std::vector<StockPosition> waitingSecurities;

@@ -248,19 +248,63 @@ TEST(DaySave, TheMemoryOfTheDaysStreamsIsCounted)
     EXPECT_LE(grown, held() - heldBefore + held() / 8 + kStreamKindCount * 256);
 }
 
-TEST(DaySave, ADayReadAheadIsTheDayOnDisk)
+TEST(DaySave, ADayWhoseChecksumDisagreesIsSetAsideHoweverWellItReads)
 {
-    {
-        Exchange engine;
-        engine.Trade("000001", 93000, 10.2, 6000);
-        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    // A small day is checked before it is read, a large one while its table is built.
+    for (const int securities : {1, 1500}) {
+        SCOPED_TRACE(securities);
+        const std::string folder = Format("terminal%d", securities);
+        const Path day = DataRoot() / folder / "data" / "sh" / "today.dyn";
+        std::vector<VQStockCode_Receive> listings;
+        for (int i = 0; i < securities; ++i)
+            listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000});
+        KrvDynamicData_Packet first;
+        {
+            Exchange engine(0, folder);
+            engine.SetDataLevel(Market::SH, 0);
+            engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+            for (const VQStockCode_Receive& listing : listings)
+                engine.Trade(listing.code.view(), 93000, 10.2, 100);
+            first = *engine.GetDynRecord(engine.SearchStockCode("600000", ""));
+            ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+        }
+        // The first security's last price changed on the disk reads as well as the one that was written: only the
+        // checksum tells.
+        auto content = engine::ReadCheckedFile(day);
+        ASSERT_TRUE(content && content->file);
+        Bytes changed = ToBytes(content->View());
+        // Its prices to its amount, which only its record holds.
+        const auto prices =
+            BytesOf(first).subspan(offsetof(KrvDynamicData_Packet, open),
+                                   offsetof(KrvDynamicData_Packet, lastVolume) - offsetof(KrvDynamicData_Packet, open));
+        const auto found = std::ranges::search(changed, prices);
+        ASSERT_FALSE(found.empty());
+        const std::int32_t otherPrice = first.last + 1;
+        std::ranges::copy(BytesOf(otherPrice), found.begin() + offsetof(KrvDynamicData_Packet, last) -
+                                                   offsetof(KrvDynamicData_Packet, open));
+        Bytes damaged = ToBytes((*ReadFile(day)));
+        std::ranges::copy(changed, damaged.end() - std::ssize(changed));
+        ASSERT_TRUE(ReplaceFile(day, damaged));
+
+        const auto open = [&] {
+            auto engine = std::make_unique<CVQTradeData>(DataRoot() / folder);
+            engine->SetDataLevel(Market::SH, 0);
+            return std::pair{engine->OpenMb1900RTFile(Market::SH), std::move(engine)};
+        };
+        const auto [opened, engine] = open();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(engine->GetDataDate(Market::SH), 0);
+        EXPECT_EQ(engine->SearchStockCode("600000", ""), kNoPosition);
+        const std::vector<Path> setAside = ListFiles(day.parent_path(), ".damaged");
+        ASSERT_EQ(setAside.size(), 1);
+        EXPECT_EQ(*ReadFile(setAside[0]), damaged);
+
+        // The same bytes under their own checksum are taken in, changed price and all.
+        ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, changed));
+        const auto [reopened, again] = open();
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(again->GetDynRecord(again->SearchStockCode("600000", ""))->last, otherPrice);
     }
-    CVQTradeData engine(DataRoot() / "terminal");
-    const int markets[] = {Market::SZ};
-    engine.PrepareMb1900RTFiles(markets);
-    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
-    EXPECT_EQ(engine.GetDataDate(Market::SZ), kToday);
-    EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, engine.SearchStockCode("000001", "")).records, 1);
 }
 
 TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
@@ -282,7 +326,6 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     CVQTradeData engine(DataRoot() / "terminal");
     engine.SetDataLevel(Market::SH, 0);
     const int markets[] = {Market::SZ, Market::SH, Market::HK, Market::CF, Market::SH};
-    engine.PrepareMb1900RTFiles(std::span(markets).first(2));
     EXPECT_THAT(engine.OpenMb1900RTFiles(markets), testing::UnorderedElementsAre(Market::HK, Market::CF));
     for (const auto& [code, ticks, last] : {std::tuple{"000001", 1, 102000}, {"600000", 2, 103000}}) {
         const StockPosition security = engine.SearchStockCode(code, "");
@@ -348,8 +391,6 @@ TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
     ASSERT_TRUE(written);
 
     CVQTradeData engine(DataRoot() / "terminal");
-    const int markets[] = {Market::SZ};
-    engine.PrepareMb1900RTFiles(markets);
     EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SZ));
     EXPECT_EQ(engine.GetDataDate(Market::SZ), 0);
     EXPECT_EQ(engine.SearchStockCode("000001", ""), kNoPosition);

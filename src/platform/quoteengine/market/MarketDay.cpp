@@ -5,6 +5,8 @@
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <future>
+
 namespace tt {
 using namespace engine;
 
@@ -307,29 +309,31 @@ void LoadSecurity(ByteReader& in, MarketData& market, StreamLoader& streams)
     streams.Hand(stored);
 }
 
-/// The day file as a worker reads it, if one was asked to; else none, and it is read when taken in.
-std::future<Result<CheckedContent>> TakePreparedDay(State& state, int number, const Path& file)
-{
-    auto prepared = state.preparedDays.extract(number);
-    return !prepared.empty() && prepared.mapped().file == file ? std::move(prepared.mapped().content)
-                                                               : std::future<Result<CheckedContent>>();
-}
+/// From this size on, a day's checksum is computed on a worker while its table is built.
+constexpr std::size_t kCheckedBeside = 1 << 20;
 
 /// Reads the history code table and the saved day into the market. It touches no other market and nothing else of
 /// the engine's, so that several markets take their days in side by side while the caller holds the engine's lock.
-bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
-               std::future<Result<CheckedContent>> prepared)
+bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
 {
     // Read again each time: the baskets and own indexes change with the user.
     market.historyLoaded &= !market.settings.local;
     LoadHistoryCodes(market, store);
-    const auto content = prepared.valid() ? prepared.get() : ReadCheckedFile(file);
-    if (!content || content->layout != kDayLayout)
+    const auto content = OpenCheckedFile(file);
+    if (!content || !content->file)
         return false;
+    // The market has no day until the checksum agrees, and so nothing of the file is seen before.
+    std::future<bool> sound =
+        std::async(content->View().size() >= kCheckedBeside ? std::launch::async : std::launch::deferred,
+                   [&content] { return content->Sound(); });
     ByteReader in(content->View());
     const auto head = in.Read<VQHQDynamic_Head>();
-    if (in.Read<std::int32_t>() != market.level)
+    // Another layout or level is no damage.
+    if (content->layout != kDayLayout || in.Read<std::int32_t>() != market.level) {
+        if (!sound.get())
+            SetAside(file);
         return false;
+    }
 
     market.head = head;
     market.summary = in.Read<VQIndexSumRecord_Packet>();
@@ -338,7 +342,7 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
     StreamLoader streams(content->file, count);
     for (int row = 0; row < head.count && in.Ok(); ++row)
         LoadSecurity(in, market, streams);
-    market.hasDay = streams.Finish() && in.Ok();
+    market.hasDay = streams.Finish() && in.Ok() && sound.get();
     if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
@@ -384,13 +388,12 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
         // A market named twice is taken in once: two threads must not share it.
         if (std::ranges::count(opening, number, &Opening::number) > 0)
             continue;
-        const Path file = DayFile(*this, *market);
-        auto prepared = TakePreparedDay(*m_state, number, file);
-        // Each market is taken in on a worker of its own, while this thread loads the summaries that they are given.
+        // Each market is taken in on a worker of its own, which reads its file, while this thread loads the
+        // summaries that they are given. A worker more for each file would only slow the starting of these.
         Opening& each = opening.emplace_back(Opening{.number = number});
-        each.taken = std::async(std::launch::async, [this, market, file, prepared = std::move(prepared),
-                                                     summaries = each.summariesLoaded.get_future()]() mutable {
-            if (!TakeInDay(*market, *this, file, std::move(prepared)))
+        each.taken = std::async(std::launch::async, [this, market, file = DayFile(*this, *market),
+                                                     summaries = each.summariesLoaded.get_future()] {
+            if (!TakeInDay(*market, *this, file))
                 return false;
             summaries.wait();
             AttachSummaries(*market, *this);
@@ -411,20 +414,6 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
             unopened.push_back(each.number);
     }
     return unopened;
-}
-
-void CVQTradeData::PrepareMb1900RTFiles(std::span<const int> markets)
-{
-    const auto lock = Lock();
-    for (const int number : markets) {
-        const MarketData* market = m_state->Market(number);
-        if (!market)
-            continue;
-        const Path file = DayFile(*this, *market);
-        m_state->preparedDays[number] = {file,
-                                         std::async(std::launch::async, [file] { return ReadCheckedFile(file); })};
-        PrepareSummaries(GetExchangeFileFlag(number));
-    }
 }
 
 Status CVQTradeData::WriteHQDataToFile(int number)

@@ -81,25 +81,9 @@ BaseDataStore::Summaries BaseDataStore::ReadSummaries(std::string_view market) c
     return {sorted, *sorted};
 }
 
-void BaseDataStore::PrepareSummaries(std::string_view market)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_preparedSummaries[std::string(market)] =
-        std::async(std::launch::async, [this, market = std::string(market)] { return ReadSummaries(market); });
-}
-
-std::future<BaseDataStore::Summaries> BaseDataStore::TakePreparedSummaries(std::string_view market)
-{
-    const std::scoped_lock lock(m_mutex);
-    const auto prepared = m_preparedSummaries.find(market);
-    return prepared != m_preparedSummaries.end() ? std::move(m_preparedSummaries.extract(prepared).mapped())
-                                                 : std::future<Summaries>();
-}
-
 void BaseDataStore::LoadSummaries(std::string_view market)
 {
-    auto prepared = TakePreparedSummaries(market);
-    auto summaries = prepared.valid() ? prepared.get() : ReadSummaries(market);
+    auto summaries = ReadSummaries(market);
     const std::scoped_lock lock(m_mutex);
     auto& versions = m_summaries[std::string(market)];
     if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back().records), BytesOfAll(summaries.records)))
@@ -201,8 +185,6 @@ std::vector<BaseData_MCBG> BaseDataStore::GetHBD_MCBGDataPacket(std::string_view
 
 Status BaseDataStore::WriteBaseData(std::string_view market, std::span<const BaseData_HZ> summaries)
 {
-    // A read that began before would be out of date; it is waited for and dropped.
-    TakePreparedSummaries(market);
     // Stored in the order of their codes, which readers look them up by, so that a start need not sort them. The order
     // is no part of the layout: a file from before, in any order, is still read.
     const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };

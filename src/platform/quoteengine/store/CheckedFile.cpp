@@ -62,20 +62,36 @@ ByteView CheckedContent::View() const
     return file ? file->View().subspan(sizeof(Envelope)) : ByteView();
 }
 
-Result<CheckedContent> ReadCheckedFile(const Path& path)
+bool UncheckedContent::Sound() const
+{
+    return Crc32(View(), layout) == checksum;
+}
+
+Result<UncheckedContent> OpenCheckedFile(const Path& path)
 {
     auto file = FileBytes::Read(path);
     if (!file) {
         if (!FileExists(path))
-            return CheckedContent{};
+            return UncheckedContent{};
         LogError("quote engine: %s", file.Reason());
         return Failure{file.Reason()};
     }
     ByteReader in((*file)->View());
     const auto envelope = in.Read<Envelope>();
-    if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining() &&
-        envelope.checksum == Crc32(in.Rest(), envelope.layout))
-        return CheckedContent{envelope.layout, std::move(*file)};
+    if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining())
+        return UncheckedContent{{envelope.layout, std::move(*file)}, envelope.checksum};
+    if (const auto aside = KeepAside(path); !aside)
+        return Failure{aside.Reason()};
+    return UncheckedContent{};
+}
+
+Result<CheckedContent> ReadCheckedFile(const Path& path)
+{
+    auto content = OpenCheckedFile(path);
+    if (!content)
+        return Failure{content.Reason()};
+    if (content->Sound())
+        return CheckedContent{std::move(*content)};
     if (const auto aside = KeepAside(path); !aside)
         return Failure{aside.Reason()};
     return CheckedContent{};

@@ -34,9 +34,20 @@ struct CheckedContent {
     ByteView View() const;
 };
 
+/// A file whose envelope is sound and whose checksum is still to be compared, so that a large file can be taken in
+/// while its checksum is computed beside.
+struct UncheckedContent : CheckedContent {
+    std::uint32_t checksum = 0;
+
+    /// Whether the content is what was written. Nothing of it may be used before this agrees.
+    bool Sound() const;
+};
+
 /// Empty when the file is missing, or was damaged and has been kept aside. Fails when it is there but cannot be
 /// read, so that nobody writes over it.
 Result<CheckedContent> ReadCheckedFile(const Path& path);
+/// The same but for the checksum, which the caller compares with Sound(), and sets the file aside if it disagrees.
+Result<UncheckedContent> OpenCheckedFile(const Path& path);
 /// The first `size` bytes of the content, unchecked; empty unless the file has that layout and so many.
 Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size);
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content);

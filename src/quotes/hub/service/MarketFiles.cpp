@@ -128,8 +128,7 @@ OpenedDays TakeInSavedDays(CVQTradeData& engine, const ServiceSetup& setup, cons
         if (settings.inUse && !settings.local && market != Market::HZ)
             days.markets.push_back(market);
     }
-    // Their files are read, and their days taken in, side by side.
-    engine.PrepareMb1900RTFiles(days.markets);
+    // Their days are taken in side by side.
     days.withoutDay = engine.OpenMb1900RTFiles(days.markets, workersStarted);
     return days;
 }
