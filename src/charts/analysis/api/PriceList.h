@@ -176,7 +176,9 @@ private:
     VQPriceListDateTable& GetHistoryHQDateTable();
     void TakeUpDay();
     void TakeUpClass();
-    void ReadRows();
+    /// What the rows are read from: the whole list, or the server's newest page put in the rows last read.
+    enum class Read { Whole, ServerPage };
+    void ReadRows(Read read = Read::Whole);
     void RequestPage();
     void RunCalculations();
     void PublishCursor();

@@ -95,7 +95,7 @@ int CVQWndPriceList::GetPriceListTable()
     return static_cast<int>(m_rows.size());
 }
 
-void CVQWndPriceList::ReadRows()
+void CVQWndPriceList::ReadRows(Read read)
 {
     const int cursor = GetCursorLine();
     const StockPosition followed = cursor >= 0 && cursor < std::ssize(m_rows) ? m_rows[cursor].position : kNoPosition;
@@ -108,7 +108,7 @@ void CVQWndPriceList::ReadRows()
     m_info->tradedOnly = m_tradedOnly;
     m_info->lockWhileSorting = m_lockWhileSorting;
     m_info->inMultiChart |= m_mode == ListMode::MultiChart;
-    m_rows = m_link.ReadPriceTable(m_request);
+    m_rows = read == Read::Whole ? m_link.ReadPriceTable(m_request) : m_link.TakeServerPage(m_request);
     m_info->order() = shared;
 
     if (IsRankedBy(order, FieldSource::Server)) {
@@ -222,8 +222,10 @@ void CVQWndPriceList::OnFeedNotice(UINT notice)
         if (notice == quotes::FEED_NOTICE_DONE)
             ReadHistoryHQData(2);
     } else if (m_updateCount) {
-        // Not a forced rebuild: that would ask again, and be answered again.
-        ReadRows();
+        // Not a forced rebuild: that would ask again, and be answered again. The answer brings the page and nothing
+        // else: the other rows keep the order of the last whole read, which the timer renews at its own pace, as it
+        // does for the cells. With several lists answered at once, a whole read each would hold up the window.
+        ReadRows(Read::ServerPage);
         DrawChangedItems();
     }
 }

@@ -21,12 +21,15 @@ std::vector<sort_Table> FillAroundPage(std::vector<sort_Table> rows, std::span<c
 {
     std::unordered_set<StockPosition> page;
     for (const sort_Table& row : rows)
-        page.insert(row.position);
+        if (row.position != kNoPosition)
+            page.insert(row.position);
     auto next = local.begin();
     for (sort_Table& row : rows) {
         if (row.position != kNoPosition)
             continue;
-        next = std::find_if(next, local.end(), [&](const sort_Table& each) { return !page.contains(each.position); });
+        next = std::find_if(next, local.end(), [&](const sort_Table& each) {
+            return each.position != kNoPosition && !page.contains(each.position);
+        });
         if (next != local.end())
             row = *next++;
     }
@@ -38,11 +41,38 @@ std::vector<sort_Table> FillAroundPage(std::vector<sort_Table> rows, std::span<c
 
 const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId request)
 {
-    m_rows = m_list ? quotes::GetPriceTable(*m_list) : std::vector<sort_Table>();
+    m_local = m_list ? quotes::GetPriceTable(*m_list) : std::vector<sort_Table>();
+    m_localFor = m_list ? std::optional(DescribeRead()) : std::nullopt;
+    return PlaceServerPage(request);
+}
+
+const std::vector<sort_Table>& CChartWinLink::TakeServerPage(quotes::RequestId request)
+{
+    if (!m_list || m_localFor != DescribeRead())
+        return ReadPriceTable(request);
+    return PlaceServerPage(request);
+}
+
+CChartWinLink::ReadFor CChartWinLink::DescribeRead() const
+{
+    const ListOrder& order = m_list->order();
+    return {.classType = m_list->classType,
+            .classVersion = m_list->classTable.changeCount,
+            .listKind = m_list->listKind,
+            .order = {order.mode, order.direction, order.dayPeriod, order.subIndex},
+            .orderField = order.field,
+            .orderFieldId = order.fieldId,
+            .tradedOnly = m_list->tradedOnly,
+            .minutePeriod = m_list->minutePeriod,
+            .ownTableVersion = m_ownTableVersion};
+}
+
+const std::vector<sort_Table>& CChartWinLink::PlaceServerPage(quotes::RequestId request)
+{
     m_awaitsServer = false;
     if (!m_list || m_list->listKind != ListKind::Today || request == quotes::kNoRequest ||
         m_list->order().field >= kFirstReportItem || m_list->order().ByOwnClass())
-        return m_rows;
+        return m_rows = m_local;
 
     VQTradeData_RecordTable& table = m_list->classTable;
     if (table.sendFlag == 0) {
@@ -50,10 +80,9 @@ const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId r
             quotes::SubscribeClass(m_list->classType, request, m_ownTable ? &table : nullptr));
     }
     if (auto sorted = quotes::GetPriceTableRows(*m_list, request); sorted && !sorted->empty())
-        m_rows = FillAroundPage(std::move(*sorted), m_rows);
-    else
-        m_awaitsServer = true;
-    return m_rows;
+        return m_rows = FillAroundPage(std::move(*sorted), m_local);
+    m_awaitsServer = true;
+    return m_rows = m_local;
 }
 
 bool CChartWinLink::RefreshClassTable()
@@ -76,6 +105,7 @@ void CChartWinLink::SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> st
 {
     if (!m_ownTable)
         m_ownTable = UuidCreate();
+    ++m_ownTableVersion;
     if (!m_list)
         return;
 
