@@ -5,18 +5,49 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace tt::trading {
 
 struct OrderSpec;
+
+/// Why the manager left an order out of its requests.
+enum class UnsentReason : std::uint8_t {
+    UnknownCode,  ///< the quote service does not know the security
+    NoHolder,     ///< the account has no shareholder account on the security's market
+    NoQuantity,
+    NoPrice,
+    WrongKind,  ///< a record of another function
+};
+
+/// What the user is told of it: "账户没有该市场的股东代码".
+TT_API std::string_view UnsentText(UnsentReason reason);
+
+/// An order that went into no request.
+struct UnsentOrder {
+    std::size_t index = 0;  ///< among the orders given
+    UnsentReason reason = UnsentReason::NoHolder;
+
+    bool operator==(const UnsentOrder&) const = default;
+};
+
+/// What became of the orders of one sending.
+struct TT_API SendResult {
+    int sent = 0;                     ///< 1 when the channel took at least one request, else 0
+    std::vector<UnsentOrder> unsent;  ///< in the order given
+
+    /// Why the order at this index stayed out, or nothing when it went into a request.
+    std::optional<UnsentReason> ReasonOf(std::size_t index) const;
+};
 
 /// The orders of one account.
 ///
 ///     orders->SendRequestEx(FUN_STOCK_ORDER, GetSafeHwnd(), StockOrderParam{"600000", "SH", group, 100, price, 'B'});
 ///
 /// The answer to a single order reaches its sender as WM_TRADE_NOTIFY (wParam the function, see OrderAnswer), one
-/// at a time. Nobody is told about several orders given at once: their outcome is in the order reports.
-/// Any thread may send, with SendRequestEx.
+/// at a time. Nobody is told about several orders given at once: their outcome is in the order reports, but for the
+/// orders that the manager itself left out, which SendOrders names. Any thread may send, with SendRequestEx or
+/// SendOrders.
 class TT_API ITradeMgr : public CLinkWnd {
 public:
     /// Replaces the orders that the next SendRequest sends.
@@ -27,6 +58,9 @@ public:
     int SendRequest(unsigned fun, HWND replyTo = 0);
     /// Both in one step.
     int SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders);
+    /// The same, naming the orders that were left out. The result comes once the send lock is free again, on the
+    /// sender's thread, so that the sender may show it at once: no report ever comes for these orders.
+    SendResult SendOrders(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders);
     /// The same for one order.
     bool SendRequestEx(unsigned fun, HWND replyTo, const TRADEPARAM& order)
     {
@@ -55,7 +89,7 @@ private:
 
     void OnMsgUserDataRespone(QueryId answer) override;
     ITradeInterface* Find(unsigned fun);
-    int SendPrepared(ITradeInterface& function, HWND replyTo);
+    SendResult SendPrepared(ITradeInterface& function, HWND replyTo);
     HWND TakeRequester(ITradeInterface& function);
     void DeliverNotices();
 
