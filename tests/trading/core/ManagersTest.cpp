@@ -146,7 +146,8 @@ TEST_F(ShanghaiOnly, ABatchNamesTheOrdersThatItLeftOutAndSendsTheRestFiftyToAReq
         {kBuy, std::nullopt},
         {StockOrderParam{"000001", "SZ", "group", 100, 200000, SIDE_BUY}, UnsentReason::NoHolder},
         {StockOrderParam{"IF2603", "CF", "group", 1, 35000000, SIDE_BUY}, UnsentReason::NoHolder},
-        {StockOrderParam{"000001", "SZ", "group", 0, 0, SIDE_BUY}, UnsentReason::NoHolder},
+        {StockOrderParam{"000001", "SZ", "group", 0, 0, SIDE_BUY}, UnsentReason::NoQuantity},
+        {StockOrderParam{"nothing", "", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
         {StockOrderParam{"600000", "SH", "group", 0, 99000, SIDE_BUY}, UnsentReason::NoQuantity},
         {StockOrderParam{"600000", "SH", "group", -100, 99000, SIDE_SELL}, UnsentReason::NoQuantity},
         {StockOrderParam{"600000", "SH", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
@@ -206,7 +207,7 @@ TEST_F(ShanghaiOnly, AnOrderLeftOutAloneIsNamedAndNothingGoesOut)
         EXPECT_EQ(result.unsent, each.result.unsent) << each.function;
         EXPECT_EQ(TakeRequests().size(), static_cast<std::size_t>(each.result.sent)) << each.function;
     }
-    EXPECT_EQ(UnsentText(UnsentReason::NoHolder), "账户没有该市场的股东代码");
+    EXPECT_EQ(UnsentText(UnsentReason::NoHolder), "无该市场股东账户");
 }
 
 TEST_F(ShanghaiOnly, BatchesSentFromAWorkerWhileReportsArriveNeverWaitOnEachOther)

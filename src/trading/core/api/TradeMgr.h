@@ -20,7 +20,7 @@ enum class UnsentReason : std::uint8_t {
     WrongKind,  ///< a record of another function
 };
 
-/// What the user is told of it: "账户没有该市场的股东代码".
+/// What the user is told of it: "无该市场股东账户".
 TT_API std::string_view UnsentText(UnsentReason reason);
 
 /// An order that went into no request.

@@ -41,7 +41,8 @@ private:
     UnsentReason m_missing = UnsentReason::NoHolder;
 };
 
-/// Why an order of this quantity and price cannot go; nothing when it can.
+/// Why an order of this quantity and price cannot go; nothing when it can. Told before a missing entry: an order that
+/// was never priced, as for a security without quotes, lacks its price first.
 std::optional<UnsentReason> SizeFault(std::int64_t quantity, int price, bool needsPrice = true)
 {
     if (quantity <= 0)
@@ -70,10 +71,9 @@ Built<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const F
 
 Built<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
 {
-    const FoundHolder holder(account, order.szCode, order.szMarket);
-    if (const auto fault = holder ? SizeFault(order.nQty, order.nPrice) : std::nullopt)
+    if (const auto fault = SizeFault(order.nQty, order.nPrice))
         return *fault;
-    return SecuritiesRequest(order, 0, holder);
+    return SecuritiesRequest(order, 0, FoundHolder(account, order.szCode, order.szMarket));
 }
 
 Built<tagReq_Fun1013> RequestOf(const ACCTINFO& account, const EtfOrderParam& order)
@@ -106,11 +106,11 @@ Built<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam&
 
 Built<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrderParam& order)
 {
+    if (const auto fault = SizeFault(order.llQty, order.nPrice))
+        return *fault;
     const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
         return holder.Missing();
-    if (const auto fault = SizeFault(order.llQty, order.nPrice))
-        return *fault;
     return tagReq_Fun1050{.acct = holder->acct,
                           .szOrderGroup = order.szOrderGroup,
                           .cMarket = holder->cMarket,
@@ -155,11 +155,11 @@ FixedText<N> Terminated(const FixedText<N>& text)
 
 Built<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam& order)
 {
+    if (const auto fault = SizeFault(order.nQty, order.nPrice, false))
+        return *fault;
     const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
         return holder.Missing();
-    if (const auto fault = SizeFault(order.nQty, order.nPrice, false))
-        return *fault;
     return tagReq_Fun1100{.acct = holder->acct,
                           .cMarket = holder->cMarket,
                           .cExchangeKind = holder->cMarket == TRADE_MARKET_FUTURES ? EXCHANGE_KIND_INDEX_FUTURES : '\0',
@@ -210,10 +210,10 @@ Built<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam&
     const char type = order.kind.cPriceType;
     const bool atMarket =
         type == OPTION_PRICE_MARKET_IOC || type == OPTION_PRICE_MARKET_FOK || type == OPTION_PRICE_MARKET_GTC;
-    if (!holder)
-        return holder.Missing();
     if (const auto fault = SizeFault(order.nQty, order.nPrice, !atMarket))
         return *fault;
+    if (!holder)
+        return holder.Missing();
     return tagReq_Fun1330{.acct = holder->acct,
                           .cMarket = holder->cMarket,
                           .kind = order.kind,

@@ -27,7 +27,7 @@ std::string_view UnsentText(UnsentReason reason)
 {
     switch (reason) {
     case UnsentReason::UnknownCode: return "证券代码非法";
-    case UnsentReason::NoHolder: return "账户没有该市场的股东代码";
+    case UnsentReason::NoHolder: return "无该市场股东账户";
     case UnsentReason::NoQuantity: return "委托数量错误";
     case UnsentReason::NoPrice: return "没有委托价格";
     case UnsentReason::WrongKind: return "委托类型错误";

@@ -282,11 +282,11 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
     const SendOutcome sent = SendNewOrder(manager, codes, *trade, 0, request);
     ASSERT_TRUE(sent) << sent.message;
-    EXPECT_EQ(sent.message, Format(kUnsentLegs, 1, "账户没有该市场的股东代码", "000001"));
+    EXPECT_EQ(sent.message, Format(kUnsentLegs, 1, "无该市场股东账户", "000001"));
     EXPECT_EQ(std::ranges::count_if(*logged,
                                     [](const std::string& line) {
                                         return line.find("代码：000001,") != std::string::npos &&
-                                               line.ends_with("账户没有该市场的股东代码，委托未发送!");
+                                               line.ends_with("无该市场股东账户，委托未发送!");
                                     }),
               1);
 
@@ -310,7 +310,7 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
         EXPECT_EQ(leg.state, refused ? COMB_STATE_REFUSED : COMB_STATE_OPENING) << leg.code.view();
         EXPECT_EQ(+leg.outstandingQty, refused ? 0 : +leg.orderQty) << leg.code.view();
     }
-    EXPECT_EQ(legs[1].note.view(), "账户没有该市场的股东代码");
+    EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
 }
 
 }  // namespace
