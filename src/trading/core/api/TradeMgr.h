@@ -40,6 +40,9 @@ struct TT_API SendResult {
     std::optional<UnsentReason> ReasonOf(std::size_t index) const;
 };
 
+/// The orders that stayed out, a line each of code and reason ("000001 无该市场股东账户"); empty when none did.
+TT_API std::string UnsentLines(std::span<const TRADEPARAM> orders, const SendResult& result);
+
 /// The orders of one account.
 ///
 ///     orders->SendRequestEx(FUN_STOCK_ORDER, GetSafeHwnd(), StockOrderParam{"600000", "SH", group, 100, price, 'B'});

@@ -35,6 +35,21 @@ std::string_view UnsentText(UnsentReason reason)
     return {};
 }
 
+std::string UnsentLines(std::span<const TRADEPARAM> orders, const SendResult& result)
+{
+    const auto codeOf = [](const auto& order) -> std::string_view {
+        if constexpr (requires { order.szCode; })
+            return order.szCode.view();
+        return {};
+    };
+    std::string lines;
+    for (const UnsentOrder& unsent : result.unsent) {
+        const std::string_view code = unsent.index < orders.size() ? std::visit(codeOf, orders[unsent.index]) : "";
+        lines.append(lines.empty() ? "" : "\n").append(code).append(" ").append(UnsentText(unsent.reason));
+    }
+    return lines;
+}
+
 std::optional<UnsentReason> SendResult::ReasonOf(std::size_t index) const
 {
     const auto found = std::ranges::find(unsent, index, &UnsentOrder::index);

@@ -74,9 +74,19 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
         offset.szText, offset.nCode);
     const std::string_view sent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!"
                                        : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!";
+    const std::string_view unsent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!"
+                                         : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!";
+    struct Line {
+        std::string text;
+        bool failure = false;
+    };
+    std::vector<Line> lines;
+    const auto leftOut = [&](const StockOrderParam& order, UnsentReason reason) {
+        lines.push_back({Format(unsent, order.szCode, order.nPrice / 10000.0, order.nQty, UnsentText(reason)), true});
+    };
+    bool failed = false;
 
     std::vector<TRADEPARAM> common;
-    std::vector<std::string> lines;
     for (const ETFBASKETITEM& row : rows) {
         const SidePricing& pricing = buys ? row.buy : row.sell;
         const StockOrderParam order{row.code.view(), row.market.view(), kBasketGroup, 0, pricing.orderPrice, side};
@@ -84,20 +94,41 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
             StockOrderParam plain = order;
             plain.nQty = static_cast<int>(pricing.quantity);
             common.emplace_back(plain);
-            if (pricing.quantity > 0)
-                lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, plain.nQty));
             continue;
         }
-        // A row this large goes as a request of its own, so that every piece is sent.
-        orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), SplitOrders(order, pricing.quantity));
-        lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, kMostPerOrder));
+        // A row this large goes as a request of its own, so that every piece is sent. Its pieces differ only in
+        // their quantities: they go, or stay out for one reason, together.
+        const std::vector<TRADEPARAM> pieces = SplitOrders(order, pricing.quantity);
+        const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, owner.GetSafeHwnd(), pieces);
+        if (!result.unsent.empty())
+            leftOut(std::get<StockOrderParam>(pieces.front()), result.unsent.front().reason);
+        else if (result.sent > 0)
+            lines.push_back({Format(sent, row.code, pricing.orderPrice / 10000.0, kMostPerOrder)});
+        else
+            failed = true;
     }
-    orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), common);
+    const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, owner.GetSafeHwnd(), common);
+    for (std::size_t i = 0; i < common.size(); ++i) {
+        const auto& order = std::get<StockOrderParam>(common[i]);
+        const auto reason = result.ReasonOf(i);
+        // A row with nothing to trade on this side was never meant to go.
+        if (order.nQty <= 0)
+            continue;
+        if (reason)
+            leftOut(order, *reason);
+        else if (result.sent > 0)
+            lines.push_back({Format(sent, order.szCode, order.nPrice / 10000.0, order.nQty)});
+        else
+            failed = true;
+    }
+    // Said once: a request that the channel did not take is not told as sent.
+    if (failed)
+        lines.push_back({"ETF交易：买卖篮子，下单失败！", true});
 
     const std::string batch = Batch();
     LogEtf(summary, false, batch);
-    for (const std::string& line : lines)
-        LogEtf(line, false, batch);
+    for (const Line& line : lines)
+        LogEtf(line.text, line.failure, batch);
     ++g_batch;
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         RecordHotETF(etf->code.view());
