@@ -5,43 +5,10 @@
 
 #include <deque>
 #include <map>
-#include <optional>
 
 namespace tt::trading {
 
 struct OrderSpec;
-
-/// Why the manager left an order out of its requests.
-enum class UnsentReason : std::uint8_t {
-    UnknownCode,  ///< the quote service does not know the security
-    NoHolder,     ///< the account has no shareholder account on the security's market
-    NoQuantity,
-    NoPrice,
-    WrongKind,  ///< a record of another function
-};
-
-/// What the user is told of it: "无该市场股东账户".
-TT_API std::string_view UnsentText(UnsentReason reason);
-
-/// An order that went into no request.
-struct UnsentOrder {
-    std::size_t index = 0;  ///< among the orders given
-    UnsentReason reason = UnsentReason::NoHolder;
-
-    bool operator==(const UnsentOrder&) const = default;
-};
-
-/// What became of the orders of one sending.
-struct TT_API SendResult {
-    int sent = 0;                     ///< 1 when the channel took at least one request, else 0
-    std::vector<UnsentOrder> unsent;  ///< in the order given
-
-    /// Why the order at this index stayed out, or nothing when it went into a request.
-    std::optional<UnsentReason> ReasonOf(std::size_t index) const;
-};
-
-/// The orders that stayed out, a line each of code and reason ("000001 无该市场股东账户"); empty when none did.
-TT_API std::string UnsentLines(std::span<const TRADEPARAM> orders, const SendResult& result);
 
 /// The orders of one account.
 ///
