@@ -23,15 +23,18 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
+/// The paper stock account that has no shareholder account in Shenzhen.
+constexpr std::string_view kShanghaiOnly = "88010003";
+
 class GroupAccountsOnPaper : public test::TradingTest {
 protected:
     GroupAccountsOnPaper()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10.0);
         quotes.Add("CF", "IF2603", "沪深2603", SecurityType::IndexFuture, 3500);
-        // Three stock accounts and one credit account.
+        // Three stock accounts and one credit account; the one without Shenzhen stays out.
         for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK)) {
-            if (account->nLinkId < 0) {
+            if (account->nLinkId < 0 && account->szAcctNo != kShanghaiOnly) {
                 EXPECT_TRUE(LogIn(*account));
             }
         }
