@@ -23,7 +23,8 @@ public:
     /// Replaces the orders that the next SendRequest sends.
     void SetParameter(unsigned fun, std::span<const TRADEPARAM> orders);
     /// Sends them, 50 to a request: 1 when the channel took at least one request, else 0. Orders that cannot be sent
-    /// (no quantity, no price, an unknown code) are left out, and none is tried again.
+    /// (no quantity, no price, an unknown code, no shareholder account on the market) are left out, and none is tried
+    /// again.
     /// Repayments, returns, locks and account commands go one at a time, and stay set.
     int SendRequest(unsigned fun, HWND replyTo = 0);
     /// Both in one step.
