@@ -16,6 +16,7 @@
 #include "trading/baskets/basketstore/api/Baskets.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 
 namespace tt::trading {
 namespace {
@@ -436,6 +437,63 @@ TEST_F(BasketOrders, AMemberWithoutAQuoteIsToldAsNotSentWhileTheOthersGo)
     ASSERT_TRUE(WaitUntil([&] { return !(orders = test::AskBroker<tagAns_Fun1024>(*this)).empty(); }, 20000));
     ASSERT_EQ(orders.size(), 1u) << "the priced leg went, alone";
     EXPECT_EQ(orders[0].szCode.view(), "600000");
+}
+
+TEST_F(BasketOrders, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAndTheOthersGo)
+{
+    constexpr std::string_view kBothMarkets = "沪深组合";
+    constexpr std::string_view kShanghaiOnly = "88010003";  // has no shareholder account in Shenzhen
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }, 20000));
+    ASSERT_TRUE(quotes::GetQuoteByCode("600001", "SH"));
+    std::vector<baskets::VQCOMBDETAIL> members;
+    for (const auto& [code, market] :
+         {std::pair("600000", "SH"), std::pair("000001", "SZ"), std::pair("600001", "SH")}) {
+        baskets::VQCOMBDETAIL& member = members.emplace_back();
+        member.code = code;
+        member.market = market;
+        member.quantity = 200;
+    }
+    test::StoreUserBasket(20260301095000, kBothMarkets, members);
+    terminal.Restart();
+    CVQView& view = *ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, kBothMarkets); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(view, "88010001") != nullptr; }));
+    CComboBox* accounts = test::ListShowing(view, "88010001");
+    int shanghaiOnly = -1;
+    for (int i = 0; i < accounts->GetCount(); ++i)
+        if (accounts->GetLBText(i) == kShanghaiOnly)
+            shanghaiOnly = i;
+    ASSERT_GT(shanghaiOnly, 0) << "the account is offered";
+    accounts->SetFocus();
+    for (int i = 0; i < shanghaiOnly; ++i)
+        Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(view, kShanghaiOnly) != nullptr; }));
+    AwaitTrading();
+    ClickText(view, kBothMarkets);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "000001"); })) << "the members are shown as legs";
+
+    AnswerModal([&](CWnd& window) {
+        const std::size_t boxes = Boxes().size();
+        ClickText(window, "确认买入");
+        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 10000)) << "the user is told";
+        EXPECT_EQ(Boxes()[boxes].text, "1只成份股无该市场股东账户，委托未发送：000001");
+        // The window follows the order: the leg that did not go shows as refused, with the reason.
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "无该市场股东账户"); }, 20000));
+        EXPECT_TRUE(OnOneLine(window, "000001", "错误"));
+        EXPECT_FALSE(OnOneLine(window, "600000", "错误"));
+    });
+    ClickText(view, "买入组合");
+
+    std::shared_ptr<IBroker> broker;
+    GetResourceData(kTradeBrokerResource, TRADEBROKER_GET_BROKER, {}, {}, &broker);
+    const auto paper = std::dynamic_pointer_cast<practice::PaperBroker>(broker);
+    ASSERT_TRUE(paper);
+    std::vector<struExchangeOrderInfo> reports;
+    ASSERT_TRUE(WaitUntil([&] { return (reports = paper->Reports(kShanghaiOnly)).size() >= 2; }, 20000));
+    std::vector<std::string> sent;
+    for (const struExchangeOrderInfo& report : reports)
+        sent.push_back(report.szCode.str());
+    EXPECT_THAT(sent, testing::UnorderedElementsAre("600000", "600001")) << "the Shanghai legs went, and only they";
 }
 
 }  // namespace

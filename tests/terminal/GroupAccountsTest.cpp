@@ -79,7 +79,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     const auto futures = std::ranges::count_if(
         accounts, [](const CTradeAccount* account) { return account->GetAccountType() == ACCOUNT_FUTURES; });
     EXPECT_EQ(futures, 2) << "the two futures accounts of the practice investor";
-    ASSERT_EQ(accounts.size() - futures, 5u) << "three stock and two credit accounts";
+    ASSERT_EQ(accounts.size() - futures, 6u) << "four stock (one in Shanghai only) and two credit accounts";
 
     // Priced at the limit up, the buy takes what the book offers, level by level.
     const double limitUp = Cents(Quote().price(Field::UpperLimit));

@@ -31,10 +31,13 @@ char ClassOf(int accountType)
                                              : ACCT_CLASS_STOCK;
 }
 
-std::vector<std::uint8_t> MarketsOf(int accountType)
+/// The markets in which an account has a shareholder account.
+std::vector<std::uint8_t> MarketsOf(const Account& account)
 {
-    if (accountType == ACCT_TYPE_FUTURES)
+    if (account.type == ACCT_TYPE_FUTURES)
         return {TRADE_MARKET_FUTURES};
+    if (account.shanghaiOnly)
+        return {TRADE_MARKET_SH};
     return {TRADE_MARKET_SZ, TRADE_MARKET_SH};
 }
 
@@ -222,7 +225,7 @@ BrokerSession PaperBroker::Session(std::string_view number) const
                                       .szHolderName = kHolderName,
                                       .nTradingDate = account.tradingDate}};
     std::ranges::copy(BytesOf(client->session), session.account.session.begin());
-    for (const std::uint8_t market : MarketsOf(account.type)) {
+    for (const std::uint8_t market : MarketsOf(account)) {
         session.holders.push_back(
             {.acct = {.cKind = TRADE_KIND_RMB, .szFundAcct = number, .session = session.account.session},
              .cAcctClass = ClassOf(account.type),

@@ -468,8 +468,8 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
     {
         test::PaperTrading paper;
         const auto stocks = paper.AccountsOf(kStock);
-        ASSERT_EQ(stocks.size(), 3u);
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(stocks.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(LogIn(*stocks[i]));
             paper.broker->TransferIn(stocks[i]->szAcctNo, {TRADE_MARKET_SH, "600000"}, 1000 * (i + 1));
             ITradeMgr::Init(nullptr, *stocks[i])
@@ -479,11 +479,11 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
     }
     test::PaperTrading paper;
     const auto after = Statements(*paper.broker);
-    EXPECT_EQ(after.size(), 9u);
+    EXPECT_EQ(after.size(), 10u);
     EXPECT_TRUE(after == before);
     // The orders went to the accounts that placed them.
     const auto stocks = paper.AccountsOf(kStock);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const auto orders = TodaysOrders(*paper.broker, stocks[i]->szAcctNo);
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(+orders[0].nOrderQty, 100 * (i + 1));

@@ -1,3 +1,4 @@
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/core/rejectdesk/RejectedOrders.h"
@@ -40,6 +41,22 @@ TEST_P(Chase, ACancelOrdersNothingAgain)
     ASSERT_TRUE(Operate(KCD_MODE_CANCEL));
     Wait();
     EXPECT_TRUE(Working().empty());
+}
+
+TEST_P(Chase, ACancelThatTheTradingCoreLeftOutIsLoggedAsNotSentAndTheOthersGo)
+{
+    const auto logged = test::CaptureLogTexts();
+    KCDINFO unknown = entry;
+    std::get<tagAns_Fun1025>(unknown.szOrderRow).szCode = "699999";
+    std::get<tagAns_Fun1025>(unknown.szOrderRow).szContractNo = "99999999";
+    const KCDINFO entries[] = {entry, unknown};
+    ASSERT_TRUE(manager.KCDOprate(entries, KCD_MODE_CANCEL));
+    Wait();
+    EXPECT_TRUE(Working().empty());
+    const auto lines = [&](std::string_view text) { return std::ranges::count(*logged, std::string(text)); };
+    EXPECT_EQ(lines("证券撤单(代码：600000)请求已经发送！"), 1);
+    EXPECT_EQ(lines("证券撤单(代码：699999)证券代码非法，请求未发送！"), 1);
+    EXPECT_EQ(lines("证券撤单(代码：699999)请求已经发送！"), 0);
 }
 
 TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)

@@ -2,6 +2,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 
 #include <gmock/gmock.h>
 #include <thread>
@@ -114,6 +115,139 @@ TEST_F(Managers, AnOrderGoesOutOnceOrIsReportedAsNotSent)
     EXPECT_NE(session, Account(kStock).holders[0].acct.session);
     Trade(SIDE_BUY, "600000", 100, 9.9);
     EXPECT_EQ(ByteReader(TakeRequests().back().records).Read<REQACCTINFO>().session, session);
+}
+
+/// The manager of the stock account that has no shareholder account in Shenzhen, logged in.
+class ShanghaiOnly : public test::TradingTest {
+protected:
+    ShanghaiOnly()
+    {
+        EXPECT_TRUE(LogIn(account));
+        accounts.Init(&Host(), kStock);
+        accounts.InitUserInfo();
+        Pump();
+        TakeRequests();
+    }
+
+    ITradeMgr& Orders() { return *accounts.GetTradeMgr(kStock, account.nLinkId); }
+
+    ACCTINFO& account = *AccountsOf(kStock).back();
+    CUserInfoMgr accounts;
+};
+
+TEST_F(ShanghaiOnly, ABatchNamesTheOrdersThatItLeftOutAndSendsTheRestFiftyToARequest)
+{
+    ASSERT_EQ(account.szAcctNo, "88010003");
+    struct Case {
+        TRADEPARAM order;
+        std::optional<UnsentReason> reason;
+    };
+    const Case cases[] = {
+        {kBuy, std::nullopt},
+        {StockOrderParam{"000001", "SZ", "group", 100, 200000, SIDE_BUY}, UnsentReason::NoHolder},
+        {StockOrderParam{"IF2603", "CF", "group", 1, 35000000, SIDE_BUY}, UnsentReason::NoHolder},
+        {StockOrderParam{"000001", "SZ", "group", 0, 0, SIDE_BUY}, UnsentReason::NoQuantity},
+        {StockOrderParam{"nothing", "", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
+        {StockOrderParam{"600000", "SH", "group", 0, 99000, SIDE_BUY}, UnsentReason::NoQuantity},
+        {StockOrderParam{"600000", "SH", "group", -100, 99000, SIDE_SELL}, UnsentReason::NoQuantity},
+        {StockOrderParam{"600000", "SH", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
+        {StockOrderParam{"nothing", "", "group", 100, 99000, SIDE_BUY}, UnsentReason::UnknownCode},
+        {CreditOrderParam{"600000", "SH", "group", 100, 99000, SIDE_BUY}, UnsentReason::WrongKind},
+    };
+    // Each case ten times over, then enough sendable ones that they fill more than one request.
+    std::vector<TRADEPARAM> batch;
+    std::vector<UnsentOrder> unsent;
+    for (int round = 0; round < 10; ++round)
+        for (const Case& each : cases) {
+            if (each.reason)
+                unsent.push_back({batch.size(), *each.reason});
+            batch.push_back(each.order);
+        }
+    batch.insert(batch.end(), 45, kBuy);
+    NoticeWindow sender;
+    const SendResult result = Orders().SendOrders(FUN_STOCK_ORDER, sender.GetSafeHwnd(), batch);
+    EXPECT_EQ(result.sent, 1);
+    EXPECT_EQ(result.unsent, unsent);
+    EXPECT_EQ(result.ReasonOf(1), UnsentReason::NoHolder);
+    EXPECT_EQ(result.ReasonOf(0), std::nullopt);
+
+    std::vector<std::size_t> requests;
+    for (const auto& request : TakeRequests())
+        requests.push_back(request.records.size() / sizeof(tagReq_Fun1010));
+    EXPECT_THAT(requests, ElementsAre(50, 5));
+    Pump();
+    EXPECT_TRUE(sender.answers.empty());
+    EXPECT_EQ(broker->Reports(account.szAcctNo).size(), 55u);
+}
+
+TEST_F(ShanghaiOnly, AnOrderLeftOutAloneIsNamedAndNothingGoesOut)
+{
+    struct Case {
+        unsigned function;
+        std::vector<TRADEPARAM> orders;
+        SendResult result;
+    };
+    const Case cases[] = {
+        {FUN_STOCK_ORDER,
+         {StockOrderParam{"000001", "SZ", "group", 100, 200000, SIDE_BUY}},
+         {0, {{0, UnsentReason::NoHolder}}}},
+        {FUN_STOCK_ORDER, {kBuy}, {1, {}}},
+        // A direct return sends the last order given, which is named by its place among them.
+        {FUN_CREDIT_DIRECT_RETURN,
+         {DirectReturnParam{"600000", "SH", 100}, DirectReturnParam{"000001", "SZ", 100}},
+         {0, {{1, UnsentReason::NoHolder}}}},
+        {FUN_CANCEL_ORDER,
+         {StockCancelParam{.cMarket = TRADE_MARKET_SZ, .szCode = "000001", .szContractNo = "1"}},
+         {0, {{0, UnsentReason::NoHolder}}}},
+        {FUN_STOCK_ORDER, {}, {0, {}}},
+    };
+    for (const Case& each : cases) {
+        const SendResult result = Orders().SendOrders(each.function, 0, each.orders);
+        EXPECT_EQ(result.sent, each.result.sent) << each.function;
+        EXPECT_EQ(result.unsent, each.result.unsent) << each.function;
+        EXPECT_EQ(TakeRequests().size(), static_cast<std::size_t>(each.result.sent)) << each.function;
+    }
+    EXPECT_EQ(UnsentText(UnsentReason::NoHolder), "无该市场股东账户");
+}
+
+TEST_F(ShanghaiOnly, BatchesSentFromAWorkerWhileReportsArriveNeverWaitOnEachOther)
+{
+    // One worker sends; another reads the reports and, as a basket chases, sends again on what it reads; the answers
+    // come on the window thread. Were anyone told under a send lock, two of them would wait for each other for good.
+    const TRADEPARAM batch[] = {kBuy, StockOrderParam{"000001", "SZ", "group", 100, 200000, SIDE_BUY}, kBuy};
+    const auto orders = accounts.GetTradeMgr(kStock, account.nLinkId);
+    const auto queries = accounts.GetDataMgr(kStock, account.nLinkId);
+    constexpr int kBatches = 40;
+    std::atomic<int> sent = 0, leftOut = 0, chased = 0;
+    const auto send = [&] {
+        const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, 0, batch);
+        sent += result.sent;
+        leftOut += std::ssize(result.unsent);
+    };
+    std::jthread sender([&] {
+        for (int i = 0; i < kBatches; ++i) {
+            send();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::jthread reader([&](std::stop_token stop) {
+        for (std::size_t seen = 0; !stop.stop_requested();) {
+            queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
+            const std::size_t reports = queries->Rows<struExchangeOrderInfo>().size();
+            if (reports > seen && chased < kBatches) {
+                send();
+                ++chased;
+            }
+            seen = reports;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return sent == 2 * kBatches; }));
+    sender.join();
+    reader.request_stop();
+    reader.join();
+    EXPECT_EQ(leftOut, 2 * kBatches);
+    EXPECT_EQ(std::ssize(broker->Reports(account.szAcctNo)), 2 * (kBatches + chased));
 }
 
 TEST_F(Managers, EachSenderGetsItsOwnAnswerAlsoBehindAMessageBox)

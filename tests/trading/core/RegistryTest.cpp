@@ -82,7 +82,7 @@ TEST_F(Registry, SeveralAccountsOfATypeAreLinksOfTheirOwnWithTheirOwnOrders)
     accounts.InitUserInfo();
     Pump();
     const auto stocks = accounts.GetAcctInfoByType(ACCT_TYPE_STOCK);
-    ASSERT_EQ(stocks.size(), 3u);
+    ASSERT_EQ(stocks.size(), 4u);
     std::set<int> links;
     for (std::size_t i = 0; i < stocks.size(); ++i) {
         links.insert(+stocks[i].nLinkId);
@@ -92,7 +92,7 @@ TEST_F(Registry, SeveralAccountsOfATypeAreLinksOfTheirOwnWithTheirOwnOrders)
             orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, SIDE_BUY});
     }
     Pump();
-    EXPECT_EQ(links.size(), 3u);
+    EXPECT_EQ(links.size(), 4u);
     for (std::size_t i = 0; i < stocks.size(); ++i) {
         const auto listed = accounts.GetDataMgr(ACCT_TYPE_STOCK, stocks[i].nLinkId)->Rows<tagAns_Fun1024>();
         EXPECT_EQ(listed.size(), i + 1);

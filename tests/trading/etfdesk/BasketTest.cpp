@@ -196,6 +196,39 @@ TEST(AccountPanel, RetriesAtOneSecondThenLonger)
     EXPECT_EQ(CVQWnd_ETFAccount::RetryPeriod(3), 15000);
 }
 
+TEST(BasketOrderLines, TellWhatWentAndWhatTheTradingCoreLeftOutWithItsReason)
+{
+    const TRADEPARAM request[] = {StockOrderParam{"600000", "SH", "008", 1000, 100000, SIDE_BUY},
+                                  StockOrderParam{"000001", "SZ", "008", 700, 200000, SIDE_BUY},
+                                  StockOrderParam{"600001", "SH", "008", 0, 50000, SIDE_BUY}};
+    struct Case {
+        SendResult result;
+        std::vector<std::pair<std::string, bool>> lines;
+        bool failed;
+    };
+    const Case cases[] = {
+        {{1, {}},
+         {{"买入篮子(代码：600000, 价格：10.00, 数量：1000),请求已发送!", false},
+          {"买入篮子(代码：000001, 价格：20.00, 数量：700),请求已发送!", false}},
+         false},
+        {{1, {{1, UnsentReason::NoHolder}, {2, UnsentReason::NoQuantity}}},
+         {{"买入篮子(代码：600000, 价格：10.00, 数量：1000),请求已发送!", false},
+          {"买入篮子(代码：000001, 价格：20.00, 数量：700),无该市场股东账户，委托未发送!", true}},
+         false},
+        {{0, {{1, UnsentReason::NoHolder}}},
+         {{"买入篮子(代码：000001, 价格：20.00, 数量：700),无该市场股东账户，委托未发送!", true}},
+         true},
+    };
+    for (const Case& each : cases) {
+        bool failed = false;
+        std::vector<std::pair<std::string, bool>> lines;
+        for (const BasketLine& line : BasketOrderLines(request, each.result, true, failed))
+            lines.emplace_back(line.text, line.failure);
+        EXPECT_EQ(lines, each.lines);
+        EXPECT_EQ(failed, each.failed);
+    }
+}
+
 TEST(GlobalDataWorker, StartsAgainAfterAStopAndPausesWithoutBeingSuspended)
 {
     CGlobalData& data = CGlobalData::GetInstance();

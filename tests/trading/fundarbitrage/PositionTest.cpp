@@ -56,11 +56,18 @@ protected:
         sources.now = [this] { return now; };
         sources.tradable = [](const ACCTINFO&) { return true; };
         sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
+            SendResult result;
             if (failingSend-- == 0)
-                return 0;
-            for (const TRADEPARAM& order : orders)
-                sent.emplace_back(function, order);
-            return 1;
+                return result;
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                const auto* stock = std::get_if<StockOrderParam>(&orders[i]);
+                if (const auto out = stock ? leftOut.find(stock->szCode.str()) : leftOut.end(); out != leftOut.end())
+                    result.unsent.push_back({i, out->second});
+                else
+                    sent.emplace_back(function, orders[i]);
+            }
+            result.sent = result.unsent.size() < orders.size() ? 1 : 0;
+            return result;
         };
         sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT) {
@@ -171,6 +178,8 @@ protected:
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     int failingSend = -1;
+    /// Codes whose orders the trading core leaves out, and why.
+    std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
 };
 
@@ -208,6 +217,33 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     EXPECT_DOUBLE_EQ(head.mustAmount, 5000);
     EXPECT_NEAR(head.estimatedIopv, (10 * 1234 + 5 * 1000 + 5000 + 1000) / double{kUnit}, 1e-9)
         << "a halted component counts at its previous close, a cash-only one at its amount";
+}
+
+TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersAreOrdered)
+{
+    leftOut["600001"] = UnsentReason::NoHolder;
+    auto position = Make();
+    position->Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_EQ(+position->Head().state, STATE_STEP1) << "the step went out with the other members";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<StockOrderParam>(sent[0].second).szCode, "600000");
+    EXPECT_EQ(+LegOf(*position, "600000").status, LEG_ORDERING);
+    const TLLEG& refused = LegOf(*position, "600001");
+    EXPECT_NE(+refused.status, LEG_ORDERING) << "no report will come for it";
+    EXPECT_EQ(refused.orderInfo.view(), "无该市场股东账户");
+
+    // Every member left out: the step stays where it was.
+    leftOut["600000"] = UnsentReason::NoHolder;
+    auto alone = Make();
+    alone->Pass();
+    alone->DoStep1(nullptr, basket, true);
+    EXPECT_NE(+alone->Head().state, STATE_STEP1);
+    EXPECT_EQ(LegOf(*alone, "600000").orderInfo.view(), "无该市场股东账户");
 }
 
 TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)

@@ -39,7 +39,7 @@ public:
         const auto found = positions.find(std::string(code));
         return found == positions.end() ? std::nullopt : std::optional(found->second);
     }
-    bool SendOrders(std::span<const COrderItem* const> orders) override
+    bool SendOrders(std::span<COrderItem* const> orders) override
     {
         if (onSend)
             onSend();
@@ -93,7 +93,7 @@ public:
     }
     std::optional<FundRow> GetFundRow(char) const override { return std::nullopt; }
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return std::nullopt; }
-    bool SendOrders(std::span<const COrderItem* const>) override { return false; }
+    bool SendOrders(std::span<COrderItem* const>) override { return false; }
     bool CancelOrder(const COrderItem&) override { return false; }
 
     std::map<const CAccount*, double> percents;

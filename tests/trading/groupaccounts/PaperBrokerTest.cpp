@@ -13,6 +13,7 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/PriceModes.h"
@@ -23,15 +24,18 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
+/// The paper stock account that has no shareholder account in Shenzhen.
+constexpr std::string_view kShanghaiOnly = "88010003";
+
 class GroupAccountsOnPaper : public test::TradingTest {
 protected:
     GroupAccountsOnPaper()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10.0);
         quotes.Add("CF", "IF2603", "沪深2603", SecurityType::IndexFuture, 3500);
-        // Three stock accounts and one credit account.
+        // Three stock accounts and one credit account; the one without Shenzhen stays out.
         for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK)) {
-            if (account->nLinkId < 0) {
+            if (account->nLinkId < 0 && account->szAcctNo != kShanghaiOnly) {
                 EXPECT_TRUE(LogIn(*account));
             }
         }
@@ -251,6 +255,34 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
             sent.insert(order.chOCFlag);
     EXPECT_EQ(sent, (std::multiset<char>{OFFSET_CLOSE, OFFSET_CLOSE_TODAY})) << "the broker took each as it was sent";
     EXPECT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", ""); }, 20000));
+}
+
+TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsReason)
+{
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_EQ(shanghaiOnly.szAcctNo, kShanghaiOnly);
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    const auto account = MakeTradeAccount(shanghaiOnly, registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId),
+                                          registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId));
+    ASSERT_TRUE(account);
+    const auto order = [](std::string_view code, std::string_view market, double price) {
+        COrderItem item;
+        item.chCode = code;
+        item.chMarket = market;
+        item.chSide = SIDE_BUY;
+        item.iOrderVolumn = 100;
+        item.dOrderPrice = price;
+        return item;
+    };
+    COrderItem shanghai = order("600000", "SH", 10.0), shenzhen = order("000001", "SZ", 20.0);
+    COrderItem* orders[] = {&shanghai, &shenzhen};
+    EXPECT_TRUE(account->SendOrders(orders));
+    EXPECT_EQ(shanghai.chStatus, ORDER_NEW) << "its report will tell";
+    EXPECT_EQ(shenzhen.chStatus, ORDER_FAILED);
+    EXPECT_EQ(shenzhen.chRemark.view(), "无该市场股东账户");
+    EXPECT_EQ(broker->Reports(shanghaiOnly.szAcctNo).size(), 1u);
 }
 
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)

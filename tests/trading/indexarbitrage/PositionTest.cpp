@@ -280,18 +280,29 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
     EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_IDLE);
 }
 
-TEST_F(Positions, AStockRequestThatWasNotSentLeavesItsLegsToBeSentAgain)
+TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
 {
-    // The broker's side takes no order of an unknown code, so the stock request does not go out.
-    TakeRequests();
-    ASSERT_TRUE(Open(SmallLegs("699999"))) << "the futures order went out: the position is kept";
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    ASSERT_EQ(manager.GetHeadCount(), 1);
-    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 1);
-    const ArbSnapshot order = manager.GetCurArbInfo()->Snapshot();
-    EXPECT_EQ(+order.legs[0].orderStep, STEP_SENT);
-    EXPECT_EQ(+order.legs[1].orderStep, STEP_IDLE);
-    EXPECT_EQ(+order.legs[1].sentQty, 0);
+    // The trading core sends no order of an unknown code: alone, the stock request does not go out; beside a known
+    // one, the known one goes.
+    for (const bool beside : {false, true}) {
+        TakeRequests();
+        std::vector<ARBLEG> legs = SmallLegs("699999");
+        if (beside)
+            legs.push_back(SmallLegs()[1]);
+        ASSERT_TRUE(Open(legs)) << "the futures order went out: the position is kept";
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        const auto requests = TakeRequests();
+        EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), 1);
+        EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), beside ? 1 : 0);
+        const ArbSnapshot order = manager.GetCurArbInfo()->Snapshot();
+        EXPECT_EQ(+order.legs[0].orderStep, STEP_SENT);
+        EXPECT_EQ(+order.legs[1].orderStep, STEP_REFUSED);
+        EXPECT_EQ(order.legs[1].remark.view(), "证券代码非法");
+        EXPECT_EQ(+order.legs[1].sentQty, 0);
+        if (beside) {
+            EXPECT_EQ(+order.legs[2].orderStep, STEP_SENT);
+        }
+    }
 }
 
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
@@ -380,7 +391,7 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         order.SetSender([&](ITradeMgr&, unsigned function, std::span<const TRADEPARAM> records) {
             if (function == FUN_FUT_ORDER)
                 sent = std::get<FuturesOrderParam>(records[0]).nPrice;
-            return 1;
+            return SendResult{.sent = 1};
         });
         ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
         EXPECT_EQ(sent, test.sent) << test.price;

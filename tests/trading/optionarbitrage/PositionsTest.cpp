@@ -70,7 +70,8 @@ protected:
         sources.send = [this](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
             const std::scoped_lock lock(mutex);
             sent.push_back({account.nLinkId, function, {orders.begin(), orders.end()}});
-            return sendResult;
+            const auto own = resultOf.find(function);
+            return own == resultOf.end() ? sendResult : own->second;
         };
         sources.quote = [this](std::string_view code, std::string_view) -> std::optional<LegQuote> {
             const auto found = quotes.find(std::string(code));
@@ -224,7 +225,9 @@ protected:
     std::vector<Sent> sent;
     std::vector<EngineLogLine> log;
     std::vector<SecurityKey> subscribed;
-    int sendResult = 1;
+    SendResult sendResult{.sent = 1};
+    /// What the sends of one function give instead.
+    std::map<unsigned, SendResult> resultOf;
     bool linksUp = true;
     bool managersBound = true;
     test::NoticeWindow notices;
@@ -333,12 +336,28 @@ TEST_F(PositionsTest, RefusedOrdersFreeTheLeg)
 
 TEST_F(PositionsTest, RefusedRequestsLeaveTheLegsFree)
 {
-    sendResult = 0;
+    sendResult = {};
     const std::int64_t id = Open();
     const auto position = Manager().Find(id);
     for (const OPENPOSPARAM& leg : position->GetLegList())
         EXPECT_EQ(+leg.sendState, SEND_FREE);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PositionsTest, AnOrderThatTheTradingCoreLeftOutShowsRefusedWithTheReasonAndFreesItsLeg)
+{
+    resultOf[FUN_OPT_ORDER] = {.sent = 1, .unsent = {{1, UnsentReason::NoHolder}}};
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    position->Pass();
+    const auto legs = position->GetLegList();
+    EXPECT_EQ(+legs[1].sendState, SEND_AWAITING);
+    EXPECT_EQ(+legs[2].sendState, SEND_FREE);
+    EXPECT_EQ(+legs[2].sentQty, 0);
+    EXPECT_EQ(legs[2].statusText.view(), "开仓失败-买入开仓 (无该市场股东账户)");
+    EXPECT_TRUE(std::ranges::any_of(log, [](const EngineLogLine& line) {
+        return line.text == "期权[代码:10001002, 错误:无该市场股东账户]委托失败";
+    }));
 }
 
 TEST_F(PositionsTest, ClosingReversesTheLegs)

@@ -1,5 +1,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
@@ -49,6 +51,39 @@ TEST(QuantityStep, GrowsWithTheQuantity)
                                              {1500, false, 1000},
                                              {100, false, 100}})
         EXPECT_EQ(GetQuantityStep(quantity, up), step) << quantity;
+}
+
+using TicketOrders = test::TradingTest;
+
+TEST_F(TicketOrders, OfSeveralOrdersThoseLeftOutAreToldAndOneAloneKeepsItsMessage)
+{
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    TicketAccount account(ACCT_TYPE_STOCK);
+    account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
+    account.Registry().InitUserInfo();
+    Pump();
+    const int link = shanghaiOnly.nLinkId;
+    const TRADEPARAM shanghai = StockOrderParam{"600000", "SH", "", 100, 99000, SIDE_BUY};
+    const TRADEPARAM shenzhen = StockOrderParam{"000001", "SZ", "", 100, 200000, SIDE_BUY};
+    test::NoticeWindow sender;
+    struct Case {
+        std::vector<TRADEPARAM> orders;
+        bool sent;
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {{shanghai, shenzhen}, true, "1笔委托未发送：\n000001 无该市场股东账户"},
+        {{shenzhen, shenzhen}, false, "委托未能发出：\n000001 无该市场股东账户\n000001 无该市场股东账户"},
+        {{shenzhen}, false, "委托未能发出：账户未连接，或不能交易该证券。"},
+    };
+    for (const Case& each : cases) {
+        const std::size_t boxes = Boxes().size();
+        EXPECT_EQ(account.Send(link, FUN_STOCK_ORDER, each.orders, sender), each.sent) << each.told;
+        ASSERT_EQ(Boxes().size(), boxes + 1) << each.told;
+        EXPECT_EQ(Boxes().back().text, each.told);
+    }
+    EXPECT_EQ(broker->Reports(shanghaiOnly.szAcctNo).size(), 1u);
 }
 
 TEST_F(StockTicket, AnOrderIsTypedConfirmedListedAndCancelled)

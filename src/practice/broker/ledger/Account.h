@@ -153,8 +153,9 @@ struct Balance {
 struct Account : Balance {
     int type = 0;  ///< an AcctType
     std::string number;
-    std::string broker;  ///< the id of the broker that keeps it
-    int earlierKey = 0;  ///< what files of earlier versions keyed it by; 0 for an account that they did not have
+    std::string broker;         ///< the id of the broker that keeps it
+    int earlierKey = 0;         ///< what files of earlier versions keyed it by; 0 for an account that they did not have
+    bool shanghaiOnly = false;  ///< has no shareholder account in Shenzhen
     std::map<std::pair<SecurityId, Leg>, Position> positions;
     std::map<std::int64_t, Order> orders;  ///< today's
     std::vector<Deal> deals;               ///< of all days, oldest first

@@ -15,6 +15,7 @@ struct Opening {
     const char* number;
     const char* broker;
     std::int64_t orderNumbers;  // each account has a range of its own
+    bool shanghaiOnly = false;
 };
 
 // The first four are those of earlier versions, which had no others: their files key them by type.
@@ -28,6 +29,8 @@ constexpr Opening kOpenings[] = {
     {ACCT_TYPE_CREDIT, "66040001", kSecondBroker, 140'000'000},
     {ACCT_TYPE_FUTURES, "66020001", kSecondBroker, 120'000'000},
     {ACCT_TYPE_OPTION, "66080001", kSecondBroker, 180'000'000},
+    // Opened in Shanghai only: what a basket with a Shenzhen member meets in an account without that market.
+    {ACCT_TYPE_STOCK, "88010003", kFirstBroker, 310'000'000, true},
 };
 
 bool Buys(const Ticket& ticket)
@@ -94,6 +97,7 @@ Ledger::Ledger(BookSource& books) : m_books(books), m_accounts(std::size(kOpenin
         account.broker = kOpenings[i].broker;
         account.earlierKey = i < kEarlierAccounts ? account.type : 0;
         account.lastOrderNumber = kOpenings[i].orderNumbers;
+        account.shanghaiOnly = kOpenings[i].shanghaiOnly;
         account.cash = kOpeningCash;
     }
 }

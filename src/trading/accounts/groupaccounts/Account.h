@@ -122,8 +122,9 @@ public:
         return FindPosition(code, market);
     }
 
-    /// Sends real orders at once; false when the account took none of them.
-    virtual bool SendOrders(std::span<const COrderItem* const> orders) = 0;
+    /// Sends real orders at once; false when the account took none of them. Those that the trading core leaves out
+    /// are marked failed with its reason, as a broker's refusal is: no report will come for them.
+    virtual bool SendOrders(std::span<COrderItem* const> orders) = 0;
     /// Sends the cancel of a live real order; false when it could not go out.
     virtual bool CancelOrder(const COrderItem& order) = 0;
 

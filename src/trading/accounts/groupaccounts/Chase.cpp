@@ -272,7 +272,7 @@ bool CGroupOrder::SendChase(std::int64_t volume, double price)
         return false;
     }
     const std::size_t first = orders.size();
-    std::vector<const COrderItem*> sending;
+    std::vector<COrderItem*> sending;
     for (std::size_t i = 0; i < rest.orders.size(); ++i) {
         COrderItem& order = *rest.orders[i];
         order.pParent = this;

@@ -28,7 +28,7 @@ public:
     int GetAccountCount() const override { return static_cast<int>(Members().size()); }
     std::optional<FundRow> GetFundRow(char currency) const override;
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return {}; }
-    bool SendOrders(std::span<const COrderItem* const>) override { return false; }
+    bool SendOrders(std::span<COrderItem* const>) override { return false; }
     bool CancelOrder(const COrderItem&) override { return false; }
 };
 

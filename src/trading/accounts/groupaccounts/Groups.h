@@ -58,7 +58,7 @@ public:
     double MemberPercent(const CAccount& member) const override;
     std::optional<FundRow> GetFundRow(char currency) const override;
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return {}; }
-    bool SendOrders(std::span<const COrderItem* const>) override { return false; }
+    bool SendOrders(std::span<COrderItem* const>) override { return false; }
     bool CancelOrder(const COrderItem&) override { return false; }
 
 private:

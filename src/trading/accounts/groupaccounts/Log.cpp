@@ -21,7 +21,7 @@ void LogBatch(std::string_view text, std::string_view batch)
                             .id = batch});
 }
 
-void LogOrders(std::string_view prefix, std::span<const COrderItem* const> orders)
+void LogOrders(std::string_view prefix, std::span<COrderItem* const> orders)
 {
     for (const COrderItem* order : orders)
         LogBatch(Format("%s:账户:%s,品种:%s,方向:%c,数量:%lld,价格:%0.*f", prefix, order->chAccountID, order->chCode,

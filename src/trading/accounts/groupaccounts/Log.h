@@ -12,6 +12,6 @@ class COrderItem;
 /// One entry with the batch number as its key.
 void LogBatch(std::string_view text, std::string_view batch);
 /// One entry per real order: "<prefix>:账户:...,品种:...,方向:...,数量:...,价格:...".
-void LogOrders(std::string_view prefix, std::span<const COrderItem* const> orders);
+void LogOrders(std::string_view prefix, std::span<COrderItem* const> orders);
 
 }  // namespace tt::trading::groupaccounts

@@ -146,7 +146,7 @@ void CTaskManager::SendAccountOrders(CTask& task)
 
     for (CAccount* account : accounts) {
         std::vector<CGroupOrder*> shares;
-        std::vector<const COrderItem*> orders;
+        std::vector<COrderItem*> orders;
         for (CGroupOrder& order : task.groupOrders) {
             if (!order.bIsSelected || order.pAccount != account)
                 continue;

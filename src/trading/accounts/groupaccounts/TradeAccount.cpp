@@ -269,22 +269,46 @@ std::optional<PositionRow> CTradeAccount::FindClosedPosition(std::string_view co
     return std::nullopt;
 }
 
-bool CStockAccount::SendOrders(std::span<const COrderItem* const> orders)
+namespace {
+
+/// The orders that the trading core left out fail at once, with its reason: no report will come for them.
+void MarkUnsent(std::span<COrderItem* const> orders, const SendResult& result)
+{
+    for (const UnsentOrder& unsent : result.unsent) {
+        COrderItem& order = *orders[unsent.index];
+        order.chStatus = ORDER_FAILED;
+        order.chRemark = UnsentText(unsent.reason);
+    }
+}
+
+}  // namespace
+
+bool CStockAccount::SendOrders(std::span<COrderItem* const> orders)
 {
     const auto manager = Orders();
     if (!manager || orders.empty())
         return false;
     // One function takes only its own orders: plain and credit orders go in two sends.
-    std::vector<TRADEPARAM> plain, credit;
-    for (const COrderItem* order : orders) {
+    struct Send {
+        unsigned function;
+        std::vector<TRADEPARAM> params;
+        std::vector<COrderItem*> orders;
+    };
+    Send plain{FUN_STOCK_ORDER, {}, {}}, credit{FUN_CREDIT_ORDER, {}, {}};
+    for (COrderItem* order : orders) {
         const bool creditKind = GetAccountType() == ACCOUNT_CREDIT && order->chAdditionFlag != 0;
-        (creditKind ? credit : plain).push_back(OrderParam(*order, creditKind));
+        Send& send = creditKind ? credit : plain;
+        send.params.push_back(OrderParam(*order, creditKind));
+        send.orders.push_back(order);
     }
     bool sent = false;
-    if (!plain.empty())
-        sent = manager->SendRequestEx(FUN_STOCK_ORDER, 0, plain) > 0;
-    if (!credit.empty())
-        sent = manager->SendRequestEx(FUN_CREDIT_ORDER, 0, credit) > 0 || sent;
+    for (const Send& send : {plain, credit}) {
+        if (send.params.empty())
+            continue;
+        const SendResult result = manager->SendOrders(send.function, 0, send.params);
+        MarkUnsent(send.orders, result);
+        sent = result.sent > 0 || sent;
+    }
     return sent;
 }
 
@@ -444,7 +468,7 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
     return positions;
 }
 
-bool CFuturesAccount::SendOrders(std::span<const COrderItem* const> orders)
+bool CFuturesAccount::SendOrders(std::span<COrderItem* const> orders)
 {
     const auto manager = Orders();
     if (!manager || orders.empty())
@@ -460,7 +484,9 @@ bool CFuturesAccount::SendOrders(std::span<const COrderItem* const> orders)
                                            .cOpenClose = order->chOCFlag ? order->chOCFlag : OFFSET_OPEN,
                                            .cHedge = HEDGE_SPECULATION,
                                            .cPriceType = PRICE_TYPE_LIMIT});
-    return manager->SendRequestEx(FUN_FUT_ORDER, 0, params) > 0;
+    const SendResult result = manager->SendOrders(FUN_FUT_ORDER, 0, params);
+    MarkUnsent(orders, result);
+    return result.sent > 0;
 }
 
 bool CFuturesAccount::CancelOrder(const COrderItem& order)

@@ -78,7 +78,7 @@ public:
 
     std::optional<FundRow> GetFundRow(char currency) const override;
     std::vector<PositionRow> Positions() const override;
-    bool SendOrders(std::span<const COrderItem* const> orders) override;
+    bool SendOrders(std::span<COrderItem* const> orders) override;
     bool CancelOrder(const COrderItem& order) override;
     void QueryAll() override;
 
@@ -94,7 +94,7 @@ public:
 
     std::optional<FundRow> GetFundRow(char currency) const override;
     std::vector<PositionRow> Positions() const override;
-    bool SendOrders(std::span<const COrderItem* const> orders) override;
+    bool SendOrders(std::span<COrderItem* const> orders) override;
     bool CancelOrder(const COrderItem& order) override;
     void QueryAll() override;
 

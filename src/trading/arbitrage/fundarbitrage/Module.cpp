@@ -82,7 +82,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts)
     sources.send = [&accounts](const ACCTINFO& account, unsigned function, HWND replyTo,
                                std::span<const TRADEPARAM> orders) {
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
-        return manager ? manager->SendRequestEx(function, replyTo, orders) : 0;
+        return manager ? manager->SendOrders(function, replyTo, orders) : SendResult{};
     };
     sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);

@@ -58,8 +58,9 @@ struct PositionSources {
     /// Whether an account has an order manager.
     std::function<bool(const ACCTINFO& account)> tradable;
     /// Sends orders of one function for an account; the answer of a single order goes to `replyTo`. What the order
-    /// manager's SendRequest gives: above 0 when something went out.
-    std::function<int(const ACCTINFO& account, unsigned function, HWND replyTo, std::span<const TRADEPARAM> orders)>
+    /// manager's SendOrders gives: sent above 0 when something went out, and the orders that it left out.
+    std::function<SendResult(const ACCTINFO& account, unsigned function, HWND replyTo,
+                             std::span<const TRADEPARAM> orders)>
         send;
     /// The funds of an account, or nothing before their answer.
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
@@ -165,6 +166,8 @@ protected:
         char side = 0;
     };
     void MarkSent(std::span<const Sent> orders, int step, bool clearEntries);
+    /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
+    void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.
     void RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     void RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);

@@ -95,6 +95,14 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
         }
 }
 
+void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
+{
+    const std::scoped_lock lock(m_mutex);
+    for (Leg& leg : m_legs)
+        if (leg.record.code.view() == code)
+            leg.record.orderInfo = UnsentText(reason);
+}
+
 int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
 {
     const ACCTINFO account = Head().account;
@@ -106,7 +114,7 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
         const TRADEPARAM order =
             StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), piece, row.orderPrice, side};
         // A piece that fails ends the order: what went out is reported, never more.
-        if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)) <= 0)
+        if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
             break;
         sent += piece;
         rest -= piece;
@@ -189,16 +197,27 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             live.startTime = now.time;
         });
     }
-    if (orders.empty() || m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) <= 0)
-        return;
+    const SendResult result = orders.empty() ? SendResult{} : m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
     std::vector<Sent> sent;
     std::vector<LogLine> log;
-    for (const TRADEPARAM& param : orders) {
-        const auto& order = std::get<StockOrderParam>(param);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const auto& order = std::get<StockOrderParam>(orders[i]);
+        if (const auto reason = result.ReasonOf(i)) {
+            MarkUnsent(order.szCode.view(), *reason);
+            log.push_back({LogKind::Order, Format("证券[代码:%s, 错误:%s]委托失败", order.szCode, UnsentText(*reason)),
+                           std::string(order.szOrderGroup.view())});
+            continue;
+        }
+        if (result.sent <= 0)
+            continue;
         sent.push_back(
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
         log.push_back({LogKind::Order, Format(kind.logFormat, order.szCode, order.nPrice / 10000.0, order.nQty),
                        std::string(order.szOrderGroup.view())});
+    }
+    if (sent.empty()) {
+        WriteLog(log);
+        return;
     }
     MarkSent(sent, kind.step, kind.clearsEntries);
     for (const Sent& order : sent)
@@ -236,7 +255,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     if (!Confirm(owner, noConfirm, question, creates ? "确认申购ETF" : "确认赎回ETF"))
         return;
     // The answer of a creation goes to the window that asked, so that it can tell the user.
-    if (m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders) > 0) {
+    if (m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders).sent > 0) {
         std::vector<Sent> sent;
         std::vector<LogLine> log;
         for (const TRADEPARAM& param : orders) {
@@ -301,7 +320,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
             live.startTime = now.time;
         });
     }
-    const bool sent = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) > 0;
+    const bool sent = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
     if (!sent && !sentLarge)
         return;
     std::vector<Sent> marks;

@@ -41,9 +41,9 @@ int FuturesPrice(int price)
 
 }  // namespace
 
-int IArbInfo::Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const
+SendResult IArbInfo::Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const
 {
-    return m_sender ? m_sender(orders, function, records) : orders.SendRequestEx(function, 0, records);
+    return m_sender ? m_sender(orders, function, records) : orders.SendOrders(function, 0, records);
 }
 
 bool IArbInfo::SendOrders(std::span<const ARBLEG> legs, int mode)
@@ -82,7 +82,8 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
         const int price = FuturesPrice(leg.orderPrice);
         const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
                                       price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
-        futuresSent = Send(*futTrade, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)})) > 0;
+        const SendResult result = Send(*futTrade, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)}));
+        futuresSent = result.sent > 0;
         const std::string text =
             futuresSent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!",
                                  leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
@@ -90,9 +91,15 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
                                  leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
         if (futuresSent)
             MarkLegSent(leg.code, STEP_SENT, mode, quantity);
-        const logbook::LOGENTRY line =
-            LogLine(futuresSent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo);
-        WriteLog(std::span(&line, 1));
+        std::vector<logbook::LOGENTRY> lines{
+            LogLine(futuresSent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo)};
+        if (!result.unsent.empty()) {
+            const std::string_view reason = UnsentText(result.unsent.front().reason);
+            RefuseLeg(leg.code, 0, reason);
+            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
+                                    Format("期货[代码:%s, 错误:%s]委托失败", leg.code, reason), leg.batchNo));
+        }
+        WriteLog(lines);
     }
     if (!hasStocks)
         return futuresSent;
@@ -103,7 +110,7 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
                                                         : 0u;
     std::vector<TRADEPARAM> records;
     std::vector<logbook::LOGENTRY> lines;
-    std::vector<std::pair<std::string, int>> marked;
+    std::vector<std::pair<std::string, int>> marked;  // one for each record
     if (function != 0) {
         for (const ARBLEG& leg : legs.subspan(firstStock)) {
             if (!IsEligible(leg))
@@ -126,13 +133,28 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
             lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
         }
     }
-    const bool stockSent = !records.empty() && Send(*stockTrade, function, records) > 0;
+    const SendResult result = records.empty() ? SendResult{} : Send(*stockTrade, function, records);
+    const bool stockSent = result.sent > 0;
+    // What the trading core left out will have no report: its leg shows it refused, as the broker's refusal does.
+    for (const UnsentOrder& unsent : result.unsent) {
+        const auto& [code, quantity] = marked[unsent.index];
+        const std::string_view reason = UnsentText(unsent.reason);
+        RefuseLeg(code, quantity, reason);
+        lines[unsent.index] = LogLine(logbook::LOG_LEVEL_ERROR, Format("现货[代码:%s, 错误:%s]委托失败", code, reason),
+                                      legs[firstStock].batchNo);
+    }
     if (!stockSent && (!marked.empty() || function == 0)) {
         // No report will come for a request that was not sent: its legs go back to idle, to be sent again.
-        for (const auto& [code, quantity] : marked)
-            UndoLegSent(code, quantity);
-        lines.clear();
-        lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[firstStock].batchNo));
+        std::vector<logbook::LOGENTRY> refusals;
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            if (result.ReasonOf(i))
+                refusals.push_back(lines[i]);
+            else
+                UndoLegSent(marked[i].first, marked[i].second);
+        }
+        lines = std::move(refusals);
+        if (lines.size() < marked.size() || function == 0)
+            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[firstStock].batchNo));
     }
     WriteLog(lines);
     return futuresSent || stockSent;
@@ -173,6 +195,18 @@ void IArbInfo::UndoLegSent(std::string_view code, int quantity)
     book.pending = std::max(0, book.pending - quantity);
     found->sentQty -= quantity;
     found->orderStep = STEP_IDLE;
+}
+
+void IArbInfo::RefuseLeg(std::string_view code, int quantity, std::string_view reason)
+{
+    UndoLegSent(code, quantity);
+    const auto lock = Lock();
+    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    if (found == m_legs.end())
+        return;
+    found->orderStep = STEP_REFUSED;
+    found->remark = reason;
+    ++m_revision;
 }
 
 void IArbInfo::SetLegsBatchAndState(int closeDate, int closeTime, std::string_view batchNo, int mode)

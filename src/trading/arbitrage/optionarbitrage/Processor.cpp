@@ -264,6 +264,28 @@ void SPTLProcessor::PrepareCaches()
     m_optionDeals.clear();
 }
 
+namespace {
+
+/// An order that the trading core left out shows on its leg as a broker's refusal does, and stays free to go again.
+EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason reason)
+{
+    struExchangeOrderInfo refusal;
+    refusal.nFunction = static_cast<std::int32_t>(function);
+    refusal.szResult = TRADE_RESULT_REFUSED;
+    refusal.szCode = param.code.view();
+    refusal.szErrorText = UnsentText(reason);
+    refusal.szOrderGroup = param.batchTag.view();
+    param.lastReport = refusal;
+    param.sendState = SEND_FREE;
+    return {.report = false,
+            .text =
+                Format(function == FUN_OPT_ORDER ? "期权[代码:%s, 错误:%s]委托失败" : "证券[代码:%s, 错误:%s]委托失败",
+                       param.code.view(), UnsentText(reason)),
+            .batchTag = param.batchTag.str()};
+}
+
+}  // namespace
+
 void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
 {
     // The legs that may take an order, by function: at most three requests, stock, credit, option.
@@ -299,10 +321,15 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
             continue;
         // Credit orders go through the stock side's account.
         const ACCTINFO& account = batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
-        if (m_sources.send(account, batch.function, batch.orders) <= 0)
+        const SendResult result = m_sources.send(account, batch.function, batch.orders);
+        for (const UnsentOrder& unsent : result.unsent)
+            log.push_back(RefuseUnsent(batch.legs[unsent.index]->param, batch.function, unsent.reason));
+        if (result.sent <= 0)
             continue;  // refused: its legs stay free and nothing is logged
-        for (Leg* leg : batch.legs) {
-            OPENPOSPARAM& param = leg->param;
+        for (std::size_t i = 0; i < batch.legs.size(); ++i) {
+            if (result.ReasonOf(i))
+                continue;
+            OPENPOSPARAM& param = batch.legs[i]->param;
             param.sendState = SEND_AWAITING;
             param.sentQty += param.orderQty;
             param.sentTime = now.time;

@@ -132,7 +132,7 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
     };
     sources.send = [&accounts](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
-        return manager ? manager->SendRequestEx(function, 0, orders) : -1;
+        return manager ? manager->SendOrders(function, 0, orders) : SendResult{};
     };
     sources.quote = ReadLegQuote;
     sources.now = [] { return Clock::Now(); };

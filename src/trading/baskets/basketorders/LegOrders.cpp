@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
-#include "trading/core/api/TradeMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,56 +148,62 @@ LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& setting
     return batch;
 }
 
-bool LegGoesOut(const COMBLEG& leg)
+std::optional<UnsentReason> UnsentReasonOf(const SendResult& result, std::span<const COMBLEG> legs, std::size_t leg)
 {
-    return leg.orderQty > 0 && leg.orderPrice > 0;
+    const auto reason = result.ReasonOf(leg);
+    // A leg with nothing to order (the holding covers it, a limit holds it) is not refused.
+    if (reason == UnsentReason::NoQuantity && legs[leg].orderQty <= 0)
+        return std::nullopt;
+    return reason;
 }
 
-bool LacksPrice(const COMBLEG& leg)
-{
-    return leg.orderQty > 0 && leg.orderPrice <= 0;
-}
-
-int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
-                  int acctType, char side)
+SendResult SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
+                         int acctType, char side)
 {
     const bool buys = side == SIDE_BUY;
     const std::string_view group = legs.empty() ? std::string_view() : legs.front().orderGroup.view();
     if (!batch.function) {
         LogBasket(buys ? Format("买入组合股票委托失败(%d)！", acctType) : Format("卖出组合股票委托失败！%d", acctType),
                   group, true);
-        return 0;
+        return {};
     }
-    const int sent = orders.SendRequestEx(batch.function, replyTo, batch.orders);
+    const SendResult result = orders.SendOrders(batch.function, replyTo, batch.orders);
     const std::string_view action = buys ? "买入组合股票" : "卖出组合股票";
     // Only what the trading core really sent is logged as sent.
-    for (const COMBLEG& leg : legs) {
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const COMBLEG& leg = legs[i];
         const auto quantity = static_cast<int>(leg.orderQty);
-        if (LacksPrice(leg))
-            LogBasket(Format("%s(%d, %d, 代码：%s, 数量：%d),没有委托价格，委托未发送!", action, batch.function,
-                             acctType, leg.code.view(), quantity),
+        if (const auto reason = UnsentReasonOf(result, legs, i))
+            LogBasket(Format("%s(%d, %d, 代码：%s, 数量：%d),%s，委托未发送!", action, batch.function, acctType,
+                             leg.code.view(), quantity, UnsentText(*reason)),
                       group, true);
-        else if (sent > 0 && LegGoesOut(leg))
+        else if (result.sent > 0 && !result.ReasonOf(i))
             LogBasket(Format("%s(%d, %d, 代码：%s, 价格：%0.2f, 数量：%d),请求已发送!", action, batch.function,
                              acctType, leg.code.view(), leg.orderPrice / 10000.0, quantity),
                       group);
     }
-    if (sent == 0)
+    if (result.sent == 0)
         LogBasket(Format("%s委托(%d，%d),请求发送失败!", action, batch.function, acctType), group, true);
-    return sent;
+    return result;
 }
 
-void MarkSent(std::span<COMBLEG> legs, const DateTime& now)
+void MarkSent(std::span<COMBLEG> legs, const SendResult& result, const DateTime& now)
 {
     const std::int32_t stamp = ThirtyDayStamp(now);
-    for (COMBLEG& leg : legs) {
-        const bool goes = LegGoesOut(leg);
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        COMBLEG& leg = legs[i];
+        const bool goes = result.sent > 0 && !result.ReasonOf(i);
         leg.tracking = goes ? LEG_TRACK_CHASED : LEG_TRACK_NONE;
         leg.outstandingQty = goes ? static_cast<std::int32_t>(leg.orderQty) : 0;
         leg.sendStamp = goes ? stamp : 0;
         if (goes) {
             leg.state = leg.round == COMB_ROUND_CLOSE ? COMB_STATE_CLOSING : COMB_STATE_OPENING;
             leg.status = kLegSent;
+        } else if (const auto reason = UnsentReasonOf(result, legs, i)) {
+            // As a refusal by the broker shows: no report will ever come for it.
+            leg.state = COMB_STATE_REFUSED;
+            leg.status = kLegError;
+            leg.note = UnsentText(*reason);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "base/Calendar.h"
 #include "trading/baskets/basketorders/CombOrder.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/TradeMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
 namespace tt::trading::basketorders {
@@ -35,18 +36,17 @@ struct LegOrderBatch {
 LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& settings, std::string_view batchCode,
                             char side, char round);
 
-/// Whether the trading core sends a leg's order: it leaves out those without quantity or price.
-bool LegGoesOut(const COMBLEG& leg);
-/// A leg that should have gone but has no price, as when its security was never quoted.
-bool LacksPrice(const COMBLEG& leg);
+/// Sends a batch and tells what became of each leg's order: sent is non-zero when the channel took it, 0 when nothing
+/// went. Logs each order that went, each leg that the trading core left out with its reason, and any failure.
+SendResult SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
+                         int acctType, char side);
 
-/// Sends a batch; non-zero when the channel took it, 0 when nothing went. Logs each order that went, each leg left
-/// out for want of a price, and any failure.
-int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
-                  int acctType, char side);
+/// Why the trading core left a leg's order out, or nothing when it went or the leg had nothing to order.
+std::optional<UnsentReason> UnsentReasonOf(const SendResult& result, std::span<const COMBLEG> legs, std::size_t leg);
 
-/// Marks the legs that went out as sent now, so that their reports are awaited.
-void MarkSent(std::span<COMBLEG> legs, const DateTime& now);
+/// Marks the legs that went out as sent now, so that their reports are awaited, and those that the trading core left
+/// out as refused, with its reason in the note.
+void MarkSent(std::span<COMBLEG> legs, const SendResult& result, const DateTime& now);
 
 /// The cancellable row of a checked line: the same contract number on the same order date.
 const tagAns_Fun1025* FindCancellable(std::span<const tagAns_Fun1025> rows, std::string_view contract, int orderDate);

@@ -5,6 +5,8 @@
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/TradeMgr.h"
 
+#include <map>
+
 namespace tt::trading::basketorders {
 namespace {
 
@@ -15,35 +17,42 @@ bool AllLegsEmpty(std::span<const COMBLEG> legs)
 }
 
 /// No order went out, and the holding does not cover the legs either.
-bool NothingWentOut(int sent, char side, const COMBTRADERULE& rules, std::span<const COMBLEG> legs)
+bool NothingWentOut(const SendResult& result, char side, const COMBTRADERULE& rules, std::span<const COMBLEG> legs)
 {
-    return sent == 0 && !(side == SIDE_BUY && rules.useInventory && AllLegsEmpty(legs));
+    return result.sent == 0 && !(side == SIDE_BUY && rules.useInventory && AllLegsEmpty(legs));
 }
 
-/// What the user is told of the legs that had no price and so did not go; empty when every leg had one.
-std::string UnpricedNotice(std::span<const COMBLEG> legs)
+/// What the user is told of the legs that the trading core left out, a line for each reason; empty when none was.
+std::string UnsentNotice(std::span<const COMBLEG> legs, const SendResult& result)
 {
     constexpr int kCodesShown = 10;
-    std::string codes;
-    int count = 0;
-    for (const COMBLEG& leg : legs) {
-        if (!LacksPrice(leg))
+    struct Left {
+        int count = 0;
+        std::string codes;
+    };
+    std::map<UnsentReason, Left> byReason;
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const auto reason = UnsentReasonOf(result, legs, i);
+        if (!reason)
             continue;
-        if (++count <= kCodesShown)
-            codes.append(count > 1 ? "、" : "").append(leg.code.view());
+        Left& left = byReason[*reason];
+        if (++left.count <= kCodesShown)
+            left.codes.append(left.count > 1 ? "、" : "").append(legs[i].code.view());
+        else if (left.count == kCodesShown + 1)
+            left.codes.append("等");
     }
-    if (count == 0)
-        return {};
-    if (count > kCodesShown)
-        codes.append("等");
-    return Format(kUnpricedNotSent, count, codes);
+    std::string notice;
+    for (const auto& [reason, left] : byReason)
+        notice.append(notice.empty() ? "" : "\n")
+            .append(Format(kUnsentLegs, left.count, UnsentText(reason), left.codes));
+    return notice;
 }
 
-/// The refusal when nothing went out, with the legs that lacked a price.
-std::string SendFailed(std::span<const COMBLEG> legs)
+/// The refusal when nothing went out, with the legs that the trading core left out.
+std::string SendFailed(std::span<const COMBLEG> legs, const SendResult& result)
 {
-    const std::string unpriced = UnpricedNotice(legs);
-    return unpriced.empty() ? std::string(kSendFailed) : Format("%s\n%s", kSendFailed, unpriced);
+    const std::string unsent = UnsentNotice(legs, result);
+    return unsent.empty() ? std::string(kSendFailed) : Format("%s\n%s", kSendFailed, unsent);
 }
 
 COMBORDERINFO MakeRecord(const NewOrderRequest& request, std::int64_t id, std::string_view groupCode,
@@ -76,7 +85,9 @@ std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINF
         leg.openDate = record.head.openDate;
         leg.openTime = record.head.openTime;
         leg.round = COMB_ROUND_OPEN;
-        leg.state = record.head.state;
+        // A leg that the trading core left out stays refused.
+        if (leg.state != COMB_STATE_REFUSED)
+            leg.state = record.head.state;
         // The target of the whole order; inventory already counts as filled.
         leg.target = static_cast<std::int32_t>(leg.orderQty) + leg.inventoryUsed;
         legs.push_back({leg, {}});
@@ -104,13 +115,13 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
     for (COMBLEG& leg : request.legs)
         leg.side = request.side;
     const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
-    const int sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+    const SendResult sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
     if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = SendFailed(request.legs);
+        outcome.message = SendFailed(request.legs, sent);
         return outcome;
     }
     const DateTime now = Clock::Now();
-    MarkSent(request.legs, now);
+    MarkSent(request.legs, sent, now);
     const std::int64_t id = orders.MakeOrderId();
     const COMBORDERINFO record = MakeRecord(request, id, groupCode, now);
     auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
@@ -122,7 +133,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
         return outcome;
     }
     outcome.orderId = id;
-    outcome.message = UnpricedNotice(request.legs);
+    outcome.message = UnsentNotice(request.legs, sent);
     outcome.legs = std::move(request.legs);
     return outcome;
 }
@@ -157,7 +168,8 @@ constexpr const char* kReorderLog =
 constexpr const char* kCloseLog = "组合平仓(名称：%s,条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";
 
 /// Logs a follow-up sending of an order and hands its legs back.
-SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowUpRequest request)
+SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowUpRequest request,
+                     const SendResult& sent)
 {
     const COMBORDERHEAD& head = record.head;
     LogBasket(Format(logFormat, head.name.view(), static_cast<int>(request.legs.size()), head.scale, head.state,
@@ -165,14 +177,31 @@ SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowU
               head.orderGroup.view());
     SendOutcome outcome;
     outcome.orderId = request.orderId;
-    outcome.message = UnpricedNotice(request.legs);
+    outcome.message = UnsentNotice(request.legs, sent);
     outcome.legs = std::move(request.legs);
     return outcome;
 }
 
-/// Sends the legs in a new batch of the order's group; the count that went out.
-int SendBatch(ITradeMgr& trade, HWND replyTo, OrderGroupCounter& codes, const COMBORDERINFO& record,
-              FollowUpRequest& request, char round)
+/// The legs of a follow-up that the trading core left out show so in the order, which keeps what they had reached.
+void ShowRefusals(CCombOrderData& order, std::span<const COMBLEG> sent)
+{
+    order.UpdateLegs([&](std::vector<CombLeg>& legs) {
+        for (const COMBLEG& refused : sent) {
+            if (refused.state != COMB_STATE_REFUSED)
+                continue;
+            const auto leg =
+                std::ranges::find_if(legs, [&](const CombLeg& own) { return own.row.code == refused.code; });
+            if (leg == legs.end())
+                continue;
+            leg->row.status = kLegError;
+            leg->row.note = refused.note;
+        }
+    });
+}
+
+/// Sends the legs in a new batch of the order's group.
+SendResult SendBatch(ITradeMgr& trade, HWND replyTo, OrderGroupCounter& codes, const COMBORDERINFO& record,
+                     FollowUpRequest& request, char round)
 {
     const std::string batchCode = NextBatchCode(codes, record.head.orderGroup.view());
     for (COMBLEG& leg : request.legs) {
@@ -197,9 +226,9 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
         return outcome;
     }
     const RefreshPause pause(orders, nullptr);
-    const int sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
+    const SendResult sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
     if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = SendFailed(request.legs);
+        outcome.message = SendFailed(request.legs, sent);
         return outcome;
     }
     const DateTime now = Clock::Now();
@@ -207,10 +236,11 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
         changed.head.closeDate = now.date;
         changed.head.closeTime = now.time;
     });
-    MarkSent(request.legs, now);
+    MarkSent(request.legs, sent, now);
     for (const COMBLEG& leg : request.legs)
         order->AdjustOutstanding(leg.code.view(), leg.outstandingQty, 0);
-    return Recorded(kReorderLog, *record, std::move(request));
+    ShowRefusals(*order, request.legs);
+    return Recorded(kReorderLog, *record, std::move(request), sent);
 }
 
 std::vector<COMBLEG> MakeReorderLegs(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> working,
@@ -278,12 +308,13 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
         return outcome;
     }
     const RefreshPause pause(orders, order.get());
-    if (SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE) == 0) {
-        outcome.message = SendFailed(request.legs);
+    const SendResult result = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE);
+    if (result.sent == 0) {
+        outcome.message = SendFailed(request.legs, result);
         return outcome;
     }
     const DateTime now = Clock::Now();
-    MarkSent(request.legs, now);
+    MarkSent(request.legs, result, now);
     orders.UpdateRecord(request.orderId, [&](COMBORDERINFO& changed) {
         changed.head.round = COMB_ROUND_CLOSE;
         changed.head.state = COMB_STATE_CLOSING;
@@ -294,7 +325,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
     order->UpdateLegs([&](std::vector<CombLeg>& legs) {
         for (const COMBLEG& sent : request.legs) {
             const auto leg = std::ranges::find_if(legs, [&](const CombLeg& own) { return own.row.code == sent.code; });
-            if (leg == legs.end())
+            if (leg == legs.end() || sent.state == COMB_STATE_REFUSED)
                 continue;
             COMBLEG& own = leg->row;
             // In the closing round a leg's order quantity is all that its closes ordered, which its closed quantity
@@ -315,7 +346,8 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
             own.sendStamp = sent.sendStamp;
         }
     });
-    return Recorded(kCloseLog, *record, std::move(request));
+    ShowRefusals(*order, request.legs);
+    return Recorded(kCloseLog, *record, std::move(request), result);
 }
 
 }  // namespace tt::trading::basketorders

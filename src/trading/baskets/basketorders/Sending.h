@@ -11,8 +11,9 @@ namespace tt::trading::basketorders {
 
 inline constexpr std::string_view kTooManyOrders = "当前账号操作的组合已达上限32个！\n请删除部分组合单后再新建组合单！";
 inline constexpr std::string_view kSendFailed = "发单失败！";
-/// Told with the count and the codes of legs left out for want of a price.
-inline constexpr const char* kUnpricedNotSent = "%d只成份股没有委托价格，委托未发送：%s";
+/// Told with the count, the reason and the codes of legs that the trading core left out: "1只成份股没有委托价格，委托未
+/// 发送：000001".
+inline constexpr const char* kUnsentLegs = "%d只成份股%s，委托未发送：%s";
 inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
 
 inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";

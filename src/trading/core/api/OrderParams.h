@@ -1,14 +1,17 @@
 #pragma once
 
 // Orders as callers give them. szMarket is a market text such as "SH"; prices are in 1/10000 (see PriceToInt).
-// An order whose security has no shareholder entry in the account is not sent.
+// An order whose security has no shareholder entry in the account is not sent; ITradeMgr::SendOrders says which.
 
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 
+#include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace tt::trading {
 
@@ -171,5 +174,37 @@ TT_API StockCancelParam MakeCancel(const StockOrderRow& order);
 TT_API FuturesCancelParam MakeCancel(const tagAns_Fun1120& order);
 /// The cancel of an option order.
 TT_API OptionCancelParam MakeCancel(const tagAns_Fun1340& order);
+
+/// Why the manager left an order out of its requests.
+enum class UnsentReason : std::uint8_t {
+    UnknownCode,  ///< the quote service does not know the security
+    NoHolder,     ///< the account has no shareholder account on the security's market
+    NoQuantity,
+    NoPrice,
+    WrongKind,  ///< a record of another function
+};
+
+/// What the user is told of it: "无该市场股东账户".
+TT_API std::string_view UnsentText(UnsentReason reason);
+
+/// An order that went into no request.
+struct UnsentOrder {
+    std::size_t index = 0;  ///< among the orders given
+    UnsentReason reason = UnsentReason::NoHolder;
+
+    bool operator==(const UnsentOrder&) const = default;
+};
+
+/// What became of the orders of one sending.
+struct TT_API SendResult {
+    int sent = 0;                     ///< 1 when the channel took at least one request, else 0
+    std::vector<UnsentOrder> unsent;  ///< in the order given
+
+    /// Why the order at this index stayed out, or nothing when it went into a request.
+    std::optional<UnsentReason> ReasonOf(std::size_t index) const;
+};
+
+/// The orders that stayed out, a line each of code and reason ("000001 无该市场股东账户"); empty when none did.
+TT_API std::string UnsentLines(std::span<const TRADEPARAM> orders, const SendResult& result);
 
 }  // namespace tt::trading

@@ -15,18 +15,23 @@ struct OrderSpec;
 ///     orders->SendRequestEx(FUN_STOCK_ORDER, GetSafeHwnd(), StockOrderParam{"600000", "SH", group, 100, price, 'B'});
 ///
 /// The answer to a single order reaches its sender as WM_TRADE_NOTIFY (wParam the function, see OrderAnswer), one
-/// at a time. Nobody is told about several orders given at once: their outcome is in the order reports.
-/// Any thread may send, with SendRequestEx.
+/// at a time. Nobody is told about several orders given at once: their outcome is in the order reports, but for the
+/// orders that the manager itself left out, which SendOrders names. Any thread may send, with SendRequestEx or
+/// SendOrders.
 class TT_API ITradeMgr : public CLinkWnd {
 public:
     /// Replaces the orders that the next SendRequest sends.
     void SetParameter(unsigned fun, std::span<const TRADEPARAM> orders);
     /// Sends them, 50 to a request: 1 when the channel took at least one request, else 0. Orders that cannot be sent
-    /// (no quantity, no price, an unknown code) are left out, and none is tried again.
+    /// (no quantity, no price, an unknown code, no shareholder account on the market) are left out, and none is tried
+    /// again.
     /// Repayments, returns, locks and account commands go one at a time, and stay set.
     int SendRequest(unsigned fun, HWND replyTo = 0);
     /// Both in one step.
     int SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders);
+    /// The same, naming the orders that were left out. The result comes once the send lock is free again, on the
+    /// sender's thread, so that the sender may show it at once: no report ever comes for these orders.
+    SendResult SendOrders(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders);
     /// The same for one order.
     bool SendRequestEx(unsigned fun, HWND replyTo, const TRADEPARAM& order)
     {
@@ -55,7 +60,7 @@ private:
 
     void OnMsgUserDataRespone(QueryId answer) override;
     ITradeInterface* Find(unsigned fun);
-    int SendPrepared(ITradeInterface& function, HWND replyTo);
+    SendResult SendPrepared(ITradeInterface& function, HWND replyTo);
     HWND TakeRequester(ITradeInterface& function);
     void DeliverNotices();
 

@@ -138,10 +138,10 @@ private:
                                                 byDeals.ended || byOrders.ended};
     }
 
-    int Send(const KCDINFO& entry, unsigned function, std::span<const TRADEPARAM> requests) const
+    SendResult Send(const KCDINFO& entry, unsigned function, std::span<const TRADEPARAM> requests) const
     {
         const auto orders = m_accounts.GetTradeMgr(entry.nAcctType, entry.nLinkId);
-        return orders ? orders->SendRequestEx(function, 0, requests) : 0;
+        return orders ? orders->SendOrders(function, 0, requests) : SendResult{};
     }
 
     /// Passes over what is being chased or has ended, and gives the entries whose cancels went out.
@@ -162,12 +162,18 @@ private:
             std::vector<TRADEPARAM> cancels;
             for (const KCDINFO& entry : batch)
                 cancels.push_back(Rules::Cancel(RowOf(entry)));
-            if (Send(batch.front(), Rules::kCancel, cancels) == 0)
-                continue;
-            for (const KCDINFO& entry : batch)
-                Log(RowOf(entry).szOrderGroup,
-                    Format("%s(代码：%s)请求已经发送！", Rules::kCancelled, RowOf(entry).szCode));
-            cancelled.insert(cancelled.end(), batch.begin(), batch.end());
+            const SendResult result = Send(batch.front(), Rules::kCancel, cancels);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const Working& row = RowOf(batch[i]);
+                // A cancel that the trading core left out will never come: its order is not chased as cancelled.
+                if (const auto reason = result.ReasonOf(i)) {
+                    Log(row.szOrderGroup,
+                        Format("%s(代码：%s)%s，请求未发送！", Rules::kCancelled, row.szCode, UnsentText(*reason)));
+                } else if (result.sent > 0) {
+                    Log(row.szOrderGroup, Format("%s(代码：%s)请求已经发送！", Rules::kCancelled, row.szCode));
+                    cancelled.push_back(batch[i]);
+                }
+            }
         }
         return cancelled;
     }
@@ -202,7 +208,7 @@ private:
         if (price < 1 || quantity < 1)
             return std::nullopt;
         const NewOrder order = Rules::Place(row, quantity, price, purpose);
-        if (Send(entry, order.function, {&order.parameters, 1}) == 0) {
+        if (Send(entry, order.function, {&order.parameters, 1}).sent == 0) {
             if (refused)
                 *refused = true;
             return std::nullopt;

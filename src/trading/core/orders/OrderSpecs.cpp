@@ -7,11 +7,56 @@
 namespace tt::trading {
 namespace {
 
+/// The request record of an order, or why there is none.
+template <class Request>
+using Built = std::variant<Request, UnsentReason>;
+
+/// The shareholder entry that trades a security, or why there is none.
+class FoundHolder {
+public:
+    FoundHolder(const ACCTINFO& account, std::string_view code, std::string_view market)
+    {
+        if (const auto where = GetTradeMarketKind(code, market))
+            m_entry = FindHolderEntry(account, where->kind, where->market);
+        else
+            m_missing = UnsentReason::UnknownCode;
+    }
+
+    explicit operator bool() const { return m_entry != nullptr; }
+    const tagFun_Block_Ext* operator->() const { return m_entry; }
+    const tagFun_Block_Ext* get() const { return m_entry; }
+    UnsentReason Missing() const { return m_missing; }
+
+    /// A creation code (510051 for 510300) is not quoted: the fund's market names the entry.
+    void OrOfMarket(const ACCTINFO& account, std::string_view market)
+    {
+        if (m_entry || (market != "SH" && market != "SZ"))
+            return;
+        m_entry = FindHolderEntry(account, TRADE_KIND_RMB, market == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+        m_missing = UnsentReason::NoHolder;
+    }
+
+private:
+    const tagFun_Block_Ext* m_entry = nullptr;
+    UnsentReason m_missing = UnsentReason::NoHolder;
+};
+
+/// Why an order of this quantity and price cannot go; nothing when it can. Told before a missing entry: an order that
+/// was never priced, as for a security without quotes, lacks its price first.
+std::optional<UnsentReason> SizeFault(std::int64_t quantity, int price, bool needsPrice = true)
+{
+    if (quantity <= 0)
+        return UnsentReason::NoQuantity;
+    if (needsPrice && price <= 0)
+        return UnsentReason::NoPrice;
+    return std::nullopt;
+}
+
 /// Also the request of a creation or redemption.
-std::optional<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const tagFun_Block_Ext* holder)
+Built<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const FoundHolder& holder)
 {
     if (!holder)
-        return std::nullopt;
+        return holder.Missing();
     return tagReq_Fun1010{.acct = holder->acct,
                           .szOrderGroup = order.szOrderGroup,
                           .cMarket = holder->cMarket,
@@ -24,28 +69,25 @@ std::optional<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind,
                           .szHolderExt = holder->szHolderExt};
 }
 
-std::optional<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
+Built<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
 {
-    return order.nQty > 0 && order.nPrice > 0
-               ? SecuritiesRequest(order, 0, HolderForCode(account, order.szCode, order.szMarket))
-               : std::nullopt;
+    if (const auto fault = SizeFault(order.nQty, order.nPrice))
+        return *fault;
+    return SecuritiesRequest(order, 0, FoundHolder(account, order.szCode, order.szMarket));
 }
 
-std::optional<tagReq_Fun1013> RequestOf(const ACCTINFO& account, const EtfOrderParam& order)
+Built<tagReq_Fun1013> RequestOf(const ACCTINFO& account, const EtfOrderParam& order)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
-    // A creation code (510051 for 510300) is not quoted: the fund's market names the entry.
-    if (!holder && (order.szMarket.view() == "SH" || order.szMarket.view() == "SZ"))
-        holder =
-            FindHolderEntry(account, TRADE_KIND_RMB, order.szMarket.view() == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+    FoundHolder holder(account, order.szCode, order.szMarket);
+    holder.OrOfMarket(account, order.szMarket.view());
     return SecuritiesRequest(order, order.cEtfKind, holder);
 }
 
-std::optional<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam& cancel)
+Built<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam& cancel)
 {
-    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    const FoundHolder holder(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
     if (!holder)
-        return std::nullopt;
+        return holder.Missing();
     return tagReq_Fun1011{.acct = holder->acct,
                           .nOrderDate = cancel.nOrderDate,
                           .nOrderTime = cancel.nOrderTime,
@@ -62,11 +104,13 @@ std::optional<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCanc
                           .szOrderExt12 = cancel.szOrderExt12};
 }
 
-std::optional<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrderParam& order)
+Built<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrderParam& order)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
-    if (!holder || order.llQty <= 0 || order.nPrice <= 0)
-        return std::nullopt;
+    if (const auto fault = SizeFault(order.llQty, order.nPrice))
+        return *fault;
+    const FoundHolder holder(account, order.szCode, order.szMarket);
+    if (!holder)
+        return holder.Missing();
     return tagReq_Fun1050{.acct = holder->acct,
                           .szOrderGroup = order.szOrderGroup,
                           .cMarket = holder->cMarket,
@@ -79,7 +123,7 @@ std::optional<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrd
                           .szHolderExt = holder->szHolderExt};
 }
 
-std::optional<tagReq_Fun1058> RequestOf(const ACCTINFO&, const DirectRepayParam& repayment)
+Built<tagReq_Fun1058> RequestOf(const ACCTINFO&, const DirectRepayParam& repayment)
 {
     return tagReq_Fun1058{.acct = repayment.acct,
                           .cCurrency = repayment.cCurrency,
@@ -88,11 +132,11 @@ std::optional<tagReq_Fun1058> RequestOf(const ACCTINFO&, const DirectRepayParam&
                           .szHolderAcct = repayment.szHolderAcct};
 }
 
-std::optional<tagReq_Fun1059> RequestOf(const ACCTINFO& account, const DirectReturnParam& order)
+Built<tagReq_Fun1059> RequestOf(const ACCTINFO& account, const DirectReturnParam& order)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
-        return std::nullopt;
+        return holder.Missing();
     return tagReq_Fun1059{.acct = holder->acct,
                           .cMarket = holder->cMarket,
                           .szHolderAcct = holder->szHolderAcct,
@@ -109,11 +153,13 @@ FixedText<N> Terminated(const FixedText<N>& text)
     return CutText(text, N - 1);
 }
 
-std::optional<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam& order)
+Built<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam& order)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
-    if (!holder || order.nQty <= 0)
-        return std::nullopt;
+    if (const auto fault = SizeFault(order.nQty, order.nPrice, false))
+        return *fault;
+    const FoundHolder holder(account, order.szCode, order.szMarket);
+    if (!holder)
+        return holder.Missing();
     return tagReq_Fun1100{.acct = holder->acct,
                           .cMarket = holder->cMarket,
                           .cExchangeKind = holder->cMarket == TRADE_MARKET_FUTURES ? EXCHANGE_KIND_INDEX_FUTURES : '\0',
@@ -129,11 +175,11 @@ std::optional<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOr
                           .cPriceType = order.cPriceType};
 }
 
-std::optional<tagReq_Fun1101> RequestOf(const ACCTINFO& account, const FuturesCancelParam& cancel)
+Built<tagReq_Fun1101> RequestOf(const ACCTINFO& account, const FuturesCancelParam& cancel)
 {
-    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    const FoundHolder holder(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
     if (!holder)
-        return std::nullopt;
+        return holder.Missing();
     return tagReq_Fun1101{.acct = holder->acct,
                           .cMarket = cancel.cMarket,
                           .cExchangeKind = cancel.cExchangeKind,
@@ -153,19 +199,21 @@ std::optional<tagReq_Fun1101> RequestOf(const ACCTINFO& account, const FuturesCa
                           .cChaseFlag = cancel.cChaseFlag};
 }
 
-std::optional<tagReq_Fun1102> RequestOf(const ACCTINFO& account, const FuturesCommandParam& command)
+Built<tagReq_Fun1102> RequestOf(const ACCTINFO& account, const FuturesCommandParam& command)
 {
     return tagReq_Fun1102{.acct = FirstHolder(account).acct, .nValue1 = command.nValue1, .nValue2 = command.nValue2};
 }
 
-std::optional<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam& order)
+Built<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam& order)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    const FoundHolder holder(account, order.szCode, order.szMarket);
     const char type = order.kind.cPriceType;
     const bool atMarket =
         type == OPTION_PRICE_MARKET_IOC || type == OPTION_PRICE_MARKET_FOK || type == OPTION_PRICE_MARKET_GTC;
-    if (!holder || order.nQty <= 0 || (order.nPrice <= 0 && !atMarket))
-        return std::nullopt;
+    if (const auto fault = SizeFault(order.nQty, order.nPrice, !atMarket))
+        return *fault;
+    if (!holder)
+        return holder.Missing();
     return tagReq_Fun1330{.acct = holder->acct,
                           .cMarket = holder->cMarket,
                           .kind = order.kind,
@@ -178,11 +226,11 @@ std::optional<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrd
                           .nQty = order.nQty};
 }
 
-std::optional<tagReq_Fun1331> RequestOf(const ACCTINFO& account, const OptionCancelParam& cancel)
+Built<tagReq_Fun1331> RequestOf(const ACCTINFO& account, const OptionCancelParam& cancel)
 {
-    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    const FoundHolder holder(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
     if (!holder)
-        return std::nullopt;
+        return holder.Missing();
     return tagReq_Fun1331{.acct = holder->acct,
                           .cMarket = cancel.cMarket,
                           .cDirection = cancel.cDirection,
@@ -218,7 +266,7 @@ tagFun_Block_Ext HolderForLock(const ACCTINFO& account, const CoverLockParam& lo
     return lastOfMarket;
 }
 
-std::optional<tagReq_Fun1345> RequestOf(const ACCTINFO& account, const CoverLockParam& lock)
+Built<tagReq_Fun1345> RequestOf(const ACCTINFO& account, const CoverLockParam& lock)
 {
     const tagFun_Block_Ext holder = HolderForLock(account, lock);
     return tagReq_Fun1345{.acct = FirstHolder(account).acct,
@@ -236,12 +284,16 @@ std::optional<tagReq_Fun1345> RequestOf(const ACCTINFO& account, const CoverLock
 }
 
 template <class Param>
-void Append(const ACCTINFO& account, const TRADEPARAM& order, ByteWriter& records)
+std::optional<UnsentReason> Append(const ACCTINFO& account, const TRADEPARAM& order, ByteWriter& records)
 {
-    if (const auto* given = std::get_if<Param>(&order)) {
-        if (const auto record = RequestOf(account, *given))
-            records.Write(*record);
-    }
+    const auto* given = std::get_if<Param>(&order);
+    if (!given)
+        return UnsentReason::WrongKind;
+    const auto built = RequestOf(account, *given);
+    if (const auto* why = std::get_if<UnsentReason>(&built))
+        return *why;
+    records.Write(std::get<0>(built));
+    return std::nullopt;
 }
 
 /// The notice takes those of its fields that the answer row has.
@@ -285,7 +337,7 @@ template <class Param, class Row>
 constexpr OrderSpec Order(unsigned function, Batching batching,
                           bool (*tellsSender)(std::span<const TRADEPARAM>) = IfAlone)
 {
-    using Request = typename decltype(RequestOf(ACCTINFO{}, Param{}))::value_type;
+    using Request = std::variant_alternative_t<0, decltype(RequestOf(ACCTINFO{}, Param{}))>;
     return {function, batching == Single, sizeof(Request), Append<Param>, MakeAnswerInfo<Row>, tellsSender};
 }
 

@@ -2,19 +2,59 @@
 
 #include "trading/core/orders/OrderSpecs.h"
 
+#include <algorithm>
+
 namespace tt::trading {
 namespace {
 
 constexpr int kRecordsPerRequest = 50;
 
-void Keep(std::vector<TRADEPARAM>& prepared, const OrderSpec& spec, std::span<const TRADEPARAM> orders)
+/// Keeps the orders that the function sends; the place of the first of them among those given.
+std::size_t Keep(std::vector<TRADEPARAM>& prepared, const OrderSpec& spec, std::span<const TRADEPARAM> orders)
 {
-    if (spec.single && orders.size() > 1)
-        orders = spec.function == FUN_CREDIT_DIRECT_RETURN ? orders.last(1) : orders.first(1);
+    std::size_t first = 0;
+    if (spec.single && orders.size() > 1) {
+        first = spec.function == FUN_CREDIT_DIRECT_RETURN ? orders.size() - 1 : 0;
+        orders = orders.subspan(first, 1);
+    }
     prepared.assign(orders.begin(), orders.end());
+    return first;
 }
 
 }  // namespace
+
+std::string_view UnsentText(UnsentReason reason)
+{
+    switch (reason) {
+    case UnsentReason::UnknownCode: return "证券代码非法";
+    case UnsentReason::NoHolder: return "无该市场股东账户";
+    case UnsentReason::NoQuantity: return "委托数量错误";
+    case UnsentReason::NoPrice: return "没有委托价格";
+    case UnsentReason::WrongKind: return "委托类型错误";
+    }
+    return {};
+}
+
+std::string UnsentLines(std::span<const TRADEPARAM> orders, const SendResult& result)
+{
+    const auto codeOf = [](const auto& order) -> std::string_view {
+        if constexpr (requires { order.szCode; })
+            return order.szCode.view();
+        return {};
+    };
+    std::string lines;
+    for (const UnsentOrder& unsent : result.unsent) {
+        const std::string_view code = unsent.index < orders.size() ? std::visit(codeOf, orders[unsent.index]) : "";
+        lines.append(lines.empty() ? "" : "\n").append(code).append(" ").append(UnsentText(unsent.reason));
+    }
+    return lines;
+}
+
+std::optional<UnsentReason> SendResult::ReasonOf(std::size_t index) const
+{
+    const auto found = std::ranges::find(unsent, index, &UnsentOrder::index);
+    return found == unsent.end() ? std::nullopt : std::optional(found->reason);
+}
 
 ITradeMgr::ITradeMgr(const ACCTINFO& account) : CLinkWnd(account)
 {
@@ -46,40 +86,53 @@ int ITradeMgr::SendRequest(unsigned fun, HWND replyTo)
 {
     const std::scoped_lock lock(SendLock());
     ITradeInterface* function = Find(fun);
-    return function ? SendPrepared(*function, replyTo) : 0;
+    return function ? SendPrepared(*function, replyTo).sent : 0;
 }
 
 int ITradeMgr::SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders)
 {
-    const std::scoped_lock lock(SendLock());
-    ITradeInterface* function = Find(fun);
-    if (!function || orders.empty())
-        return 0;
-    Keep(function->prepared, *function->spec, orders);
-    return SendPrepared(*function, replyTo);
+    return SendOrders(fun, replyTo, orders).sent;
 }
 
-int ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
+SendResult ITradeMgr::SendOrders(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders)
 {
+    SendResult result;
+    {
+        const std::scoped_lock lock(SendLock());
+        ITradeInterface* function = Find(fun);
+        if (!function || orders.empty())
+            return result;
+        const std::size_t first = Keep(function->prepared, *function->spec, orders);
+        result = SendPrepared(*function, replyTo);
+        for (UnsentOrder& order : result.unsent)
+            order.index += first;
+    }
+    return result;
+}
+
+SendResult ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
+{
+    SendResult result;
     if (function.prepared.empty())
-        return 0;
+        return result;
     const OrderSpec& spec = *function.spec;
     const HWND requester = spec.tellsSender(function.prepared) ? replyTo : 0;
     ByteWriter records;
-    for (const TRADEPARAM& order : function.prepared)
-        spec.append(SendingAccount(), order, records);
+    for (std::size_t i = 0; i < function.prepared.size(); ++i) {
+        if (const auto why = spec.append(SendingAccount(), function.prepared[i], records))
+            result.unsent.push_back({i, *why});
+    }
     if (!spec.single)
         function.prepared.clear();
 
-    bool sent = false;
     for (ByteReader unsent(records.View()); !unsent.AtEnd();) {
         const int count = std::min(kRecordsPerRequest, static_cast<int>(unsent.Remaining() / spec.requestSize));
         if (Send({spec.function}, unsent.ReadBytes(count * spec.requestSize).data(), spec.requestSize, count)) {
             function.requesters.push_back(requester);
-            sent = true;
+            result.sent = 1;
         }
     }
-    return sent ? 1 : 0;
+    return result;
 }
 
 HWND ITradeMgr::TakeRequester(ITradeInterface& function)

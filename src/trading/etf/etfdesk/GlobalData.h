@@ -151,4 +151,14 @@ private:
 /// Writes a line to the system log; failures at level 3.
 void LogEtf(std::string_view text, bool failure = false, std::string_view batch = {});
 
+/// A log line of a basket's orders.
+struct BasketLine {
+    std::string text;
+    bool failure = false;
+};
+/// The lines of one request of a basket's orders: each order that went, and each that the trading core left out,
+/// with its reason. Orders without quantity were never meant to go. Sets `failed` when the channel took none of them.
+std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, const SendResult& result, bool buys,
+                                         bool& failed);
+
 }  // namespace tt::trading::etfdesk

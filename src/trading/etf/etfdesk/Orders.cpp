@@ -40,6 +40,30 @@ std::vector<TRADEPARAM> SplitOrders(const StockOrderParam& order, std::int64_t q
 
 }  // namespace
 
+std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, const SendResult& result, bool buys,
+                                         bool& failed)
+{
+    const std::string_view sent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!"
+                                       : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!";
+    const std::string_view unsent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!"
+                                         : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!";
+    std::vector<BasketLine> lines;
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const auto& order = std::get<StockOrderParam>(request[i]);
+        // A row with nothing to trade on this side was never meant to go.
+        if (order.nQty <= 0)
+            continue;
+        if (const auto reason = result.ReasonOf(i))
+            lines.push_back(
+                {Format(unsent, order.szCode, order.nPrice / 10000.0, order.nQty, UnsentText(*reason)), true});
+        else if (result.sent > 0)
+            lines.push_back({Format(sent, order.szCode, order.nPrice / 10000.0, order.nQty)});
+        else
+            failed = true;
+    }
+    return lines;
+}
+
 int CGlobalData::OrderBasket(CWnd& owner, char side)
 {
     const bool buys = side == SIDE_BUY;
@@ -72,11 +96,9 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
              : "卖出篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID:%d), 浮动: %s(ID:%d) !)",
         account->szAcctNo, m_definition.creationCode, count, amount, m_rules.units, choice.szText, choice.nCode,
         offset.szText, offset.nCode);
-    const std::string_view sent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!"
-                                       : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!";
-
+    std::vector<BasketLine> lines;
+    bool failed = false;
     std::vector<TRADEPARAM> common;
-    std::vector<std::string> lines;
     for (const ETFBASKETITEM& row : rows) {
         const SidePricing& pricing = buys ? row.buy : row.sell;
         const StockOrderParam order{row.code.view(), row.market.view(), kBasketGroup, 0, pricing.orderPrice, side};
@@ -84,20 +106,25 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
             StockOrderParam plain = order;
             plain.nQty = static_cast<int>(pricing.quantity);
             common.emplace_back(plain);
-            if (pricing.quantity > 0)
-                lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, plain.nQty));
             continue;
         }
-        // A row this large goes as a request of its own, so that every piece is sent.
-        orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), SplitOrders(order, pricing.quantity));
-        lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, kMostPerOrder));
+        // A row this large goes as a request of its own, so that every piece is sent. Its pieces differ only in
+        // their quantities: they go, or stay out for one reason, together, and are told as one line.
+        const std::vector<TRADEPARAM> pieces = SplitOrders(order, pricing.quantity);
+        const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, owner.GetSafeHwnd(), pieces);
+        std::ranges::move(BasketOrderLines(std::span(pieces).first(1), result, buys, failed),
+                          std::back_inserter(lines));
     }
-    orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), common);
+    const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, owner.GetSafeHwnd(), common);
+    std::ranges::move(BasketOrderLines(common, result, buys, failed), std::back_inserter(lines));
+    // Said once: a request that the channel did not take is not told as sent.
+    if (failed)
+        lines.push_back({"ETF交易：买卖篮子，下单失败！", true});
 
     const std::string batch = Batch();
     LogEtf(summary, false, batch);
-    for (const std::string& line : lines)
-        LogEtf(line, false, batch);
+    for (const BasketLine& line : lines)
+        LogEtf(line.text, line.failure, batch);
     ++g_batch;
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         RecordHotETF(etf->code.view());

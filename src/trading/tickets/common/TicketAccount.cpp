@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/TradeMgr.h"
 
 namespace tt::trading {
 
@@ -29,10 +30,19 @@ void TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* 
 bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const
 {
     const auto manager = m_registry.GetTradeMgr(m_type, link);
-    // Which of several orders went out is in the order reports.
-    if (manager && manager->SendRequestEx(function, sender.GetSafeHwnd(), orders) != 0)
+    const SendResult result = manager ? manager->SendOrders(function, sender.GetSafeHwnd(), orders) : SendResult{};
+    // Of several orders, those that the trading core left out are told here; the others' fate is in the reports.
+    const std::string unsent = orders.size() > 1 ? UnsentLines(orders, result) : std::string();
+    if (result.sent != 0) {
+        if (!unsent.empty())
+            VQMessageBox(&sender, Format("%d笔委托未发送：\n%s", result.unsent.size(), unsent), "提示",
+                         MB_ICONINFORMATION);
         return true;
-    VQMessageBox(&sender, "委托未能发出：账户未连接，或不能交易该证券。", "失败", MB_ICONERROR);
+    }
+    VQMessageBox(&sender,
+                 unsent.empty() ? std::string("委托未能发出：账户未连接，或不能交易该证券。")
+                                : Format("委托未能发出：\n%s", unsent),
+                 "失败", MB_ICONERROR);
     return false;
 }
 

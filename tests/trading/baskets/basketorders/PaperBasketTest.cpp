@@ -5,6 +5,7 @@
 
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -235,7 +236,7 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     request.name = "未报价组合";
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
 
-    // One leg priced, one not: the priced one goes, the other is neither sent nor said to be.
+    // One leg priced, one not: the priced one goes, the other shows as refused for want of a price.
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 0)};
     const SendOutcome some = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
     ASSERT_TRUE(some) << some.message;
@@ -246,8 +247,10 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     EXPECT_EQ(linesOf("600000", "请求已发送!"), 1);
     EXPECT_EQ(linesOf("000001", "请求已发送!"), 0);
     EXPECT_EQ(linesOf("000001", "没有委托价格，委托未发送!"), 1);
-    EXPECT_EQ(some.message, Format(kUnpricedNotSent, 1, "000001"));
+    EXPECT_EQ(some.message, Format(kUnsentLegs, 1, "没有委托价格", "000001"));
     EXPECT_EQ(+some.legs[1].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(some.legs[1].status.view(), kLegError);
+    EXPECT_EQ(some.legs[1].note.view(), "没有委托价格");
 
     // No leg priced: nothing goes, and the refusal says why.
     logged->clear();
@@ -255,11 +258,59 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     const SendOutcome none = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
     EXPECT_FALSE(none);
     EXPECT_THAT(none.message, HasSubstr(kSendFailed));
-    EXPECT_THAT(none.message, HasSubstr(Format(kUnpricedNotSent, 2, "600000、000001")));
+    EXPECT_THAT(none.message, HasSubstr(Format(kUnsentLegs, 2, "没有委托价格", "600000、000001")));
     EXPECT_EQ(linesOf("600000", "请求已发送!") + linesOf("000001", "请求已发送!"), 0);
     EXPECT_EQ(linesOf("600000", "没有委托价格，委托未发送!") + linesOf("000001", "没有委托价格，委托未发送!"), 2);
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 1u) << "no more orders";
+}
+
+TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAndTheOthersGo)
+{
+    const auto logged = test::CaptureLogTexts();
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    ITradeMgr* trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
+    IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
+    ASSERT_TRUE(trade && queries);
+
+    NewOrderRequest request;
+    request.name = "沪深组合";
+    request.account = shanghaiOnly;
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
+    const SendOutcome sent = SendNewOrder(manager, codes, *trade, 0, request);
+    ASSERT_TRUE(sent) << sent.message;
+    EXPECT_EQ(sent.message, Format(kUnsentLegs, 1, "无该市场股东账户", "000001"));
+    EXPECT_EQ(std::ranges::count_if(*logged,
+                                    [](const std::string& line) {
+                                        return line.find("代码：000001,") != std::string::npos &&
+                                               line.ends_with("无该市场股东账户，委托未发送!");
+                                    }),
+              1);
+
+    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    std::vector<std::string> reported;
+    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
+        reported.push_back(report.szCode.str());
+    EXPECT_THAT(reported, testing::UnorderedElementsAre("600000", "510050"));
+
+    // The order keeps the refusal through the passes that read the account, as a broker's refusal stays.
+    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
+    Pump();
+    manager.RefreshAll();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    const auto legs = order->LegRows();
+    ASSERT_EQ(legs.size(), 3u);
+    for (const COMBLEG& leg : legs) {
+        const bool refused = leg.code.view() == "000001";
+        EXPECT_EQ(leg.status.view(), refused ? kLegError : kLegSent) << leg.code.view();
+        EXPECT_EQ(leg.state, refused ? COMB_STATE_REFUSED : COMB_STATE_OPENING) << leg.code.view();
+        EXPECT_EQ(+leg.outstandingQty, refused ? 0 : +leg.orderQty) << leg.code.view();
+    }
+    EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
 }
 
 }  // namespace

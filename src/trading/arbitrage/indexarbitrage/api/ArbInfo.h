@@ -60,7 +60,8 @@ struct ArbSnapshot {
 };
 
 /// How a wave of orders is sent. Tests and the benchmark put their own in.
-using OrderSender = std::function<int(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records)>;
+using OrderSender =
+    std::function<SendResult(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records)>;
 
 class IArbInfo {
 public:
@@ -198,9 +199,11 @@ protected:
     OrderSender m_sender;
 
 private:
-    int Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
+    SendResult Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
     /// Takes back the marking of an order that did not go out.
     void UndoLegSent(std::string_view code, int quantity);
+    /// The same for an order that the trading core left out: the leg shows it refused, with the reason.
+    void RefuseLeg(std::string_view code, int quantity, std::string_view reason);
     void UpdateDetail(std::size_t leg, ARBDETAIL& row, int opened, double openAmount, int closed, double closeAmount,
                       bool fromItems, bool futuresPass);
 };

@@ -79,7 +79,7 @@ struct PositionSources {
     std::function<std::optional<StockSideRows>(const ACCTINFO& account)> stockRows;
     std::function<std::optional<OptionSideRows>(const ACCTINFO& account)> optionRows;
     /// Sends orders of one function for the account: above 0 when they went out, 0 refused, -1 no order manager.
-    std::function<int(const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders)> send;
+    std::function<SendResult(const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders)> send;
     std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
     std::function<DateTime()> now;
     /// The UTC time, of which position ids are made.
