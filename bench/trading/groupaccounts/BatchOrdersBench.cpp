@@ -30,7 +30,7 @@ public:
     int GetLoginState() const override { return kLoggedIn; }
     std::optional<FundRow> GetFundRow(char) const override { return FundRow{.dAvailFund = 1e9, .dTotalAssets = 1e9}; }
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return {}; }
-    bool SendOrders(std::span<const COrderItem* const> orders) override
+    bool SendOrders(std::span<COrderItem* const> orders) override
     {
         for (const COrderItem* order : orders)
             sent.push_back(*order);
@@ -58,7 +58,7 @@ public:
     int GetAccountCount() const override { return static_cast<int>(m_members.size()); }
     std::optional<FundRow> GetFundRow(char) const override { return {}; }
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return {}; }
-    bool SendOrders(std::span<const COrderItem* const>) override { return false; }
+    bool SendOrders(std::span<COrderItem* const>) override { return false; }
     bool CancelOrder(const COrderItem&) override { return false; }
 
 private:
