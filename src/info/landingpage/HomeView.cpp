@@ -53,9 +53,14 @@ int HomeView::OnCreate()
 
 void HomeView::OnShowWindow(bool shown)
 {
-    // Most starts show a document in front of the home page, and its buttons take as long to make as a chart.
-    if (!shown || IsPanelMade())
+    if (!shown)
         return;
+    // A hidden panel is not laid out: its rows are measured, and the modules to a row chosen again, when it shows.
+    if (IsPanelMade()) {
+        OnSize(GetClientRect().Size());
+        return;
+    }
+    // Most starts show a document in front of the home page, and its buttons take as long to make as a chart.
     BuildPanel(kMostModulesPerRow);
     OnSize(GetClientRect().Size());
 }
@@ -68,21 +73,22 @@ void HomeView::BuildPanel(int modulesPerRow)
     if (!m_panel.Create({}, this))
         return;
     m_panel.Show();
-    MeasureModuleRows();
+    m_moduleCount = static_cast<int>(ListModules().size());
     ShowAccounts();
 }
 
 void HomeView::MeasureModuleRows()
 {
+    // The same for any number to a row; known once the panel has been laid out.
+    if (m_moduleRowStep > 0 || m_moduleCount <= m_modulesPerRow)
+        return;
     const std::vector<Module> modules = ListModules();
-    m_moduleCount = static_cast<int>(modules.size());
-    m_moduleRowStep = 0;
-    if (m_moduleCount <= m_modulesPerRow)
+    if (std::ssize(modules) <= m_modulesPerRow)
         return;
     const CWnd* first = m_panel.FindControl(modules.front().title);
     const CWnd* below = m_panel.FindControl(modules[m_modulesPerRow].title);
     if (first && below)
-        m_moduleRowStep = below->GetRectInParent().top - first->GetRectInParent().top;
+        m_moduleRowStep = std::max(below->GetWindowRect().top - first->GetWindowRect().top, 0);
 }
 
 int HomeView::PageHeight(int modulesPerRow) const
@@ -107,13 +113,14 @@ void HomeView::OnSize(CSize size)
     // Fewer modules to a row in a view too narrow for the panel, so that nothing of it is cut off; more in one too low
     // for it, so that the bottom rows show without scrolling. A module more or less makes the panel a button and a
     // gap wider or narrower.
+    MeasureModuleRows();
     const int width = m_panel.GetPreferredSize().cx;
     const auto fits = [&](int perRow) { return width + (perRow - m_modulesPerRow) * kModuleStep <= size.cx; };
     int wanted = kFewestModulesPerRow;
     while (wanted < kMostModulesPerRow && fits(wanted + 1))
         ++wanted;
-    while (wanted >= kMostModulesPerRow && wanted < kMostModulesPerLowRow && PageHeight(wanted) > size.cy &&
-           fits(wanted + 1))
+    while (m_moduleRowStep > 0 && wanted >= kMostModulesPerRow && wanted < kMostModulesPerLowRow &&
+           PageHeight(wanted) > size.cy && fits(wanted + 1))
         ++wanted;
     if (wanted != m_modulesPerRow)
         BuildPanel(wanted);

@@ -24,7 +24,7 @@ private:
     void BuildPanel(int modulesPerRow);
     /// The panel is made when the page is first shown.
     bool IsPanelMade() const { return m_panel.GetSafeHwnd() != 0; }
-    /// How many modules the panel has, and how far apart its rows of them are.
+    /// How far apart the panel's rows of modules are, once it has been laid out.
     void MeasureModuleRows();
     /// The height of the page with this many modules to a row.
     int PageHeight(int modulesPerRow) const;
