@@ -68,12 +68,12 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
     m_futFunds->Place({fundsLeft, 6, width - 5, 24});
     m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
     m_futLabel->Place({fundsLeft - 121, 6, fundsLeft - 91, 24});
-    const int stockRight = 152 + m_stockFunds->TextWidth() + 6;
+    const int stockText = 152 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
     m_stockFunds->Place({152, 6, stockRight, 24});
     const int totalRight = std::min(middle + 70, fundsLeft - 131);
     const int totalLeft = std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6);
     m_total->Place({totalLeft, 6, totalRight, 24});
-    m_total->Show(totalLeft >= stockRight);
+    m_total->Show(totalLeft >= stockText);
 }
 
 void CVQWnd_AcctInfo::OnDraw(CDC& dc)
