@@ -54,18 +54,6 @@ protected:
         return {};
     }
 
-    /// The texts that the desk draws over others, each with the first that it overlaps.
-    std::vector<std::string> Overlaps(CVQView& desk)
-    {
-        const std::vector<test::ShownText> texts = Texts(desk);
-        std::vector<std::string> overlaps;
-        for (auto one = texts.begin(); one != texts.end(); ++one)
-            for (auto other = std::next(one); other != texts.end(); ++other)
-                if (one->rect.Intersects(other->rect))
-                    overlaps.push_back(ToUtf8(one->text) + " / " + ToUtf8(other->text));
-        return overlaps;
-    }
-
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "EtfDesk"},

@@ -122,6 +122,26 @@ TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
     ClickText(View(), "设置...");
 }
 
+TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
+{
+    CVQView& view = View();
+    ASSERT_TRUE(WaitFor("IF报价", 20000));
+    ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
+    ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
+    // As the view floats on a screen of 1280 x 720, and on one of 1920 x 1080.
+    for (const CSize size : {CSize{1280, 625}, CSize{1920, 985}}) {
+        view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), size));
+        Pump();
+        const auto positions = FindText(view, "已开仓套利单");
+        ASSERT_TRUE(positions && Shows(view, "现货组合"));
+        // The pane and the accounts above it, left of the baskets.
+        const CRect area{0, 0, FindText(view, "现货组合")->rect.left, positions->rect.top};
+        EXPECT_EQ(Overlaps(view, area), std::vector<std::string>{}) << size.cx;
+        for (const std::string_view text : {"期现敞口：", "指数基差：", "盘口基差：", "自动匹配", "期货数量:", "开仓"})
+            EXPECT_TRUE(Shows(view, text)) << text << " in " << size.cx;
+    }
+}
+
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
 {
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));

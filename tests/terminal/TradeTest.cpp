@@ -332,6 +332,42 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
     }
 }
 
+TEST_F(Trade, AHomePageLowerThanItsModulesLaysMoreToARowBeforeItScrolls)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    const auto bottomOfTexts = [&] {
+        int bottom = 0;
+        for (const auto& text : Texts(home))
+            bottom = std::max(bottom, int{text.rect.bottom});
+        return bottom;
+    };
+    const auto firstRow = [&] {
+        const int top = FindText(home, "工具箱")->rect.top;
+        return std::ranges::count(Texts(home), top, [](const auto& text) { return int{text.rect.top}; });
+    };
+    // As wide as the view of a 1280 x 720 window, from high to low and back: the page scrolls only at the widest rows
+    // that the width takes.
+    struct Seen {
+        int height;
+        std::ptrdiff_t perRow;
+        int bottom;
+    };
+    std::vector<Seen> seen;
+    for (const int height : {1000, 700, 600, 500, 450, 400, 350, 300, 250, 200, 1000}) {
+        home.MoveWindow({0, 0, 1265, height});
+        Pump();
+        seen.push_back({height, firstRow(), bottomOfTexts()});
+    }
+    const auto widest = std::ranges::max(seen, {}, &Seen::perRow).perRow;
+    EXPECT_GT(widest, 4);
+    for (const Seen& layout : seen) {
+        if (layout.perRow < widest) {
+            EXPECT_LE(layout.bottom, layout.height) << layout.perRow << " to a row, in " << layout.height << " pixels";
+        }
+    }
+    EXPECT_EQ(firstRow(), 4) << "four to a row again where they fit";
+}
+
 TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
 {
     CVQView& home = *GetVQView(kStudioViewId);

@@ -57,8 +57,11 @@ void CVQWnd_MiniInfo::LoadContent()
     if (newDay || m_current >= std::ssize(m_items))
         m_current = FirstShown();
     m_date = day->date;
-    if (std::exchange(m_firstLoad, false) && !CVQInfoCenterResource::Instance().Emergencies().empty())
-        ActiveVQView(kImportantInfoViewId);
+    // The urgent ones come up beside the view the user works in, whose keys stay with it.
+    if (std::exchange(m_firstLoad, false) && !CVQInfoCenterResource::Instance().Emergencies().empty()) {
+        if (CVQView* important = GetVQView(kImportantInfoViewId))
+            ShowVQView(*important);
+    }
     Invalidate();
 }
 

@@ -24,6 +24,10 @@ private:
     void BuildPanel(int modulesPerRow);
     /// The panel is made when the page is first shown.
     bool IsPanelMade() const { return m_panel.GetSafeHwnd() != 0; }
+    /// How far apart the panel's rows of modules are, once it has been laid out.
+    void MeasureModuleRows();
+    /// The height of the page with this many modules to a row.
+    int PageHeight(int modulesPerRow) const;
     int AccountListWidth() const;
     /// The height of whole rows that the accounts need, within `room` if it can be.
     int AccountListHeight(int room) const;
@@ -38,6 +42,7 @@ private:
 
     CVQSelectList m_accounts;
     int m_modulesPerRow = 0;
+    int m_moduleCount = 0, m_moduleRowStep = 0;
     FormWnd m_panel;
     CVQScrollBar m_scroll{CVQScrollBar::Direction::Vertical};
     int m_scrolled = 0;  ///< pixels of the page above the view

@@ -316,8 +316,9 @@ void Workspace::Show(Pane& pane, bool show)
         }
         if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock))) {
             if (show)
-                FitFloating(*pane.dock);
-            pane.dock->setVisible(show);
+                ShowDock(*pane.dock);
+            else
+                pane.dock->hide();
         }
         view->ShowWindow(show);
     }
@@ -334,6 +335,7 @@ void Workspace::Activate(const CWnd& window)
     CVQView* view = WorkView(*pane, window);
     const int id = pane->info.id;
     Show(*pane, true);
+    m_shownQuietly = nullptr;
     if (!(pane = Find(id)) || !view->GetSafeHwnd())
         return;
     if (pane->info.place == DockPlace::Tab)
@@ -359,8 +361,15 @@ CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
 
 bool Workspace::eventFilter(QObject* target, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
+    if (event->type() == QEvent::MouseButtonPress && target->isWidgetType()) {
+        m_shownQuietly = nullptr;
         Follow(static_cast<QWidget*>(target), true);
+    }
+    if (event->type() == QEvent::WindowActivate && target == m_shownQuietly) {
+        m_shownQuietly = nullptr;
+        if (m_keptActive && m_keptActive->isVisible())
+            m_keptActive->activateWindow();
+    }
     // Once the window is on the screen: the show event comes before the window is mapped.
     if (event->type() == QEvent::Show && target == &m_window)
         PostToUiThread([] {
@@ -385,12 +394,25 @@ void Workspace::FitFloating(QDockWidget& dock) const
         dock.setGeometry(fitted);
 }
 
+void Workspace::ShowDock(QDockWidget& dock)
+{
+    FitFloating(dock);
+    // A floating view is a window of its own, which Qt would make the active one as it shows: the keyboard stays with
+    // the view that the user works in, unless the view is activated.
+    const bool quiet = dock.testAttribute(Qt::WA_ShowWithoutActivating);
+    dock.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Some desktops activate a new window all the same: the window that was active then gets the keyboard back.
+    m_shownQuietly = dock.isFloating() ? &dock : nullptr;
+    m_keptActive = QApplication::activeWindow();
+    dock.show();
+    dock.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+
 void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
         if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
-            FitFloating(*pane.dock);
-            pane.dock->show();
+            ShowDock(*pane.dock);
         }
     }
 }

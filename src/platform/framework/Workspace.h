@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/View.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <list>
 
@@ -104,6 +105,8 @@ private:
     void FallBack();
     /// Moves and shrinks a floating dock into the room that floating views have, as little as it takes.
     void FitFloating(QDockWidget& dock) const;
+    /// Shows a hidden dock, fitted, without taking the keyboard.
+    void ShowDock(QDockWidget& dock);
 
     CWnd& m_frame;
     QMainWindow& m_window;
@@ -113,6 +116,10 @@ private:
     WndRef<CVQView> m_active;
     int m_nextDocumentViewId;
     bool m_rearranging = false;
+    /// A floating dock that was shown without the keyboard, until it is activated or clicked, and the window that was
+    /// active before it.
+    QPointer<QDockWidget> m_shownQuietly;
+    QPointer<QWidget> m_keptActive;
 };
 
 }  // namespace tt::platform

@@ -45,14 +45,10 @@ protected:
     {
         if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
             return false;
-        // The status strip's first load of the day's broadcasts brings up the urgent ones in a small window, which
-        // takes the focus: a user clicks back into the view they work in and presses F9 there.
-        CVQView* started = GetActiveVQView();
+        // After the status strip's first load, which brings up the urgent broadcasts beside the view.
         CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
-        if (!started || !WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000))
+        if (!WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000))
             return false;
-        if (GetActiveVQView() != started)
-            Click(*started, {5, 5});
         Press(VK_F9);
         // The menu is built again as its files arrive, the broker's index last: its places move until then.
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
@@ -391,6 +387,27 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     strip.OnChangePropertyItemInfo({});
     EXPECT_EQ(strip.Current(), std::ssize(strip.Items()) - 1);
     look.latestOnly = 0;
+}
+
+TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKeys)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQView* working = GetActiveVQView();
+    ASSERT_TRUE(working);
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000));
+    ASSERT_FALSE(resource.Emergencies().empty()) << "the practice day has an urgent broadcast";
+
+    auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+    ASSERT_TRUE(important && important->IsWindowVisible());
+    const int count = static_cast<int>(resource.Emergencies().size());
+    EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
+    EXPECT_EQ(GetActiveVQView(), working);
+    EXPECT_TRUE(working->HasFocus());
+    EXPECT_FALSE(important->HasFocus());
+    // The next key is the user's: F9 there opens the news.
+    Press(VK_F9);
+    EXPECT_TRUE(WaitUntil([] { return News() && GetActiveVQView() == News(); }));
 }
 
 TEST_F(NewsWalk, ATitleLongerThanTheStatusStripMovesUntilItsEndShowsBeforeItRollsOn)

@@ -170,6 +170,19 @@ std::vector<std::string> UiDriver::CutTexts(const CWnd& window)
     return cut;
 }
 
+std::vector<std::string> UiDriver::Overlaps(const CWnd& window, const CRect& area)
+{
+    std::vector<ShownText> texts = Texts(window);
+    if (!area.IsRectEmpty())
+        std::erase_if(texts, [&](const ShownText& shown) { return !area.Contains(shown.rect); });
+    std::vector<std::string> overlaps;
+    for (auto one = texts.begin(); one != texts.end(); ++one)
+        for (auto other = std::next(one); other != texts.end(); ++other)
+            if (one->rect.Intersects(other->rect))
+                overlaps.push_back(ToUtf8(one->text) + " / " + ToUtf8(other->text));
+    return overlaps;
+}
+
 std::vector<std::string> UiDriver::ShortButtons(const CWnd& window)
 {
     Pump();

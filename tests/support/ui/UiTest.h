@@ -101,6 +101,9 @@ public:
     std::vector<ShownText> TableRow(const CWnd& page, int row);
     /// The texts that the window shows shortened with "…".
     std::vector<std::string> CutTexts(const CWnd& window);
+    /// The texts that the window draws over others, each with the one that it overlaps, in UTF-8; of those that lie in
+    /// an area of it, when one is given.
+    std::vector<std::string> Overlaps(const CWnd& window, const CRect& area = {});
     /// The captions of the buttons shown in the window that are too short for all the lines of their caption.
     std::vector<std::string> ShortButtons(const CWnd& window);
     /// The colour that the user sees at a client point.

@@ -63,15 +63,17 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
     m_stockLabel->Place({22, 6, 52, 24});
     m_stockChooser->Place({55, 4, 145, 25});
     // The futures side stands against the right edge and the stock funds after the chooser, each with the room that
-    // its text needs; the total takes what is left between them.
+    // its text needs; the total takes what is left between them, and shows only where that is enough.
     const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
     m_futFunds->Place({fundsLeft, 6, width - 5, 24});
     m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
     m_futLabel->Place({fundsLeft - 121, 6, fundsLeft - 91, 24});
-    const int stockRight = 152 + m_stockFunds->TextWidth() + 6;
+    const int stockText = 152 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
     m_stockFunds->Place({152, 6, stockRight, 24});
     const int totalRight = std::min(middle + 70, fundsLeft - 131);
-    m_total->Place({std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6), 6, totalRight, 24});
+    const int totalLeft = std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6);
+    m_total->Place({totalLeft, 6, totalRight, 24});
+    m_total->Show(totalLeft >= stockText);
 }
 
 void CVQWnd_AcctInfo::OnDraw(CDC& dc)

@@ -33,6 +33,8 @@ enum CombListCommand : UINT { CMD_DOWNLOAD_COMB = 5921, CMD_DOWNLOAD_ALL = 5922 
 
 /// Layout of the new-order pane.
 constexpr int kStripHeight = 30, kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
+/// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
+constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
 
 bool IsZero(double value)
 {
@@ -481,9 +483,14 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
     m_contractChooser->Place({255, top + 3, 325, top + 23});
     m_reverseCheck->Place({340, top + 5, 390, top + 23});
 
-    m_list.MoveWindow({0, top + kChooserBand, width - kColumnWidth + 1, height - kSummaryHeight - 3});
+    // The control column holds the order's settings at its top and the figures with "开仓" at its bottom; a pane too
+    // low for the two, one above the other, sets them side by side, in two columns.
+    const int column = top + kChooserBand - 6, bottom = height - kSummaryHeight - 3;
+    const bool sideBySide = bottom - kFiguresHeight < column + kSettingsHeight;
+    const int controls = sideBySide ? 2 * kColumnWidth : kColumnWidth;
+    m_list.MoveWindow({0, top + kChooserBand, width - controls + 1, height - kSummaryHeight - 3});
 
-    const int left = width - kColumnWidth, column = top + kChooserBand - 6, bottom = height - kSummaryHeight - 3;
+    const int left = width - controls;
     // The captions take the width of their five characters in the group's font.
     m_modeLabel->Place({left + 3, column + 6, left + 72, column + 24});
     m_settings->Place({left + 75, column + 4, left + 140, column + 26});
@@ -500,15 +507,17 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
         m_matchCheck->Place({left + 30, column + 82, left + 160, column + 100});
         m_refresh->Place({left + 162, column + 82, left + 195, column + 100});
     }
-    m_open->Place({left + 30, bottom - 66, left + 173, bottom});
-    const auto placeLine = [left](const FigureLine& line, int lineTop) {
-        line.caption->Place({left + 20, lineTop, left + 85, lineTop + 18});
-        line.value->Place({left + 85, lineTop, left + 145, lineTop + 18});
-        line.unit->Place({left + 145, lineTop, left + 175, lineTop + 18});
+    const int figures = width - kColumnWidth;
+    m_open->Place({figures + 30, bottom - 66, figures + 173, bottom});
+    const auto placeLine = [figures](const FigureLine& line, int lineTop) {
+        line.caption->Place({figures + 20, lineTop, figures + 85, lineTop + 18});
+        line.value->Place({figures + 85, lineTop, figures + 145, lineTop + 18});
+        line.unit->Place({figures + 145, lineTop, figures + 175, lineTop + 18});
     };
     placeLine(m_bookBasis, bottom - 89);
     placeLine(m_indexBasis, bottom - 109);
-    placeLine(m_exposure, bottom - 129);
+    placeLine(m_exposure, bottom - kFiguresHeight);
+    // Under the settings too, which end above it.
     m_summary->Place({5, height - kSummaryHeight, width - kColumnWidth, height});
 }
 
