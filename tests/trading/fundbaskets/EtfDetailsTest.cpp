@@ -1,10 +1,13 @@
 // The list fetcher against the quote service's stand-in: a list that is there is read at once, a second fetch is
-// refused while one runs, and a fetch whose request cannot go out is over at once.
+// refused while one runs, a fetch whose request cannot go out is over at once, and a worker that waits for a fetch is
+// let go when the fetcher goes.
 
 #include "trading/core/fundbaskets/EtfDetails.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "support/trading/TradingTest.h"
+
+#include <thread>
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -73,6 +76,25 @@ TEST_F(EtfFetches, AFetchWhoseRequestCannotGoOutEndsAtOnceWithItsError)
     ServeFetches(7);
     EXPECT_FALSE(details.LoadBasket("159902", "SZ", true));
     EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
+}
+
+TEST_F(EtfFetches, AWorkerThatWaitsForAFetchIsLetGoWhenTheFetcherGoes)
+{
+    // The user's document closes while a worker of another plug-in waits for a list, before the window thread has
+    // started the fetch that the worker posted to it.
+    ServeFetches(7);
+    auto fetcher = std::make_unique<CETFDetailMgr>();
+    std::optional<quotes::VQETFCreationRedemptionList> fetched;
+    std::jthread worker([&] { fetched = fetcher->LoadBasket("159901", "SZ", true); });
+    for (int waited = 0; !fetcher->IsBusy() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(fetcher->IsBusy());
+
+    fetcher.reset();
+    worker.join();
+    EXPECT_FALSE(fetched);
+    Pump();
+    EXPECT_TRUE(asked.empty()) << "nothing is fetched for a fetcher that went";
 }
 
 }  // namespace

@@ -60,7 +60,19 @@ CETFDetailMgr::~CETFDetailMgr()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    m_deadlineTimer.Stop();
     quotes::ReleaseRequest(m_request);
+    // A worker that waits for a fetch is let go with nothing, and has left before the fetcher goes.
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_fetch) {
+            m_fetch.reset();
+            m_fetched.reset();
+            ++m_fetchesEnded;
+        }
+        m_ended.notify_all();
+        m_ended.wait(lock, [this] { return m_waiters == 0; });
+    }
     DestroyWindow();
     // The copies handed over are made before the code that reports their failures goes.
     WriteBehind::Shared().Flush();
@@ -147,17 +159,26 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
     }
     m_fetch = Fetch{std::string(code), std::string(market), showMessages, Clock::Ticks() + kFetchMilliseconds, check};
     const int ended = m_fetchesEnded;
-    lock.unlock();
-
     if (IsUiThread()) {
+        lock.unlock();
         StartFetch();
         return std::nullopt;
     }
-    PostToUiThread([this] { StartFetch(); });
+    // Counted before the lock goes, so that the fetcher waits for the worker to leave before it goes itself; what is
+    // posted may still come after that.
+    ++m_waiters;
+    lock.unlock();
+    PostToUiThread([this, alive = std::weak_ptr(m_alive)] {
+        if (!alive.expired())
+            StartFetch();
+    });
     lock.lock();
     m_ended.wait_for(lock, std::chrono::milliseconds(kFetchMilliseconds) + kWorkerGrace,
                      [&] { return m_fetchesEnded != ended; });
-    return m_fetchesEnded != ended ? m_fetched : std::nullopt;
+    auto fetched = m_fetchesEnded != ended ? m_fetched : std::nullopt;
+    --m_waiters;
+    m_ended.notify_all();
+    return fetched;
 }
 
 void CETFDetailMgr::StartFetch()
