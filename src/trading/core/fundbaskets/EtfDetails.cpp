@@ -60,22 +60,39 @@ CETFDetailMgr::~CETFDetailMgr()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    m_deadlineTimer.Stop();
-    quotes::ReleaseRequest(m_request);
-    // A worker that waits for a fetch is let go with nothing, and has left before the fetcher goes.
+    AbandonFetch();
     {
+        // The worker that waited has left before the fetcher goes.
         std::unique_lock lock(m_mutex);
-        if (m_fetch) {
-            m_fetch.reset();
-            m_fetched.reset();
-            ++m_fetchesEnded;
-        }
-        m_ended.notify_all();
         m_ended.wait(lock, [this] { return m_waiters == 0; });
     }
     DestroyWindow();
     // The copies handed over are made before the code that reports their failures goes.
     WriteBehind::Shared().Flush();
+}
+
+void CETFDetailMgr::Forget()
+{
+    AbandonFetch();
+    m_history.reset();
+    std::scoped_lock lock(m_mutex);
+    m_detail.clear();
+}
+
+void CETFDetailMgr::AbandonFetch()
+{
+    m_deadlineTimer.Stop();
+    quotes::ReleaseRequest(m_request);
+    // A worker that waits for the fetch is let go with nothing.
+    {
+        std::scoped_lock lock(m_mutex);
+        if (m_fetch) {
+            m_fetch.reset();
+            m_fetched.reset();
+            ++m_fetchesEnded;
+        }
+    }
+    m_ended.notify_all();
 }
 
 CETFDetailMgr* CETFDetailMgr::GetInstance()

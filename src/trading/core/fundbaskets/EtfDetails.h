@@ -42,6 +42,8 @@ public:
     /// The window that message boxes belong to and that hears when a fetch ends.
     void SetOwnerWindow(CWnd* owner);
     bool IsBusy() const;
+    /// Ends the fetch that runs with nothing, and forgets the lists of the user whose document closes.
+    void Forget();
 
 protected:
     int OnCreate() override;
@@ -59,6 +61,7 @@ private:
                                                                 ListCheck& check);
     void Remember(const quotes::VQETFCreationRedemptionList& list);
     void StartFetch();
+    void AbandonFetch();
     void CheckFetch(bool answered);
     void GiveUp(const Fetch& fetch, ListCheck check);
     void EndFetch(std::optional<quotes::VQETFCreationRedemptionList> list);
