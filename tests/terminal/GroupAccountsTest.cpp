@@ -134,9 +134,12 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
     auto again = CTaskManager::Instance().Find(first);
     ASSERT_TRUE(again);
-    std::scoped_lock guard(again->lock);
-    EXPECT_EQ(again->iMadeVolumn, 10000) << "every fill once";
-    EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
+    {
+        // The manager takes its own lock before a batch's: a batch's is never held while the manager is asked.
+        std::scoped_lock guard(again->lock);
+        EXPECT_EQ(again->iMadeVolumn, 10000) << "every fill once";
+        EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
+    }
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
 }
 
@@ -260,14 +263,17 @@ TEST_F(GroupAccountsProgram,
 
     terminal.Restart();
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
+    // Both are found before either batch's lock is taken, which the manager takes after its own.
     auto closed = CTaskManager::Instance().Find(close);
-    ASSERT_TRUE(closed);
-    std::scoped_lock guard(closed->lock);
-    EXPECT_EQ(closed->chAllocName.view(), "全部平仓");
-    EXPECT_EQ(closed->chSide, 'S');
-    EXPECT_EQ(closed->nTaskStatus, TASK_FINISHED);
     auto chasedBasket = CTaskManager::Instance().Find(basketNumber);
+    ASSERT_TRUE(closed);
     ASSERT_TRUE(chasedBasket);
+    {
+        std::scoped_lock guard(closed->lock);
+        EXPECT_EQ(closed->chAllocName.view(), "全部平仓");
+        EXPECT_EQ(closed->chSide, 'S');
+        EXPECT_EQ(closed->nTaskStatus, TASK_FINISHED);
+    }
     std::scoped_lock basketGuard(chasedBasket->lock);
     EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
     EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);

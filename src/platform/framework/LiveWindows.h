@@ -20,6 +20,9 @@ inline OwnedWnd<CVQWnd> CreateChild(CRuntimeClass<CVQWnd> windowClass, CWnd& par
     return window && window->Create("", &parent, id) ? std::move(window) : nullptr;
 }
 
+/// Forgets the window templates that the resources registered, as they go with their plug-ins.
+void ForgetWndTemplates();
+
 /// Gives a window's input to the focus objects; true when one of them took it.
 bool OfferToFocusObjects(CVQWnd& window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/KrvNode.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "platform/framework/LiveWindows.h"
 
 #include <algorithm>
 #include <map>
@@ -168,6 +169,7 @@ void ReleaseResources()
         object.reset();
     }
     platform::ReleasePluginLibraries();
+    platform::ForgetWndTemplates();
 
     const std::unique_lock lock(registry.mutex);
     registry.integers.clear();

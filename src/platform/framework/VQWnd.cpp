@@ -237,6 +237,11 @@ void RegistVQWndTemplate(std::string_view name, CRuntimeClass<CWnd> windowClass)
     windows.templates.insert_or_assign(std::string(name), windowClass);
 }
 
+void platform::ForgetWndTemplates()
+{
+    windows.templates.clear();
+}
+
 CRuntimeClass<CWnd> GetVQWndRuntimeClassFromTemplate(std::string_view name)
 {
     const auto found = windows.templates.find(name);

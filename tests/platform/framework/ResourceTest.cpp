@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/VQWnd.h"
 
 #include <gmock/gmock.h>
 
@@ -79,6 +80,24 @@ TEST(Resources, ALateOneCatchesUpAndMayRegisterAnother)
     EXPECT_TRUE(dynamic_cast<Inner&>(*outer->inner).initialised);
     EXPECT_EQ(RegistVQExtResource({3, "Inner", "", RuntimeClassOf<Outer>()}), outer->inner);
     ReleaseResources();
+}
+
+struct Templating : CVQResource {
+    bool OnCreate() override
+    {
+        RegistVQWndTemplate("CVQWndSample", RuntimeClassOf<CVQWnd>());
+        return true;
+    }
+};
+
+TEST(Resources, TheWindowTemplatesThatTheyRegisteredGoWithThem)
+{
+    // A window made later from a template of a plug-in that went would run code whose resource is gone.
+    RegistVQExtResource({4, "Templating", "", RuntimeClassOf<Templating>()});
+    StartResources();
+    EXPECT_TRUE(GetVQWndRuntimeClassFromTemplate("CVQWndSample"));
+    ReleaseResources();
+    EXPECT_FALSE(GetVQWndRuntimeClassFromTemplate("CVQWndSample"));
 }
 
 }  // namespace

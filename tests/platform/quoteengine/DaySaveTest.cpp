@@ -4,6 +4,10 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 namespace tt {
@@ -168,6 +172,31 @@ TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
     EXPECT_EQ(empty->layout, 0u);
     EXPECT_TRUE(empty->View().empty());
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+}
+
+TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)
+{
+    // The libraries that the start loads beside the workers that read the day's files are mapped by the loader where a
+    // file was, and their initialisers write there. The two threads never meet.
+    const Path file = DataPath("day.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, Bytes(100, 7)));
+    std::atomic<const std::uint8_t*> where = nullptr;
+    std::jthread reader([&] {
+        const std::uint8_t* was = engine::ReadCheckedFile(file)->file->View().data();
+        where.store(was, std::memory_order_relaxed);
+    });
+    std::jthread loader([&] {
+        const std::uint8_t* was = nullptr;
+        while (!(was = where.load(std::memory_order_relaxed)))
+            std::this_thread::yield();
+        // As the loader maps, out of the checkers' sight.
+        const long page = sysconf(_SC_PAGESIZE);
+        void* again = reinterpret_cast<void*>(syscall(SYS_mmap, was, page, PROT_READ | PROT_WRITE,
+                                                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0));
+        ASSERT_EQ(again, was);
+        static_cast<volatile std::uint8_t*>(again)[50] = 1;
+        syscall(SYS_munmap, again, page);
+    });
 }
 
 TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)

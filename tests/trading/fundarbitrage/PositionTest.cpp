@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -507,6 +509,41 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     };
     EXPECT_EQ(sequenceOfNew(), 1);
     EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
+}
+
+TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
+{
+    // The turned position is made anew and its worker starts at once, as the current one: it must not read how it
+    // reports while the manager is still telling it.
+    std::atomic<int> passes = 0;
+    PositionSources sources = Sources();
+    sources.fees = [&passes] {
+        ++passes;
+        return FEERATEALLDATA{};
+    };
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, std::move(sources));
+    TLMgr& manager = setUp.manager;
+    std::vector<TLLEG> legs;
+    for (const Leg& leg : Make()->GetLegs())
+        legs.push_back(leg.record);
+    STRATEGYTLHEAD head;
+    head.state = STATE_NEW;
+    head.direction = DIRECTION_PREMIUM;
+    head.units = 1;
+    head.legCount = static_cast<int>(legs.size());
+    manager.LoadAllTL();
+    const std::int64_t id = manager.CreateTL(head, legs);
+    ASSERT_NE(id, 0);
+    manager.SetCurTL(id);
+
+    head.direction = DIRECTION_DISCOUNT;
+    const int before = passes;
+    ASSERT_TRUE(manager.ModifyTL(head, legs));
+    for (int waited = 0; passes == before && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(passes, before);
+    manager.StopAll();
 }
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)

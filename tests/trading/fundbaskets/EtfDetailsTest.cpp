@@ -1,10 +1,13 @@
 // The list fetcher against the quote service's stand-in: a list that is there is read at once, a second fetch is
-// refused while one runs, and a fetch whose request cannot go out is over at once.
+// refused while one runs, a fetch whose request cannot go out is over at once, and a worker that waits for a fetch is
+// let go when the fetcher goes.
 
 #include "trading/core/fundbaskets/EtfDetails.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "support/trading/TradingTest.h"
+
+#include <thread>
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -32,9 +35,20 @@ protected:
 
     std::string LastBox() { return Boxes().empty() ? std::string() : Boxes().back().text; }
 
+    /// A worker that waits in `fetcher` for a list that is not on disk, once its fetch is asked for.
+    std::jthread WaitingWorker(CETFDetailMgr& fetcher)
+    {
+        std::jthread worker([&] { fetched = fetcher.LoadBasket("159901", "SZ", true); });
+        for (int waited = 0; !fetcher.IsBusy() && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(fetcher.IsBusy());
+        return worker;
+    }
+
     test::NoticeWindow owner;
     CETFDetailMgr details;
     std::vector<std::string> asked;
+    std::optional<quotes::VQETFCreationRedemptionList> fetched;  ///< what a waiting worker was given
 };
 
 TEST_F(EtfFetches, AListThatIsThereIsReadWhileAnotherIsFetchedAndOnlyAnotherFetchIsRefused)
@@ -72,6 +86,36 @@ TEST_F(EtfFetches, AFetchWhoseRequestCannotGoOutEndsAtOnceWithItsError)
 
     ServeFetches(7);
     EXPECT_FALSE(details.LoadBasket("159902", "SZ", true));
+    EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
+}
+
+// The user's document closes, or the terminal ends, while a worker of another plug-in waits for a list, before the
+// window thread has started the fetch that the worker posted to it.
+
+TEST_F(EtfFetches, AWorkerThatWaitsForAFetchIsLetGoWhenTheFetcherGoes)
+{
+    ServeFetches(7);
+    auto fetcher = std::make_unique<CETFDetailMgr>();
+    std::jthread worker = WaitingWorker(*fetcher);
+    fetcher.reset();
+    worker.join();
+    EXPECT_FALSE(fetched);
+    Pump();
+    EXPECT_TRUE(asked.empty()) << "nothing is fetched for a fetcher that went";
+}
+
+TEST_F(EtfFetches, AWorkerThatWaitsForAFetchIsLetGoWhenTheUsersListsAreForgotten)
+{
+    ServeFetches(7);
+    ASSERT_TRUE(details.LoadBasket("510050", "SH", false));
+    std::jthread worker = WaitingWorker(details);
+    details.Forget();
+    worker.join();
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(details.GetDetailText(), "");
+    Pump();
+    EXPECT_TRUE(asked.empty()) << "the fetch was abandoned before it went out";
+    EXPECT_FALSE(details.LoadBasket("159902", "SZ", false));
     EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
 }
 

@@ -53,8 +53,13 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
 
 FileBytes::~FileBytes()
 {
-    if (m_mapped)
-        munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
+    // Whole pages, as the system unmaps them anyway. The thread checker forgets what it saw of a mapping only over the
+    // length that it is told, and would take the rest of the last page, where a library may be loaded next, for the
+    // file's still.
+    if (m_mapped) {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        munmap(const_cast<std::uint8_t*>(m_mapped), (m_size + page - 1) / page * page);
+    }
 }
 
 ByteView CheckedContent::View() const

@@ -64,12 +64,18 @@ TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
     return set;
 }
 
-void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+std::unique_ptr<TLInterface> TLMgr::NewPosition(int direction, const Path& folder)
 {
+    auto position = MakePosition(direction, m_sources, folder);
     position->onPass = [this](PassReport report) {
         // The worker never waits for the window thread: the report is posted.
         PostToUiThread([this, report = std::move(report)]() mutable { OnPositionPass(std::move(report)); });
     };
+    return position;
+}
+
+void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+{
     Subscribe(position->GetLegs());
     {
         const std::scoped_lock lock(m_positionsMutex);
@@ -110,7 +116,7 @@ bool TLMgr::LoadTL(const Path& folder)
             head->active = 1;
         }
     head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
-    auto position = MakePosition(head->direction, m_sources, folder);
+    auto position = NewPosition(head->direction, folder);
     // A detail that cannot be read leaves the files for the next start.
     if (!position->LoadDetail(*head))
         return false;
@@ -297,7 +303,7 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     const Path folder = GetTLFolder(head.id);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    auto position = MakePosition(head.direction, m_sources, folder);
+    auto position = NewPosition(head.direction, folder);
     if (!position->Init(head, legs)) {
         RemovePositionFolder(folder);
         return 0;
@@ -340,7 +346,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     head.account = templateHead.account;
     head.secondAccount = templateHead.secondAccount;
     if (turns) {
-        auto replacement = MakePosition(head.direction, m_sources, GetTLFolder(head.id));
+        auto replacement = NewPosition(head.direction, GetTLFolder(head.id));
         if (!replacement->Init(head, legs))
             return false;
         replacement->SetCurrent(true);

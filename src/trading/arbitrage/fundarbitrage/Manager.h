@@ -82,6 +82,8 @@ private:
     void StopWorker();
     /// Loads the position of a folder of today, or removes a stale folder; true when it was loaded.
     bool LoadTL(const Path& folder);
+    /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
+    std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
     void RemoveTL(std::int64_t id);
     void Subscribe(std::span<const Leg> legs);

@@ -92,8 +92,16 @@ void CVQWnd_OperateTabs::CreateCtrl()
     CFundBasketsMgr::GetInstance().RegObserver(GetSafeHwnd());
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
     m_detail.SetArbitrageMode(m_direction == 1);
-    fundgroups::CFundGroupsMgr::GetInstance()->Initialize();
+    m_usesFundGroups = fundgroups::CFundGroupsMgr::GetInstance()->Initialize();
     DirectionChosen();
+}
+
+void CVQWnd_OperateTabs::OnDestroy()
+{
+    // The last user stops the registry's refresh, which would otherwise go on asking the quote service after it went.
+    if (std::exchange(m_usesFundGroups, false))
+        fundgroups::CFundGroupsMgr::GetInstance()->UnInitialize();
+    CVQWnd_Base::OnDestroy();
 }
 
 void CVQWnd_OperateTabs::ResetCtrlPos(const CRect& area)

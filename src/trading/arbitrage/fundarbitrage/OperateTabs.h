@@ -61,6 +61,7 @@ public:
 
 private:
     void CreateCtrl() override;
+    void OnDestroy() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
@@ -76,7 +77,8 @@ private:
     /// not come.
     void WaitForList(const VQStockCode_Packet& etf, std::function<void()> then);
 
-    int m_direction = 1;  ///< 1 premium ("溢价"), 0 discount
+    int m_direction = 1;            ///< 1 premium ("溢价"), 0 discount
+    bool m_usesFundGroups = false;  ///< counted among the users of the ETF groups' registry and its refresh
     int m_units = 1;
     int m_appliedUnits = -1;
     std::string m_etfText;

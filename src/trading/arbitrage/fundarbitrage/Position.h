@@ -102,7 +102,7 @@ public:
     /// The detail file as the worker writes it.
     SaveDataFile DetailFile() const;
 
-    /// Told after each pass, on the worker.
+    /// Told after each pass, on the worker; set before `Init` or `LoadDetail` start it.
     std::function<void(PassReport)> onPass;
 
     // What windows read: copies.
@@ -233,9 +233,11 @@ private:
 };
 
 /// Premium arbitrage: buy the basket, create ETF units, sell the ETF.
-class YJTLInterface : public TLInterface {
+class YJTLInterface final : public TLInterface {
 public:
     using TLInterface::TLInterface;
+    // The worker calls the functions of the direction: it stops before they go.
+    ~YJTLInterface() override { StopWorker(); }
     void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
@@ -246,9 +248,11 @@ public:
 };
 
 /// Discount arbitrage: buy the ETF, redeem the units, sell the basket.
-class ZJTLInterface : public TLInterface {
+class ZJTLInterface final : public TLInterface {
 public:
     using TLInterface::TLInterface;
+    // The worker calls the functions of the direction: it stops before they go.
+    ~ZJTLInterface() override { StopWorker(); }
     void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;

@@ -60,10 +60,39 @@ CETFDetailMgr::~CETFDetailMgr()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    quotes::ReleaseRequest(m_request);
+    AbandonFetch();
+    {
+        // The worker that waited has left before the fetcher goes.
+        std::unique_lock lock(m_mutex);
+        m_ended.wait(lock, [this] { return m_waiters == 0; });
+    }
     DestroyWindow();
     // The copies handed over are made before the code that reports their failures goes.
     WriteBehind::Shared().Flush();
+}
+
+void CETFDetailMgr::Forget()
+{
+    AbandonFetch();
+    m_history.reset();
+    std::scoped_lock lock(m_mutex);
+    m_detail.clear();
+}
+
+void CETFDetailMgr::AbandonFetch()
+{
+    m_deadlineTimer.Stop();
+    quotes::ReleaseRequest(m_request);
+    // A worker that waits for the fetch is let go with nothing.
+    {
+        std::scoped_lock lock(m_mutex);
+        if (m_fetch) {
+            m_fetch.reset();
+            m_fetched.reset();
+            ++m_fetchesEnded;
+        }
+    }
+    m_ended.notify_all();
 }
 
 CETFDetailMgr* CETFDetailMgr::GetInstance()
@@ -147,17 +176,26 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
     }
     m_fetch = Fetch{std::string(code), std::string(market), showMessages, Clock::Ticks() + kFetchMilliseconds, check};
     const int ended = m_fetchesEnded;
-    lock.unlock();
-
     if (IsUiThread()) {
+        lock.unlock();
         StartFetch();
         return std::nullopt;
     }
-    PostToUiThread([this] { StartFetch(); });
+    // Counted before the lock goes, so that the fetcher waits for the worker to leave before it goes itself; what is
+    // posted may still come after that.
+    ++m_waiters;
+    lock.unlock();
+    PostToUiThread([this, alive = std::weak_ptr(m_alive)] {
+        if (!alive.expired())
+            StartFetch();
+    });
     lock.lock();
     m_ended.wait_for(lock, std::chrono::milliseconds(kFetchMilliseconds) + kWorkerGrace,
                      [&] { return m_fetchesEnded != ended; });
-    return m_fetchesEnded != ended ? m_fetched : std::nullopt;
+    auto fetched = m_fetchesEnded != ended ? m_fetched : std::nullopt;
+    --m_waiters;
+    m_ended.notify_all();
+    return fetched;
 }
 
 void CETFDetailMgr::StartFetch()

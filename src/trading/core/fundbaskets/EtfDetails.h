@@ -8,6 +8,7 @@
 #include "trading/core/fundbaskets/EtfCatalog.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -41,6 +42,8 @@ public:
     /// The window that message boxes belong to and that hears when a fetch ends.
     void SetOwnerWindow(CWnd* owner);
     bool IsBusy() const;
+    /// Ends the fetch that runs with nothing, and forgets the lists of the user whose document closes.
+    void Forget();
 
 protected:
     int OnCreate() override;
@@ -58,6 +61,7 @@ private:
                                                                 ListCheck& check);
     void Remember(const quotes::VQETFCreationRedemptionList& list);
     void StartFetch();
+    void AbandonFetch();
     void CheckFetch(bool answered);
     void GiveUp(const Fetch& fetch, ListCheck check);
     void EndFetch(std::optional<quotes::VQETFCreationRedemptionList> list);
@@ -65,9 +69,12 @@ private:
     void Tell(std::string_view text, std::string_view caption) const;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_ended;
-    std::optional<Fetch> m_fetch;  ///< while one runs
+    std::condition_variable m_ended;  ///< a fetch has ended, or a worker has stopped waiting for one
+    std::optional<Fetch> m_fetch;     ///< while one runs
     int m_fetchesEnded = 0;
+    int m_waiters = 0;  ///< workers waiting for a fetch to end
+    /// Tells what a worker posted to the window thread whether the fetcher is still there.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     std::optional<quotes::VQETFCreationRedemptionList> m_fetched;  ///< what the last fetch brought
     std::string m_detail;
     HWND m_owner = 0;

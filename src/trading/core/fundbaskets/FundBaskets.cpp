@@ -141,7 +141,7 @@ public:
     // The next user may have other instruments, and another data folder: nothing of this one's lists is kept.
     void OnCloseUserDocument() override
     {
-        m_details = MakeWnd<CETFDetailMgr>();
+        m_details->Forget();
         CFundBasketsMgr::GetInstance().Forget();
     }
 
