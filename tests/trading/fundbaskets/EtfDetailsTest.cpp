@@ -1,10 +1,13 @@
 // The list fetcher against the quote service's stand-in: a list that is there is read at once, a second fetch is
-// refused while one runs, and a fetch whose request cannot go out is over at once.
+// refused while one runs, a fetch whose request cannot go out is over at once, and a fetcher that goes lets its
+// workers go.
 
 #include "trading/core/fundbaskets/EtfDetails.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "support/trading/TradingTest.h"
+
+#include <thread>
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -73,6 +76,24 @@ TEST_F(EtfFetches, AFetchWhoseRequestCannotGoOutEndsAtOnceWithItsError)
     ServeFetches(7);
     EXPECT_FALSE(details.LoadBasket("159902", "SZ", true));
     EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
+}
+
+TEST_F(EtfFetches, AFetcherThatGoesWhileAWorkerWaitsForItLetsTheWorkerGoAndStartsNothing)
+{
+    ServeFetches(7);
+    auto leaving = std::make_unique<CETFDetailMgr>();
+    std::optional<std::optional<quotes::VQETFCreationRedemptionList>> loaded;
+    std::jthread worker([&] { loaded = leaving->LoadBasket("159901", "SZ", false); });
+    // The worker's fetch waits for the window thread to start it, which pumps nothing here; the user's document
+    // closes first.
+    while (!leaving->IsBusy())
+        std::this_thread::yield();
+    leaving.reset();
+    worker.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(*loaded) << "the worker hears that nothing came";
+    Pump();
+    EXPECT_TRUE(asked.empty()) << "the start that was posted finds the fetcher gone";
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ CETFDetailMgr::~CETFDetailMgr()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    // A worker that waits for a fetch is let go, and is out before the rest goes.
+    {
+        std::unique_lock lock(m_mutex);
+        m_leaving = true;
+        m_ended.notify_all();
+        m_ended.wait(lock, [&] { return m_waitingWorkers == 0; });
+    }
     quotes::ReleaseRequest(m_request);
     DestroyWindow();
     // The copies handed over are made before the code that reports their failures goes.
@@ -147,17 +154,24 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
     }
     m_fetch = Fetch{std::string(code), std::string(market), showMessages, Clock::Ticks() + kFetchMilliseconds, check};
     const int ended = m_fetchesEnded;
-    lock.unlock();
-
     if (IsUiThread()) {
+        lock.unlock();
         StartFetch();
         return std::nullopt;
     }
-    PostToUiThread([this] { StartFetch(); });
-    lock.lock();
+    // The fetch starts on the window thread, unless this has gone by then, as when the user's document closed.
+    ++m_waitingWorkers;
+    PostToUiThread([this, alive = std::weak_ptr(m_life)] {
+        if (alive.lock())
+            StartFetch();
+    });
     m_ended.wait_for(lock, std::chrono::milliseconds(kFetchMilliseconds) + kWorkerGrace,
-                     [&] { return m_fetchesEnded != ended; });
-    return m_fetchesEnded != ended ? m_fetched : std::nullopt;
+                     [&] { return m_fetchesEnded != ended || m_leaving; });
+    auto fetched = m_fetchesEnded != ended ? m_fetched : std::nullopt;
+    --m_waitingWorkers;
+    // Under the lock: the destructor may be waiting for this, and the condition goes with it.
+    m_ended.notify_all();
+    return fetched;
 }
 
 void CETFDetailMgr::StartFetch()

@@ -8,6 +8,7 @@
 #include "trading/core/fundbaskets/EtfCatalog.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -68,12 +69,16 @@ private:
     std::condition_variable m_ended;
     std::optional<Fetch> m_fetch;  ///< while one runs
     int m_fetchesEnded = 0;
+    int m_waitingWorkers = 0;                                      ///< in `LoadBasket`, for a fetch to end
+    bool m_leaving = false;                                        ///< being destroyed
     std::optional<quotes::VQETFCreationRedemptionList> m_fetched;  ///< what the last fetch brought
     std::string m_detail;
     HWND m_owner = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
     Timer m_deadlineTimer;
     std::optional<FolderNames> m_history;  ///< the dated copies, on the window thread
+    /// What a fetch posted to the window thread finds gone once this is.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace tt::trading::fundbaskets
