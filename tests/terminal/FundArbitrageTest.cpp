@@ -37,6 +37,15 @@ protected:
             << "an ETF is chosen from the account's list";
     }
 
+    /// A basket step asks with the account's funds in its question, and only for a position whose account is logged
+    /// in: a click before the funds are shown above, or while a position reads "账号未登录，禁用状态", asks nothing.
+    void WaitUntilTradable()
+    {
+        ASSERT_TRUE(
+            WaitUntil([&] { return Shows(View(), "可用资金: ") && !Shows(View(), "账号未登录，禁用状态"); }, 30000))
+            << "the account logs in and its funds come";
+    }
+
     /// F7 once: the position is there as soon as the ETF's list is, which may still be on its way from the server.
     void NewPosition(std::string_view title)
     {
@@ -138,6 +147,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     Snapshot("new");
 
     // Premium: buy the basket, create a unit, sell it.
+    WaitUntilTradable();
     AnswerBox(IDYES);
     ClickText(View(), "买入\r\n篮子");
     ASSERT_FALSE(Boxes().empty());
@@ -200,6 +210,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 
     ASSERT_TRUE(WaitFor("赎回完成,准备卖出", 30000)) << "the running position comes back from its files";
     EXPECT_TRUE(Shows(View(), "套利完成")) << "and the finished one with it";
+    WaitUntilTradable();
     Press(VK_F2);
     AnswerBox(IDYES);
     ClickText(View(), "卖出\r\n篮子");

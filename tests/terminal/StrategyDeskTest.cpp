@@ -101,13 +101,19 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
     // Legs of codes that the quote service does not know yet would be dropped.
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    // The desk shows an unread notice by itself, as soon as it comes, and the user confirms it. The answer is kept
+    // apart from this body, which a failure leaves while the answer may still wait for the dialog.
+    const auto disclaimer = std::make_shared<std::string>();
+    AnswerModal([this, disclaimer](CWnd& dialog) {
+        *disclaimer = dialog.GetWindowText();
+        ClickText(dialog, "确定");
+    });
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty() && !Strategies().GetNotifications().empty(); }, 30000))
         << "the server pushes its publications after the login";
     EXPECT_FALSE(Strategies().GetMessages().empty());
-    const STRATEGYHEAD notice = Strategies().GetNotifications().front();
-    EXPECT_EQ(notice.unread, 1);
-    Strategies().MarkNoticesShown(std::vector<strategyfetch::Rqt_stra_id>{{notice.id, notice.secondId}});
-    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !disclaimer->empty(); }, 30000)) << "the notice is shown";
+    EXPECT_EQ(*disclaimer, "免责声明");
+    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0) << "a notice that was shown is read";
 
     const STRATEGYHEAD strategy = Published().front();
     Strategies().SetCurStrategy(strategy);

@@ -20,6 +20,7 @@
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryFrame.h"
+#include "info/infocenter/diary/DiaryIndex.h"
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -573,6 +574,33 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     EXPECT_EQ(OpenEditor()->Shown().title, "放量突破");
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*browse, std::filesystem::path(folder) / "browse-view.png");
+}
+
+/// The marks are read again when something comes for the security (its files, an entry): a list that shows under the
+/// cursor stays up and lists what came on its bar.
+TEST_F(DiaryWalk, TheListUnderTheCursorStaysUpAndTakesAnEntryThatComesOnItsBar)
+{
+    ASSERT_TRUE(WriteEntryAbout000001("放量突破"));
+    chartkernel::CVQWndPLXBaseChart* chart = ChartWithDiaryMark();
+    ASSERT_NE(chart, nullptr);
+    const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    ASSERT_TRUE(overlay);
+    chart->OnVQProcessorEx(chartkernel::ChartCmd::SetCursorItem, DiaryMarks(*chart).front().bar);
+    ASSERT_TRUE(overlay->CursorList() && overlay->CursorList()->IsWindowVisible());
+    EXPECT_EQ(overlay->CursorList()->Shown().size(), 1u);
+
+    // An entry of the same day that reaches the index while the cursor stays, as the diary's window saves one.
+    DiaryIndex& index = DiaryIndex::Shared();
+    ASSERT_EQ(index.Records().size(), 1u);
+    DiaryRecord second{.header = index.Records().front()};
+    second.header.fileName += "b";
+    second.header.title = "缩量回调";
+    index.Update(second);
+    EXPECT_TRUE(WaitUntil([&] {
+        chart->Reflash();
+        return overlay->CursorList()->Shown().size() == 2;
+    })) << "the second entry joins the list";
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
 }
 
 TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)

@@ -7,6 +7,8 @@
 #include "base/WriteBehind.h"
 
 #include <cstdlib>
+#include <exception>
+#include <execinfo.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -70,11 +72,29 @@ private:
     int m_testNumber = 0;
 };
 
+/// An exception that nothing caught ends the program where it was thrown: the stack says by whom.
+[[noreturn]] void PrintStackAndAbort()
+{
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "uncaught exception: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "uncaught exception of an unknown type\n");
+        }
+    }
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, std::size(frames)), STDERR_FILENO);
+    std::abort();
+}
+
 }  // namespace
 }  // namespace tt
 
 int main(int argc, char** argv)
 {
+    std::set_terminate(tt::PrintStackAndAbort);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     testing::InitGoogleMock(&argc, argv);

@@ -1,6 +1,7 @@
 // The engine's own trade layer and accounts against the trade channel and the paper broker.
 
 #include "trading/strategy/engine/api/TradeHub.h"
+#include "frameworkapi/ui/Wnd.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "support/trading/TradingTest.h"
@@ -62,6 +63,16 @@ TEST_F(EngineTrading, AQueryIsNotSentAgainUntilItsAnswerCame)
          {Case{true, 20260302120058, 20260302120100, false}, Case{true, 20260302120058, 20260302120101, false},
           Case{true, 20260302120000, 20260302120004, true}, Case{false, 20260302120000, 20260302120000, false}})
         EXPECT_EQ(IsTooSoon(c.outstanding, c.last, c.now), c.tooSoon) << c.last << " " << c.now;
+}
+
+TEST_F(EngineTrading, WhatTheWindowOfAClosedDeskWaitedForDoesNotHoldBackTheNextOne)
+{
+    ASSERT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 1);
+    // The desk closes before the answer comes, which goes to its window and is dropped with it.
+    CWnd::FromHandle(hub.Window())->DestroyWindow();
+    hub.CreateWindow(0);
+    ASSERT_NE(hub.Window(), HWND{});
+    EXPECT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 1);
 }
 
 TEST_F(EngineTrading, AnAnswerWithoutRowsGivesNone)

@@ -424,6 +424,9 @@ void CVQKChartInfo::ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity
 {
     m_security = security;
     Reload();
+    // The list showed the items of the security before.
+    m_cursorBar = -1;
+    HideCursorList();
 }
 
 std::uint32_t CVQKChartInfo::Switches() const
@@ -509,10 +512,6 @@ void CVQKChartInfo::Reload()
     m_items = m_loaded;
     m_exRightsShown = {};
     m_hits.clear();
-    m_cursorBar = -1;
-    // The list showed the items of the security before.
-    if (m_cursorList)
-        m_cursorList->ShowWindow(false);
 }
 
 bool CVQKChartInfo::IsStale() const
@@ -565,6 +564,8 @@ void CVQKChartInfo::ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& 
         PlaceChartMarks(m_items, pane, m_hits);
     m_mainPane = pane.pane;
     m_mainPaneOrigin = pane.screenOrigin;
+    if (std::exchange(m_relistCursor, false))
+        RelistCursorBar();
     DrawHits(dc);
 }
 
@@ -578,14 +579,45 @@ void CVQKChartInfo::ExternDraw_DrawMinutes(CDC& dc, const chartkernel::ExternDra
     m_mainPaneOrigin = pane.screenOrigin;
     m_sessions = pane.sessions;
     m_dates.assign(pane.dates.begin(), pane.dates.end());
+    if (std::exchange(m_relistCursor, false))
+        RelistCursorMinute(pane);
     DrawHits(dc);
 }
 
 void CVQKChartInfo::ReloadIfStale()
 {
     // Loading happens only when a switch or the diary changed, never for a plain repaint.
-    if (IsStale())
-        Reload();
+    if (!IsStale())
+        return;
+    Reload();
+    // Items that come while the cursor stands on a mark (the security's files, a new diary entry) are listed in its
+    // place once the marks are placed again: the list does not go from under the user.
+    m_relistCursor = m_cursorList && m_cursorList->IsWindowVisible();
+}
+
+const ChartMarkHit* CVQKChartInfo::HitOnBar(int item) const
+{
+    const auto hit = std::ranges::find_if(
+        m_hits, [&](const ChartMarkHit& each) { return each.pane == m_mainPane && each.bar == item; });
+    return hit == m_hits.end() ? nullptr : &*hit;
+}
+
+void CVQKChartInfo::RelistCursorBar()
+{
+    if (const ChartMarkHit* hit = HitOnBar(m_cursorBar))
+        ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Shown);
+    else
+        HideCursorList();
+}
+
+void CVQKChartInfo::RelistCursorMinute(const chartkernel::ExternDrawMinutePane& pane)
+{
+    const auto [date, minute] = m_cursorMinute;
+    const std::vector<std::size_t> chosen = MinuteCursorItems(m_items, pane, date, minute);
+    if (chosen.empty())
+        HideCursorList();
+    else
+        ShowCursorList(chosen, m_cursorMinuteAt, CVQKrvNowCursor_MineList::Showing::Shown);
 }
 
 void CVQKChartInfo::DrawHits(CDC& dc) const
@@ -718,6 +750,7 @@ void CVQKChartInfo::ExternDraw_CursorAtMinute(int date, int minute, CPoint at, b
         HideCursorList();
         return;
     }
+    m_cursorMinuteAt = at;
     if (std::exchange(m_cursorMinute, std::pair{date, minute}) == std::pair{date, minute})
         return;
     const chartkernel::ExternDrawMinutePane pane{.dates = m_dates, .sessions = m_sessions};
@@ -746,11 +779,9 @@ void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
     if (item == m_cursorBar)
         return;
     m_cursorBar = item;
-    const auto hit = std::ranges::find_if(
-        m_hits, [&](const ChartMarkHit& each) { return each.pane == m_mainPane && each.bar == item; });
-    if (hit == m_hits.end()) {
-        if (m_cursorList)
-            m_cursorList->ShowWindow(false);
+    const ChartMarkHit* hit = HitOnBar(item);
+    if (!hit) {
+        HideCursorList();
         return;
     }
     // The cursor fills the list; with the hover switch it waits for the mouse over the mark to come up.

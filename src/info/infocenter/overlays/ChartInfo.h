@@ -133,6 +133,11 @@ private:
     void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
     void HideCursorList();
     void ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing);
+    /// The mark on a bar of the main pane, else null.
+    const ChartMarkHit* HitOnBar(int item) const;
+    /// The shown list anew, with the items just read, for the bar or minute that the cursor stands on.
+    void RelistCursorBar();
+    void RelistCursorMinute(const chartkernel::ExternDrawMinutePane& pane);
     /// Whether the list waits for the mouse over a mark ("移到图标上才显示").
     bool ShowsListOnHover() const;
     void MergeExRights(std::span<const BaseData_FP> events);
@@ -152,6 +157,8 @@ private:
     std::int64_t m_loadedAt = 0;  ///< `Clock::Ticks` of the last load
     int m_cursorBar = -1;
     std::pair<int, int> m_cursorMinute{-1, -1};  ///< day and minute, on the chart drawn by minute
+    CPoint m_cursorMinuteAt;                     ///< where its list stands
+    bool m_relistCursor = false;                 ///< the items were read again while the list showed
     chartkernel::ExternDrawSessions m_sessions;  ///< of that chart, as painted last
     std::vector<std::int32_t> m_dates;           ///< the days it showed
     int m_mainPane = -1;

@@ -148,12 +148,7 @@ StrategyMgr& StrategyMgr::GetInstance()
     return manager;
 }
 
-StrategyMgr::StrategyMgr() : m_state(std::make_unique<State>())
-{
-    CVQDataChannelCtrl file(SeenNoticeFile());
-    file.RegisterSaveDataAddress(0, m_state->seen, kMostSeenNotices);
-    file.ReadRegistSaveData();
-}
+StrategyMgr::StrategyMgr() : m_state(std::make_unique<State>()) {}
 
 StrategyMgr::~StrategyMgr() = default;
 
@@ -195,6 +190,7 @@ void StrategyMgr::Connect()
     State& state = *m_state;
     if (state.link)
         return;
+    ReadSeenNotices();
     ServerLinkEvents events{
         .pushed = [this](std::string_view kinds) { OnPushed(kinds); },
         .downloaded = [this](std::span<const Rqt_stra_id> ids) { OnDownloaded(ids); },
@@ -208,6 +204,17 @@ void StrategyMgr::Connect()
     };
     state.link = std::make_unique<ServerLink>([this] { return ServerAddressNow(); }, std::move(events));
     state.link->Connect();
+}
+
+void StrategyMgr::ReadSeenNotices()
+{
+    // Read at each start, as the desk's other files are, and not once for the whole process.
+    std::vector<SeenNotice> seen;
+    CVQDataChannelCtrl file(SeenNoticeFile());
+    file.RegisterSaveDataAddress(0, seen, kMostSeenNotices);
+    file.ReadRegistSaveData();
+    const std::scoped_lock lock(m_state->lock);
+    m_state->seen = std::move(seen);
 }
 
 std::optional<ServerAddress> StrategyMgr::ServerAddressNow() const

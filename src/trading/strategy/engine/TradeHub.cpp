@@ -78,6 +78,9 @@ public:
         m_outstanding = false;
     }
 
+    /// An answer to the window that went is never read: the next send need not wait for it.
+    void ForgetOutstanding() { m_outstanding = false; }
+
     void Refresh(tagANS_HEAD* head)
     {
         ReadAnswer();
@@ -658,6 +661,8 @@ void CData2TradeMgr::CreateWindow(HWND parent)
     CWnd* owner = CWnd::FromHandle(parent);
     if (!(owner && window.Create(owner, {}, WS_CHILD, 1)) && !window.CreateMessageWindow())
         return;
+    for (const auto& [key, object] : m_objects->byKey)
+        object->ForgetOutstanding();
     // The channel pushes today's orders to this window.
     tradechannel::RegisterWindow(window.GetSafeHwnd(), {FUN_TODAY_ORDERS});
 }

@@ -118,8 +118,7 @@ void CVQCalcThreadMgr::StartDynCalc()
     m_liveReload = true;
     m_livePaused = false;
     m_wake.notify_all();
-    if (m_live.joinable())
-        return;
+    // Under the lock only: the two stores' loaders may both start it, while the window thread stops it.
     std::scoped_lock lock(m_wakeMutex);
     if (!m_live.joinable())
         m_live = std::jthread([this](std::stop_token stop) { LiveLoop(stop); });
@@ -131,10 +130,15 @@ void CVQCalcThreadMgr::Stop()
         std::scoped_lock lock(m_mutex);
         JoinHistory();
     }
-    if (m_live.joinable()) {
-        m_live.request_stop();
+    std::jthread live;
+    {
+        std::scoped_lock lock(m_wakeMutex);
+        live = std::move(m_live);
+    }
+    if (live.joinable()) {
+        live.request_stop();
         m_wake.notify_all();
-        m_live.join();
+        live.join();
     }
 }
 

@@ -87,6 +87,8 @@ public:
 
 private:
     StrategyMgr();
+    /// The notices that were shown before, from their file.
+    void ReadSeenNotices();
     std::optional<ServerAddress> ServerAddressNow() const;
     void OnPushed(std::string_view kinds);
     void OnDownloaded(std::span<const strategyfetch::Rqt_stra_id> ids);
