@@ -131,7 +131,8 @@ void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
     QRgb* const top = DevicePixel(rect.left, rect.top);
     if (operation == R2_COPYPEN) {
         FillRow(std::span(top, rect.Width()), pen);
-        RepeatFirstRow(rect);
+        if (rect.Height() > 1)
+            RepeatFirstRow(rect);
         return;
     }
     // The operation's number, less one, is its truth table over the pen's bit and the pixel's bit.
