@@ -188,7 +188,7 @@ TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)
     };
     for (int second = 0; second < 600; ++second) {
         trade(second, 100.0 * (second + 1));
-        minutes.Take(StreamKind::Matches, {}, 0, trades.Content(), sessions);
+        minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
         // A trade on the minute closes the one that ends then.
         ASSERT_EQ(minutes.Minutes().size(), second == 0 ? 1 : (second - 1) / 60 + 2);
     }
@@ -198,7 +198,7 @@ TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)
     for (int second = 0; second < 120; ++second)
         rewritten.Append(engine::StreamHead{.kind = StreamKind::Matches},
                          VQTickData_Packet{.timeWord = 34200u + second, .price = 100000, .volume = 1.0 + second});
-    minutes.Take(StreamKind::Matches, {}, 0, rewritten.Content(), sessions);
+    minutes.Take(StreamKind::Matches, {}, 0, rewritten, sessions);
     EXPECT_EQ(minutes.Minutes().size(), 3);
     EXPECT_EQ(minutes.Minutes().back().volume, 120);
     EXPECT_EQ(minutes.TradesRead(), 720);

@@ -454,7 +454,7 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition posi
     const DayStream& minutes = security.Stream(StreamKind::Minutes);
     const StreamMark confirmed = minutes.Counters().confirmed;
     TradeMinutes& made = found->second;
-    made.Take(trades, minutes.Content().first(confirmed.bytes), confirmed.records, security.Stream(trades).Content(),
+    made.Take(trades, minutes.Content().first(confirmed.bytes), confirmed.records, security.Stream(trades),
               security.Sessions());
     lock.unlock();
     return made.Minutes();
