@@ -253,6 +253,9 @@ struct State {
     /// after the engine's lock, and held while they are unpacked without it.
     std::mutex tradeMinutesMutex;
     std::vector<std::pair<StockPosition, TradeMinutes>> tradeMinutes;
+    /// Earlier days' minutes by the saved bytes that they were unpacked from, newest last; see GetVQOneMinuteData().
+    std::mutex savedMinutesMutex;
+    std::vector<std::pair<Bytes, std::optional<DayRecords<VQOneMinuteData>>>> savedMinutes;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;
