@@ -112,7 +112,7 @@ public:
 
     /// The same while records are only added: another when bytes are replaced, and in every other stream. A reader
     /// that carries on where it left off can tell by it that the bytes before that point are still those it read.
-    std::uint64_t Generation() const { return m_generation; }
+    std::uint64_t Generation() const { return m_generation.value; }
 
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
@@ -134,9 +134,20 @@ private:
     std::array<std::int64_t, 3> m_lead{};
     /// The cursor after every `kResumeEvery`th record, so that a reader of the newest records starts close to them.
     std::vector<StreamCursor> m_resumePoints;
-    std::uint64_t m_generation = NewGeneration();
+    /// A copy is another stream, which may grow otherwise: it takes a generation of its own.
+    struct GenerationNumber {
+        std::uint64_t value = Next();
 
-    static std::uint64_t NewGeneration();
+        GenerationNumber() = default;
+        GenerationNumber(const GenerationNumber&) noexcept : value(Next()) {}
+        GenerationNumber& operator=(const GenerationNumber&) noexcept
+        {
+            value = Next();
+            return *this;
+        }
+        static std::uint64_t Next() noexcept;
+    };
+    GenerationNumber m_generation;
 
     void TakeLead();
     void KeepResumePoint(const StreamCursor& cursor);
