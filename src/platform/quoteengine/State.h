@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/packing/DayStream.h"
+#include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <condition_variable>
@@ -238,6 +239,14 @@ struct State {
     std::vector<StockPosition> waitingSecurities;
     std::condition_variable_any ticksWaiting;
     std::jthread packer;
+
+    /// The minutes made from the trades of the securities last read, newest last; see GetVQDynMinuteData(). Taken
+    /// after the engine's lock, and held while they are unpacked without it.
+    std::mutex tradeMinutesMutex;
+    std::vector<std::pair<StockPosition, TradeMinutes>> tradeMinutes;
+    /// Earlier days' minutes by the saved bytes that they were unpacked from, newest last; see GetVQOneMinuteData().
+    std::mutex savedMinutesMutex;
+    std::vector<std::pair<Bytes, std::optional<DayRecords<VQOneMinuteData>>>> savedMinutes;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

@@ -210,6 +210,25 @@ TEST_F(SecondDay, LostMinutesAndBarsAreRebuiltFromTicks)
     EXPECT_FALSE(engine.SaveVQSaveData("000001", "SZ", SaveKind::Ticks, kToday, Bytes{3, 0, 0, 2, 1}));
 }
 
+TEST_F(SecondDay, AnEarlierDaySavedAnewIsReadAnew)
+{
+    const auto closes = [&] {
+        return Column(engine.GetVQOneMinuteData("000001", "SZ", kToday).records, &VQOneMinuteData::close);
+    };
+    const auto first = closes();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(closes(), first);
+
+    DayRecords<VQOneMinuteData> changed = engine.GetVQOneMinuteData("000001", "SZ", kToday);
+    for (VQOneMinuteData& minute : changed.records)
+        minute.close += 100;
+    ASSERT_TRUE(engine.SaveVQSaveData("000001", "SZ", SaveKind::Minutes, kToday, PackSavedDay(changed).bytes));
+    const auto second = closes();
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_EQ(second.front(), first.front() + 100);
+    EXPECT_EQ(second.back(), first.back() + 100);
+}
+
 TEST_F(SecondDay, ShorterMinuteBarsAreBuiltAheadOnlyWhileTheyHaveACount)
 {
     const auto times = [&] {

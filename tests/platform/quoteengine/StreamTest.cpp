@@ -1,6 +1,7 @@
 #include "Exchange.h"
 
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "platform/quoteengine/packing/TradeMinutes.h"
 
 namespace tt {
 namespace {
@@ -147,6 +148,60 @@ TEST_F(Streams, TradesCarryOnFromTheServersMinutes)
     for (int from : {7, 5})
         ASSERT_TRUE(client.DecompressKrvDynTickData_LastSteps(at, server.CompressKrvDynTickData_LastSteps(at, from)));
     EXPECT_EQ(client.Quote("000001").stepCount, 3);
+}
+
+TEST_F(Streams, MinutesFollowTheTradesThroughRewrites)
+{
+    const auto minutesOf = [&](const Exchange& engine) { return ToBytes(BytesOfAll(engine.GetVQDynMinuteData(at))); };
+    const auto madeAnew = [&](const Exchange& engine) {
+        return ToBytes(
+            BytesOfAll(TranslateRTTickTo1Minute(engine.GetVQDynMatchData(at), engine.GetExchTime(Market::SZ))));
+    };
+    const auto trade = [&](int number, double price) {
+        server.Trade("000001", 94000 + number / 20 * 100 + number % 20, price, 100);
+    };
+    // Read after every trade, as a chart's timer does.
+    for (int number = 0; number < 150; ++number) {
+        trade(number, 10 + number % 7 * 0.01);
+        if (number % 50 == 0)
+            server.SaveDynMinuteAndMatchData(at);
+        ASSERT_EQ(minutesOf(server), madeAnew(server)) << number;
+    }
+    // The fixture's ten minutes, and nine more: a trade on the minute closes the one that ends then.
+    EXPECT_EQ(server.GetVQDynMinuteData(at).size(), 19);
+    // Other trades, more of them than before, where the first ones were.
+    server.DeleteVQDynTickData(StreamKind::Matches, at);
+    server.DeleteVQDynTickData(StreamKind::Ticks, at);
+    for (int number = 0; number < 300; ++number)
+        trade(number, 11);
+    EXPECT_EQ(minutesOf(server), madeAnew(server));
+}
+
+TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)
+{
+    const exchange_time sessions = server.GetExchTime(Market::SZ);
+    engine::DayStream trades;
+    engine::TradeMinutes minutes;
+    const auto trade = [&](int second, double volume) {
+        trades.Append(engine::StreamHead{.kind = StreamKind::Matches},
+                      VQTickData_Packet{.timeWord = 34200u + second, .price = 100000, .volume = volume});
+    };
+    for (int second = 0; second < 600; ++second) {
+        trade(second, 100.0 * (second + 1));
+        minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
+        // A trade on the minute closes the one that ends then.
+        ASSERT_EQ(minutes.Minutes().size(), second == 0 ? 1 : (second - 1) / 60 + 2);
+    }
+    EXPECT_EQ(minutes.TradesRead(), 600);
+
+    engine::DayStream rewritten;
+    for (int second = 0; second < 120; ++second)
+        rewritten.Append(engine::StreamHead{.kind = StreamKind::Matches},
+                         VQTickData_Packet{.timeWord = 34200u + second, .price = 100000, .volume = 1.0 + second});
+    minutes.Take(StreamKind::Matches, {}, 0, rewritten, sessions);
+    EXPECT_EQ(minutes.Minutes().size(), 3);
+    EXPECT_EQ(minutes.Minutes().back().volume, 120);
+    EXPECT_EQ(minutes.TradesRead(), 720);
 }
 
 TEST_F(Streams, AServerStreamRecordCarriesTheWholeQuote)

@@ -107,6 +107,50 @@ TEST_F(Drawing, CirclesAreRoundAtEveryPixelRatio)
     }
 }
 
+/// A gradient as a band of one colour a row or a column, each filled on its own.
+void BandByBand(CDC& dc, const CRect& rect, COLORREF first, COLORREF last, bool downwards)
+{
+    const CRect visible = rect.Intersected(dc.GetClipBox());
+    const double steps = std::max(1, (downwards ? rect.Height() : rect.Width()) - 1);
+    for (int step = 0; step < (downwards ? rect.Height() : rect.Width()); ++step) {
+        const CRect band = downwards ? CRect{rect.left, rect.top + step, rect.right, rect.top + step + 1}
+                                     : CRect{rect.left + step, rect.top, rect.left + step + 1, rect.bottom};
+        dc.FillSolidRect(band.Intersected(visible), CVQDraw::MixColors(first, last, step / steps));
+    }
+}
+
+TEST_F(Drawing, GradientsHaveThePixelsOfTheirBandsAtEveryRatioAndClip)
+{
+    // The picture is 60 x 40; the gradients lie partly outside it, or outside the clip.
+    const CRect rects[] = {{0, 0, 60, 40}, {-7, 5, 45, 70}, {13, -9, 90, 31}, {20, 10, 21, 30}};
+    const CRect clips[] = {{0, 0, 60, 40}, {3, 4, 50, 29}};
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        for (const CRect& rect : rects) {
+            for (const CRect& clip : clips) {
+                for (const bool downwards : {false, true}) {
+                    std::array<QImage, 2> drawn;
+                    for (QImage& image : drawn) {
+                        image =
+                            QImage(static_cast<int>(60 * ratio), static_cast<int>(40 * ratio), QImage::Format_RGB32);
+                        image.fill(Qt::gray);
+                        image.setDevicePixelRatio(ratio);
+                        const CBitmap picture = platform::FromQImage(image);
+                        CDC clipped = CDC(picture).Clipped(clip);
+                        if (&image == &drawn[0])
+                            (downwards ? CVQDraw::draw_GradientFillNS
+                                       : CVQDraw::draw_GradientFillWE)(clipped, rect, 0x102030, 0xF0E0D0);
+                        else
+                            BandByBand(clipped, rect, 0x102030, 0xF0E0D0, downwards);
+                        image = platform::ToQImage(picture);
+                    }
+                    EXPECT_EQ(drawn[0], drawn[1])
+                        << ratio << ' ' << rect.left << ',' << rect.top << ' ' << clip.left << ' ' << downwards;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
 {
     dc.SelectObject(NULL_PEN);

@@ -1,11 +1,15 @@
 // The ticks and minutes of any day, the intraday chart's map, and turning today into history.
 #include "base/Format.h"
+#include "platform/quoteengine/State.h"
 #include "platform/quoteengine/history/BarSeries.h"
 
 namespace tt {
 using namespace engine;
 
 namespace {
+
+/// The earlier days whose minutes are kept unpacked: a few months of one security, or weeks of several.
+constexpr int kKeptSavedDays = 256;
 
 /// Today's references for a date of 0 or the market's own; the date is 0 for any other day.
 template <class Record>
@@ -21,10 +25,11 @@ DayRecords<Record> TodayOf(const CVQTradeData& engine, StockPosition position, i
     return {today, settlement > 0 ? settlement : record->previousClose, usual};
 }
 
-/// Today's records come from `readLive`; a day that has been cleared since it was saved comes from its file.
+/// Today's records come from `readLive`; a day that has been cleared since it was saved comes from its file, whose
+/// bytes `unpack` reads.
 template <class Record>
 DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, std::string_view market, SaveKind kind,
-                           int date, const auto& readLive)
+                           int date, const auto& readLive, const auto& unpack)
 {
     const StockPosition position = engine.SearchStockCode(code, market);
     DayRecords<Record> day = TodayOf<Record>(engine, position, date);
@@ -32,9 +37,17 @@ DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, st
         day.records = readLive(position);
     date = std::max(date, day.date);
     if (const auto saved = day.records.empty() ? engine.ReadVQSaveData(code, market, kind, date) : std::nullopt)
-        day = UnpackSavedDay<Record>(saved->bytes).value_or(day);
+        day = unpack(ByteView(saved->bytes)).value_or(day);
     day.date = date;
     return day;
+}
+
+template <class Record>
+DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, std::string_view market, SaveKind kind,
+                           int date, const auto& readLive)
+{
+    return ReadDay<Record>(engine, code, market, kind, date, readLive,
+                           [](ByteView saved) { return UnpackSavedDay<Record>(saved); });
 }
 
 DayRecords<VQOneMinuteData> MinutesOf(const DayRecords<VQTickData_Packet>& ticks, const exchange_time& sessions)
@@ -211,8 +224,23 @@ DayRecords<VQTickData_Packet> CVQTradeData::ReadVQTickData(std::string_view code
 DayRecords<VQOneMinuteData> CVQTradeData::GetVQOneMinuteData(std::string_view code, std::string_view market,
                                                              int date) const
 {
-    auto day = ReadDay<VQOneMinuteData>(*this, code, market, SaveKind::Minutes, date,
-                                        [this](StockPosition at) { return GetVQDynMinuteData(at); });
+    // A chart of minute bars reads its earlier days at every refresh: each is unpacked once while its bytes stay.
+    const auto unpack = [this](ByteView saved) {
+        const std::lock_guard keeping(m_state->savedMinutesMutex);
+        auto& kept = m_state->savedMinutes;
+        auto found = std::ranges::find_if(kept, [&](const auto& day) { return std::ranges::equal(day.first, saved); });
+        if (found == kept.end()) {
+            if (std::ssize(kept) == kKeptSavedDays)
+                kept.erase(kept.begin());
+            found = kept.insert(kept.end(), {ToBytes(saved), UnpackSavedDay<VQOneMinuteData>(saved)});
+        } else {
+            found = std::rotate(found, found + 1, kept.end());
+        }
+        return found->second;
+    };
+    auto day = ReadDay<VQOneMinuteData>(
+        *this, code, market, SaveKind::Minutes, date, [this](StockPosition at) { return GetVQDynMinuteData(at); },
+        unpack);
     return day.records.empty() ? MinutesOf(ReadVQTickData(code, market, date), SessionsOf(*this, code, market)) : day;
 }
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kMaxLastRecords = 64;
 constexpr int kDamagedRecord = -2;
+/// The securities whose minutes are kept for the next reader: those of the charts on screen, and a few more.
+constexpr int kKeptTradeMinutes = 16;
 
 /// Begins each record of a Level-2 server stream.
 struct ServerRecordHead {
@@ -435,21 +437,27 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition posi
     const Security security = m_state->At(position);
     if (!security)
         return {};
-    const exchange_time sessions = security.Sessions();
-    const DayStream& stream = security.Stream(StreamKind::Minutes);
-    auto minutes = stream.Records<VQOneMinuteData>();
-    minutes.resize(stream.Counters().confirmed.records);
-    lock.unlock();
-
-    // The server's minutes are whole; the trades carry on from there.
-    const int lastSlot = minutes.empty() ? -1 : MinuteSlot(sessions, minutes.back().minute * 60);
-    const double volumeSoFar = minutes.empty() ? 0 : minutes.back().volume;
-    for (const VQTickData_Packet& tick : GetVQDynMatchData(position)) {
-        const int slot = MinuteSlot(sessions, tick.seconds());
-        if (slot > lastSlot || (slot == lastSlot && tick.volume > volumeSoFar))
-            AddTickToMinutes(minutes, tick, sessions);
+    const std::lock_guard keeping(m_state->tradeMinutesMutex);
+    auto& kept = m_state->tradeMinutes;
+    auto found = std::ranges::find(kept, position, &std::pair<StockPosition, TradeMinutes>::first);
+    if (found == kept.end()) {
+        if (std::ssize(kept) == kKeptTradeMinutes)
+            kept.erase(kept.begin());
+        found = kept.insert(kept.end(), {position, {}});
+    } else {
+        found = std::rotate(found, found + 1, kept.end());
     }
-    return minutes;
+    // Every tick is a trade, so whichever stream was received further serves.
+    const auto held = [&](StreamKind kind) { return security.Stream(kind).Counters().held.records; };
+    const StreamKind trades =
+        held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
+    const DayStream& minutes = security.Stream(StreamKind::Minutes);
+    const StreamMark confirmed = minutes.Counters().confirmed;
+    TradeMinutes& made = found->second;
+    made.Take(trades, minutes.Content().first(confirmed.bytes), confirmed.records, security.Stream(trades),
+              security.Sessions());
+    lock.unlock();
+    return made.Minutes();
 }
 
 }  // namespace tt

@@ -1,5 +1,7 @@
 #include "platform/quoteengine/packing/DayStream.h"
 
+#include <atomic>
+
 namespace tt::engine {
 namespace {
 
@@ -195,6 +197,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
         return true;
 
     const Bytes replaced = ToBytes(Content().subspan(from.bytes));
+    m_generation = {};
     StreamBytes& bytes = Writable(from.bytes, piece.size());
     const auto endWith = [&](ByteView tail) {
         bytes.Resize(from.bytes);
@@ -235,8 +238,15 @@ StoredStream StoredStream::Read(ByteReader& in)
     return {bytes, in.Read<std::int32_t>()};
 }
 
+std::uint64_t DayStream::GenerationNumber::Next() noexcept
+{
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
+}
+
 bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const void>& lender)
 {
+    m_generation = {};
     const ByteView bytes = stored.bytes;
     if (bytes.empty())
         m_bytes = nullptr;

@@ -110,6 +110,10 @@ public:
     /// all, else at the end of the stream.
     std::int64_t BytesThrough(int records) const;
 
+    /// The same while records are only added: another when bytes are replaced, and in every other stream. A reader
+    /// that carries on where it left off can tell by it that the bytes before that point are still those it read.
+    std::uint64_t Generation() const { return m_generation.value; }
+
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
     /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.
@@ -130,6 +134,20 @@ private:
     std::array<std::int64_t, 3> m_lead{};
     /// The cursor after every `kResumeEvery`th record, so that a reader of the newest records starts close to them.
     std::vector<StreamCursor> m_resumePoints;
+    /// A copy is another stream, which may grow otherwise: it takes a generation of its own.
+    struct GenerationNumber {
+        std::uint64_t value = Next();
+
+        GenerationNumber() = default;
+        GenerationNumber(const GenerationNumber&) noexcept : value(Next()) {}
+        GenerationNumber& operator=(const GenerationNumber&) noexcept
+        {
+            value = Next();
+            return *this;
+        }
+        static std::uint64_t Next() noexcept;
+    };
+    GenerationNumber m_generation;
 
     void TakeLead();
     void KeepResumePoint(const StreamCursor& cursor);

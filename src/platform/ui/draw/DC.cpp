@@ -50,6 +50,12 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
         return static_cast<int>(std::clamp<double>(std::floor(x * scale + 0.5), clip.left, clip.right));
     };
 
+    // Neighbouring spans that lie level, as along a level line or a dash, are filled as one.
+    CRect run;
+    const auto fillRun = [&] {
+        surface.FillDevice(steep ? Transposed(run) : run, pen.color, operation);
+        run = {};
+    };
     const int end = edge(forward ? to.x() : from.x() + 1);
     for (int x = edge(forward ? from.x() : to.x() + 1); x < end; ++x) {
         const double travelled = (x + 0.5) / scale - 0.5 - from.x();
@@ -57,8 +63,14 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
             continue;
         const int top = ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
         const CRect span = CRect{x, top, x + 1, top + thickness}.Intersected(clip);
-        surface.FillDevice(steep ? Transposed(span) : span, pen.color, operation);
+        if (!run.IsRectEmpty() && run.right == span.left && run.top == span.top && run.bottom == span.bottom) {
+            run.right = span.right;
+        } else {
+            fillRun();
+            run = span;
+        }
     }
+    fillRun();
 }
 
 QBrush ToQBrush(const CBrush& brush)

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <cstring>
 
 namespace tt::platform {
 namespace {
@@ -31,6 +32,19 @@ QPainter::CompositionMode CompositionOf(int operation)
                                       CompositionMode_SourceOver,       RasterOp_SourceOrNotDestination,
                                       RasterOp_SourceOrDestination,     RasterOp_SetDestination};
     return modes[static_cast<UINT>(operation - R2_BLACK) % modes.size()];
+}
+
+/// One store a pixel is what a plain loop compiles to: a few pixels, then copies that double what is filled.
+void FillRow(std::span<QRgb> row, QRgb pixel)
+{
+    constexpr std::size_t kStoredOneByOne = 16;
+    std::size_t filled = std::min(row.size(), kStoredOneByOne);
+    std::fill_n(row.begin(), filled, pixel);
+    while (filled < row.size()) {
+        const std::size_t copied = std::min(filled, row.size() - filled);
+        std::memcpy(row.data() + filled, row.data(), copied * sizeof(QRgb));
+        filled += copied;
+    }
 }
 
 }  // namespace
@@ -114,23 +128,33 @@ void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
     if (rect.IsRectEmpty())
         return;
     const QRgb pen = ToPixelValue(color);
+    QRgb* const top = DevicePixel(rect.left, rect.top);
+    if (operation == R2_COPYPEN) {
+        FillRow(std::span(top, rect.Width()), pen);
+        if (rect.Height() > 1)
+            RepeatFirstRow(rect);
+        return;
+    }
     // The operation's number, less one, is its truth table over the pen's bit and the pixel's bit.
     const auto result = [&](int penSet, int penClear) {
         const int table = operation - R2_BLACK;
         return (table & penSet ? pen : 0) | (table & penClear ? ~pen : 0);
     };
     const QRgb whereSet = result(0b1000, 0b0010), whereClear = result(0b0100, 0b0001);
-
     const qsizetype stride = Image().width();
-    QRgb* row = DevicePixel(rect.left, rect.top);
     for (int y = 0; y < rect.Height(); ++y) {
-        QRgb* first = row + y * stride;
-        if (operation == R2_COPYPEN)
-            std::fill_n(first, rect.Width(), pen);
-        else
-            for (QRgb& pixel : std::span(first, rect.Width()))
-                pixel = (pixel & whereSet) | (~pixel & whereClear) | kOpaque;
+        for (QRgb& pixel : std::span(top + y * stride, rect.Width()))
+            pixel = (pixel & whereSet) | (~pixel & whereClear) | kOpaque;
     }
+}
+
+void Surface::RepeatFirstRow(const CRect& rect)
+{
+    const qsizetype stride = Image().width();
+    const std::size_t bytes = static_cast<std::size_t>(rect.Width()) * sizeof(QRgb);
+    QRgb* const first = DevicePixel(rect.left, rect.top);
+    for (int y = 1; y < rect.Height(); ++y)
+        std::memcpy(first + y * stride, first, bytes);
 }
 
 void Surface::Touch(const CRect& rect)

@@ -63,6 +63,8 @@ public:
     }
     /// Combines a colour with a rectangle, in device pixels of the whole, that lies inside the frame.
     void FillDevice(const CRect& rect, COLORREF color, int operation);
+    /// Copies the first row of a rectangle, in device pixels of the whole that lie inside the frame, to its others.
+    void RepeatFirstRow(const CRect& rect);
 
     /// Notes that pixels have changed.
     void Touch(const CRect& rect);

@@ -17,11 +17,22 @@ void FillGradient(CDC& dc, const CRect& area, COLORREF first, COLORREF last, boo
         dc.FillSolidRect(visible, first);
         return;
     }
-    DCAccess::SurfaceOf(dc)->ForgetTexts(DCAccess::Visible(dc, visible));
+    const CRect covered = DCAccess::Visible(dc, visible);
+    if (covered.IsRectEmpty())
+        return;
+    Surface& surface = *DCAccess::SurfaceOf(dc);
+    surface.ForgetTexts(covered);
     const double steps = std::max(1, (downwards ? rect.Height() : rect.Width()) - 1);
-    for (CRect rest = visible; !rest.IsRectEmpty();) {
+    // Across, every row is the same: the columns of the first one that the surface holds, then copies of it.
+    const int firstRow = covered.top - DCAccess::Origin(dc).y;
+    for (CRect rest = downwards ? visible : CRect{visible.left, firstRow, visible.right, firstRow + 1};
+         !rest.IsRectEmpty();) {
         const int step = downwards ? rest.top - rect.top : rest.left - rect.left;
         dc.FillSolidRect(downwards ? rest.CutTop(1) : rest.CutLeft(1), CVQDraw::MixColors(first, last, step / steps));
+    }
+    if (!downwards) {
+        surface.RepeatFirstRow(surface.ToDevice(covered));
+        surface.Touch(covered);
     }
 }
 

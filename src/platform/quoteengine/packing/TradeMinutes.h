@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/quoteengine/packing/DayStream.h"
+
+namespace tt::engine {
+
+/// Today's minutes of one security as its trades make them, carried on from the server's minutes. A reader that
+/// comes back unpacks only the trades that came since; a stream that was rewritten or began anew is read again whole.
+class TradeMinutes {
+public:
+    /// Takes what the streams hold now, under the engine's lock: a copy of the trades past those taken before, or of
+    /// all of them when these minutes do not lead on to them.
+    void Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
+              const exchange_time& sessions);
+    /// The minutes up to the last trade taken, which is unpacked now, outside the lock.
+    const std::vector<VQOneMinuteData>& Minutes();
+    /// Every trade unpacked so far, to show that none is unpacked twice.
+    std::int64_t TradesRead() const { return m_tradesRead; }
+
+private:
+    StreamKind m_kind = StreamKind::Ticks;
+    exchange_time m_sessions;
+    Bytes m_serverMinutes;
+    /// Where the trades were unpacked to, in the stream of that generation.
+    std::uint64_t m_generation = 0;
+    StreamCursor m_cursor;
+    /// The stream's head, then the trades taken since.
+    Bytes m_taken;
+    /// Where the server's minutes end, which the trades carry on from.
+    int m_lastServerSlot = -1;
+    double m_serverVolume = 0;
+    std::vector<VQOneMinuteData> m_minutes;
+    std::int64_t m_tradesRead = 0;
+};
+
+}  // namespace tt::engine
