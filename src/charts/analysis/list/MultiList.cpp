@@ -399,6 +399,7 @@ void CVQWndMultiList::LayoutLists()
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
         }
         each.list->SetMultiHotType(&each.order, m_tradedOnly != 0, multiDay ? day : nullptr);
+        each.list->SetRenewalPlace(slot);
         each.list->SetListActive(slot == m_active);
         each.list->SetStockHQ(&each.quote);
         const int width = std::max(1, definition->widths[slot]);
