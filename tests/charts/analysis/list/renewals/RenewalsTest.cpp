@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "charts/analysis/list/MultiList.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/chart/ShownGrid.h"
@@ -66,21 +67,36 @@ protected:
     winInformation list;
 };
 
-TEST_F(Renewals, TheGridsNineRankingsShareTheirWholeReadsOutOverTheTicksOfTheirPeriod)
+TEST_F(Renewals, ListsShownSideBySideShareTheirWholeReadsOutOverTheTicksOfTheirPeriod)
 {
-    const auto grid = test::ShowGrid(Host(), {.list = list});
-    Pump();
-    int lists = 0;
-    for (int cell = 0; cell < 9; ++cell)
-        lists += grid->CellWindow(cell) != nullptr;
-    ASSERT_EQ(lists, 9);
-
-    // Each list renews every fourth tick, as alone; no more than three of them in one turn.
-    const std::vector<int> reads = ReadsOverTicks(12);
-    EXPECT_EQ(std::accumulate(reads.begin(), reads.end(), 0), 9 * 3);
-    EXPECT_THAT(reads, testing::Each(testing::Le(3))) << testing::PrintToString(reads);
-    for (int tick = 4; tick < 12; ++tick)
-        EXPECT_EQ(reads[tick], reads[tick - 4]) << "tick " << tick;
+    const struct {
+        const char* owner;
+        std::function<OwnedWnd<CVQWnd>()> show;
+        int lists;
+        int mostInOneTick;
+    } cases[] = {
+        {"the rankings grid, 3 x 3", [&] { return OwnedWnd<CVQWnd>(test::ShowGrid(Host(), {.list = list})); }, 9, 3},
+        {"the super ranking",
+         [&] {
+             auto window = MakeWnd<CVQWndMultiList>();
+             window->Create("超级排行", &Host(), -1, {0, 0, 1700, 640});
+             window->SetChartInformation(&list);
+             window->Show();
+             return OwnedWnd<CVQWnd>(std::move(window));
+         },
+         8, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.owner);
+        const auto window = each.show();
+        Pump();
+        // Each list renews every fourth tick, as alone, but not all in the same one.
+        const std::vector<int> reads = ReadsOverTicks(12);
+        EXPECT_EQ(std::accumulate(reads.begin(), reads.end(), 0), each.lists * 3);
+        EXPECT_THAT(reads, testing::Each(testing::Le(each.mostInOneTick))) << testing::PrintToString(reads);
+        for (int tick = 4; tick < 12; ++tick)
+            EXPECT_EQ(reads[tick], reads[tick - 4]) << "tick " << tick;
+    }
 }
 
 TEST_F(Renewals, AListAloneRenewsOnEveryFourthTick)
