@@ -107,10 +107,11 @@ TEST_F(Renewals, AListAloneRenewsOnEveryFourthTick)
     alone->Show();
     Pump();
     const std::vector<int> reads = ReadsOverTicks(8);
-    EXPECT_EQ(std::accumulate(reads.begin(), reads.end(), 0), 2);
-    EXPECT_THAT(reads, testing::Each(testing::Le(1)));
-    EXPECT_EQ(std::ranges::find(reads, 1) - reads.begin() + 4,
-              std::ranges::find_end(reads, std::vector{1}).begin() - reads.begin());
+    std::vector<int> readAt;
+    for (int tick = 0; tick < std::ssize(reads); ++tick)
+        readAt.insert(readAt.end(), reads[tick], tick);
+    ASSERT_EQ(readAt.size(), 2u) << testing::PrintToString(reads);
+    EXPECT_EQ(readAt[1] - readAt[0], 4);
 }
 
 }  // namespace
