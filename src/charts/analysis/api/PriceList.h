@@ -44,6 +44,9 @@ public:
     void SetOwnerHooks(ListOwnerHooks hooks) { m_hooks = std::move(hooks); }
     /// The owner's ranking of a small list; `day` is the day of its own to show, if any.
     void SetMultiHotType(ListOrder* order, bool tradedOnly, const VQPriceListDateTable* day = nullptr);
+    /// Its place among the lists that one owner shows side by side. Each still renews its order every fourth tick,
+    /// but places that follow one another do it on different ticks, so that their whole reads share out the turns.
+    void SetRenewalPlace(int place) { m_renewalPlace = place; }
     /// The owner's four column widths of a small list.
     void SetHotColWidth(std::array<std::int32_t, 4>* widths);
 
@@ -180,6 +183,8 @@ private:
     enum class Read { Whole, ServerPage };
     void ReadRows(Read read = Read::Whole);
     void RequestPage();
+    /// Whether the timer's tick, which it counts, is the one on which the list renews its order.
+    bool RenewalDue();
     void RunCalculations();
     void PublishCursor();
     void OnFeedNotice(UINT notice);
@@ -274,7 +279,8 @@ private:
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;
-    int m_ticks = 0;
+    int m_ticks = 0;  ///< since the rows were last read on request
+    int m_renewalPlace = 0;
     quotes::RequestId m_request = quotes::kNoRequest;
     bool m_pageChanged = true;
     CalcFields m_calculations;

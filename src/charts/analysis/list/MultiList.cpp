@@ -399,6 +399,8 @@ void CVQWndMultiList::LayoutLists()
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
         }
         each.list->SetMultiHotType(&each.order, m_tradedOnly != 0, multiDay ? day : nullptr);
+        // The framework's tick refreshes each shown list once, as any of its windows; they renew on different ticks.
+        each.list->SetRenewalPlace(slot);
         each.list->SetListActive(slot == m_active);
         each.list->SetStockHQ(&each.quote);
         const int width = std::max(1, definition->widths[slot]);
@@ -455,13 +457,6 @@ void CVQWndMultiList::SearchStock(std::string_view code, std::string_view market
     for (Slot& slot : m_slots)
         if (slot.list)
             slot.list->SearchStock(code, market, true);
-}
-
-void CVQWndMultiList::TimerReflash()
-{
-    for (Slot& slot : m_slots)
-        if (slot.list && slot.list->IsWindowVisible() && slot.info.listKind == ListKind::Today)
-            slot.list->TimerReflash();
 }
 
 // The active list and synchronisation

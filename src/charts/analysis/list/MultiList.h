@@ -99,7 +99,6 @@ public:
     void DeleteCurrentDefine(bool confirmed);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
-    void TimerReflash() override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
 

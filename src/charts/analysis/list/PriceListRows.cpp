@@ -195,7 +195,7 @@ void CVQWndPriceList::TimerReflash()
     if (std::exchange(m_fieldGeneration, ModuleState().fieldTableGeneration) != ModuleState().fieldTableGeneration)
         ResetFieldDef(Caption::Rewrite);
     TakeUpDay();
-    if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || ++m_ticks % kTicksPerSort == 0)
+    if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || RenewalDue())
         GetPriceListTable();
     RequestPage();
     RunCalculations();
@@ -207,6 +207,13 @@ void CVQWndPriceList::TimerReflash()
     if (std::ranges::any_of(Header().Columns(),
                             [](const auto& column) { return SourceOf(column.id) == FieldSource::Calculated; }))
         InvalidateRect(GetHeadRect());
+}
+
+bool CVQWndPriceList::RenewalDue()
+{
+    // The first renewal after a read on request waits a full period and then as many ticks as the list's place.
+    const int delay = m_renewalPlace % kTicksPerSort;
+    return ++m_ticks > delay && (m_ticks - delay) % kTicksPerSort == 0;
 }
 
 void CVQWndPriceList::OnFeedNotice(UINT notice)

@@ -310,6 +310,8 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
         slot.list->SetMultiHotType(ranking, m_tradedOnly);
     if (std::exchange(slot.shownClass, m_list->classType) != m_list->classType)
         slot.list->ShowClass(m_list->classType);
+    // The lists of one class all read its whole table when they renew: not all in the same turn.
+    slot.list->SetRenewalPlace(cell);
     if (const CRect rect = CellRect(cell).Deflated(1, 1); rect != slot.list->GetRectInParent())
         slot.list->MoveWindow(rect);
     return slot.list.get();
