@@ -5,6 +5,7 @@
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
@@ -102,6 +103,19 @@ protected:
                 return group;
         }
         return {};
+    }
+
+    /// The list among the window's children that shows the text.
+    const CVQListCtrl* LegsShowing(const CWnd& window, std::string_view text)
+    {
+        for (const CWnd* child : window.GetChildren()) {
+            const auto* list = dynamic_cast<const CVQListCtrl*>(child);
+            if (list && Shows(*list, text))
+                return list;
+            if (const CVQListCtrl* inside = LegsShowing(*child, text))
+                return inside;
+        }
+        return nullptr;
     }
 
     static std::string_view Trimmed(std::string_view text)
@@ -479,6 +493,13 @@ TEST_F(BasketOrders, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAn
         EXPECT_EQ(Boxes()[boxes].text, "1只成份股无该市场股东账户，委托未发送：000001");
         // The window follows the order: the leg that did not go shows as refused, with the reason.
         EXPECT_TRUE(WaitUntil([&] { return Shows(window, "无该市场股东账户"); }, 20000));
+        // At the window's first size, without scrolling sideways.
+        const CVQListCtrl* legs = LegsShowing(window, "无该市场股东账户");
+        ASSERT_TRUE(legs);
+        const auto reason = FindText(*legs, "无该市场股东账户");
+        ASSERT_TRUE(reason);
+        // A text that the edge cuts ends on it.
+        EXPECT_LT(reason->rect.right, legs->GetListRect().right);
         EXPECT_TRUE(OnOneLine(window, "000001", "错误"));
         EXPECT_FALSE(OnOneLine(window, "600000", "错误"));
     });

@@ -94,7 +94,14 @@ private:
 };
 
 /// Where a dock view first appears. The user can move it, and the place is remembered.
-enum class DockPlace { Floating, Left, Right, Bottom, Tab };
+enum class DockPlace {
+    Floating,  ///< a window of its own, centred on the main window
+    Left,
+    Right,
+    Bottom,
+    Tab,
+    ScreenCorner,  ///< a window of its own near the screen's lower right corner, where notices are looked for
+};
 
 /// A view that the frame offers under an id. It is created when first asked for.
 struct DockViewInfo {

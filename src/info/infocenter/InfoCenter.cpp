@@ -363,7 +363,7 @@ void CVQInfoCenterResource::OnInitResource()
         {.id = kImportantInfoViewId,
          .title = "重要信息",
          .viewClass = RuntimeClassOf<CVQView_Emergencies>(),
-         .place = DockPlace::Floating,
+         .place = DockPlace::ScreenCorner,
          .size = {330, 180}},
     };
     for (const DockViewInfo& view : views)

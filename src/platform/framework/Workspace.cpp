@@ -24,6 +24,8 @@ namespace {
 constexpr int kFirstDocumentViewId = 0x100000;
 constexpr int kLeastDockLength = 60;
 constexpr CPoint kTransientMargin{6, 30};
+/// How far a view placed in the screen's corner keeps from its right and bottom edges.
+constexpr QPoint kScreenCornerMargin{30, 60};
 
 Workspace* instance = nullptr;
 
@@ -69,14 +71,18 @@ void LeaveToWindowManager(QDockWidget& dock)
 }
 
 /// Where a floating view opens: on the screen, and above the bars along the bottom of the main window, the alarm
-/// ticker and the status line, which it would otherwise cover.
-QRect FloatingRoom(const QMainWindow& window)
+/// ticker and the status line, which it would otherwise cover. A view at `placed` is kept above only the bars that
+/// lie below it: beside a smaller main window it can go down to the screen's edge.
+QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
 {
     QRect room = window.screen()->availableGeometry();
     int bottom = room.bottom();
     const auto barTop = [&](const QWidget& bar) {
-        if (bar.isVisible())
-            bottom = std::min(bottom, bar.mapToGlobal(QPoint()).y() - 1);
+        const QPoint barLeft = bar.mapToGlobal(QPoint());
+        const bool below =
+            placed.isNull() || (barLeft.x() <= placed.right() && barLeft.x() + bar.width() > placed.left());
+        if (bar.isVisible() && below)
+            bottom = std::min(bottom, barLeft.y() - 1);
     };
     for (const QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (window.toolBarArea(bar) == Qt::BottomToolBarArea)
@@ -190,14 +196,15 @@ void Workspace::MakeDock(Pane& pane)
     if (!m_window.restoreDockWidget(dock)) {
         m_window.addDockWidget(AreaOf(pane.info.place), dock);
         dock->hide();
-        if (pane.info.place == DockPlace::Floating) {
+        if (pane.info.place == DockPlace::Floating || pane.info.place == DockPlace::ScreenCorner) {
             dock->setFloating(true);
-            // Centred on the main window, and whole in its room: a view larger than that keeps its title bar and
-            // close box in reach.
-            const QRect room = FloatingRoom(m_window);
-            QRect place({}, dock->sizeHint().boundedTo(room.size()));
-            place.moveCenter(m_window.geometry().center());
-            dock->setGeometry(FitInside(place, {}, room));
+            // Whole in its room: a view larger than that keeps its title bar and close box in reach.
+            QRect place({}, dock->sizeHint().boundedTo(FloatingRoom(m_window).size()));
+            if (pane.info.place == DockPlace::ScreenCorner)
+                place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
+            else
+                place.moveCenter(m_window.geometry().center());
+            dock->setGeometry(FitInside(place, {}, FloatingRoom(m_window, place)));
         }
     }
     LeaveToWindowManager(*dock);
@@ -389,7 +396,7 @@ void Workspace::FitFloating(QDockWidget& dock) const
     // Where it was left may be off a smaller screen now, or under the bars of a main window that has grown.
     if (!dock.isFloating())
         return;
-    const QRect fitted = FitInside(dock.geometry(), {}, FloatingRoom(m_window));
+    const QRect fitted = FitInside(dock.geometry(), {}, FloatingRoom(m_window, dock.geometry()));
     if (fitted != dock.geometry())
         dock.setGeometry(fitted);
 }

@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/BrowseView.h"
@@ -402,6 +403,11 @@ TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKe
     ASSERT_TRUE(important && important->IsWindowVisible());
     const int count = static_cast<int>(resource.Emergencies().size());
     EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
+    // Where notices are looked for: in the screen's lower right corner, away from the list that the user works in.
+    const CRect placed = important->GetWindowRect(), screen = GetWorkArea(placed.CenterPoint());
+    EXPECT_TRUE(placed.left > screen.CenterPoint().x && placed.top > screen.CenterPoint().y &&
+                placed.right > screen.right - 60)
+        << Format("%d,%d to %d,%d", placed.left, placed.top, placed.right, placed.bottom);
     EXPECT_EQ(GetActiveVQView(), working);
     EXPECT_TRUE(working->HasFocus());
     EXPECT_FALSE(important->HasFocus());

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QWindow>
 #include <csignal>
@@ -287,6 +288,32 @@ TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)
     const QRect room = dock->screen()->availableGeometry();
     EXPECT_TRUE(room.contains(dock->geometry().topLeft()) && room.contains(dock->geometry().topRight()))
         << "its title bar and close box are on the screen";
+}
+
+TEST_F(MainFrame, AViewPlacedInTheScreensCornerOpensThereAboveOnlyTheBarsBelowIt)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect screen = window.screen()->geometry(), room = window.screen()->availableGeometry();
+    LoadDockView({1005, "角落视图", RuntimeClassOf<TicketView>(), DockPlace::ScreenCorner, {330, 180}});
+    const auto* status = window.findChild<QStatusBar*>({}, Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(status);
+    // Beside a main window in the upper left quarter, and over one that fills the screen.
+    for (const QRect& main : {QRect(room.topLeft(), room.size() / 2), room}) {
+        window.setGeometry(main);
+        Pump();
+        ActiveVQView(1005);
+        Pump();
+        const auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+        ASSERT_TRUE(dock && dock->isFloating() && dock->isVisible());
+        const QRect placed = dock->geometry();
+        EXPECT_EQ(placed.right(), screen.right() - 30);
+        EXPECT_GT(placed.top(), screen.center().y());
+        if (main == room)
+            EXPECT_LT(placed.bottom(), status->mapToGlobal(QPoint()).y());
+        else
+            EXPECT_EQ(placed.bottom(), screen.bottom() - 60);
+        HideVQView(*FindVQView(1005));
+    }
 }
 
 TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)

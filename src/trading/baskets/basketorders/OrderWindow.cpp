@@ -125,10 +125,10 @@ public:
                  else if (leg.tracking == LEG_TRACK_CHASED)
                      cell.icon = &LockIcon();
              }},
-            {"代码", 56, &COMBLEG::code},
-            {"名称", 64, &COMBLEG::name},
+            {"代码", 48, &COMBLEG::code},
+            {"名称", 56, &COMBLEG::name},
             {closing ? "平仓数量" : "样本数量",
-             64,
+             56,
              [closing](const COMBLEG& leg) { return closing ? leg.orderQty : std::int64_t{leg.target}; },
              {},
              [closing](const COMBLEG& leg, ListCell& cell) {
@@ -136,7 +136,7 @@ public:
                      cell.text = " ";
              }},
             {"现价",
-             56,
+             48,
              &COMBLEG::latest,
              {.decimals = 2},
              [](const COMBLEG& leg, ListCell& cell) {
@@ -145,34 +145,34 @@ public:
                  else if (leg.latest != leg.previousClose)
                      cell.textColor = leg.latest > leg.previousClose ? Red : Green;
              }},
-            {"委托方式", 64, [this](const COMBLEG& leg) { return DirectionText(leg); }, {}, sideColor},
+            {"委托方式", 56, [this](const COMBLEG& leg) { return DirectionText(leg); }, {}, sideColor},
             {"取价方式", 72, [](const COMBLEG& leg) { return PriceChoiceText(leg.priceMode, leg.priceOffset); }},
             {"委托价格",
-             64,
+             56,
              [](const COMBLEG& leg) { return PriceText(leg.orderPrice); },
              {.align = ListAlign::Right},
              sideColor},
             {"委托数量",
-             64,
+             56,
              &COMBLEG::orderQty,
              {},
              [](const COMBLEG& leg, ListCell& cell) {
                  if (leg.orderQty <= 0)
                      cell.text = " ";
              }},
-            {"状态", 64, &COMBLEG::status},
-            {"成交数量", 64,
+            {"状态", 72, &COMBLEG::status},
+            {"成交数量", 56,
              [](const COMBLEG& leg) { return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty; }},
             {"成交均价",
-             64,
+             56,
              [](const COMBLEG& leg) {
                  return PriceText(static_cast<std::int64_t>(
                      (leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice) * 10000));
              },
              {.align = ListAlign::Right}},
-            {"涨幅", 56, [](const COMBLEG& leg) { return leg.changeRatio * 100; }, {.decimals = 2}, &LegChangeCell},
-            {"可用数量", 64, &COMBLEG::availableQty},
-            {"拥股数量", 64, &COMBLEG::holdingQty},
+            {"涨幅", 48, [](const COMBLEG& leg) { return leg.changeRatio * 100; }, {.decimals = 2}, &LegChangeCell},
+            {"可用数量", 56, &COMBLEG::availableQty},
+            {"拥股数量", 56, &COMBLEG::holdingQty},
             {"备注", 112, &COMBLEG::note},
         });
         SetListItemOrder(true);
@@ -971,7 +971,8 @@ public:
     std::int64_t FollowedOrder() const { return m_window->FollowedOrder(); }
 
 private:
-    void OnInitDialog(Form& form) override { form.Row().Window(*m_window, {980, 520}); }
+    // Wide enough for every column of the legs, "备注" with a refusal's reason included, beside the scroll bar.
+    void OnInitDialog(Form& form) override { form.Row().Window(*m_window, {1000, 520}); }
     bool OnCancel() override { return m_window->MayLeave(); }
     void OnEnter() override { m_window->OnEnterKey(); }
 
