@@ -4,6 +4,7 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <future>
+#include <thread>
 
 namespace tt {
 namespace {
@@ -227,6 +228,67 @@ TEST_F(SecondDay, AnEarlierDaySavedAnewIsReadAnew)
     ASSERT_EQ(second.size(), first.size());
     EXPECT_EQ(second.front(), first.front() + 100);
     EXPECT_EQ(second.back(), first.back() + 100);
+}
+
+// A chart reads its bars again at every notice: of the files, only those that changed are read again.
+TEST_F(SecondDay, AReadAgainTakesInWhatChangedAndOpensNoFileThatDidNot)
+{
+    const auto minutes = [&] { return engine.Bars("000001", {.period = {Period::Minute5}}); };
+    const auto days = [&] { return engine.Bars("000001", {.exRights = ExRightsMode::Forward}); };
+    // A file changed less than a step of the file system's clock ago is always read again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    minutes();
+    days();
+    const std::uint64_t misses = engine::KeptReadMisses();
+    for (int notice = 0; notice < 100; ++notice) {
+        minutes();
+        days();
+    }
+    EXPECT_EQ(engine::KeptReadMisses(), misses);
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a new minute",
+         [&] {
+             engine.Trade("000001", 94100, 10.9, 500);
+             EXPECT_THAT(Closes(minutes()), Near({10.4, 10.2, 10.6, 10.5, 10.8, 10.9}));
+         }},
+        {"the same minute again",
+         [&] {
+             engine.Trade("000001", 94130, 11.0, 500);
+             EXPECT_THAT(Closes(minutes()), Near({10.4, 10.2, 10.6, 10.5, 10.8, 11}));
+         }},
+        {"a new rights event",
+         [&] {
+             const std::vector<BaseData_FP> events{{.date = kToday + 1, .plan = "10送10"}};
+             ASSERT_TRUE(engine.WriteBaseData("000001", "SZ", *DeCompressVQCQFP(CompressVQCQFP(events))));
+             EXPECT_THAT(Closes(days()), Near({5.25, 11}));
+         }},
+        {"the day's end",
+         [&] {
+             ASSERT_TRUE(engine.TranslateDynDataToVQSaveData(engine.At("000001")));
+             EXPECT_THAT(engine.GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes),
+                         ElementsAre(kToday, kToday + 1));
+         }},
+        {"a saved day corrected",
+         [&] {
+             DayRecords<VQOneMinuteData> corrected = engine.GetVQOneMinuteData("000001", "SZ", kToday);
+             for (VQOneMinuteData& minute : corrected.records)
+                 minute.close += 100;
+             ASSERT_TRUE(
+                 engine.SaveVQSaveData("000001", "SZ", SaveKind::Minutes, kToday, PackSavedDay(corrected).bytes));
+             EXPECT_THAT(Closes(minutes()), Near({10.41, 10.21, 10.61, 10.51, 10.8, 11}));
+         }},
+    };
+    for (const auto& [change, check] : cases) {
+        SCOPED_TRACE(change);
+        check();
+    }
+
+    // Once the changes are older than that step, they are told by the stamps that they left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_THAT(Closes(minutes()), Near({10.41, 10.21, 10.61, 10.51, 10.8, 11}));
+    EXPECT_THAT(Closes(days()), Near({5.25, 11}));
+    EXPECT_THAT(engine.GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes), ElementsAre(kToday, kToday + 1));
 }
 
 TEST_F(SecondDay, ShorterMinuteBarsAreBuiltAheadOnlyWhileTheyHaveACount)

@@ -42,7 +42,7 @@ public:
     void ReadStored(const Path& file, int period)
     {
         const Bars current = CurrentDay(period);
-        const auto content = ReadCheckedFile(file);
+        const auto content = ReadCheckedFile(file, Reading::Kept);
         const std::size_t size = content ? content->layout : 0;
         const std::size_t stored =
             size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content->View().size() / size : 0;

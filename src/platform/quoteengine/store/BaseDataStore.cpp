@@ -131,12 +131,12 @@ std::vector<BaseData_BB> BaseDataStore::ReadBaseData_All(std::string_view code, 
 
 std::vector<BaseData_BB> BaseDataStore::ReadBaseData_All(std::string_view companyCode) const
 {
-    return ReadRecordFile<BaseData_BB>(CompanyFile(companyCode, "rep"));
+    return ReadRecordFile<BaseData_BB>(CompanyFile(companyCode, "rep"), Reading::Kept);
 }
 
 std::vector<BaseData_FP> BaseDataStore::ReadBaseData_FPFA(std::string_view code, std::string_view market) const
 {
-    return ReadRecordFile<BaseData_FP>(SecurityFile(code, market, "div"));
+    return ReadRecordFile<BaseData_FP>(SecurityFile(code, market, "div"), Reading::Kept);
 }
 
 std::vector<BaseData_10Holder> BaseDataStore::ReadBaseData_10Holder(std::string_view code,

@@ -21,6 +21,107 @@ struct Envelope {
 };
 static_assert(sizeof(Envelope) == 16);
 
+/// What tells a file or folder from what was there before. The engine replaces a file by another, whose inode differs
+/// from that of any file still mapped; one written over, or a folder whose files changed, has another time or size.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
+}
+
+/// None for a file that is missing.
+std::optional<Stamp> StampOf(const Path& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return Stamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
+                 Nanoseconds(status.st_ctim)};
+}
+
+/// A file system keeps times in steps of up to a second, so that two changes within one step may leave the same
+/// time: a file changed later than a step ago may change again unseen.
+bool IsSettled(const Stamp& stamp)
+{
+    constexpr std::int64_t kStep = 2'000'000'000;
+    timespec now{};
+    return clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+           Nanoseconds(now) - std::max(stamp.modified, stamp.changed) >= kStep;
+}
+
+std::atomic<std::uint64_t> misses = 0;
+
+/// The last reads of some files or folders, newest last, each with the stamp that its path had before it was read.
+template <class Value>
+class KeptReads {
+public:
+    template <class Read>
+    Value Get(const Path& path, std::string_view extra, const Read& read)
+    {
+        const auto readAnew = [&] {
+            ++misses;
+            return read();
+        };
+        const std::optional<Stamp> stamp = StampOf(path);
+        if (!stamp)
+            return read();
+        if (!IsSettled(*stamp))
+            return readAnew();
+        std::string key = path.string();
+        key.append(1, '\0').append(extra);
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto found = std::ranges::find(m_kept, key, &Kept::key);
+            if (found != m_kept.end() && found->stamp == *stamp) {
+                std::rotate(found, found + 1, m_kept.end());
+                return m_kept.back().value;
+            }
+            if (found != m_kept.end())
+                m_kept.erase(found);
+        }
+        Value value = readAnew();
+        if (!IsWorthKeeping(value))
+            return value;
+        const std::lock_guard lock(m_mutex);
+        if (std::ssize(m_kept) == kKept)
+            m_kept.erase(m_kept.begin());
+        m_kept.push_back({std::move(key), *stamp, value});
+        return value;
+    }
+
+private:
+    /// A few months of saved days of a security, with its bar and rights files, or those of several securities.
+    static constexpr int kKept = 128;
+
+    struct Kept {
+        std::string key;
+        Stamp stamp;
+        Value value;
+    };
+
+    static bool IsWorthKeeping(const Value& value)
+    {
+        if constexpr (std::is_same_v<Value, Result<CheckedContent>>)
+            return value && value->file;
+        else
+            return true;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Kept> m_kept;
+};
+
+KeptReads<Result<CheckedContent>> keptFiles;
+KeptReads<std::vector<Path>> keptListings;
+
 }  // namespace
 
 Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
@@ -90,8 +191,10 @@ Result<UncheckedContent> OpenCheckedFile(const Path& path)
     return UncheckedContent{};
 }
 
-Result<CheckedContent> ReadCheckedFile(const Path& path)
+Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading)
 {
+    if (reading == Reading::Kept)
+        return keptFiles.Get(path, {}, [&] { return ReadCheckedFile(path); });
     auto content = OpenCheckedFile(path);
     if (!content)
         return Failure{content.Reason()};
@@ -100,6 +203,16 @@ Result<CheckedContent> ReadCheckedFile(const Path& path)
     if (const auto aside = KeepAside(path); !aside)
         return Failure{aside.Reason()};
     return CheckedContent{};
+}
+
+std::vector<Path> ListKeptFiles(const Path& folder, std::string_view suffix)
+{
+    return keptListings.Get(folder, suffix, [&] { return ListFiles(folder, suffix); });
+}
+
+std::uint64_t KeptReadMisses()
+{
+    return misses;
 }
 
 Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size)

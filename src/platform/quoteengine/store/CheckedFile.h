@@ -43,9 +43,17 @@ struct UncheckedContent : CheckedContent {
     bool Sound() const;
 };
 
+/// Whether a read may give what an earlier read of the same file gave, when the file has not changed since: for the
+/// files that charts read again at every refresh.
+enum class Reading { Fresh, Kept };
+
 /// Empty when the file is missing, or was damaged and has been kept aside. Fails when it is there but cannot be
 /// read, so that nobody writes over it.
-Result<CheckedContent> ReadCheckedFile(const Path& path);
+Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading = Reading::Fresh);
+/// The files of `folder` that end in `suffix`, listed again only when the folder has changed since.
+std::vector<Path> ListKeptFiles(const Path& folder, std::string_view suffix);
+/// How many times a file was read and checked, or a folder listed, where a kept read was asked for.
+std::uint64_t KeptReadMisses();
 /// The same but for the checksum, which the caller compares with Sound(), and sets the file aside if it disagrees.
 Result<UncheckedContent> OpenCheckedFile(const Path& path);
 /// The first `size` bytes of the content, unchecked; empty unless the file has that layout and so many.
@@ -68,11 +76,11 @@ struct MappedRecords {
 
 /// None from a missing or unusable file.
 template <PlainRecord T>
-MappedRecords<T> MapRecordFile(const Path& path)
+MappedRecords<T> MapRecordFile(const Path& path, Reading reading = Reading::Fresh)
 {
     // The content follows a head of 16 bytes on a mapped page, or in a block of the heap.
     static_assert(alignof(T) <= 16);
-    auto content = ReadCheckedFile(path);
+    auto content = ReadCheckedFile(path, reading);
     if (!content || !content->file)
         return {};
     if (content->layout != sizeof(T)) {
@@ -85,9 +93,9 @@ MappedRecords<T> MapRecordFile(const Path& path)
 
 /// None from a missing or unusable file.
 template <PlainRecord T>
-std::vector<T> ReadRecordFile(const Path& path)
+std::vector<T> ReadRecordFile(const Path& path, Reading reading = Reading::Fresh)
 {
-    const auto mapped = MapRecordFile<T>(path);
+    const auto mapped = MapRecordFile<T>(path, reading);
     return {mapped.records.begin(), mapped.records.end()};
 }
 

@@ -60,12 +60,17 @@ Path DayFile(const Path& folder, int date)
     return folder / Format("%d.sav", date);
 }
 
-std::vector<std::int32_t> DatesIn(const Path& folder)
+std::vector<std::int32_t> DatesOf(std::span<const Path> dayFiles)
 {
     std::vector<std::int32_t> dates;
-    for (const Path& file : ListFiles(folder, ".sav"))
+    for (const Path& file : dayFiles)
         dates.push_back(ToInt(file.stem().string()));
     return dates;
+}
+
+std::vector<std::int32_t> DatesIn(const Path& folder)
+{
+    return DatesOf(ListFiles(folder, ".sav"));
 }
 
 int DaysKept(const VQKrvSystemSet_Head& limits, SaveKind kind)
@@ -269,7 +274,7 @@ Status HistoryStore::NoteTradingDates(std::string_view market, std::span<const S
 std::optional<PackedStream> HistoryStore::ReadVQSaveData(std::string_view code, std::string_view market, SaveKind kind,
                                                          int date) const
 {
-    const auto content = ReadCheckedFile(DayFile(SaveFolder(code, market, kind), date));
+    const auto content = ReadCheckedFile(DayFile(SaveFolder(code, market, kind), date), Reading::Kept);
     if (!content || content->layout != kSavedDayLayout)
         return std::nullopt;
     ByteReader in(content->View());
@@ -314,7 +319,8 @@ int HistoryStore::DeleteVQSaveData(std::string_view code, std::string_view marke
 std::vector<std::int32_t> HistoryStore::GetVQSaveData_DateTable(std::string_view code, std::string_view market,
                                                                 SaveKind kind) const
 {
-    return DatesIn(SaveFolder(code, market, kind));
+    // A chart asks at every refresh.
+    return DatesOf(ListKeptFiles(SaveFolder(code, market, kind), ".sav"));
 }
 
 int HistoryStore::GetMaxSaveDateItems(SaveKind kind) const
