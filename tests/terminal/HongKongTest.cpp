@@ -70,17 +70,15 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     ClickText(*frame, seat);
     EXPECT_TRUE(WaitUntil([&] { return Count(seat) >= 2; }));
 
-    // The tick list goes to a file of tab-separated lines, once the day's trades have come.
+    // The tick list goes to a file of tab-separated lines: a heading and a line for each trade, once two have come.
     ClickText(*frame, "成交记录");
     ASSERT_TRUE(Sees("大单成交"));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto texts = Texts(*frame);
-            return std::ranges::any_of(texts, [](const test::ShownText& shown) {
-                return shown.text.size() == 8 && shown.text[2] == ':' && shown.text[5] == ':';
-            });
-        },
-        30000));
+    const auto tickTimes = [&] {
+        return std::ranges::count_if(Texts(*frame), [](const test::ShownText& shown) {
+            return shown.text.size() == 8 && shown.text[2] == ':' && shown.text[5] == ':';
+        });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return tickTimes() >= 2; }, 30000));
     AnswerModal([&](CWnd&) {
         Type("ticks");
         Press(VK_RETURN);
