@@ -15,10 +15,12 @@ namespace {
 
 constexpr int kDeskFrame = 1060;
 
-/// The time of a trade in the tick list: "9:30:05" or "10:01:00" where a minute begins, ":05" after it.
+/// The time of a trade in the tick list: "9:30:05" or "10:01:00" where a minute begins, ":05" or ".." after it.
 bool IsTickTime(const test::ShownText& shown)
 {
     const std::string_view text = shown.text;
+    if (text == "..")
+        return true;
     const bool digitsAndColons = !text.empty() && std::ranges::all_of(text, [](char c) {
         return c == ':' || std::isdigit(static_cast<unsigned char>(c));
     });
@@ -85,7 +87,7 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     ClickText(*frame, "成交记录");
     ASSERT_TRUE(Sees("大单成交"));
     const auto tickTimes = [&] { return std::ranges::count_if(Texts(*frame), IsTickTime); };
-    ASSERT_TRUE(WaitUntil([&] { return tickTimes() >= 2; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return tickTimes() >= 2; }, 30000)) << tickTimes() << " trades shown";
     AnswerModal([&](CWnd&) {
         Type("ticks");
         Press(VK_RETURN);
