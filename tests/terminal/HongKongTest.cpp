@@ -15,6 +15,19 @@ namespace {
 
 constexpr int kDeskFrame = 1060;
 
+/// The time of a trade in the tick list: "9:30:05" or "10:01:00" where a minute begins, ":05" or ".." after it.
+bool IsTickTime(const test::ShownText& shown)
+{
+    const std::string_view text = shown.text;
+    if (text == "..")
+        return true;
+    const bool digitsAndColons = !text.empty() && std::ranges::all_of(text, [](char c) {
+        return c == ':' || std::isdigit(static_cast<unsigned char>(c));
+    });
+    return digitsAndColons && text.size() >= 3 && text[text.size() - 3] == ':' &&
+           (text.size() == 3 || text.size() >= 7);
+}
+
 class HongKong : public test::UiTest {
 protected:
     [[nodiscard]] bool Sees(std::string_view text)
@@ -70,17 +83,11 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     ClickText(*frame, seat);
     EXPECT_TRUE(WaitUntil([&] { return Count(seat) >= 2; }));
 
-    // The tick list goes to a file of tab-separated lines, once the day's trades have come.
+    // The tick list goes to a file of tab-separated lines: a heading and a line for each trade, once two have come.
     ClickText(*frame, "成交记录");
     ASSERT_TRUE(Sees("大单成交"));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto texts = Texts(*frame);
-            return std::ranges::any_of(texts, [](const test::ShownText& shown) {
-                return shown.text.size() == 8 && shown.text[2] == ':' && shown.text[5] == ':';
-            });
-        },
-        30000));
+    const auto tickTimes = [&] { return std::ranges::count_if(Texts(*frame), IsTickTime); };
+    ASSERT_TRUE(WaitUntil([&] { return tickTimes() >= 2; }, 30000)) << tickTimes() << " trades shown";
     AnswerModal([&](CWnd&) {
         Type("ticks");
         Press(VK_RETURN);

@@ -1,8 +1,11 @@
 // The Hong Kong list windows in the terminal, on the practice market.
 
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/quoteengine/TableFile.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
 #include "quotes/hongkong/lists/Futures.h"
@@ -15,6 +18,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -39,6 +43,15 @@ protected:
     test::LiveTerminal terminal{
         *this, {.plugins = {"QuoteHub", "AnalysisCharts"}, .markets = "SZ2;SH2;HK2;", .marketOptions = "--stocks 200"}};
 };
+
+/// The file of that name that the feed stored under the data root.
+std::optional<Path> StoredFile(std::string_view name)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataRoot()))
+        if (entry.path().filename() == name)
+            return entry.path();
+    return std::nullopt;
+}
 
 std::vector<int> ShownFields(charts::CVQWndPriceList& list)
 {
@@ -145,6 +158,45 @@ TEST_F(ListWindowsTest, NewActivityKeepsTheCursorOnItsSeat)
     Type(std::string(table.Seats()[1].code.view()));
     ASSERT_TRUE(table.GetSelectedData<HKBrokerRow>());
     EXPECT_EQ(table.GetSelectedData<HKBrokerRow>()->code.view(), table.Seats()[1].code.view());
+}
+
+TEST_F(ListWindowsTest, ABrokerTableThatComesAfterTheActivityIsShownWithIt)
+{
+    CVQWndHKBrokerList table;
+    Open(table, "经纪列表");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            table.LoadTable();
+            return !table.Seats().empty();
+        },
+        20000));
+    const std::string first = table.Seats()[0].code.str();
+    const VQHQHKBrokerDebug_Index activity[] = {
+        {.broker = 9990, .sellCount = 7},
+        {.broker = static_cast<std::int16_t>(std::stoi(first)), .sellCount = 3},
+    };
+    table.SetBrokerActivity(BrokerOrder::BySells, activity);
+    ASSERT_EQ(table.Seats().front().code.view(), "9990");
+    EXPECT_TRUE(table.Seats().front().name.empty());
+
+    // A new table names the seat; no new activity comes.
+    std::vector<std::vector<std::string>> rows;
+    for (const HKBroker& broker : GetHKBrokerTable())
+        rows.push_back({broker.code.str(), broker.name.str()});
+    rows.push_back({"9990", "新到经纪"});
+    const TableField fields[] = {{"CODE", 'C', 6}, {"NAME", 'C', 58}};
+    const auto stored = StoredFile("HKBroker.dbf");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(ReplaceFile(*stored, MakeTableFile(fields, rows)));
+    LoadBrokerTable();
+
+    ASSERT_TRUE(WaitUntil([&] { return Shows(table, "新到经纪"); }));
+    const HKBrokerRow& named = table.Seats().front();
+    EXPECT_EQ(named.code.view(), "9990");
+    EXPECT_EQ(named.sellCount, 7);
+    const auto kept = std::ranges::find(table.Seats(), first, [](const HKBrokerRow& row) { return row.code.str(); });
+    ASSERT_NE(kept, table.Seats().end());
+    EXPECT_EQ(kept->sellCount, 3);
 }
 
 TEST_F(ListWindowsTest, TheRankingsOrderTheSeatsBySide)

@@ -103,5 +103,30 @@ TEST_F(PanelTest, ATypedCodeChangesItsGroupAndIsKept)
     EXPECT_EQ(again.Cell(1, 0)->Quote().code.view(), "00002");
 }
 
+TEST_F(PanelTest, EachCellShowsTheRowsOfItsBoardWholeOnASmallScreen)
+{
+    CVQWndHKPans& panel = Open();
+    // The panel's size in the desk's frame on a screen of 1280 by 720.
+    panel.MoveWindow({0, 0, 1186, 432});
+    for (const int grid : {PanelCmd::TwoByTwo, PanelCmd::ThreeByThree}) {
+        ASSERT_TRUE(panel.OnVQProcessor(grid, 0));
+        Pump();
+        for (int row = 0; row < panel.Rows(); ++row) {
+            for (int column = 0; column < panel.Columns(); ++column) {
+                CVQWndHKPan& cell = *panel.Cell(row, column);
+                ASSERT_TRUE(WaitUntil([&] { return Shows(cell, "升跌(%)"); }));
+                const int captionHeight = FindText(cell, "升跌(%)")->rect.Height();
+                const CRect client = cell.GetClientRect();
+                for (const test::ShownText& text : Texts(cell)) {
+                    if (text.rect.left >= 60)
+                        continue;
+                    EXPECT_TRUE(text.rect.Height() >= captionHeight && text.rect.bottom <= client.bottom)
+                        << text.text << " in cell " << row << "," << column << " of grid " << grid;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong

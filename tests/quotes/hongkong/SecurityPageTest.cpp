@@ -186,5 +186,49 @@ TEST_F(SecurityPageTest, KeepsWhatTheUserSetOfItsListsOverARestart)
     EXPECT_EQ(page()->RelatedList().m_listColor.title.back1, 0x123456u);
 }
 
+TEST_F(SecurityPageTest, AShortPageShowsEveryRowOfItsBoardWholeAndScrollsToTheRest)
+{
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00002", "HK").has_value(); }));
+    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
+    ASSERT_TRUE(host);
+    CVQWndHKHLS& page = *host->window;
+    // The page's height in the desk's frame on a screen of 1280 by 720.
+    page.MoveWindow({0, 0, 1180, 455});
+    Pump();
+    const CRect client = page.GetClientRect();
+    const auto captions = [&] {
+        std::vector<test::ShownText> shown;
+        for (const test::ShownText& text : Texts(page))
+            if (text.rect.left < client.left + 60)
+                shown.push_back(text);
+        return shown;
+    };
+    ASSERT_TRUE(Shows(page, "52周高低"));
+    const int captionHeight = FindText(page, "52周高低")->rect.Height();
+    const auto cut = [&] {
+        std::vector<std::string> cut;
+        for (const test::ShownText& text : captions())
+            if (text.rect.Height() < captionHeight || text.rect.bottom > client.bottom)
+                cut.push_back(text.text);
+        return cut;
+    };
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+    ASSERT_FALSE(Shows(page, "金额/宗")) << "the board is taller than the page";
+
+    for (int notch = 0; notch < 30 && !Shows(page, "金额/宗"); ++notch) {
+        Wheel(page, {20, 200}, -1);
+        Pump();
+    }
+    EXPECT_TRUE(Shows(page, "金额/宗"));
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+
+    // With room enough the board shows all of its rows, without a bar.
+    page.MoveWindow({0, 0, 1180, 800});
+    Pump();
+    EXPECT_TRUE(Shows(page, "升跌(%)"));
+    EXPECT_TRUE(Shows(page, "金额/宗"));
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong

@@ -79,23 +79,43 @@ void CVQWndHKBrokerList::SetColumns()
 
 void CVQWndHKBrokerList::LoadTable()
 {
+    const int updates = GetHKBrokerUpdates();
+    if (m_tableSeen && m_tableSeen->first == updates)
+        return;
     const auto table = GetHKBrokerTable();
-    const std::pair seen{GetHKBrokerUpdates(), table.size()};
+    const std::pair seen{updates, table.size()};
     if (table.empty() || m_tableSeen == seen)
         return;
     m_tableSeen = seen;
-    const std::string cursor = GetSelectedData<HKBrokerRow>() ? GetSelectedData<HKBrokerRow>()->code.str() : "";
-    ShowRows(BrokerRowsOfTable(table), cursor);
+    // A table that comes after the activity still shows the queues that were last seen.
+    std::vector<HKBrokerRow> rows = BrokerRowsOfTable(table);
+    if (!m_activity.empty())
+        rows = MergeBrokerActivity(std::move(rows), m_activity, m_order);
+    ShowRows(std::move(rows), CursorCode());
 }
 
 void CVQWndHKBrokerList::SetBrokerActivity(BrokerOrder order, std::span<const VQHQHKBrokerDebug_Index> activity)
 {
+    if (!activity.empty()) {
+        m_order = order;
+        m_activity.assign(activity.begin(), activity.end());
+    }
     LoadTable();
     if (activity.empty())
         return;
+    ShowRows(MergeBrokerActivity(m_rows, activity, order), CursorCode());
+}
+
+void CVQWndHKBrokerList::TimerReflash()
+{
+    // The table has no notice of its own: it may come before the activity, after it, or change during the day.
+    LoadTable();
+}
+
+std::string CVQWndHKBrokerList::CursorCode() const
+{
     const HKBrokerRow* cursor = GetSelectedData<HKBrokerRow>();
-    const std::string code = cursor ? cursor->code.str() : "";
-    ShowRows(MergeBrokerActivity(m_rows, activity, order), code);
+    return cursor ? cursor->code.str() : std::string();
 }
 
 void CVQWndHKBrokerList::ShowRows(std::vector<HKBrokerRow> rows, std::string_view cursorCode)

@@ -54,7 +54,7 @@ public:
     void SetBrokerActivity(BrokerOrder order, std::span<const VQHQHKBrokerDebug_Index> activity);
     /// A double click then copies the seat's code to `buffer` and asks the view to open window `windowId`.
     void SetTarget(int windowId, std::string* buffer);
-    /// Reads the broker table when it has changed.
+    /// Reads the broker table when it has changed, with the last activity merged in.
     void LoadTable();
     std::span<const HKBrokerRow> Seats() const { return m_rows; }
     /// Defines the columns anew, after a change of language.
@@ -65,6 +65,7 @@ public:
     int OnCreate() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnChangeLanguage() override { SetColumns(); }
+    void TimerReflash() override;
 
 protected:
     /// Digits find a seat by its code.
@@ -75,10 +76,13 @@ protected:
 
 private:
     void ShowRows(std::vector<HKBrokerRow> rows, std::string_view cursorCode);
+    std::string CursorCode() const;
 
     bool m_buysFirst;
     std::vector<HKBrokerRow> m_rows;
     std::optional<std::pair<int, std::size_t>> m_tableSeen;  ///< update count and size
+    std::vector<VQHQHKBrokerDebug_Index> m_activity;         ///< the last that was set, merged into a new table
+    BrokerOrder m_order = BrokerOrder::ByCode;
     int m_targetId = 0;
     std::string* m_targetBuffer = nullptr;
 };

@@ -28,6 +28,7 @@ struct CVQWndHKPan::Layout {
     CRect titleBar;
     CPoint namePoint;
     CRect board;
+    bool boardScrolls = false;
     CRect freeText;
     CRect book;
     CRect ticks;
@@ -186,7 +187,11 @@ CVQWndHKPan::Layout CVQWndHKPan::PlaceAreas(const CRect& client)
     layout.codeBox = {client.left + 3, client.top + 2, client.left + 3 + codeWidth, client.top + textHeight + 5};
     layout.titleBar = CRect::At({client.left + 1, client.top + 1}, {boardSize.cx + 4, textHeight + 6});
     layout.namePoint = {client.left + 5 + codeWidth, client.top + 3};
-    layout.board = CRect::At({client.left, layout.codeBox.bottom}, {boardSize.cx, boardSize.cy + 1});
+    // A board taller than the cell shows the rows that fit whole and scrolls to the others.
+    const int boardRoom = std::max(client.bottom - layout.codeBox.bottom, 0);
+    layout.board =
+        CRect::At({client.left, layout.codeBox.bottom}, {boardSize.cx, std::min(boardSize.cy + 1, boardRoom)});
+    layout.boardScrolls = layout.board.Height() <= boardSize.cy;
     layout.freeText = {layout.board.left, layout.board.bottom + 1, layout.board.right, client.bottom};
     const CSize bookSize = m_book->CalcPanSize();
     layout.book = CRect::At({layout.board.right - 1, client.top}, {boardSize.cx, bookSize.cy});
@@ -204,6 +209,7 @@ void CVQWndHKPan::OnDraw(CDC& dc)
         return;
     const Layout layout = PlaceAreas(client);
     DrawTitle(dc, layout);
+    m_board->SetPricePanStyle({.scrolls = layout.boardScrolls});
     m_board->SetDrawRect(layout.board);
     m_board->OnDraw(dc);
     DrawFreeText(dc, layout.freeText);
@@ -312,8 +318,10 @@ void CVQWndHKPan::OnLButtonDblClk(UINT, CPoint point)
         onOpenWindow(m_quote, m_tickRect.PtInRect(point) ? HKWnd::TickList : HKWnd::SingleSecurity);
 }
 
-bool CVQWndHKPan::OnMouseWheel(UINT, int delta, CPoint)
+bool CVQWndHKPan::OnMouseWheel(UINT, int delta, CPoint point)
 {
+    if (m_board->OnWheel(delta / WHEEL_DELTA, point))
+        return true;
     return m_ticks->OnVQProcessor(delta > 0 ? chartkernel::ChartCmd::WheelUp : chartkernel::ChartCmd::WheelDown);
 }
 

@@ -310,8 +310,10 @@ void CVQWndHKHLS::OnShowWindow(bool shown)
 CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
 {
     Areas areas;
+    // A board taller than the page shows the rows that fit whole and scrolls to the others.
     const CSize boardSize = m_board->CalcPanSize();
-    areas.board = CRect::At(client.TopLeft(), {boardSize.cx, boardSize.cy + 1});
+    areas.board = CRect::At(client.TopLeft(), {boardSize.cx, std::min(boardSize.cy + 1, client.Height())});
+    areas.boardScrolls = areas.board.Height() <= boardSize.cy;
     areas.freeText = {areas.board.left, areas.board.bottom, areas.board.right, client.bottom - 2};
     const CSize bookSize = m_book->CalcPanSize();
     areas.book = CRect::At({areas.board.right + 2, client.top}, {boardSize.cx, bookSize.cy});
@@ -344,6 +346,7 @@ void CVQWndHKHLS::OnDraw(CDC& dc)
     if (!m_quote || !IsWindowVisible())
         return;
     m_areas = PlaceAreas(client);
+    m_board->SetPricePanStyle({.scrolls = m_areas.boardScrolls});
     m_board->SetDrawRect(m_areas.board);
     m_board->OnDraw(dc);
     dc.FrameRect({m_areas.board.left, m_areas.board.top, m_areas.board.right, client.bottom}, look.color->border);
@@ -544,6 +547,8 @@ void CVQWndHKHLS::OnMouseMove(UINT flags, CPoint point)
 
 bool CVQWndHKHLS::OnMouseWheel(UINT, int delta, CPoint point)
 {
+    if (m_board->OnWheel(delta / WHEEL_DELTA, point))
+        return true;
     const UINT command = delta > 0 ? chartkernel::ChartCmd::WheelUp : chartkernel::ChartCmd::WheelDown;
     if (m_areas.ticks.PtInRect(point))
         return m_ticks->OnVQProcessor(command);

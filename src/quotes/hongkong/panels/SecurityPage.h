@@ -73,6 +73,7 @@ private:
     /// Where the parts of the page lie.
     struct Areas {
         CRect board, freeText, book, ticks, related, queue, tabs, tabPage, relatedList;
+        bool boardScrolls = false;
     };
     Areas PlaceAreas(const CRect& client);
     void DrawFreeText(CDC& dc, const CRect& area);

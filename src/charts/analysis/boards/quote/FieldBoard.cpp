@@ -173,9 +173,13 @@ void CVQDrawPricePan::Draw(CDC& dc, CRect area)
     area.right -= m_scroller.Place(area, rowCount, fitting, color.scroll, color.valueBack1);
     if (m_style.volumeBar && m_quote)
         DrawVolumeBar(dc, area.CutRight(kVolumeBarWidth));
-    for (int row = m_scroller.first; row < rowCount && !area.IsRectEmpty(); ++row) {
+    for (int row = m_scroller.first; row < rowCount; ++row) {
         const auto last = std::min<std::size_t>(rows[row] + columns, cells.size()) - 1;
-        DrawRow(dc, grid, rows[row], area.CutTop(RowHeightOf(cells[last])));
+        // A row is shown whole or not at all: half a figure reads as another one.
+        const int height = RowHeightOf(cells[last]);
+        if (area.Height() < height)
+            break;
+        DrawRow(dc, grid, rows[row], area.CutTop(height));
     }
 }
 
