@@ -73,7 +73,9 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
     const auto began = std::chrono::steady_clock::now();
     if (const pid_t first = fork(); first == 0) {
         versions.save(1);
-        _exit(0);
+        // Ended as the other children are: the thread checker's exit would report the threads that the parent had
+        // started and not yet joined, which this copy of it cannot join, as leaked.
+        raise(SIGKILL);
     } else {
         waitpid(first, nullptr, 0);
     }
