@@ -54,6 +54,18 @@ std::size_t AsideFiles()
 
 }  // namespace
 
+bool HasOtherThreads()
+{
+#ifdef __SANITIZE_THREAD__
+    constexpr std::ptrdiff_t kOwnThreads = 2;
+#else
+    constexpr std::ptrdiff_t kOwnThreads = 1;
+#endif
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    return !error && std::distance(tasks, std::filesystem::directory_iterator()) > kOwnThreads;
+}
+
 void KillWhileSaving(const SavedVersions& versions, int rounds)
 {
     // The first version too is saved by a child, which then ends: the test's own process keeps no open file or store
@@ -61,7 +73,9 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
     const auto began = std::chrono::steady_clock::now();
     if (const pid_t first = fork(); first == 0) {
         versions.save(1);
-        _exit(0);
+        // Ended as the other children are: the thread checker's exit would report the threads that the parent had
+        // started and not yet joined, which this copy of it cannot join, as leaked.
+        raise(SIGKILL);
     } else {
         waitpid(first, nullptr, 0);
     }

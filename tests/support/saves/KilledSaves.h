@@ -27,6 +27,12 @@ bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
     return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
 }
 
+/// Whether this process runs threads besides the caller and the thread checker's own. The thread checker keeps the
+/// ids of a parent's threads in a child forked from it, and refuses a thread that the child starts and that gets one of
+/// those ids again ("dup thread with used id"): a save whose child starts a worker cannot be killed under the checker
+/// from such a process.
+bool HasOtherThreads();
+
 /// Saves version 1, then kills `rounds` children at random moments while they save. After each kill the version read
 /// back must be the last one saved, and after the clean-up of the program's start nothing may lie aside. Reports
 /// through GoogleTest, also when no kill cut a save short.

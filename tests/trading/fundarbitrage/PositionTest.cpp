@@ -438,6 +438,12 @@ TEST_F(PositionTest, AWorkerWaitsWhileItsAccountIsAwayAndEndsAtOnce)
 
 TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
 {
+#ifdef __SANITIZE_THREAD__
+    // The child starts the position's worker, and the window tests before this one leave threads behind (Qt's pooled
+    // ones, the write-behind line) that outlive them.
+    if (test::HasOtherThreads())
+        GTEST_SKIP() << "the thread checker cannot follow a child that starts a thread after a fork from threads";
+#endif
     // A basket large enough that a kill often comes in the middle of writing its detail.
     std::vector<TLLEG> basket;
     for (int n = 0; n < 300; ++n) {

@@ -1,10 +1,13 @@
 #include "trading/core/fundgroups/api/FundGroups.h"
+#include "frameworkapi/framework/Resource.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/fundgroups/Refresh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+extern "C" std::uint32_t InitilizeResource_DLL();
 
 namespace tt::trading::fundgroups {
 namespace {
@@ -94,6 +97,23 @@ TEST_F(FundGroupsRegistry, OneUserLeavingKeepsTheGroupsAndTheRefreshOfTheOthers)
     registry.UnInitialize();
     EXPECT_EQ(registry.Users(), 0);
     EXPECT_TRUE(registry.GetFundGroupsData(ETF_GROUP_FIRST).empty());
+}
+
+TEST_F(FundGroupsRegistry, TheEndOfALoginEndsTheRefreshOfAUserThatStayed)
+{
+    InitilizeResource_DLL();
+    CVQResource* resource = GetResourceClass("FundGroups");
+    ASSERT_TRUE(resource);
+    registry.Initialize();
+    registry.SetThreadWaitTime(1);
+    resource->OnCloseUserDocument();
+    EXPECT_EQ(registry.Users(), 0) << "its refresh would ask the quote service of the next login as it is made";
+    // The window that stayed leaves later, without taking a user from the next login.
+    registry.UnInitialize();
+    registry.Initialize();
+    EXPECT_EQ(registry.Users(), 1);
+    registry.UnInitialize();
+    EXPECT_EQ(registry.Users(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ public:
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
+    // A window that outlives the login would keep the refresh asking the quote service of the next one while it is
+    // made again: the groups and their worker end with the login whoever still holds them.
+    void OnCloseUserDocument() override { CFundGroupsMgr::ReleaseInstance(); }
+
     CommandValue ResourceData(const ResourceCommand& command) override
     {
         return command.id == RESCMD_FUNDGROUPS_GET_MGR ? CommandValue(CFundGroupsMgr::GetInstance()) : CommandValue();
