@@ -175,6 +175,20 @@ protected:
         return deal;
     }
 
+    /// A new premium position of one unit over the legs that Make() gives, as the new order pane hands it over.
+    std::pair<STRATEGYTLHEAD, std::vector<TLLEG>> NewPremiumPosition()
+    {
+        std::vector<TLLEG> legs;
+        for (const Leg& leg : Make()->GetLegs())
+            legs.push_back(leg.record);
+        STRATEGYTLHEAD head;
+        head.state = STATE_NEW;
+        head.direction = DIRECTION_PREMIUM;
+        head.units = 1;
+        head.legCount = static_cast<int>(legs.size());
+        return {head, legs};
+    }
+
     std::map<std::string, KrvDynamicData_Packet> records;
     AccountRows rows;
     DateTime now{20261229, 100000};
@@ -494,14 +508,7 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, Sources());
     TLMgr& manager = setUp.manager;
-    std::vector<TLLEG> legs;
-    for (const Leg& leg : Make()->GetLegs())
-        legs.push_back(leg.record);
-    STRATEGYTLHEAD head;
-    head.state = STATE_NEW;
-    head.direction = DIRECTION_PREMIUM;
-    head.units = 1;
-    head.legCount = static_cast<int>(legs.size());
+    const auto [head, legs] = NewPremiumPosition();
     const auto sequenceOfNew = [&] {
         manager.LoadAllTL();
         const std::int64_t id = manager.CreateTL(head, legs);
@@ -530,14 +537,7 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, std::move(sources));
     TLMgr& manager = setUp.manager;
-    std::vector<TLLEG> legs;
-    for (const Leg& leg : Make()->GetLegs())
-        legs.push_back(leg.record);
-    STRATEGYTLHEAD head;
-    head.state = STATE_NEW;
-    head.direction = DIRECTION_PREMIUM;
-    head.units = 1;
-    head.legCount = static_cast<int>(legs.size());
+    auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
     const std::int64_t id = manager.CreateTL(head, legs);
     ASSERT_NE(id, 0);
