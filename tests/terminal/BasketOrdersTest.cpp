@@ -26,6 +26,15 @@ constexpr std::string_view kBasket = "五十只组合";
 
 class BasketOrders : public test::UiTest {
 protected:
+    /// Confirms the purchase in its dialog and checks the box that tells the user of the legs that did not go.
+    void ConfirmBuyingAndExpectTold(CWnd& confirmation, std::string_view told)
+    {
+        const std::size_t boxes = Boxes().size();
+        ClickText(confirmation, "确认买入");
+        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 10000)) << "the user is told";
+        EXPECT_EQ(Boxes()[boxes].text, told);
+    }
+
     /// A user's quantity basket of 50 listed stocks, 200 shares each.
     void StoreBasket()
     {
@@ -440,12 +449,7 @@ TEST_F(BasketOrders, AMemberWithoutAQuoteIsToldAsNotSentWhileTheOthersGo)
     ClickText(view, kUnquoted);
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "609999"); })) << "the members are shown as legs";
 
-    AnswerModal([&](CWnd& window) {
-        const std::size_t boxes = Boxes().size();
-        ClickText(window, "确认买入");
-        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 10000)) << "the user is told";
-        EXPECT_EQ(Boxes()[boxes].text, "1只成份股没有委托价格，委托未发送：609999");
-    });
+    AnswerModal([&](CWnd& window) { ConfirmBuyingAndExpectTold(window, "1只成份股没有委托价格，委托未发送：609999"); });
     ClickText(view, "买入组合");
     std::vector<tagAns_Fun1024> orders;
     ASSERT_TRUE(WaitUntil([&] { return !(orders = test::AskBroker<tagAns_Fun1024>(*this)).empty(); }, 20000));
@@ -487,10 +491,7 @@ TEST_F(BasketOrders, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAn
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "000001"); })) << "the members are shown as legs";
 
     AnswerModal([&](CWnd& window) {
-        const std::size_t boxes = Boxes().size();
-        ClickText(window, "确认买入");
-        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 10000)) << "the user is told";
-        EXPECT_EQ(Boxes()[boxes].text, "1只成份股无该市场股东账户，委托未发送：000001");
+        ConfirmBuyingAndExpectTold(window, "1只成份股无该市场股东账户，委托未发送：000001");
         // The window follows the order: the leg that did not go shows as refused, with the reason.
         EXPECT_TRUE(WaitUntil([&] { return Shows(window, "无该市场股东账户"); }, 20000));
         // At the window's first size, without scrolling sideways.

@@ -72,14 +72,22 @@ using PageHost = DeskHost<CVQWndHKHLS, HKWnd::SingleSecurity>;
 class SecurityPageTest : public test::UiTest {
 protected:
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+
+    /// The page in a tab of its own once the market has the security; null if it does not come.
+    CVQWndHKHLS* OpenPage(std::string_view code)
+    {
+        if (!WaitUntil([code] { return GetQuoteByCode(code, "HK").has_value(); }))
+            return nullptr;
+        LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+        auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
+        return host ? host->window.get() : nullptr;
+    }
 };
 
 TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
 {
-    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00002", "HK").has_value(); }));
-    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
+    ASSERT_TRUE(OpenPage("00002"));
     auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
-    ASSERT_TRUE(host);
     CVQWndHKHLS& page = *host->window;
     Pump();
     for (const std::string_view tab : {"分时图", "Tick图", "技术指标", "历史数据", "个股新闻"})
@@ -141,11 +149,9 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
 
 TEST_F(SecurityPageTest, TheRelatedListShowsItsCodesWholeAtEverySize)
 {
-    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }));
-    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
-    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
-    ASSERT_TRUE(host);
-    CVQWndHKHLS& page = *host->window;
+    CVQWndHKHLS* opened = OpenPage("00001");
+    ASSERT_TRUE(opened);
+    CVQWndHKHLS& page = *opened;
     const charts::CVQWndHKLinkSecurity& list = page.RelatedList();
     ASSERT_TRUE(WaitUntil([&] { return !list.Items().empty(); }, 20000));
     // As the frame leaves the page on a small screen, on a common one and on a large one.
@@ -188,11 +194,9 @@ TEST_F(SecurityPageTest, KeepsWhatTheUserSetOfItsListsOverARestart)
 
 TEST_F(SecurityPageTest, AShortPageShowsEveryRowOfItsBoardWholeAndScrollsToTheRest)
 {
-    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00002", "HK").has_value(); }));
-    LoadDockView({kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab});
-    auto* host = dynamic_cast<PageHost*>(ActiveVQView(kHostViewId));
-    ASSERT_TRUE(host);
-    CVQWndHKHLS& page = *host->window;
+    CVQWndHKHLS* opened = OpenPage("00002");
+    ASSERT_TRUE(opened);
+    CVQWndHKHLS& page = *opened;
     // The page's height in the desk's frame on a screen of 1280 by 720.
     page.MoveWindow({0, 0, 1180, 455});
     Pump();
