@@ -159,7 +159,8 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     AnswerBox(IDYES);
     AnswerBox(IDOK);
     ClickText(View(), "申购\r\nETF");
-    EXPECT_EQ(Boxes().at(Boxes().size() - 1).caption, "成功");
+    // The broker's answer to the creation comes on its own time, after the question.
+    EXPECT_TRUE(WaitUntil([&] { return Boxes().back().caption == "成功"; })) << Boxes().back().caption;
     ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
 
     Press(VK_F2);

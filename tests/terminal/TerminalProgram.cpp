@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
 #include "launcher/upgrade/api/UpgradeHandshake.h"
+#include "support/main/Pace.h"
 
 #include <csignal>
 #include <fstream>
@@ -58,7 +59,7 @@ int LockHolder(const Path& folder)
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
-    for (const auto end = std::chrono::steady_clock::now() + timeout; !done();) {
+    for (const auto end = std::chrono::steady_clock::now() + Paced(timeout); !done();) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(20ms);
@@ -169,7 +170,7 @@ bool TerminalProgram::IsRunning()
 std::optional<int> TerminalProgram::Wait(std::chrono::milliseconds timeout)
 {
     if (!m_foreignId)
-        return m_process ? m_process->Wait(timeout) : std::nullopt;
+        return m_process ? m_process->Wait(Paced(timeout)) : std::nullopt;
     int status = 0;
     std::optional<int> code;
     WaitFor(

@@ -3,6 +3,7 @@
 // The other end of a framed link, written by hand: a plain socket that reads and writes exact bytes.
 
 #include "base/Bytes.h"
+#include "support/main/Pace.h"
 
 #include <chrono>
 #include <optional>
@@ -10,11 +11,11 @@
 
 namespace tt::test {
 
-/// Waits for what another thread brings, for at most five seconds.
+/// Waits for what another thread brings, for at most five seconds in the development build.
 template <class Predicate>
 bool Eventually(Predicate&& predicate, std::chrono::milliseconds most = std::chrono::seconds(5))
 {
-    const auto deadline = std::chrono::steady_clock::now() + most;
+    const auto deadline = std::chrono::steady_clock::now() + Paced(most);
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -6,6 +6,7 @@
 #include "platform/framework/SavedState.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/draw/Surface.h"
+#include "support/main/Pace.h"
 
 #include <QCoreApplication>
 #include <QTemporaryFile>
@@ -150,7 +151,7 @@ void UiDriver::StepTimers(int milliseconds)
 bool UiDriver::WaitUntil(const std::function<bool()>& done, int milliseconds)
 {
     FreezeTimers(false);
-    const bool reached = PumpMessagesUntil(done, milliseconds);
+    const bool reached = PumpMessagesUntil(done, Paced(milliseconds));
     FreezeTimers(true);
     Pump();
     return reached;

@@ -41,7 +41,8 @@ public:
     void Pump();
     /// Lets time pass for the timers and the `Clock`.
     void StepTimers(int milliseconds);
-    /// For work on other threads: pumps, with timers running in real time, until `done` holds. False on time-out.
+    /// For work on other threads: pumps, with timers running in real time, until `done` holds. False on time-out, which
+    /// is `Paced` for the build.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000);
 
     /// Presses and releases a key (a VK_ code, capital letter or digit) with `Modifier`s, wherever the focus is.
