@@ -41,6 +41,17 @@ protected:
         return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
     }
 
+    /// What the desk shows of its positions' opening, for a failure's message.
+    std::string Opening()
+    {
+        std::string shown;
+        for (const test::ShownText& text : Texts(View())) {
+            if (text.text.find("开仓") != std::string::npos)
+                shown += text.text + " | ";
+        }
+        return shown;
+    }
+
     int Count(std::string_view text)
     {
         const auto shown = Texts(View());
@@ -147,7 +158,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     EXPECT_NE(
         std::ranges::find_if(confirmation, [](const std::string& text) { return text.starts_with("买入品种："); }),
         confirmation.end());
-    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits";
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits: " << Opening();
     EXPECT_TRUE(Shows(View(), "策略交易明细"));
     ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
     // Closing would leave the working order unfollowed: it waits until the order is cancelled.

@@ -89,6 +89,23 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return LoadedCall(ticket, strike.text); })) << "the pick reaches the order window";
     }
 
+    /// The price that a button of the order window sends, shown under its word; 0 while it has none.
+    double ButtonPrice(const CWnd& window, std::string_view button)
+    {
+        const auto word = FindText(window, button);
+        if (!word)
+            return 0;
+        if (const std::size_t newline = word->text.find('\n'); newline != std::string::npos)
+            return ToDouble(Trim(std::string_view(word->text).substr(newline + 1)));
+        for (const test::ShownText& shown : Texts(window)) {
+            const int middle = shown.rect.CenterPoint().x;
+            if (shown.rect.top >= word->rect.bottom - 2 && shown.rect.top <= word->rect.bottom + 20 &&
+                word->rect.left <= middle && middle <= word->rect.right)
+                return ToDouble(shown.text);
+        }
+        return 0;
+    }
+
     /// Two of the loaded contract at the opposite price, by the button of that side.
     void Order(CWnd& ticket, std::string_view button)
     {
@@ -99,6 +116,8 @@ protected:
         Press(VK_RETURN);
         ChooseMenu("跟盘：对方价");
         ClickText(ticket, "价格");
+        // The button takes the followed price from the contract's quote once that has come.
+        ASSERT_TRUE(WaitUntil([&] { return ButtonPrice(ticket, button) > 0; })) << "the opposite side is quoted";
         AnswerBox(IDYES);
         const std::size_t asked = Boxes().size();
         ClickText(ticket, button);
