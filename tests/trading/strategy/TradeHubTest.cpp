@@ -6,7 +6,9 @@
 
 #include "support/trading/TradingTest.h"
 
+#include <atomic>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace tt::strategy {
 namespace {
@@ -97,6 +99,27 @@ TEST_F(EngineTrading, PushesOfTheCurrentLinkRefreshFundsAndPositionsTogether)
     EXPECT_THAT(window.queries, testing::UnorderedElementsAre(QueryId{FUN_FUNDS_AND_POSITIONS, SUB_FUNDS},
                                                               QueryId{FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS}));
     hub.OnAnswer(0, QueryId{FUN_TODAY_ORDERS, 0}.Key());  // wParam 0 says nothing
+}
+
+TEST_F(EngineTrading, APositionsWorkerSendsAQueryWhileItsPushesComeToTheWindowThread)
+{
+    const int link = CurrentLink();
+    std::atomic<int> sent = 0;
+    std::jthread worker([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            sent += hub.SendRequest(FUN_TODAY_ORDERS, link, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int push = 0; push < 200; ++push) {
+        hub.OnPush(static_cast<WPARAM>(link) << 16, QueryId{FUN_TODAY_ORDERS, 0}.Key());
+        Pump();
+    }
+    worker.request_stop();
+    worker.join();
+    EXPECT_GT(sent, 0);
+    // The pushes leave the query as the worker's last send made it: it goes out again once its answer is in.
+    EXPECT_TRUE(WaitUntil([&] { return hub.SendRequest(FUN_TODAY_ORDERS, link, 0, 0) == 1; }));
 }
 
 TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)

@@ -66,14 +66,21 @@ public:
             m_stamp = now;
             m_outstanding = true;
         }
-        m_head = head;
+        {
+            const std::scoped_lock headLock(m_headLock);
+            m_head = head;
+        }
         return SendBody() ? 1 : 0;
     }
 
-    /// An answer or push of this object's function arrived for a link.
+    /// An answer or push of this object's function arrived for a link, on the window thread, while a worker may be
+    /// sending the object anew.
     void OnAnswer(int link)
     {
-        m_head.nLinkId = link;
+        {
+            const std::scoped_lock lock(m_headLock);
+            m_head.nLinkId = link;
+        }
         ReadAnswer();
         m_outstanding = false;
     }
@@ -109,7 +116,7 @@ protected:
     /// Completes the stored head and sends it with the records.
     bool SendRecords(const void* records, int size, int count, int sub)
     {
-        tagREQ_HEAD head = m_head;
+        tagREQ_HEAD head = Head();
         head.nSub = sub;
         head.nRecordCount = count;
         head.nRecordSize = size;
@@ -119,8 +126,9 @@ protected:
     /// Reads the channel's latest answer for this object; nothing when rows were counted but none came.
     std::optional<std::vector<std::byte>> ReadChannelRows(int readSub, tagANS_HEAD& answerHead) const
     {
-        const tagANS_DESC answer{.nLinkId = m_head.nLinkId,
-                                 .nSub = m_head.nSub,
+        const tagREQ_HEAD head = Head();
+        const tagANS_DESC answer{.nLinkId = head.nLinkId,
+                                 .nSub = head.nSub,
                                  .nPart = readSub,
                                  .nFunction = static_cast<unsigned>(m_function),
                                  .nRowSize = static_cast<int>(m_rowSize),
@@ -145,7 +153,11 @@ protected:
 
     int Function() const { return m_function; }
     int Sub() const { return m_sub; }
-    const tagREQ_HEAD& Head() const { return m_head; }
+    tagREQ_HEAD Head() const
+    {
+        const std::scoped_lock lock(m_headLock);
+        return m_head;
+    }
 
 private:
     const int m_function, m_sub;
@@ -154,6 +166,8 @@ private:
     mutable std::mutex m_rowsLock;
     std::vector<std::byte> m_rows;
     tagANS_HEAD m_answerHead;
+    /// Written by the send on the worker and by the answer on the window thread.
+    mutable std::mutex m_headLock;
     tagREQ_HEAD m_head;
     std::atomic<bool> m_outstanding = false;
     std::int64_t m_stamp = NowStamp();
