@@ -111,15 +111,15 @@ TEST_F(EngineTrading, APositionsWorkerSendsAQueryWhileItsPushesComeToTheWindowTh
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    for (int push = 0; push < 200; ++push) {
+    // Each push takes the query's answer in, after which the worker may send it again.
+    EXPECT_TRUE(WaitUntil([&] {
         hub.OnPush(static_cast<WPARAM>(link) << 16, QueryId{FUN_TODAY_ORDERS, 0}.Key());
-        Pump();
-    }
+        return sent >= 20;
+    })) << sent;
     worker.request_stop();
     worker.join();
-    EXPECT_GT(sent, 0);
-    // The pushes leave the query as the worker's last send made it: it goes out again once its answer is in.
-    EXPECT_TRUE(WaitUntil([&] { return hub.SendRequest(FUN_TODAY_ORDERS, link, 0, 0) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return hub.SendRequest(FUN_TODAY_ORDERS, link, 0, 0) == 1; }))
+        << "the query goes out again once its answer is in";
 }
 
 TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
