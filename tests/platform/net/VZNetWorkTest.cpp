@@ -282,6 +282,39 @@ TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
     EXPECT_EQ(seen.polls, polls);
 }
 
+/// Takes its time over what it receives, as a session does under load, and tells when it is deleted.
+class SlowLink : public CVZNetWorkServer {
+public:
+    SlowLink(std::atomic<bool>& receiving, std::atomic<bool>& deleted) : m_receiving(receiving), m_deleted(deleted) {}
+    ~SlowLink() override { m_deleted = true; }
+
+private:
+    void OnReceive(const void*, int) override
+    {
+        m_receiving = true;
+        std::this_thread::sleep_for(200ms);
+    }
+
+    std::atomic<bool>& m_receiving;
+    std::atomic<bool>& m_deleted;
+};
+
+TEST_F(NetWorkTest, AServerIsDestroyedOnceItsLinksAreDeleted)
+{
+    // Its owner frees what the links use once the server is gone.
+    std::atomic<bool> receiving = false, deleted = false;
+    ASSERT_TRUE(CVZNetWorkServer::CreateServer(port, "internal",
+                                               [&] { return std::make_unique<SlowLink>(receiving, deleted); }));
+    TestClient client;
+    client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(Eventually([&] { return client.IsConnected(); }));
+    client.Send("x", 1);
+    ASSERT_TRUE(Eventually([&] { return receiving.load(); }));
+
+    EXPECT_TRUE(CVZNetWorkServer::DestroyServer(port));
+    EXPECT_TRUE(deleted);
+}
+
 TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
 {
     ASSERT_TRUE(Listen());
