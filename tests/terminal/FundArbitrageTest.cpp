@@ -158,8 +158,11 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 
     AnswerBox(IDYES);
     AnswerBox(IDOK);
+    const std::size_t asked = Boxes().size();
     ClickText(View(), "申购\r\nETF");
-    EXPECT_EQ(Boxes().at(Boxes().size() - 1).caption, "成功");
+    // Told once the broker has answered.
+    EXPECT_TRUE(WaitUntil([&] { return Boxes().size() > asked + 1; })) << "the question and then its outcome";
+    EXPECT_EQ(Boxes().back().caption, "成功") << Boxes().back().text;
     ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
 
     Press(VK_F2);

@@ -89,6 +89,14 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return LoadedCall(ticket, strike.text); })) << "the pick reaches the order window";
     }
 
+    /// The price that a side's button shows under its caption; 0 while it shows none.
+    double ButtonPrice(const CWnd& ticket, std::string_view button)
+    {
+        const auto caption = FindText(ticket, button);
+        const std::size_t line = caption ? caption->text.find('\n') : std::string::npos;
+        return line == std::string::npos ? 0 : ToDouble(std::string_view(caption->text).substr(line + 1));
+    }
+
     /// Two of the loaded contract at the opposite price, by the button of that side.
     void Order(CWnd& ticket, std::string_view button)
     {
@@ -99,6 +107,9 @@ protected:
         Press(VK_RETURN);
         ChooseMenu("跟盘：对方价");
         ClickText(ticket, "价格");
+        // As a user does, who sees the price on the button: a contract just picked may not have its quote yet, and
+        // the ticket refuses an order without a price.
+        ASSERT_TRUE(WaitUntil([&] { return ButtonPrice(ticket, button) > 0; })) << "the other side's price comes";
         AnswerBox(IDYES);
         const std::size_t asked = Boxes().size();
         ClickText(ticket, button);
