@@ -137,6 +137,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     /// Has the socket thread write what is queued.
     void PostFlush();
     void Close();
+    bool IsOpen() const;
     VZLinkInfo Info() const;
 
     // On the socket thread.
@@ -281,6 +282,12 @@ void Channel::Close()
         }
         self->socket->disconnectFromHost();
     });
+}
+
+bool Channel::IsOpen() const
+{
+    const std::lock_guard lock(mutex);
+    return open;
 }
 
 VZLinkInfo Channel::Info() const
@@ -485,7 +492,7 @@ void Channel::DeliverPoll()
 {
     pollPending = false;
     WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient*) {
-        if (server && open)
+        if (server && IsOpen())
             server->OnPoll();
     });
 }
