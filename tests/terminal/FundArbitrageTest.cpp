@@ -158,9 +158,11 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 
     AnswerBox(IDYES);
     AnswerBox(IDOK);
+    const std::size_t asked = Boxes().size();
     ClickText(View(), "申购\r\nETF");
-    // The broker's answer to the creation comes on its own time, after the question.
-    EXPECT_TRUE(WaitUntil([&] { return Boxes().back().caption == "成功"; })) << Boxes().back().caption;
+    // Told once the broker has answered.
+    EXPECT_TRUE(WaitUntil([&] { return Boxes().size() > asked + 1; })) << "the question and then its outcome";
+    EXPECT_EQ(Boxes().back().caption, "成功") << Boxes().back().text;
     ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
 
     Press(VK_F2);

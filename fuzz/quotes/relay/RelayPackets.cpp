@@ -46,6 +46,8 @@ int RelayPort()
             return quotes::UserCheckVerdict{.accepted = true, .entries = {{.name = "HKDELAY", .value = 1}}};
         });
         const int free = test::FreePort();
+        // Made before the port's end is registered, so that the sessions go before the engine does at exit.
+        Engine();
         const auto makeSession = [shared] {
             return std::make_unique<quotes::CVQNetFrameProcessor_HQServer>(Engine(), ~0u, shared);
         };
@@ -116,7 +118,9 @@ void Run(ByteView input)
     const int port = RelayPort();
     const Bytes logIn = test::TerminalLoginPacket("fuzz", 1);
     Terminal terminal;
-    if (!terminal.Connect("127.0.0.1", static_cast<unsigned>(port)) || !WaitFor([&] { return terminal.IsConnected(); }))
+    // The terminal's end is up before the relay has taken the link, which is then not yet in its list.
+    if (!terminal.Connect("127.0.0.1", static_cast<unsigned>(port)) ||
+        !WaitFor([&] { return terminal.IsConnected() && RelayHoldsLinks(port); }))
         std::abort();
     terminal.Send(logIn.data(), static_cast<int>(logIn.size()));
     terminal.Send(input.data(), static_cast<int>(input.size()));

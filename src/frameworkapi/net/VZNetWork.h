@@ -91,7 +91,8 @@ public:
     /// cannot start: also while the transport does not run (`VZNetWorkUse`).
     static std::int64_t CreateLink(const char* ip, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
                                    VZServerOptions options = {});
-    /// Stops listening and closes the port's links; false when nothing listened there.
+    /// Stops listening and closes the port's links, and returns once their objects are deleted (at once from inside a
+    /// link's callback); false when nothing listened there.
     static bool DestroyServer(unsigned short port);
     /// Queues bytes on the link of that id; the length, or 0 when no such link is open.
     static int SendData(std::int64_t id, const void* data, int length);

@@ -290,6 +290,11 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
     }
     if (command != quotes::FEED_NOTICE_DONE)
         return CVQWnd::OnVQProcessor(command, argument);
+    // The answer to a request that a later item has replaced may still come: taken for the current item's, it would
+    // end that item's request and leave its text unshown.
+    if (const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument);
+        answer && answer->request != m_request)
+        return true;
     quotes::ReleaseRequest(m_request);
     // Shown again without asking: the server has answered.
     if (m_item) {

@@ -137,6 +137,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     /// Has the socket thread write what is queued.
     void PostFlush();
     void Close();
+    bool IsOpen() const;
     VZLinkInfo Info() const;
 
     // On the socket thread.
@@ -169,6 +170,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
 class Engine {
 public:
     static Engine& Get();
+    /// At the end of the process, the threads stop before the tables that they use go.
+    ~Engine();
 
     void Retain();
     void Release();
@@ -186,6 +189,10 @@ public:
     std::shared_ptr<Channel> Find(std::int64_t id);
     std::shared_ptr<Channel> FindRoute(std::string_view route);
     std::vector<std::shared_ptr<Channel>> Channels(std::function<bool(const Channel&)> which = {});
+    /// Counts the objects of the links accepted on a port, which outlive their place in the table until their last
+    /// callback has run.
+    void LinkMade(int port);
+    void LinkDeleted(int port);
 
     bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
                 VZServerOptions options);
@@ -196,6 +203,8 @@ public:
 private:
     struct Server;
     void Accept(Server& server);
+    /// Joins the threads, unless this runs on one of them: they then stay for the next user.
+    void StopThreads(std::unique_lock<std::mutex> lock);
 
     std::mutex m_mutex;
     int m_users = 0;
@@ -204,6 +213,8 @@ private:
     std::atomic<std::int64_t> m_lastId = 0;
     std::map<std::int64_t, std::weak_ptr<Channel>> m_channels;
     std::map<unsigned short, Server*> m_servers;  ///< the socket thread's, but for the keys
+    std::map<int, int> m_linkObjects;             ///< by port
+    std::condition_variable m_linkDeleted;
 };
 
 struct Engine::Server {
@@ -271,6 +282,12 @@ void Channel::Close()
         }
         self->socket->disconnectFromHost();
     });
+}
+
+bool Channel::IsOpen() const
+{
+    const std::lock_guard lock(mutex);
+    return open;
 }
 
 VZLinkInfo Channel::Info() const
@@ -465,13 +482,17 @@ void Channel::EndLink()
         const std::lock_guard lock(mutex);
         link = std::move(accepted);
     }
+    if (link && port != 0) {
+        link.reset();
+        engine.LinkDeleted(port);
+    }
 }
 
 void Channel::DeliverPoll()
 {
     pollPending = false;
     WithOwner([&](CVZNetWorkServer* server, CVZNetWorkClient*) {
-        if (server && open)
+        if (server && IsOpen())
             server->OnPoll();
     });
 }
@@ -501,23 +522,29 @@ void Engine::Retain()
     }
 }
 
+Engine::~Engine()
+{
+    StopThreads(std::unique_lock(m_mutex));
+}
+
 void Engine::Release()
 {
-    std::unique_ptr<SocketThread> sockets, clientSockets;
-    std::unique_ptr<CallbackPool> callbacks;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (--m_users > 0)
-            return;
-        m_users = 0;
-        // A thread cannot join itself: ended from inside a callback, the threads stay for the next user.
-        if (m_callbacks->IsWorker() || m_sockets->IsCurrent() || m_clientSockets->IsCurrent())
-            return;
-        clientSockets = std::move(m_clientSockets);
-        sockets = std::move(m_sockets);
-        callbacks = std::move(m_callbacks);
-    }
+    std::unique_lock lock(m_mutex);
+    if (--m_users > 0)
+        return;
+    m_users = 0;
+    StopThreads(std::move(lock));
+}
+
+void Engine::StopThreads(std::unique_lock<std::mutex> lock)
+{
+    if (!m_sockets || m_callbacks->IsWorker() || m_sockets->IsCurrent() || m_clientSockets->IsCurrent())
+        return;
+    std::unique_ptr<SocketThread> clientSockets = std::move(m_clientSockets);
+    std::unique_ptr<SocketThread> sockets = std::move(m_sockets);
+    std::unique_ptr<CallbackPool> callbacks = std::move(m_callbacks);
     // Joined outside the lock, which the sockets that end on the way out still take.
+    lock.unlock();
     clientSockets.reset();
     sockets.reset();
     callbacks.reset();
@@ -533,6 +560,22 @@ void Engine::Unregister(std::int64_t id)
 {
     const std::lock_guard lock(m_mutex);
     m_channels.erase(id);
+}
+
+void Engine::LinkMade(int port)
+{
+    const std::lock_guard lock(m_mutex);
+    ++m_linkObjects[port];
+}
+
+void Engine::LinkDeleted(int port)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_linkObjects[port] == 0)
+            m_linkObjects.erase(port);
+    }
+    m_linkDeleted.notify_all();
 }
 
 std::shared_ptr<Channel> Engine::Find(std::int64_t id)
@@ -618,6 +661,7 @@ void Engine::Accept(Server& server)
         auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
         channel->accepted = server.makeLink();
         channel->accepted->m_channel = channel;
+        LinkMade(server.port);
         socket->setParent(&Sockets().Context());
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         channel->open = true;
@@ -674,9 +718,16 @@ bool Engine::StopListening(unsigned short port)
         }
         return true;
     });
-    if (stopped)
-        Release();
-    return stopped;
+    if (!stopped)
+        return false;
+    // The owner may free what its links use once this returns. A callback that stops the port cannot wait for
+    // the link that it runs for.
+    if (!Callbacks().IsWorker()) {
+        std::unique_lock lock(m_mutex);
+        m_linkDeleted.wait(lock, [this, port] { return !m_linkObjects.contains(port); });
+    }
+    Release();
+    return true;
 }
 
 }  // namespace net

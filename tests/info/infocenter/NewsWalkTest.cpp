@@ -416,6 +416,24 @@ TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKe
     EXPECT_TRUE(WaitUntil([] { return News() && GetActiveVQView() == News(); }));
 }
 
+TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToCome)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    auto* important = dynamic_cast<CVQView_Emergencies*>(ActiveVQView(kImportantInfoViewId));
+    ASSERT_TRUE(important);
+    ContentPane& pane = important->Content();
+    // Two of the session's quick news, whose files the pane fetches: the second replaces the first's request.
+    const InfoItem first{.title = "盘中快讯", .filePath = "..\\news\\market\\b4.txt"};
+    const InfoItem second{.title = "盘中快讯", .filePath = "..\\news\\market\\b5.txt"};
+    pane.ShowItem(&first);
+    pane.ShowItem(&second);
+    ASSERT_EQ(pane.Text(), "") << "the second item's file is not here yet";
+    const quotes::AnswerNotice late{.request = 1 << 30};
+    pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
+    EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("11:15") != std::string::npos; }))
+        << "the second item's own answer still shows its text";
+}
+
 TEST_F(NewsWalk, ATitleLongerThanTheStatusStripMovesUntilItsEndShowsBeforeItRollsOn)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

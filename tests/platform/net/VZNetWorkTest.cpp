@@ -282,6 +282,39 @@ TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
     EXPECT_EQ(seen.polls, polls);
 }
 
+/// Takes its time over what it receives, as a session does under load, and tells when it is deleted.
+class SlowLink : public CVZNetWorkServer {
+public:
+    SlowLink(std::atomic<bool>& receiving, std::atomic<bool>& deleted) : m_receiving(receiving), m_deleted(deleted) {}
+    ~SlowLink() override { m_deleted = true; }
+
+private:
+    void OnReceive(const void*, int) override
+    {
+        m_receiving = true;
+        std::this_thread::sleep_for(200ms);
+    }
+
+    std::atomic<bool>& m_receiving;
+    std::atomic<bool>& m_deleted;
+};
+
+TEST_F(NetWorkTest, AServerIsDestroyedOnceItsLinksAreDeleted)
+{
+    // Its owner frees what the links use once the server is gone.
+    std::atomic<bool> receiving = false, deleted = false;
+    ASSERT_TRUE(CVZNetWorkServer::CreateServer(port, "internal",
+                                               [&] { return std::make_unique<SlowLink>(receiving, deleted); }));
+    TestClient client;
+    client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(Eventually([&] { return client.IsConnected(); }));
+    client.Send("x", 1);
+    ASSERT_TRUE(Eventually([&] { return receiving.load(); }));
+
+    EXPECT_TRUE(CVZNetWorkServer::DestroyServer(port));
+    EXPECT_TRUE(deleted);
+}
+
 TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
 {
     ASSERT_TRUE(Listen());
@@ -473,7 +506,16 @@ struct Socks4Asked {
     std::string user, name;
 };
 
+/// Written on the proxy's thread and read on the test's, which only the sockets order: the thread checker cannot see
+/// that.
+std::mutex socks4Lock;
 Socks4Asked socks4Asked;
+
+Socks4Asked Socks4AskedNow()
+{
+    const std::lock_guard lock(socks4Lock);
+    return socks4Asked;
+}
 
 unsigned short Socks4(RawSocket& client, std::string&)
 {
@@ -487,10 +529,14 @@ unsigned short Socks4(RawSocket& client, std::string&)
     if (head.size() < 8 || head[0] != 4 || head[1] != 1)
         return 0;
     const auto byte = [&](int at) { return static_cast<unsigned char>(head[at]); };
-    socks4Asked.address = Format("%d.%d.%d.%d", byte(4), byte(5), byte(6), byte(7));
-    socks4Asked.user = readText();
-    socks4Asked.name = socks4Asked.address == "0.0.0.1" ? readText() : "";
-    const bool granted = byte(4) == 10 || socks4Asked.name.ends_with(".cn");
+    Socks4Asked asked{.address = Format("%d.%d.%d.%d", byte(4), byte(5), byte(6), byte(7))};
+    asked.user = readText();
+    asked.name = asked.address == "0.0.0.1" ? readText() : "";
+    const bool granted = byte(4) == 10 || asked.name.ends_with(".cn");
+    {
+        const std::lock_guard lock(socks4Lock);
+        socks4Asked = asked;
+    }
     client.Write(granted ? std::string_view("\x00\x5a\x00\x00\x00\x00\x00\x00", 8)
                          : std::string_view("\x00\x5b\x00\x00\x00\x00\x00\x00", 8));
     return granted ? static_cast<unsigned short>(byte(2) << 8 | byte(3)) : 0;
@@ -522,7 +568,10 @@ TEST_F(NetWorkTest, TheLinksOfTheWindowsGoThroughTheUsersSocks4Proxy)
         // As the login dialog sets it: "SOCK 4" asks for no password.
         SetProxyParament(
             {.inUse = true, .type = ProxyType::Socks4, .host = "127.0.0.1", .port = proxy.port, .user = "trader"});
-        socks4Asked = {};
+        {
+            const std::lock_guard lock(socks4Lock);
+            socks4Asked = {};
+        }
         const auto link = CVQNetFrameProcessor::CreateClientNetFrameProcessor<WindowLink>({test.host, port});
         if (!test.granted) {
             EXPECT_TRUE(WaitUntil([&] { return link->GetLinkingStatus() == LinkStatus::Failed; })) << test.host;
@@ -532,9 +581,10 @@ TEST_F(NetWorkTest, TheLinksOfTheWindowsGoThroughTheUsersSocks4Proxy)
         ASSERT_TRUE(WaitUntil([&] { return link->connects == 1; })) << test.host;
         link->Send(Bytes{'t', 'h', 'r', 'o', 'u', 'g', 'h'});
         EXPECT_TRUE(WaitUntil([&] { return link->received == "through"; })) << test.host;
-        EXPECT_EQ(socks4Asked.address, test.address);
-        EXPECT_EQ(socks4Asked.name, test.name);
-        EXPECT_EQ(socks4Asked.user, "trader");
+        const Socks4Asked asked = Socks4AskedNow();
+        EXPECT_EQ(asked.address, test.address);
+        EXPECT_EQ(asked.name, test.name);
+        EXPECT_EQ(asked.user, "trader");
     }
     SetProxyParament({});
 }

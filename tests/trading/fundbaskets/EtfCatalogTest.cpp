@@ -152,6 +152,10 @@ TEST_F(EtfCatalogLogins, ANewLoginListsTheEtfsOfItsOwnQuoteServiceAndForgetsTheL
     catalog.LoadAllETFs();
     EXPECT_EQ(Codes(catalog.GetAllETFs()), (std::vector<std::string>{"510050", "510300"}));
     EXPECT_TRUE(catalog.GetLinkETFs(link).empty()) << "until the link logs in for the next user";
+
+    // That user's session ends as each does, and takes its lists along: the catalog lives as long as the program.
+    resource->OnCloseUserDocument();
+    EXPECT_TRUE(catalog.GetAllETFs().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/quoteengine/QuoteFields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tt::quotes::hongkong {
@@ -185,6 +186,12 @@ std::vector<VQPRICELIST_FIELDSET> IndicatorBoard()
     for (const IndicatorCell& cell : kIndicators)
         cells.push_back(charts::InitPanFieldDef(cell.field, cell.caption));
     return cells;
+}
+
+BoardPlace FitBoard(CSize size, CPoint topLeft, int room)
+{
+    const CRect rect = CRect::At(topLeft, {size.cx, std::min(size.cy + 1, std::max(room, 0))});
+    return {.rect = rect, .scrolls = rect.Height() <= size.cy};
 }
 
 }  // namespace tt::quotes::hongkong

@@ -1,8 +1,9 @@
 #pragma once
 
-// The fields that the desk's quote boards show, by the kind of security.
+// The fields that the desk's quote boards show, by the kind of security, and where a board stands in its window.
 
 #include "charts/analysis/api/FieldSet.h"
+#include "frameworkapi/ui/Types.h"
 
 #include <vector>
 
@@ -19,5 +20,13 @@ std::vector<charts::VQPRICELIST_FIELDSET> CellBoard(int slot);
 std::vector<charts::VQPRICELIST_FIELDSET> PageBoard(int slot);
 /// The single-security page's indicators: relative strengths, averages and changes over seven periods.
 std::vector<charts::VQPRICELIST_FIELDSET> IndicatorBoard();
+
+/// A board of `size` placed at `topLeft` with `room` pixels below it.
+struct BoardPlace {
+    CRect rect;
+    bool scrolls = false;
+};
+/// A board taller than its room shows the rows that fit whole and scrolls to the others.
+BoardPlace FitBoard(CSize size, CPoint topLeft, int room);
 
 }  // namespace tt::quotes::hongkong

@@ -187,11 +187,10 @@ CVQWndHKPan::Layout CVQWndHKPan::PlaceAreas(const CRect& client)
     layout.codeBox = {client.left + 3, client.top + 2, client.left + 3 + codeWidth, client.top + textHeight + 5};
     layout.titleBar = CRect::At({client.left + 1, client.top + 1}, {boardSize.cx + 4, textHeight + 6});
     layout.namePoint = {client.left + 5 + codeWidth, client.top + 3};
-    // A board taller than the cell shows the rows that fit whole and scrolls to the others.
-    const int boardRoom = std::max(client.bottom - layout.codeBox.bottom, 0);
-    layout.board =
-        CRect::At({client.left, layout.codeBox.bottom}, {boardSize.cx, std::min(boardSize.cy + 1, boardRoom)});
-    layout.boardScrolls = layout.board.Height() <= boardSize.cy;
+    const BoardPlace board =
+        FitBoard(boardSize, {client.left, layout.codeBox.bottom}, client.bottom - layout.codeBox.bottom);
+    layout.board = board.rect;
+    layout.boardScrolls = board.scrolls;
     layout.freeText = {layout.board.left, layout.board.bottom + 1, layout.board.right, client.bottom};
     const CSize bookSize = m_book->CalcPanSize();
     layout.book = CRect::At({layout.board.right - 1, client.top}, {boardSize.cx, bookSize.cy});

@@ -310,10 +310,10 @@ void CVQWndHKHLS::OnShowWindow(bool shown)
 CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
 {
     Areas areas;
-    // A board taller than the page shows the rows that fit whole and scrolls to the others.
     const CSize boardSize = m_board->CalcPanSize();
-    areas.board = CRect::At(client.TopLeft(), {boardSize.cx, std::min(boardSize.cy + 1, client.Height())});
-    areas.boardScrolls = areas.board.Height() <= boardSize.cy;
+    const BoardPlace board = FitBoard(boardSize, client.TopLeft(), client.Height());
+    areas.board = board.rect;
+    areas.boardScrolls = board.scrolls;
     areas.freeText = {areas.board.left, areas.board.bottom, areas.board.right, client.bottom - 2};
     const CSize bookSize = m_book->CalcPanSize();
     areas.book = CRect::At({areas.board.right + 2, client.top}, {boardSize.cx, bookSize.cy});

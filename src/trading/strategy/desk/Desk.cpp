@@ -97,46 +97,21 @@ void CVQWnd_StrategyDesk::OnDraw(CDC& dc)
 void CVQWnd_StrategyDesk::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_NOTIFICATIONS)
-        QueueNotices();
+        m_notices.Take(StrategyMgr::GetInstance().GetNotifications());
     else if (event == STRATEGY_EVENT_NOTICE_CONTENT)
         ShowNoticeContent();
 }
 
-void CVQWnd_StrategyDesk::QueueNotices()
-{
-    for (const STRATEGYHEAD& notice : StrategyMgr::GetInstance().GetNotifications()) {
-        if (!notice.unread)
-            continue;
-        const strategyfetch::Rqt_stra_id id{notice.id, notice.secondId};
-        const bool queued = std::ranges::any_of(m_notices, [&](const strategyfetch::Rqt_stra_id& entry) {
-            return entry.id.view() == id.id.view() && entry.secondId.view() == id.secondId.view();
-        });
-        if (!queued)
-            m_notices.push_back(id);
-    }
-}
-
 void CVQWnd_StrategyDesk::OnTimer(UINT id)
 {
-    if (id != kNoticeTimer || std::exchange(m_inTimer, true))
+    if (id != kNoticeTimer || !IsWindowVisible() || std::exchange(m_inTimer, true))
         return;
-    // A content that never came, or a link that went down meanwhile, does not stop the notices behind it.
-    if (m_waitingSince && (std::chrono::steady_clock::now() - *m_waitingSince > kNoticeWait ||
-                           StrategyMgr::GetInstance().GetLinkState() != LINK_UP))
-        m_waitingSince.reset();
-    if (IsWindowVisible() && !m_waitingSince && !m_notices.empty())
-        ShowNextNotice();
-    m_inTimer = false;
-}
-
-void CVQWnd_StrategyDesk::ShowNextNotice()
-{
-    const strategyfetch::Rqt_stra_id id = m_notices.front();
-    m_notices.pop_front();
-    m_waitingSince = std::chrono::steady_clock::now();
     StrategyMgr& strategies = StrategyMgr::GetInstance();
-    strategies.MarkNoticesShown(std::span(&id, 1));
-    strategies.LoadStrategyContent(id, true);
+    if (const auto notice = m_notices.Next(Clock::Ticks(), strategies.GetLinkState() == LINK_UP)) {
+        strategies.MarkNoticesShown(std::span(&*notice, 1));
+        strategies.LoadStrategyContent(*notice, true);
+    }
+    m_inTimer = false;
 }
 
 namespace {
@@ -162,7 +137,7 @@ private:
 void CVQWnd_StrategyDesk::ShowNoticeContent()
 {
     const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
-    if (!std::exchange(m_waitingSince, std::nullopt) || notice.id.id.empty())
+    if (notice.id.id.empty() || !m_notices.Arrived(notice.id))
         return;
     CVQDialog_ShowNotifyInfo disclaimer(notice.text);
     if (disclaimer.DoModal(this) == IDOK) {

@@ -6,12 +6,11 @@
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/desk/AccountSelf.h"
+#include "trading/strategy/desk/NoticeQueue.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
-#include <chrono>
-#include <deque>
 #include <optional>
 
 namespace tt::strategy::desk {
@@ -315,9 +314,6 @@ private:
 /// The one window of the view: it lays out the five panes and shows each published notice once with its disclaimer.
 class CVQWnd_StrategyDesk : public CVQWnd_Base {
 public:
-    /// A requested notice whose content has not come by then is given up, and the queue moves on.
-    static constexpr std::chrono::seconds kNoticeWait{30};
-
     void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_extend.OnLinkEvent(event, link); }
 
 private:
@@ -326,8 +322,6 @@ private:
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
-    void QueueNotices();
-    void ShowNextNotice();
     void ShowNoticeContent();
 
     CVQWnd_StrategyInfo m_strategies;
@@ -335,8 +329,7 @@ private:
     CVQWnd_OpenPos m_open;
     CVQWnd_ClosePos m_close;
     CVQWnd_ExtendInfo m_extend;
-    std::deque<strategyfetch::Rqt_stra_id> m_notices;
-    std::optional<std::chrono::steady_clock::time_point> m_waitingSince;
+    NoticeQueue m_notices;
     bool m_inTimer = false;
 };
 

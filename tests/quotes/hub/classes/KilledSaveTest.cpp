@@ -31,8 +31,10 @@ std::string RemarkOf(int version)
 
 TEST_F(ClassKills, ATimedSaveThatIsKilledLeavesTheLastListWhole)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the thread checker loses track of the threads that the list's child starts after the fork";
+#ifdef __SANITIZE_THREAD__
+    // The child starts the write-behind worker, and the tests before this one may leave threads behind.
+    if (test::HasOtherThreads())
+        GTEST_SKIP() << "the thread checker cannot follow a child that starts a thread after a fork from threads";
 #endif
     const Path file = DataPath(CPimStockClass::UserFile(kList, ClassKind::SelfSelected));
     const auto save = [&](int version) {

@@ -1,0 +1,44 @@
+#include "trading/strategy/desk/NoticeQueue.h"
+
+#include <algorithm>
+
+namespace tt::strategy::desk {
+namespace {
+
+bool Same(const NoticeQueue::Id& a, const NoticeQueue::Id& b)
+{
+    return a.id.view() == b.id.view() && a.secondId.view() == b.secondId.view();
+}
+
+}  // namespace
+
+void NoticeQueue::Take(std::span<const STRATEGYHEAD> notifications)
+{
+    for (const STRATEGYHEAD& notice : notifications) {
+        const Id id{notice.id, notice.secondId};
+        const auto isThis = [&](const Id& other) { return Same(other, id); };
+        if (notice.unread && std::ranges::none_of(m_queued, isThis) && std::ranges::none_of(m_asked, isThis))
+            m_queued.push_back(id);
+    }
+}
+
+std::optional<NoticeQueue::Id> NoticeQueue::Next(std::int64_t ticks, bool linkUp)
+{
+    if (m_waitingSince && (ticks - *m_waitingSince > kWaitMilliseconds || !linkUp))
+        m_waitingSince.reset();
+    if (m_waitingSince || m_queued.empty())
+        return std::nullopt;
+    const Id id = m_queued.front();
+    m_queued.pop_front();
+    m_asked.push_back(id);
+    m_waitingSince = ticks;
+    return id;
+}
+
+bool NoticeQueue::Arrived(const Id& id)
+{
+    m_waitingSince.reset();
+    return std::erase_if(m_asked, [&](const Id& asked) { return Same(asked, id); }) > 0;
+}
+
+}  // namespace tt::strategy::desk

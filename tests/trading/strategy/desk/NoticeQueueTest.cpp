@@ -1,0 +1,77 @@
+// The order in which the desk asks for the published notices, and which of their contents it shows.
+
+#include "trading/strategy/desk/NoticeQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::strategy::desk {
+namespace {
+
+STRATEGYHEAD Notice(std::string_view id, bool unread = true)
+{
+    STRATEGYHEAD head;
+    head.id = id;
+    head.secondId = "1";
+    head.unread = unread ? 1 : 0;
+    return head;
+}
+
+NoticeQueue::Id IdOf(std::string_view id)
+{
+    return {.id = id, .secondId = "1"};
+}
+
+std::string Asked(const std::optional<NoticeQueue::Id>& id)
+{
+    return id ? id->id.str() : "";
+}
+
+constexpr std::int64_t kGiveUp = NoticeQueue::kWaitMilliseconds + 1;
+
+TEST(NoticeQueue, UnreadNoticesAreAskedForOnceEachAndOneAtATime)
+{
+    NoticeQueue queue;
+    const STRATEGYHEAD pushed[] = {Notice("A"), Notice("read", false), Notice("B")};
+    queue.Take(pushed);
+    queue.Take(pushed);
+    EXPECT_EQ(Asked(queue.Next(0, true)), "A");
+    EXPECT_EQ(Asked(queue.Next(1000, true)), "") << "while A's content is awaited";
+    queue.Take(pushed);
+    EXPECT_TRUE(queue.Arrived(IdOf("A")));
+    EXPECT_EQ(Asked(queue.Next(2000, true)), "B") << "A, once asked for, is not queued again";
+    EXPECT_TRUE(queue.Arrived(IdOf("B")));
+    EXPECT_EQ(Asked(queue.Next(3000, true)), "");
+}
+
+TEST(NoticeQueue, AContentThatDoesNotComeHoldsTheQueueUntilItIsGivenUp)
+{
+    const std::tuple<std::string_view, std::int64_t, bool, std::string_view> cases[] = {
+        {"still awaited", NoticeQueue::kWaitMilliseconds, true, ""},
+        {"waited too long", kGiveUp, true, "B"},
+        {"the link went down", 1000, false, "B"},
+    };
+    for (const auto& [why, ticks, linkUp, next] : cases) {
+        NoticeQueue queue;
+        const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
+        queue.Take(pushed);
+        ASSERT_EQ(Asked(queue.Next(0, true)), "A");
+        EXPECT_EQ(Asked(queue.Next(ticks, linkUp)), next) << why;
+    }
+}
+
+TEST(NoticeQueue, AContentThatComesAfterItWasGivenUpIsStillShownOnce)
+{
+    // The notice counts as read once it is asked for: dropping its late content would hide it from the user for good.
+    NoticeQueue queue;
+    const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
+    queue.Take(pushed);
+    ASSERT_EQ(Asked(queue.Next(0, true)), "A");
+    ASSERT_EQ(Asked(queue.Next(kGiveUp, true)), "B");
+    EXPECT_TRUE(queue.Arrived(IdOf("A"))) << "late";
+    EXPECT_FALSE(queue.Arrived(IdOf("A"))) << "the same content again";
+    EXPECT_TRUE(queue.Arrived(IdOf("B")));
+    EXPECT_FALSE(queue.Arrived(IdOf("C"))) << "never asked for";
+}
+
+}  // namespace
+}  // namespace tt::strategy::desk
