@@ -105,6 +105,11 @@ TEST(LineConvert, SeparatorsAndCleaning)
     options = {.bars = 1};
     const std::string name = "\x81|";
     EXPECT_EQ(CutFields(name + "|x", options).front(), name);
+
+    // Text pasted from elsewhere may hold bytes that read as one four-byte character whose last byte is a blank: the
+    // blanks after it are reduced, and the cleaning ends.
+    options = {.blanks = 1};
+    EXPECT_EQ(CleanLine("\xc6\x33\xd7    600000", options), "\xc6\x33\xd7  600000");
 }
 
 TEST(LineConvert, EmptyLines)
