@@ -2,6 +2,7 @@
 
 #include "ChartJourney.h"
 #include "chartkernel/api/BaseChart.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/View.h"
 #include "platform/ui/UserScript.h"
 #include "quotes/hub/api/Markets.h"
@@ -147,6 +148,18 @@ TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
     EXPECT_TRUE(Shows(terminal.Frame(), "上破0.01"));
     EXPECT_TRUE(Shows(terminal.Frame(), "放量盯盘"));
     EXPECT_TRUE(ChartShows("600000")) << "the chart that the alarm opened";
+
+    // The alarms that the user set are kept with the document: its settings show both again.
+    const auto raised = FindText(terminal.Frame(), "上破0.01");
+    ASSERT_TRUE(raised);
+    ChooseMenu("设置");
+    RightClick(terminal.Frame(), raised->rect.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    PropertyGrid& settings = *GetPropertyWindowGrid();
+    ClickText(settings, "个股报警");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(settings, "上破:0.010 |"); })) << "the price alarm";
+    ClickText(settings, "条件报警");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(settings, "放量盯盘"); })) << "the condition alarm";
 }
 
 }  // namespace

@@ -208,6 +208,11 @@ TEST_F(GroupAccountsProgram,
         if (account->GetAccountType() == ACCOUNT_STOCK && group.GetAccountCount() < 3)
             group.AddAccount(account);
     ASSERT_EQ(group.GetAccountCount(), 3);
+    // Stored as the group editor stores what the user chose.
+    desk.Groups().SaveMembers(group);
+    std::vector<std::string> members;
+    for (const CAccount* account : group.Members())
+        members.push_back(account->GetAccountID());
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.ShowSide('C');
@@ -274,9 +279,18 @@ TEST_F(GroupAccountsProgram,
         EXPECT_EQ(closed->chSide, 'S');
         EXPECT_EQ(closed->nTaskStatus, TASK_FINISHED);
     }
-    std::scoped_lock basketGuard(chasedBasket->lock);
-    EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
-    EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
+    {
+        std::scoped_lock basketGuard(chasedBasket->lock);
+        EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
+        EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
+    }
+    // The group that the basket was bought in, with its three accounts in their order.
+    const CAccountGroup* kept = CGroupAccountsDesk::Instance().Groups().FindGroupByName("三户");
+    ASSERT_TRUE(kept);
+    std::vector<std::string> keptMembers;
+    for (const CAccount* account : kept->Members())
+        keptMembers.push_back(account->GetAccountID());
+    EXPECT_EQ(keptMembers, members);
 }
 
 }  // namespace

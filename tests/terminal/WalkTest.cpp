@@ -2,11 +2,12 @@
 // the real plug-ins. Nothing may crash or hang; what nothing handles is listed.
 //
 // The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
-// its own with its own data root and practice market: a group of screens on one kind of security at one size, or half
-// of the dock views. What an action offers can depend on what the actions before it left, so a part walks its screens
-// in the order of a user going through them. The desks and tickets are walked after a trading day in the practice
-// accounts, so that their lists have rows whose menus the walk opens.
+// its own with its own data root and practice market: a group of screens on one kind of security at one size, a share
+// of the dock views, or the views of the user's documents. What an action offers can depend on what the actions before
+// it left, so a part walks its screens in the order of a user going through them. The desks and tickets are walked
+// after a trading day in the practice accounts, so that their lists have rows whose menus the walk opens.
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
@@ -14,6 +15,7 @@
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "info/portfolio/api/PortfolioCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
@@ -928,6 +930,84 @@ std::string LaterPartName(const testing::TestParamInfo<WalkLaterDockViews::Param
 }
 
 INSTANTIATE_TEST_SUITE_P(, WalkLaterDockViews, testing::ValuesIn(LaterParts()), LaterPartName);
+
+/// The views of the user's documents that no dock view or analysis screen shows: the investment book and an alarm list,
+/// made as a user makes them, through the frame's "新建" menu, which asks for a name and, for the alarms, for their
+/// settings. Each fills the frame, so it is walked at both sizes.
+struct DocumentView {
+    std::string_view title;
+    std::string_view extension;
+    int questions;
+    /// What the new document is given, so that its lists have rows whose menus the walk opens.
+    void (*fill)() = nullptr;
+};
+
+/// A deposit from a broker's statement, handed to the book as the trading tickets do: its journal and its tree of
+/// accounts then have rows.
+void DepositIntoBook()
+{
+    portfolio::StatementHead head;
+    head.account = "8800123";
+    head.currency = 11;
+    std::vector<portfolio::StatementRow> rows(1);
+    rows[0] = {.subject = portfolio::Deposit, .date = Clock::Today(), .amount = 50000};
+    const portfolio::StatementImport statement{&head, rows};
+    portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
+}
+
+const DocumentView kDocumentViews[] = {{"投资管理", ".INV", 1, DepositIntoBook}, {"动态报警", ".als", 2}};
+
+class WalkDocuments : public Walk, public testing::WithParamInterface<CSize> {
+public:
+    WalkDocuments() : Walk(test::ProgramPlugins()) {}
+
+protected:
+    /// The view of the document of that type, made anew when an item closed it.
+    CWnd& DocumentWindow(const DocumentView& document)
+    {
+        CVQView* view = GetActiveVQDocumentView(document.extension, false);
+        if (!view) {
+            for (int question = 0; question < document.questions; ++question)
+                AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+            terminal.Choose({"文件", "新建(&N)", document.title});
+            if (document.fill)
+                document.fill();
+            view = GetActiveVQDocumentView(document.extension, false);
+        }
+        if (!view) {
+            ADD_FAILURE() << ToUtf8(document.title) << " makes no view";
+            return terminal.Frame();
+        }
+        if (GetActiveVQView() != view)
+            ActiveVQView(*view);
+        Pump();
+        return *view;
+    }
+};
+
+TEST_P(WalkDocuments, EveryMenuItemKeyAndSettingsRow)
+{
+    terminal.Frame().MoveWindow(CRect::At({}, GetParam()));
+    for (const DocumentView& document : kDocumentViews) {
+        const auto view = [&]() -> CWnd& { return DocumentWindow(document); };
+        const auto mainWindow = [&]() -> CWnd& {
+            CWnd& shown = view();
+            auto* documentView = dynamic_cast<CVQView*>(&shown);
+            return documentView && documentView->GetMainVQWnd() ? *documentView->GetMainVQWnd() : shown;
+        };
+        const int menuItemsBefore = fired.menuItems;
+        const std::string place(document.title);
+        WalkAll(mainWindow, place);
+        WalkInnerWindows(view, mainWindow, place);
+        EXPECT_GT(fired.menuItems, menuItemsBefore) << ToUtf8(document.title) << " offers no menu";
+    }
+    ReportUnhandled();
+}
+
+INSTANTIATE_TEST_SUITE_P(, WalkDocuments, testing::Values(kLarge, kTiny),
+                         [](const testing::TestParamInfo<CSize>& part) {
+                             return std::string(part.param == kLarge ? "Large" : "Tiny");
+                         });
 
 }  // namespace
 }  // namespace tt

@@ -61,8 +61,9 @@ std::string CleanLine(std::string_view line, const LineOptions& options)
         clean = ReplaceAll(clean, "\t", " ");
     if (options.dropCommas)
         clean = ReplaceAll(clean, ",", "");
+    // Looked for by character, as they are replaced: a blank inside a character cut short is no blank.
     if (options.blanks)
-        while (clean.find("  ") != std::string::npos)
+        while (FindText(clean, "  ") != std::string::npos)
             clean = ReplaceAll(clean, "  ", " ");
     if (options.spaceCjk)
         clean = SpaceAfterChinese(clean, options);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tt::cliprecords {
 namespace {
@@ -27,6 +29,22 @@ const TypeInfo* FindType(char letter)
     const auto found =
         std::ranges::find(kTypes, lower, [](const TypeInfo& info) { return static_cast<char>(info.type); });
     return found == std::end(kTypes) ? nullptr : found;
+}
+
+/// An adjusted number in a field of that type: one beyond its range is its end, and one that is no number is 0.
+template <class Integer>
+Integer Saturated(double value)
+{
+    constexpr auto kLeast = std::numeric_limits<Integer>::min();
+    constexpr auto kMost = std::numeric_limits<Integer>::max();
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(kLeast))
+        return kLeast;
+    // The largest 64-bit integer reads as 2^63, which is beyond it.
+    if (value >= static_cast<double>(kMost))
+        return kMost;
+    return static_cast<Integer>(value);
 }
 
 int TextWidth(int length)
@@ -180,8 +198,15 @@ void AdjustField(std::vector<Record>& records, const RecordField& field, double 
         case FieldType::Text: break;
         case FieldType::Int64: {
             const auto present = Get<std::int64_t>(record, field.offset);
-            const auto whole = static_cast<std::int64_t>(value);
-            Put<std::int64_t>(record, field.offset, multiply ? present * whole : present + whole);
+            const auto whole = Saturated<std::int64_t>(value);
+            std::int64_t result = 0;
+            const bool beyond = multiply ? __builtin_mul_overflow(present, whole, &result)
+                                         : __builtin_add_overflow(present, whole, &result);
+            // Beyond the range, the sum has the sign of what was added, the product the sign of both.
+            const bool negative = multiply ? (present < 0) != (whole < 0) : whole < 0;
+            if (beyond)
+                result = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+            Put<std::int64_t>(record, field.offset, result);
             break;
         }
         case FieldType::Double: Put<double>(record, field.offset, adjusted(Get<double>(record, field.offset))); break;
@@ -190,11 +215,11 @@ void AdjustField(std::vector<Record>& records, const RecordField& field, double 
             break;
         case FieldType::Short:
             Put<std::int16_t>(record, field.offset,
-                              static_cast<std::int16_t>(adjusted(double(Get<std::int16_t>(record, field.offset)))));
+                              Saturated<std::int16_t>(adjusted(double(Get<std::int16_t>(record, field.offset)))));
             break;
         default:
             Put<std::int32_t>(record, field.offset,
-                              static_cast<std::int32_t>(adjusted(double(Get<std::int32_t>(record, field.offset)))));
+                              Saturated<std::int32_t>(adjusted(double(Get<std::int32_t>(record, field.offset)))));
         }
     }
 }

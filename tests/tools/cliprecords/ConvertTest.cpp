@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tt::cliprecords {
 namespace {
@@ -105,6 +107,11 @@ TEST(LineConvert, SeparatorsAndCleaning)
     options = {.bars = 1};
     const std::string name = "\x81|";
     EXPECT_EQ(CutFields(name + "|x", options).front(), name);
+
+    // Text pasted from elsewhere may hold bytes that read as one four-byte character whose last byte is a blank: the
+    // blanks after it are reduced, and the cleaning ends.
+    options = {.blanks = 1};
+    EXPECT_EQ(CleanLine("\xc6\x33\xd7    600000", options), "\xc6\x33\xd7  600000");
 }
 
 TEST(LineConvert, EmptyLines)
@@ -144,6 +151,19 @@ TEST(UnitAdjustment, EachTypeInItsOwnWay)
     EXPECT_EQ(ReadNumber(records[0], layout.fields[3]), 10);
     EXPECT_EQ(ReadNumber(records[0], layout.fields[4]), 1);
     EXPECT_EQ(ReadText(records[0], layout.fields[0]), "ab");
+
+    // A number pasted or adjusted beyond what its field holds stops at the field's end.
+    records = ConvertText("ab\t2000000000\t0\t9223372036854775807\t-30000", layout, DefaultOrder(layout), {});
+    AdjustField(records, layout.fields[1], 2, true);
+    AdjustField(records, layout.fields[3], 1, false);
+    AdjustField(records, layout.fields[4], -1e9, false);
+    EXPECT_EQ(ReadNumber(records[0], layout.fields[1]), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(At<std::int64_t>(records[0], layout.fields[3].offset), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ReadNumber(records[0], layout.fields[4]), std::numeric_limits<std::int16_t>::min());
+    AdjustField(records, layout.fields[3], -3, true);
+    EXPECT_EQ(At<std::int64_t>(records[0], layout.fields[3].offset), std::numeric_limits<std::int64_t>::min());
+    AdjustField(records, layout.fields[1], std::nan(""), false);
+    EXPECT_EQ(ReadNumber(records[0], layout.fields[1]), 0) << "no number";
 }
 
 TEST(RelatedText, ReadAndWritten)

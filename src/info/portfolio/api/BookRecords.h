@@ -124,8 +124,9 @@ struct LegacyDetail {
 static_assert(sizeof(LegacyDetail) == 120 && offsetof(LegacyDetail, code) == 16 &&
               offsetof(LegacyDetail, amount) == 40 && offsetof(LegacyDetail, serial) == 76);
 
-/// The fees of one market, per security category.
-struct FeeBlock {
+/// The fees of one market, per security category. Aligned as its numbers are, wherever a table of them lies: a
+/// table kept in a window or a setting is read number by number.
+struct alignas(float) FeeBlock {
     std::array<float, kFeeCategories> commission{};   ///< per mille
     std::array<float, kFeeCategories> stampTax{};     ///< per mille
     std::array<float, kFeeCategories> transferFee{};  ///< yuan per 1000 shares
@@ -133,7 +134,8 @@ struct FeeBlock {
     std::array<float, kFeeCategories> minimumCommission{};
     std::array<std::uint8_t, kFeeCategories> categoryType{};
 };
-static_assert(sizeof(FeeBlock) == 420 && offsetof(FeeBlock, categoryType) == 400);
+static_assert(sizeof(FeeBlock) == 420 && offsetof(FeeBlock, categoryType) == 400 &&
+              alignof(FeeBlock) == alignof(float));
 
 using FeeTable = std::array<FeeBlock, kMarketSlots>;
 
