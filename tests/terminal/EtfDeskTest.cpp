@@ -152,8 +152,9 @@ TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
     // Priced also after the desk of the test before: a new user's desk fetches its accounts' lists anew.
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "IOPV:") && !Shows(desk, "IOPV:-:--"); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "可用资金：1000.00万"); }, 20000));
-    // As the frame of a common screen leaves it, and at the least size that its docked windows keep.
-    for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}}) {
+    // As the frame of a common screen leaves it, at the least size that its docked windows keep, and lower, as the
+    // room above the bars of a screen of 1280 x 720 leaves it.
+    for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}, CSize{1278, 624}}) {
         desk.MoveWindow(CRect::At(desk.GetRectInParent().TopLeft(), size));
         Pump();
         EXPECT_EQ(CutTexts(desk), std::vector<std::string>{}) << size.cx;

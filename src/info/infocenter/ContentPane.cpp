@@ -96,11 +96,12 @@ void ContentPane::ShowItem(const InfoItem* item)
         if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
             const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
             if (key != m_requested) {
-                m_requested = key;
                 m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
                                                 : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
                                                                             {m_item->filePath, m_item->textOffset,
                                                                              m_item->textOffset + m_item->textLength});
+                // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
+                m_requested = m_request >= 0 ? key : std::string();
             }
         }
     }
@@ -287,6 +288,13 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         if (!m_text.empty())
             CopyTextToSysClipboard(m_text);
         return true;
+    }
+    if (command == quotes::DATA_NOTIFY_RELOAD && m_item && m_text.empty()) {
+        // The markets are ready, after the start or a broken connection: a text that could not come then is asked for
+        // now.
+        const InfoItem item = *m_item;
+        ReleaseRequest();
+        ShowItem(&item);
     }
     if (command != quotes::FEED_NOTICE_DONE)
         return CVQWnd::OnVQProcessor(command, argument);

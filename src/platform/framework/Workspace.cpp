@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -234,9 +235,12 @@ void Workspace::ApplyLeastSize(const Pane& pane)
     if (!pane.dock || !pane.dock->widget())
         return;
     QSize least(kLeastDockLength, kLeastDockLength);
-    if (pane.dock->isFloating())
+    if (pane.dock->isFloating()) {
+        // The dock's frame lies on either side of the view, its title above it.
+        const int frame = pane.dock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, pane.dock);
         least = least.expandedTo({pane.least.cx, pane.least.cy})
-                    .boundedTo(FloatingRoom(m_window).size() - QSize(0, kTransientMargin.y));
+                    .boundedTo(FloatingRoom(m_window).size() - QSize(2 * frame, kTransientMargin.y));
+    }
     pane.dock->widget()->setMinimumSize(least);
 }
 

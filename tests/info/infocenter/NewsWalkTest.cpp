@@ -434,6 +434,25 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
         << "the second item's own answer still shows its text";
 }
 
+TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const auto important = [] { return dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId)); };
+    ASSERT_TRUE(WaitUntil([&] { return important() && !important()->Content().Text().empty(); }, 30000));
+    const std::string text = important()->Content().Text();
+    const std::string place = important()->Place();
+    const auto local = ResolveNewsPath(CVQInfoCenterResource::Instance().Emergencies().back().filePath.view());
+    ASSERT_TRUE(local && FileExists(*local));
+
+    // The broadcasts are kept here and shown again as the terminal starts, before its connection: the newest one's
+    // text is not kept, and comes once there is a connection to bring it.
+    terminal.Restart([&] { ASSERT_TRUE(RemoveFile(*local)); });
+    ASSERT_TRUE(WaitUntil([&] { return important() && important()->IsWindowVisible(); }));
+    EXPECT_EQ(important()->Place(), place);
+    EXPECT_TRUE(WaitUntil([&] { return important()->Content().Text() == text; }, 30000))
+        << "shows: " << important()->Content().Text();
+}
+
 TEST_F(NewsWalk, ATitleLongerThanTheStatusStripMovesUntilItsEndShowsBeforeItRollsOn)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

@@ -290,6 +290,25 @@ TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)
         << "its title bar and close box are on the screen";
 }
 
+TEST_F(MainFrame, AFloatingViewWhoseWindowsNeedMoreThanTheScreenIsMadeAsWideAsItsRoomWithItsFrame)
+{
+    LoadDockView({1005, "宽视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 300}});
+    ActiveVQView(1005);
+    Pump();
+    auto& view = dynamic_cast<TicketView&>(*FindVQView(1005));
+    const auto* dock = platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock && dock->isFloating());
+    const QRect room = dock->screen()->availableGeometry();
+    view.form.least = {room.width() + 100, 260};
+    view.Reflash();
+    Pump();
+    HideVQView(view);
+    ActiveVQView(1005);
+    Pump();
+    EXPECT_EQ(dock->geometry().left(), room.left());
+    EXPECT_EQ(dock->geometry().right(), room.right()) << "the dock's frame lies on the screen too";
+}
+
 TEST_F(MainFrame, AViewPlacedInTheScreensCornerOpensThereAboveOnlyTheBarsBelowIt)
 {
     QWidget& window = *platform::WidgetOf(frame.get());

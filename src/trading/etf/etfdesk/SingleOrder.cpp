@@ -15,7 +15,7 @@ struct QuickQuantity {
 constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50万", 500000}, {"20万", 200000},
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
-constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2;
+constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2, kEtfButtonGap = 2;
 /// The frame round the quick quantities lies this far beside and above or below them.
 constexpr int kQuickFrameSide = 1, kQuickFrameAbove = 5;
 constexpr COLORREF kBuyBackground = 0xB3B4FE, kSellBackground = 0xDEF3E2;
@@ -165,8 +165,10 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     const int bottom = y + bands[OrderBand].height;
     m_buy->Place({left, y, left + 85, bottom});
     m_sell->Place({left + 90, y, left + 175, bottom});
-    m_create->Place({left + 180, y, left + 225, y + kButtonHeight});
-    m_redeem->Place({left + 180, bottom - kButtonHeight, left + 225, bottom});
+    // The creation above the redemption, beside the order buttons: in a short pane they share the buttons' height.
+    const int etfHeight = std::min(kButtonHeight, (bottom - y - kEtfButtonGap) / 2);
+    m_create->Place({left + 180, y, left + 225, y + etfHeight});
+    m_redeem->Place({left + 180, bottom - etfHeight, left + 225, bottom});
     y = tops[MessageBand];
     m_message->Place({left, y, area.right - 5, y + bands[MessageBand].height});
     y = tops[FundsBand];
