@@ -6,7 +6,6 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <future>
-#include <list>
 
 namespace tt {
 using namespace engine;
@@ -372,20 +371,10 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
                                                  const std::function<void()>& workersStarted)
 {
     const auto lock = Lock();
-    /// The summaries are the engine's, not a market's, and the markets of one exchange share them: they are loaded once
-    /// for each exchange, and the markets' workers only read them once they are.
-    struct Summaries {
-        std::string exchange;
-        std::promise<void> loaded;
-        std::shared_future<void> ready = loaded.get_future().share();
-    };
-    std::list<Summaries> exchanges;
-    const auto summariesOf = [&](std::string_view exchange) {
-        const auto known = std::ranges::find(exchanges, exchange, &Summaries::exchange);
-        return (known != exchanges.end() ? *known : exchanges.emplace_back(std::string(exchange))).ready;
-    };
     struct Opening {
         int number;
+        /// Set once the market's summaries are loaded, which its worker then gives to its securities.
+        std::promise<void> summariesLoaded;
         std::future<bool> taken;
     };
     std::vector<Opening> opening;
@@ -399,11 +388,11 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
         // A market named twice is taken in once: two threads must not share it.
         if (std::ranges::count(opening, number, &Opening::number) > 0)
             continue;
-        // Each market is taken in on a worker of its own, which reads its file, while the summaries that they are
-        // given are loaded beside them. A worker more for each file would only slow the starting of these.
+        // Each market is taken in on a worker of its own, which reads its file, while this thread loads the
+        // summaries that they are given. A worker more for each file would only slow the starting of these.
         Opening& each = opening.emplace_back(Opening{.number = number});
         each.taken = std::async(std::launch::async, [this, market, file = DayFile(*this, *market),
-                                                     summaries = summariesOf(GetExchangeFileFlag(number))] {
+                                                     summaries = each.summariesLoaded.get_future()] {
             if (!TakeInDay(*market, *this, file))
                 return false;
             summaries.wait();
@@ -413,17 +402,11 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
     }
     if (workersStarted)
         workersStarted();
-    // Each exchange's are checked whole, the two large ones for some milliseconds each: on workers of their own, so
-    // that no market waits for another exchange's.
-    std::vector<std::future<void>> loading;
-    for (Summaries& each : exchanges) {
-        loading.push_back(std::async(std::launch::async, [this, &each] {
-            LoadSummaries(each.exchange);
-            each.loaded.set_value();
-        }));
+    // The summaries are the engine's, not a market's: the workers only read them, once they are loaded.
+    for (Opening& each : opening) {
+        LoadSummaries(GetExchangeFileFlag(each.number));
+        each.summariesLoaded.set_value();
     }
-    for (std::future<void>& each : loading)
-        each.get();
     for (Opening& each : opening) {
         if (each.taken.get())
             m_state->markets[each.number].changed = false;
