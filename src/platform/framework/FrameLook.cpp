@@ -112,9 +112,6 @@ private:
     Sign m_sign;
 };
 
-const char* kDockTitleSheet =
-    "#dockTitle { background: $face; border-bottom: 1px solid $line; } QLabel { color: $text; }";
-
 void Mark(QWidget& widget, Dressing dressing)
 {
     widget.setProperty(kDressing, static_cast<int>(dressing));
@@ -169,11 +166,34 @@ void DressBar(QWidget& bar)
 }
 
 /// A dock's title bar, which offers the menu of its view's title.
+/// The face of the frame with a line below it. Drawn from the look, where a style sheet of its own gave each dock a
+/// style of its own, made again as it was shown.
 class DockTitleBar : public QWidget {
 public:
-    explicit DockTitleBar(std::function<void(QPoint)> titleMenu) : m_titleMenu(std::move(titleMenu)) {}
+    explicit DockTitleBar(std::function<void(QPoint)> titleMenu) : m_titleMenu(std::move(titleMenu))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    /// Its title in the text colour of the look.
+    void Recolour()
+    {
+        for (QLabel* title : findChildren<QLabel*>()) {
+            QPalette palette = title->palette();
+            palette.setColor(QPalette::WindowText, ToQColor(Look().text));
+            title->setPalette(palette);
+        }
+        update();
+    }
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(Look().frame.face));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), ToQColor(Look().line));
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::RightButton && m_titleMenu)
@@ -190,9 +210,7 @@ void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
 {
     auto* bar = new DockTitleBar(std::move(titleMenu));
     bar->setObjectName("dockTitle");
-    bar->setAttribute(Qt::WA_StyledBackground);
     Mark(*bar, Dressing::DockTitle);
-    bar->setStyleSheet(Sheet(kDockTitleSheet));
     auto* title = new QLabel(dock.windowTitle());
     title->setTextFormat(Qt::PlainText);
     QObject::connect(&dock, &QWidget::windowTitleChanged, title, &QLabel::setText);
@@ -203,6 +221,7 @@ void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
     row->addWidget(title, 1);
     row->addWidget(new SignButton(SignButton::Sign::Float, [&dock] { dock.setFloating(!dock.isFloating()); }));
     row->addWidget(new SignButton(SignButton::Sign::Close, [&dock] { dock.close(); }));
+    bar->Recolour();
     dock.setTitleBarWidget(bar);
     dock.setAttribute(Qt::WA_WindowPropagation);
 }
@@ -230,7 +249,7 @@ void SetFrameLook(FrameScheme scheme, QMainWindow& window)
         switch (static_cast<Dressing>(widget->property(kDressing).toInt())) {
         case Dressing::Tabs: DressTabs(*static_cast<QTabBar*>(widget)); break;
         case Dressing::Bar: DressBar(*widget); break;
-        case Dressing::DockTitle: widget->setStyleSheet(Sheet(kDockTitleSheet)); break;
+        case Dressing::DockTitle: static_cast<DockTitleBar*>(widget)->Recolour(); break;
         default: break;
         }
     }

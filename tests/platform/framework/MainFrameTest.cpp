@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -131,6 +132,28 @@ TEST_F(MainFrame, AModuleChoosesTheFramesLookWhichLastsToTheNextStart)
     EXPECT_TRUE(frame->SendCommand(MainFrameCmd::BlueScheme));
     EXPECT_EQ(GetFrameColor().face, blue.face);
     EXPECT_EQ(tabsSheet(), blueTabs);
+}
+
+TEST_F(MainFrame, ADocksTitleBarIsDrawnInTheFramesLookAndTakesTheNextOne)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    const auto* dock = platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(kTicketView));
+    ASSERT_TRUE(dock && dock->titleBarWidget());
+    const auto drawn = [&] { return dock->titleBarWidget()->grab().toImage(); };
+    const auto* title = dock->titleBarWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(title);
+    for (const UINT scheme : {MainFrameCmd::SilverScheme, MainFrameCmd::BlueScheme}) {
+        const QImage bar = drawn();
+        ASSERT_FALSE(bar.isNull());
+        EXPECT_EQ(bar.pixelColor(1, 1), platform::ToQColor(GetFrameColor().face));
+        EXPECT_NE(bar.pixelColor(1, bar.height() - 1), bar.pixelColor(1, 1)) << "the line below it";
+        const QColor text = title->palette().color(QPalette::WindowText);
+        EXPECT_TRUE(frame->SendCommand(scheme));
+        Pump();
+        EXPECT_NE(drawn().pixelColor(1, 1), bar.pixelColor(1, 1)) << "drawn again in the other look";
+        EXPECT_NE(title->palette().color(QPalette::WindowText), text) << "its title too";
+    }
 }
 
 TEST(ScreenFit, TheFramedWindowFitsTheFreeRoomOfItsScreen)

@@ -365,6 +365,35 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
 }
 
+TEST(DaySave, MarketsOpenedSideBySideEachHaveTheirOwnExchangesSummaries)
+{
+    const std::tuple<const char*, const char*, const char*> summarised[] = {{"SZ", "000001", "银行"},
+                                                                            {"SH", "600000", "证券"}};
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        const VQStockCode_Receive listing{.code = "600000", .name = "浦发银行", .previousClose = 100000};
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, std::span(&listing, 1));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+        for (const auto& [exchange, code, industry] : summarised) {
+            const BaseData_HZ summary{.code = code, .industry = industry};
+            ASSERT_TRUE(engine.WriteBaseData(exchange, std::span(&summary, 1)));
+        }
+    }
+    // Each exchange's summaries are loaded once, beside the markets' days, also for a market named twice.
+    Exchange engine;
+    engine.SetDataLevel(Market::SH, 0);
+    const int markets[] = {Market::SH, Market::SZ, Market::SH};
+    EXPECT_THAT(engine.OpenMb1900RTFiles(markets), testing::IsEmpty());
+    for (const auto& [exchange, code, industry] : summarised) {
+        const stock_hq quote = engine.Quote(code);
+        ASSERT_NE(quote.finance, nullptr) << code;
+        EXPECT_EQ(quote.finance->code, code);
+        EXPECT_EQ(quote.finance->industry, industry) << exchange;
+    }
+}
+
 TEST(DaySave, ALargeMarketsStreamsComeBackToTheirSecurities)
 {
     // Enough securities for their streams to be read by more than one reader, batch by batch.
