@@ -165,9 +165,8 @@ void DressBar(QWidget& bar)
         QToolBar::separator { background: $line; width: 1px; margin: 4px 3px; })"));
 }
 
-/// A dock's title bar, which offers the menu of its view's title.
-/// The face of the frame with a line below it. Drawn from the look, where a style sheet of its own gave each dock a
-/// style of its own, made again as it was shown.
+/// A dock's title bar, which offers the menu of its view's title: the frame's face with a line below it, painted from
+/// the look. (A style sheet of its own would have Qt make each dock a style of its own as it is shown.)
 class DockTitleBar : public QWidget {
 public:
     explicit DockTitleBar(std::function<void(QPoint)> titleMenu) : m_titleMenu(std::move(titleMenu))
