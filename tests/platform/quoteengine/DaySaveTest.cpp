@@ -474,5 +474,20 @@ TEST(DaySave, AWriteOfAnOlderDayNeverLandsAfterANewerOne)
     EXPECT_THAT(ListFiles(day.parent_path(), ".tmp"), testing::IsEmpty());
 }
 
+TEST(DaySave, AWriteTellsHowFarItHasComeAsItGoes)
+{
+    // What the dialog at the end of the program shows: a bar that moves while a long day is written.
+    Exchange engine;
+    GiveLongStreams(engine, Market::SZ, 1'000'000);
+    std::vector<int> shown;
+    ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ, [&](int done, int total) {
+        EXPECT_EQ(total, 100);
+        shown.push_back(done);
+    }));
+    EXPECT_TRUE(std::ranges::is_sorted(shown, std::less_equal<>())) << testing::PrintToString(shown);
+    EXPECT_GT(shown.size(), 50);
+    EXPECT_EQ(shown.back(), 100);
+}
+
 }  // namespace
 }  // namespace tt

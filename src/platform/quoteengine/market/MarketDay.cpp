@@ -417,7 +417,7 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
     return unopened;
 }
 
-Status CVQTradeData::WriteHQDataToFile(int number)
+Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int done, int total)>& progress)
 {
     auto lock = Lock();
     MarketData* market = m_state->Day(number);
@@ -442,7 +442,7 @@ Status CVQTradeData::WriteHQDataToFile(int number)
     Status written = market->writes.Land(place, [&] {
         const auto began = std::chrono::steady_clock::now();
         const std::vector<ByteView> pieces = out.Pieces();
-        Status landed = WriteCheckedFile(file, kDayLayout, pieces);
+        Status landed = WriteCheckedFile(file, kDayLayout, pieces, progress);
         if (landed) {
             const auto took = std::chrono::steady_clock::now() - began;
             std::uint64_t bytes = 0;
