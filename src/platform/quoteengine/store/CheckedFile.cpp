@@ -246,9 +246,9 @@ Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const 
     // each again: each is half of the way.
     int shown = -1;
     const auto show = [&](std::uint64_t done) {
-        const int hundredths = size > 0 ? static_cast<int>(done * 100 / (2 * size)) : 100;
-        if (progress && hundredths != shown)
-            progress(shown = hundredths, 100);
+        const int percent = size > 0 ? static_cast<int>(done * 100 / (2 * size)) : 100;
+        if (progress && percent != shown)
+            progress(shown = percent, 100);
     };
     Envelope envelope{.layout = layout, .size = static_cast<std::uint32_t>(size), .checksum = layout};
     std::uint64_t checked = 0;

@@ -60,7 +60,7 @@ Result<UncheckedContent> OpenCheckedFile(const Path& path);
 Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size);
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content);
 /// The same with content that lies in several places. `progress`, when given, hears how far the checksum and the
-/// write have come, in hundredths of the whole, each hundredth once.
+/// write have come, in percent, each value once.
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces,
                         const std::function<void(int done, int total)>& progress = {});
 /// Keeps aside, and so reports, a file whose content makes no sense.
