@@ -170,7 +170,8 @@ Status ReplaceFile(const Path& path, ByteView content, Durability durability)
 
 namespace {
 
-Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability durability)
+Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability durability,
+                  const std::function<void(std::uint64_t)>& written)
 {
     if (Status created = CreateParent(path); !created)
         return created;
@@ -183,6 +184,8 @@ Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability
             if (!file.Write(offset, piece))
                 return false;
             offset += piece.size();
+            if (written)
+                written(offset);
         }
         return true;
     };
@@ -198,14 +201,15 @@ Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability
 
 }  // namespace
 
-Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability)
+Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability,
+                             const std::function<void(std::uint64_t)>& written)
 {
     // A version that waits to be written behind is older than this one, and must not land over it.
     const WriteBehind::OnFailure superseded = pending::Supersede(path);
-    Status written = WriteAside(path, pieces, durability);
-    if (!written && superseded)
-        superseded(Failure{written.Reason()});
-    return written;
+    Status replaced = WriteAside(path, pieces, durability, written);
+    if (!replaced && superseded)
+        superseded(Failure{replaced.Reason()});
+    return replaced;
 }
 
 Status AppendFile(const Path& path, ByteView content)

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Result.h"
 
+#include <functional>
 #include <vector>
 
 namespace tt {
@@ -23,9 +24,11 @@ enum class Durability {
 
 /// Writes aside and renames, so that the file is always the old one or the new one. Creates missing folders.
 TT_API Status ReplaceFile(const Path& path, ByteView content, Durability durability = Durability::Synced);
-/// The same with content that lies in several places, written one after the other.
+/// The same with content that lies in several places, written one after the other. `written`, when given, hears how
+/// many bytes are written after each piece.
 TT_API Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces,
-                                    Durability durability = Durability::Synced);
+                                    Durability durability = Durability::Synced,
+                                    const std::function<void(std::uint64_t)>& written = {});
 /// Adds to the end of a file, which is created when missing. A failed write is taken back.
 TT_API Status AppendFile(const Path& path, ByteView content);
 /// Writes into the middle of a file, which is created when missing: for downloads that arrive in blocks.

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
@@ -61,10 +62,24 @@ private:
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
 };
 
+std::atomic<bool> freeingLeftToTheEnd = false;
+
 }  // namespace
+
+void LeaveFreeingToTheEnd()
+{
+    freeingLeftToTheEnd = true;
+}
+
+bool IsFreeingLeftToTheEnd()
+{
+    return freeingLeftToTheEnd;
+}
 
 void ReturnFreeMemory()
 {
+    if (freeingLeftToTheEnd)
+        return;
     Releaser::Instance().Take(nullptr, true);
 }
 

@@ -19,6 +19,12 @@ TT_API void ReturnFreeMemory();
 /// than the window thread should wait.
 TT_API void FreeAside(std::shared_ptr<void> held);
 
+/// For the end of a program, once it has nothing left to do but free: what it frees from then on goes back to the
+/// system when the process ends, all at once, so that whatever hands back memory or disk room piece by piece as it is
+/// freed may leave that. Nothing undoes it.
+TT_API void LeaveFreeingToTheEnd();
+TT_API bool IsFreeingLeftToTheEnd();
+
 /// For the start of a program, while its workers take in files beside the libraries that it opens: every step by which
 /// the allocator grows a heap takes the lock of the address space, which opening a library takes too, and a worker's
 /// heap would grow a page at a time. Within this scope heaps grow, and are first made, some megabytes at once; after

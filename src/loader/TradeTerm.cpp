@@ -73,6 +73,8 @@ int Run(int& argc, char** argv)
             if (cutShort)
                 ShowSystemMessageInfo(kCutShort, "恢复");
             exitCode = application.Run();
+            // What the frame frees as it goes, the day's streams above all, goes with the process.
+            LeaveFreeingToTheEnd();
         }
     }
     // The plug-ins save the rest of the day as the frame goes; what was handed over to be written behind lands too.

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <random>
+#include <thread>
 
 namespace tt::test {
 namespace {
@@ -62,6 +63,30 @@ std::string AWarningOrError(const std::string& log)
             return std::string(line);
     }
     return {};
+}
+
+/// What the terminal logs as each market's day lands, before the day's file.
+constexpr std::string_view kDaySaved = "的行情数据已保存到“";
+
+/// The day files that landed in the log, each as often as it landed.
+std::vector<std::string> SavedDays(std::string_view log)
+{
+    std::vector<std::string> files;
+    for (const std::string_view line : Split(log, "\n")) {
+        const std::size_t saved = line.find(kDaySaved);
+        const std::size_t start = saved + kDaySaved.size();
+        if (saved != std::string_view::npos)
+            files.emplace_back(line.substr(start, line.find("”", start) - start));
+    }
+    return files;
+}
+
+/// The Shenzhen day, which the practice market fills most, and what its writer leaves aside while it writes.
+constexpr std::string_view kDay = "data\\sz\\today.dyn";
+bool DayWrittenAside()
+{
+    return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
+                               [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
 }
 
 TEST(Program, AFirstStartThroughTheLauncherShowsQuotesAndAQuitSavesTheUsersWork)
@@ -183,6 +208,56 @@ TEST(Program, EachFileCutShortIsReportedAndKeptAsideAndNothingElseIsLost)
     ASSERT_TRUE(terminal.WaitForQuotes());
     EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
     EXPECT_EQ(terminal.Quit(), 0);
+}
+
+TEST(Program, AQuitWritesEachDayOnceAndEndsWhenItHasLanded)
+{
+    TerminalProgram terminal({});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    const std::size_t before = terminal.Log().size();
+    ASSERT_EQ(terminal.Quit(), 0);
+    const std::string end = terminal.Log().substr(before);
+    std::vector<std::string> saved = SavedDays(end);
+    ASSERT_FALSE(saved.empty()) << end;
+    std::ranges::sort(saved);
+    EXPECT_EQ(std::ranges::adjacent_find(saved), saved.end()) << end;
+    EXPECT_FALSE(DayWrittenAside());
+
+    // What landed last is whole: the next start takes it in.
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
+    EXPECT_EQ(terminal.Quit(), 0);
+}
+
+TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)
+{
+    TerminalProgram terminal({});
+    int caught = 0;
+    // A small day is written in a moment: a kill comes too late now and then, and the round is run again.
+    for (int round = 0; round < 6 && caught < 2; ++round) {
+        ASSERT_TRUE(terminal.Start());
+        ASSERT_TRUE(terminal.WaitForQuotes());
+        const Bytes lastWhole = Contents(kDay);
+        terminal.AskToQuit();
+        const auto asked = std::chrono::steady_clock::now();
+        while (!DayWrittenAside() && terminal.IsRunning() && std::chrono::steady_clock::now() - asked < 60s)
+            std::this_thread::sleep_for(200us);
+        const bool writing = DayWrittenAside();
+        terminal.Kill();
+        if (!writing || !DayWrittenAside())
+            continue;
+        ++caught;
+        EXPECT_EQ(Contents(kDay), lastWhole);
+
+        ASSERT_TRUE(terminal.Start());
+        ASSERT_TRUE(terminal.WaitForQuotes());
+        EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
+        EXPECT_FALSE(DayWrittenAside());
+        ASSERT_EQ(terminal.Quit(), 0);
+    }
+    EXPECT_GT(caught, 0) << "no kill came while the day was written";
 }
 
 }  // namespace

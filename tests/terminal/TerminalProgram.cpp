@@ -143,13 +143,18 @@ std::optional<int> TerminalProgram::Quit()
 {
     if (!IsRunning())
         return Wait(0ms);
-    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
+    AskToQuit();
     return Wait(60s);
+}
+
+void TerminalProgram::AskToQuit()
+{
+    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
 }
 
 void TerminalProgram::QuitAndKill(std::chrono::milliseconds delay)
 {
-    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
+    AskToQuit();
     std::this_thread::sleep_for(delay);
     Kill();
 }

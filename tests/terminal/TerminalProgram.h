@@ -41,6 +41,8 @@ public:
 
     /// Asks it to end, as the desktop does at log-out. Its exit code, or nothing when it hangs.
     std::optional<int> Quit();
+    /// The same, without waiting for it to end.
+    void AskToQuit();
     /// The same, but killed without a chance to save once `delay` has passed.
     void QuitAndKill(std::chrono::milliseconds delay);
     /// Ends it at once.

@@ -106,8 +106,9 @@ public:
     StockPosition InsertCodeToTable(int market, const VQStockCode_Receive& code);
     /// Forgets the day's trades and streams; the securities and their previous closes stay.
     void ClearVQDynData(int market);
-    /// Saves the market's day and its history code table.
-    Status WriteHQDataToFile(int market);
+    /// Saves the market's day and its history code table. `progress`, when given, hears how far the day's file has
+    /// come, on the caller's thread, as a part of a total.
+    Status WriteHQDataToFile(int market, const std::function<void(int done, int total)>& progress = {});
     /// True when the day has changed since it was saved.
     bool HasDynDataInTerminalBuffer(int market) const;
     /// The head of the saved day, which another process may have written.

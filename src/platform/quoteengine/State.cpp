@@ -184,6 +184,17 @@ Security MarketData::Find(std::string_view code)
     return record ? At(IndexOf(record->position)) : Security{};
 }
 
+Status DayWrites::Land(std::uint64_t place, const std::function<Status()>& write)
+{
+    const std::scoped_lock lock(m_landing);
+    if (place < m_landed)
+        return {};
+    Status written = write();
+    if (written)
+        m_landed = place;
+    return written;
+}
+
 void MarketData::EmptyDay(std::size_t expectedSize)
 {
     const auto restart = [](auto& array, std::size_t capacity) {

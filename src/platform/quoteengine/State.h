@@ -9,6 +9,8 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -133,6 +135,22 @@ struct SecurityExtras {
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
 };
 
+/// Keeps the day file of a market from going back to an older day. Several threads may write the same day at once,
+/// each taking the day under the engine's lock and writing it to the disk outside it. The writes land one at a time,
+/// and one whose day was taken before that of a write already landed is dropped: the file only goes forward.
+class DayWrites {
+public:
+    /// Under the engine's lock, as the day is taken: the write's place in the order.
+    std::uint64_t Take() { return ++m_taken; }
+    /// Lands the write taken in place `place` through `write`, unless a later one has landed.
+    Status Land(std::uint64_t place, const std::function<Status()>& write);
+
+private:
+    std::uint64_t m_taken = 0;
+    std::mutex m_landing;
+    std::uint64_t m_landed = 0;
+};
+
 struct MarketData;
 
 /// One security of today's table. False when there is none.
@@ -187,6 +205,7 @@ struct MarketData {
     bool hasDay = false;
     bool clearing = false;
     bool changed = false;
+    DayWrites writes;
     int loadTimes = 0;
     VQHQDynamic_Head head;
     VQIndexSumRecord_Packet summary;

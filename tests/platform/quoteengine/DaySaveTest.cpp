@@ -459,5 +459,64 @@ TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
     EXPECT_EQ(*kept, *written);
 }
 
+/// Gives each of the market's securities the same long stream of ticks, as the server sends it: a day that takes a
+/// while to write.
+void GiveLongStreams(CVQTradeData& engine, int market, int ticks)
+{
+    DayStream stream;
+    AppendTicks(stream, 0, ticks);
+    for (const VQStockCode_Packet& code : engine.GetDynStockCode(market)) {
+        const StockPosition security = engine.SearchStockCode(code.code.view(), "");
+        ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, security, {}, ticks, stream.Content()));
+    }
+}
+
+TEST(DaySave, AWriteOfAnOlderDayNeverLandsAfterANewerOne)
+{
+    // A day written on a worker while the window thread writes the same market, as at the end of the program.
+    Exchange engine;
+    GiveLongStreams(engine, Market::SZ, 2'000'000);
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    std::jthread older([&] { EXPECT_TRUE(engine.WriteHQDataToFile(Market::SZ)); });
+    // Once it writes aside, it has taken the long day.
+    const auto writingAside = [&] {
+        return std::ranges::any_of(ListFiles(day.parent_path(), ".tmp"), [&](const Path& file) {
+            return file.filename().native().starts_with("today.dyn.");
+        });
+    };
+    for (const auto start = std::chrono::steady_clock::now();
+         !writingAside() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30);)
+        std::this_thread::yield();
+    ASSERT_TRUE(writingAside());
+
+    // The newer day is short, and written long before the older one is.
+    engine.ClearVQDynData(Market::SZ);
+    engine.Trade("000001", 93000, 12.34, 100);
+    ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    older.join();
+
+    CVQTradeData read(DataRoot() / "terminal");
+    ASSERT_TRUE(read.OpenMb1900RTFile(Market::SZ));
+    const StockPosition security = read.SearchStockCode("000001", "");
+    EXPECT_EQ(read.GetVQDynStream(StreamKind::Ticks, security).records, 1);
+    EXPECT_EQ(read.GetDynRecord(security)->last, ScaledPrice(12.34));
+    EXPECT_THAT(ListFiles(day.parent_path(), ".tmp"), testing::IsEmpty());
+}
+
+TEST(DaySave, AWriteTellsHowFarItHasComeAsItGoes)
+{
+    // What the dialog at the end of the program shows: a bar that moves while a long day is written.
+    Exchange engine;
+    GiveLongStreams(engine, Market::SZ, 1'000'000);
+    std::vector<int> shown;
+    ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ, [&](int done, int total) {
+        EXPECT_EQ(total, 100);
+        shown.push_back(done);
+    }));
+    EXPECT_TRUE(std::ranges::is_sorted(shown, std::less_equal<>())) << testing::PrintToString(shown);
+    EXPECT_GT(shown.size(), 50);
+    EXPECT_EQ(shown.back(), 100);
+}
+
 }  // namespace
 }  // namespace tt

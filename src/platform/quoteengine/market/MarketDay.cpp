@@ -5,6 +5,7 @@
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <chrono>
 #include <future>
 
 namespace tt {
@@ -416,7 +417,7 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
     return unopened;
 }
 
-Status CVQTradeData::WriteHQDataToFile(int number)
+Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int done, int total)>& progress)
 {
     auto lock = Lock();
     MarketData* market = m_state->Day(number);
@@ -433,10 +434,26 @@ Status CVQTradeData::WriteHQDataToFile(int number)
         SaveSecurity(out, security);
     const Path file = DayFile(*this, *market);
     market->changed = false;
+    const std::uint64_t place = market->writes.Take();
+    const std::string_view name = GetExchangeName(number);
 
     // Quotes keep flowing while the disk works, and the streams are written where they lie.
     lock.unlock();
-    Status written = WriteCheckedFile(file, kDayLayout, out.Pieces());
+    Status written = market->writes.Land(place, [&] {
+        const auto began = std::chrono::steady_clock::now();
+        const std::vector<ByteView> pieces = out.Pieces();
+        Status landed = WriteCheckedFile(file, kDayLayout, pieces, progress);
+        if (landed) {
+            const auto took = std::chrono::steady_clock::now() - began;
+            std::uint64_t bytes = 0;
+            for (const ByteView piece : pieces)
+                bytes += piece.size();
+            LogInfo("%s的行情数据已保存到“%s” (%llu KB, %lld 毫秒)", name, PathText(file),
+                    static_cast<unsigned long long>(bytes >> 10),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        }
+        return landed;
+    });
     lock.lock();
     market->changed |= !written;
     return written;

@@ -91,7 +91,10 @@ public:
     void Release(Stretch stretch)
     {
         // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
-        // the mapping with it.
+        // the mapping with it. At the end of the program the file goes as a whole, at once: a hole for each of a
+        // day's streams took half a minute.
+        if (IsFreeingLeftToTheEnd())
+            return;
         if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
             return;
         const std::scoped_lock lock(m_mutex);

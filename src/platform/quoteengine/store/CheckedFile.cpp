@@ -228,17 +228,39 @@ Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content
     return WriteCheckedFile(path, layout, std::span(&content, 1));
 }
 
-Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces)
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces,
+                        const std::function<void(int done, int total)>& progress)
 {
-    Envelope envelope{.layout = layout, .checksum = layout};
-    for (const ByteView piece : pieces) {
-        envelope.size += static_cast<std::uint32_t>(piece.size());
-        envelope.checksum = Crc32(piece, envelope.checksum);
+    // A day's streams can be some hundred megabytes each: they are checked and written in blocks, so that the
+    // progress moves.
+    constexpr std::size_t kBlock = 1 << 20;
+    std::vector<ByteView> blocks;
+    std::uint64_t size = 0;
+    for (ByteView piece : pieces) {
+        size += piece.size();
+        for (; piece.size() > kBlock; piece = piece.subspan(kBlock))
+            blocks.push_back(piece.first(kBlock));
+        blocks.push_back(piece);
     }
-    std::vector<ByteView> file{BytesOf(envelope)};
-    file.insert(file.end(), pieces.begin(), pieces.end());
+    // The checksum reads every byte, some of which may first have to come back from the disk, and the write takes
+    // each again: each is half of the way.
+    int shown = -1;
+    const auto show = [&](std::uint64_t done) {
+        const int percent = size > 0 ? static_cast<int>(done * 100 / (2 * size)) : 100;
+        if (progress && percent != shown)
+            progress(shown = percent, 100);
+    };
+    Envelope envelope{.layout = layout, .size = static_cast<std::uint32_t>(size), .checksum = layout};
+    std::uint64_t checked = 0;
+    for (const ByteView block : blocks) {
+        envelope.checksum = Crc32(block, envelope.checksum);
+        show(checked += block.size());
+    }
+    blocks.insert(blocks.begin(), BytesOf(envelope));
     // A day's conversion writes thousands of these, and all of them can be fetched again.
-    return ReplaceFileFromPieces(path, file, Durability::Unsynced);
+    return ReplaceFileFromPieces(path, blocks, Durability::Unsynced, [&](std::uint64_t written) {
+        show(size + (written > sizeof(Envelope) ? written - sizeof(Envelope) : 0));
+    });
 }
 
 void SetAside(const Path& path)

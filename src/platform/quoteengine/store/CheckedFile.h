@@ -59,8 +59,10 @@ Result<UncheckedContent> OpenCheckedFile(const Path& path);
 /// The first `size` bytes of the content, unchecked; empty unless the file has that layout and so many.
 Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size);
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content);
-/// The same with content that lies in several places.
-Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces);
+/// The same with content that lies in several places. `progress`, when given, hears how far the checksum and the
+/// write have come, in percent, each value once.
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces,
+                        const std::function<void(int done, int total)>& progress = {});
 /// Keeps aside, and so reports, a file whose content makes no sense.
 void SetAside(const Path& path);
 

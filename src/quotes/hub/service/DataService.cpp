@@ -206,11 +206,14 @@ void CROZUVUver::SaveDynData()
 
 void CROZUVUver::SaveMarket(int market)
 {
-    if (m_engine->MarketSet(market).inUse && m_engine->HasDynDataInTerminalBuffer(market)) {
+    const bool offered = m_engine->MarketSet(market).inUse && m_engine->HasDynDataInTerminalBuffer(market);
+    if (offered) {
         for (const auto& part : m_parts)
             part->OnSaveMarket(market);
     }
-    WriteMarket(market);
+    // Once is enough: again only where no part wrote the day, or it changed or failed to land since.
+    if (!offered || m_engine->HasDynDataInTerminalBuffer(market))
+        WriteMarket(market);
 }
 
 MinuteOptions CROZUVUver::GetMinutePeriods() const

@@ -38,7 +38,8 @@ public:
     virtual void OnAfterOpenUserDocument() {}
     /// Disconnects, and cancels and joins its threads: the day's data are saved right afterwards.
     virtual void OnCloseUserDocument() {}
-    /// A market with unsaved data is about to be written to its file.
+    /// A market with unsaved data is about to be written to its file. A part may write it; the service then writes only
+    /// what is still unsaved after.
     virtual void OnSaveMarket(int /*market*/) {}
 };
 

@@ -77,7 +77,7 @@ void SaveTerminalBuffer(JobContext& job, int market)
 {
     job.Status(Format("正在保存%s动态数据......", job.engine.GetExchangeName(market)));
     job.Progress(0, 1);
-    job.Check(job.engine.WriteHQDataToFile(market));
+    job.Check(job.engine.WriteHQDataToFile(market, [&job](int done, int total) { job.Progress(done, total); }));
     job.Progress(1, 1);
 }
 

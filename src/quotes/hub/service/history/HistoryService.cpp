@@ -257,9 +257,9 @@ void HistoryService::OnCloseUserDocument()
 
 void HistoryService::OnSaveMarket(int market)
 {
-    // In the terminal the user sees the day being written; the service writes it again after, which is quick.
+    // In the terminal the user sees the day being written, on the worker; the service writes only what is left.
     if (GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal)
-        CDialog_SaveDynData(market).DoModal();
+        CDialog_SaveDynData(market).ShowWhileWriting();
 }
 
 int HistoryService::TranslateData(bool automatic, int kind)

@@ -1,9 +1,12 @@
 #include "quotes/hub/service/history/dialogs/SaveDynDataDialog.h"
 
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/history/Jobs.h"
+
+#include <limits>
 
 namespace tt::quotes {
 
@@ -22,11 +25,20 @@ void CDialog_SaveDynData::OnInitDialog(Form& form)
                            m_control);
 }
 
+void CDialog_SaveDynData::ShowWhileWriting()
+{
+    ShowModeless();
+    const WndRef<CDialog_SaveDynData> self = this;
+    PumpMessagesUntil([&] { return m_written || !self.get(); }, std::numeric_limits<int>::max());
+    if (self.get())
+        DestroyWindow();
+}
+
 bool CDialog_SaveDynData::OnCommand(UINT id, LPARAM argument)
 {
     if (id != kJobDoneCommand)
         return CVQDialog::OnCommand(id, argument);
-    EndDialog(IDOK);
+    m_written = true;
     return true;
 }
 

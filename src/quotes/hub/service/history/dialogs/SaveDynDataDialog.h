@@ -6,11 +6,15 @@
 
 namespace tt::quotes {
 
-/// "请稍候...": writes one market's day on the worker while the program closes, and goes when it is written. Closing
-/// it early only hides it: the day is written all the same.
+/// "请稍候...": shown while the worker writes one market's day, when the program closes or the user saves the day.
 class CDialog_SaveDynData : public CVQDialog {
 public:
     explicit CDialog_SaveDynData(int market);
+
+    /// Shows the dialog until the day is written, and then goes. The window thread goes on painting meanwhile, so that
+    /// the progress moves, but takes no input. It waits also while the program ends, when a modal loop would end at
+    /// once: the day must land before the process goes.
+    void ShowWhileWriting();
 
 protected:
     void OnInitDialog(Form& form) override;
@@ -21,6 +25,7 @@ protected:
 private:
     int m_market;
     JobControl m_control;
+    bool m_written = false;
     CVQProgress m_progress;
 };
 
