@@ -442,18 +442,27 @@ std::size_t engine::MergeBars(std::span<analysisdata> bars, std::span<analysisda
 
 void PeriodMerge::Add(Bars& merged, const analysisdata& bar)
 {
-    if (m_period.period <= Period::Tick) {
-        merged.push_back(bar);
+    merged.push_back(bar);
+    AddFrom(merged, merged.size() - 1);
+}
+
+void PeriodMerge::AddFrom(Bars& bars, std::size_t from)
+{
+    if (m_period.period <= Period::Tick)
         return;
-    }
     const Grouping grouping{m_period, m_sessions};
-    const std::int64_t group = grouping.Number(bar);
-    if (!merged.empty() && group == m_openGroup)
-        merged.back() = Joined(merged.back(), bar);
-    else
-        merged.push_back(bar);
-    m_openGroup = group;
-    merged.back().time = grouping.EndTime(merged.back());
+    std::size_t count = from;
+    for (std::size_t i = from; i < bars.size(); ++i) {
+        const analysisdata bar = bars[i];
+        const std::int64_t group = grouping.Number(bar);
+        if (count > 0 && group == m_openGroup)
+            bars[count - 1] = Joined(bars[count - 1], bar);
+        else
+            bars[count++] = bar;
+        m_openGroup = group;
+        bars[count - 1].time = grouping.EndTime(bars[count - 1]);
+    }
+    bars.resize(count);
 }
 
 int TranslateAnalysisDataCyc(Mb1900KDataPacket& packet)

@@ -20,6 +20,8 @@ public:
 
     /// Joins `bar` to the last of `merged` when both fall into one bar of the period, else appends it.
     void Add(Bars& merged, const analysisdata& bar);
+    /// The same for each of the bars from `from` on, in place.
+    void AddFrom(Bars& bars, std::size_t from);
     bool Merges(const datetypedef& period, const exchange_time& sessions) const
     {
         return period == m_period && sessions == m_sessions;
@@ -83,6 +85,7 @@ struct KeptSeries {
     };
 
     Key key;
+    bool readBefore = false;
     std::optional<KeptHistory> history;
     /// Minute bars made from each day's minutes, by date: those of the last read.
     std::map<int, KeptMinuteBars> days;

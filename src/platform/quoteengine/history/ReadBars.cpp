@@ -64,6 +64,11 @@ public:
             AddToday(*kept, today);
             return;
         }
+        // A series read once in passing, as when paging through securities, is not copied to be kept.
+        if (!m_kept.readBefore) {
+            ReadStoredOnce(content ? *content : CheckedContent(), period, needsMerging, today);
+            return;
+        }
         KeptHistory history{.inputs = std::move(inputs)};
         today = BuildHistory(content ? *content : CheckedContent(), period, needsMerging, std::move(today), history);
         AddToday(history, today);
@@ -71,6 +76,29 @@ public:
             kept = std::move(history);
         else
             kept.reset();
+    }
+
+    /// Converts the stored bars and adjusts and merges them with today's, in the caller's buffer while they fit.
+    void ReadStoredOnce(const CheckedContent& content, int period, bool needsMerging, const Bars& today)
+    {
+        const std::size_t size = content.layout;
+        const std::size_t stored =
+            size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content.View().size() / size : 0;
+        const std::span room = Room(stored + today.size());
+        if (stored > 0)
+            ConvertStoredBars(content.View(), size, m_quote.type, period, room.first(stored));
+        const int endDate = today.empty() ? m_lastDate + 1 : today.front().date;
+        const auto end = std::ranges::lower_bound(room.first(stored), endDate, {}, &analysisdata::date);
+        m_bars = {room.begin(), std::ranges::copy(today, end).out};
+
+        AdjustForRights(m_bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
+        AdjustBondPrices(m_bars);
+        if (FillsCalendar()) {
+            m_overflow = WithCalendarDays(m_bars, nullptr);
+            m_bars = m_overflow;
+        }
+        if (needsMerging)
+            m_bars = m_bars.first(MergeBars(m_bars, {}, {}, m_packet.period, m_sessions));
     }
 
     /// Converts the stored bars and adjusts them with today's, then merges those before today into the kept history.
@@ -81,7 +109,8 @@ public:
         const std::size_t size = content.layout;
         const std::size_t stored =
             size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content.View().size() / size : 0;
-        Bars bars(stored + current.size());
+        Bars& bars = history.bars;
+        bars.resize(stored + current.size());
         if (stored > 0)
             ConvertStoredBars(content.View(), size, m_quote.type, period, std::span(bars).first(stored));
         const int endDate = current.empty() ? m_lastDate + 1 : current.front().date;
@@ -92,13 +121,16 @@ public:
 
         history.todayFactor = AdjustForRights(bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
         AdjustBondPrices(bars);
+        Bars today(bars.begin() + before, bars.end());
+        bars.resize(before);
+        if (before > 0)
+            history.lastStored = bars.back();
+        if (FillsCalendar())
+            bars = WithCalendarDays(bars, nullptr);
         // Bars of the stored period are taken as they are.
         history.merge = PeriodMerge(needsMerging ? m_packet.period : datetypedef{Period::Tick}, m_sessions);
-        for (const analysisdata& bar : WithCalendarDays(std::span(bars).first(before), nullptr))
-            history.merge.Add(history.bars, bar);
-        if (before > 0)
-            history.lastStored = bars[before - 1];
-        return {bars.begin() + before, bars.end()};
+        history.merge.AddFrom(bars, 0);
+        return today;
     }
 
     /// Whether the history built now holds for the later reads of today: not when today's first bar may close a gap
@@ -433,8 +465,10 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
     else
         reader.ReadStored(BarFile(quote.code, quote.market, stored), stored, packet.period.period != stored);
     packet.count = reader.Finish();
-    if (keeps)
+    if (keeps) {
+        kept.readBefore = true;
         KeepSeries(*m_state, std::move(kept));
+    }
     return packet.count;
 }
 
