@@ -22,6 +22,7 @@ public:
     void Add(Bars& merged, const analysisdata& bar);
     /// The same for each of the bars from `from` on, in place.
     void AddFrom(Bars& bars, std::size_t from);
+    /// Whether it merges into that period on those sessions.
     bool Merges(const datetypedef& period, const exchange_time& sessions) const
     {
         return period == m_period && sessions == m_sessions;

@@ -395,6 +395,8 @@ void KeepSeries(State& state, KeptSeries series)
 {
     const std::lock_guard keeping(state.keptSeriesMutex);
     auto& kept = state.keptSeries;
+    // Another thread may have read the same series meanwhile.
+    std::erase_if(kept, [&](const KeptSeries& other) { return other.key == series.key; });
     if (std::ssize(kept) == kKeptSeries)
         kept.erase(kept.begin());
     kept.push_back(std::move(series));
