@@ -66,23 +66,28 @@ const bench::Benchmark barsRead("bars-read", [] {
     engine.GetVQStockDynData(quote, engine.SearchStockCode("600000", "SH"));
     std::vector<analysisdata> bars(kMaxBars);
     Mb1900KDataPacket packet{.quote = &quote, .exRights = ExRightsMode::Forward, .bars = bars};
-    return bench::Compare([&] { bench::Keep(engine.ReadMb1900AnalysisData(packet)); },
-                          [&] {
-                              const auto file = ReadFile(plain);
-                              for (int i = 0; i < kCount; ++i) {
-                                  std::array<std::int32_t, kMinStoredBarSize / 4> words;
-                                  std::memcpy(words.data(), &(*file)[i * sizeof words], sizeof words);
-                                  bars[i] = {.date = words[0],
-                                             .open = words[1] / 1e4,
-                                             .high = words[2] / 1e4,
-                                             .low = words[3] / 1e4,
-                                             .close = words[4] / 1e4,
-                                             .volume = words[5] / 100.0,
-                                             .amount = words[6] / 1e3,
-                                             .tradeCount = words[7]};
-                              }
-                              bench::Keep(bars);
-                          });
+    // Each read is a first one, as when the security is opened: a read again of the same series keeps its bars.
+    return bench::Compare(
+        [&] {
+            engine.ForgetKeptBars();
+            bench::Keep(engine.ReadMb1900AnalysisData(packet));
+        },
+        [&] {
+            const auto file = ReadFile(plain);
+            for (int i = 0; i < kCount; ++i) {
+                std::array<std::int32_t, kMinStoredBarSize / 4> words;
+                std::memcpy(words.data(), &(*file)[i * sizeof words], sizeof words);
+                bars[i] = {.date = words[0],
+                           .open = words[1] / 1e4,
+                           .high = words[2] / 1e4,
+                           .low = words[3] / 1e4,
+                           .close = words[4] / 1e4,
+                           .volume = words[5] / 100.0,
+                           .amount = words[6] / 1e3,
+                           .tradeCount = words[7]};
+            }
+            bench::Keep(bars);
+        });
 });
 
 }  // namespace

@@ -129,6 +129,8 @@ struct datetypedef {
     int count = 1;         ///< the N of the N-minute, N-day, N-week, N-month and N-second periods
     int intradayDays = 0;  ///< earlier days of a minute map
     TradingDayMode tradingDays = TradingDayMode::Traded;
+
+    bool operator==(const datetypedef&) const = default;
 };
 
 /// How prices are joined across dividends and share issues.

@@ -71,6 +71,8 @@ struct VQOneMinuteData {
     std::int16_t advancers = 0;
     std::int16_t decliners = 0;
     std::int32_t extra = 0;  ///< an index's unweighted change or a fund's IOPV, as in their records
+
+    bool operator==(const VQOneMinuteData&) const = default;
 };
 
 /// One stream of one day, with what its prices and volumes are measured against.

@@ -295,6 +295,8 @@ public:
 
     /// Reads the packet's bars, today's included, and returns their count.
     int ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const;
+    /// Lets go of what the reads of bars kept for the next read of the same series, which is then built whole.
+    void ForgetKeptBars() const;
     /// Fill side records in step with bars in chart units.
     void ReadMb1900AnalysisData_GB(std::string_view code, std::string_view market, std::span<const analysisdata> bars,
                                    std::span<analysisdata_gb> capital) const;

@@ -4,6 +4,7 @@
 #include "base/Memory.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
+#include "platform/quoteengine/history/KeptBars.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
@@ -266,6 +267,9 @@ struct State {
     /// Earlier days' minutes by the saved bytes that they were unpacked from, newest last; see GetVQOneMinuteData().
     std::mutex savedMinutesMutex;
     std::vector<std::pair<Bytes, std::optional<DayRecords<VQOneMinuteData>>>> savedMinutes;
+    /// What the reads of bars kept of the series last read, newest last; see ReadMb1900AnalysisData().
+    std::mutex keptSeriesMutex;
+    std::vector<KeptSeries> keptSeries;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

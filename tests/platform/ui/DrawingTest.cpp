@@ -151,6 +151,47 @@ TEST_F(Drawing, GradientsHaveThePixelsOfTheirBandsAtEveryRatioAndClip)
     }
 }
 
+// A level line with a dash pattern is filled in one pass; a polyline still draws it dot by dot.
+TEST_F(Drawing, DottedLevelLinesHaveThePixelsOfTheirDotsAtEveryRatioAndClip)
+{
+    // The picture is 60 x 40; some lines run out of it, or out of the clip, or backwards.
+    const std::pair<CPoint, CPoint> lines[] = {
+        {{2, 5}, {57, 5}}, {{58, 17}, {-30, 17}}, {{7, 1}, {7, 39}}, {{40, 90}, {40, -3}}, {{9, 33}, {10, 33}}};
+    const CPen pens[] = {
+        {0x3050F0, 1, PS_DOT}, {0x3050F0, 1, PS_DASH}, {0x3050F0, 2, PS_DOT}, {0x3050F0, 3, PS_DASHDOTDOT}};
+    const CRect clips[] = {{0, 0, 60, 40}, {3, 4, 50, 29}};
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        for (const auto& [from, to] : lines) {
+            for (const CPen& pen : pens) {
+                for (const CRect& clip : clips) {
+                    for (const int operation : {R2_COPYPEN, R2_XORPEN}) {
+                        std::array<QImage, 2> drawn;
+                        for (QImage& image : drawn) {
+                            image = QImage(static_cast<int>(60 * ratio), static_cast<int>(40 * ratio),
+                                           QImage::Format_RGB32);
+                            image.setDevicePixelRatio(ratio);
+                            const CBitmap picture = platform::FromQImage(image);
+                            CDC whole(picture);
+                            CVQDraw::draw_GradientFillWE(whole, {0, 0, 60, 40}, 0x102030, 0xF0E0D0);
+                            CDC clipped = whole.Clipped(clip);
+                            clipped.SetROP2(operation);
+                            if (&image == &drawn[0]) {
+                                clipped.Line(from, to, pen);
+                            } else {
+                                clipped.SelectObject(pen);
+                                clipped.Polyline({from, to});
+                            }
+                            image = platform::ToQImage(picture);
+                        }
+                        EXPECT_EQ(drawn[0], drawn[1]) << ratio << ' ' << from.x << ',' << from.y << ' ' << pen.style
+                                                      << ' ' << pen.width << ' ' << clip.left << ' ' << operation;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
 {
     dc.SelectObject(NULL_PEN);

@@ -178,20 +178,6 @@ double NumberAfter(std::string_view text, std::string_view word)
     return at == std::string_view::npos ? 0 : std::max(0.0, ToDouble(text.substr(at + word.size())));
 }
 
-void Scale(std::span<analysisdata> bars, double factor)
-{
-    if (factor == 1)
-        return;
-    for (analysisdata& bar : bars) {
-        bar.open *= factor;
-        bar.high *= factor;
-        bar.low *= factor;
-        bar.close *= factor;
-        bar.average *= factor;
-        bar.previousClose *= factor;
-    }
-}
-
 template <class T>
 std::span<T> FirstOrNone(std::span<T> items, std::size_t count)
 {
@@ -298,27 +284,67 @@ void engine::ConvertStoredBars(ByteView records, std::size_t recordSize, std::ui
     }
 }
 
+namespace {
+
+/// The bar of the day's minute at `i`, which counts what was traded since the minute before.
+analysisdata MinuteBar(const DayRecords<VQOneMinuteData>& day, std::size_t i, std::uint32_t type)
+{
+    const VQOneMinuteData& minute = day.records[i];
+    const VQOneMinuteData before = i > 0 ? day.records[i - 1] : VQOneMinuteData{.close = day.previousClose};
+    analysisdata bar{.date = day.date,
+                     .time = minute.minute * 60,
+                     .open = PriceValue(minute.open),
+                     .high = PriceValue(minute.high),
+                     .low = PriceValue(minute.low),
+                     .close = PriceValue(minute.close),
+                     .previousClose = PriceValue(before.close),
+                     .openInterest = minute.openInterest,
+                     .advancers = static_cast<std::uint16_t>(minute.advancers),
+                     .decliners = static_cast<std::uint16_t>(minute.decliners),
+                     .netValue = IsIndex(type) || IsContract(type) ? 0 : static_cast<float>(PriceValue(minute.extra)),
+                     .orderRatio = static_cast<float>(minute.orderRatio) / 100};
+    SetTraded(bar, before, minute, type);
+    return bar;
+}
+
+bool SameDay(const DayRecords<VQOneMinuteData>& a, const DayRecords<VQOneMinuteData>& b)
+{
+    return a.date == b.date && a.previousClose == b.previousClose && a.volumeRatioBase == b.volumeRatioBase;
+}
+
+}  // namespace
+
 Bars engine::MinuteBars(const DayRecords<VQOneMinuteData>& day, std::uint32_t type)
 {
     Bars bars;
-    VQOneMinuteData before{.close = day.previousClose};
-    for (const VQOneMinuteData& minute : day.records) {
-        analysisdata bar{.date = day.date,
-                         .time = minute.minute * 60,
-                         .open = PriceValue(minute.open),
-                         .high = PriceValue(minute.high),
-                         .low = PriceValue(minute.low),
-                         .close = PriceValue(minute.close),
-                         .previousClose = PriceValue(before.close),
-                         .openInterest = minute.openInterest,
-                         .advancers = static_cast<std::uint16_t>(minute.advancers),
-                         .decliners = static_cast<std::uint16_t>(minute.decliners),
-                         .netValue =
-                             IsIndex(type) || IsContract(type) ? 0 : static_cast<float>(PriceValue(minute.extra)),
-                         .orderRatio = static_cast<float>(minute.orderRatio) / 100};
-        SetTraded(bar, std::exchange(before, minute), minute, type);
-        bars.push_back(bar);
+    bars.reserve(day.records.size());
+    for (std::size_t i = 0; i < day.records.size(); ++i)
+        bars.push_back(MinuteBar(day, i, type));
+    return bars;
+}
+
+Bars engine::MergedMinuteBars(const DayRecords<VQOneMinuteData>& day, std::uint32_t type, const datetypedef& period,
+                              const exchange_time& sessions, KeptMinuteBars& kept)
+{
+    const std::span<const VQOneMinuteData> minutes = day.records;
+    const std::size_t settled = minutes.empty() ? 0 : minutes.size() - 1;
+    const std::span<const VQOneMinuteData> merged = kept.merged.records;
+    const bool leadsOn = kept.type == type && kept.merge.Merges(period, sessions) && SameDay(kept.merged, day) &&
+                         merged.size() <= settled && std::ranges::equal(merged, minutes.first(merged.size()));
+    if (!leadsOn)
+        kept = {.type = type,
+                .merged = {day.date, day.previousClose, day.volumeRatioBase, {}},
+                .merge = PeriodMerge(period, sessions)};
+    std::vector<VQOneMinuteData>& taken = kept.merged.records;
+    for (std::size_t i = taken.size(); i < settled; ++i) {
+        kept.merge.Add(kept.bars, MinuteBar(day, i, type));
+        taken.push_back(minutes[i]);
     }
+
+    Bars bars = kept.bars;
+    PeriodMerge merge = kept.merge;
+    for (std::size_t i = settled; i < minutes.size(); ++i)
+        merge.Add(bars, MinuteBar(day, i, type));
     return bars;
 }
 
@@ -373,6 +399,20 @@ analysisdata engine::DayBar(const KrvDynamicData_Packet& r, int date)
     return bar;
 }
 
+void engine::Scale(std::span<analysisdata> bars, double factor)
+{
+    if (factor == 1)
+        return;
+    for (analysisdata& bar : bars) {
+        bar.open *= factor;
+        bar.high *= factor;
+        bar.low *= factor;
+        bar.close *= factor;
+        bar.average *= factor;
+        bar.previousClose *= factor;
+    }
+}
+
 std::size_t engine::MergeBars(std::span<analysisdata> bars, std::span<analysisdata_gb> capital,
                               std::span<analysisdata_bb> reports, const datetypedef& period,
                               const exchange_time& sessions)
@@ -398,6 +438,31 @@ std::size_t engine::MergeBars(std::span<analysisdata> bars, std::span<analysisda
             reports[into] = reports[i];
     }
     return count;
+}
+
+void PeriodMerge::Add(Bars& merged, const analysisdata& bar)
+{
+    merged.push_back(bar);
+    AddFrom(merged, merged.size() - 1);
+}
+
+void PeriodMerge::AddFrom(Bars& bars, std::size_t from)
+{
+    if (m_period.period <= Period::Tick)
+        return;
+    const Grouping grouping{m_period, m_sessions};
+    std::size_t count = from;
+    for (std::size_t i = from; i < bars.size(); ++i) {
+        const analysisdata bar = bars[i];
+        const std::int64_t group = grouping.Number(bar);
+        if (count > 0 && group == m_openGroup)
+            bars[count - 1] = Joined(bars[count - 1], bar);
+        else
+            bars[count++] = bar;
+        m_openGroup = group;
+        bars[count - 1].time = grouping.EndTime(bars[count - 1]);
+    }
+    bars.resize(count);
 }
 
 int TranslateAnalysisDataCyc(Mb1900KDataPacket& packet)
@@ -429,11 +494,11 @@ double engine::ExRightsPrice(double close, const DividendPlan& plan)
     return (close - plan.cash + plan.rights * plan.rightsPrice) / (1 + plan.bonus + plan.rights);
 }
 
-void engine::AdjustForRights(std::span<analysisdata> bars, std::span<const BaseData_FP> events, ExRightsMode mode,
-                             int anchorDate)
+double engine::AdjustForRights(std::span<analysisdata> bars, std::span<const BaseData_FP> events, ExRightsMode mode,
+                               int anchorDate)
 {
     if (mode == ExRightsMode::None || bars.empty())
-        return;
+        return 1;
     const auto firstFrom = [&](int date) {
         return static_cast<std::size_t>(std::ranges::lower_bound(bars, date, {}, &analysisdata::date) - bars.begin());
     };
@@ -478,6 +543,7 @@ void engine::AdjustForRights(std::span<analysisdata> bars, std::span<const BaseD
         from = at;
     }
     Scale(bars.subspan(from), factor);
+    return factor;
 }
 
 void VQ_KDataQProcess(Mb1900KDataPacket& packet)

@@ -11,6 +11,8 @@ using namespace engine;
 namespace {
 
 constexpr int kMaxTickDays = 32;
+/// The series whose reads are kept: the charts on screen at once, most of the time.
+constexpr int kKeptSeries = 4;
 
 enum class Source { Days, Minute30, Minutes, MinuteMap, Ticks };
 
@@ -31,28 +33,136 @@ Source SourceOf(const datetypedef& period)
 /// One read. Bars stay in raw units until the end, and in the caller's buffer while they fit.
 class BarReader {
 public:
-    BarReader(const CVQTradeData& engine, Mb1900KDataPacket& packet)
+    BarReader(const CVQTradeData& engine, Mb1900KDataPacket& packet, KeptSeries& kept)
         : m_engine(engine), m_packet(packet), m_quote(*packet.quote), m_market(engine.FindMarket(m_quote.market)),
           m_sessions(engine.GetExchTime(m_market, &m_quote)), m_today(engine.GetDataDate(m_market)),
-          m_lastDate(packet.historyDate > 0 ? packet.historyDate : HistoryStore::kLatest)
+          m_lastDate(packet.historyDate > 0 ? packet.historyDate : HistoryStore::kLatest), m_kept(kept)
     {
+        if (FillsCalendar() && packet.period.tradingDays == TradingDayMode::MarketDays)
+            m_marketDays = engine.GetExchangeDateTable(m_market);
     }
 
-    /// Stored day or minute bars, then the current day's.
-    void ReadStored(const Path& file, int period)
+    /// Stored day or minute bars, adjusted and merged into the period, then the current day's. What was built from
+    /// the stored bars is kept while nothing that went into it changes.
+    void ReadStored(const Path& file, int period, bool needsMerging)
     {
-        const Bars current = CurrentDay(period);
+        Bars today = CurrentDay(period);
         const auto content = ReadCheckedFile(file, Reading::Kept);
-        const std::size_t size = content ? content->layout : 0;
-        const std::size_t stored =
-            size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content->View().size() / size : 0;
-        const std::span room = Room(stored + current.size());
-        if (stored > 0)
-            ConvertStoredBars(content->View(), size, m_quote.type, period, room.first(stored));
+        KeptHistory::Inputs inputs{.file = content ? content->file : nullptr,
+                                   .exRights = m_packet.exRights,
+                                   .exRightsDate = m_packet.exRightsDate,
+                                   .cleanPrice = m_packet.cleanPrice,
+                                   .rawUnits = m_packet.rawUnits,
+                                   .events = m_packet.events,
+                                   .marketDays = m_marketDays,
+                                   .today = m_today,
+                                   .hasToday = !today.empty()};
+        std::optional<KeptHistory>& kept = m_kept.history;
+        if (inputs.file && kept && kept->inputs == inputs) {
+            Scale(today, kept->todayFactor);
+            AdjustBondPrices(today);
+            AddToday(*kept, today);
+            return;
+        }
+        // A series read once in passing, as when paging through securities, is not copied to be kept.
+        if (!m_kept.readBefore) {
+            ReadStoredOnce(content ? *content : CheckedContent(), period, needsMerging, today);
+            return;
+        }
+        KeptHistory history{.inputs = std::move(inputs)};
+        today = BuildHistory(content ? *content : CheckedContent(), period, needsMerging, std::move(today), history);
+        AddToday(history, today);
+        if (history.inputs.file && IsKeptWhole(history))
+            kept = std::move(history);
+        else
+            kept.reset();
+    }
 
-        const int endDate = current.empty() ? m_lastDate + 1 : current.front().date;
+    /// Converts the stored bars and adjusts and merges them with today's, in the caller's buffer while they fit.
+    void ReadStoredOnce(const CheckedContent& content, int period, bool needsMerging, const Bars& today)
+    {
+        const std::size_t size = content.layout;
+        const std::size_t stored =
+            size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content.View().size() / size : 0;
+        const std::span room = Room(stored + today.size());
+        if (stored > 0)
+            ConvertStoredBars(content.View(), size, m_quote.type, period, room.first(stored));
+        const int endDate = today.empty() ? m_lastDate + 1 : today.front().date;
         const auto end = std::ranges::lower_bound(room.first(stored), endDate, {}, &analysisdata::date);
-        m_bars = {room.begin(), std::ranges::copy(current, end).out};
+        m_bars = {room.begin(), std::ranges::copy(today, end).out};
+
+        AdjustForRights(m_bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
+        AdjustBondPrices(m_bars);
+        if (FillsCalendar()) {
+            m_overflow = WithCalendarDays(m_bars, nullptr);
+            m_bars = m_overflow;
+        }
+        if (needsMerging)
+            m_bars = m_bars.first(MergeBars(m_bars, {}, {}, m_packet.period, m_sessions));
+    }
+
+    /// Converts the stored bars and adjusts them with today's, then merges those before today into the kept history.
+    /// Returns today's bars as adjusted.
+    Bars BuildHistory(const CheckedContent& content, int period, bool needsMerging, Bars current,
+                      KeptHistory& history) const
+    {
+        const std::size_t size = content.layout;
+        const std::size_t stored =
+            size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content.View().size() / size : 0;
+        Bars& bars = history.bars;
+        bars.resize(stored + current.size());
+        if (stored > 0)
+            ConvertStoredBars(content.View(), size, m_quote.type, period, std::span(bars).first(stored));
+        const int endDate = current.empty() ? m_lastDate + 1 : current.front().date;
+        const auto end =
+            std::ranges::lower_bound(bars.begin(), bars.begin() + stored, endDate, {}, &analysisdata::date);
+        bars.erase(std::ranges::copy(current, end).out, bars.end());
+        const auto before = static_cast<std::size_t>(end - bars.begin());
+
+        history.todayFactor = AdjustForRights(bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
+        AdjustBondPrices(bars);
+        Bars today(bars.begin() + before, bars.end());
+        bars.resize(before);
+        if (before > 0)
+            history.lastStored = bars.back();
+        if (FillsCalendar())
+            bars = WithCalendarDays(bars, nullptr);
+        // Bars of the stored period are taken as they are.
+        history.merge = PeriodMerge(needsMerging ? m_packet.period : datetypedef{Period::Tick}, m_sessions);
+        history.merge.AddFrom(bars, 0);
+        return today;
+    }
+
+    /// Whether the history built now holds for the later reads of today: not when today's first bar may close a gap
+    /// of the rights, which only a whole read adjusts.
+    bool IsKeptWhole(const KeptHistory& history) const
+    {
+        if (IsPlayback() || m_packet.historyDate > 0)
+            return false;
+        if (history.inputs.exRights == ExRightsMode::None)
+            return true;
+        const int lastStored = history.bars.empty() ? 0 : history.lastStored.date;
+        const auto reachesToday = [&](int date) { return date > lastStored && date <= m_today; };
+        return std::ranges::none_of(history.inputs.events, reachesToday, &BaseData_FP::date) &&
+               !reachesToday(history.inputs.exRightsDate);
+    }
+
+    /// The history with today's bars merged in: the newest that fit, in the caller's buffer.
+    void AddToday(const KeptHistory& history, std::span<const analysisdata> today)
+    {
+        const std::span<const analysisdata> kept = history.bars;
+        const bool hasStored = !kept.empty();
+        Bars newest(kept.last(hasStored ? 1 : 0).begin(), kept.end());
+        PeriodMerge merge = history.merge;
+        for (const analysisdata& bar : WithCalendarDays(today, hasStored ? &history.lastStored : nullptr))
+            merge.Add(newest, bar);
+
+        const std::span settled = kept.first(kept.size() - (hasStored ? 1 : 0));
+        const std::size_t count = std::min(settled.size() + newest.size(), m_packet.bars.size());
+        m_bars = m_packet.bars.first(count);
+        const std::size_t fromSettled = count - std::min(count, newest.size());
+        std::ranges::copy(newest.end() - (count - fromSettled), newest.end(),
+                          std::ranges::copy(settled.last(fromSettled), m_bars.begin()).out);
     }
 
     /// Goes back day by day until the buffer is full.
@@ -68,28 +178,28 @@ public:
             dates.push_back(m_lastDate);
 
         std::vector<Bars> days;
+        std::set<int> read;
         std::size_t count = 0;
         for (auto date = dates.rbegin(); date != dates.rend() && days.size() < maxDays && count < m_packet.bars.size();
              ++date) {
             Bars bars = m_packet.withToday || *date != m_today ? IntradayBars(source, *date) : Bars();
-            bars.resize(MergeBars(bars, {}, {}, m_packet.period, m_sessions));
+            read.insert(*date);
             count += bars.size();
             if (!bars.empty())
                 days.push_back(std::move(bars));
         }
+        std::erase_if(m_kept.days, [&](const auto& day) { return !read.contains(day.first); });
         m_bars = Room(count);
         std::ranges::copy(days | std::views::reverse | std::views::join, m_bars.begin());
         std::ranges::reverse(m_packet.days);
+
+        AdjustForRights(m_bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
+        AdjustBondPrices(m_bars);
     }
 
-    int Finish(bool needsMerging)
+    /// The bars read, in the packet with their side records.
+    int Finish()
     {
-        AdjustForRights(m_bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
-        AdjustBondPrices();
-        FillCalendar();
-        if (needsMerging)
-            m_bars = m_bars.first(MergeBars(m_bars, {}, {}, m_packet.period, m_sessions));
-
         const std::span bars = m_packet.bars.first(std::min(m_bars.size(), m_packet.bars.size()));
         if (m_bars.data() != bars.data())
             std::ranges::copy(m_bars.last(bars.size()), bars.begin());
@@ -143,20 +253,27 @@ private:
                                      .referenceVolume = 1.0 * day.volumeRatioBase});
     }
 
+    /// The day's bars, merged into the period.
     Bars IntradayBars(Source source, int date)
     {
         if (source == Source::Ticks) {
             const auto day = Ticks(date);
             NoteDay(day);
-            return TickBars(day, m_quote.type);
+            return Merged(TickBars(day, m_quote.type));
         }
         auto day = Minutes(date);
-        if (source == Source::MinuteMap) {
-            NoteDay(day);
-            day.records =
-                EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
-        }
-        return MinuteBars(day, m_quote.type);
+        if (source == Source::Minutes)
+            return MergedMinuteBars(day, m_quote.type, m_packet.period, m_sessions, m_kept.days[date]);
+        NoteDay(day);
+        day.records =
+            EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
+        return Merged(MinuteBars(day, m_quote.type));
+    }
+
+    Bars Merged(Bars bars) const
+    {
+        bars.resize(MergeBars(bars, {}, {}, m_packet.period, m_sessions));
+        return bars;
     }
 
     /// What takes the place of the stored bars from its date on.
@@ -165,11 +282,8 @@ private:
         const int date = IsPlayback() ? m_lastDate : m_today;
         if (!IsPlayback() && (!m_packet.withToday || m_today <= 0 || m_today > m_lastDate))
             return {};
-        if (period != Period::Day) {
-            Bars bars = MinuteBars(Minutes(date), m_quote.type);
-            bars.resize(MergeBars(bars, {}, {}, {period}, m_sessions));
-            return bars;
-        }
+        if (period != Period::Day)
+            return MergedMinuteBars(Minutes(date), m_quote.type, {period}, m_sessions, m_kept.days[date]);
         std::optional<KrvDynamicData_Packet> record;
         if (IsPlayback()) {
             record = {.type = m_quote.type, .previousClose = ScaledPrice(m_quote[Field::PreviousClose])};
@@ -182,49 +296,55 @@ private:
     }
 
     /// A bond's bars keep its accrued interest as their net value.
-    void AdjustBondPrices()
+    void AdjustBondPrices(std::span<analysisdata> bars) const
     {
         if (ClassOf(m_quote.type) != SecurityClass::Bond || m_packet.rawUnits ||
             m_packet.cleanPrice != IsQuotedInFull(m_quote.type))
             return;
-        for (analysisdata& bar : m_bars) {
+        for (analysisdata& bar : bars) {
             for (double* price : {&bar.open, &bar.high, &bar.low, &bar.close, &bar.average, &bar.previousClose})
                 *price += m_packet.cleanPrice ? -bar.netValue : bar.netValue;
         }
     }
 
-    /// Gives the days on which the security did not trade a flat bar.
-    void FillCalendar()
+    bool FillsCalendar() const
     {
+        return m_packet.period.tradingDays != TradingDayMode::Traded && IsDayBased(m_packet.period.period);
+    }
+
+    /// The bars, with a flat bar for each day that counts between them on which the security did not trade,
+    /// from the day after `before` when there is one.
+    Bars WithCalendarDays(std::span<const analysisdata> bars, const analysisdata* before) const
+    {
+        if (!FillsCalendar())
+            return {bars.begin(), bars.end()};
         const TradingDayMode mode = m_packet.period.tradingDays;
-        if (mode == TradingDayMode::Traded || !IsDayBased(m_packet.period.period) || m_bars.empty())
-            return;
-        const std::vector<std::int32_t> marketDays = m_engine.GetExchangeDateTable(m_market);
         const auto counts = [&](int date) {
-            return mode == TradingDayMode::MarketDays ? std::ranges::binary_search(marketDays, date)
+            return mode == TradingDayMode::MarketDays ? std::ranges::binary_search(m_marketDays, date)
                                                       : mode == TradingDayMode::Calendar || !IsWeekend(date);
         };
-        Bars filled{m_bars.front()};
-        for (const analysisdata& bar : m_bars.subspan(1)) {
-            const analysisdata last = filled.back();
-            for (int date = AddDays(last.date, 1); date < bar.date; date = AddDays(date, 1)) {
-                if (counts(date))
-                    filled.push_back({.date = date,
-                                      .time = last.time,
-                                      .open = last.close,
-                                      .high = last.close,
-                                      .low = last.close,
-                                      .close = last.close,
-                                      .average = last.close,
-                                      .previousClose = last.close,
-                                      .valuationPrice = last.valuationPrice,
-                                      .openInterest = last.openInterest,
-                                      .slot = -1});
+        Bars filled;
+        for (const analysisdata& bar : bars) {
+            if (const analysisdata* last = filled.empty() ? before : &filled.back()) {
+                const analysisdata from = *last;
+                for (int date = AddDays(from.date, 1); date < bar.date; date = AddDays(date, 1)) {
+                    if (counts(date))
+                        filled.push_back({.date = date,
+                                          .time = from.time,
+                                          .open = from.close,
+                                          .high = from.close,
+                                          .low = from.close,
+                                          .close = from.close,
+                                          .average = from.close,
+                                          .previousClose = from.close,
+                                          .valuationPrice = from.valuationPrice,
+                                          .openInterest = from.openInterest,
+                                          .slot = -1});
+                }
             }
             filled.push_back(bar);
         }
-        m_overflow = std::move(filled);
-        m_bars = m_overflow;
+        return filled;
     }
 
     static void ToChartUnits(std::span<analysisdata> bars, const Units& units)
@@ -252,9 +372,35 @@ private:
     exchange_time m_sessions;
     int m_today;
     int m_lastDate;
+    KeptSeries& m_kept;
+    std::vector<std::int32_t> m_marketDays;
     Bars m_overflow;
     std::span<analysisdata> m_bars;
 };
+
+/// What the last read of the series kept, or nothing: taken out, so that the read needs no lock.
+KeptSeries TakeKeptSeries(State& state, KeptSeries::Key key)
+{
+    const std::lock_guard keeping(state.keptSeriesMutex);
+    auto& kept = state.keptSeries;
+    const auto found = std::ranges::find(kept, key, &KeptSeries::key);
+    if (found == kept.end())
+        return {.key = std::move(key)};
+    KeptSeries series = std::move(*found);
+    kept.erase(found);
+    return series;
+}
+
+void KeepSeries(State& state, KeptSeries series)
+{
+    const std::lock_guard keeping(state.keptSeriesMutex);
+    auto& kept = state.keptSeries;
+    // Another thread may have read the same series meanwhile.
+    std::erase_if(kept, [&](const KeptSeries& other) { return other.key == series.key; });
+    if (std::ssize(kept) == kKeptSeries)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(series));
+}
 
 analysisdata_gb CapitalOf(double circulating, double total, double issued)
 {
@@ -278,6 +424,14 @@ analysisdata_bb FiguresOf(const BaseData_BB& report)
 
 }  // namespace
 
+bool KeptHistory::Inputs::operator==(const Inputs& other) const
+{
+    return std::tie(file, exRights, exRightsDate, cleanPrice, rawUnits, marketDays, today, hasToday) ==
+               std::tie(other.file, other.exRights, other.exRightsDate, other.cleanPrice, other.rawUnits,
+                        other.marketDays, other.today, other.hasToday) &&
+           std::ranges::equal(BytesOfAll(events), BytesOfAll(other.events));
+}
+
 int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
 {
     packet.days.clear();
@@ -289,7 +443,17 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
     const stock_hq& quote = *packet.quote;
     packet.events = ReadBaseData_FPFA(quote.code, quote.market);
 
-    BarReader reader(*this, packet);
+    // A series played back is read whole.
+    const bool keeps = packet.historyDate <= 0;
+    KeptSeries kept = keeps ? TakeKeptSeries(*m_state, {.code = quote.code.str(),
+                                                        .market = quote.market.str(),
+                                                        .type = quote.type,
+                                                        .sessions = quote.sessions,
+                                                        .period = packet.period,
+                                                        .capacity = static_cast<int>(packet.bars.size()),
+                                                        .withToday = packet.withToday})
+                            : KeptSeries();
+    BarReader reader(*this, packet, kept);
     const Source source = SourceOf(packet.period);
     // The shorter minute periods are merged from the minutes unless they were built ahead.
     const auto built = [&](int period) {
@@ -298,12 +462,22 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
     const int stored = source == Source::Days       ? Period::Day
                        : source == Source::Minute30 ? Period::Minute30
                                                     : built(packet.period.period);
-    if (stored == 0) {
+    if (stored == 0)
         reader.ReadIntraday(source);
-        return packet.count = reader.Finish(false);
+    else
+        reader.ReadStored(BarFile(quote.code, quote.market, stored), stored, packet.period.period != stored);
+    packet.count = reader.Finish();
+    if (keeps) {
+        kept.readBefore = true;
+        KeepSeries(*m_state, std::move(kept));
     }
-    reader.ReadStored(BarFile(quote.code, quote.market, stored), stored);
-    return packet.count = reader.Finish(packet.period.period != stored);
+    return packet.count;
+}
+
+void CVQTradeData::ForgetKeptBars() const
+{
+    const std::lock_guard keeping(m_state->keptSeriesMutex);
+    m_state->keptSeries.clear();
 }
 
 void CVQTradeData::ReadMb1900AnalysisData_GB(std::string_view code, std::string_view market,

@@ -501,6 +501,8 @@ bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<co
         for (const Security security : market->Securities())
             kept.emplace(security.Code().code.str(), Holdings::TakeFrom(security));
     } else {
+        // What the reads of bars kept is yesterday's.
+        ForgetKeptBars();
         market->summary = {.date = date};
         market->head.converted = market->head.endOfData = 0;
         market->head.streamPosition = 0;

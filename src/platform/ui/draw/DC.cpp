@@ -13,13 +13,27 @@ using namespace platform;
 
 namespace {
 
-/// Whether the pen is down `step` pixels into a line.
-bool IsInked(int style, std::int64_t step)
+/// Where the pen is down along a line of a style, one character a pen's width.
+std::string_view DashPattern(int style)
 {
     static constexpr std::array<std::string_view, 5> patterns{"#", "######...", "#..", "######..##..",
                                                               "######..##..##.."};
-    const std::string_view pattern = patterns[static_cast<UINT>(style) % patterns.size()];
+    return patterns[static_cast<UINT>(style) % patterns.size()];
+}
+
+/// Whether the pen is down `step` pixels into a line.
+bool IsInked(int style, std::int64_t step)
+{
+    const std::string_view pattern = DashPattern(style);
     return pattern[static_cast<std::uint64_t>(step) % pattern.size()] == '#';
+}
+
+/// std::llround of the distance, without the call.
+std::int64_t RoundedDistance(double travelled)
+{
+    const double distance = std::abs(travelled);
+    const auto whole = static_cast<std::int64_t>(distance);
+    return whole + (distance - static_cast<double>(whole) >= 0.5 ? 1 : 0);
 }
 
 CRect Transposed(const CRect& rect)
@@ -71,6 +85,40 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
         }
     }
     fillRun();
+}
+
+/// The same for a level line with a dash pattern: the line's band is filled where the pen is down, in one pass,
+/// with the pixels that StrokeLine gives it step by step.
+void StrokeLevelDashes(Surface& surface, CRect clip, QPointF from, QPointF to, const CPen& pen, int operation)
+{
+    const double scale = surface.Scale();
+    clip = surface.ToDevice(clip);
+    const bool vertical = from.x() == to.x();
+    if (vertical) {
+        from = from.transposed();
+        to = to.transposed();
+        clip = Transposed(clip);
+    }
+    const int width = std::clamp(pen.width, 1, 1000);
+    const int thickness = std::max(1, qRound(width * scale));
+    const double middle = from.y() + (width % 2 ? 0.5 : 0);
+    const bool forward = to.x() > from.x();
+    const auto edge = [&](double x) {
+        return static_cast<int>(std::clamp<double>(std::floor(x * scale + 0.5), clip.left, clip.right));
+    };
+    const int top = ToPixel(std::floor(middle * scale - thickness / 2.0 + 0.5));
+    const CRect band =
+        CRect{edge(forward ? from.x() : to.x() + 1), top, edge(forward ? to.x() : from.x() + 1), top + thickness}
+            .Intersected(clip);
+    if (band.IsRectEmpty())
+        return;
+    const std::string_view pattern = DashPattern(pen.style);
+    std::vector<std::uint8_t> inked(band.Width());
+    for (int x = band.left; x < band.right; ++x) {
+        const double travelled = (x + 0.5) / scale - 0.5 - from.x();
+        inked[x - band.left] = pattern[RoundedDistance(travelled) / width % pattern.size()] == '#';
+    }
+    surface.FillDeviceDashes(vertical ? Transposed(band) : band, inked, vertical, pen.color, operation);
 }
 
 QBrush ToQBrush(const CBrush& brush)
@@ -179,7 +227,10 @@ void CDC::Line(CPoint from, CPoint to, const CPen& pen)
     if (visible.IsRectEmpty())
         return;
     const QPointF origin = ToQPoint(m_origin);
-    StrokeLine(*m_surface, visible, origin + ToQPoint(from), origin + ToQPoint(to), pen, m_operation);
+    if (from.x == to.x || from.y == to.y)
+        StrokeLevelDashes(*m_surface, visible, origin + ToQPoint(from), origin + ToQPoint(to), pen, m_operation);
+    else
+        StrokeLine(*m_surface, visible, origin + ToQPoint(from), origin + ToQPoint(to), pen, m_operation);
     m_surface->Touch(visible);
 }
 

@@ -47,6 +47,17 @@ void FillRow(std::span<QRgb> row, QRgb pixel)
     }
 }
 
+/// What a raster operation keeps of the pixels that are set and that are clear: its number, less one, is its truth
+/// table over the pen's bit and the pixel's bit.
+std::pair<QRgb, QRgb> OperationMasks(QRgb pen, int operation)
+{
+    const auto result = [&](int penSet, int penClear) {
+        const int table = operation - R2_BLACK;
+        return (table & penSet ? pen : 0) | (table & penClear ? ~pen : 0);
+    };
+    return {result(0b1000, 0b0010), result(0b0100, 0b0001)};
+}
+
 }  // namespace
 
 Surface::Surface(CSize size, double scale, bool transparent)
@@ -135,16 +146,28 @@ void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
             RepeatFirstRow(rect);
         return;
     }
-    // The operation's number, less one, is its truth table over the pen's bit and the pixel's bit.
-    const auto result = [&](int penSet, int penClear) {
-        const int table = operation - R2_BLACK;
-        return (table & penSet ? pen : 0) | (table & penClear ? ~pen : 0);
-    };
-    const QRgb whereSet = result(0b1000, 0b0010), whereClear = result(0b0100, 0b0001);
+    const auto [whereSet, whereClear] = OperationMasks(pen, operation);
     const qsizetype stride = Image().width();
     for (int y = 0; y < rect.Height(); ++y) {
         for (QRgb& pixel : std::span(top + y * stride, rect.Width()))
             pixel = (pixel & whereSet) | (~pixel & whereClear) | kOpaque;
+    }
+}
+
+void Surface::FillDeviceDashes(const CRect& band, std::span<const std::uint8_t> inked, bool vertical, COLORREF color,
+                               int operation)
+{
+    if (band.IsRectEmpty())
+        return;
+    const auto [whereSet, whereClear] = OperationMasks(ToPixelValue(color), operation);
+    const qsizetype stride = Image().width();
+    QRgb* const top = DevicePixel(band.left, band.top);
+    for (int y = 0; y < band.Height(); ++y) {
+        const std::span row(top + y * stride, band.Width());
+        for (int x = 0; x < band.Width(); ++x) {
+            if (inked[vertical ? y : x])
+                row[x] = (row[x] & whereSet) | (~row[x] & whereClear) | kOpaque;
+        }
     }
 }
 

@@ -63,6 +63,10 @@ public:
     }
     /// Combines a colour with a rectangle, in device pixels of the whole, that lies inside the frame.
     void FillDevice(const CRect& rect, COLORREF color, int operation);
+    /// The same for the band of a level line where its pen is down: `inked` tells it for each pixel along the band,
+    /// which runs down the rows when `vertical`.
+    void FillDeviceDashes(const CRect& band, std::span<const std::uint8_t> inked, bool vertical, COLORREF color,
+                          int operation);
     /// Copies the first row of a rectangle, in device pixels of the whole that lie inside the frame, to its others.
     void RepeatFirstRow(const CRect& rect);
 
