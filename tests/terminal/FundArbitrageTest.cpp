@@ -55,12 +55,18 @@ protected:
         EXPECT_EQ(Boxes().size(), boxes) << "nothing is refused while the list comes";
     }
 
-    /// Chooses an ETF from the full list under the bar's drop-down, as a user does.
+    /// Chooses an ETF from the full list under the bar's drop-down, as a user does. The bar has a second "▼", that of
+    /// the units, at the right of it; which of the two was drawn last depends on what the bar repainted.
     void ChooseEtf(std::string_view code)
     {
+        std::optional<test::ShownText> drop;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == "▼" && (!drop || shown.rect.left < drop->rect.left))
+                drop = shown;
+        ASSERT_TRUE(drop) << "the ETF's drop-down";
         ChooseMenu("更多ETF >>");
         ChooseMenu(Format(" %s ", code));
-        ClickText(View(), "▼");
+        Click(View(), drop->rect.CenterPoint());
     }
 
     /// Clicks the last of the texts shown: the share button "全部" stands after the filter of that name.
