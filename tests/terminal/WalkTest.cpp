@@ -3,9 +3,10 @@
 //
 // The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
 // its own with its own data root and practice market: a group of screens on one kind of security at one size, a share
-// of the dock views, or the views of the user's documents. What an action offers can depend on what the actions before
-// it left, so a part walks its screens in the order of a user going through them. The desks and tickets are walked
-// after a trading day in the practice accounts, so that their lists have rows whose menus the walk opens.
+// of the dock views, the views of the user's documents, or the frame's own menus. What an action offers can depend on
+// what the actions before it left, so a part walks its screens in the order of a user going through them. The desks
+// and tickets are walked after a trading day in the practice accounts, so that their lists have rows whose menus the
+// walk opens.
 
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -477,6 +478,31 @@ protected:
                 Choose(item);
                 RightClick(show(), point);
                 StepTimers(10);
+            }
+        }
+    }
+
+    /// Runs the item of the frame's menu under `caption` that lies at `path` ("新建(N) > 投资管理"), as a click on it
+    /// does.
+    void ChooseFromBar(const std::string& caption, std::string_view path)
+    {
+        CMenu menu = terminal.Frame().GetMenu(caption);
+        for (bool found = true; found;) {
+            found = false;
+            for (const MenuItem& item : menu.items) {
+                const std::string name = ReplaceAll(item.text, "&", "");
+                if (item.isPopup && path.starts_with(name + " > ")) {
+                    path.remove_prefix(name.size() + 3);
+                    CMenu below = item.popup;
+                    menu = std::move(below);
+                    found = true;
+                    break;
+                }
+                if (!item.isPopup && name == path && item.enabled && item.action) {
+                    item.action();
+                    Pump();
+                    return;
+                }
             }
         }
     }
@@ -1003,6 +1029,48 @@ TEST_P(WalkDocuments, EveryMenuItemKeyAndSettingsRow)
     }
     ReportUnhandled();
 }
+
+/// The items of the frame's menus that the walk leaves: one ends the terminal, as the program's tests show, and one
+/// opens the system's own print dialog, which no test answers.
+constexpr std::string_view kFrameItemsLeft[] = {"退出", "打印"};
+
+/// The frame's own menus, with every plug-in loaded: each item, found again in the menu as the bar would show it
+/// then, over the analysis view that the frame opens with.
+class WalkFrameMenus : public Walk, public testing::WithParamInterface<CSize> {
+public:
+    WalkFrameMenus() : Walk(test::ProgramPlugins()) {}
+};
+
+TEST_P(WalkFrameMenus, EveryMenuItem)
+{
+    terminal.Frame().MoveWindow(CRect::At({}, GetParam()));
+    for (const std::string& caption : terminal.Frame().GetMenuCaptions()) {
+        const int menuItemsBefore = fired.menuItems;
+        for (const Offered& item : Collect(terminal.Frame().GetMenu(caption))) {
+            if (std::ranges::any_of(kFrameItemsLeft,
+                                    [&](std::string_view left) { return item.path.starts_with(left); }))
+                continue;
+            // What an item did before may have changed the menu: an item is chosen as the menu offers it now.
+            const std::vector<Offered> now = Collect(terminal.Frame().GetMenu(caption));
+            const auto offered = std::ranges::find(now, item.path, &Offered::path);
+            if (offered == now.end())
+                continue;
+            const std::size_t before = UnhandledCommands().size();
+            ChooseFromBar(caption, offered->path);
+            StepTimers(10);
+            Note(before, caption, "菜单 " + offered->path);
+            ++fired.menuItems;
+        }
+        EXPECT_GT(fired.menuItems, menuItemsBefore) << ToUtf8(caption);
+    }
+    EXPECT_GT(fired.menuItems, 1000);
+    ReportUnhandled();
+}
+
+INSTANTIATE_TEST_SUITE_P(, WalkFrameMenus, testing::Values(kLarge, kTiny),
+                         [](const testing::TestParamInfo<CSize>& part) {
+                             return std::string(part.param == kLarge ? "Large" : "Tiny");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(, WalkDocuments, testing::Values(kLarge, kTiny),
                          [](const testing::TestParamInfo<CSize>& part) {

@@ -147,7 +147,9 @@ int ParseDateField(std::string_view text)
                 year += 1900;
             else if (year < 80)
                 year += 2000;
-            return year * 10000 + month * 100 + day;
+            // Longer groups make no yyyymmdd.
+            if (year <= 9999 && month <= 99 && day <= 99)
+                return year * 10000 + month * 100 + day;
         }
     }
     return ToInt(text);

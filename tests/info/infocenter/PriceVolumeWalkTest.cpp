@@ -56,6 +56,13 @@ TEST_F(PriceVolumeWalk, TheChipsOfTheVisibleBarsAndTheMoneyOfTheCursorsDayShow)
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(*panel, std::filesystem::path(folder) / "price-volume-cost.png");
 
+    // The chart's statistics region, its ends in either order, has its own chips.
+    panel->SetVQData("区域统计起止数据项", chart->m_KChartCtrl.count - 2, chart->m_KChartCtrl.count - 12);
+    ASSERT_TRUE(WaitUntil([&] {
+        panel->RedrawWindow();
+        return panel->Distribution().regionChips > 0;
+    }));
+
     panel->SelectTab(CVQWndKChartPV::FundTab);
     ASSERT_TRUE(WaitUntil([&] { return panel->FundPanel().Shares().day.total > 0; }));
     const FundShareBlock& shares = panel->FundPanel().Shares();

@@ -168,6 +168,20 @@ TEST_F(SecurityPageTest, TheRelatedListShowsItsCodesWholeAtEverySize)
     }
 }
 
+TEST_F(SecurityPageTest, APageNarrowerThanItsBoardsIsDrawnWithWhatFits)
+{
+    CVQWndHKHLS* opened = OpenPage("00001");
+    ASSERT_TRUE(opened);
+    CVQWndHKHLS& page = *opened;
+    // As a small frame leaves it: narrower than the board, the book and the broker queue side by side.
+    for (const CSize size : {CSize{360, 240}, CSize{600, 300}}) {
+        page.MoveWindow(CRect::At(page.GetRectInParent().TopLeft(), size));
+        page.Invalidate();
+        Pump();
+        EXPECT_TRUE(WaitUntil([&] { return Shows(page, "前收市"); })) << "the board's first rows, at " << size.cx;
+    }
+}
+
 TEST_F(SecurityPageTest, KeepsWhatTheUserSetOfItsListsOverARestart)
 {
     const DockViewInfo info{kHostViewId, "盈穗市", RuntimeClassOf<PageHost>(), DockPlace::Tab};

@@ -49,9 +49,9 @@ TEST(RecordFormat, TimesAndDates)
                                                       {"25:00:00", 25},   {"93000", 93000}, {"12:61:00", 12}};
     for (const auto& [text, value] : times)
         EXPECT_EQ(ParseTimeField(text), value) << text;
-    const std::pair<std::string_view, int> dates[] = {{"2024-1-5", 20240105}, {"99/12/31", 19991231},
-                                                      {"05/1/2", 20050102},   {"15/6/3", 20150603},
-                                                      {"20240105", 20240105}, {"2024-01-05 trailing", 2024}};
+    const std::pair<std::string_view, int> dates[] = {
+        {"2024-1-5", 20240105}, {"99/12/31", 19991231},        {"05/1/2", 20050102},   {"15/6/3", 20150603},
+        {"20240105", 20240105}, {"2024-01-05 trailing", 2024}, {"800032-1-1", 800032}, {"2024-100-1", 2024}};
     for (const auto& [text, value] : dates)
         EXPECT_EQ(ParseDateField(text), value) << text;
 }

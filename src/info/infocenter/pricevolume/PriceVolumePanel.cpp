@@ -380,8 +380,9 @@ CommandValue CVQWndKChartPV::SetVQData(std::string_view name, CommandValue first
         m_scale = scale;
         m_reversed = second.Int() != 0;
     } else if (name == "区域统计起止数据项") {
-        // Compared without sign, -1 sorts last: (-1, 7) is a region of no bars.
-        const auto [low, high] = std::minmax(static_cast<unsigned>(first.Int()), static_cast<unsigned>(second.Int()));
+        // Compared without sign, -1 sorts last: (-1, 7) is a region of no bars. Taken as values: the pair of
+        // references that two temporaries would give ends with the statement.
+        const auto [low, high] = std::minmax({static_cast<unsigned>(first.Int()), static_cast<unsigned>(second.Int())});
         const std::optional<std::pair<int, int>> region =
             first.Int() == -1 ? std::nullopt : std::optional(std::pair{static_cast<int>(low), static_cast<int>(high)});
         if (region != m_region) {

@@ -330,7 +330,8 @@ CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
                    client.top + queueSize.cy};
 
     const int tabsTop = areas.queue.bottom + 3;
-    const int tabsRight = std::clamp(client.right - kSideBand, areas.queue.right, client.right);
+    // On a page narrower than the boards beside each other, the queue ends beyond it, and the tabs at its edge.
+    const int tabsRight = std::clamp(client.right - kSideBand, std::min(areas.queue.right, client.right), client.right);
     areas.tabs = {areas.book.right + 3, tabsTop, tabsRight, tabsTop + kTabHeight};
     areas.tabPage = {areas.tabs.left, areas.tabs.bottom, areas.tabs.right, client.bottom};
     const int listLeft = std::max(client.right - kRelatedListWidth, areas.queue.right);
