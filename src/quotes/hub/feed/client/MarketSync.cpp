@@ -353,28 +353,33 @@ void MarketSync::OnDynRecords(const Packet& packet)
     VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
     if (!head || !(m_served & MarketBit(market)))
         return;
-    ServiceCounters& counters = DataService().Counters();
-    ByteReader in(packet.body);
-    const int count = in.Read<DynRecordsHead>().count;
-    const auto lock = Engine().Lock();
-    if (count == DynRecordsHead::EndOfData) {
-        head->endOfData = 1;
-        counters.marketReady[market] = true;
-        ++counters.streamMessages[market];
-    }
-    for (int block = 0; block < count && !in.AtEnd(); ++block) {
-        const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
-        if (decoded.length == 0)
-            break;
-        in.Skip(decoded.length);
-    }
-    ++counters.updates;
+    m_client.Decode([market, head, body = Bytes(packet.body.begin(), packet.body.end())] {
+        ServiceCounters& counters = DataService().Counters();
+        ByteReader in(body);
+        const int count = in.Read<DynRecordsHead>().count;
+        if (count == DynRecordsHead::EndOfData) {
+            head->endOfData = 1;
+            counters.marketReady[market] = true;
+            ++counters.streamMessages[market];
+        }
+        for (int block = 0; block < count && !in.AtEnd(); ++block) {
+            const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
+            if (decoded.length == 0)
+                break;
+            in.Skip(decoded.length);
+        }
+        ++counters.updates;
+    });
 }
 
 void MarketSync::OnMarketStatistics(ByteView body)
 {
-    if (m_tablesComplete && m_client.Decoder().DecodePush(body) > 0)
-        ++DataService().Counters().updates;
+    if (!m_tablesComplete)
+        return;
+    m_client.Decode([&decoder = m_client.Decoder(), body = Bytes(body.begin(), body.end())] {
+        if (decoder.DecodePush(body) > 0)
+            ++DataService().Counters().updates;
+    });
 }
 
 }  // namespace tt::quotes
