@@ -17,6 +17,7 @@
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/feed/relay/RelayClient.h"
 
+#include <latch>
 #include <thread>
 
 namespace tt::quotes {
@@ -129,6 +130,28 @@ struct Watching : Tapped<HQClient> {
 
     StockPosition share = kNoPosition;
     std::vector<Held> held;
+};
+
+/// The engine's lock, held by a reader on another thread until it is released.
+class LockedElsewhere {
+public:
+    LockedElsewhere() { m_locked.wait(); }
+    ~LockedElsewhere() { Release(); }
+
+    void Release()
+    {
+        if (!std::exchange(m_released, true))
+            m_release.count_down();
+    }
+
+private:
+    std::latch m_locked{1}, m_release{1};
+    bool m_released = false;
+    std::jthread m_reader{[this] {
+        const auto lock = Engine().Lock();
+        m_locked.count_down();
+        m_release.wait();
+    }};
 };
 
 /// Waits as a busy window thread would, without dealing with any of its messages.
@@ -281,20 +304,21 @@ TEST_F(ScriptedServer, PushesAreDecodedWhileTheWindowThreadIsBusyAndWhatFollowsT
     QuoteSource source;
     client.share = source.Share();
     ASSERT_EQ(client.share, Stock(0).position);
-    ASSERT_EQ(HeldNow(client.share), Held(0, 0));
+    client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(100500));
+    ASSERT_TRUE(WaitUntil([&] { return HeldNow(client.share) == Held(100500, 0); }));
     const std::uint32_t updates = DataService().Counters().updates;
-    const Bytes endOfData = MakeBody(DynRecordsHead{.count = DynRecordsHead::EndOfData});
     {
-        // As a window that reads its cells under the engine's lock: nothing changes under it.
-        const auto lock = Engine().Lock();
+        // The window thread takes the messages while a reader elsewhere holds the engine, and nothing is written
+        // under that reader.
+        LockedElsewhere reader;
         client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(101000));
         client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(102000));
-        client.Receive(TELEPACKET_MARKET_RECORDS, Market::SZ, endOfData);
+        client.Receive(TELEPACKET_MARKET_RECORDS, Market::SZ,
+                       MakeBody(DynRecordsHead{.count = DynRecordsHead::EndOfData}));
         client.Receive(TELEPACKET_PRICE_TABLE, 0);
         client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(103000));
         client.Receive(TELEPACKET_PRICE_TABLE, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(HeldNow(client.share), Held(0, 0));
         EXPECT_EQ(DataService().Counters().updates, updates);
     }
     // The pushes before the first price table come in, and the windows are told, while the window thread is busy; the
@@ -314,10 +338,10 @@ TEST_F(ScriptedServer, NoPushOnItsWayReachesTheEngineOnceTheLinkIsClosed)
     Connect();
     QuoteSource source;
     m_client->Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(101000));
-    ASSERT_TRUE(WaitUntil([&] { return HeldNow(Stock(0).position).first == 101000; }));
+    ASSERT_TRUE(WaitUntil([&] { return HeldNow(Stock(0).position) == Held(101000, 0); }));
     {
         // The clearing of a market closes the link before the market is made afresh.
-        const auto lock = Engine().Lock();
+        LockedElsewhere reader;
         m_client->Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(102000));
         m_client->Receive(TELEPACKET_MARKET_RECORDS, Market::SZ,
                           MakeBody(DynRecordsHead{.count = DynRecordsHead::EndOfData}));

@@ -350,10 +350,12 @@ void MarketSync::ReloadMarkets(std::uint32_t markets)
 void MarketSync::OnDynRecords(const Packet& packet)
 {
     const int market = packet.head.Market();
-    VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
-    if (!head || !(m_served & MarketBit(market)))
+    if (!IsMarket(market) || !(m_served & MarketBit(market)))
         return;
-    m_client.Decode([market, head, body = Bytes(packet.body.begin(), packet.body.end())] {
+    m_client.Decode([market, body = Bytes(packet.body.begin(), packet.body.end())] {
+        VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
+        if (!head)
+            return;
         ServiceCounters& counters = DataService().Counters();
         ByteReader in(body);
         const int count = in.Read<DynRecordsHead>().count;
