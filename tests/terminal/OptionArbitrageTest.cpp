@@ -14,6 +14,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
+#include <ranges>
 
 namespace tt::trading {
 namespace {
@@ -41,14 +42,17 @@ protected:
         return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
     }
 
-    /// What the desk shows of its positions' opening, for a failure's message.
-    std::string Opening()
+    /// What the desk shows of its positions' opening, and the boxes shown since one was asked for, for a failure's
+    /// message.
+    std::string Opening(std::size_t boxesBefore)
     {
         std::string shown;
         for (const test::ShownText& text : Texts(View())) {
             if (text.text.find("开仓") != std::string::npos)
                 shown += text.text + " | ";
         }
+        for (const test::ShownBox& box : Boxes() | std::views::drop(boxesBefore))
+            shown += Format("[%s: %s] ", box.caption, box.text);
         return shown;
     }
 
@@ -154,11 +158,12 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
         ClickText(dialog, "确认开仓");
     });
     AnswerBox(IDOK);  // rounding the stock leg up to whole lots
+    const std::size_t boxesBefore = Boxes().size();
     ClickText(View(), "开仓");
     EXPECT_NE(
         std::ranges::find_if(confirmation, [](const std::string& text) { return text.starts_with("买入品种："); }),
         confirmation.end());
-    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits: " << Opening();
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits: " << Opening(boxesBefore);
     EXPECT_TRUE(Shows(View(), "策略交易明细"));
     ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
     // Closing would leave the working order unfollowed: it waits until the order is cancelled.
