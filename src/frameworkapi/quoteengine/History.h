@@ -146,6 +146,8 @@ public:
     /// The dates of the saved days, oldest first.
     std::vector<std::int32_t> GetVQSaveData_DateTable(std::string_view code, std::string_view market,
                                                       SaveKind kind) const;
+    /// The file of one day in a folder of saved days.
+    static Path SavedDayFile(const Path& folder, int date);
     /// How many days of the kind are kept.
     int GetMaxSaveDateItems(SaveKind kind) const;
 
@@ -159,9 +161,10 @@ protected:
     Path DayViewFile(std::string_view market, int firstDate, int lastDate) const;
     /// Whether that file is stored, found with a look at the year's folder for the markets that have none.
     bool HasDayView(std::string_view market, int firstDate, int lastDate) const;
+    /// The folder of a security's saved days of a kind; see SavedDayFile().
+    Path SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const;
 
 private:
-    Path SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const;
     Status DeleteBars(const Path& file, int from, int to);
     Status NoteTradingDates(std::string_view market, std::span<const StoredBar> bars);
 

@@ -27,12 +27,39 @@ std::vector<int> WeekdaysBefore(int date, int count)
     return dates;
 }
 
+/// The dates of the stored days, up to a halt of a week before today.
+std::vector<int> StoredDates()
+{
+    return WeekdaysBefore(AddDays(kToday, -7), kStoredDays);
+}
+
+/// Saves the minutes of `date`, the first `count` of them or all, their prices raised by `shift`.
+void SaveMinutes(Exchange& engine, int date, int number, double shift = 0, int count = std::numeric_limits<int>::max())
+{
+    const exchange_time sessions = engine.Quote(kCode).sessions;
+    DayRecords<VQOneMinuteData> day{.date = date, .previousClose = ScaledPrice(PriceOn(number - 1))};
+    double volume = 0;
+    for (int slot = 1; slot <= std::min(TradingMinutes(sessions), count); ++slot) {
+        const std::int32_t price = ScaledPrice(PriceOn(number * 240 + slot) + shift);
+        volume += 100 * (slot % 5 + 1);
+        day.records.push_back({.minute = static_cast<std::int16_t>(SlotMinute(sessions, slot)),
+                               .open = price,
+                               .high = price + 100,
+                               .low = price - 100,
+                               .close = price,
+                               .volume = volume,
+                               .amount = volume * PriceValue(price),
+                               .trades = slot});
+    }
+    ASSERT_TRUE(engine.SaveVQSaveData(kCode, "SZ", SaveKind::Minutes, date, PackSavedDay(day).bytes));
+}
+
 /// Years of day bars, weeks of half-hour bars and of saved minutes, and dividends among them, up to a halt of a week
 /// before today.
 void PutHistory(Exchange& engine)
 {
     const exchange_time sessions = engine.Quote(kCode).sessions;
-    const std::vector<int> dates = WeekdaysBefore(AddDays(kToday, -7), kStoredDays);
+    const std::vector<int> dates = StoredDates();
     std::vector<StoredBar> days, halfHours;
     std::vector<BaseData_FP> events;
     for (int i = 0; i < kStoredDays; ++i) {
@@ -65,24 +92,8 @@ void PutHistory(Exchange& engine)
     ASSERT_TRUE(engine._PutMb1900KData(kCode, "SZ", Period::Day, days));
     ASSERT_TRUE(engine._PutMb1900KData(kCode, "SZ", Period::Minute30, halfHours));
     ASSERT_TRUE(engine.WriteBaseData(kCode, "SZ", events));
-
-    for (int i = kStoredDays - kSavedMinuteDays; i < kStoredDays; ++i) {
-        DayRecords<VQOneMinuteData> day{.date = dates[i], .previousClose = ScaledPrice(PriceOn(i - 1))};
-        double volume = 0;
-        for (int slot = 1; slot <= TradingMinutes(sessions); ++slot) {
-            const std::int32_t price = ScaledPrice(PriceOn(i * 240 + slot));
-            volume += 100 * (slot % 5 + 1);
-            day.records.push_back({.minute = static_cast<std::int16_t>(SlotMinute(sessions, slot)),
-                                   .open = price,
-                                   .high = price + 100,
-                                   .low = price - 100,
-                                   .close = price,
-                                   .volume = volume,
-                                   .amount = volume * PriceValue(price),
-                                   .trades = slot});
-        }
-        ASSERT_TRUE(engine.SaveVQSaveData(kCode, "SZ", SaveKind::Minutes, dates[i], PackSavedDay(day).bytes));
-    }
+    for (int i = kStoredDays - kSavedMinuteDays; i < kStoredDays; ++i)
+        SaveMinutes(engine, dates[i], i);
 }
 
 /// Trades through the morning from `from`, a few seconds apart.
@@ -147,10 +158,21 @@ TEST(KeptBars, AreWhatAWholeReadGivesAfterEveryChange)
                                    {Period::NMinutes, 10}};
     const ExRightsMode modes[] = {ExRightsMode::None, ExRightsMode::Forward, ExRightsMode::Backward,
                                   ExRightsMode::FixedPoint, ExRightsMode::Manual};
-    const std::pair<const char*, std::function<void(Exchange&)>> steps[] = {
+    // An earlier day's saved minutes are taken as kept while their file stays; a day saved again is read again.
+    const int lastSaved = StoredDates().back(), beforeLastSaved = StoredDates().end()[-2];
+    const struct Step {
+        const char* change;
+        std::function<void(Exchange&)> make;
+        /// Whether the files written are read only once they are older than a step of the file system's clock.
+        bool settles = false;
+    } steps[] = {
         {"the first trade", [](Exchange& engine) { TradeFor(engine, 0, 1); }},
         {"trades in that minute", [](Exchange& engine) { TradeFor(engine, 1, 3); }},
         {"trades through new minutes", [](Exchange& engine) { TradeFor(engine, 4, 40); }},
+        {"an earlier day's minutes repaired",
+         [&](Exchange& engine) { SaveMinutes(engine, lastSaved, kStoredDays - 1, 0.3); }, true},
+        {"an earlier day downloaded again, with fewer minutes",
+         [&](Exchange& engine) { SaveMinutes(engine, beforeLastSaved, kStoredDays - 2, -0.2, 200); }, true},
         {"a rights event of the past arriving",
          [](Exchange& engine) { PutEvents(engine, {{.date = AddDays(kToday, -100), .plan = "10送10"}}); }},
         {"trades after it", [](Exchange& engine) { TradeFor(engine, 44, 5); }},
@@ -170,7 +192,11 @@ TEST(KeptBars, AreWhatAWholeReadGivesAfterEveryChange)
              ASSERT_TRUE(engine.TranslateDynDataToVQSaveData(engine.At(kCode)));
              engine._CreateVQDynDataFromVQCode(Market::SZ, kToday + 1, Exchange::Listings());
              TradeFor(engine, 0, 20);
-         }},
+         },
+         true},
+        {"the ended day's minutes repaired",
+         [](Exchange& engine) { SaveMinutes(engine, kToday, kStoredDays + 7, 0.1); }, true},
+        {"trades after the repair", [](Exchange& engine) { TradeFor(engine, 20, 5); }},
     };
 
     struct Case {
@@ -189,26 +215,33 @@ TEST(KeptBars, AreWhatAWholeReadGivesAfterEveryChange)
         }
     }
     // A file changed less than a step of the file system's clock ago is read again at every read.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); };
+    settle();
 
-    for (const auto& [period, mode, kept, whole] : cases) {
-        SCOPED_TRACE(testing::Message() << "period " << period.period << " of " << period.count << ", days "
-                                        << static_cast<int>(period.tradingDays) << ", mode " << static_cast<int>(mode));
-        const auto compare = [&](std::string_view code) {
-            whole->ForgetKeptBars();
-            const Read read = ReadBars(*kept, code, period, mode);
-            EXPECT_EQ(read, ReadBars(*whole, code, period, mode)) << code;
-            return read.bars.size();
-        };
-        ASSERT_GT(compare(kCode), 0);
-        for (const auto& [change, make] : steps) {
-            SCOPED_TRACE(change);
-            make(*kept);
-            make(*whole);
-            compare(kCode);
+    const auto compare = [](Case& each, std::string_view code) {
+        SCOPED_TRACE(testing::Message() << "period " << each.period.period << " of " << each.period.count << ", days "
+                                        << static_cast<int>(each.period.tradingDays) << ", mode "
+                                        << static_cast<int>(each.mode) << ", " << code);
+        each.whole->ForgetKeptBars();
+        const Read read = ReadBars(*each.kept, code, each.period, each.mode);
+        EXPECT_EQ(read, ReadBars(*each.whole, code, each.period, each.mode));
+        return read.bars.size();
+    };
+    for (Case& each : cases)
+        ASSERT_GT(compare(each, kCode), 0);
+    for (const auto& [change, make, settles] : steps) {
+        SCOPED_TRACE(change);
+        for (Case& each : cases) {
+            make(*each.kept);
+            make(*each.whole);
+        }
+        if (settles)
+            settle();
+        for (Case& each : cases) {
+            compare(each, kCode);
             // Another security shown for a moment, and this one again.
-            compare("300001");
-            compare(kCode);
+            compare(each, "300001");
+            compare(each, kCode);
         }
     }
 }

@@ -35,12 +35,14 @@ private:
 };
 
 /// One day's minutes merged into bars of a period. The last minute read may still grow, so it is merged again at
-/// each read; the minutes before it stay merged while the day's minutes begin with them.
+/// each read; the minutes before it stay merged while the day's minutes begin with them. An earlier day's bars made
+/// from its saved file hold all of its minutes, and stay while the file keeps its stamp.
 struct KeptMinuteBars {
     std::uint32_t type = 0;
     DayRecords<VQOneMinuteData> merged;
     Bars bars;
     PeriodMerge merge;
+    std::optional<FileStamp> saved;
 };
 
 /// A series' stored bars adjusted, filled out and merged into its period, up to today's. While their file and all

@@ -33,10 +33,12 @@ Source SourceOf(const datetypedef& period)
 /// One read. Bars stay in raw units until the end, and in the caller's buffer while they fit.
 class BarReader {
 public:
-    BarReader(const CVQTradeData& engine, Mb1900KDataPacket& packet, KeptSeries& kept)
+    /// `savedMinutes` is the folder of the security's saved days of minutes, for a read of periods made from them.
+    BarReader(const CVQTradeData& engine, Mb1900KDataPacket& packet, KeptSeries& kept, Path savedMinutes)
         : m_engine(engine), m_packet(packet), m_quote(*packet.quote), m_market(engine.FindMarket(m_quote.market)),
           m_sessions(engine.GetExchTime(m_market, &m_quote)), m_today(engine.GetDataDate(m_market)),
-          m_lastDate(packet.historyDate > 0 ? packet.historyDate : HistoryStore::kLatest), m_kept(kept)
+          m_lastDate(packet.historyDate > 0 ? packet.historyDate : HistoryStore::kLatest), m_kept(kept),
+          m_savedMinutes(std::move(savedMinutes))
     {
         if (FillsCalendar() && packet.period.tradingDays == TradingDayMode::MarketDays)
             m_marketDays = engine.GetExchangeDateTable(m_market);
@@ -261,13 +263,32 @@ private:
             NoteDay(day);
             return Merged(TickBars(day, m_quote.type));
         }
-        auto day = Minutes(date);
         if (source == Source::Minutes)
-            return MergedMinuteBars(day, m_quote.type, m_packet.period, m_sessions, m_kept.days[date]);
+            return MinutePeriodBars(date);
+        auto day = Minutes(date);
         NoteDay(day);
         day.records =
             EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
         return Merged(MinuteBars(day, m_quote.type));
+    }
+
+    /// The day's minutes merged into the period. An earlier day's are read again only when its saved file changed.
+    Bars MinutePeriodBars(int date)
+    {
+        KeptMinuteBars& kept = m_kept.days[date];
+        const bool isSaved = date != m_today && !(IsPlayback() && date == m_lastDate);
+        const std::optional<FileStamp> saved =
+            isSaved ? SettledStampOf(HistoryStore::SavedDayFile(m_savedMinutes, date)) : std::nullopt;
+        if (saved && kept.saved == saved && kept.type == m_quote.type && kept.merge.Merges(m_packet.period, m_sessions))
+            return kept.bars;
+        if (kept.saved)
+            kept = {};
+        Bars bars = MergedMinuteBars(Minutes(date), m_quote.type, m_packet.period, m_sessions, kept);
+        // The stamp was taken before the read, so that a file replaced meanwhile is read again the next time.
+        if (saved)
+            kept = {
+                .type = m_quote.type, .bars = bars, .merge = PeriodMerge(m_packet.period, m_sessions), .saved = saved};
+        return bars;
     }
 
     Bars Merged(Bars bars) const
@@ -373,6 +394,7 @@ private:
     int m_today;
     int m_lastDate;
     KeptSeries& m_kept;
+    Path m_savedMinutes;
     std::vector<std::int32_t> m_marketDays;
     Bars m_overflow;
     std::span<analysisdata> m_bars;
@@ -453,8 +475,9 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
                                                         .capacity = static_cast<int>(packet.bars.size()),
                                                         .withToday = packet.withToday})
                             : KeptSeries();
-    BarReader reader(*this, packet, kept);
     const Source source = SourceOf(packet.period);
+    BarReader reader(*this, packet, kept,
+                     source == Source::Minutes ? SaveFolder(quote.code, quote.market, SaveKind::Minutes) : Path());
     // The shorter minute periods are merged from the minutes unless they were built ahead.
     const auto built = [&](int period) {
         return KeepsBarsOf(period) && FileExists(BarFile(quote.code, quote.market, period)) ? period : 0;

@@ -21,35 +21,24 @@ struct Envelope {
 };
 static_assert(sizeof(Envelope) == 16);
 
-/// What tells a file or folder from what was there before. The engine replaces a file by another, whose inode differs
-/// from that of any file still mapped; one written over, or a folder whose files changed, has another time or size.
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modified = 0;
-    std::int64_t changed = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
 std::int64_t Nanoseconds(const timespec& time)
 {
     return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
 }
 
 /// None for a file that is missing.
-std::optional<Stamp> StampOf(const Path& path)
+std::optional<FileStamp> StampOf(const Path& path)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return Stamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
-                 Nanoseconds(status.st_ctim)};
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
+                     Nanoseconds(status.st_ctim)};
 }
 
 /// A file system keeps times in steps of up to a second, so that two changes within one step may leave the same
 /// time: a file changed later than a step ago may change again unseen.
-bool IsSettled(const Stamp& stamp)
+bool IsSettled(const FileStamp& stamp)
 {
     constexpr std::int64_t kStep = 2'000'000'000;
     timespec now{};
@@ -70,7 +59,7 @@ public:
             ++misses;
             return read();
         };
-        const std::optional<Stamp> stamp = StampOf(path);
+        const std::optional<FileStamp> stamp = StampOf(path);
         if (!stamp)
             return read();
         if (!IsSettled(*stamp))
@@ -103,7 +92,7 @@ private:
 
     struct Kept {
         std::string key;
-        Stamp stamp;
+        FileStamp stamp;
         Value value;
     };
 
@@ -208,6 +197,12 @@ Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading)
 std::vector<Path> ListKeptFiles(const Path& folder, std::string_view suffix)
 {
     return keptListings.Get(folder, suffix, [&] { return ListFiles(folder, suffix); });
+}
+
+std::optional<FileStamp> SettledStampOf(const Path& path)
+{
+    auto stamp = StampOf(path);
+    return stamp && IsSettled(*stamp) ? stamp : std::nullopt;
 }
 
 std::uint64_t KeptReadMisses()

@@ -4,6 +4,8 @@
 #include "base/Files.h"
 #include "base/Log.h"
 
+#include <sys/types.h>
+
 namespace tt::engine {
 
 /// A file's bytes for as long as some content refers to them: mapped read-only where the file system allows, which
@@ -42,6 +44,20 @@ struct UncheckedContent : CheckedContent {
     /// Whether the content is what was written. Nothing of it may be used before this agrees.
     bool Sound() const;
 };
+
+/// What tells a file or folder from what was there before. The engine replaces a file by another, whose inode differs
+/// from that of any file still mapped; one written over, or a folder whose files changed, has another time or size.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// None for a file that is missing, or that changed so lately that a change since might leave the same stamp.
+std::optional<FileStamp> SettledStampOf(const Path& path);
 
 /// Whether a read may give what an earlier read of the same file gave, when the file has not changed since: for the
 /// files that charts read again at every refresh.

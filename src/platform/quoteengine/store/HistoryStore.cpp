@@ -57,7 +57,8 @@ Status WriteBars(const Path& file, std::span<const StoredBar> bars)
 
 Path DayFile(const Path& folder, int date)
 {
-    return folder / Format("%d.sav", date);
+    // A chart of minute bars asks for each of its days at every read.
+    return Path(folder.native() + '/' + std::to_string(date) + ".sav");
 }
 
 std::vector<std::int32_t> DatesOf(std::span<const Path> dayFiles)
@@ -134,6 +135,11 @@ Path HistoryStore::BarFile(std::string_view code, std::string_view market, int p
 Path HistoryStore::SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const
 {
     return GetMDFPath_SaveData(market, 0, static_cast<int>(kind)) / FileNameOf(code);
+}
+
+Path HistoryStore::SavedDayFile(const Path& folder, int date)
+{
+    return DayFile(folder, date);
 }
 
 Path HistoryStore::DayViewFile(std::string_view market, int firstDate, int lastDate) const
