@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <algorithm>
 #include <utility>
 
 namespace tt::platform {
@@ -122,6 +123,13 @@ Workspace::Workspace(CWnd& frame, QMainWindow& window)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &Workspace::OnTabChanged);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now, false); });
+    // A screen that becomes smaller, or goes, can leave floating views off it.
+    const auto watch = [this](const QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &Workspace::FitShownFloatingLater);
+    };
+    std::ranges::for_each(QGuiApplication::screens(), watch);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Workspace::FitShownFloatingLater);
     qApp->installEventFilter(this);
     instance = this;
 }
@@ -394,7 +402,7 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
             m_keptActive->activateWindow();
     }
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
-        m_pressedDock = FloatingDockOf(static_cast<QWidget*>(target));
+        m_pressedDock = DockOf(static_cast<QWidget*>(target));
     if (event->type() == QEvent::MouseButtonRelease)
         m_pressedDock = nullptr;
     if (event->type() == QEvent::Move && target == m_pressedDock && !m_fitting)
@@ -410,18 +418,19 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
     return false;
 }
 
-QDockWidget* Workspace::FloatingDockOf(QWidget* widget)
+QDockWidget* Workspace::DockOf(QWidget* widget)
 {
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto* dock = qobject_cast<QDockWidget*>(widget))
-            return dock->isFloating() ? dock : nullptr;
-    }
-    return nullptr;
+    while (widget && !qobject_cast<QDockWidget*>(widget))
+        widget = widget->parentWidget();
+    return static_cast<QDockWidget*>(widget);
 }
 
 void Workspace::NoteDragged(const QDockWidget& dock)
 {
-    if (Pane* pane = Find(dock.objectName().toInt()); pane && pane->dock == &dock && dock.isVisible())
+    // Also as the user tears a docked view out: it floats before it follows the mouse.
+    if (!dock.isFloating() || !dock.isVisible())
+        return;
+    if (Pane* pane = Find(dock.objectName().toInt()); pane && pane->dock == &dock)
         pane->placedByUser = true;
 }
 
@@ -472,7 +481,7 @@ void Workspace::FitShownFloatingLater()
     });
 }
 
-void Workspace::ShowDock(Pane& pane)
+void Workspace::ShowDock(const Pane& pane)
 {
     QDockWidget& dock = *pane.dock;
     FitFloating(pane);
@@ -489,7 +498,7 @@ void Workspace::ShowDock(Pane& pane)
 
 void Workspace::ShowWaitingDocks()
 {
-    for (Pane& pane : panes) {
+    for (const Pane& pane : panes) {
         if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
             ShowDock(pane);
         }

@@ -112,12 +112,12 @@ private:
     /// Fits the floating docks that are shown, after the main window has moved or changed its size.
     void FitShownFloating();
     void FitShownFloatingLater();
-    /// The floating dock that holds the widget, if it floats.
-    static QDockWidget* FloatingDockOf(QWidget* widget);
+    /// The dock that holds the widget, if any.
+    static QDockWidget* DockOf(QWidget* widget);
     /// Marks a floating dock that moves while the user holds the mouse button on it.
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.
-    void ShowDock(Pane& pane);
+    void ShowDock(const Pane& pane);
 
     CWnd& m_frame;
     QMainWindow& m_window;
@@ -129,7 +129,7 @@ private:
     bool m_rearranging = false;
     bool m_fitPending = false;  ///< the shown floating docks are to be fitted once the main window is laid out
     bool m_fitting = false;     ///< a floating dock is being moved into its room
-    /// The floating dock that the mouse button was pressed on, until it is released.
+    /// The dock that the mouse button was pressed on, until it is released.
     QPointer<QDockWidget> m_pressedDock;
     /// A floating dock that was shown without the keyboard, until it is activated or clicked, and the window that was
     /// active before it.
