@@ -262,6 +262,9 @@ void Workspace::ApplyLeastSize(const Pane& pane)
                     .boundedTo(FloatingRoom(m_window).size() - QSize(2 * frame, kTransientMargin.y));
     }
     pane.dock->widget()->setMinimumSize(least);
+    // A floating dock grows from its top left, which can take it over the bars.
+    if (pane.dock->isFloating() && pane.dock->isVisible())
+        FitShownFloatingLater();
 }
 
 int Workspace::TabIndex(const Pane& pane) const

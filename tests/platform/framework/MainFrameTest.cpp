@@ -428,11 +428,9 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
         auto* dock = window.findChild<QDockWidget*>(QString::number(id));
         ASSERT_TRUE(dock && dock->isFloating()) << c.what;
         if (c.least) {
+            // Its windows ask for more room once it is shown, as they fill.
             view.form.least = {300, c.least};
             view.Reflash();
-            Pump();
-            HideVQView(view);
-            ActiveVQView(id);
             Pump();
         }
         if (c.draggedTo) {
