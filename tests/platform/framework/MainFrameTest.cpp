@@ -399,9 +399,8 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
     const auto* menus = window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(band && menus);
     const auto frameOf = [&](QSize size) { return QRect(room.topLeft(), size); };
-    // Between the menu bar and the ticker of a frame of 1280 by 720 at the screen's top, with room to spare.
-    const int roomBelowMenus = 720 - menus->height() - band->height() - 60;
-    const int roomOverMenus = roomBelowMenus + menus->height() + 20;
+    // More than a frame of 1280 by 720 at the screen's top leaves between its menu bar and its ticker.
+    const int overMenus = 720 - band->height() - 40;
     struct Case {
         const char* what;
         QSize frame, frameAfter;  ///< the main window, at the screen's top left, before and after
@@ -411,7 +410,7 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
     };
     const Case cases[] = {
         {"a tall view on a low frame", {1280, 720}, {1280, 720}, 8000, 0, {}, true, false},
-        {"a view that fits only over the menu bar", {1280, 720}, {1280, 720}, 8000, roomOverMenus, {}, false, false},
+        {"a view that fits only over the menu bar", {1280, 720}, {1280, 720}, 8000, overMenus, {}, false, false},
         {"the frame shrinks under a shown view", {1920, 1080}, {1280, 720}, 600, 0, {}, true, false},
         {"the frame grows under a shown view", {1280, 720}, {1920, 1080}, 600, 0, {}, true, false},
         {"the user drags a view over the menu bar", {1280, 720}, {1200, 700}, 300, 0, QPoint(100, 0), false, true},
