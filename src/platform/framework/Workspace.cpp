@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <algorithm>
+#include <utility>
 
 namespace tt::platform {
 namespace {
@@ -73,17 +75,19 @@ void LeaveToWindowManager(QDockWidget& dock)
 
 /// Where a floating view opens: on the screen, and above the bars along the bottom of the main window, the alarm
 /// ticker and the status line, which it would otherwise cover. A view at `placed` is kept above only the bars that
-/// lie below it: beside a smaller main window it can go down to the screen's edge.
-QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
+/// lie below it: beside a smaller main window it can go down to the screen's edge. Kept `clearOfMenus`, it lies below
+/// the frame's menu bar too, unless it stands wholly above it.
+QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {}, bool clearOfMenus = false)
 {
     QRect room = window.screen()->availableGeometry();
+    const auto besidePlaced = [&](const QRect& bar) {
+        return placed.isNull() || (bar.left() <= placed.right() && bar.right() >= placed.left());
+    };
+    const auto globalRect = [](const QWidget& bar) { return QRect(bar.mapToGlobal(QPoint()), bar.size()); };
     int bottom = room.bottom();
     const auto barTop = [&](const QWidget& bar) {
-        const QPoint barLeft = bar.mapToGlobal(QPoint());
-        const bool below =
-            placed.isNull() || (barLeft.x() <= placed.right() && barLeft.x() + bar.width() > placed.left());
-        if (bar.isVisible() && below)
-            bottom = std::min(bottom, barLeft.y() - 1);
+        if (bar.isVisible() && besidePlaced(globalRect(bar)))
+            bottom = std::min(bottom, globalRect(bar).top() - 1);
     };
     for (const QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (window.toolBarArea(bar) == Qt::BottomToolBarArea)
@@ -91,6 +95,12 @@ QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
     if (const QStatusBar* status = window.findChild<QStatusBar*>({}, Qt::FindDirectChildrenOnly))
         barTop(*status);
     room.setBottom(std::max(bottom, room.top()));
+    const QWidget* menus = window.menuWidget();
+    if (clearOfMenus && menus && menus->isVisible()) {
+        const QRect bar = globalRect(*menus);
+        if (besidePlaced(bar) && (placed.isNull() || placed.bottom() >= bar.top()))
+            room.setTop(std::clamp(bar.bottom() + 1, room.top(), room.bottom()));
+    }
     return room;
 }
 
@@ -113,6 +123,13 @@ Workspace::Workspace(CWnd& frame, QMainWindow& window)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &Workspace::OnTabChanged);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now, false); });
+    // A screen that becomes smaller, or goes, can leave floating views off it.
+    const auto watch = [this](const QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &Workspace::FitShownFloatingLater);
+    };
+    std::ranges::for_each(QGuiApplication::screens(), watch);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Workspace::FitShownFloatingLater);
     qApp->installEventFilter(this);
     instance = this;
 }
@@ -205,13 +222,16 @@ void Workspace::MakeDock(Pane& pane)
                 place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
             else
                 place.moveCenter(m_window.geometry().center());
-            dock->setGeometry(FitInside(place, {}, FloatingRoom(m_window, place)));
+            dock->setGeometry(FloatingPlace(*dock, place));
         }
     }
     LeaveToWindowManager(*dock);
     dock->hide();
     ApplyLeastSize(pane);
-    connect(dock, &QDockWidget::topLevelChanged, this, [this, &pane] { ApplyLeastSize(pane); });
+    connect(dock, &QDockWidget::topLevelChanged, this, [this, &pane] {
+        pane.placedByUser = false;
+        ApplyLeastSize(pane);
+    });
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
         if (!m_rearranging && pane.dock->isHidden() != shown)
@@ -242,6 +262,9 @@ void Workspace::ApplyLeastSize(const Pane& pane)
                     .boundedTo(FloatingRoom(m_window).size() - QSize(2 * frame, kTransientMargin.y));
     }
     pane.dock->widget()->setMinimumSize(least);
+    // A floating dock grows from its top left, which can take it over the bars.
+    if (pane.dock->isFloating() && pane.dock->isVisible())
+        FitShownFloatingLater();
 }
 
 int Workspace::TabIndex(const Pane& pane) const
@@ -327,7 +350,7 @@ void Workspace::Show(Pane& pane, bool show)
         }
         if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock))) {
             if (show)
-                ShowDock(*pane.dock);
+                ShowDock(pane);
             else
                 pane.dock->hide();
         }
@@ -381,6 +404,14 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
         if (m_keptActive && m_keptActive->isVisible())
             m_keptActive->activateWindow();
     }
+    if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
+        m_pressedDock = DockOf(static_cast<QWidget*>(target));
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressedDock = nullptr;
+    if (event->type() == QEvent::Move && target == m_pressedDock && !m_fitting)
+        NoteDragged(*m_pressedDock);
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && target == &m_window)
+        FitShownFloatingLater();
     // Once the window is on the screen: the show event comes before the window is mapped.
     if (event->type() == QEvent::Show && target == &m_window)
         PostToUiThread([] {
@@ -390,24 +421,73 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
     return false;
 }
 
+QDockWidget* Workspace::DockOf(QWidget* widget)
+{
+    while (widget && !qobject_cast<QDockWidget*>(widget))
+        widget = widget->parentWidget();
+    return static_cast<QDockWidget*>(widget);
+}
+
+void Workspace::NoteDragged(const QDockWidget& dock)
+{
+    // Also as the user tears a docked view out: it floats before it follows the mouse.
+    if (!dock.isFloating() || !dock.isVisible())
+        return;
+    if (Pane* pane = Find(dock.objectName().toInt()); pane && pane->dock == &dock)
+        pane->placedByUser = true;
+}
+
 bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
 {
     return dock.isFloating() && !m_window.isVisible();
 }
 
-void Workspace::FitFloating(QDockWidget& dock) const
+QRect Workspace::FloatingPlace(const QDockWidget& dock, const QRect& place) const
 {
-    // Where it was left may be off a smaller screen now, or under the bars of a main window that has grown.
-    if (!dock.isFloating())
-        return;
-    const QRect fitted = FitInside(dock.geometry(), {}, FloatingRoom(m_window, dock.geometry()));
-    if (fitted != dock.geometry())
-        dock.setGeometry(fitted);
+    const QRect clear = FloatingRoom(m_window, place, true);
+    const bool fitsClear = clear.height() >= dock.minimumSizeHint().expandedTo(dock.minimumSize()).height();
+    return FitInside(place, {}, fitsClear ? clear : FloatingRoom(m_window, place));
 }
 
-void Workspace::ShowDock(QDockWidget& dock)
+void Workspace::FitFloating(const Pane& pane)
 {
-    FitFloating(dock);
+    // Where it was left may be off a smaller screen now, or under the bars of a main window that has grown or shrunk.
+    QDockWidget& dock = *pane.dock;
+    if (!dock.isFloating())
+        return;
+    const QRect place = dock.geometry();
+    const QRect fitted =
+        pane.placedByUser ? FitInside(place, {}, dock.screen()->availableGeometry()) : FloatingPlace(dock, place);
+    if (fitted != place) {
+        const QScopedValueRollback fitting(m_fitting, true);
+        dock.setGeometry(fitted);
+    }
+}
+
+void Workspace::FitShownFloating()
+{
+    m_fitPending = false;
+    for (const Pane& pane : panes) {
+        if (pane.dock && pane.dock->isVisible())
+            FitFloating(pane);
+    }
+}
+
+void Workspace::FitShownFloatingLater()
+{
+    // Once the main window has laid its bars out anew; a drag of its edge fits them once for many steps.
+    if (std::exchange(m_fitPending, true))
+        return;
+    PostToUiThread([] {
+        if (instance)
+            instance->FitShownFloating();
+    });
+}
+
+void Workspace::ShowDock(const Pane& pane)
+{
+    QDockWidget& dock = *pane.dock;
+    FitFloating(pane);
     // A floating view is a window of its own, which Qt would make the active one as it shows: the keyboard stays with
     // the view that the user works in, unless the view is activated.
     const bool quiet = dock.testAttribute(Qt::WA_ShowWithoutActivating);
@@ -423,7 +503,7 @@ void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
         if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
-            ShowDock(*pane.dock);
+            ShowDock(pane);
         }
     }
 }

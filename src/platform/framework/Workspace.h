@@ -26,6 +26,7 @@ public:
         QDockWidget* dock = nullptr;
         bool outlivesUser = false;  ///< its view was created before the user's document opened
         CSize least = {};           ///< that its view's windows need; kept while it floats
+        bool placedByUser = false;  ///< floating where the user dragged it, which stands while it is on the screen
 
         CVQView* LiveView() const { return view && view->GetSafeHwnd() ? view.get() : nullptr; }
     };
@@ -103,10 +104,20 @@ private:
     void MakeActive(CVQView* view);
     /// After a pane has gone or been hidden: activates the latest view that can be seen.
     void FallBack();
-    /// Moves and shrinks a floating dock into the room that floating views have, as little as it takes.
-    void FitFloating(QDockWidget& dock) const;
+    /// `place` moved and shrunk as little as it takes to lie in the room that floating views have, clear of the frame's
+    /// menu bar too where the dock's least size fits below it.
+    QRect FloatingPlace(const QDockWidget& dock, const QRect& place) const;
+    /// Fits a floating dock into that room, or, where the user dragged it, onto the screen.
+    void FitFloating(const Pane& pane);
+    /// Fits the floating docks that are shown, after the main window has moved or changed its size.
+    void FitShownFloating();
+    void FitShownFloatingLater();
+    /// The dock that holds the widget, if any.
+    static QDockWidget* DockOf(QWidget* widget);
+    /// Marks a floating dock that moves while the user holds the mouse button on it.
+    void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.
-    void ShowDock(QDockWidget& dock);
+    void ShowDock(const Pane& pane);
 
     CWnd& m_frame;
     QMainWindow& m_window;
@@ -116,6 +127,10 @@ private:
     WndRef<CVQView> m_active;
     int m_nextDocumentViewId;
     bool m_rearranging = false;
+    bool m_fitPending = false;  ///< the shown floating docks are to be fitted once the main window is laid out
+    bool m_fitting = false;     ///< a floating dock is being moved into its room
+    /// The dock that the mouse button was pressed on, until it is released.
+    QPointer<QDockWidget> m_pressedDock;
     /// A floating dock that was shown without the keyboard, until it is activated or clicked, and the window that was
     /// active before it.
     QPointer<QDockWidget> m_shownQuietly;

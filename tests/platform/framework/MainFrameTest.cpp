@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QWindow>
 #include <csignal>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -375,6 +376,84 @@ TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)
         EXPECT_GE(dock->geometry().top(), window.screen()->availableGeometry().top()) << opening;
         HideVQView(*FindVQView(1005));
         dock->setGeometry(dock->geometry().translated(0, 300));
+    }
+}
+
+/// As the user drags a floating dock by its title bar: the dock moves while the button is held.
+void DragByTitle(QDockWidget& dock, QPoint to)
+{
+    QWidget& title = dock.titleBarWidget() ? *dock.titleBarWidget() : dock;
+    const QPoint grip(10, 5), from = title.mapToGlobal(grip);
+    QMouseEvent press(QEvent::MouseButtonPress, grip, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&title, &press);
+    dock.move(to);
+    QMouseEvent release(QEvent::MouseButtonRelease, grip, to + grip, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&title, &release);
+}
+
+TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect room = window.screen()->availableGeometry();
+    const QWidget* band = platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40));
+    const auto* menus = window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(band && menus);
+    const auto frameOf = [&](QSize size) { return QRect(room.topLeft(), size); };
+    // More than a frame of 1280 by 720 at the screen's top leaves between its menu bar and its ticker.
+    const int overMenus = 720 - band->height() - 40;
+    struct Case {
+        const char* what;
+        QSize frame, frameAfter;  ///< the main window, at the screen's top left, before and after
+        int height, least;        ///< that the view asks for, and that its windows need
+        std::optional<QPoint> draggedTo;
+        bool clearOfMenus, keptWhereDragged;
+    };
+    const Case cases[] = {
+        {"a tall view on a low frame", {1280, 720}, {1280, 720}, 8000, 0, {}, true, false},
+        {"a view that fits only over the menu bar", {1280, 720}, {1280, 720}, 8000, overMenus, {}, false, false},
+        {"the frame shrinks under a shown view", {1920, 1080}, {1280, 720}, 600, 0, {}, true, false},
+        {"the frame grows under a shown view", {1280, 720}, {1920, 1080}, 600, 0, {}, true, false},
+        {"the user drags a view over the menu bar", {1280, 720}, {1200, 700}, 300, 0, QPoint(100, 0), false, true},
+        {"the user drags a view half off the screen", {1280, 720}, {1200, 700}, 300, 0, QPoint(-200, 100), true, false},
+    };
+    int id = 1100;
+    for (const Case& c : cases) {
+        window.setGeometry(frameOf(c.frame));
+        Pump();
+        LoadDockView({++id, "浮动视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, c.height}});
+        ActiveVQView(id);
+        Pump();
+        auto& view = dynamic_cast<TicketView&>(*FindVQView(id));
+        auto* dock = window.findChild<QDockWidget*>(QString::number(id));
+        ASSERT_TRUE(dock && dock->isFloating()) << c.what;
+        if (c.least) {
+            // Its windows ask for more room once it is shown, as they fill.
+            view.form.least = {300, c.least};
+            view.Reflash();
+            Pump();
+        }
+        if (c.draggedTo) {
+            DragByTitle(*dock, room.topLeft() + *c.draggedTo);
+            Pump();
+        }
+        const QRect dragged = dock->geometry();
+        window.setGeometry(frameOf(c.frameAfter));
+        Pump();
+
+        const QRect placed = dock->geometry();
+        const QRect menuBar(menus->mapToGlobal(QPoint()), menus->size());
+        EXPECT_TRUE(room.contains(placed)) << c.what;
+        EXPECT_GE(placed.height(), c.least) << c.what;
+        EXPECT_EQ(placed.intersects(menuBar), !c.clearOfMenus) << c.what;
+        if (c.keptWhereDragged) {
+            EXPECT_EQ(placed, dragged) << c.what;
+        } else {
+            EXPECT_LT(placed.bottom(), band->mapToGlobal(QPoint()).y()) << c.what;
+        }
+        if (c.draggedTo && !c.keptWhereDragged) {
+            EXPECT_EQ(placed.top(), dragged.top()) << c.what << ": brought onto the screen, not moved further";
+        }
+        HideVQView(view);
     }
 }
 
