@@ -360,6 +360,37 @@ TEST_F(PositionsTest, AnOrderThatTheTradingCoreLeftOutShowsRefusedWithTheReasonA
     }));
 }
 
+TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
+{
+    // The put was priced while its quote had not come; the stock leg was not ticked.
+    quotes.erase(kPut);
+    std::vector<OPENPOSPARAM> legs = ParityLegs();
+    legs[0].orderQty = 0;
+    legs[2].orderPrice = 0;
+    STRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    const auto position = Manager().Find(head.id);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].orders.size(), 1u) << "only the call goes";
+
+    // The quote coming later orders nothing behind the user's back: the leg waits for a re-order.
+    Quote(kPut, 0.05);
+    position->Pass();
+    position->Pass();
+    EXPECT_EQ(sent.size(), 1u);
+    const auto after = position->GetLegList();
+    EXPECT_EQ(+after[2].sendState, SEND_FREE);
+    EXPECT_EQ(+after[2].sentQty, 0);
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+    EXPECT_EQ(after[2].statusText.view(), "开仓失败-买入开仓 (没有委托价格)");
+    EXPECT_EQ(std::ranges::count(log, "期权[代码:10001002, 错误:没有委托价格]委托失败", &EngineLogLine::text), 1);
+    // A leg that the user left out is no failure.
+    EXPECT_EQ(+after[0].sendState, SEND_FREE);
+    EXPECT_EQ(after[0].lastReport.szResult.view(), "");
+    EXPECT_FALSE(std::ranges::any_of(
+        log, [](const EngineLogLine& line) { return line.text.find("510050") != std::string::npos; }));
+}
+
 TEST_F(PositionsTest, ClosingReversesTheLegs)
 {
     const std::int64_t id = Open();

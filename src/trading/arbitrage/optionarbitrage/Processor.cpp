@@ -266,7 +266,8 @@ void SPTLProcessor::PrepareCaches()
 
 namespace {
 
-/// An order that the trading core left out shows on its leg as a broker's refusal does, and stays free to go again.
+/// An order that the trading core left out, or that had no price, shows on its leg as a broker's refusal does, and
+/// stays free to go again.
 EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason reason)
 {
     struExchangeOrderInfo refusal;
@@ -296,14 +297,20 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
     };
     Batch batches[] = {{FUN_STOCK_ORDER, {}, {}}, {FUN_CREDIT_ORDER, {}, {}}, {FUN_OPT_ORDER, {}, {}}};
     const DateTime now = m_sources.now();
+    std::vector<EngineLogLine> log;
     for (Leg& leg : legs) {
         OPENPOSPARAM& param = leg.param;
         if (CanCloseLegLocked(leg) != 0)
             continue;  // an order of the leg is still in flight
         const TRADETYPE* type =
             CTradeTypeMgr::GetInstance().GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
-        if (!type || param.orderQty <= 0 || param.orderPrice <= 0)
+        if (!type || param.orderQty <= 0)
             continue;
+        // A leg priced before its quote came would otherwise wait unsent for good, the position still "opening".
+        if (param.orderPrice <= 0) {
+            log.push_back(RefuseUnsent(param, static_cast<unsigned>(type->function), UnsentReason::NoPrice));
+            continue;
+        }
         const std::optional<TRADEPARAM> order = OrderOf(param, *type);
         if (!order)
             continue;
@@ -315,7 +322,6 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         param.lastOrderDate = now.date;
         param.lastOrderTime = now.time;
     }
-    std::vector<EngineLogLine> log;
     for (Batch& batch : batches) {
         if (batch.orders.empty())
             continue;
