@@ -89,6 +89,16 @@ bool DayWrittenAside()
                                [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
 }
 
+/// Starts the terminal again and quits it: the start takes in what was saved and sets none of it aside.
+void ExpectAStartThatSetsNothingAside(TerminalProgram& terminal)
+{
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
+    EXPECT_FALSE(DayWrittenAside());
+    EXPECT_EQ(terminal.Quit(), 0);
+}
+
 TEST(Program, AFirstStartThroughTheLauncherShowsQuotesAndAQuitSavesTheUsersWork)
 {
     TerminalProgram terminal({});
@@ -204,10 +214,7 @@ TEST(Program, EachFileCutShortIsReportedAndKeptAsideAndNothingElseIsLost)
         EXPECT_EQ(Contents(path), cut[path]) << path;
     }
 
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForQuotes());
-    EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
-    EXPECT_EQ(terminal.Quit(), 0);
+    ExpectAStartThatSetsNothingAside(terminal);
 }
 
 TEST(Program, AQuitWritesEachDayOnceAndEndsWhenItHasLanded)
@@ -225,10 +232,7 @@ TEST(Program, AQuitWritesEachDayOnceAndEndsWhenItHasLanded)
     EXPECT_FALSE(DayWrittenAside());
 
     // What landed last is whole: the next start takes it in.
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForQuotes());
-    EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
-    EXPECT_EQ(terminal.Quit(), 0);
+    ExpectAStartThatSetsNothingAside(terminal);
 }
 
 TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)
@@ -251,11 +255,7 @@ TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)
         ++caught;
         EXPECT_EQ(Contents(kDay), lastWhole);
 
-        ASSERT_TRUE(terminal.Start());
-        ASSERT_TRUE(terminal.WaitForQuotes());
-        EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
-        EXPECT_FALSE(DayWrittenAside());
-        ASSERT_EQ(terminal.Quit(), 0);
+        ExpectAStartThatSetsNothingAside(terminal);
     }
     EXPECT_GT(caught, 0) << "no kill came while the day was written";
 }
