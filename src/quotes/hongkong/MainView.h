@@ -121,7 +121,7 @@ protected:
     int OnReflashView(int reason, CWnd* except) override;
 
 private:
-    static constexpr UINT kClockTimer = 1000;
+    static constexpr UINT kClockTimer = kFirstOwnTimer;
     static constexpr int kFloatingMonitorWidth = 240;
     /// The chart module's colour scheme whose field colours the desk starts from: the light one.
     static constexpr int kFieldColorScheme = charts::ViewKind::Light;

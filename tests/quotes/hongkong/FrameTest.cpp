@@ -115,6 +115,15 @@ TEST_F(FrameTest, KeysCycleTheMainWindowAndTheHistoryStepsBack)
     EXPECT_EQ(view->ShownMode(), HKWnd::BrokerTracking);
 }
 
+TEST_F(FrameTest, TheDesksSecurityFollowsTheMarketWhateverTheModeShows)
+{
+    // The broker tables ask for nothing of the security: the view's own refresh keeps it current.
+    Open();
+    ClickButton(HKWnd::BrokerTracking);
+    const std::int32_t time = view->CurrentQuote().time;
+    EXPECT_TRUE(WaitUntil([&] { return view->CurrentQuote().time > time; }, 15000));
+}
+
 TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
 {
     Open();

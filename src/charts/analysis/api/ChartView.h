@@ -207,6 +207,9 @@ protected:
     std::string m_szPendingCode, m_szPendingMarket;
     bool m_bReading = false;
     int m_nReflash = 0;
+    /// The view's own timers. A view built on this one numbers its timers from kFirstOwnTimer, so that it does not
+    /// take the refresh's ticks for its own.
+    static constexpr UINT kRefreshTimer = 1000, kPageTimer = 1001, kFirstOwnTimer = 1002;
     /// Milliseconds between two refreshes of the windows; no saved value changes it.
     static constexpr int kRefreshInterval = 300;
     std::int32_t m_nRefreshInterval = kRefreshInterval;

@@ -36,7 +36,6 @@ namespace {
 
 using namespace chartkernel;
 
-constexpr UINT kRefreshTimer = 1000, kPageTimer = 1001;
 constexpr int kMouseMoveWait = 25;
 
 /// A system class of Shenzhen and Shanghai, with the kind of header that suits it.

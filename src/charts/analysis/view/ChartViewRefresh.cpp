@@ -10,7 +10,6 @@
 namespace tt::charts {
 namespace {
 
-constexpr UINT kRefreshTimer = 1000, kPageTimer = 1001;
 /// The ticks that the windows keep refreshing after the data last changed.
 constexpr int kRefreshesAfterChange = 12;
 

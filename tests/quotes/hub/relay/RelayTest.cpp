@@ -272,16 +272,25 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Ticks}), 101);
     terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Steps}), 102);
     terminal.Ask(TELEPACKET_LEVEL2_DYN_DATA, about(MinutesRequest{}), 103);
-    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Minutes})
+    // The relay's streams grow while they are sent on, so the second terminal's must come to hold, byte for byte,
+    // what the relay's held a moment before.
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Minutes}) {
+        PackedStream earlier;
         EXPECT_TRUE(WaitUntil(
             [&] {
                 terminal.Apply();
                 const auto lock = Engine().Lock();
-                const PackedStream ours = Engine().GetVQDynStream(kind, m_stock.position);
-                return ours.records > 10 && terminal.engine.GetVQDynStream(kind, m_stock.position).bytes == ours.bytes;
+                if (earlier.records <= 10) {
+                    earlier = Engine().GetVQDynStream(kind, m_stock.position);
+                    return false;
+                }
+                const Bytes theirs = terminal.engine.GetVQDynStream(kind, m_stock.position).bytes;
+                return theirs.size() >= earlier.bytes.size() &&
+                       std::equal(earlier.bytes.begin(), earlier.bytes.end(), theirs.begin());
             },
             30000))
             << static_cast<int>(kind);
+    }
 
     // The kinds of the relay's own system alarms.
     terminal.Ask(TELEPACKET_SYSTEM_ALARMS, {}, SystemAlarmsRequestId);

@@ -28,7 +28,6 @@ using namespace chartkernel;
 namespace {
 
 constexpr UINT kPlayTimer = 1;
-constexpr UINT kRefreshTimer = 1000;
 constexpr int kDayEnd = 57600;
 constexpr int kLastTick = 20000;
 constexpr int kFirstDate = 19800101;
