@@ -257,6 +257,42 @@ TEST_F(Level2, AStreamGoesInWholeRecordsFromWhereTheClientStands)
               server.GetVQDynStream(StreamKind::Ticks, Stock).bytes);
 }
 
+TEST_F(Level2, ARelayServesAStreamOnlyAsFarAsItsServerSentIt)
+{
+    // The relay's server holds the day from its first trade; the relay joined later, and derives ticks of its own from
+    // the quotes until the server's stream comes and replaces them.
+    for (int n = 1; n <= 30; ++n)
+        server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, 101000 + 100 * (n % 3), 100 * n));
+    const PackedStream sent = server.GetVQDynStream(StreamKind::Ticks, Stock);
+    server.DeleteVQDynTickData(StreamKind::Ticks, Stock);
+    const auto trade = [&] { server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, 102000, 300)); };
+    trade();
+    trade();
+    ASSERT_EQ(server.GetVQDynStream(StreamKind::Ticks, Stock).records, 2);
+
+    CVQSendCache relay{server, 0, Compact};
+    relay.ServeReceivedStreamsOnly();
+    const auto serve = [&](CVQSendCache& from, StreamMark& held) {
+        ByteWriter out;
+        const StreamPiece piece = from.EncodeTicks(StreamKind::Ticks, Stock, held, 1 << 16, out);
+        if (piece.size.records > 0) {
+            EXPECT_TRUE(
+                client.SaveDynVQTickData(StreamKind::Ticks, Stock, piece.start, piece.size.records, out.View()));
+        }
+        return piece.size.records;
+    };
+    StreamMark origin, held;
+    EXPECT_EQ(serve(cache, origin), 2) << "a server serves what it derived";
+    client.DeleteVQDynTickData(StreamKind::Ticks, Stock);
+    EXPECT_EQ(serve(relay, held), 0);
+
+    ASSERT_TRUE(server.SaveDynVQTickData(StreamKind::Ticks, Stock, {}, sent.records, sent.bytes));
+    trade();
+    EXPECT_EQ(serve(relay, held), sent.records);
+    EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, Stock).bytes, sent.bytes);
+    EXPECT_EQ(relay.ServedMark(StreamKind::Ticks, Stock).records, sent.records) << "the newest is the relay's own";
+}
+
 TEST_F(Level2, AlarmsFireOncePerEvent)
 {
     KrvDynamicData_Packet record = NextTrade(Stock, 100000, 500);

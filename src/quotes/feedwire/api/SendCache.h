@@ -48,6 +48,13 @@ public:
     void ResetStockKind(StockPosition position, StreamKind kind);
     /// For a client entitled to delayed Hong Kong quotes only: the state to send in place of the live one.
     void SetDelayedHongKong(std::shared_ptr<const DelayedMarket> market) { m_delayed = std::move(market); }
+    /// For a relay: of each stream only the records that its own server sent are served. Those that it derived from
+    /// the quotes while it waited are replaced when the server's come, and as each record is packed against the one
+    /// before it, a client that held them would read every later record wrongly.
+    void ServeReceivedStreamsOnly() { m_receivedOnly = true; }
+    /// How far a stream is served, and the stream so far.
+    StreamMark ServedMark(StreamKind kind, StockPosition position) const;
+    PackedStream ServedStream(StreamKind kind, StockPosition position) const;
 
     /// The quote record when it changed; else the first secondary block that is due. Index 1 is the market's summary.
     std::size_t CompressStockData(StockPosition position, unsigned send, bool full, ByteWriter& out);
@@ -98,10 +105,13 @@ private:
     PositionForm m_form;
     std::optional<MinuteOptions> m_periods;
     std::shared_ptr<const DelayedMarket> m_delayed;
+    bool m_receivedOnly = false;
     std::array<std::vector<SentStock>, kMarketCount> m_stocks;
     std::array<VQIndexSumRecord_Packet, kMarketCount> m_summaries;
 };
 
+/// The first records of a stream, as far as `end`.
+TT_API PackedStream StreamThrough(PackedStream stream, StreamMark end);
 /// The next whole records of a stream behind `held`, which is moved on, as EncodeTicks() sends them.
 TT_API StreamPiece CutStreamPiece(const PackedStream& stream, StreamMark& held, std::size_t capacity, ByteWriter& out);
 

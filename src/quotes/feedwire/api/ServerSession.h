@@ -120,6 +120,8 @@ protected:
     /// For a client that may see the Hong Kong market only with a delay: the copy to send it from, in place of the
     /// live records; null for the live ones again.
     void ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy);
+    /// For a relay: a stream is served only as far as its own server sent it (see CVQSendCache).
+    void ServeReceivedStreamsOnly();
     bool ShowsDelayedHongKong() const { return m_delayed != nullptr; }
     /// Price-table pages of exactly the rows asked for, without a page before and after them for scrolling.
     void SetExactPages(bool exact) { m_exactPages = exact; }
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<CVQSendCache> m_cache;
     std::unordered_map<StockPosition, SentQuote> m_sentQuotes;  // data level 0
     std::shared_ptr<const DelayedMarket> m_delayed;             // Hong Kong as the client may see it
+    bool m_receivedStreamsOnly = false;
     bool m_exactPages = false;
     std::shared_ptr<SharedPushes::Member> m_pushMember;  // while a group sends the push
     std::uint32_t m_groupMarkets = 0;                    // whose records only the group sends

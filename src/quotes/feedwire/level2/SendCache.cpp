@@ -69,6 +69,17 @@ StreamMark CVQSendCache::HeldMark(StreamKind kind, StockPosition position, const
     return delayed ? record.stream(kind).held : m_engine.GetStreamCounters(kind, position).held;
 }
 
+StreamMark CVQSendCache::ServedMark(StreamKind kind, StockPosition position) const
+{
+    const StreamCounters counters = m_engine.GetStreamCounters(kind, position);
+    return m_receivedOnly ? counters.confirmed : counters.held;
+}
+
+PackedStream CVQSendCache::ServedStream(StreamKind kind, StockPosition position) const
+{
+    return StreamThrough(m_engine.GetVQDynStream(kind, position), ServedMark(kind, position));
+}
+
 void CVQSendCache::ResetSentMarkers(const MinuteOptions& periods)
 {
     m_periods = periods;
@@ -238,6 +249,15 @@ std::size_t CVQSendCache::EncodeQueues(StockPosition position, ByteWriter& out)
     return out.Size() - start;
 }
 
+PackedStream StreamThrough(PackedStream stream, StreamMark end)
+{
+    if (end.records < stream.records) {
+        stream.records = end.records;
+        stream.bytes.resize(static_cast<std::size_t>(end.bytes));
+    }
+    return stream;
+}
+
 StreamPiece CutStreamPiece(const PackedStream& stream, StreamMark& held, std::size_t capacity, ByteWriter& out)
 {
     if (stream.bytes.empty())
@@ -270,16 +290,12 @@ StreamPiece CVQSendCache::EncodeTicks(StreamKind kind, StockPosition position, S
     if (!stock)
         return {};
     // A delayed record's counters end before the live stream does.
-    const StreamMark end = HeldMark(kind, position, *stock.record);
+    StreamMark end = HeldMark(kind, position, *stock.record);
+    if (const StreamMark served = ServedMark(kind, position); m_receivedOnly && served.records < end.records)
+        end = served;
     StreamPiece piece{held, {}, end};
-    if (held != end) {
-        PackedStream stream = m_engine.GetVQDynStream(kind, position);
-        if (end.records < stream.records) {
-            stream.records = end.records;
-            stream.bytes.resize(static_cast<std::size_t>(end.bytes));
-        }
-        piece = CutStreamPiece(stream, held, capacity, out);
-    }
+    if (held != end)
+        piece = CutStreamPiece(StreamThrough(m_engine.GetVQDynStream(kind, position), end), held, capacity, out);
     stock.sent->streamBytes[static_cast<int>(kind)] = held.bytes;
     return piece;
 }

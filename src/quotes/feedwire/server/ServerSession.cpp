@@ -28,7 +28,15 @@ void ServerSession::SetPositionForm(PositionForm form)
     m_form = form;
     m_cache = std::make_unique<CVQSendCache>(m_engine, m_decoderVersion, form);
     m_cache->SetDelayedHongKong(m_delayed);
+    if (m_receivedStreamsOnly)
+        m_cache->ServeReceivedStreamsOnly();
     m_sentQuotes.clear();
+}
+
+void ServerSession::ServeReceivedStreamsOnly()
+{
+    m_receivedStreamsOnly = true;
+    m_cache->ServeReceivedStreamsOnly();
 }
 
 void ServerSession::ShowDelayedHongKong(std::shared_ptr<const DelayedMarket> copy)

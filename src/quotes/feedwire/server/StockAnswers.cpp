@@ -28,7 +28,7 @@ void ServerSession::AnswerStockData(const Packet& request)
     SetCode(answer, CodeOf(parts->head), parts->head.market);
 
     Open(request.head, [this, head = request.head, position, answer, held = parts->head.held, first = true]() mutable {
-        if (!std::exchange(first, false) && held == m_engine.GetStreamCounters(StreamKind::Ticks, position).held)
+        if (!std::exchange(first, false) && held == m_cache->ServedMark(StreamKind::Ticks, position))
             return true;
         ByteWriter data;
         if (Level(MarketOf(position)) == 0)
@@ -38,7 +38,7 @@ void ServerSession::AnswerStockData(const Packet& request)
         data.WriteBytes(extras);
         answer.hongKongLength = static_cast<std::int32_t>(extras.size());
         const StreamPiece piece =
-            CutStreamPiece(m_engine.GetVQDynStream(StreamKind::Ticks, position), held, PieceSize, data);
+            CutStreamPiece(m_cache->ServedStream(StreamKind::Ticks, position), held, PieceSize, data);
         answer.SetPiece(piece);
         Answer(head, MakeBody(answer, data.View()));
         return head.type != TELEPACKET_STOCK_TICK || !piece.IsLast();

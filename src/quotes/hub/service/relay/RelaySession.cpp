@@ -58,6 +58,7 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
                                                              std::shared_ptr<RelayShared> shared)
     : ServerSession(engine, markets, kDecoderVersion, PositionForm::Plain), m_shared(std::move(shared))
 {
+    ServeReceivedStreamsOnly();
 }
 
 CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
