@@ -52,19 +52,14 @@ void SetRunningAverages(std::span<analysisdata> bars)
     }
 }
 
-// The minute map's average line is that of the day so far, not of each minute.
-void SetDayAverages(std::span<analysisdata> bars)
+// A chart's bars count volumes in lots and amounts in 10,000 yuan; an index's volume in hundreds of shares and its
+// amount in hundreds of yuan before that. This turns an amount per volume into a price.
+double PricePerAmount(const stock_hq& quote, bool rawUnits)
 {
-    double volume = 0;
-    double value = 0;
-    for (int date = 0; analysisdata & bar : bars) {
-        if (std::exchange(date, bar.date) != bar.date)
-            volume = value = 0;
-        const bool amountFits = bar.amount >= bar.volume * bar.low && bar.amount <= bar.volume * bar.high;
-        volume += bar.volume;
-        value += amountFits ? bar.amount : bar.volume * bar.close;
-        bar.average = volume > 0 ? value / volume : bar.close;
-    }
+    if (rawUnits)
+        return 1;
+    const double sharesPerLot = IsIndex(quote.type) ? 100 : ShownLot(quote.market.view(), quote.lotSize);
+    return 10000 / sharesPerLot;
 }
 
 analysisdata NextSlot(const analysisdata& bar, const datetypedef& type, const exchange_time& sessions)
@@ -321,7 +316,7 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
                                ? std::max(days * (TradingMinutes(quote.sessions) + 1), m_ctrl.count)
                                : m_ctrl.count;
     if (m_set.period == Period::MinuteMap)
-        SetDayAverages(std::span(m_ctrl.bars).first(m_ctrl.count));
+        SetDayAverages(std::span(m_ctrl.bars).first(m_ctrl.count), quote, packet.rawUnits);
     else if (ClassOf(quote.type) == SecurityClass::Option)
         SetRunningAverages(std::span(m_ctrl.bars).first(m_ctrl.count));
     DateFutureSlots(m_ctrl);
@@ -525,6 +520,24 @@ void ChartReader::Close()
     m_bChannelClosed |= m_nKDataRequest != quotes::kNoRequest || m_nTodayRequest != quotes::kNoRequest;
     quotes::ReleaseRequest(m_nKDataRequest);
     quotes::ReleaseRequest(m_nTodayRequest);
+}
+
+void SetDayAverages(std::span<analysisdata> bars, const stock_hq& quote, bool rawUnits)
+{
+    // A minute that traded at one price gives it back only to the rounding of its amount.
+    constexpr double kRounding = 1e-9;
+    const double pricePerAmount = PricePerAmount(quote, rawUnits);
+    double volume = 0;
+    double value = 0;
+    for (int date = 0; analysisdata & bar : bars) {
+        if (std::exchange(date, bar.date) != bar.date)
+            volume = value = 0;
+        const double price = bar.volume > 0 ? bar.amount * pricePerAmount / bar.volume : 0;
+        const bool amountFits = price >= bar.low * (1 - kRounding) && price <= bar.high * (1 + kRounding);
+        volume += bar.volume;
+        value += bar.volume * (amountFits ? price : bar.close);
+        bar.average = volume > 0 ? value / volume : bar.close;
+    }
 }
 
 }  // namespace tt::chartkernel

@@ -78,5 +78,9 @@ private:
 
 /// Gives the slots after the last bar the dates and times of the bars to come, so that drawings can reach there.
 void DateFutureSlots(VQPRICE_KCHARTCTRL& ctrl);
+/// The minute map's average line: each minute's average is that of its day so far. A minute's amount counts where
+/// the price that it gives lies within the minute's range, else its close does. The bars are in the chart's units
+/// (lots and 10,000 yuan) unless `rawUnits`.
+void SetDayAverages(std::span<analysisdata> bars, const stock_hq& quote, bool rawUnits);
 
 }  // namespace tt::chartkernel

@@ -101,6 +101,43 @@ TEST(FutureSlots, TheMinuteMapRunsToTheCloseAndItsHoursAreMarked)
     EXPECT_THAT(labels, testing::IsSupersetOf({"10:00", "11:00", "13:00", "14:00", "15:00"}));
 }
 
+TEST(DayAverages, TheMinuteMapsAverageIsTheDaysAmountOverItsVolumeInEveryUnit)
+{
+    struct Case {
+        const char* what;
+        std::string_view market;
+        std::int32_t lotSize;
+        bool rawUnits;
+        double scale;  ///< a minute's amount per volume times this is its price
+    };
+    for (const Case& c : {Case{"shares in lots, 10,000 yuan", "SZ", 100, false, 0.01},
+                          Case{"Hong Kong: shares, 10,000 dollars", "HK", 500, false, 0.0001},
+                          Case{"a raw read: shares and yuan", "SZ", 100, true, 1}}) {
+        stock_hq quote;
+        quote.market = c.market;
+        quote.type = SecurityType::AShare;
+        quote.lotSize = c.lotSize;
+        const auto minute = [&](int date, double low, double high, double close, double volume, double price) {
+            return analysisdata{.date = date,
+                                .high = high,
+                                .low = low,
+                                .close = close,
+                                .volume = volume,
+                                .amount = volume * price * c.scale};
+        };
+        std::vector<analysisdata> bars{minute(20240308, 10, 10, 10, 300, 10), minute(20240308, 10, 12, 12, 100, 11.5),
+                                       // An amount that does not fit its minute's prices: its close stands in.
+                                       minute(20240308, 11, 12, 11, 100, 20),
+                                       // The next day starts afresh.
+                                       minute(20240311, 9, 9, 9, 50, 9)};
+        SetDayAverages(bars, quote, c.rawUnits);
+        EXPECT_DOUBLE_EQ(bars[0].average, 10) << c.what;
+        EXPECT_DOUBLE_EQ(bars[1].average, (3000 + 1150) / 400.0) << c.what;
+        EXPECT_DOUBLE_EQ(bars[2].average, (3000 + 1150 + 1100) / 500.0) << c.what;
+        EXPECT_DOUBLE_EQ(bars[3].average, 9) << c.what;
+    }
+}
+
 TEST(Summary, EarningsAreAlsoGivenOnThePresentShares)
 {
     BaseData_HZ company;
