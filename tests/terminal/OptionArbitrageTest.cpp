@@ -56,6 +56,26 @@ protected:
         return shown;
     }
 
+    /// Whether every leg of a confirmation has its price: a leg's quote may come after the confirmation opens, and
+    /// until then its order price is nought, which the confirmation refuses to send.
+    bool Priced(const CWnd& confirmation)
+    {
+        const auto column = FindText(confirmation, "委托价格");
+        if (!column)
+            return false;
+        int prices = 0;
+        for (const test::ShownText& shown : Texts(confirmation)) {
+            const bool below = shown.rect.top > column->rect.bottom && shown.rect.right > column->rect.left &&
+                               shown.rect.left < column->rect.right;
+            if (!below)
+                continue;
+            if (shown.text.starts_with("0.") && shown.text.find_first_not_of('0', 2) == std::string::npos)
+                return false;
+            ++prices;
+        }
+        return prices > 0;
+    }
+
     int Count(std::string_view text)
     {
         const auto shown = Texts(View());
@@ -153,6 +173,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
         });
         ClickText(dialog, "设置委托方式");
         ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "跌停价"); }, 5000)) << "the row takes the new price mode";
+        ASSERT_TRUE(WaitUntil([&] { return Priced(dialog); }, kStepTimeout)) << "the options' quotes come";
         for (const test::ShownText& shown : Texts(dialog))
             confirmation.push_back(shown.text);
         ClickText(dialog, "确认开仓");
@@ -188,7 +209,10 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
         }
         ClickText(dialog, "启动自动开仓");
     });
-    AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确认开仓"); });
+    AnswerModal([this](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Priced(dialog); }, kStepTimeout));
+        ClickText(dialog, "确认开仓");
+    });
     AnswerBox(IDOK);
     ClickText(View(), "设置自动开仓");
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "a second position is opened";
@@ -259,6 +283,7 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
         counted = WaitUntil([&] { return Shows(dialog, atLimit); }, 5000);
         ClickText(dialog, atLimit);
         heldBack = WaitUntil([&] { return !Shows(dialog, "10000"); }, 5000);
+        EXPECT_TRUE(WaitUntil([&] { return Priced(dialog); }, kStepTimeout)) << "the options' quotes come";
         Snapshot("at-limit");
         ClickText(dialog, "确认开仓");
     });

@@ -1,4 +1,6 @@
-// The main() of every test program: no display, an empty data root for each test, failures in readable UTF-8.
+// The main() of every test program: no display, an empty data root for each test, failures in readable UTF-8. A test
+// program that a test started anew to work beside it (a kill test's saving child) works in its starter's data root,
+// named by TT_TEST_DATA_ROOT.
 
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -38,7 +40,8 @@ public:
     void OnTestProgramEnd(const testing::UnitTest&) override
     {
         std::error_code ignored;
-        std::filesystem::remove_all(m_scratch, ignored);
+        if (!m_startersRoot)
+            std::filesystem::remove_all(m_scratch, ignored);
     }
 
     void OnTestStart(const testing::TestInfo&) override { UseDataRoot(std::to_string(++m_testNumber)); }
@@ -63,12 +66,13 @@ public:
 private:
     void UseDataRoot(const std::string& name)
     {
-        SetDataRoot(m_scratch / name);
+        SetDataRoot(m_startersRoot ? Path(m_startersRoot) : m_scratch / name);
         setenv("TRADETERM_HOME", DataRoot().c_str(), 1);
     }
 
     std::unique_ptr<testing::TestEventListener> m_printer;
     Path m_scratch = std::filesystem::temp_directory_path() / Format("tradeterm-test-%d", getpid());
+    const char* m_startersRoot = std::getenv("TT_TEST_DATA_ROOT");  ///< null for a program of its own
     int m_testNumber = 0;
 };
 

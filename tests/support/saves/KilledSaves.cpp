@@ -1,10 +1,12 @@
 #include "support/saves/KilledSaves.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -17,8 +19,13 @@ namespace {
 
 /// The child tells the parent, through a pipe, that it has started and which versions it has saved.
 constexpr int kStarted = 0;
+/// In a test program started anew to save: "from last pipe", the versions to save and where to tell of them.
+constexpr const char* kSavingTask = "TT_SAVING_CHILD";
 
-[[noreturn]] void SaveForever(const SavedVersions& versions, int from, int report)
+/// Saves from version `from` on, telling the pipe `report` of each; after version `last`, when it is not 0, the
+/// child ends killed as the others are: the thread checker's exit would report the threads that the parent had
+/// started and not yet joined, which this copy of it cannot join, as leaked.
+[[noreturn]] void Save(const SavedVersions& versions, int from, int last, int report)
 {
     // A parent that fails in the middle of a round takes its child with it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -27,14 +34,104 @@ constexpr int kStarted = 0;
     for (int version = from;; ++version) {
         versions.save(version);
         tell(version);
+        if (version == last)
+            raise(SIGKILL);
     }
+}
+
+/// The command line and the environment of this test program started anew to save, ready before the fork: the
+/// child of a process with threads may only call what is safe in a signal handler until it has started the program.
+class SavingProgram {
+public:
+    SavingProgram(int from, int last, int report)
+    {
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        m_arguments = {"/proc/self/exe", Format("--gtest_filter=%s.%s", test.test_suite_name(), test.name()),
+                       "--gtest_brief=1"};
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string_view entry(*variable);
+            if (!entry.starts_with(kSavingTask + std::string("=")) && !entry.starts_with("TT_TEST_DATA_ROOT="))
+                m_environment.emplace_back(entry);
+        }
+        m_environment.push_back(Format("%s=%d %d %d", kSavingTask, from, last, report));
+        m_environment.push_back("TT_TEST_DATA_ROOT=" + DataRoot().string());
+        m_argumentPointers = Pointers(m_arguments);
+        m_environmentPointers = Pointers(m_environment);
+    }
+    SavingProgram(const SavingProgram&) = delete;
+    SavingProgram& operator=(const SavingProgram&) = delete;
+
+    /// Runs in the child. Its test's report would run into the parent's on standard output; its errors, the checkers'
+    /// reports among them, stay.
+    [[noreturn]] void Start(int report, int nowhere)
+    {
+        fcntl(report, F_SETFD, 0);
+        dup2(nowhere, STDOUT_FILENO);
+        execve(m_argumentPointers[0], m_argumentPointers.data(), m_environmentPointers.data());
+        _exit(127);
+    }
+
+private:
+    static std::vector<char*> Pointers(std::vector<std::string>& texts)
+    {
+        std::vector<char*> pointers;
+        for (std::string& text : texts)
+            pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    std::vector<std::string> m_arguments;
+    std::vector<std::string> m_environment;
+    std::vector<char*> m_argumentPointers;
+    std::vector<char*> m_environmentPointers;
+};
+
+/// A saving child and the end of the pipe on which it tells of its versions.
+struct SavingChild {
+    pid_t pid = -1;
+    int report = -1;
+};
+
+std::optional<SavingChild> StartSaving(const SavedVersions& versions, int from, int last)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    std::optional<SavingProgram> program;
+    int nowhere = -1;
+    if (versions.startsThreads) {
+        program.emplace(from, last, pipeEnds[1]);
+        nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (program)
+            program->Start(pipeEnds[1], nowhere);
+        Save(versions, from, last, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    if (nowhere >= 0)
+        close(nowhere);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return std::nullopt;
+    }
+    return SavingChild{child, pipeEnds[0]};
+}
+
+/// The next number that the child tells, or -1 once it has ended without telling one.
+int NextTold(int report)
+{
+    int told = -1;
+    return read(report, &told, sizeof told) == sizeof told ? told : -1;
 }
 
 /// The last version that the child reported saved, or `before` when it saved none.
 int LastReported(int report, int before)
 {
     int last = before;
-    for (int version = 0; read(report, &version, sizeof version) == sizeof version;)
+    for (int version = 0; (version = NextTold(report)) >= 0;)
         if (version != kStarted)
             last = version;
     return last;
@@ -54,32 +151,32 @@ std::size_t AsideFiles()
 
 }  // namespace
 
-bool HasOtherThreads()
-{
-#ifdef __SANITIZE_THREAD__
-    constexpr std::ptrdiff_t kOwnThreads = 2;
-#else
-    constexpr std::ptrdiff_t kOwnThreads = 1;
-#endif
-    std::error_code error;
-    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
-    return !error && std::distance(tasks, std::filesystem::directory_iterator()) > kOwnThreads;
-}
-
 void KillWhileSaving(const SavedVersions& versions, int rounds)
 {
-    // The first version too is saved by a child, which then ends: the test's own process keeps no open file or store
-    // that a child would share.
-    const auto began = std::chrono::steady_clock::now();
-    if (const pid_t first = fork(); first == 0) {
-        versions.save(1);
-        // Ended as the other children are: the thread checker's exit would report the threads that the parent had
-        // started and not yet joined, which this copy of it cannot join, as leaked.
-        raise(SIGKILL);
-    } else {
-        waitpid(first, nullptr, 0);
+    if (const char* task = std::getenv(kSavingTask)) {
+        int from = 0, last = 0, report = -1;
+        if (std::sscanf(task, "%d %d %d", &from, &last, &report) == 3)
+            Save(versions, from, last, report);
+        ADD_FAILURE() << "a saving child cannot read its task " << task;
+        return;
     }
+    // The first version too is saved by a child, which then ends: the test's own process keeps no open file or store
+    // that a child would share. The time of that save is counted from the moment the child is ready to save.
+    const std::optional<SavingChild> first = StartSaving(versions, 1, 1);
+    if (!first) {
+        ADD_FAILURE() << "no saving child";
+        return;
+    }
+    const bool firstStarted = NextTold(first->report) == kStarted;
+    const auto began = std::chrono::steady_clock::now();
+    const bool firstSaved = firstStarted && NextTold(first->report) == 1;
     const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    waitpid(first->pid, nullptr, 0);
+    close(first->report);
+    if (!firstSaved) {
+        ADD_FAILURE() << (firstStarted ? "the first saving child ended before its save" : "no saving child started");
+        return;
+    }
     if (versions.readBack() != 1) {
         ADD_FAILURE() << "the first version does not read back";
         return;
@@ -91,22 +188,22 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
     int saved = 1;
     int cutShort = 0;
     for (int round = 0; round < rounds; ++round) {
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "no pipe";
+        const std::optional<SavingChild> child = StartSaving(versions, saved + 1, 0);
+        if (!child) {
+            ADD_FAILURE() << "no saving child";
             return;
         }
-        const pid_t child = fork();
-        if (child == 0)
-            SaveForever(versions, saved + 1, pipeEnds[1]);
-        close(pipeEnds[1]);
-        int started = -1;
-        static_cast<void>(read(pipeEnds[0], &started, sizeof started));
-        usleep(static_cast<useconds_t>(delay(dice)));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const int reported = LastReported(pipeEnds[0], saved);
-        close(pipeEnds[0]);
+        const bool started = NextTold(child->report) == kStarted;
+        if (started)
+            usleep(static_cast<useconds_t>(delay(dice)));
+        kill(child->pid, SIGKILL);
+        waitpid(child->pid, nullptr, 0);
+        const int reported = LastReported(child->report, saved);
+        close(child->report);
+        if (!started) {
+            ADD_FAILURE() << "round " << round << ": the saving child did not start";
+            return;
+        }
         cutShort += AsideFiles() > 0;
 
         // The last version reported saved, or the next one when the kill came between its save and its report.

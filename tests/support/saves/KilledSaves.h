@@ -18,6 +18,11 @@ struct SavedVersions {
     /// Reads the records back through the module's own loader, in a fresh state: the version that they are exactly,
     /// or nothing when they are no whole version.
     std::function<std::optional<int>()> readBack;
+    /// Whether a save starts a thread, such as the module's worker. A fork copies only the thread that forks, and the
+    /// thread checker keeps the ids of the parent's threads in the child, refusing a thread that the child starts and
+    /// that gets one of those ids again ("dup thread with used id"). Each saving child of such a save is therefore the
+    /// test program started anew, which runs the same test up to its kills, in the same data root, and then saves.
+    bool startsThreads = false;
 };
 
 /// Whether two lists of stored records hold the same bytes.
@@ -26,12 +31,6 @@ bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
 {
     return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
 }
-
-/// Whether this process runs threads besides the caller and the thread checker's own. The thread checker keeps the
-/// ids of a parent's threads in a child forked from it, and refuses a thread that the child starts and that gets one of
-/// those ids again ("dup thread with used id"): a save whose child starts a worker cannot be killed under the checker
-/// from such a process.
-bool HasOtherThreads();
 
 /// Saves version 1, then kills `rounds` children at random moments while they save. After each kill the version read
 /// back must be the last one saved, and after the clean-up of the program's start nothing may lie aside. Reports

@@ -68,6 +68,17 @@ TEST_F(Managers, AnUnansweredQueryIsThrottled)
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"nothing"}));
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"600000"}));
     EXPECT_FALSE(queries.SendRequest(FUN_CREDIT_REPAY_AMOUNT, 1));
+
+    // A question that could not go out waits for no answer: once the link is up again it goes at once. (The link's
+    // pushes, which come then, answer only the queries of orders, deals, funds and positions.)
+    Pump();
+    const StockMaxQtyParam buying{"600000", "SH", 'B', 1};
+    SetConnected(kStock, false);
+    Pump();
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, buying));
+    SetConnected(kStock, true);
+    Pump();
+    EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, buying));
 }
 
 TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)

@@ -452,12 +452,6 @@ TEST_F(PositionTest, AWorkerWaitsWhileItsAccountIsAwayAndEndsAtOnce)
 
 TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
 {
-#ifdef __SANITIZE_THREAD__
-    // The child starts the position's worker, and the window tests before this one leave threads behind (Qt's pooled
-    // ones, the write-behind line) that outlive them.
-    if (test::HasOtherThreads())
-        GTEST_SKIP() << "the thread checker cannot follow a child that starts a thread after a fork from threads";
-#endif
     // A basket large enough that a kill often comes in the middle of writing its detail.
     std::vector<TLLEG> basket;
     for (int n = 0; n < 300; ++n) {
@@ -489,7 +483,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         loaded->StopWorker();
         return whole ? std::optional(+head->sequence) : std::nullopt;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
 /// The shared manager, set up with a test's registry and sources for as long as the test runs.

@@ -53,11 +53,6 @@ PositionServices Services()
 
 TEST(StrategyPositionKills, AKilledSaveLeavesTheLastLegsWholeAndTheirHeadBesideThem)
 {
-#ifdef __SANITIZE_THREAD__
-    // The child starts the position's worker.
-    if (test::HasOtherThreads())
-        GTEST_SKIP() << "the thread checker cannot follow a child that starts a thread after a fork from threads";
-#endif
     ASSERT_TRUE(CreateFolder(DataPath(kFolder)));
     // Each version is a position opened anew, whose worker writes the head and then the detail, and again as it ends.
     const auto save = [](int version) {
@@ -82,7 +77,7 @@ TEST(StrategyPositionKills, AKilledSaveLeavesTheLastLegsWholeAndTheirHeadBesideT
         const bool headBeside = head->sequence == version || head->sequence == version + 1;
         return whole && headBeside ? std::optional(version) : std::nullopt;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
 }  // namespace

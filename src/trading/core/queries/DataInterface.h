@@ -21,6 +21,12 @@ public:
     void SetParameter(const DATAPARAM& parameters) { m_parameters = parameters; }
     /// Starts waiting for an answer and gives the request record; empty when nothing is to be sent.
     Bytes Prepare(const ACCTINFO& account, HWND replyTo);
+    /// The prepared request did not go out: no answer is awaited, and the next one may go at once.
+    void Unsent()
+    {
+        m_pending = false;
+        m_requester = 0;
+    }
 
     /// Reads the answer, or its second table, from the channel; then tells the observers and the requester.
     void Read(int part);

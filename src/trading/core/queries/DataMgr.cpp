@@ -82,7 +82,13 @@ bool IDataMgr::SendQuery(IDataInterface& query, HWND replyTo)
         return true;
     }
     const Bytes request = query.Prepare(SendingAccount(), replyTo);
-    return !request.empty() && Send(query.Id(), request.data(), static_cast<int>(request.size()), 1);
+    if (request.empty())
+        return false;
+    if (Send(query.Id(), request.data(), static_cast<int>(request.size()), 1))
+        return true;
+    // While the link is down, say: once it is up again the question goes at once, not after the wait for an answer.
+    query.Unsent();
+    return false;
 }
 
 void IDataMgr::RegObserver(unsigned fun, int sub, HWND window)

@@ -31,11 +31,6 @@ std::string RemarkOf(int version)
 
 TEST_F(ClassKills, ATimedSaveThatIsKilledLeavesTheLastListWhole)
 {
-#ifdef __SANITIZE_THREAD__
-    // The child starts the write-behind worker, and the tests before this one may leave threads behind.
-    if (test::HasOtherThreads())
-        GTEST_SKIP() << "the thread checker cannot follow a child that starts a thread after a fork from threads";
-#endif
     const Path file = DataPath(CPimStockClass::UserFile(kList, ClassKind::SelfSelected));
     const auto save = [&](int version) {
         // The child's own list, changed as the user does and saved as a moment after the change does.
@@ -67,7 +62,7 @@ TEST_F(ClassKills, ATimedSaveThatIsKilledLeavesTheLastListWhole)
         }
         return letters == MembersOf(version) ? std::optional(version) : std::nullopt;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
 }  // namespace

@@ -82,15 +82,24 @@ protected:
 
 TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
 {
+    TakeRequests();
     const std::size_t positions = TLMgr::GetInstance().GetTLHeadList().size();
     struct Case {
         const char* what;
         std::string_view put, optionSellText;
+        bool putPriced = true;
     } cases[] = {
         {"a leg without a quote", "10009999", "卖出开仓"},
         {"a trade type that is not listed", "10000002", "无此方式"},
+        // Listed, but neither its book nor a trade has come yet: the stock leg and the call would go out alone.
+        {"a leg without a price", "10000002", "卖出开仓", false},
     };
     for (const Case& c : cases) {
+        if (!c.putPriced)
+            quotes.Edit(c.put, [](stock_hq& quote) {
+                quote.book = {};
+                quote[Field::Last] = 0;
+            });
         TLTRADESET settings = kept;
         settings.open.option.sellText = c.optionSellText;
         CTradeSetMgr::GetInstance().SaveTradeSet(settings, HALF_OPEN);
@@ -100,6 +109,12 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
             << c.what << ": " << box.text;
         EXPECT_EQ(box.caption, "开仓失败") << c.what;
         EXPECT_EQ(TLMgr::GetInstance().GetTLHeadList().size(), positions) << c.what;
+        EXPECT_FALSE(std::ranges::any_of(TakeRequests(),
+                                         [](const Request& request) {
+                                             return request.function == FUN_STOCK_ORDER ||
+                                                    request.function == FUN_OPT_ORDER;
+                                         }))
+            << c.what << ": no order goes out";
     }
 }
 

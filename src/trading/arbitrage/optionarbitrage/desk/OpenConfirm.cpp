@@ -19,6 +19,21 @@ constexpr CSize kPanelSize{860, 380};
 constexpr UINT kEstimateTimer = 1001;
 constexpr int kLot = 100;
 
+/// The codes of the legs that would go out without a price, because their quotes have not come yet.
+std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
+{
+    std::vector<std::string> codes;
+    for (const OPENPOSPARAM& row : rows)
+        if (row.orderQty > 0 && row.orderPrice <= 0)
+            codes.push_back(row.code.str());
+    return codes;
+}
+
+std::string IncompleteText(std::span<const std::string> codes)
+{
+    return Format("以下合约缺少行情、账号或委托方式，组合无法开仓：\n%s", Join(codes, " "));
+}
+
 std::string TitleOf(int kind, std::string_view name)
 {
     switch (kind) {
@@ -257,7 +272,7 @@ private:
         if (!m_list.HasAccounts())
             return "证券账号或期权账号未登录，无法开仓！";
         if (!m_list.Incomplete().empty())
-            return Format("以下合约缺少行情、账号或委托方式，组合无法开仓：\n%s", Join(m_list.Incomplete(), " "));
+            return IncompleteText(m_list.Incomplete());
         return {};
     }
 
@@ -271,6 +286,11 @@ private:
         const std::vector<OPENPOSPARAM> rows = m_list.RowsToSend();
         if (rows.empty())
             return;
+        // The other legs would open alone, the position by half.
+        if (const std::vector<std::string> unpriced = UnpricedLegs(rows); !unpriced.empty()) {
+            VQMessageBox(this, IncompleteText(unpriced), "开仓失败", MB_OK | MB_ICONERROR);
+            return;
+        }
         if (!m_automatic && m_scale <= 0) {
             VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
             return;
