@@ -3,8 +3,23 @@
 #include "base/Files.h"
 #include "base/Text.h"
 
+#include <map>
+#include <mutex>
+
 namespace tt {
 namespace {
+
+/// The files that `IniFile::Kept` has read, by their path in its plain form.
+struct KeptFiles {
+    std::mutex mutex;
+    std::map<Path, IniFile> files;
+};
+
+KeptFiles& Keeping()
+{
+    static KeptFiles kept;
+    return kept;
+}
 
 std::optional<IniFile::Entry> ParseEntry(std::string_view line)
 {
@@ -71,18 +86,44 @@ IniFile IniFile::LoadOrEmpty(const Path& path)
     return file ? std::move(*file) : IniFile();
 }
 
+IniFile IniFile::Kept(const Path& path)
+{
+    KeptFiles& kept = Keeping();
+    const std::lock_guard lock(kept.mutex);
+    const Path key = path.lexically_normal();
+    if (const auto found = kept.files.find(key); found != kept.files.end())
+        return found->second;
+    auto file = Load(path);
+    if (!file)
+        return IniFile();
+    return kept.files.emplace(key, std::move(*file)).first->second;
+}
+
 Status IniFile::Update(const Path& path, std::string_view section, std::string_view key, std::string_view value)
 {
     auto file = Load(path);
     if (!file)
         return Failure{file.Reason()};
+    if (file->Find(section, key) == Trim(OneLine(value)))
+        return {};
     file->Set(section, key, value);
     return file->Save(path);
 }
 
 Status IniFile::Save(const Path& path) const
 {
-    return ReplaceFile(path, BytesOfAll(Text()));
+    KeptFiles& kept = Keeping();
+    std::unique_lock lock(kept.mutex);
+    const auto found = kept.files.find(path.lexically_normal());
+    if (found == kept.files.end()) {
+        // Other files are not held up by the keeping.
+        lock.unlock();
+        return ReplaceFile(path, BytesOfAll(Text()));
+    }
+    Status saved = ReplaceFile(path, BytesOfAll(Text()));
+    if (saved)
+        found->second = *this;
+    return saved;
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const

@@ -24,7 +24,13 @@ public:
     static Result<IniFile> Load(const Path& path);
     /// For callers that only read: any failure gives an empty file, and so the defaults.
     static IniFile LoadOrEmpty(const Path& path);
-    /// Loads, sets one value and saves. A reader never sees the file half written.
+    /// The file as this process keeps it, for a file that many read and only this process changes while it runs: read
+    /// from the disk at the first call and kept, and every change that `Save` or `Update` makes to it in this process
+    /// written through, so that the next reader sees it at once. One that cannot be read reads as empty, and is tried
+    /// again at the next call.
+    static IniFile Kept(const Path& path);
+    /// Loads, sets one value and saves, unless the file has that value already. A reader never sees the file half
+    /// written.
     static Status Update(const Path& path, std::string_view section, std::string_view key, std::string_view value);
     Status Save(const Path& path) const;
 

@@ -128,6 +128,51 @@ TEST(IniFile, ChangesOneValueAndKeepsTheRest)
               "; note\r\n[Main]\r\nPort=81\r\nodd line\r\n[Other]\r\nPort=1\r\n[New]\r\nName=a [Injected]\r\n");
 }
 
+TEST(IniFile, AKeptFileIsReadOnceAndSeesEveryChangeThatThisProcessSaves)
+{
+    const Path path = DataPath("kept.ini");
+    const auto writeBehindItsBack = [&](std::string_view text) {
+        ASSERT_TRUE(ReplaceFile(path, BytesOfAll(std::string(text))));
+    };
+    writeBehindItsBack("[S]\nk=1\n");
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "1");
+    writeBehindItsBack("[S]\nk=2\n");
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "1") << "not read again";
+    EXPECT_EQ(IniFile::Kept(DataRoot() / "." / "kept.ini").GetText("S", "k"), "1") << "the same file by another path";
+
+    ASSERT_TRUE(IniFile::Update(path, "S", "j", "3"));
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "j"), "3");
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "2") << "an update starts from the file as it is";
+    IniFile saved;
+    saved.Set("T", "n", "4");
+    ASSERT_TRUE(saved.Save(path));
+    EXPECT_EQ(IniFile::Kept(path).Text(), saved.Text());
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), saved.Text());
+}
+
+TEST(IniFile, AKeptFileThatCannotBeReadIsTriedAgain)
+{
+    // A folder where the file should be cannot be read by anyone.
+    const Path path = DataPath("blocked.ini");
+    std::filesystem::create_directory(path);
+    ASSERT_FALSE(IniFile::Load(path));
+    EXPECT_EQ(IniFile::Kept(path).Sections(), std::vector<std::string>{});
+    std::filesystem::remove(path);
+    ASSERT_TRUE(ReplaceFile(path, BytesOfAll(std::string("[S]\nk=1\n"))));
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "1");
+}
+
+TEST(IniFile, AnUpdateToTheValueThatIsThereWritesNothing)
+{
+    const Path path = DataPath("same.ini");
+    const std::string text = "[S]\nk = 1\n";
+    ASSERT_TRUE(ReplaceFile(path, BytesOfAll(text)));
+    ASSERT_TRUE(IniFile::Update(path, "s", "K", "1"));
+    EXPECT_EQ(TextOf(*ReadFile(path)), text);
+    ASSERT_TRUE(IniFile::Update(path, "S", "k", "2"));
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("S", "k"), "2");
+}
+
 TEST(Bytes, AReaderThatRunsOutStaysFailedAndAllocatesNothing)
 {
     const Bytes bytes = {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 7};

@@ -2,7 +2,7 @@
 
 // Where things lie, who is logged in, and the installation's settings. All of it may be read on any thread.
 
-#include "base/Export.h"
+#include "base/IniFile.h"
 
 #include <array>
 #include <string>
@@ -33,7 +33,12 @@ TT_API int GetKrvOEM_Information();
 /// The program's version, most significant first.
 TT_API std::array<int, 4> GetProgramVersion();
 
-/// The user's own settings: section "UserDef" of the settings file, read anew at each call.
+/// The settings file, read once and kept (see `IniFile::Kept`): what this process changes in it is seen at once.
+TT_API IniFile GetSettingsFile();
+/// Changes one value of the settings file, on the disk and for every reader after.
+TT_API Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value);
+
+/// The user's own settings: section "UserDef" of the settings file.
 TT_API int GetPrivateProfileInt_UserDef(std::string_view key, int fallback = 0);
 TT_API std::string GetPrivateProfileString_UserDef(std::string_view key, std::string_view fallback = {});
 

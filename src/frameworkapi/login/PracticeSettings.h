@@ -2,7 +2,6 @@
 
 // The settings that the loader and the practice services share: section "Practice" of the settings file.
 
-#include "base/IniFile.h"
 #include "frameworkapi/framework/Environment.h"
 
 namespace tt {
@@ -20,7 +19,7 @@ struct PracticeSettings {
 
     static PracticeSettings Read()
     {
-        const IniFile file = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+        const IniFile file = GetSettingsFile();
         return {file.GetText("Practice", "UserName", "practice"), file.GetText("Practice", "Password", "practice"),
                 file.GetText(kApplicationName, "QuoteServer"), file.GetText("Practice", "MarketOptions"),
                 file.GetInt("Practice", "Relay") == 1};

@@ -32,8 +32,7 @@ std::string InScriptOfLanguage(std::string_view text)
 /// A distributor's picture, which the settings file names.
 void AddPicture(Form& form, std::string_view key, std::function<bool()> shown)
 {
-    const std::string name =
-        IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))).GetText(kApplicationName, key);
+    const std::string name = GetSettingsFile().GetText(kApplicationName, key);
     if (name.empty())
         return;
     const CBitmap picture =

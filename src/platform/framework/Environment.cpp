@@ -17,9 +17,17 @@ std::map<int, int> applicationInts;
 UserIdentity currentUser;
 std::atomic<bool> userDocumentOpened = false;
 
-IniFile SettingsFile()
+/// The settings file of the data root in use, found once for each root.
+Path SettingsPath()
 {
-    return IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+    static std::mutex mutex;
+    static Path root, path;
+    const std::lock_guard lock(mutex);
+    if (Path now = DataRoot(); path.empty() || now != root) {
+        root = std::move(now);
+        path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    }
+    return path;
 }
 
 }  // namespace
@@ -39,9 +47,19 @@ std::string GetVQKrvSystemInformation(SystemInformation place)
     return {};
 }
 
+IniFile GetSettingsFile()
+{
+    return IniFile::Kept(SettingsPath());
+}
+
+Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    return IniFile::Update(SettingsPath(), section, key, value);
+}
+
 int GetKrvOEM_Information()
 {
-    return static_cast<int>(std::strtoul(SettingsFile().GetText(kApplicationName, "OEMID").c_str(), nullptr, 16));
+    return static_cast<int>(std::strtoul(GetSettingsFile().GetText(kApplicationName, "OEMID").c_str(), nullptr, 16));
 }
 
 std::array<int, 4> GetProgramVersion()
@@ -51,12 +69,12 @@ std::array<int, 4> GetProgramVersion()
 
 int GetPrivateProfileInt_UserDef(std::string_view key, int fallback)
 {
-    return SettingsFile().GetInt(kUserSection, key, fallback);
+    return GetSettingsFile().GetInt(kUserSection, key, fallback);
 }
 
 std::string GetPrivateProfileString_UserDef(std::string_view key, std::string_view fallback)
 {
-    return SettingsFile().GetText(kUserSection, key, fallback);
+    return GetSettingsFile().GetText(kUserSection, key, fallback);
 }
 
 std::string GetApplicationString(int id)

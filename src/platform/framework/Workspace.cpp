@@ -46,6 +46,14 @@ private:
     QSize m_size;
 };
 
+/// What a floating dock adds around its view: its frame on every side, and its title bar above.
+QSize Chrome(const QDockWidget& dock)
+{
+    const int frame = dock.style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, &dock);
+    const int title = dock.titleBarWidget() ? dock.titleBarWidget()->sizeHint().height() : 0;
+    return {2 * frame, 2 * frame + title};
+}
+
 Qt::DockWidgetArea AreaOf(DockPlace place)
 {
     switch (place) {
@@ -73,11 +81,11 @@ void LeaveToWindowManager(QDockWidget& dock)
         dock.setWindowFlag(Qt::X11BypassWindowManagerHint, false);
 }
 
-/// Where a floating view opens: on the screen, and above the bars along the bottom of the main window, the alarm
-/// ticker and the status line, which it would otherwise cover. A view at `placed` is kept above only the bars that
-/// lie below it: beside a smaller main window it can go down to the screen's edge. Kept `clearOfMenus`, it lies below
-/// the frame's menu bar too, unless it stands wholly above it.
-QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {}, bool clearOfMenus = false)
+/// Where a floating view opens: on the screen, below the frame's menu bar and above the bars along the bottom of the
+/// main window, the alarm ticker and the status line, which it would otherwise cover. A view at `placed` keeps clear
+/// only of the bars beside it: beside a smaller main window it can go down to the screen's edge, and one that stands
+/// wholly above the main window can stand above its menu bar.
+QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
 {
     QRect room = window.screen()->availableGeometry();
     const auto besidePlaced = [&](const QRect& bar) {
@@ -96,7 +104,7 @@ QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {}, bool cle
         barTop(*status);
     room.setBottom(std::max(bottom, room.top()));
     const QWidget* menus = window.menuWidget();
-    if (clearOfMenus && menus && menus->isVisible()) {
+    if (menus && menus->isVisible()) {
         const QRect bar = globalRect(*menus);
         if (besidePlaced(bar) && (placed.isNull() || placed.bottom() >= bar.top()))
             room.setTop(std::clamp(bar.bottom() + 1, room.top(), room.bottom()));
@@ -222,7 +230,7 @@ void Workspace::MakeDock(Pane& pane)
                 place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
             else
                 place.moveCenter(m_window.geometry().center());
-            dock->setGeometry(FloatingPlace(*dock, place));
+            dock->setGeometry(FloatingPlace(place));
         }
     }
     LeaveToWindowManager(*dock);
@@ -249,19 +257,20 @@ void Workspace::SetLeastSize(const CVQView& view, CSize least)
 }
 
 /// A docked view takes what the main window gives it; a floating one can be made only so small that its windows still
-/// show what they hold, but never larger than the room that floating views have.
+/// show what they hold, but never larger than the room that floating views have: a view whose windows ask for more
+/// than that gets the room, and its windows make do with it.
 void Workspace::ApplyLeastSize(const Pane& pane)
 {
     if (!pane.dock || !pane.dock->widget())
         return;
     QSize least(kLeastDockLength, kLeastDockLength);
-    if (pane.dock->isFloating()) {
-        // The dock's frame lies on either side of the view, its title above it.
-        const int frame = pane.dock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, pane.dock);
+    if (pane.dock->isFloating())
         least = least.expandedTo({pane.least.cx, pane.least.cy})
-                    .boundedTo(FloatingRoom(m_window).size() - QSize(2 * frame, kTransientMargin.y));
-    }
-    pane.dock->widget()->setMinimumSize(least);
+                    .boundedTo(FloatingRoom(m_window).size() - Chrome(*pane.dock));
+    QWidget& holder = *pane.dock->widget();
+    if (holder.minimumSize() == least)
+        return;
+    holder.setMinimumSize(least);
     // A floating dock grows from its top left, which can take it over the bars.
     if (pane.dock->isFloating() && pane.dock->isVisible())
         FitShownFloatingLater();
@@ -442,11 +451,9 @@ bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
     return dock.isFloating() && !m_window.isVisible();
 }
 
-QRect Workspace::FloatingPlace(const QDockWidget& dock, const QRect& place) const
+QRect Workspace::FloatingPlace(const QRect& place) const
 {
-    const QRect clear = FloatingRoom(m_window, place, true);
-    const bool fitsClear = clear.height() >= dock.minimumSizeHint().expandedTo(dock.minimumSize()).height();
-    return FitInside(place, {}, fitsClear ? clear : FloatingRoom(m_window, place));
+    return FitInside(place, {}, FloatingRoom(m_window, place));
 }
 
 void Workspace::FitFloating(const Pane& pane)
@@ -457,7 +464,7 @@ void Workspace::FitFloating(const Pane& pane)
         return;
     const QRect place = dock.geometry();
     const QRect fitted =
-        pane.placedByUser ? FitInside(place, {}, dock.screen()->availableGeometry()) : FloatingPlace(dock, place);
+        pane.placedByUser ? FitInside(place, {}, dock.screen()->availableGeometry()) : FloatingPlace(place);
     if (fitted != place) {
         const QScopedValueRollback fitting(m_fitting, true);
         dock.setGeometry(fitted);
@@ -468,8 +475,11 @@ void Workspace::FitShownFloating()
 {
     m_fitPending = false;
     for (const Pane& pane : panes) {
-        if (pane.dock && pane.dock->isVisible())
+        if (pane.dock && pane.dock->isVisible()) {
+            // The room may have shrunk below what the view was allowed to ask for.
+            ApplyLeastSize(pane);
             FitFloating(pane);
+        }
     }
 }
 

@@ -104,9 +104,8 @@ private:
     void MakeActive(CVQView* view);
     /// After a pane has gone or been hidden: activates the latest view that can be seen.
     void FallBack();
-    /// `place` moved and shrunk as little as it takes to lie in the room that floating views have, clear of the frame's
-    /// menu bar too where the dock's least size fits below it.
-    QRect FloatingPlace(const QDockWidget& dock, const QRect& place) const;
+    /// `place` moved and shrunk as little as it takes to lie in the room that floating views have.
+    QRect FloatingPlace(const QRect& place) const;
     /// Fits a floating dock into that room, or, where the user dragged it, onto the screen.
     void FitFloating(const Pane& pane);
     /// Fits the floating docks that are shown, after the main window has moved or changed its size.

@@ -32,7 +32,7 @@ Path UserListFile()
 
 IniFile Settings()
 {
-    return IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+    return GetSettingsFile();
 }
 
 /// The list of users with this user noted as the last one in.

@@ -35,10 +35,9 @@ Path UsersFile()
 /// outside the mainland. The user's own choice is left alone.
 void OfferHongKong()
 {
-    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     if (!GetPrivateProfileString_UserDef("Markets").empty())
         return;
-    if (const Status saved = IniFile::Update(settings, "UserDef", "Markets", kPracticeMarkets); !saved)
+    if (const Status saved = SetSettingsValue("UserDef", "Markets", kPracticeMarkets); !saved)
         LogError("Markets=%s: %s", kPracticeMarkets, saved.Reason());
 }
 

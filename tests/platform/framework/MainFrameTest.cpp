@@ -401,6 +401,9 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
     const auto frameOf = [&](QSize size) { return QRect(room.topLeft(), size); };
     // More than a frame of 1280 by 720 at the screen's top leaves between its menu bar and its ticker.
     const int overMenus = 720 - band->height() - 40;
+    const auto roomBelowMenus = [&] {
+        return band->mapToGlobal(QPoint()).y() - menus->mapToGlobal(QPoint()).y() - menus->height();
+    };
     struct Case {
         const char* what;
         QSize frame, frameAfter;  ///< the main window, at the screen's top left, before and after
@@ -410,9 +413,17 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
     };
     const Case cases[] = {
         {"a tall view on a low frame", {1280, 720}, {1280, 720}, 8000, 0, {}, true, false},
-        {"a view that fits only over the menu bar", {1280, 720}, {1280, 720}, 8000, overMenus, {}, false, false},
+        {"a view that would fit only over the menu bar", {1280, 720}, {1280, 720}, 8000, overMenus, {}, true, false},
         {"the frame shrinks under a shown view", {1920, 1080}, {1280, 720}, 600, 0, {}, true, false},
         {"the frame grows under a shown view", {1280, 720}, {1920, 1080}, 600, 0, {}, true, false},
+        {"the frame shrinks under a view whose windows need its room",
+         {1920, 1080},
+         {1280, 720},
+         8000,
+         900,
+         {},
+         true,
+         false},
         {"the user drags a view over the menu bar", {1280, 720}, {1200, 700}, 300, 0, QPoint(100, 0), false, true},
         {"the user drags a view half off the screen", {1280, 720}, {1200, 700}, 300, 0, QPoint(-200, 100), true, false},
     };
@@ -443,7 +454,7 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
         const QRect placed = dock->geometry();
         const QRect menuBar(menus->mapToGlobal(QPoint()), menus->size());
         EXPECT_TRUE(room.contains(placed)) << c.what;
-        EXPECT_GE(placed.height(), c.least) << c.what;
+        EXPECT_GE(placed.height(), std::min(c.least, roomBelowMenus())) << c.what;
         EXPECT_EQ(placed.intersects(menuBar), !c.clearOfMenus) << c.what;
         if (c.keptWhereDragged) {
             EXPECT_EQ(placed, dragged) << c.what;
@@ -452,6 +463,46 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
         }
         if (c.draggedTo && !c.keptWhereDragged) {
             EXPECT_EQ(placed.top(), dragged.top()) << c.what << ": brought onto the screen, not moved further";
+        }
+        HideVQView(view);
+    }
+}
+
+TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAndTheBottomBands)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect room = window.screen()->availableGeometry();
+    const QWidget* band = platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40));
+    const auto* menus = window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(band && menus);
+    int id = 1200;
+    for (const QSize frameSize : {QSize(1280, 720), QSize(1920, 1080)}) {
+        window.setGeometry(QRect(room.topLeft(), frameSize));
+        Pump();
+        // Asked for larger than the frame, with windows that need more than it too, as the desks on a small screen.
+        LoadDockView({++id,
+                      "大视图",
+                      RuntimeClassOf<TicketView>(),
+                      DockPlace::Floating,
+                      {frameSize.width(), frameSize.height() + 200}});
+        ActiveVQView(id);
+        Pump();
+        auto& view = dynamic_cast<TicketView&>(*FindVQView(id));
+        view.form.least = {800, frameSize.height() + 100};
+        view.Reflash();
+        Pump();
+        const auto* dock = window.findChild<QDockWidget*>(QString::number(id));
+        ASSERT_TRUE(dock && dock->isFloating() && dock->isVisible());
+        // Again where it was left, as it opens the next time.
+        for (int opening = 0; opening < 2; ++opening) {
+            const QRect placed = dock->geometry();
+            const int menuBottom = menus->mapToGlobal(QPoint()).y() + menus->height() - 1;
+            EXPECT_EQ(placed.top(), menuBottom + 1) << frameSize.width() << " opening " << opening;
+            EXPECT_EQ(placed.bottom(), band->mapToGlobal(QPoint()).y() - 1)
+                << frameSize.width() << " opening " << opening;
+            HideVQView(view);
+            ActiveVQView(id);
+            Pump();
         }
         HideVQView(view);
     }

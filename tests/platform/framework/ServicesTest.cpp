@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
@@ -6,6 +7,7 @@
 #include "frameworkapi/framework/VQTime.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tt {
 namespace {
@@ -84,6 +86,22 @@ TEST(Environment, UserSettingsComeFromTheSettingsFile)
     EXPECT_EQ(GetPrivateProfileInt_UserDef("DEBUG", 7), 7);
     ASSERT_TRUE(IniFile::Update(file, "UserDef", "DEBUG", "1"));
     EXPECT_EQ(GetPrivateProfileInt_UserDef("DEBUG", 7), 1);
+}
+
+TEST(Environment, TheSettingsFileIsReadOnceAndAChangeIsSeenByEveryReaderAtOnce)
+{
+    const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("[UserDef]\nMarkets=SZ1;\n"))));
+    EXPECT_EQ(GetPrivateProfileString_UserDef("Markets"), "SZ1;");
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("[UserDef]\nMarkets=SH1;\n"))));
+    EXPECT_EQ(GetPrivateProfileString_UserDef("Markets"), "SZ1;") << "read once";
+
+    ASSERT_TRUE(SetSettingsValue("UserDef", "Markets", "HK1;"));
+    // On other threads too, as the feed's workers read it.
+    std::string seen;
+    std::thread([&] { seen = GetSettingsFile().GetText("UserDef", "Markets"); }).join();
+    EXPECT_EQ(seen, "HK1;");
+    EXPECT_EQ(IniFile::LoadOrEmpty(file).GetText("UserDef", "Markets"), "HK1;") << "written through";
 }
 
 TEST(KrvNode, APathSelectsEveryMatch)

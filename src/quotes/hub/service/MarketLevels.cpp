@@ -1,6 +1,5 @@
 #include "quotes/hub/service/MarketLevels.h"
 
-#include "base/IniFile.h"
 #include "base/Log.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/service/DataService.h"
@@ -34,8 +33,7 @@ void SetDynDataLevel(std::string_view market, int level)
         if (!flag.empty() && wanted != -1)
             list += wanted >= 0 ? Format("%s%d;", flag, wanted) : Format("%s;", flag);
     }
-    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
-    if (const Status saved = IniFile::Update(settings, "UserDef", "Markets", list); !saved)
+    if (const Status saved = SetSettingsValue("UserDef", "Markets", list); !saved)
         LogError("Markets=%s: %s", list, saved.Reason());
 }
 

@@ -164,7 +164,7 @@ private:
 
 CKSKJEtfMgr& CKSKJEtfMgr::GetInstance()
 {
-    static CKSKJEtfMgr instance(IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
+    static CKSKJEtfMgr instance(GetSettingsFile());
     return instance;
 }
 

@@ -1,6 +1,5 @@
 #include "trading/tickets/common/api/HotEtfs.h"
 
-#include "base/IniFile.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 
@@ -14,10 +13,7 @@ constexpr std::size_t kMostStored = 260;
 
 std::string ReadHotList()
 {
-    const std::string file = GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI);
-    if (file.empty())
-        return {};
-    return IniFile::LoadOrEmpty(DataPath(file)).GetText(kSection, kKey).substr(0, kMostStored);
+    return GetSettingsFile().GetText(kSection, kKey).substr(0, kMostStored);
 }
 
 std::vector<std::string> SplitHotList(std::string_view list)
@@ -45,11 +41,10 @@ std::string WithHotEtf(std::string_view list, std::string_view code)
 
 void RecordHotETF(std::string_view code)
 {
-    const std::string file = GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI);
-    if (code.empty() || file.empty())
+    if (code.empty())
         return;
     // The list only orders the menu: a file that cannot be written leaves the menu as it was.
-    (void)IniFile::Update(DataPath(file), kSection, kKey, WithHotEtf(ReadHotList(), code));
+    (void)SetSettingsValue(kSection, kKey, WithHotEtf(ReadHotList(), code));
 }
 
 }  // namespace tt::trading

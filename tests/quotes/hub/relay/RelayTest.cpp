@@ -1705,6 +1705,22 @@ TEST(TsdbDialog, OkNeedsAServerAnAccountAndAPassword)
     EXPECT_EQ(refusal(dialog.Edited(), ""), "");
 }
 
+class ServiceDialog : public test::UiTest {};
+
+TEST_F(ServiceDialog, WritesToTheSettingsFileThatEveryoneReadsAlsoOnANewInstallation)
+{
+    ASSERT_FALSE(FileExists(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
+    CDialog_HQService dialog{ServiceSettingsFile{}};
+    AnswerModal([&](CWnd& shown) {
+        AnswerBox(IDOK);
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_EQ(GetSettingsFile().GetText("DATASERVER", "MemFile"), "On");
+    EXPECT_EQ(IniFile::LoadOrEmpty(DataRoot() / "TradeTerm.ini").GetText("DATASERVER", "MemFile"), "On");
+    EXPECT_FALSE(FileExists(DataRoot() / "tradeterm.ini")) << "no second file that nobody reads";
+}
+
 TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
 {
     CDialog_SetHqReceive dialog;

@@ -87,7 +87,7 @@ std::vector<VQTELEPACKET_HQSERVER> ReadServerList(const CKrvNode& loginAnswer)
 
 std::vector<VQTELEPACKET_HQSERVER> CreateSpecialVQUserHqServerList()
 {
-    const IniFile settings = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+    const IniFile settings = GetSettingsFile();
     std::vector<VQTELEPACKET_HQSERVER> servers = EditionServers(settings);
     if (!servers.empty())
         return servers;

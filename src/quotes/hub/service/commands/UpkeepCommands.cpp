@@ -158,7 +158,7 @@ SqlExport OnSaveDynDataToSQL(bool onlyCheck, bool confirm, std::string& report)
     constexpr std::uint32_t kStoreCommand = 100, kWholeDay = 3;
     static std::atomic<bool> running = false;
 
-    const IniFile settings = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+    const IniFile settings = GetSettingsFile();
     const std::string store = settings.GetText("KRVDATASQL", "DBDataResource");
     if (!GetResourceClass(store))
         return SqlExport::NoStore;

@@ -1,7 +1,6 @@
 #include "quotes/hub/service/relay/DialogHQService.h"
 
 #include "base/Format.h"
-#include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
@@ -38,11 +37,6 @@ int StoredLevel(const Choice& choice, int level)
     return choice.levelTitles[0].empty() ? 1 : level;
 }
 
-Path SystemSettings()
-{
-    return DataPath(ToLower(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
-}
-
 }  // namespace
 
 CDialog_HQService::CDialog_HQService(const ServiceSettingsFile& stored)
@@ -66,7 +60,7 @@ std::string CDialog_HQService::MarketsText(std::span<const int> checked, std::sp
 
 void CDialog_HQService::ReadDataServer()
 {
-    const IniFile ini = IniFile::LoadOrEmpty(SystemSettings());
+    const IniFile ini = GetSettingsFile();
     m_memoryFile = ToUpper(ini.GetText(kDataServer, "MemFile", "On")) == "ON";
     const std::string markets = GetPrivateProfileString_UserDef("Markets").substr(0, 64);
     for (const Choice& choice : kMarketChoices) {
@@ -129,7 +123,6 @@ bool CDialog_HQService::OnOK()
 
 void CDialog_HQService::WriteDataServer() const
 {
-    const Path ini = SystemSettings();
     std::vector<std::pair<std::string_view, std::string>> values{{"MemFile", m_memoryFile ? "On" : "Off"}};
     std::vector<int> checked, levels;
     for (std::size_t n = 0; n < m_markets.size(); ++n) {
@@ -141,10 +134,10 @@ void CDialog_HQService::WriteDataServer() const
         levels.push_back(m_markets[n].level);
     }
     for (const auto& [key, value] : values)
-        if (const Status saved = IniFile::Update(ini, kDataServer, key, value); !saved)
+        if (const Status saved = SetSettingsValue(kDataServer, key, value); !saved)
             LogError("%s=%s: %s", key, value, saved.Reason());
     const std::string markets = MarketsText(checked, levels);
-    if (const Status saved = IniFile::Update(ini, "UserDef", "Markets", markets); !saved)
+    if (const Status saved = SetSettingsValue("UserDef", "Markets", markets); !saved)
         LogError("Markets=%s: %s", markets, saved.Reason());
 }
 

@@ -122,8 +122,7 @@ bool RelayService::OnStartHQService()
     const auto* alarms = DataService().FindPart<alarms::AlarmService>();
     m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     m_pusher = std::make_unique<RelayPusher>(Engine(), *m_shared);
-    m_shared->miniClients =
-        MiniClientRules::Read(IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
+    m_shared->miniClients = MiniClientRules::Read(GetSettingsFile());
     if (DataService().Setup().mode == DataMode::Relay)
         m_shared->onlineInfo = GetPrivateProfileInt_UserDef("SendHQ_OnlineInfo") != 0;
 
