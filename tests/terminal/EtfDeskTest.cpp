@@ -154,11 +154,13 @@ TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "可用资金：1000.00万"); }, 20000));
     // As the frame of a common screen leaves it, at the least size that its docked windows keep, and lower, as the
     // room above the bars of a screen of 1280 x 720 leaves it.
-    for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}, CSize{1278, 624}}) {
+    for (const CSize size : {desk.GetClientRect().Size(), CSize{1205, 704}, CSize{1278, 624}, CSize{1278, 590}}) {
         desk.MoveWindow(CRect::At(desk.GetRectInParent().TopLeft(), size));
         Pump();
         EXPECT_EQ(CutTexts(desk), std::vector<std::string>{}) << size.cx;
         EXPECT_EQ(Overlaps(desk), std::vector<std::string>{}) << size.cx;
+        // The single order's last line, under all of its rows.
+        EXPECT_TRUE(Shows(desk, "持股数量")) << size.cx;
     }
 }
 

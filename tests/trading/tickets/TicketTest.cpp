@@ -1,6 +1,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
@@ -54,6 +55,14 @@ TEST(QuantityStep, GrowsWithTheQuantity)
 }
 
 using TicketOrders = test::TradingTest;
+
+TEST(OrderButtonPlace, TheWholeFaceWhereThereIsRoomElseTheRoomUnderTheControlsAbove)
+{
+    // A tall pane keeps the face whole at its bottom right; a short one does not cover the controls above.
+    EXPECT_EQ(OrderButtonPlace({0, 0, 600, 200}, 68), CRect(447, 129, 590, 195));
+    EXPECT_EQ(OrderButtonPlace({0, 0, 600, 124}, 68), CRect(447, 71, 590, 119));
+    EXPECT_EQ(OrderButtonPlace({0, 100, 600, 240}, 179), CRect(447, 182, 590, 235));
+}
 
 TEST_F(TicketOrders, OfSeveralOrdersThoseLeftOutAreToldAndOneAloneKeepsItsMessage)
 {

@@ -22,7 +22,7 @@ constexpr COLORREF kBuyBackground = 0xB3B4FE, kSellBackground = 0xDEF3E2;
 
 /// The rows of entry, each a caption and its box, top to bottom from `kFirstRow`.
 enum EntryRow { CodeRow, DirectionRow, PriceRow, QuantityRow, kEntryRowCount };
-constexpr int kFirstRow = 40, kRowPitch = 35, kRowHeight = 20;
+constexpr int kFirstRow = 40, kRowPitch = 35, kLeastRowPitch = 27, kRowHeight = 20;
 constexpr int kCaptionWidth = 60, kBoxWidth = 85, kCodeWidth = 83, kNameWidth = 70;
 
 /// The rows under the entry, top to bottom.
@@ -69,6 +69,17 @@ std::array<int, kBandCount> Squeeze(Bands& bands, int top, int bottom)
     return tops;
 }
 
+/// The entry rows' pitch: kRowPitch where the pane has room, less in a pane too short for the rows under them at
+/// their least.
+int EntryPitch(const CRect& client, int bottom)
+{
+    int under = 0;
+    for (const BandSize& band : kBands)
+        under += band.leastGap + band.leastHeight;
+    const int room = bottom - client.top - kFirstRow - kRowHeight - under;
+    return std::clamp(room / (kEntryRowCount - 1), kLeastRowPitch, kRowPitch);
+}
+
 /// What the window is filled with: the colour of the chosen side.
 COLORREF BackgroundOf(CVQWnd_BuySaleNew::Direction direction)
 {
@@ -95,7 +106,7 @@ CSize CVQWnd_BuySaleNew::GetLeastSize()
 {
     // The rows give way step by step, which the shared measure, made for layouts that move in step with the window,
     // would overrate.
-    int height = kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight + kBottomMargin;
+    int height = kFirstRow + (kEntryRowCount - 1) * kLeastRowPitch + kRowHeight + kBottomMargin;
     for (const BandSize& band : kBands)
         height += band.leastGap + band.leastHeight;
     constexpr int kFrame = 2;
@@ -147,10 +158,11 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     const int left = client.left + 5;
     m_noConfirmItem->Place({client.right - 140, client.top + 2, client.right - 60, client.top + 22});
     m_lockItem->Place({client.right - 50, client.top + 2, client.right - 8, client.top + 22});
-    PlaceEntryRows(client);
+    const int pitch = EntryPitch(client, area.bottom - kBottomMargin);
+    PlaceEntryRows(client, pitch);
 
     Bands bands = kBands;
-    const int entryBottom = client.top + kFirstRow + (kEntryRowCount - 1) * kRowPitch + kRowHeight;
+    const int entryBottom = client.top + kFirstRow + (kEntryRowCount - 1) * pitch + kRowHeight;
     const std::array<int, kBandCount> tops = Squeeze(bands, entryBottom, area.bottom - kBottomMargin);
 
     // The quick quantities in one row, each as wide as its caption, framed together.
@@ -191,10 +203,10 @@ void CVQWnd_BuySaleNew::OnDraw(CDC& dc)
 }
 
 /// Each caption with its box beside it, as the rows of `EntryRow` go.
-void CVQWnd_BuySaleNew::PlaceEntryRows(const CRect& client)
+void CVQWnd_BuySaleNew::PlaceEntryRows(const CRect& client, int pitch)
 {
-    const auto caption = [&client](EntryRow row) {
-        const int top = client.top + kFirstRow + row * kRowPitch;
+    const auto caption = [&](EntryRow row) {
+        const int top = client.top + kFirstRow + row * pitch;
         return CRect{client.left + 5, top, client.left + 5 + kCaptionWidth, top + kRowHeight};
     };
     const auto after = [](const CRect& before, int gap, int width) {

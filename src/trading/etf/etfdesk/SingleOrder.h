@@ -35,7 +35,7 @@ private:
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
 
-    void PlaceEntryRows(const CRect& client);
+    void PlaceEntryRows(const CRect& client, int pitch);
     void SendOrder(char side);
 
     int m_direction = 0;

@@ -67,4 +67,12 @@ const CBitmap& RefusedOrderIcon()
     return icon;
 }
 
+CRect OrderButtonPlace(const CRect& area, int above)
+{
+    constexpr int kRightMargin = 10, kBottomMargin = 5, kGap = 3;
+    const int bottom = area.bottom - kBottomMargin;
+    const int top = std::max(bottom - kOrderButtonFace.cy, above + kGap);
+    return {area.right - kRightMargin - kOrderButtonFace.cx, top, area.right - kRightMargin, bottom};
+}
+
 }  // namespace tt::trading

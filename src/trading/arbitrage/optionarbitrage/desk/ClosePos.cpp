@@ -308,7 +308,7 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect& area)
     m_name->Place({left, area.top + 25, area.right - 5, area.top + 43});
     m_long->Place({left, area.top + 43, area.right - 5, area.top + 61});
     m_short->Place({left, area.top + 61, area.right - 5, area.top + 79});
-    m_close->Place(CRect::At({area.right - 10 - 143, area.bottom - 71}, {143, 66}));
+    m_close->Place(OrderButtonPlace(area, area.top + 79));
     m_list.MoveWindow(CRect::At({2, area.top + 25}, {area.right - 163, area.Height() - 30}));
 }
 

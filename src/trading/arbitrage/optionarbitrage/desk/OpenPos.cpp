@@ -221,8 +221,9 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
     m_estimate->Place({area.right - 330, 2, area.right - 10, 18});
     m_refresh->Place(CRect::At({area.right - 155, 25}, {30, 18}));
     m_unit->Place(CRect::At({area.right - 40, 48}, {25, 20}));
-    m_setsEdit->Place(CRect::At({area.right - 40 - 2 - 113, 48}, {113, 20}));
-    m_open->Place(CRect::At({area.right - 10 - 143, area.bottom - 71}, {143, 66}));
+    const CRect sets = CRect::At({area.right - 40 - 2 - 113, 48}, {113, 20});
+    m_setsEdit->Place(sets);
+    m_open->Place(OrderButtonPlace(area, sets.bottom));
     m_legs.MoveWindow(CRect::At({2, 25}, {area.right - 165, area.Height() - 30}));
 }
 

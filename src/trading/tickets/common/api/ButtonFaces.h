@@ -18,6 +18,9 @@ inline constexpr int kOrderButtonFaceCount = 8;
 /// Give it to `CButton::SetFaces`.
 TT_API CBitmap OrderButtonFaces(std::string_view word, COLORREF color);
 
+/// Where an order button stands at the bottom right of a pane's `area`: its whole face where there is room, else the
+/// room between `above`, the bottom of the controls over it, and the area's bottom, which shows its word in the middle.
+TT_API CRect OrderButtonPlace(const CRect& area, int above);
 /// A leg whose order went out and has no report yet: a small orange clock, 16 × 16.
 TT_API const CBitmap& UnansweredOrderIcon();
 /// A leg whose order was refused: a red exclamation mark in a ring, 16 × 16.
