@@ -80,7 +80,8 @@ protected:
         return nullptr;
     }
 
-    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    /// The K-line chart of SZ000001 once it holds the security's history and its overlay has drawn a diary mark; null
+    /// when it never does. Until the history comes, today's bar stands first and carries every older item as well.
     chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
     {
         charts::ChangeChartTo("000001", "SZ", 0);
@@ -89,7 +90,7 @@ protected:
             chart = KLineChartOf(terminal.Frame(), "000001");
             if (chart)
                 chart->Reflash();
-            return chart && !DiaryMarks(*chart).empty();
+            return chart && chart->m_KChartCtrl.count > 1 && !DiaryMarks(*chart).empty();
         });
         return marked ? chart : nullptr;
     }
