@@ -103,27 +103,38 @@ struct CursorOverlay : CVQExternDraw {
     std::vector<std::tuple<int, bool, std::size_t>> told;  ///< the bar, whether shown, the bars painted by then
 };
 
+/// The chart with that overlay, which it imports when it first paints.
+class ChartWithOverlay : public Chart {
+protected:
+    void SetUp() override
+    {
+        RegistExternDrawTemplate(kKLineOverlayTemplate, [this] {
+            auto made = std::make_unique<CursorOverlay>();
+            overlay = made.get();
+            return made;
+        });
+        Chart::SetUp();
+    }
+    void TearDown() override
+    {
+        Chart::TearDown();
+        UnregistExternDrawTemplate(kKLineOverlayTemplate);
+    }
+
+    CursorOverlay* overlay = nullptr;
+};
+
 // The information marks list what stands on the cursor's bar: a cursor that a read moves is told to them, once they
 // have been painted on the new bars.
-TEST_F(Chart, TheOverlayFollowsACursorThatTheArrivingHistoryMoves)
+TEST_F(ChartWithOverlay, TheOverlayFollowsACursorThatTheArrivingHistoryMoves)
 {
-    CursorOverlay* overlay = nullptr;
-    RegistExternDrawTemplate(kKLineOverlayTemplate, [&overlay] {
-        auto made = std::make_unique<CursorOverlay>();
-        overlay = made.get();
-        return made;
-    });
-    const auto unregister = std::unique_ptr<CursorOverlay*, void (*)(CursorOverlay**)>(
-        &overlay, [](CursorOverlay**) { UnregistExternDrawTemplate(kKLineOverlayTemplate); });
-
     // Today's bar alone, as a chart has it before the history comes; the user's cursor stands on it.
     const auto history = std::exchange(market->bars, {market->bars.back()});
     chart->SetKChartStockCode(market->Quote("SH"));
     ASSERT_EQ(chart->m_KChartCtrl.count, 1);
     chart->OnVQProcessorEx(ChartCmd::SetCursorItem, 0);
     Pump();
-    ASSERT_NE(overlay, nullptr);
-    ASSERT_FALSE(overlay->told.empty());
+    ASSERT_TRUE(overlay && !overlay->told.empty());
     EXPECT_EQ(overlay->told.back(), std::tuple(0, true, std::size_t{1}));
 
     // The history puts today's bar at the end: the cursor stays on it, and the overlay hears so.
