@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/RealChartMini.h"
@@ -634,6 +635,28 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
     EXPECT_TRUE(std::ranges::any_of(overlay->CursorList()->Shown(),
                                     [](const InfoItem& item) { return item.title.view() == "缩量回调"; }));
     EXPECT_FALSE(overlay->CursorList()->HasFocus());
+
+    // An older bar read in front puts the mark's bar one place on, and the chart tells the cursor's new place: the
+    // list stays up, as it does when the cursor comes back.
+    auto& marks = *dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    std::vector<analysisdata> bars(chart->m_KChartCtrl.Bars().begin(), chart->m_KChartCtrl.Bars().end());
+    bars.insert(bars.begin(), analysisdata{.date = 19900102});
+    const chartkernel::CVQChartLine& prices = *pane->GetMainLine();
+    CDC nowhere;
+    marks.ExternDraw_Draw(nowhere, {.pane = mark.pane,
+                                    .mainPane = true,
+                                    .chart = pane->ChartRect(),
+                                    .bars = bars,
+                                    .firstItem = chart->m_KChartStatus.firstItem + 1,
+                                    .endItem = static_cast<int>(bars.size()),
+                                    .xOfItem = [&](int item) { return prices.GetXFromItem(item - 1); },
+                                    .yOfPrice = [&](double price) { return prices.GetYFromValue(price); }});
+    marks.ExternDraw_CursorAt(mark.bar + 1, true);
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
+    chart->Reflash();
+    Pump();
+    marks.ExternDraw_CursorAt(mark.bar, true);
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
     settings.kLineHover = 0;
 
     // "信息同步浏览" brings the browse view up with the entry.
