@@ -637,8 +637,10 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
     EXPECT_FALSE(overlay->CursorList()->HasFocus());
 
     // An older bar read in front puts the mark's bar one place on, and the chart tells the cursor's new place: the
-    // list stays up, as it does when the cursor comes back.
+    // list stays up, as it does when the cursor comes back. The chart's cursor stands on the mark's bar wherever the
+    // pages of the history have put it.
     auto& marks = *dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    const int bar = chart->m_KChartStatus.cursorItem;
     std::vector<analysisdata> bars(chart->m_KChartCtrl.Bars().begin(), chart->m_KChartCtrl.Bars().end());
     bars.insert(bars.begin(), analysisdata{.date = 19900102});
     const chartkernel::CVQChartLine& prices = *pane->GetMainLine();
@@ -651,11 +653,11 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
                                     .endItem = static_cast<int>(bars.size()),
                                     .xOfItem = [&](int item) { return prices.GetXFromItem(item - 1); },
                                     .yOfPrice = [&](double price) { return prices.GetYFromValue(price); }});
-    marks.ExternDraw_CursorAt(mark.bar + 1, true);
+    marks.ExternDraw_CursorAt(bar + 1, true);
     EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
     chart->Reflash();
     Pump();
-    marks.ExternDraw_CursorAt(mark.bar, true);
+    marks.ExternDraw_CursorAt(chart->m_KChartStatus.cursorItem, true);
     EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
     settings.kLineHover = 0;
 
