@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tt {
@@ -689,15 +690,16 @@ public:
     std::array<std::int8_t, 16> m_ComposedBase{};
     std::array<std::int32_t, 2> m_nLinkOption{0, 1};  ///< by `LinkOption`
     std::int32_t m_nSynFlags = 0;
-    std::int32_t m_nSaveBlock0 = 0;                ///< today's volume is adjusted by the five-day volume ratio
-    bool m_bSaveBlock10 = false;                   ///< the floating title is shown
-    std::int32_t m_nSaveBlock11 = 8;               ///< its left
-    std::int32_t m_nSaveBlock12 = 8;               ///< its top
-    CPoint m_nSaveBlock14{96, 40};                 ///< where the derivative strip is
-    bool m_bShowBlockMark = true;                  ///< the title shows code and name as two labels
-    bool m_bExternData = true;                     ///< the panes show the information marks
-    std::unique_ptr<CVQExternDraw> m_pExternDraw;  ///< imported on first use
-    ExternDrawSecurity m_externSecurity;           ///< what the overlay was last told
+    std::int32_t m_nSaveBlock0 = 0;                  ///< today's volume is adjusted by the five-day volume ratio
+    bool m_bSaveBlock10 = false;                     ///< the floating title is shown
+    std::int32_t m_nSaveBlock11 = 8;                 ///< its left
+    std::int32_t m_nSaveBlock12 = 8;                 ///< its top
+    CPoint m_nSaveBlock14{96, 40};                   ///< where the derivative strip is
+    bool m_bShowBlockMark = true;                    ///< the title shows code and name as two labels
+    bool m_bExternData = true;                       ///< the panes show the information marks
+    std::unique_ptr<CVQExternDraw> m_pExternDraw;    ///< imported on first use
+    ExternDrawSecurity m_externSecurity;             ///< what the overlay was last told
+    std::pair<int, bool> m_externCursor{-1, false};  ///< the cursor bar, and whether it was shown, as last told
     bool m_bModified = false;
 
     // The instrument and its bars.
@@ -784,6 +786,7 @@ private:
     void SetFirstItemAtEnd();
     void KeepViewDates(bool lockCursor);
     void AfterCursorDrawn();
+    void TellExternCursor(CVQExternDraw& overlay);
     void BindFixedLine(const FixedLineRequest& request);
     void ShowFixedLine();
     void ReadHistoryTickData(int date, bool noRequest);

@@ -295,8 +295,14 @@ void CVQWndPLXBaseChart::AfterCursorDrawn()
     OnSynchroChart();
     SynchroExternImportVQWnd();
     if (CVQExternDraw* overlay = ExternDraw())
-        overlay->ExternDraw_CursorAt(m_KChartStatus.cursorItem, m_KChartStatus.IsCursorShown());
+        TellExternCursor(*overlay);
     SetKDataListCursor();
+}
+
+void CVQWndPLXBaseChart::TellExternCursor(CVQExternDraw& overlay)
+{
+    m_externCursor = {m_KChartStatus.cursorItem, m_KChartStatus.IsCursorShown()};
+    overlay.ExternDraw_CursorAt(m_externCursor.first, m_externCursor.second);
 }
 
 void CVQWndPLXBaseChart::SetKDataListCursor()

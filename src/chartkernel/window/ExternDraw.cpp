@@ -81,6 +81,10 @@ void CVQWndPLXBaseChart::DrawExternData(CVQWndChartLine& pane, CDC& dc)
     };
     CDC inside = dc.Clipped(pane.ChartRect());
     overlay->ExternDraw_Draw(inside, painted);
+    // A read of the bars moves the cursor without drawing it, as when the history comes and today's bar, which stood
+    // first, becomes the last: the overlay follows once its marks stand on the new bars.
+    if (painted.mainPane && m_externCursor != std::pair{status.cursorItem, status.IsCursorShown()})
+        TellExternCursor(*overlay);
 }
 
 }  // namespace tt::chartkernel

@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/ExternDraw.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/lists/Localizer.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace tt::chartkernel {
 namespace {
@@ -83,6 +85,65 @@ TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
     chart->Show();
     Pump();
     EXPECT_EQ(market->reads, reads + 1);
+}
+
+/// An overlay that keeps where the chart told it its cursor stands, and the bars of the price pane it painted last.
+struct CursorOverlay : CVQExternDraw {
+    void ExternDraw_SetSecurity(const ExternDrawSecurity&) override {}
+    void ExternDraw_Draw(CDC&, const ExternDrawPane& pane) override
+    {
+        if (pane.mainPane)
+            paintedBars = pane.bars.size();
+    }
+    std::pair<std::string, CRect> ExternDraw_TipAt(int, CPoint) const override { return {}; }
+    bool ExternDraw_DoubleClick(int, CPoint) override { return false; }
+    void ExternDraw_CursorAt(int item, bool shown) override { told.emplace_back(item, shown, paintedBars); }
+
+    std::size_t paintedBars = 0;
+    std::vector<std::tuple<int, bool, std::size_t>> told;  ///< the bar, whether shown, the bars painted by then
+};
+
+/// The chart with that overlay, which it imports when it first paints.
+class ChartWithOverlay : public Chart {
+protected:
+    void SetUp() override
+    {
+        RegistExternDrawTemplate(kKLineOverlayTemplate, [this] {
+            auto made = std::make_unique<CursorOverlay>();
+            overlay = made.get();
+            return made;
+        });
+        Chart::SetUp();
+    }
+    void TearDown() override
+    {
+        Chart::TearDown();
+        UnregistExternDrawTemplate(kKLineOverlayTemplate);
+    }
+
+    CursorOverlay* overlay = nullptr;
+};
+
+// The information marks list what stands on the cursor's bar: a cursor that a read moves is told to them, once they
+// have been painted on the new bars.
+TEST_F(ChartWithOverlay, TheOverlayFollowsACursorThatTheArrivingHistoryMoves)
+{
+    // Today's bar alone, as a chart has it before the history comes; the user's cursor stands on it.
+    const auto history = std::exchange(market->bars, {market->bars.back()});
+    chart->SetKChartStockCode(market->Quote("SH"));
+    ASSERT_EQ(chart->m_KChartCtrl.count, 1);
+    chart->OnVQProcessorEx(ChartCmd::SetCursorItem, 0);
+    Pump();
+    ASSERT_TRUE(overlay && !overlay->told.empty());
+    EXPECT_EQ(overlay->told.back(), std::tuple(0, true, std::size_t{1}));
+
+    // The history puts today's bar at the end: the cursor stays on it, and the overlay hears so.
+    market->bars = history;
+    const quotes::AnswerNotice notice{.code = "000001", .market = "SH", .period = Period::Day};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice);
+    Pump();
+    ASSERT_EQ(Status().cursorItem, kBars - 1);
+    EXPECT_EQ(overlay->told.back(), std::tuple(kBars - 1, true, std::size_t{kBars}));
 }
 
 TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)

@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/RealChartMini.h"
@@ -80,7 +81,8 @@ protected:
         return nullptr;
     }
 
-    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    /// The K-line chart of SZ000001 once it holds the security's history and its overlay has drawn a diary mark; null
+    /// when it never does. Until the history comes, today's bar stands first and carries every older item as well.
     chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
     {
         charts::ChangeChartTo("000001", "SZ", 0);
@@ -89,7 +91,7 @@ protected:
             chart = KLineChartOf(terminal.Frame(), "000001");
             if (chart)
                 chart->Reflash();
-            return chart && !DiaryMarks(*chart).empty();
+            return chart && chart->m_KChartCtrl.count > 1 && !DiaryMarks(*chart).empty();
         });
         return marked ? chart : nullptr;
     }
@@ -633,6 +635,30 @@ TEST_F(DiaryWalk, WithTheHoverSwitchAMarksListWaitsForTheMouseOverTheMark)
     EXPECT_TRUE(std::ranges::any_of(overlay->CursorList()->Shown(),
                                     [](const InfoItem& item) { return item.title.view() == "缩量回调"; }));
     EXPECT_FALSE(overlay->CursorList()->HasFocus());
+
+    // An older bar read in front puts the mark's bar one place on, and the chart tells the cursor's new place: the
+    // list stays up, as it does when the cursor comes back. The chart's cursor stands on the mark's bar wherever the
+    // pages of the history have put it.
+    auto& marks = *dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
+    const int bar = chart->m_KChartStatus.cursorItem;
+    std::vector<analysisdata> bars(chart->m_KChartCtrl.Bars().begin(), chart->m_KChartCtrl.Bars().end());
+    bars.insert(bars.begin(), analysisdata{.date = 19900102});
+    const chartkernel::CVQChartLine& prices = *pane->GetMainLine();
+    CDC nowhere;
+    marks.ExternDraw_Draw(nowhere, {.pane = mark.pane,
+                                    .mainPane = true,
+                                    .chart = pane->ChartRect(),
+                                    .bars = bars,
+                                    .firstItem = chart->m_KChartStatus.firstItem + 1,
+                                    .endItem = static_cast<int>(bars.size()),
+                                    .xOfItem = [&](int item) { return prices.GetXFromItem(item - 1); },
+                                    .yOfPrice = [&](double price) { return prices.GetYFromValue(price); }});
+    marks.ExternDraw_CursorAt(bar + 1, true);
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
+    chart->Reflash();
+    Pump();
+    marks.ExternDraw_CursorAt(chart->m_KChartStatus.cursorItem, true);
+    EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());
     settings.kLineHover = 0;
 
     // "信息同步浏览" brings the browse view up with the entry.

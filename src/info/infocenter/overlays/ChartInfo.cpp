@@ -701,12 +701,19 @@ bool CVQKChartInfo::ExternDraw_MouseMove(int pane, CPoint point)
     if (!hit)
         return false;
     // The mark's list is up already: moving over the mark leaves it as it is.
-    const CVQKrvNowCursor_MineList* list = m_cursorList.get();
-    if (list && list->IsWindowVisible() && !list->Shown().empty() &&
-        list->Shown().front().date == m_items[hit->first].date)
-        return true;
-    ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Shown);
+    if (!ListsMark(*hit))
+        ShowCursorList(*hit, CVQKrvNowCursor_MineList::Showing::Shown);
     return true;
+}
+
+bool CVQKChartInfo::ListsMark(const ChartMarkHit& hit) const
+{
+    const CVQKrvNowCursor_MineList* list = m_cursorList.get();
+    if (!list || !list->IsWindowVisible() || list->Shown().empty())
+        return false;
+    const InfoItem& shown = list->Shown().front();
+    const InfoItem first = ToListItem(m_items[hit.first]);
+    return shown.date == first.date && shown.time == first.time && shown.title.view() == first.title.view();
 }
 
 void CVQKChartInfo::ShowCursorList(const ChartMarkHit& hit, CVQKrvNowCursor_MineList::Showing showing)
@@ -784,9 +791,10 @@ void CVQKChartInfo::ExternDraw_CursorAt(int item, bool shown)
         HideCursorList();
         return;
     }
-    // The cursor fills the list; with the hover switch it waits for the mouse over the mark to come up.
-    ShowCursorList(*hit, ShowsListOnHover() ? CVQKrvNowCursor_MineList::Showing::Hidden
-                                            : CVQKrvNowCursor_MineList::Showing::Shown);
+    // The cursor fills the list; with the hover switch it waits for the mouse over the mark to come up. A list that is
+    // up for the mark stays up when the cursor comes onto its bar at another place, as when older bars came in front.
+    ShowCursorList(*hit, ShowsListOnHover() && !ListsMark(*hit) ? CVQKrvNowCursor_MineList::Showing::Hidden
+                                                                : CVQKrvNowCursor_MineList::Showing::Shown);
     const auto items = std::span(m_items).subspan(hit->first, hit->count);
     const auto told =
         std::ranges::find_if(items, [](const ChartInfoItem& each) { return each.kind != MarkKind::ExRights; });

@@ -140,6 +140,8 @@ private:
     void RelistCursorMinute(const chartkernel::ExternDrawMinutePane& pane);
     /// Whether the list waits for the mouse over a mark ("移到图标上才显示").
     bool ShowsListOnHover() const;
+    /// Whether the list is up with the items of a mark.
+    bool ListsMark(const ChartMarkHit& hit) const;
     void MergeExRights(std::span<const BaseData_FP> events);
     std::uint32_t Switches() const;
     bool ExRightsShown() const;

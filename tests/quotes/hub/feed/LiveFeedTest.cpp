@@ -163,6 +163,16 @@ TEST_F(LiveFeed, TheServerSortsAPageAndSendsHeadlines)
     }
     EXPECT_GT(sizes[0], 108u);
     EXPECT_EQ(sizes[1], sizes[0]);
+
+    // Two requests made before either is answered are both answered with every headline: the file takes them once.
+    ASSERT_TRUE(RemoveFile(file));
+    Listener first, second;
+    RequestTitleFile(first, kNoRequest, "..\\news\\lastnews.hti");
+    RequestTitleFile(second, kNoRequest, "..\\news\\lastnews.hti");
+    ASSERT_TRUE(WaitUntil([&] {
+        return !first.notices.empty() && first.Last().complete && !second.notices.empty() && second.Last().complete;
+    }));
+    EXPECT_EQ(FileSize(file).value_or(0), sizes[0]);
 }
 
 // A new installation names no markets of its own: the practice market offers Hong Kong all the same.

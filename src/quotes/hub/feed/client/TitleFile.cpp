@@ -39,6 +39,19 @@ Titles ReadTitles(const Path& file)
     return titles;
 }
 
+/// The whole records of an answer that come after the file's last one. Two requests made before either answer came
+/// are answered with the same records: the later answer adds none of them again.
+ByteView RecordsAfter(const TitleFileHead& head, ByteView records)
+{
+    records = records.first(records.size() / head.recordSize * head.recordSize);
+    if (head.recordCount == 0)
+        return records;
+    const TitleStamp last = ReadRecord<TitleStamp>(BytesOf(head.lastStamp));
+    while (!records.empty() && ReadRecord<TitleStamp>(records) <= last)
+        records = records.subspan(head.recordSize);
+    return records;
+}
+
 }  // namespace
 
 TitleRequest MakeTitleRequest(const Path& file, std::string path)
@@ -63,12 +76,13 @@ Status MergeTitles(const Path& file, const TitleAnswer& answer)
         if (std::ranges::count(titles.kinds, kind.id, &TitleKind::id) == 0)
             titles.kinds.push_back({kind.id, kind.name});
     }
-    if (head.recordSize > 0 && answer.records.size() >= head.recordSize) {
+    const ByteView records = head.recordSize > 0 ? RecordsAfter(head, answer.records) : ByteView();
+    if (!records.empty()) {
         if (head.recordCount == 0)
-            head.firstStamp = ReadRecord<Stamp>(answer.records, head.recordSize);
-        head.lastStamp = ReadRecord<Stamp>(answer.records.last(head.recordSize));
-        head.recordCount += static_cast<std::uint32_t>(answer.records.size() / head.recordSize);
-        titles.records.insert(titles.records.end(), answer.records.begin(), answer.records.end());
+            head.firstStamp = ReadRecord<Stamp>(records, head.recordSize);
+        head.lastStamp = ReadRecord<Stamp>(records.last(head.recordSize));
+        head.recordCount += static_cast<std::uint32_t>(records.size() / head.recordSize);
+        titles.records.insert(titles.records.end(), records.begin(), records.end());
     }
     head.directoryCount = static_cast<std::uint32_t>(titles.kinds.size());
     head.directoryCapacity = std::max(head.directoryCapacity, head.directoryCount);
