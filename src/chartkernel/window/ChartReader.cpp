@@ -52,17 +52,22 @@ void SetRunningAverages(std::span<analysisdata> bars)
     }
 }
 
-// The minute map's average line is that of the day so far, not of each minute.
+// The minute map's average line is that of the day so far, not of each minute. A bar's amount is its value only
+// when it prices the bar's lots within the bar's range: an index's amount is that of its members' shares.
 void SetDayAverages(std::span<analysisdata> bars)
 {
+    // Amounts come in 10,000 yuan and volumes in lots of 100 shares; the slack absorbs the rounding of the amount.
+    constexpr double kSharesPerLot = 100, kYuanPerAmount = 10'000, kSlack = 1e-6;
     double volume = 0;
     double value = 0;
     for (int date = 0; analysisdata & bar : bars) {
         if (std::exchange(date, bar.date) != bar.date)
             volume = value = 0;
-        const bool amountFits = bar.amount >= bar.volume * bar.low && bar.amount <= bar.volume * bar.high;
+        const double amount = bar.amount * kYuanPerAmount / kSharesPerLot;
+        const bool amountFits =
+            amount >= bar.volume * bar.low * (1 - kSlack) && amount <= bar.volume * bar.high * (1 + kSlack);
         volume += bar.volume;
-        value += amountFits ? bar.amount : bar.volume * bar.close;
+        value += amountFits ? amount : bar.volume * bar.close;
         bar.average = volume > 0 ? value / volume : bar.close;
     }
 }
