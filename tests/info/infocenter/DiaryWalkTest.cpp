@@ -339,6 +339,12 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
             return overlay.Items()[hit.first].info.kind == kServerItem;
         });
     };
+    // A mark of one item; until the days before today have come, today's bar stands for all of them.
+    const auto singleMark = [](const CVQKChartInfo& overlay) {
+        return std::ranges::find_if(overlay.Hits(), [&](const ChartMarkHit& hit) {
+            return hit.count == 1 && overlay.Items()[hit.first].info.kind == kServerItem;
+        });
+    };
     // The kind's index comes first, then the security's items; the chart shows more bars until one is on it.
     ASSERT_TRUE(WaitUntil([&] {
         chart = KLineChartOf(terminal.Frame(), "000001");
@@ -348,7 +354,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
         if (serviceItems(*overlay) > 0 && serviceMarks(*overlay) == 0)
             chart->OnVQProcessor(chartkernel::ChartCmd::MoreBars, {});
         chart->Reflash();
-        return serviceMarks(*overlay) > 0;
+        return singleMark(*overlay) != overlay->Hits().end();
     }));
     // They stand in for the files' announcements and links; each is one the service marks for the charts.
     for (const ChartInfoItem& item : overlay->Items()) {
@@ -360,10 +366,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
     }
 
     // A mark of one item opens it in the browse view, which fetches its text from the service.
-    const auto single = std::ranges::find_if(overlay->Hits(), [&](const ChartMarkHit& hit) {
-        return hit.count == 1 && overlay->Items()[hit.first].info.kind == kServerItem;
-    });
-    ASSERT_NE(single, overlay->Hits().end());
+    const auto single = singleMark(*overlay);
     const std::string title = overlay->Items()[single->first].title;
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, single->pane, &chartkernel::CVQWndChartLine::PaneNumber);
