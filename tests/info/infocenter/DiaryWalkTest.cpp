@@ -22,6 +22,7 @@
 #include "info/infocenter/diary/DiaryFrame.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 #include "info/infocenter/overlays/ChartInfo.h"
+#include "practice/market/TradingTime.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -81,6 +82,8 @@ protected:
     }
 
     /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
+    /// The K-line chart of "000001" with a diary mark, once it has the whole history: today's bar comes first, and
+    /// the days before it come in parts, newest first, each of which moves the marks onto other bars.
     chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
     {
         charts::ChangeChartTo("000001", "SZ", 0);
@@ -89,9 +92,14 @@ protected:
             chart = KLineChartOf(terminal.Frame(), "000001");
             if (chart)
                 chart->Reflash();
-            return chart && !DiaryMarks(*chart).empty();
+            return chart && HasWholeHistory(*chart) && !DiaryMarks(*chart).empty();
         });
         return marked ? chart : nullptr;
+    }
+
+    static bool HasWholeHistory(const chartkernel::CVQWndPLXBaseChart& chart)
+    {
+        return chart.m_KChartCtrl.count > 0 && chart.m_KChartCtrl.Bar(0).date == practice::FirstTradingDate;
     }
 
     /// The diary marks that the chart's overlay drew.
@@ -339,7 +347,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
             return overlay.Items()[hit.first].info.kind == kServerItem;
         });
     };
-    // A mark of one item; until the days before today have come, today's bar stands for all of them.
+    // A mark of one item: until the days before today have come, today's bar stands for all of them.
     const auto singleMark = [](const CVQKChartInfo& overlay) {
         return std::ranges::find_if(overlay.Hits(), [&](const ChartMarkHit& hit) {
             return hit.count == 1 && overlay.Items()[hit.first].info.kind == kServerItem;
@@ -354,7 +362,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
         if (serviceItems(*overlay) > 0 && serviceMarks(*overlay) == 0)
             chart->OnVQProcessor(chartkernel::ChartCmd::MoreBars, {});
         chart->Reflash();
-        return singleMark(*overlay) != overlay->Hits().end();
+        return HasWholeHistory(*chart) && singleMark(*overlay) != overlay->Hits().end();
     }));
     // They stand in for the files' announcements and links; each is one the service marks for the charts.
     for (const ChartInfoItem& item : overlay->Items()) {
