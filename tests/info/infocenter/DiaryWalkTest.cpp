@@ -81,9 +81,8 @@ protected:
         return nullptr;
     }
 
-    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark; null when it never does.
-    /// The K-line chart of "000001" with a diary mark, once it has the whole history: today's bar comes first, and
-    /// the days before it come in parts, newest first, each of which moves the marks onto other bars.
+    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark on the whole history; null when it never
+    /// does. Today's bar comes first, and the days before it come in parts, each of which moves the marks.
     chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
     {
         charts::ChangeChartTo("000001", "SZ", 0);
@@ -97,6 +96,7 @@ protected:
         return marked ? chart : nullptr;
     }
 
+    /// Whether the chart's bars reach back to the practice market's first day: the parts come newest first.
     static bool HasWholeHistory(const chartkernel::CVQWndPLXBaseChart& chart)
     {
         return chart.m_KChartCtrl.count > 0 && chart.m_KChartCtrl.Bar(0).date == practice::FirstTradingDate;
