@@ -583,6 +583,37 @@ TEST_F(Chart, AnIntradayChartHasItsSummaryAndExtraArea)
     EXPECT_EQ(intraday->m_rcIndexDTCoord.bottom, intraday->m_rcChartLine[0].top);
 }
 
+// The line is the day's value over its volume. An amount that cannot be the value of its lots at the minute's
+// prices, as an index's, stands for its lots at the close.
+TEST_F(Chart, AnIntradayChartsAverageIsThatOfTheDaySoFar)
+{
+    const auto minute = [](int time, double low, double high, double volume, double value) {
+        return analysisdata{.date = 20020104,
+                            .time = time,
+                            .open = high,
+                            .high = high,
+                            .low = low,
+                            .close = high,
+                            .volume = volume,
+                            .amount = volume * value / 100};
+    };
+    market->bars = {minute(34260, 10.0, 10.4, 100, 10.2), minute(34320, 10.6, 11.0, 300, 10.8),
+                    minute(34380, 11.0, 11.0, 400, 3.5)};
+    const auto intraday = MakeWnd<CVQWndPLXBaseChart>();
+    intraday->m_bKLineMode = false;
+    intraday->Create("", &Host(), 70, {0, 0, 900, 700});
+    intraday->SetKChartStockCode(market->Quote());
+    intraday->Show();
+    Pump();
+    std::vector<double> averages;
+    for (const analysisdata& bar : intraday->m_KChartCtrl.Bars())
+        averages.push_back(bar.average);
+    const double values[] = {100 * 10.2, 300 * 10.8, 400 * 11.0};
+    EXPECT_THAT(averages,
+                ElementsAre(testing::DoubleNear(10.2, 1e-9), testing::DoubleNear((values[0] + values[1]) / 400, 1e-9),
+                            testing::DoubleNear((values[0] + values[1] + values[2]) / 800, 1e-9)));
+}
+
 TEST_F(Chart, RelatedWindowsFollowUntilEitherDies)
 {
     struct Follower : CVQWndChartRelated {

@@ -23,6 +23,7 @@
 #include "info/infocenter/diary/DiaryFrame.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 #include "info/infocenter/overlays/ChartInfo.h"
+#include "practice/market/TradingTime.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -81,8 +82,8 @@ protected:
         return nullptr;
     }
 
-    /// The K-line chart of SZ000001 once it holds the security's history and its overlay has drawn a diary mark; null
-    /// when it never does. Until the history comes, today's bar stands first and carries every older item as well.
+    /// The K-line chart of SZ000001 once its overlay has drawn a diary mark on the whole history; null when it never
+    /// does. Today's bar comes first, and the days before it come in parts, each of which moves the marks.
     chartkernel::CVQWndPLXBaseChart* ChartWithDiaryMark()
     {
         charts::ChangeChartTo("000001", "SZ", 0);
@@ -91,9 +92,15 @@ protected:
             chart = KLineChartOf(terminal.Frame(), "000001");
             if (chart)
                 chart->Reflash();
-            return chart && chart->m_KChartCtrl.count > 1 && !DiaryMarks(*chart).empty();
+            return chart && HasWholeHistory(*chart) && !DiaryMarks(*chart).empty();
         });
         return marked ? chart : nullptr;
+    }
+
+    /// Whether the chart's bars reach back to the practice market's first day: the parts come newest first.
+    static bool HasWholeHistory(const chartkernel::CVQWndPLXBaseChart& chart)
+    {
+        return chart.m_KChartCtrl.count > 0 && chart.m_KChartCtrl.Bar(0).date == practice::FirstTradingDate;
     }
 
     /// The diary marks that the chart's overlay drew.
@@ -341,6 +348,12 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
             return overlay.Items()[hit.first].info.kind == kServerItem;
         });
     };
+    // A mark of one item: until the days before today have come, today's bar stands for all of them.
+    const auto singleMark = [](const CVQKChartInfo& overlay) {
+        return std::ranges::find_if(overlay.Hits(), [&](const ChartMarkHit& hit) {
+            return hit.count == 1 && overlay.Items()[hit.first].info.kind == kServerItem;
+        });
+    };
     // The kind's index comes first, then the security's items; the chart shows more bars until one is on it.
     ASSERT_TRUE(WaitUntil([&] {
         chart = KLineChartOf(terminal.Frame(), "000001");
@@ -350,7 +363,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
         if (serviceItems(*overlay) > 0 && serviceMarks(*overlay) == 0)
             chart->OnVQProcessor(chartkernel::ChartCmd::MoreBars, {});
         chart->Reflash();
-        return serviceMarks(*overlay) > 0;
+        return HasWholeHistory(*chart) && singleMark(*overlay) != overlay->Hits().end();
     }));
     // They stand in for the files' announcements and links; each is one the service marks for the charts.
     for (const ChartInfoItem& item : overlay->Items()) {
@@ -362,10 +375,7 @@ TEST_F(ServiceMarksWalk, AKindOfTheServiceAsTheCurrentInformationMarksItsItemsOn
     }
 
     // A mark of one item opens it in the browse view, which fetches its text from the service.
-    const auto single = std::ranges::find_if(overlay->Hits(), [&](const ChartMarkHit& hit) {
-        return hit.count == 1 && overlay->Items()[hit.first].info.kind == kServerItem;
-    });
-    ASSERT_NE(single, overlay->Hits().end());
+    const auto single = singleMark(*overlay);
     const std::string title = overlay->Items()[single->first].title;
     const auto panes = chart->Panes();
     const auto pane = std::ranges::find(panes, single->pane, &chartkernel::CVQWndChartLine::PaneNumber);

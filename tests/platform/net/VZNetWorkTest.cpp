@@ -268,8 +268,8 @@ TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
     EXPECT_EQ(Accepted()[0].texts.at(1), "polled");
 
     EXPECT_TRUE(leaving.Disconnect());
-    ASSERT_TRUE(Eventually([&] { return seen.closes == 1 && Accepted().size() == 1; }));
-    EXPECT_EQ(leaving.closes, 1);
+    // Each end hears of the close on a strand of its own, in either order.
+    ASSERT_TRUE(Eventually([&] { return seen.closes == 1 && Accepted().size() == 1 && leaving.closes == 1; }));
     EXPECT_FALSE(leaving.IsConnected());
     EXPECT_EQ(leaving.Send("x", 1), 0);
     EXPECT_TRUE(staying.IsConnected());

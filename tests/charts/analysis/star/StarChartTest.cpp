@@ -33,6 +33,15 @@ protected:
         return {plot.left + int(plot.Width() * across), plot.top + int(plot.Height() * down)};
     }
 
+    /// The point nearest the plot's top left corner that no star covers: a press on a star drags the star away.
+    CPoint FreeCorner()
+    {
+        CPoint corner = At(0, 0);
+        while (Plot().HitTestStar(corner))
+            corner = corner + CPoint{1, 1};
+        return corner;
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
     OwnedWnd<CVQWndStarChart> chart = MakeWnd<CVQWndStarChart>();
 };
@@ -52,7 +61,7 @@ TEST_F(StarChart, ShowsItsFourDefinitionsWithThePriceBands)
 TEST_F(StarChart, AnAreaCountsItsStarsZoomsInAndRestores)
 {
     ClickText(*chart, "量价图");
-    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    Drag(Plot(), FreeCorner(), At(0.99, 0.99));
     const int inside = static_cast<int>(Plot().Selected().size());
     EXPECT_GT(inside, 0);
     EXPECT_TRUE(Shows(Plot(), Format("%d/%d", inside, Plot().Stars().size())));
@@ -232,7 +241,7 @@ TEST_F(StarChart, NamesAndBandLabelsNeitherOverlapNorHide)
 TEST_F(StarChart, TheSelectedStarsGoWithTheArea)
 {
     ClickText(*chart, "量价图");
-    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    Drag(Plot(), FreeCorner(), At(0.99, 0.99));
     const auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(4));
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetRecordCount(), 0);
@@ -258,7 +267,7 @@ TEST_F(StarChart, ANarrowWindowKeepsHalfOfItsWidthForThePlotAndItsMenu)
 
 TEST_F(StarChart, TheSideListsShowCodesAndNamesWhole)
 {
-    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    Drag(Plot(), FreeCorner(), At(0.99, 0.99));
     auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(4));
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetRecordCount(), 3);
