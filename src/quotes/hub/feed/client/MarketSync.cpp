@@ -350,38 +350,31 @@ void MarketSync::ReloadMarkets(std::uint32_t markets)
 void MarketSync::OnDynRecords(const Packet& packet)
 {
     const int market = packet.head.Market();
-    if (!IsMarket(market) || !(m_served & MarketBit(market)))
+    VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
+    if (!head || !(m_served & MarketBit(market)))
         return;
-    m_client.Decode([market, body = Bytes(packet.body.begin(), packet.body.end())] {
-        VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
-        if (!head)
-            return;
-        ServiceCounters& counters = DataService().Counters();
-        ByteReader in(body);
-        const int count = in.Read<DynRecordsHead>().count;
-        if (count == DynRecordsHead::EndOfData) {
-            head->endOfData = 1;
-            counters.marketReady[market] = true;
-            ++counters.streamMessages[market];
-        }
-        for (int block = 0; block < count && !in.AtEnd(); ++block) {
-            const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
-            if (decoded.length == 0)
-                break;
-            in.Skip(decoded.length);
-        }
-        ++counters.updates;
-    });
+    ServiceCounters& counters = DataService().Counters();
+    ByteReader in(packet.body);
+    const int count = in.Read<DynRecordsHead>().count;
+    const auto lock = Engine().Lock();
+    if (count == DynRecordsHead::EndOfData) {
+        head->endOfData = 1;
+        counters.marketReady[market] = true;
+        ++counters.streamMessages[market];
+    }
+    for (int block = 0; block < count && !in.AtEnd(); ++block) {
+        const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
+        if (decoded.length == 0)
+            break;
+        in.Skip(decoded.length);
+    }
+    ++counters.updates;
 }
 
 void MarketSync::OnMarketStatistics(ByteView body)
 {
-    if (!m_tablesComplete)
-        return;
-    m_client.Decode([&decoder = m_client.Decoder(), body = Bytes(body.begin(), body.end())] {
-        if (decoder.DecodePush(body) > 0)
-            ++DataService().Counters().updates;
-    });
+    if (m_tablesComplete && m_client.Decoder().DecodePush(body) > 0)
+        ++DataService().Counters().updates;
 }
 
 }  // namespace tt::quotes

@@ -46,7 +46,6 @@ public:
     void OnSystemSettings(ByteView body);
     void OnCodeTableChunk(const feed::Packet& packet);
     void OnLevel2CodeTableChunk(ByteView body);
-    /// The pushes of quote records, handed to the connection's worker to be decoded.
     void OnDynRecords(const feed::Packet& packet);
     void OnMarketStatistics(ByteView body);
 
