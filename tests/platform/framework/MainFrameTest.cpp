@@ -379,6 +379,23 @@ TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)
     }
 }
 
+/// The frame's window with a band of 40 pixels along its bottom, its menu bar and the screen's room: what a floating
+/// view is fitted between.
+struct FloatingRoom {
+    QWidget& window;
+    QRect room;
+    const QWidget* band;
+    const QMenuBar* menus;
+};
+
+FloatingRoom WithBottomBand(CVQMainFrame& frame)
+{
+    QWidget& window = *platform::WidgetOf(&frame);
+    return {window, window.screen()->availableGeometry(),
+            platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40)),
+            window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly)};
+}
+
 /// As the user drags a floating dock by its title bar: the dock moves while the button is held.
 void DragByTitle(QDockWidget& dock, QPoint to)
 {
@@ -393,10 +410,7 @@ void DragByTitle(QDockWidget& dock, QPoint to)
 
 TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen)
 {
-    QWidget& window = *platform::WidgetOf(frame.get());
-    const QRect room = window.screen()->availableGeometry();
-    const QWidget* band = platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40));
-    const auto* menus = window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly);
+    const auto [window, room, band, menus] = WithBottomBand(*frame);
     ASSERT_TRUE(band && menus);
     const auto frameOf = [&](QSize size) { return QRect(room.topLeft(), size); };
     // More than a frame of 1280 by 720 at the screen's top leaves between its menu bar and its ticker.
@@ -470,10 +484,7 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
 
 TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAndTheBottomBands)
 {
-    QWidget& window = *platform::WidgetOf(frame.get());
-    const QRect room = window.screen()->availableGeometry();
-    const QWidget* band = platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40));
-    const auto* menus = window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly);
+    const auto [window, room, band, menus] = WithBottomBand(*frame);
     ASSERT_TRUE(band && menus);
     int id = 1200;
     for (const QSize frameSize : {QSize(1280, 720), QSize(1920, 1080)}) {
