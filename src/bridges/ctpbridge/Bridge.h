@@ -281,6 +281,7 @@ public:
     bool busy = false;
     bool connected = false;
     bool connectWait = false;
+    bool logOutWhenFree = false;
     AccountKey claim;  ///< the account that a busy connection logs in for
 
 private:
@@ -327,6 +328,9 @@ public:
     /// A new connection for a slot to log in for an account, busy already; null when the pool is full.
     Instance* Grow(int slot, const AccountKey& key);
     void Invalidate(const AccountKey& key, const Instance& except);
+    /// Ends every session of the account: at once where idle, and where another slot's request runs, when it is
+    /// done.
+    void LogOut(const AccountKey& key);
     void Free(Instance& instance);
     /// Under the pool lock: the connection's connected state.
     void SetConnected(Instance& instance, bool connected);

@@ -8,6 +8,7 @@
 #include "bridges/ctpbridge/Bridge.h"
 
 #include <thread>
+#include <utility>
 
 namespace tt::ctpbridge {
 namespace {
@@ -271,10 +272,24 @@ void Pool::Invalidate(const AccountKey& key, const Instance& except)
             instance->Invalidate(key);
 }
 
+void Pool::LogOut(const AccountKey& key)
+{
+    const std::scoped_lock lock(mutex);
+    for (const auto& instance : m_instances)
+        if (instance->SessionMatches(key)) {
+            if (instance->busy)
+                instance->logOutWhenFree = true;
+            else
+                instance->ClearSession();
+        }
+}
+
 void Pool::Free(Instance& instance)
 {
     const std::scoped_lock lock(mutex);
     instance.busy = false;
+    if (std::exchange(instance.logOutWhenFree, false))
+        instance.ClearSession();
 }
 
 void Pool::SetConnected(Instance& instance, bool connected)

@@ -584,9 +584,13 @@ void Quotes(Job& job)
 
 void Logout(Job& job)
 {
-    // The session is ended, not only answered: it must not be reused by the next request of the account.
+    // The account's sessions are ended, not only answered: none may be reused by its next request, whichever of the
+    // account's connections that request is given.
+    const SessionBlock ended = job.instance.Session();
+    const AccountKey account{ended.broker, ended.user, ended.password};
     job.instance.ClearSession();
     job.context.session = {};
+    Pool::Get().LogOut(account);
     job.Answer(kResultOk, "帐号退出失败");
     job.head.blockCount = 0;
 }

@@ -606,15 +606,26 @@ TEST_F(CtpHost, ASessionIsNamedByItsInvestor)
     EXPECT_EQ(s_front->Logins(), logins);
 }
 
-TEST_F(CtpHost, LogoutEndsTheSession)
+TEST_F(CtpHost, LogoutEndsEverySessionOfTheAccount)
 {
     Trade('B', 'K');
+    // Slow answers have the account's requests hold both of its sessions.
+    s_front->SetAnswerDelay(600ms);
+    for (const auto& [answer, took] : AskTogether(1110, Account()))
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    s_front->SetAnswerDelay(0ms);
+    const int logins = s_front->Logins();
     const std::size_t before = Pushes(1113);
+
     const Answer logout = Ask(8999, Account());
     EXPECT_EQ(logout.head.result, kResultOk);
-    // The next request logs in again, and a new login replays the day's orders.
-    const Answer again = Ask(1110, Account());
-    EXPECT_EQ(again.head.result, kResultOk) << again.head.message;
+    // Neither session serves again: each of the next requests logs in anew, and a new login replays the day's
+    // orders.
+    s_front->SetAnswerDelay(600ms);
+    for (const auto& [answer, took] : AskTogether(1110, Account()))
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    s_front->SetAnswerDelay(0ms);
+    EXPECT_EQ(s_front->Logins(), logins + 2);
     EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > before; }, 20s));
 }
 
