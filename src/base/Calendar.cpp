@@ -104,4 +104,30 @@ int NextWeekday(int date)
     return AddWeekdays(date, 1);
 }
 
+bool IsFixedHoliday(int date)
+{
+    constexpr int kHolidays[] = {101, 501, 502, 503, 1001, 1002, 1003};
+    return std::ranges::count(kHolidays, date % 10000) > 0;
+}
+
+int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
+{
+    if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
+        return *std::prev(next);
+    do
+        date = PreviousWeekday(date);
+    while (IsFixedHoliday(date));
+    return date;
+}
+
+int TradingDayAfter(int date, std::span<const std::int32_t> calendar)
+{
+    if (const auto next = std::ranges::upper_bound(calendar, date); next != calendar.end())
+        return *next;
+    do
+        date = NextWeekday(date);
+    while (IsFixedHoliday(date));
+    return date;
+}
+
 }  // namespace tt

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace tt {
@@ -76,6 +77,13 @@ TT_API bool IsWeekend(int date);
 TT_API int AddWeekdays(int date, int days);
 TT_API int PreviousWeekday(int date);
 TT_API int NextWeekday(int date);
+/// The holidays with fixed dates, whatever the year: 1 January, 1 to 3 May and 1 to 3 October.
+TT_API bool IsFixedHoliday(int date);
+/// The day that traded before `date` by `calendar`, a market's trading dates in order. Where the calendar does not
+/// reach back so far, the weekday before that is no fixed holiday.
+TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar);
+/// The day that trades after `date` by `calendar`; past its last day, the next weekday that is no fixed holiday.
+TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar);
 
 struct DateTime {
     int date = 0;  ///< yyyymmdd

@@ -35,6 +35,38 @@ TEST(Calendar, WeekdaysStepOverWeekends)
     }
 }
 
+TEST(Calendar, TradingDaysComeFromTheCalendarAndPastItsEndsSkipTheFixedHolidays)
+{
+    constexpr std::int32_t kCalendar[] = {20261229, 20261231, 20270104};
+    constexpr struct {
+        int date, before, after;
+    } cases[] = {
+        {20270104, 20261231, 20270105},  // the Monday after New Year's Day, the calendar's last day
+        {20261231, 20261229, 20270104},  // a day that the calendar leaves out is passed over
+        {20270101, 20261231, 20270104},  // the holiday itself
+        {20261229, 20261228, 20261231},  // before the calendar's first day, weekdays
+        {20270105, 20270104, 20270106},  // past its last day
+    };
+    for (const auto& day : cases) {
+        EXPECT_EQ(TradingDayBefore(day.date, kCalendar), day.before) << day.date;
+        EXPECT_EQ(TradingDayAfter(day.date, kCalendar), day.after) << day.date;
+    }
+    constexpr struct {
+        int date, before, after;
+    } withoutCalendar[] = {
+        {20270104, 20261231, 20270105},  // over New Year's Day and the weekend
+        {20260504, 20260430, 20260505},  // over 1 to 3 May
+        {20261008, 20261007, 20261009},  // the holidays of October end on the 3rd
+        {20250930, 20250929, 20251006},  // into October: the 4th and 5th are a weekend
+    };
+    for (const auto& day : withoutCalendar) {
+        EXPECT_EQ(TradingDayBefore(day.date, {}), day.before) << day.date;
+        EXPECT_EQ(TradingDayAfter(day.date, {}), day.after) << day.date;
+    }
+    EXPECT_TRUE(IsFixedHoliday(20270101));
+    EXPECT_FALSE(IsFixedHoliday(20270102));
+}
+
 TEST(Calendar, WritesDatesAndTimesAsTheListsShowThem)
 {
     EXPECT_EQ(DateText(20240311), "2024/03/11");

@@ -1,5 +1,6 @@
 #include "formula/api/Dates.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "quotes/hub/api/Markets.h"
@@ -95,10 +96,9 @@ int get_DayOfWeek(int date)
 
 int get_NextExchangeDay(int date)
 {
-    constexpr int holidays[] = {101, 501, 502, 503, 1001, 1002, 1003};
     do
         date = get_DateOfDate(date, 1);
-    while (date > 0 && (IsWeekend(date) || std::ranges::count(holidays, MonthAndDay(date))));
+    while (date > 0 && (IsWeekend(date) || IsFixedHoliday(date)));
     return date;
 }
 

@@ -354,6 +354,22 @@ TEST(PriceTable, ListsHoldingsByProfit)
     EXPECT_THAT((std::vector{quote[Field::TotalProfit], quote[Field::CostShare]}), Near({180, 50}));
 }
 
+TEST(PriceTable, ThePastDaysOfAListStepOverTheHolidayBeforeTheMarketsDay)
+{
+    // Nothing is stored yet, so only the market's own day is known: the Monday after New Year's Day.
+    Exchange engine;
+    engine._CreateVQDynDataFromVQCode(Market::SZ, 20270104, Exchange::Listings());
+    constexpr struct {
+        int back;
+        const char* caption;
+    } cases[] = {{1, "日行情(2026.12.31)"}, {2, "日行情(2026.12.30)"}, {4, "日行情(2026.12.28)"}};
+    for (const auto& [back, caption] : cases) {
+        VQPriceListDateTable table{.kind = DateKind::Today + back};
+        engine.GetVQHistoryHQFileName(table, 20270104);
+        EXPECT_EQ(table.caption, caption) << back;
+    }
+}
+
 TEST(PriceTable, ShowsAPastDay)
 {
     Exchange engine;

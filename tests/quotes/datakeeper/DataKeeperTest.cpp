@@ -12,6 +12,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/History.h"
+#include "practice/market/TradingTime.h"
 #include "quotes/datakeeper/BarEditor.h"
 #include "quotes/datakeeper/DataSheet.h"
 #include "quotes/datakeeper/DownloadPlan.h"
@@ -238,8 +239,9 @@ TEST_F(DataKeeperTest, TheImportListsEachKindByItsHeadAndStoresADayViewFile)
 
 TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedIntoTheHistory)
 {
-    // The last weekday before today, which the market traded, and the calendar days before it.
-    const int last = PreviousWeekday(Clock::Today()), first = AddDays(last, -3);
+    // The market's last day before its current one, and the calendar days before it.
+    const int last = practice::LatestTradingDate(AddDays(quotes::GetMarketDate(kMarket), -1)),
+              first = AddDays(last, -3);
     CVQDataCtrl_PropSheet sheet(false, false);
     sheet.ShowModeless(&Host());
     auto& page = *sheet.FindPage<CPropPage_AddData>();

@@ -141,11 +141,12 @@ bool CVQWndPriceList::OnDateCommand(UINT command)
 
 void CVQWndPriceList::StepOwnDay(bool forward)
 {
-    // Without a view that keeps the dates, the list walks the weekdays up to today on its own.
+    // Without a view that keeps the dates, the list walks the market's trading days up to today on its own.
     const int today = quotes::GetMarketDate();
     const VQPriceListDateTable& shown = GetHistoryHQDateTable();
     int date = shown.kind == DateKind::Today || shown.date == 0 ? today : shown.date;
-    date = forward ? NextWeekday(date) : PreviousWeekday(date);
+    const std::vector<std::int32_t> calendar = quotes::GetTradeDates(Market::SH);
+    date = forward ? TradingDayAfter(date, calendar) : TradingDayBefore(date, calendar);
     if (forward && date > today)
         date = today;
     if (date != shown.date || shown.kind == DateKind::Today)

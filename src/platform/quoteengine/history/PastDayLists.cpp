@@ -53,14 +53,6 @@ std::pair<int, int> PeriodAround(int date, const PeriodKind& kind, int back)
     return {first, AddDays(AddMonths(first, kind.months), -1)};
 }
 
-/// Weekdays stand in where the calendar does not reach back far enough.
-int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
-{
-    if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
-        return *std::prev(next);
-    return PreviousWeekday(date);
-}
-
 /// `days` is not empty.
 VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata> days, double usualLots)
 {

@@ -9,6 +9,7 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "frameworkapi/framework/View.h"
+#include "practice/market/TradingTime.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -45,7 +46,7 @@ protected:
         Pump();
     }
 
-    /// Opens the view from the analysis screen, on the day before the market's.
+    /// Opens the view from the analysis screen, on the market's trading day before its current one.
     CVQHistoryRChartView& Open()
     {
         analysis->SetChartStockCode("000001", "SZ");
@@ -54,10 +55,13 @@ protected:
         Pump();
         auto* view = dynamic_cast<CVQHistoryRChartView*>(GetVQView(kPlaybackViewId));
         EXPECT_TRUE(view && view->IsWindowVisible());
-        // The request names the market's day; step back to one that the server keeps.
+        // The request names the market's day; step back to one that the server keeps, over the weekdays on which
+        // the market did not trade.
         EXPECT_EQ(view->Position().date, quotes::GetMarketDate("SZ"));
-        Press(VK_BACK);
-        Pump();
+        do {
+            Press(VK_BACK);
+            Pump();
+        } while (!practice::IsTradingDate(view->Position().date));
         return *view;
     }
 
