@@ -1,6 +1,7 @@
 #pragma once
 
-// Dates are integers yyyymmdd and times of day hhmmss, as in every record. Trading days are the market's business.
+// Dates are integers yyyymmdd and times of day hhmmss, as in every record. Trading days are the market's business: what
+// steps over them here is given its calendar.
 
 #include "base/Export.h"
 
