@@ -35,3 +35,7 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+
+# Password hashes: Qt's key derivation takes ten times as long, and a start derives two of them. The library is in
+# every process of the program already, through the system's logging library that Qt links.
+pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
