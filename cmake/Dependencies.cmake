@@ -5,6 +5,14 @@ find_package(Qt6Keychain REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(ZLIB REQUIRED)
+# CRC-32 with the processor's carry-less multiply: zlib's own runs at a quarter of its speed, and a start checks the
+# saved days of the large markets, some 20 MB each, beside the libraries' loading. Linked from the archive, so that a
+# start maps no library more for it.
+find_library(DEFLATE_ARCHIVE libdeflate.a REQUIRED)
+find_path(DEFLATE_INCLUDE libdeflate.h REQUIRED)
+add_library(Deflate INTERFACE)
+target_include_directories(Deflate INTERFACE ${DEFLATE_INCLUDE})
+target_link_libraries(Deflate INTERFACE ${DEFLATE_ARCHIVE})
 find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc)
 find_package(GTest REQUIRED)
@@ -27,3 +35,7 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+
+# Password hashes: Qt's key derivation takes ten times as long, and a start derives two of them. The library is in
+# every process of the program already, through the system's logging library that Qt links.
+pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)

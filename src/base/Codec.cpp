@@ -1,5 +1,6 @@
 #include "base/Codec.h"
 
+#include <libdeflate.h>
 #define ZLIB_CONST
 #include <zlib.h>
 
@@ -7,7 +8,8 @@ namespace tt {
 
 std::uint32_t Crc32(ByteView bytes, std::uint32_t previous)
 {
-    return bytes.empty() ? previous : static_cast<std::uint32_t>(crc32_z(previous, bytes.data(), bytes.size()));
+    // Both libraries take a buffer of null as the start of a new sum, whatever the sum before.
+    return bytes.empty() ? previous : libdeflate_crc32(previous, bytes.data(), bytes.size());
 }
 
 Bytes Deflate(ByteView bytes)

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace tt {
 namespace {
@@ -191,6 +192,34 @@ TEST(Codec, InflateRefusesCutAndOversizedStreams)
     EXPECT_EQ(Inflate(stream, plain.size()), plain);
     EXPECT_EQ(Inflate(stream, plain.size() - 1), std::nullopt);
     EXPECT_EQ(Inflate(ByteView(stream).first(stream.size() - 1), plain.size()), std::nullopt);
+}
+
+TEST(Codec, Crc32IsTheOneThatSavedFilesCarry)
+{
+    struct Case {
+        std::string_view text;
+        std::uint32_t previous;
+        std::uint32_t crc;
+    };
+    const Case cases[] = {{"", 0, 0}, {"", 0x1234, 0x1234}, {"a", 0, 0xE8B7BE43}, {"123456789", 0, 0xCBF43926}};
+    for (const Case& each : cases)
+        EXPECT_EQ(Crc32(BytesOfAll(each.text), each.previous), each.crc) << each.text;
+    // An empty piece of a file written in pieces.
+    EXPECT_EQ(Crc32(ByteView(), 0x1234), 0x1234u);
+
+    // The days are checked in one piece of many megabytes and written in pieces of any size, seeded with their
+    // layout; zlib made the checksums of the files that are already saved.
+    Bytes day(3 * 1024 * 1024 + 13);
+    std::uint32_t state = 1;
+    for (std::uint8_t& byte : day)
+        byte = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 16);
+    constexpr std::uint32_t kLayout = 0x0D180010;
+    const auto zlibs = static_cast<std::uint32_t>(crc32_z(kLayout, day.data(), day.size()));
+    EXPECT_EQ(Crc32(day, kLayout), zlibs);
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{63}, std::size_t{4097}, day.size() / 2 + 5}) {
+        const ByteView whole(day);
+        EXPECT_EQ(Crc32(whole.subspan(cut), Crc32(whole.first(cut), kLayout)), zlibs) << cut;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <gcrypt.h>
 
 #include <future>
 #include <mutex>
@@ -18,11 +19,19 @@ namespace {
 constexpr int kHashRounds = 10000;
 constexpr int kHashBytes = 32;
 
+/// PBKDF2 with HMAC-SHA-256, as the stored hashes were made.
 std::string Derive(std::string_view password, const std::string& salt)
 {
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(std::string(password)),
-                                           QByteArray::fromStdString(salt), kHashRounds, kHashBytes);
+    // The first call sets the library up; later ones only compare the version.
+    static const bool ready = gcry_check_version(GCRYPT_VERSION) != nullptr;
+    QByteArray key(kHashBytes, '\0');
+    if (!ready || gcry_kdf_derive(password.data(), password.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.data(),
+                                  salt.size(), kHashRounds, key.size(), key.data()) != 0) {
+        // The same hash, in ten times as long.
+        key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                                 QByteArray::fromStdString(std::string(password)),
+                                                 QByteArray::fromStdString(salt), kHashRounds, kHashBytes);
+    }
     return salt + '$' + key.toHex().toStdString();
 }
 
