@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -203,17 +205,19 @@ TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)
 
 TEST(DaySave, TheLastMappingOfAReplacedFileGoesOnAWorker)
 {
-    // Its blocks go back to the disk as it goes, which can take the disk's time.
-    const auto mapped = [](const std::uint8_t* start) {
-        return msync(const_cast<std::uint8_t*>(start), 1, MS_ASYNC) == 0;
+    // Its blocks go back to the disk as it goes, which can take the disk's time. The system's list of the mappings
+    // names each file, where another mapping may soon take the same addresses.
+    const auto mapped = [](const Path& file) {
+        std::ifstream maps("/proc/self/maps");
+        const std::string listed{std::istreambuf_iterator<char>(maps), {}};
+        return listed.find(std::filesystem::canonical(file.parent_path()) / file.filename()) != std::string::npos;
     };
     const Path kept = DataPath("kept.dyn"), replaced = DataPath("replaced.dyn");
     ASSERT_TRUE(engine::WriteCheckedFile(kept, 42, Bytes(100, 7)));
     ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(100, 7)));
     auto keptContent = engine::ReadCheckedFile(kept);
     auto replacedContent = engine::ReadCheckedFile(replaced);
-    const std::uint8_t* keptStart = keptContent->file->View().data();
-    const std::uint8_t* replacedStart = replacedContent->file->View().data();
+    ASSERT_TRUE(mapped(kept) && mapped(replaced));
     ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(200, 8)));
 
     // The worker is kept busy meanwhile, so that what it is handed stays.
@@ -224,12 +228,12 @@ TEST(DaySave, TheLastMappingOfAReplacedFileGoesOnAWorker)
     }));
     keptContent->file.reset();
     replacedContent->file.reset();
-    EXPECT_FALSE(mapped(keptStart));
-    EXPECT_TRUE(mapped(replacedStart));
+    EXPECT_FALSE(mapped(kept));
+    EXPECT_TRUE(mapped(replaced));
     go.set_value();
-    for (int i = 0; i < 1000 && mapped(replacedStart); ++i)
+    for (int i = 0; i < 1000 && mapped(replaced); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(mapped(replacedStart));
+    EXPECT_FALSE(mapped(replaced));
 }
 
 TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
