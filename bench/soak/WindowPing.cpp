@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kGap = 10ms;
 constexpr auto kGiveUp = 30s;
 /// A wait this long is noted by itself.
-constexpr double kLongWait = 50;
+constexpr double kLongWait = 30;
 
 struct Pinger {
     Display* display;

@@ -18,6 +18,10 @@ constexpr int kStartingHeapStep = 4 << 20;
 /// The allocator's own step.
 constexpr int kUsualHeapStep = 128 << 10;
 
+/// Set as the releaser goes with the program's other objects of static duration, some of which may still free aside
+/// as they go: from then on that is done at once.
+constinit std::atomic<bool> releaserGone = false;
+
 /// Frees and hands back in the background, in the order asked.
 class Releaser {
 public:
@@ -26,6 +30,9 @@ public:
         static Releaser releaser;
         return releaser;
     }
+    Releaser() = default;
+    Releaser(const Releaser&) = delete;
+    ~Releaser() { releaserGone = true; }
 
     void Take(std::shared_ptr<void> held, bool trim)
     {
@@ -78,14 +85,15 @@ bool IsFreeingLeftToTheEnd()
 
 void ReturnFreeMemory()
 {
-    if (freeingLeftToTheEnd)
+    if (freeingLeftToTheEnd || releaserGone)
         return;
     Releaser::Instance().Take(nullptr, true);
 }
 
 void FreeAside(std::shared_ptr<void> held)
 {
-    Releaser::Instance().Take(std::move(held), false);
+    if (!releaserGone)
+        Releaser::Instance().Take(std::move(held), false);
 }
 
 void AdviseLargePages(void* start, std::size_t filled)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -51,6 +52,10 @@ struct CVQNetFrameProcessor::Link {
     std::optional<Socks4Greeting> socks4;
     bool receiving = false;
     std::atomic<bool> posted = false;
+    /// What a turn reads, kept from turn to turn and grown to the most read: a block of some hundred kilobytes is
+    /// mapped from the system and unmapped again, and each of those waits for the lock of the address space, which
+    /// other threads hold as they map, unmap and take in pages of files (234 ms on the window thread of a soak).
+    std::vector<char> received;
     std::mutex unsentMutex;
     std::deque<Message> unsent;
 };
@@ -175,9 +180,12 @@ void CVQNetFrameProcessor::Serve()
 
     WriteUnsent();
     if (link.status == LinkStatus::Linked && link.socket->bytesAvailable() > 0) {
-        const QByteArray bytes = link.socket->read(kBytesPerTurn);
+        const auto wanted = static_cast<std::size_t>(std::min(link.socket->bytesAvailable(), kBytesPerTurn));
+        if (link.received.size() < wanted)
+            link.received.resize(wanted);
+        const qint64 read = link.socket->read(link.received.data(), static_cast<qint64>(wanted));
         link.receiving = true;
-        OnReceiveData(BytesOfAll(bytes));
+        OnReceiveData(BytesOfAll(std::span(link.received).first(static_cast<std::size_t>(std::max<qint64>(read, 0)))));
         link.receiving = false;
         ServeLater();
     } else if (link.socket->state() == QAbstractSocket::UnconnectedState) {

@@ -78,7 +78,13 @@ CVQTradeData::~CVQTradeData()
 
 std::unique_lock<std::recursive_mutex> CVQTradeData::Lock() const
 {
-    return std::unique_lock(m_state->mutex);
+    std::unique_lock lock(m_state->mutex, std::try_to_lock);
+    if (!lock) {
+        ++m_state->lockWaiters;
+        lock.lock();
+        --m_state->lockWaiters;
+    }
+    return lock;
 }
 
 const Path& CVQTradeData::Root() const

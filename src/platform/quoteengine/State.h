@@ -9,6 +9,7 @@
 #include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -247,6 +248,8 @@ struct MarketData {
 
 struct State {
     mutable std::recursive_mutex mutex;
+    /// The threads that wait for the lock, which the packer lets in between its batches.
+    mutable std::atomic<int> lockWaiters = 0;
     Path root;
     VQKrvSystemSet_Head settings;
     std::array<MarketData, kMarketCount> markets;

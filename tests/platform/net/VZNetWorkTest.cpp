@@ -589,5 +589,22 @@ TEST_F(NetWorkTest, TheLinksOfTheWindowsGoThroughTheUsersSocks4Proxy)
     SetProxyParament({});
 }
 
+TEST_F(NetWorkTest, AWindowLinkTakesAFloodInTurnsAndWhatFollowsItAsItWas)
+{
+    // Several turns of the most that one reads, then less than one: no turn gives more or less than came.
+    ASSERT_TRUE(Listen());
+    const auto link = CVQNetFrameProcessor::CreateClientNetFrameProcessor<WindowLink>({"127.0.0.1", port});
+    ASSERT_TRUE(WaitUntil([&] { return link->connects == 1; }));
+    Bytes flood(700 << 10);
+    for (std::size_t i = 0; i < flood.size(); ++i)
+        flood[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    const Bytes tail{'e', 'n', 'd'};
+    link->Send(flood);
+    ASSERT_TRUE(WaitUntil([&] { return link->received.size() >= flood.size(); }));
+    link->Send(tail);
+    ASSERT_TRUE(WaitUntil([&] { return link->received.size() >= flood.size() + tail.size(); }));
+    EXPECT_EQ(link->received, std::string(TextOf(flood)) + "end");
+}
+
 }  // namespace
 }  // namespace tt

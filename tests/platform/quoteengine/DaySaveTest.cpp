@@ -1,5 +1,6 @@
 #include "Exchange.h"
 
+#include "base/Memory.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
@@ -8,6 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <thread>
 
 namespace tt {
@@ -197,6 +201,39 @@ TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)
         static_cast<volatile std::uint8_t*>(again)[50] = 1;
         syscall(SYS_munmap, again, page);
     });
+}
+
+TEST(DaySave, TheLastMappingOfAReplacedFileGoesOnAWorker)
+{
+    // Its blocks go back to the disk as it goes, which can take the disk's time. The system's list of the mappings
+    // names each file, where another mapping may soon take the same addresses.
+    const auto mapped = [](const Path& file) {
+        std::ifstream maps("/proc/self/maps");
+        const std::string listed{std::istreambuf_iterator<char>(maps), {}};
+        return listed.find(std::filesystem::canonical(file.parent_path()) / file.filename()) != std::string::npos;
+    };
+    const Path kept = DataPath("kept.dyn"), replaced = DataPath("replaced.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(kept, 42, Bytes(100, 7)));
+    ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(100, 7)));
+    auto keptContent = engine::ReadCheckedFile(kept);
+    auto replacedContent = engine::ReadCheckedFile(replaced);
+    ASSERT_TRUE(mapped(kept) && mapped(replaced));
+    ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(200, 8)));
+
+    // The worker is kept busy meanwhile, so that what it is handed stays.
+    std::promise<void> go;
+    FreeAside(std::shared_ptr<void>(new int(0), [wait = go.get_future().share()](void* held) {
+        wait.wait();
+        delete static_cast<int*>(held);
+    }));
+    keptContent->file.reset();
+    replacedContent->file.reset();
+    EXPECT_FALSE(mapped(kept));
+    EXPECT_TRUE(mapped(replaced));
+    go.set_value();
+    for (int i = 0; i < 1000 && mapped(replaced); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(mapped(replaced));
 }
 
 TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)

@@ -1,6 +1,7 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include "base/Codec.h"
+#include "base/Memory.h"
 #include "base/Text.h"
 
 #include <fcntl.h>
@@ -123,7 +124,7 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
             close(descriptor);
         return Failure{Format("无法读取“%s”：%s", PathText(path), FromUtf8(std::generic_category().message(error)))};
     }
-    std::shared_ptr<FileBytes> bytes(new FileBytes);
+    std::unique_ptr<FileBytes> bytes(new FileBytes);
     if (status.st_size > 0) {
         void* start = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
         if (start != MAP_FAILED) {
@@ -132,13 +133,33 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
         }
     }
     close(descriptor);
-    if (!bytes->m_mapped && status.st_size > 0) {
+    if (bytes->m_mapped) {
+        bytes->m_path = path;
+        bytes->m_device = status.st_dev;
+        bytes->m_inode = status.st_ino;
+        return std::shared_ptr<const FileBytes>(bytes.release(), Release);
+    }
+    if (status.st_size > 0) {
         auto read = ReadFile(path);
         if (!read)
             return Failure{read.Reason()};
         bytes->m_read = std::move(*read);
     }
     return std::shared_ptr<const FileBytes>(std::move(bytes));
+}
+
+bool FileBytes::WasReplaced() const
+{
+    struct stat status {};
+    return stat(m_path.c_str(), &status) != 0 || status.st_dev != m_device || status.st_ino != m_inode;
+}
+
+void FileBytes::Release(const FileBytes* bytes)
+{
+    if (bytes->WasReplaced())
+        FreeAside(std::shared_ptr<void>(const_cast<FileBytes*>(bytes)));
+    else
+        delete bytes;
 }
 
 FileBytes::~FileBytes()

@@ -11,6 +11,10 @@ namespace tt::engine {
 /// A file's bytes for as long as some content refers to them: mapped read-only where the file system allows, which
 /// spares copying a day of quotes, else read. The engine's files are replaced, never written over in place, so the
 /// bytes stay as they were read.
+///
+/// A file that was replaced since it was mapped goes from the disk when its last mapping does, and the system may wait
+/// for the disk to take its blocks back (57 ms on the window thread of a soak, where the disk discards what is freed):
+/// the last mapping of such a file goes on a worker.
 class FileBytes {
 public:
     static Result<std::shared_ptr<const FileBytes>> Read(const Path& path);
@@ -21,10 +25,17 @@ public:
 
 private:
     FileBytes() = default;
+    /// Whether the path names another file than the one mapped, or none.
+    bool WasReplaced() const;
+    static void Release(const FileBytes* bytes);
 
     const std::uint8_t* m_mapped = nullptr;
     std::size_t m_size = 0;
     tt::Bytes m_read;
+    /// Of the mapped file.
+    Path m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 struct CheckedContent {
