@@ -88,7 +88,8 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     AnswerBox(IDYES);
     AnswerBox(IDOK);
     ClickText(desk, "申购\r\nETF");
-    ASSERT_TRUE(WaitUntil([&] { return Held(etf) > etfBefore; }, 20000)) << "the ETF is created";
+    ASSERT_TRUE(WaitUntil([&] { return Held(etf) > etfBefore; }, 20000))
+        << "the ETF is created; the last box: " << (Boxes().empty() ? "" : Boxes().back().text);
     EXPECT_EQ(Boxes().back().text, "ETF申购赎回委托发送成功！");
     const std::int64_t created = Held(etf) - etfBefore;
 

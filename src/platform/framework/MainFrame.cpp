@@ -234,6 +234,8 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
 {
     if (mainFrame)
         return false;
+    // The phrases that the user edited and saved are those of this start, before any window asks for a text.
+    SetVFCLanguageCode(GetVFCLanguageCode());
     auto* widget = new QMainWindow;
     widget->setContextMenuPolicy(Qt::NoContextMenu);
     widget->resize(kFirstSize.boundedTo(widget->screen()->availableSize()));

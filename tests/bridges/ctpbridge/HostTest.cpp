@@ -849,6 +849,14 @@ TEST_F(CtpHost, ThePushHubHandsOnTheReportsOfAnOrder)
 
 TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
 {
+    // An order of its own numbers a session's slot, whatever ran before; the dialog's save keeps every count.
+    ASSERT_EQ(Trade('B', 'K').head.result, kResultOk);
+    const auto counters = [] {
+        const IniFile saved = SavedSettings();
+        return std::pair{saved.GetInt("委托序号", "线程0计数", 1), saved.GetInt("委托序号", "线程1计数", 1)};
+    };
+    const auto counted = counters();
+    EXPECT_GT(counted.first + counted.second, 2);
     Ask(1110, Account());  // logged in before the front turns slow
     s_driver->AnswerModal([](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "中间件设置");
@@ -862,7 +870,7 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
     EXPECT_EQ(saved.GetInt("后台处理方式", "超时时间", 0), 1);
     EXPECT_EQ(saved.GetText("后台处理方式", "经纪人代码"), kBroker);
     EXPECT_EQ(saved.GetText("后台处理方式", "前置地址"), Format("tcp://127.0.0.1:%d", s_port));
-    EXPECT_GT(saved.GetInt("委托序号", "线程0计数", 0), 1);  // the orders of the tests before
+    EXPECT_EQ(counters(), counted);
 
     char code[16] = {};
     ASSERT_EQ(s_exports->branchCode(code), 1);

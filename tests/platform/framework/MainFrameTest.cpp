@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Language.h"
 #include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
@@ -64,6 +65,25 @@ TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
     ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
     EXPECT_TRUE(WatchlistNames().empty());
     EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
+}
+
+TEST_F(MainFrame, SavedPhrasesApplyFromTheNextStartAndUnsavedOnesEndWithTheRun)
+{
+    constexpr int kGroup = 2710;
+    RegisterVFCLanguageKeyID(kGroup, "框架", "词汇");
+    CVQLanguageString& phrases = GetLanguageManager();
+    (void)GetVFCLanguageString(kGroup, "自选股");
+    (void)GetVFCLanguageString(kGroup, "板块");
+    ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "自选股", 1, "我的股票"));
+    ASSERT_TRUE(phrases.SaveLanguageFile());
+    // Edits after the save, which the next start must not see.
+    ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "自选股", 1, ""));
+    ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "板块", 2, "板塊"));
+    EXPECT_EQ(GetVFCLanguageString(kGroup, "板块"), "板塊") << "an edit serves at once";
+
+    Start();
+    EXPECT_EQ(GetVFCLanguageString(kGroup, "自选股"), "我的股票");
+    EXPECT_EQ(GetVFCLanguageString(kGroup, "板块"), "板块");
 }
 
 TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)

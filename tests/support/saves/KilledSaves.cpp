@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 
 #include <chrono>
 #include <csignal>
@@ -139,14 +140,43 @@ int LastReported(int report, int before)
 
 /// What lies aside under the data root: a replacement that a kill cut short, or the journal of a database
 /// transaction.
-std::size_t AsideFiles()
+std::vector<Path> AsideFiles()
 {
-    std::size_t count = 0;
+    std::vector<Path> aside;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator entry(DataRoot(), error), end; !error && entry != end;
          entry.increment(error))
-        count += entry->path().extension() == ".tmp" || entry->path().native().ends_with("-journal");
-    return count;
+        if (entry->path().extension() == ".tmp" || entry->path().native().ends_with("-journal"))
+            aside.push_back(entry->path());
+    return aside;
+}
+
+/// The process number in the name of a replacement written aside ("name.pid-serial.tmp"), or nothing.
+std::optional<pid_t> WriterOf(const Path& aside)
+{
+    const std::string stem = aside.stem().native();
+    const std::size_t dot = stem.rfind('.');
+    const std::size_t dash = stem.rfind('-');
+    if (aside.extension() != ".tmp" || dot == std::string::npos || dash == std::string::npos || dash < dot)
+        return std::nullopt;
+    const auto writer = ParseInt(std::string_view(stem).substr(dot + 1, dash - dot - 1));
+    return writer ? std::optional(static_cast<pid_t>(*writer)) : std::nullopt;
+}
+
+/// What the clean-up left aside. Every writer in the data root is a child that was killed and reaped, yet on a busy
+/// machine its number can go to a new process at once, and the clean-up rightly keeps what may be a live writer's
+/// file. Such a file is removed here, as the clean-up of a later start would; one whose new process has already
+/// ended goes in a second clean-up.
+std::size_t LeftAfterCleanUp()
+{
+    const std::vector<Path> left = AsideFiles();
+    if (left.empty())
+        return 0;
+    for (const Path& aside : left)
+        if (const std::optional<pid_t> writer = WriterOf(aside); writer && *writer > 0 && kill(*writer, 0) == 0)
+            static_cast<void>(RemoveFile(aside));
+    RemoveAbandonedAsideFiles(DataRoot());
+    return AsideFiles().size();
 }
 
 }  // namespace
@@ -204,7 +234,7 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
             ADD_FAILURE() << "round " << round << ": the saving child did not start";
             return;
         }
-        cutShort += AsideFiles() > 0;
+        cutShort += !AsideFiles().empty();
 
         // The last version reported saved, or the next one when the kill came between its save and its report.
         const std::optional<int> found = versions.readBack();
@@ -215,7 +245,7 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
         }
         saved = *found;
         RemoveAbandonedAsideFiles(DataRoot());
-        if (const std::size_t left = AsideFiles()) {
+        if (const std::size_t left = LeftAfterCleanUp()) {
             ADD_FAILURE() << "round " << round << ": the clean-up left " << left << " files aside";
             return;
         }

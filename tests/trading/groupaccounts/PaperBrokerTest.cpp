@@ -430,6 +430,29 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     EXPECT_TRUE(Shows(query, "品种/组合"));
 }
 
+TEST_F(GroupAccountsOnPaper, TheQueryChoiceEndsWithTheAccountsOfTheUser)
+{
+    CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(stock);
+    {
+        CVQWnd_QueryInfo query;
+        ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+        query.Show();
+        query.Orders().Choose(stock);
+        ASSERT_EQ(SharedQueryChoice(), stock);
+    }
+    // The user's document closes and opens again: the query window starts from all the accounts, whatever lies where
+    // the old stock account lay.
+    desk.Stop();
+    EXPECT_EQ(SharedQueryChoice(), nullptr);
+    desk.Start();
+    Pump();
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+    query.Show();
+    EXPECT_EQ(query.Orders().Chosen(), &desk.All());
+}
+
 TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePositionList)
 {
     CTradeAccount* futures = FuturesAccount();

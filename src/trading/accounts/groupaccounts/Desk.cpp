@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 
 #include "base/Clock.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 
 #include <condition_variable>
 #include <system_error>
@@ -100,6 +101,9 @@ void CGroupAccountsDesk::Stop()
             AccountDirectory::Instance().Remove(account.get());
         m_accounts.clear();
     }
+    // The next user's accounts may come to lie where these lay: a query list must not take one of them for the
+    // choice of the last.
+    SharedQueryChoice() = nullptr;
     m_host.DestroyWindow();
 }
 

@@ -75,6 +75,14 @@ CCombOrderDataMgr::~CCombOrderDataMgr()
     Release();
 }
 
+void CCombOrderDataMgr::Init(Path root)
+{
+    if (m_initialised)
+        return;
+    m_root = std::move(root);
+    Init();
+}
+
 void CCombOrderDataMgr::Init()
 {
     if (m_initialised)

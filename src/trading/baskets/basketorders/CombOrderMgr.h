@@ -33,6 +33,8 @@ public:
 
     /// Loads the stored orders and starts the worker. Once.
     void Init();
+    /// Loads them from another folder of orders' folders from now on: a document opened after another's.
+    void Init(Path root);
     /// Stops and joins the worker, then writes every order.
     void Release();
 
@@ -70,7 +72,7 @@ private:
     void LoadStored();
     void Run(std::stop_token stop);
 
-    const Path m_root;
+    Path m_root;
     const OrderSources m_sources;
     mutable std::mutex m_mutex;  ///< over the records, the orders and the listener
     std::map<std::int64_t, COMBORDERINFO> m_records;

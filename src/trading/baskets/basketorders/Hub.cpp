@@ -62,10 +62,13 @@ void CDataMgr::Init(CWnd* owner)
     if (std::exchange(m_initialised, true))
         return;
     accounts.Init(owner, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT);
+    // The folders are those of the data root that the document opens in, not of the module's first use.
     m_codes.emplace(std::string(kGroupPrefix));
+    settings = CombTradeSettings(UserFolder("CombSet"));
     settings.Load();
+    replacements = CReplaceStopStockMgr(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini");
     replacements.LoadAll();
-    orders.Init();
+    orders.Init(UserFolder("CombInfo"));
 }
 
 void CDataMgr::Release()
