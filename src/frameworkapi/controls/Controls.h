@@ -115,6 +115,8 @@ public:
     void SetPassword(bool on);
     /// Selects the whole text.
     void SelectAll();
+    /// Puts the caret before the first character, so that a text longer than the box shows its beginning.
+    void ShowStart();
 
 protected:
     bool Attach(CWnd* parent, int id) override;
