@@ -115,8 +115,6 @@ public:
     void SetPassword(bool on);
     /// Selects the whole text.
     void SelectAll();
-    /// Puts the caret before the first character, so that a text longer than the box shows its beginning.
-    void ShowStart();
 
 protected:
     bool Attach(CWnd* parent, int id) override;

@@ -165,8 +165,6 @@ void CVQViewHisLog::ShowDate(int date)
 void CVQViewHisLog::ShowRelated(std::string_view related)
 {
     m_related.SetWindowText(related);
-    // A narrowed field shows the first of the codes.
-    m_related.ShowStart();
     // The field is there for a diary entry's securities; other items have none.
     const bool shown = related != " ";
     m_bar->ShowButton(RelatedField, shown);

@@ -129,12 +129,6 @@ void CEdit::SelectAll()
         edit->selectAll();
 }
 
-void CEdit::ShowStart()
-{
-    if (auto* edit = Body<QLineEdit>(this))
-        edit->setCursorPosition(0);
-}
-
 int CVQEdit::OnCreate()
 {
     if (!m_edit.Create(this))
