@@ -208,7 +208,9 @@ CRect CVQToolBar::GetButtonRect(UINT id) const
     const Impl::Entry* entry = m_impl->Find(id);
     if (!entry || !entry->action->isVisible())
         return {};
-    // What the bar has no room for waits behind its overflow button.
+    // What the bar has no room for waits behind its overflow button. A button shown just now is placed first.
+    if (QLayout* layout = m_impl->bar->layout())
+        layout->activate();
     const QWidget* widget = m_impl->bar->widgetForAction(entry->action);
     return widget && widget->isHidden() ? CRect{} : FromQRect(m_impl->bar->actionGeometry(entry->action));
 }
