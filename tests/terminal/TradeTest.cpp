@@ -413,5 +413,29 @@ TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
     EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
 }
 
+/// The program's window on a screen of 1280 x 720, with the module of every plug-in on its home page.
+class LowScreen : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{*this, {.plugins = test::ProgramPlugins(), .size = {1280, 720}}};
+};
+
+TEST_F(LowScreen, TheHomePageLaysMoreModulesToARowAsItFirstShows)
+{
+    // Left in front, it is the first view of the next start, which shows it at its saved size and never resizes it:
+    // its rows are chosen again once they can be measured.
+    ActiveVQView(kStudioViewId);
+    Pump();
+    terminal.Restart();
+    CVQView& home = *GetVQView(kStudioViewId);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto first = FindText(home, "工具箱");
+        return first && std::ranges::count(Texts(home), first->rect.top,
+                                           [](const auto& text) { return int{text.rect.top}; }) > 4;
+    })) << "four to a row, as the page was first laid out";
+    const int height = home.GetClientRect().Height();
+    for (const auto& text : Texts(home))
+        EXPECT_LE(text.rect.bottom, height) << text.text << " below the view, which would scroll";
+}
+
 }  // namespace
 }  // namespace tt::trading

@@ -26,8 +26,9 @@ public:
 
     /// Adds buttons after the present ones, once the bar exists.
     void AddButtons(const std::vector<ToolButton>& buttons);
-    /// Adds a caption and the caller's control, which is created here. `width` 0 asks the control.
-    void InsertControl(UINT id, CControl& control, std::string_view caption = {}, int width = 0);
+    /// Adds a caption and the caller's control, which is created here. `width` 0 asks the control. With `narrowest`,
+    /// a bar too short for everything narrows the control down to it before it hides what does not fit.
+    void InsertControl(UINT id, CControl& control, std::string_view caption = {}, int width = 0, int narrowest = 0);
     /// Sets the window that gets the commands; at first the bar's parent.
     void SetCommandTarget(HWND target);
     /// Shows a title before the buttons.
@@ -49,7 +50,7 @@ public:
     bool GetButtonCheck(UINT id) const;
     /// Switches a button on or off.
     void SetButtonCheck(UINT id, bool checked);
-    /// Where a button is; empty when it is hidden.
+    /// Where a button is; empty when it is hidden, also for want of room.
     CRect GetButtonRect(UINT id) const;
     /// Drops a menu under a button; the choice goes to `owner`.
     void PopupVQToolBarMenu(CWnd& owner, UINT id, const CMenu& menu);

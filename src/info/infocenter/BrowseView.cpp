@@ -19,9 +19,8 @@ namespace {
 /// Dates from here on are no item's: the lists use them for empty lines.
 constexpr int kNoItemDate = 20500101;
 
-constexpr UINT kTitleControl = 32795;
-constexpr UINT kDateControl = 32794;
-constexpr UINT kRelatedControl = 32801;
+/// What the title and the related codes keep on a view too small for all of the bar.
+constexpr int kNarrowestField = 72;
 
 CVQViewHisLog* ShownBrowseView()
 {
@@ -64,11 +63,11 @@ int CVQViewHisLog::OnCreate()
     if (CVQView::OnCreate() != 0)
         return -1;
     m_bar = &LoadToolBar();
-    // Narrower than a title may be, so that the buttons stay on a small view.
-    m_bar->InsertControl(kTitleControl, m_title, "标题:", 220);
+    // Narrower than a title may be; on a small view the title and the related codes give way to the buttons.
+    m_bar->InsertControl(TitleField, m_title, "标题:", 220, kNarrowestField);
     // The date and the related securities only show what the item holds: they are edited in the diary.
-    m_bar->InsertControl(kDateControl, m_datePicker, "日期:");
-    m_bar->SetButtonText(kDateControl, "日期:", "设置日志日期");
+    m_bar->InsertControl(DateField, m_datePicker, "日期:");
+    m_bar->SetButtonText(DateField, "日期:", "设置日志日期");
     m_datePicker.EnableWindow(false);
     m_bar->AddButtons({
         {.id = EditMode, .caption = "进入编辑模式", .tip = "在股海日志中编辑此日志"},
@@ -79,8 +78,8 @@ int CVQViewHisLog::OnCreate()
          .tip = "选中“同步浏览”跟随光标指示自动刷新浏览信息",
          .checkable = true},
     });
-    m_bar->InsertControl(kRelatedControl, m_related, "相关代码:", 180);
-    m_bar->SetButtonText(kRelatedControl, "相关代码:", "设置日志相关的品种代码,如'SZ000001,SH600000...'");
+    m_bar->InsertControl(RelatedField, m_related, "相关代码:", 180, kNarrowestField);
+    m_bar->SetButtonText(RelatedField, "相关代码:", "设置日志相关的品种代码,如'SZ000001,SH600000...'");
     m_related.EnableWindow(false);
     ShowRelated(" ");
     m_bar->SetButtonCheck(FollowCursor, true);
@@ -168,7 +167,7 @@ void CVQViewHisLog::ShowRelated(std::string_view related)
     m_related.SetWindowText(related);
     // The field is there for a diary entry's securities; other items have none.
     const bool shown = related != " ";
-    m_bar->ShowButton(kRelatedControl, shown);
+    m_bar->ShowButton(RelatedField, shown);
 }
 
 void CVQViewHisLog::ShowDiary(const InfoItem& item)

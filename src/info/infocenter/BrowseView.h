@@ -40,6 +40,12 @@ public:
         ActivateDiary = 32841,
         FollowCursor = 32844,
     };
+    /// The fields of the tool bar.
+    enum Field : UINT {
+        DateField = 32794,
+        TitleField = 32795,
+        RelatedField = 32801,
+    };
 
     /// Shows an item; with `follow`, only while "同步浏览" is ticked. An item without a valid date clears the view.
     void ShowItem(const InfoItem& item, int sourceView, bool follow);
@@ -58,6 +64,7 @@ public:
     /// The related securities of a diary entry, " " for other items.
     std::string Related() const { return m_related.GetWindowText(); }
     bool CanEdit() const { return !m_diaryFile.empty(); }
+    const CVQToolBar& Bar() const { return *m_bar; }
     ContentPane& Content() { return m_content; }
     /// Whether a server item is being fetched, and the one that waits for it.
     bool IsFetching() const { return m_fetching; }

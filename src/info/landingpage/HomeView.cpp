@@ -125,6 +125,10 @@ void HomeView::OnSize(CSize size)
     if (wanted != m_modulesPerRow)
         BuildPanel(wanted);
     PlacePanel();
+    // The rows are measured once the new panel has been laid out: the first page chooses again then, as a view that is
+    // never resized after it first shows would otherwise keep four to a row and scroll.
+    if (m_moduleRowStep == 0 && m_moduleCount > m_modulesPerRow && !std::exchange(m_askedToMeasure, true))
+        Post([this] { OnSize(GetClientRect().Size()); });
 }
 
 int HomeView::AccountListWidth() const

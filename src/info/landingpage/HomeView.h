@@ -43,6 +43,7 @@ private:
     CVQSelectList m_accounts;
     int m_modulesPerRow = 0;
     int m_moduleCount = 0, m_moduleRowStep = 0;
+    bool m_askedToMeasure = false;  ///< the first layout has asked to be chosen again once its rows can be measured
     FormWnd m_panel;
     CVQScrollBar m_scroll{CVQScrollBar::Direction::Vertical};
     int m_scrolled = 0;  ///< pixels of the page above the view

@@ -11,6 +11,7 @@
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/RealChartMini.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/BrowseView.h"
@@ -542,6 +543,14 @@ TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForE
     // The date picker holds the entry's date and the related-codes field its securities.
     EXPECT_EQ(browse->DatePicker().GetValue(), Clock::Today());
     EXPECT_EQ(browse->Related(), "SZ000001平安银行|");
+    // The view opens 640 pixels wide: the fields give way, so that the whole bar shows without its overflow.
+    const CRect bar = browse->Bar().GetClientRect();
+    for (const UINT id : {+CVQViewHisLog::TitleField, +CVQViewHisLog::DateField, +CVQViewHisLog::EditMode,
+                          +CVQViewHisLog::ActivateNews, +CVQViewHisLog::FollowCursor, +CVQViewHisLog::RelatedField}) {
+        const CRect shown = browse->Bar().GetButtonRect(id);
+        EXPECT_FALSE(shown.IsRectEmpty()) << id;
+        EXPECT_LE(shown.right, bar.right) << id;
+    }
     const auto* overlay = dynamic_cast<CVQKChartInfo*>(chart->m_pExternDraw.get());
     ASSERT_TRUE(overlay && overlay->CursorList());
     EXPECT_TRUE(overlay->CursorList()->IsWindowVisible());

@@ -1,6 +1,7 @@
 // The floating monitor: its securities, its size and its settings file.
 
 #include "quotes/hongkong/panels/FloatMonitor.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::quotes::hongkong {
@@ -37,6 +38,23 @@ TEST_F(FloatMonitorTest, StartsWithTheIndexAndAddsEachSecurityOnce)
     EXPECT_EQ(again->Codes()[1].code.view(), "00700");
     EXPECT_EQ(again->GetRectInParent().TopLeft(), (CPoint{40, 60}));
     EXPECT_EQ(again->GetRectInParent().Width(), 300);
+}
+
+TEST_F(FloatMonitorTest, APlaceLeftOffTheScreenComesBackOntoIt)
+{
+    const CRect screen = GetWorkArea();
+    // As a larger screen, or one that is gone, left it: right of this screen's edge, and below its bottom.
+    for (const CPoint left : {CPoint{screen.right + 400, 60}, CPoint{40, screen.bottom + 300}}) {
+        auto monitor = Open();
+        monitor->MoveWindow(CRect::At(left, {300, CWndHKFloatMonitor::kStripHeight}));
+        monitor.reset();
+        auto again = Open();
+        const CRect shown = again->GetRectInParent();
+        EXPECT_EQ(shown.Width(), 300);
+        EXPECT_GE(shown.left, screen.left);
+        EXPECT_LE(shown.right, screen.right) << "left at " << left.x << "," << left.y;
+        EXPECT_LE(shown.bottom, screen.bottom) << "left at " << left.x << "," << left.y;
+    }
 }
 
 TEST_F(FloatMonitorTest, ItsEdgesResizeItButNotBelowTheNarrowest)

@@ -161,6 +161,18 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     EXPECT_TRUE(Shows(view->Legs(), "BDL: "));
     Pump();
     EXPECT_FALSE(view->Chart().Curve().values.empty());
+    // Under the chart, the axis's caption clears the prices, however narrow the chart is.
+    for (const int width : {1600, 1280, 1000}) {
+        view->MoveWindow({0, 0, width, 840});
+        Pump();
+        const auto drawn = Texts(view->Chart());
+        for (const auto& caption : drawn | std::views::filter([](const auto& text) { return text.text == "价格"; }))
+            for (const auto& other : drawn)
+                if (&other != &caption) {
+                    EXPECT_FALSE(caption.rect.Intersects(other.rect))
+                        << "价格 over " << other.text << " in " << width << " pixels";
+                }
+    }
     // The first button swaps the directions, and the chart follows.
     view->Legs().ReverseLegs();
     EXPECT_EQ(view->Legs().Strategy().legs[0].direction, 'S');

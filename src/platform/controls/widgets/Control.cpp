@@ -89,9 +89,13 @@ void CControl::SetWindowText(std::string_view text)
         label->setText(shown);
     else if (auto* button = Body<QAbstractButton>(this))
         button->setText(shown);
-    else if (auto* edit = Body<QLineEdit>(this))
+    else if (auto* edit = Body<QLineEdit>(this)) {
         edit->setText(shown);
-    else if (auto* box = Body<QPlainTextEdit>(this))
+        // A box that only shows its text begins it at the left, where a longer text's start would otherwise scroll
+        // out of sight; one that is typed in keeps the caret at the end.
+        if (!edit->isEnabled() || edit->isReadOnly())
+            edit->setCursorPosition(0);
+    } else if (auto* box = Body<QPlainTextEdit>(this))
         box->setPlainText(shown);
     else if (auto* combo = Body<QComboBox>(this))
         combo->setCurrentText(shown);

@@ -85,23 +85,34 @@ void CVQToolBar::AddButtons(const std::vector<ToolButton>& buttons)
     }
 }
 
-void CVQToolBar::InsertControl(UINT id, CControl& control, std::string_view caption, int width)
+void CVQToolBar::InsertControl(UINT id, CControl& control, std::string_view caption, int width, int narrowest)
 {
     if (!m_impl->bar)
         return;
     CreateInside(control, *this);
-    if (width > 0)
-        WidgetOf(&control)->setFixedWidth(width);
+    QWidget* widget = WidgetOf(&control);
+    const bool narrows = width > 0 && narrowest > 0 && narrowest < width;
+    if (narrows) {
+        // It takes its width where the bar has room, and gives way before anything is hidden.
+        widget->setMinimumWidth(narrowest);
+        widget->setMaximumWidth(width);
+        widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+    } else if (width > 0) {
+        widget->setFixedWidth(width);
+    }
 
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     auto* label = new QLabel(ToQString(caption));
-    label->setBuddy(WidgetOf(&control));
+    label->setBuddy(widget);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->setContentsMargins(3, 0, 3, 0);
     row->setSpacing(3);
     row->addWidget(label);
-    row->addWidget(WidgetOf(&control));
-    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(widget);
+    if (narrows)
+        row->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    holder->setSizePolicy(narrows ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_impl->entries.push_back({id, m_impl->bar->addWidget(holder), label});
 }
 
@@ -195,7 +206,13 @@ void CVQToolBar::SetButtonCheck(UINT id, bool checked)
 CRect CVQToolBar::GetButtonRect(UINT id) const
 {
     const Impl::Entry* entry = m_impl->Find(id);
-    return entry && entry->action->isVisible() ? FromQRect(m_impl->bar->actionGeometry(entry->action)) : CRect{};
+    if (!entry || !entry->action->isVisible())
+        return {};
+    // What the bar has no room for waits behind its overflow button. A button shown just now is placed first.
+    if (QLayout* layout = m_impl->bar->layout())
+        layout->activate();
+    const QWidget* widget = m_impl->bar->widgetForAction(entry->action);
+    return widget && widget->isHidden() ? CRect{} : FromQRect(m_impl->bar->actionGeometry(entry->action));
 }
 
 void CVQToolBar::PopupVQToolBarMenu(CWnd& owner, UINT id, const CMenu& menu)

@@ -28,6 +28,18 @@ namespace Block {
 inline constexpr int Settings = 0, Codes = 1, Rect = 10;
 }
 
+/// The place kept whole on the screen that holds it: one left on a larger screen, or on one that is gone, comes back
+/// where it can be seen and dragged.
+CRect KeptOnScreen(const CRect& place)
+{
+    const CRect screen = GetWorkArea(place.TopLeft());
+    const int width = std::min(place.Width(), screen.Width());
+    const int height = std::min(place.Height(), screen.Height());
+    return CRect::At({std::clamp(place.left, screen.left, screen.right - width),
+                      std::clamp(place.top, screen.top, screen.bottom - height)},
+                     {width, height});
+}
+
 }  // namespace
 
 charts::VQSTOCKMONITOR_SET FloatMonitorDefaults()
@@ -91,7 +103,7 @@ int CWndHKFloatMonitor::OnCreate()
         m_rect = CRect::At(m_firstPlace, {kFirstWidth, kStripHeight});
     if (m_rect.Width() < kNarrowest)
         m_rect.right = m_rect.left + kNarrowest;
-    MoveWindow(CRect::At(m_rect.TopLeft(), {m_rect.Width(), m_advertHeight + kStripHeight}));
+    MoveWindow(KeptOnScreen(CRect::At(m_rect.TopLeft(), {m_rect.Width(), m_advertHeight + kStripHeight})));
     ShowCodes();
     return 0;
 }

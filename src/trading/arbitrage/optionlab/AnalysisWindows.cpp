@@ -108,9 +108,6 @@ void CVQWnd_TLModeChart::DrawAxes(CDC& dc) const
     dc.FillSolidRect(m_plot, kPlotBack);
     dc.FrameRect(m_plot, kFrame);
     const int fontHeight = dc.TextHeight();
-    const int priceX = m_plot.left + m_plot.Width() * 3 / 4 - fontHeight;
-    dc.DrawText("价格", {priceX, m_plot.bottom + 2, priceX + 4 * fontHeight, m_plot.bottom + 2 + fontHeight},
-                DT_LEFT | DT_SINGLELINE, kFrame);
     // Right of the axis, so that the highest value's label beside it stays readable.
     dc.TextOut(m_plot.left + 2, m_plot.top - fontHeight, "损益", kFrame);
 }
@@ -164,7 +161,10 @@ void CVQWnd_TLModeChart::DrawLabels(CDC& dc, double U) const
     text(Format("%.3f", span.lo), m_plot.left, m_plot.bottom + 2, DT_LEFT, look.rise);
     text(Format("%.3f", middle), m_plot.CenterPoint().x, m_plot.bottom + 4, DT_CENTER, look.rise);
     dc.Line({m_plot.CenterPoint().x, m_plot.bottom}, {m_plot.CenterPoint().x, m_plot.bottom + 2}, CPen{kCurve});
-    text(Format("%.3f", span.hi), m_plot.right, m_plot.bottom + 2, DT_RIGHT, look.rise);
+    const std::string highest = Format("%.3f", span.hi);
+    text(highest, m_plot.right, m_plot.bottom + 2, DT_RIGHT, look.rise);
+    DrawPriceCaption(dc, m_plot.CenterPoint().x + dc.TextWidth(Format("%.3f", middle)) / 2,
+                     m_plot.right - dc.TextWidth(highest));
 
     const CPen guide{kGuide, 1, PS_DOT};
     const int underlyingX = m_plot.left + static_cast<int>((U - span.lo) / (span.hi - span.lo) * m_plot.Width());
@@ -184,6 +184,17 @@ void CVQWnd_TLModeChart::DrawLabels(CDC& dc, double U) const
         text(Format("%.3f", price), x + 3, y0 + 3, DT_LEFT, look.rise);
         dc.Line({x, y0 - kBreakEvenMark}, {x, y0 + kBreakEvenMark}, CPen{kCurve});
     }
+}
+
+void CVQWnd_TLModeChart::DrawPriceCaption(CDC& dc, int middleRight, int highestLeft) const
+{
+    // At three quarters of the axis, or as far left as it must go to clear the highest price; a chart too narrow for
+    // it between the middle and the highest price shows the prices alone.
+    constexpr std::string_view caption = "价格";
+    const int width = dc.TextWidth(caption), gap = dc.TextHeight() / 2;
+    const int left = std::min(m_plot.left + m_plot.Width() * 3 / 4 - dc.TextHeight(), highestLeft - gap - width);
+    if (left >= middleRight + gap)
+        dc.TextOut(left, m_plot.bottom + 2, caption, kFrame);
 }
 
 void CVQWnd_TLModeChart::DrawCrossHair(CDC& dc) const

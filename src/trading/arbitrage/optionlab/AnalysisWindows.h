@@ -37,6 +37,8 @@ private:
     void DrawAxes(CDC& dc) const;
     void DrawCurve(CDC& dc);
     void DrawLabels(CDC& dc, double U) const;
+    /// The price axis's caption, between the middle price's label and the highest's, where it clears both.
+    void DrawPriceCaption(CDC& dc, int middleRight, int highestLeft) const;
     void DrawCrossHair(CDC& dc) const;
     int X(int i) const;
     int Y(double value) const;
