@@ -5,8 +5,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +17,26 @@ namespace {
 
 class Engine : public test::UiTest {
 protected:
+    Engine() { OptionArbitrageEngine::OpenDocument(); }
     ~Engine() override { OptionArbitrageEngine::Stop(); }
+
+    static StrategyEntry Parity()
+    {
+        StrategyEntry entry;
+        entry.head.name = "平价";
+        entry.head.changeDate = 20261229;
+        entry.head.changeTime = 93000;
+        entry.legs.resize(2);
+        entry.legs[0].code = "510050";
+        entry.legs[1].code = "10000001";
+        return entry;
+    }
 };
 
 TEST_F(Engine, StartsOncePerProcess)
 {
     SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
-    StrategyEntry entry;
-    entry.head.name = "平价";
-    entry.head.changeDate = 20261229;
-    entry.head.changeTime = 93000;
-    entry.legs.resize(2);
-    entry.legs[0].code = "510050";
-    entry.legs[1].code = "10000001";
-    ASSERT_TRUE(store.SaveStrategy(entry, 0));
+    ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
     const std::size_t kept = store.GetStrategies().size();
 
     // The first view starts the engine; one made after the last account left finds it running.
@@ -52,6 +60,46 @@ TEST_F(Engine, StartsOncePerProcess)
     ASSERT_TRUE(trace);
     const std::string_view text = TextOf(*trace);
     EXPECT_LT(text.find("等待线程结束！"), text.find("线程已经结束！\r\n"));
+}
+
+TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
+{
+    const Path first = DataRoot();
+    SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CAutoOpenPosSetMgr& autoOpen = CAutoOpenPosSetMgr::GetInstance();
+    const auto open = [&](const Path& root) {
+        OptionArbitrageEngine::Stop();
+        SetDataRoot(root);
+        OptionArbitrageEngine::OpenDocument();
+        CWnd view;
+        EXPECT_TRUE(view.Create(&Host()));
+        OptionArbitrageEngine::Start(&view);
+        store.JoinLoad();
+    };
+
+    // The first user keeps a strategy and order settings of their own, and sets automatic opening up.
+    open(first);
+    ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
+    TLTRADESET changed = CTradeSetMgr::Defaults();
+    changed.open.stock.buyText = "融资买入";
+    ASSERT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
+    AUTOMONITORSET watched;
+    watched.minProfit = 500;
+    autoOpen.SetMonitorSet(watched);
+
+    const Path second = first / "second";
+    open(second);
+    EXPECT_TRUE(store.GetStrategies().empty());
+    EXPECT_EQ(TLMgr::GetInstance().Root(), TLMgr::DefaultRoot());
+    EXPECT_TRUE(TLMgr::GetInstance().Root().string().starts_with(second.string()));
+    EXPECT_EQ(settings.GetTradeSet().open.stock.buyText.view(), "直接买入");
+    EXPECT_EQ(autoOpen.GetMonitorSet().minProfit, AUTOMONITORSET{}.minProfit);
+
+    // The first user's document opened again finds what it kept.
+    open(first);
+    EXPECT_EQ(store.GetStrategies().size(), 1u);
+    EXPECT_EQ(settings.GetTradeSet().open.stock.buyText.view(), "融资买入");
 }
 
 TEST(DebugLog, ALineHoldsTheTimeThePlaceAndTheText)

@@ -41,6 +41,13 @@ CAutoOpenPosSetMgr& CAutoOpenPosSetMgr::GetInstance()
 
 CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources) : m_sources(std::move(sources)) {}
 
+void CAutoOpenPosSetMgr::Forget()
+{
+    m_set = {};
+    m_head = {};
+    m_legs.clear();
+}
+
 std::optional<AutoOpenMatch> CAutoOpenPosSetMgr::FindMatch(const OPMonitorStore& monitor) const
 {
     if (m_set.watchParityForward || m_set.watchParityReverse) {

@@ -1,7 +1,9 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 
+#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 
 #include "frameworkapi/ui/Wnd.h"
 
@@ -15,6 +17,16 @@ std::atomic<bool> g_started = false;
 HWND g_owner = 0;
 
 }  // namespace
+
+void OptionArbitrageEngine::OpenDocument()
+{
+    // The managers live as long as the process; what they keep belongs to a data root, which may be another one now.
+    Stop();
+    TLMgr::GetInstance().UseRoot(TLMgr::DefaultRoot());
+    StrategyMgr::GetInstance().UseOwnFolder(StrategyMgr::DefaultOwnFolder());
+    CTradeSetMgr::GetInstance().UseFile(CTradeSetMgr::DefaultFile());
+    CAutoOpenPosSetMgr::GetInstance().Forget();
+}
 
 void OptionArbitrageEngine::Start(CWnd* owner)
 {

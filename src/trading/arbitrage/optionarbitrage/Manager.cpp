@@ -69,8 +69,15 @@ TLMgr& TLMgr::GetInstance()
     return *manager;
 }
 
-TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root))
+TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
 {
+    UseRoot(std::move(root));
+}
+
+void TLMgr::UseRoot(Path root)
+{
+    StopThreads();
+    m_root = std::move(root);
     std::error_code ignored;
     std::filesystem::create_directories(m_root, ignored);
     if (m_root == DefaultRoot())

@@ -24,7 +24,11 @@ public:
                       .size = {1500, 800}});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kResourceId, kResourceTitle.data()); }
+    void OnOpenUserDocument() override
+    {
+        OptionArbitrageEngine::OpenDocument();
+        tradechannel::RegisterModule(kResourceId, kResourceTitle.data());
+    }
 
     void OnReleaseResource() override { OptionArbitrageEngine::Stop(); }
 

@@ -165,11 +165,22 @@ void OPResultInfo::LoadStrategy(std::string_view)
 
 // Own strategies -------------------------------------------------------------------------------------------------
 
-SelfStrategyInfo::SelfStrategyInfo(StrategySources sources, Path folder)
-    : IStrategyInfo(std::move(sources)), m_folder(std::move(folder))
+SelfStrategyInfo::SelfStrategyInfo(StrategySources sources, Path folder) : IStrategyInfo(std::move(sources))
 {
+    UseFolder(std::move(folder));
+}
+
+void SelfStrategyInfo::UseFolder(Path folder)
+{
+    JoinLoad();
+    m_folder = std::move(folder);
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);
+    m_head.reset();
+    m_legs.clear();
+    const std::scoped_lock lock(m_mutex);
+    m_strategies.clear();
+    m_loadStarted = false;
 }
 
 SelfStrategyInfo::~SelfStrategyInfo()
@@ -438,10 +449,13 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
 
 StrategyMgr& StrategyMgr::GetInstance()
 {
-    static StrategyMgr* const manager = new StrategyMgr(
-        LiveStrategySources(),
-        DataPath(Format("%s\\OptionArbitrageV1\\SelfStrategyInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR))));
+    static StrategyMgr* const manager = new StrategyMgr(LiveStrategySources(), DefaultOwnFolder());
     return *manager;
+}
+
+Path StrategyMgr::DefaultOwnFolder()
+{
+    return DataPath(Format("%s\\OptionArbitrageV1\\SelfStrategyInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
 StrategyMgr::StrategyMgr(StrategySources sources, Path ownFolder)
@@ -449,6 +463,14 @@ StrategyMgr::StrategyMgr(StrategySources sources, Path ownFolder)
 {
     m_own.onEvent = [this](int event, int kind) { OnStrategyEvent(event, kind, 0, 0); };
     m_own.onCurrentHead = [this](const STRATEGYHEAD& head) { SetCurStrategy(head); };
+}
+
+void StrategyMgr::UseOwnFolder(Path folder)
+{
+    m_own.UseFolder(std::move(folder));
+    m_current = {};
+    m_currentLegs.clear();
+    m_event = {};
 }
 
 StrategyMgr::~StrategyMgr()

@@ -49,13 +49,13 @@ LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
     return set;
 }
 
-Path DefaultFile()
+}  // namespace
+
+Path CTradeSetMgr::DefaultFile()
 {
     return DataPath(
         Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
-
-}  // namespace
 
 const CTradeTypeMgr& CTradeTypeMgr::GetInstance()
 {
@@ -127,6 +127,13 @@ CTradeSetMgr& CTradeSetMgr::GetInstance()
 
 CTradeSetMgr::CTradeSetMgr(Path file) : m_file(std::move(file)), m_set(Defaults())
 {
+    Load();
+}
+
+void CTradeSetMgr::UseFile(Path file)
+{
+    m_file = std::move(file);
+    m_set = Defaults();
     Load();
 }
 

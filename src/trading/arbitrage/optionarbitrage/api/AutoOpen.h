@@ -35,6 +35,8 @@ public:
 
     const AUTOMONITORSET& GetMonitorSet() const { return m_set; }
     void SetMonitorSet(const AUTOMONITORSET& set) { m_set = set; }
+    /// Drops the settings and the prepared position: another user's document starts from the defaults.
+    void Forget();
 
     /// The first opportunity of the monitor's current tables that the settings let open: parity slots, then the first
     /// ten rows of the vertical table, then of the box table.

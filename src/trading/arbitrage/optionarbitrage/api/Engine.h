@@ -30,11 +30,14 @@ public:
 /// The account types that the plug-in serves: stock, credit and option.
 inline constexpr int kServedAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
 
-/// The engine is started once per process, at the first showing of the view: the accounts, the positions and their
+/// The engine is started once per document, at the first showing of the view: the accounts, the positions and their
 /// workers, the own strategies. A view made again finds it running and loads nothing twice. `Stop` ends every worker
 /// and joins it, at the end of the process or of a test.
 class TT_API OptionArbitrageEngine {
 public:
+    /// A user's document opened: the managers take their folders and settings from its data root, and forget what
+    /// they held of the one before.
+    static void OpenDocument();
     /// The accounts are the view's: `owner` receives their notices.
     static void Start(CWnd* owner);
     static bool IsStarted();

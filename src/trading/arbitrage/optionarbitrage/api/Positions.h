@@ -261,6 +261,9 @@ public:
 
     /// The sources of the one manager; before LoadPositions.
     void Setup(PositionSources sources);
+    /// Ends the workers and forgets the positions, which are kept under `root` from now on: a document opened after
+    /// another's.
+    void UseRoot(Path root);
 
     /// A new position from a head in state 0 and its legs: writes its id into `head` and sends the opening orders.
     /// 0 when refused.

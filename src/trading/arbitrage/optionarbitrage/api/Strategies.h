@@ -115,6 +115,9 @@ public:
 
     /// Lists the strategy files and loads them on a thread; once.
     void LoadStrategies();
+    /// Forgets the strategies, which are kept in `folder` from now on and loaded from there once again: a document
+    /// opened after another's.
+    void UseFolder(Path folder);
     /// Waits for the load thread; for tests and the shutdown.
     void JoinLoad();
     /// Adds a strategy, with an id of its own, and writes its file; tells the manager with `code`. False when the
@@ -162,9 +165,13 @@ TT_API STRATEGYLEG ParseImportLine(std::string_view line);
 class TT_API StrategyMgr : public Observer {
 public:
     static StrategyMgr& GetInstance();
+    /// "OptionArbitrageV1\SelfStrategyInfo" of the users' folder.
+    static Path DefaultOwnFolder();
     /// A manager of the caller's: for tests.
     StrategyMgr(StrategySources sources, Path ownFolder);
     ~StrategyMgr() override;
+    /// Forgets the own strategies and the current one; the own ones are kept in `folder` from now on.
+    void UseOwnFolder(Path folder);
 
     /// The event entry: STRATEGY_EVENT_LIST_CHANGED, STRATEGY_EVENT_CUR_CHANGED (kind a CurrentSource, param the
     /// spread table), STRATEGY_EVENT_SAVE_DETAIL and STRATEGY_EVENT_SAVE_RESULT (kind 0 as listed, 1 reversed).

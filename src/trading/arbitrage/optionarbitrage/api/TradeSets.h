@@ -41,6 +41,8 @@ public:
     static CTradeSetMgr& GetInstance();
     /// A manager of a file of the caller's, for tests.
     explicit CTradeSetMgr(Path file);
+    /// Reads the settings of another file from now on: a document opened after another's.
+    void UseFile(Path file);
 
     const TLTRADESET& GetTradeSet() const { return m_set; }
     /// Takes one half of `set` (HALF_OPEN or HALF_CLOSE; another value takes nothing) and writes the file.
@@ -53,6 +55,8 @@ public:
 
     /// The settings of a first start.
     static TLTRADESET Defaults();
+    /// "TradeSet\OptionArbitrage\TradeV2.Set" of the terminal's own folder.
+    static Path DefaultFile();
 
 private:
     void Load();
