@@ -226,7 +226,11 @@ public:
             {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_EtfDesk>(), .size = {1500, 700}});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+    void OnOpenUserDocument() override
+    {
+        CMySetMgr::GetInstance().ReadSettings();
+        tradechannel::RegisterModule(kViewId, kCaption);
+    }
 
     // The next user has other accounts, whose ETFs the account panel fetches anew.
     void OnCloseUserDocument() override { CGlobalData::GetInstance().ForgetUser(); }

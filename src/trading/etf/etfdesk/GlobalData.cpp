@@ -102,6 +102,10 @@ void CGlobalData::ForgetUser()
     m_rows.clear();
     m_summary = {};
     m_definition = {};
+    // The worker is stopped: its basket goes too, or the next user's desk would be shown it before their own loads.
+    m_book = {};
+    // What it posted before it stopped finds another user's desk: it is dropped.
+    ++m_user;
     std::scoped_lock lock(m_mutex);
     m_requests = {};
     m_inputs = {.rules = m_rules};
@@ -338,6 +342,15 @@ const std::vector<VQStockCode_Packet>& CGlobalData::GetCurETFCodes()
     return m_etfs;
 }
 
+void CGlobalData::PostToDesk(std::function<void()> job)
+{
+    // The count changes only while no worker runs.
+    PostToUiThread([this, user = m_user, job = std::move(job)] {
+        if (user == m_user)
+            job();
+    });
+}
+
 void CGlobalData::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
@@ -381,7 +394,7 @@ void CGlobalData::LoadDefinition(const Inputs& inputs)
     if (!definition) {
         LogEtf(Format("ETF交易：获取当前ETF股票清单(代码：%s, 市场：%s)失败！", inputs.etf.code, inputs.etf.market),
                true);
-        PostToUiThread([this] { m_definition = {}; });
+        PostToDesk([this] { m_definition = {}; });
         return;
     }
     LogEtf(
@@ -390,7 +403,7 @@ void CGlobalData::LoadDefinition(const Inputs& inputs)
     m_book.definition = std::move(*definition);
     m_book.Build(inputs.rules);
     FindMarkets(m_book.rows);
-    PostToUiThread([this, definition = m_book.definition] {
+    PostToDesk([this, definition = m_book.definition] {
         m_definition = definition;
         Notify([](COGlobalData& observer) { observer.OnBasketLoaded(); });
     });
@@ -411,7 +424,7 @@ void CGlobalData::RefreshBasket(const Inputs& inputs, std::span<const ChoiceKind
 
 void CGlobalData::Publish(std::vector<ETFBASKETITEM> rows, const BasketSummary& summary)
 {
-    PostToUiThread([this, rows = std::move(rows), summary]() mutable {
+    PostToDesk([this, rows = std::move(rows), summary]() mutable {
         const bool firstRows = m_rows.empty() && !rows.empty();
         m_rows = std::move(rows);
         m_summary = summary;

@@ -116,6 +116,8 @@ private:
     };
 
     void Signal(const std::function<void(Requests&)>& request);
+    /// Runs a job of the worker's on the window thread, unless the user has changed meanwhile.
+    void PostToDesk(std::function<void()> job);
     void PostInputs();
     template <class Notice>
     void Notify(const Notice& notice);
@@ -135,6 +137,7 @@ private:
     BasketSummary m_summary;
     quotes::VQETFCreationRedemptionList m_definition;
     GUID m_subscriber;
+    int m_user = 0;  ///< counts the users forgotten
 
     // Shared with the worker, under the mutex.
     mutable std::mutex m_mutex;

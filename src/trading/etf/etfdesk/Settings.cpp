@@ -33,9 +33,14 @@ constexpr std::string_view kGroupPadding = "                                    
 
 CMySetMgr::CMySetMgr()
 {
-    m_file.SetSaveDataFileName(Format("%s\\vqkvs_ETF.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     for (int id = 0; id < std::ssize(kSettings); ++id)
         m_file.RegisterSaveData(id, m_settings.*kSettings[id].field);
+    ReadSettings();
+}
+
+void CMySetMgr::ReadSettings()
+{
+    m_file.SetSaveDataFileName(Format("%s\\vqkvs_ETF.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     if (!m_file.ReadRegistSaveData())
         m_settings = {};
 }

@@ -27,6 +27,8 @@ public:
     static CMySetMgr& GetInstance();
 
     EtfDeskSettings& Settings() { return m_settings; }
+    /// Reads the file of the user's folder again: a document opened after another's.
+    void ReadSettings();
 
 private:
     CMySetMgr();
