@@ -46,7 +46,9 @@ TT_API KData synch_KData(int period, std::span<const analysisdata> base, const K
 
 /// Drops what is cached of the instrument in periods built from the same stored data as `period`.
 TT_API void reset_KData_DataBuffer(std::string_view code, std::string_view market, int period);
-/// Empties the cache at shut-down. Final: no bars are read afterwards.
+/// Empties the cache at shut-down. No bars are read afterwards, until `OpenKBuffer`.
 TT_API void ReleaseKBuffer();
+/// Reads bars again after a release: the resources have started anew in the same process.
+TT_API void OpenKBuffer();
 
 }  // namespace tt::formula

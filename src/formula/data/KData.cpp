@@ -136,4 +136,9 @@ void ReleaseKBuffer()
     cache.Clear();
 }
 
+void OpenKBuffer()
+{
+    released = false;
+}
+
 }  // namespace tt::formula

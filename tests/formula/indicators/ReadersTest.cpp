@@ -131,6 +131,14 @@ TEST_F(Readers, NothingIsReadAfterTheRelease)
                 testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Readers, ResourcesStartedAgainAfterTheReleaseReadAgain)
+{
+    ReleaseKBuffer();
+    EXPECT_TRUE(read_KData({"600000", "SH"}).bars.empty());
+    OpenKBuffer();
+    EXPECT_TRUE(Misses({"600000", "SH"}));
+}
+
 TEST_F(Readers, SeriesAreAlignedToTheBaseBars)
 {
     const KData other{{{.date = 20240102, .close = 1}, {.date = 20240103, .close = 2}, {.date = 20240116, .close = 3}}};

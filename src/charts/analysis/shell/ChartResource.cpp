@@ -103,6 +103,8 @@ CommandValue CVQPLXChart::ResourceData(const ResourceCommand& command)
 
 bool CVQPLXChart::OnCreate()
 {
+    // The resources may start again in the same process after an earlier release.
+    formula::OpenKBuffer();
     chartkernel::SetKeepsDrawingTool([] { return ModuleState().continuousDrawing != 0; });
     InitPriceFieldTables();
     RegisterWindowClasses();
