@@ -285,6 +285,28 @@ TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
     EXPECT_FALSE(UnitsForNotional(stocks, {false, false, false}, 34.8, BASIS_CURRENT));
 }
 
+TEST_F(Families, ADocumentOpenedAfterAnotherTakesTheContractsAndSubscriptionsOfItsOwn)
+{
+    CFutMgr& futures = CFutMgr::GetInstance();
+    futures.Forget();
+    futures.InitFamilies();
+    ASSERT_EQ(futures.GetFutRows(FAMILY_IF, false).size(), 2u);
+    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    const SecurityKey member[] = {{"SH", "600000"}};
+    list.AddStocks(member);
+
+    // The next document's market lists a contract more, and its quote service has subscribed nothing.
+    quotes.Add("CF", "IF2609", "股指2609", SecurityType::IndexFuture, 3540);
+    quotes.service.handlers.insert(quotes::SubscribeQuotes.Serve(
+        [](std::span<const SecurityKey>, const GUID&, std::uint32_t) { return std::uint32_t{1}; }));
+    futures.Forget();
+    list.Forget();
+    futures.InitFamilies();
+    EXPECT_EQ(futures.GetFutRows(FAMILY_IF, false).size(), 3u);
+    EXPECT_EQ(list.AddStocks(member), 1) << "the member is subscribed again";
+    futures.Forget();
+}
+
 TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
 {
     int requests = 0;

@@ -83,6 +83,19 @@ void CCombMgr::StopThread()
         StopAndJoin(m_thread);
 }
 
+void CCombMgr::Forget()
+{
+    StopThread();
+    const auto lock = Lock();
+    m_items.clear();
+    m_stocks.clear();
+    m_key1 = m_key2 = 0;
+    m_hasKey = false;
+    m_block = {};
+    m_subscribed.clear();
+    m_qtyReady = false;
+}
+
 void CCombMgr::Wake()
 {
     {

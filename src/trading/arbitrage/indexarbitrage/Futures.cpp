@@ -186,6 +186,14 @@ void CFutMgr::InitFamilies()
         SetArbFuture(contracts.front(), FUT_SELECTED);
 }
 
+void CFutMgr::Forget()
+{
+    StopThread();
+    const auto lock = Lock();
+    m_families.clear();
+    m_arbKey = m_viewKey = FAMILY_IF;
+}
+
 void CFutMgr::Init()
 {
     InitFamilies();
@@ -316,6 +324,12 @@ std::vector<SecurityKey> CVQUploadStocks::Kept() const
 {
     const std::scoped_lock lock(m_lock);
     return m_kept;
+}
+
+void CVQUploadStocks::Forget()
+{
+    const std::scoped_lock lock(m_lock);
+    m_kept.clear();
 }
 
 int CVQUploadStocks::Send()

@@ -177,7 +177,16 @@ public:
                       .size = {1400, 760}});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+    void OnOpenUserDocument() override
+    {
+        // The managers live as long as the process; what they hold of the document before is not this one's.
+        CFutMgr::GetInstance().Forget();
+        CCombMgr::GetInstance().Forget();
+        CVQUploadStocks::GetInstance().Forget();
+        CTradeSetMgr::GetInstance().Load();
+        CurStockAcctType = LEG_STOCK;
+        tradechannel::RegisterModule(kViewId, kCaption);
+    }
 
     CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };

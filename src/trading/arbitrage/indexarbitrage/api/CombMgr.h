@@ -26,6 +26,8 @@ public:
     /// Starts the refresh thread; the view does, tests call Refresh() instead.
     void StartThread();
     void StopThread();
+    /// Stops the thread and drops the baskets, the one chosen and its stocks: the next document has its own.
+    void Forget();
 
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
     /// Reads the basket list of the store anew; tells (NOTICE_COMB_CHANGED, COMB_LIST_RELOADED).

@@ -73,6 +73,8 @@ public:
     /// The same without the thread, for tests: they call Refresh().
     void InitFamilies();
     void StopThread();
+    /// Stops the thread and drops the families: the next document's market has contracts of its own.
+    void Forget();
     /// One cycle: load what is missing, refresh the quotes, then tell the observers (NOTICE_FUT_CHANGED, 2).
     void Refresh();
 
@@ -100,7 +102,8 @@ private:
     std::jthread m_thread;
 };
 
-/// The plug-in's one list of securities whose quotes it wants pushed. Every code ever added stays.
+/// The plug-in's one list of securities whose quotes it wants pushed. Every code added stays while the document is
+/// open.
 class CVQUploadStocks {
 public:
     static CVQUploadStocks& GetInstance();
@@ -109,6 +112,8 @@ public:
     /// After the quote service reloaded; 0 with an empty list.
     int Resubscribe();
     std::vector<SecurityKey> Kept() const;
+    /// Empties the list: the next document's quote service has subscribed none of it.
+    void Forget();
 
 private:
     CVQUploadStocks();
