@@ -302,6 +302,8 @@ TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLe
     for (auto one = texts.begin(); one != texts.end(); ++one)
         for (auto other = std::next(one); other != texts.end(); ++other)
             EXPECT_FALSE(one->rect.Intersects(other->rect)) << ToUtf8(one->text) << " / " << ToUtf8(other->text);
+    // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
+    strip.DestroyWindow();
 }
 
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
