@@ -150,6 +150,8 @@ protected:
         quotes.Add("CF", "IF2606", "股指2606", SecurityType::IndexFuture, 3520);
         quotes.Add("CF", "IH2603", "上证2603", SecurityType::IndexFuture, 2700);
     }
+    // The stand-in stays registered: the tests after this one must not reach these quotes once they are gone.
+    ~Families() override { quotes.service.handlers.clear(); }
 
     test::TestQuotes quotes;
 };
