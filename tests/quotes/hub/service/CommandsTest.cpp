@@ -52,6 +52,82 @@ TEST_F(ServiceTest, ReadsTheFieldsOfACellAsTheWholeQuoteHasThem)
     EXPECT_EQ(values[0], -1);
 }
 
+/// The bytes of what a quote shows: its texts lie in the value slots, where they may read as NaN.
+bool SameQuote(const stock_hq& a, const stock_hq& b)
+{
+    return a.position == b.position && a.code == b.code && a.name == b.name && a.market == b.market &&
+           a.time == b.time && a.date == b.date && a.tickCount == b.tickCount && a.decimals == b.decimals &&
+           std::memcmp(a.values.data(), b.values.data(), sizeof(a.values)) == 0 &&
+           std::memcmp(&a.book, &b.book, sizeof(a.book)) == 0 && a.finance == b.finance &&
+           a.contract.has_value() == b.contract.has_value();
+}
+
+TEST_F(ServiceTest, ReadsManyQuotesUnderOneHoldAsEachAloneGivesThem)
+{
+    Trade("000002", 10.5);
+    Trade("600000", 9.8, "SH");
+    const std::vector<SecurityKey> keys{{"SZ", "000002"}, {"SH", "600000"}, {"", "999999"},
+                                        {"SZ", "000009"}, {"SZ", "000001"}, {"SH", "000002"}};
+    const auto many = GetQuotesByCode(keys);
+    ASSERT_EQ(many.size(), keys.size());
+    std::vector<StockPosition> positions;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto alone = GetQuoteByCode(keys[i].code.view(), keys[i].market.view());
+        ASSERT_EQ(many[i].has_value(), alone.has_value()) << keys[i].code.view();
+        if (!alone)
+            continue;
+        EXPECT_TRUE(SameQuote(*many[i], *alone)) << keys[i].code.view();
+        positions.push_back(alone->position);
+    }
+    EXPECT_EQ(positions.size(), 4u) << "neither an unknown code nor a code of another market";
+    positions.push_back(MakePosition(Market::SZ, 40));
+    const auto byIndex = GetQuotesByIndex(positions);
+    ASSERT_EQ(byIndex.size(), positions.size());
+    EXPECT_FALSE(byIndex.back()) << "a position outside the table";
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i)
+        EXPECT_TRUE(byIndex[i] && SameQuote(*byIndex[i], GetQuoteByIndex(positions[i]).value()));
+    EXPECT_TRUE(GetQuotesByCode({}).empty());
+}
+
+TEST_F(ServiceTest, ReadsManyQuotesAtOneMomentOfTheFeedAndHoldsNothingAfterwards)
+{
+    const StockPosition position = Position("000002");
+    KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+    record.date = kToday;
+    record.time = TimeToSeconds(93000);
+    const auto trade = [&] {
+        ++record.time;
+        record.last = record.high = ScaledPrice(10) + record.time % 1000;
+        record.volume += 100;
+        Engine().OnProcessorKrvDynamicData(position, record);
+    };
+    std::atomic<bool> stop = false;
+    std::atomic<int> trades = 0;
+    std::jthread feed([&] {
+        while (!stop) {
+            trade();
+            ++trades;
+        }
+    });
+    // The same security twice in one read: the feed cannot come between them.
+    const std::vector<SecurityKey> keys{{"SZ", "000002"}, {"SZ", "000001"}, {"SZ", "000002"}};
+    int differing = 0;
+    for (int round = 0; round < 300; ++round) {
+        const auto quotes = GetQuotesByCode(keys);
+        differing += !SameQuote(quotes[0].value(), quotes[2].value());
+        // What the caller does with the copies, such as waiting on its own lock, keeps no writer of the feed waiting.
+        const int seen = trades;
+        if (!WaitUntil([&] { return trades > seen; }, 5000)) {
+            ADD_FAILURE() << "the feed could not write after the read";
+            break;
+        }
+    }
+    stop = true;
+    feed.join();
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(trades, 300);
+}
+
 TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
 {
     EXPECT_EQ(GetCodeRecord(Market::SZ, 4).value().code, "000004");

@@ -117,6 +117,34 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
     return found;
 }
 
+/// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
+/// is taken, and a security that `read` does not find is left without one.
+template <class Key, class Read>
+std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
+{
+    std::vector<std::optional<stock_hq>> quotes(keys.size(), std::optional<stock_hq>(std::in_place));
+    const auto lock = Engine().Lock();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (read(keys[i], *quotes[i]) == kNoPosition)
+            quotes[i].reset();
+    }
+    return quotes;
+}
+
+std::vector<std::optional<stock_hq>> QuotesByCode(std::span<const SecurityKey> keys)
+{
+    return QuotesUnderOneLock(keys, [](const SecurityKey& key, stock_hq& quote) {
+        return QuoteByCode(key.code.view(), key.market.view(), &quote);
+    });
+}
+
+std::vector<std::optional<stock_hq>> QuotesByIndex(std::span<const StockPosition> positions)
+{
+    return QuotesUnderOneLock(positions, [](StockPosition position, stock_hq& quote) {
+        return QuoteByIndex(position, nullptr, quote, false);
+    });
+}
+
 StockPosition PastQuote(const VQPriceListDateTable* day, stock_hq& quote, StockPosition position)
 {
     return Engine().GetVQStockHistoryStockHQ(quote, position, day);
@@ -285,6 +313,8 @@ void AddQuoteCommands(CommandTable& commands)
         BumpUpdateCount.Serve([] { ++DataService().Counters().updates; }),
         FillQuoteByCode.Serve(QuoteByCode),
         FillQuoteByIndex.Serve(QuoteByIndex),
+        GetQuotesByCode.Serve(QuotesByCode),
+        GetQuotesByIndex.Serve(QuotesByIndex),
         ReadQuoteFields.Serve(FieldsByCode<false>),
         GetQuoteFieldReader.Serve([] { return QuoteFieldReader(FieldsByCode<true>, Engine().Lock()); }),
         ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {
