@@ -137,7 +137,7 @@ void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
         }
     }
 
-    // The whole chain is read at once, and worked out once the quote service has let go of its quotes.
+    // The chain's quotes are read at once, and worked out once the quote service has let go of its lock.
     std::vector<StockPosition> positions;
     for (const ParityRecord& record : records) {
         for (int k = 0; k < slotsUsed; ++k) {

@@ -175,8 +175,8 @@ void CVQCalcThreadMgr::LiveLoop(std::stop_token stop)
 
 void CVQCalcThreadMgr::LiveCycle(std::vector<CombIndexRecord>& records)
 {
-    // Each member is looked up once a cycle, however many baskets hold it, and all of them together: the publishing
-    // below then waits for the quote service's lock without holding anything of its own.
+    // Each member is looked up once a cycle, however many baskets hold it, and all of them together; the quote service
+    // has let go of its lock before the baskets are worked out and published.
     const auto keyOf = [](const VQCOMBDETAIL& row) { return row.market.str() + '|' + row.code.str(); };
     std::unordered_map<std::string, std::optional<LiveMember>> members;
     std::vector<VQCOMBDETAIL> rows;
