@@ -82,8 +82,9 @@ inline std::optional<stock_hq> GetQuoteByIndex(StockPosition position)
 }
 
 /// The current quotes of many securities, each as GetQuoteByCode gives it (nothing for a code that is not listed
-/// today), read under a single hold of the engine's lock: what a scan over an option chain or a basket asks, so that
-/// the feed waits once for the scan rather than once for each security. Nothing is held once it returns.
+/// today), read under a single hold of the engine's lock: what a scan over an option chain or a basket asks. Those
+/// who wait for the lock meanwhile go first every few quotes, rather than after each one or after the whole scan.
+/// Nothing is held once it returns.
 inline constexpr DataCommand<std::vector<std::optional<stock_hq>>(std::span<const SecurityKey>)> GetQuotesByCode{
     DATA_GET_QUOTES_BY_CODE};
 /// The same by positions in today's table, each as GetQuoteByIndex gives it.

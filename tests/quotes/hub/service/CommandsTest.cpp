@@ -89,26 +89,33 @@ TEST_F(ServiceTest, ReadsManyQuotesUnderOneHoldAsEachAloneGivesThem)
     EXPECT_TRUE(GetQuotesByCode({}).empty());
 }
 
-TEST_F(ServiceTest, ReadsManyQuotesAtOneMomentOfTheFeedAndHoldsNothingAfterwards)
+/// Writes quotes of one security without a pause, on a thread of its own, until it is destroyed.
+class BusyFeed {
+public:
+    BusyFeed(StockPosition position, int date) : m_record(Engine().GetDynRecord(position).value())
+    {
+        m_record.date = date;
+        m_record.time = TimeToSeconds(93000);
+        m_writer = std::jthread([this, position](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                m_record.volume += 100;
+                m_record.last = m_record.high = ScaledPrice(10) + m_record.volume % 1000;
+                Engine().OnProcessorKrvDynamicData(position, m_record);
+                ++writes;
+            }
+        });
+    }
+
+    std::atomic<int> writes = 0;
+
+private:
+    KrvDynamicData_Packet m_record;
+    std::jthread m_writer;
+};
+
+TEST_F(ServiceTest, AFewQuotesReadTogetherAreOfOneMomentOfTheFeedAndNothingIsHeldAfterwards)
 {
-    const StockPosition position = Position("000002");
-    KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
-    record.date = kToday;
-    record.time = TimeToSeconds(93000);
-    const auto trade = [&] {
-        ++record.time;
-        record.last = record.high = ScaledPrice(10) + record.time % 1000;
-        record.volume += 100;
-        Engine().OnProcessorKrvDynamicData(position, record);
-    };
-    std::atomic<bool> stop = false;
-    std::atomic<int> trades = 0;
-    std::jthread feed([&] {
-        while (!stop) {
-            trade();
-            ++trades;
-        }
-    });
+    BusyFeed feed(Position("000002"), kToday);
     // The same security twice in one read: the feed cannot come between them.
     const std::vector<SecurityKey> keys{{"SZ", "000002"}, {"SZ", "000001"}, {"SZ", "000002"}};
     int differing = 0;
@@ -116,16 +123,25 @@ TEST_F(ServiceTest, ReadsManyQuotesAtOneMomentOfTheFeedAndHoldsNothingAfterwards
         const auto quotes = GetQuotesByCode(keys);
         differing += !SameQuote(quotes[0].value(), quotes[2].value());
         // What the caller does with the copies, such as waiting on its own lock, keeps no writer of the feed waiting.
-        const int seen = trades;
-        if (!WaitUntil([&] { return trades > seen; }, 5000)) {
+        const int seen = feed.writes;
+        if (!WaitUntil([&] { return feed.writes > seen; }, 5000)) {
             ADD_FAILURE() << "the feed could not write after the read";
             break;
         }
     }
-    stop = true;
-    feed.join();
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(trades, 300);
+}
+
+TEST_F(ServiceTest, TheFeedWritesWhileALongReadGoesOn)
+{
+    BusyFeed feed(Position("000002"), kToday);
+    ASSERT_TRUE(WaitUntil([&] { return feed.writes > 0; }));
+    // Some 100 ms of reading, of the security that the feed writes.
+    const std::vector<SecurityKey> keys(20000, {"SZ", "000002"});
+    const auto quotes = GetQuotesByCode(keys);
+    ASSERT_EQ(quotes.size(), keys.size());
+    EXPECT_LT(quotes.front().value().rawVolume, quotes.back().value().rawVolume)
+        << "the feed waited for the whole read";
 }
 
 TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)

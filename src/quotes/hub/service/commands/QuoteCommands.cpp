@@ -118,13 +118,17 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
 }
 
 /// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
-/// is taken, and a security that `read` does not find is left without one.
+/// is taken, and a security that `read` does not find is left without one. Every few quotes (some 0.1 ms) those who
+/// wait for the lock go first, so that neither the feed nor the window thread waits for a whole scan.
 template <class Key, class Read>
 std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
 {
+    constexpr std::size_t kQuotesPerTurn = 16;
     std::vector<std::optional<stock_hq>> quotes(keys.size(), std::optional<stock_hq>(std::in_place));
-    const auto lock = Engine().Lock();
+    auto lock = Engine().Lock();
     for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && i % kQuotesPerTurn == 0)
+            Engine().LetLockWaitersIn(lock);
         if (read(keys[i], *quotes[i]) == kNoPosition)
             quotes[i].reset();
     }
