@@ -4,6 +4,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 
+#include <thread>
 #include <unordered_map>
 
 namespace tt::quotes {
@@ -85,6 +86,76 @@ const bench::Benchmark cell("quote-cell", [] {
                 }
                 bench::Keep(values);
             });
+    });
+    return measured;
+});
+
+/// Codes spread evenly over the market: the members of a basket, or the options of a chain.
+std::vector<SecurityKey> Members(const std::vector<VQStockCode_Receive>& codes, int count)
+{
+    std::vector<SecurityKey> keys;
+    for (int n = 0; n < count; ++n)
+        keys.push_back({"SZ", codes[n * (std::ssize(codes) / count)].code});
+    return keys;
+}
+
+void ReadAlone(std::span<const SecurityKey> keys)
+{
+    for (const SecurityKey& key : keys)
+        bench::Keep(GetQuoteByCode(key.code.view(), key.market.view()));
+}
+
+/// A 300-member basket's quotes, read whole as its refresh and live index read them: at once, against one read for
+/// each member.
+const bench::Benchmark basket("quote-basket", [] {
+    bench::Measurement measured;
+    WithService([&] {
+        const auto keys = Members(MakeMarket(20000), 300);
+        measured = bench::Compare([&] { bench::Keep(GetQuotesByCode(keys)); }, [&] { ReadAlone(keys); });
+    });
+    return measured;
+});
+
+/// The feed writes a quote every 50 us or so and a worker reads a 400-option chain every 5 ms, as the T board's parity
+/// scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us. Its
+/// mean wait for the lock with the chain read at once, against one read for each option.
+const bench::Benchmark waits("quote-chain-waits", [] {
+    constexpr int kSecurities = 20000, kTakes = 5000;
+    bench::Measurement measured{.unit = "us"};
+    WithService([&] {
+        const auto codes = MakeMarket(kSecurities);
+        const auto chain = Members(codes, 400);
+        const auto meanWait = [&](const std::function<void()>& scan) {
+            std::atomic<bool> stop = false;
+            std::jthread feed([&] {
+                for (int tick = 0; !stop; ++tick) {
+                    const StockPosition position = MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities);
+                    KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+                    record.time = 34200 + tick / kSecurities;
+                    record.last = record.previousClose + tick % 100;
+                    record.volume += 100;
+                    Engine().OnProcessorKrvDynamicData(position, record);
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            });
+            std::jthread scanner([&] {
+                while (!stop) {
+                    scan();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+            double waited = 0;
+            for (int take = 0; take < kTakes; ++take) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const auto asked = std::chrono::steady_clock::now();
+                const auto lock = Engine().Lock();
+                waited += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - asked).count();
+            }
+            stop = true;
+            return waited / kTakes;
+        };
+        measured.ours = meanWait([&] { bench::Keep(GetQuotesByCode(chain)); });
+        measured.floor = meanWait([&] { ReadAlone(chain); });
     });
     return measured;
 });

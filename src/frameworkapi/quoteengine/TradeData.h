@@ -45,6 +45,9 @@ public:
 
     /// The engine's lock, which a thread may take again.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const;
+    /// For one who reads much under a hold of Lock(), taken once: while others wait for the lock, they go first (for
+    /// 2 ms at most) and the hold is taken again. Nothing happens while nobody waits.
+    void LetLockWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const;
 
     // Settings and markets
 

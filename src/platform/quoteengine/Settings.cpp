@@ -87,6 +87,12 @@ std::unique_lock<std::recursive_mutex> CVQTradeData::Lock() const
     return lock;
 }
 
+void CVQTradeData::LetLockWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const
+{
+    if (m_state->lockWaiters > 0)
+        m_state->LetWaitersIn(lock);
+}
+
 const Path& CVQTradeData::Root() const
 {
     return m_state->root;

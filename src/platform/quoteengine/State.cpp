@@ -4,6 +4,7 @@
 #include "base/Memory.h"
 
 #include <bit>
+#include <chrono>
 
 namespace tt::engine {
 
@@ -261,6 +262,18 @@ int State::FindMarket(std::string_view text) const
         return Holds(market.settings.flag, text) || Holds(market.settings.internalName, text);
     });
     return text.empty() || found == markets.end() ? -1 : found->number;
+}
+
+void State::LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const
+{
+    // Others can take it all the while.
+    constexpr auto kMostWaitForWaiters = std::chrono::milliseconds(2);
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kMostWaitForWaiters;
+    do
+        std::this_thread::yield();
+    while (lockWaiters > 0 && std::chrono::steady_clock::now() < until);
+    lock.lock();
 }
 
 Security State::Find(std::string_view code, std::string_view market)

@@ -279,6 +279,11 @@ struct State {
     /// Last, so that it stops before the rest goes.
     std::jthread indexThread;
 
+    /// Lets go of the lock, which the caller holds once, while others wait for it (for 2 ms at most, and for one turn
+    /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a
+    /// while to wake, and would find it taken again at once, turn after turn.
+    void LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const;
+
     /// Null for a number that is no market.
     MarketData* Market(int market) { return IsMarket(market) ? &markets[market] : nullptr; }
     /// Null also for a market without a day.

@@ -10,6 +10,7 @@
 #include "practice/broker/ledger/LedgerWriter.h"
 #include "practice/broker/ledger/Settlement.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -105,14 +106,47 @@ struct PaperBroker::State {
         std::optional<Bytes> deals = NewDeals();
         if (changes.empty() && changed.empty() && !deals && !answer)
             return;
+        std::vector<AccountReports> reports;
+        for (const Account& change : changes)
+            reports.push_back(ReportsOf(change));
         writer.Hand(std::move(changes), [this, answer = std::move(answer), changed = std::move(changed),
-                                         deals = std::move(deals)]() mutable {
+                                         deals = std::move(deals), reports = std::move(reports)]() mutable {
+            RememberSaved(std::move(reports));
             if (answer)
                 answer();
             Tell(changed);
             if (deals)
                 notices.Deliver(std::move(*deals));
         });
+    }
+
+    /// The reports of an account's orders, by order number.
+    struct AccountReports {
+        std::string number;
+        std::map<std::int64_t, struExchangeOrderInfo> orders;
+    };
+
+    /// Those of the orders that a change of the account holds.
+    static AccountReports ReportsOf(const Account& account)
+    {
+        AccountReports reports{account.number, {}};
+        for (const auto& [number, order] : account.orders)
+            reports.orders.emplace(number, ReportOf(order));
+        return reports;
+    }
+
+    /// On the writer, once the changes that these reports are of are saved.
+    void RememberSaved(std::vector<AccountReports> reports)
+    {
+        const std::scoped_lock lock(savedMutex);
+        for (AccountReports& account : reports) {
+            auto& kept = savedReports[account.number];
+            // A change holds today's orders from the first on: those before it are of a day that has ended.
+            kept.erase(kept.begin(),
+                       account.orders.empty() ? kept.end() : kept.lower_bound(account.orders.begin()->first));
+            for (auto& [number, report] : account.orders)
+                kept.insert_or_assign(number, report);
+        }
     }
 
     /// The day's deals go out as the market's match notices whenever there are more, and afresh on a new day.
@@ -152,6 +186,10 @@ struct PaperBroker::State {
     std::uint32_t lastSession = 0;
     bool matching = true;
     std::optional<std::string> nextRejection;
+    /// The reports of each account's orders as they were last saved: what Reports() gives, without waiting for the
+    /// writer. Taken after `mutex` where both are held; the writer takes it alone.
+    std::mutex savedMutex;
+    std::map<std::string, std::map<std::int64_t, struExchangeOrderInfo>, std::less<>> savedReports;
     /// Last, so that what it was handed is saved and told before the rest goes.
     LedgerWriter writer{store};
 };
@@ -161,6 +199,8 @@ PaperBroker::PaperBroker(std::shared_ptr<BookSource> books, const Path& file)
 {
     const Status opened = m_state->store.Open(file, m_state->ledger.Accounts());
     m_state->open = static_cast<bool>(opened);
+    for (const Account& account : m_state->ledger.Accounts())
+        m_state->savedReports.emplace(account.number, State::ReportsOf(account).orders);
     if (!opened) {
         m_state->unreadable =
             Format("模拟账户文件“%s”无法读取（%s），已原样保留，模拟账户不能登录。", PathText(file), opened.Reason());
@@ -268,15 +308,17 @@ bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& hand
 
 std::vector<struExchangeOrderInfo> PaperBroker::Reports(std::string_view number) const
 {
-    // Once what has changed is saved: a report tells of no fill that a restart would not find.
-    m_state->writer.Flush();
-    const std::scoped_lock lock(m_state->mutex);
+    // As the orders were last saved, so that a report tells of no fill that a restart would not find, and a list that
+    // asks does not wait for the saves behind it.
+    const std::scoped_lock lock(m_state->mutex, m_state->savedMutex);
     std::vector<struExchangeOrderInfo> reports;
-    if (const Client* client = m_state->ClientOf(number)) {
-        for (const auto& [contractNo, order] : client->account->orders) {
-            if (client->sent.contains(contractNo))
-                reports.push_back(ReportOf(order));
-        }
+    const Client* client = m_state->ClientOf(number);
+    const auto saved = m_state->savedReports.find(number);
+    if (!client || saved == m_state->savedReports.end())
+        return reports;
+    for (const auto& [contractNo, report] : saved->second) {
+        if (client->sent.contains(contractNo))
+            reports.push_back(report);
     }
     return reports;
 }

@@ -137,11 +137,15 @@ std::int64_t GetBookQtyByMode(const KrvDynamicData_Packet& record, std::int64_t 
 
 LimitState GetLimitState(std::string_view code, std::string_view market)
 {
-    constexpr double kTolerance = 5e-7, kLeastLimit = 5e-6, kLeastPrice = 0.00005;
     const auto found = quotes::GetQuoteByCode(code, market);
-    if (!found || found->time <= TimeToSeconds(90000))
+    return found ? GetLimitState(*found) : LIMIT_STATE_NONE;
+}
+
+LimitState GetLimitState(const stock_hq& quote)
+{
+    constexpr double kTolerance = 5e-7, kLeastLimit = 5e-6, kLeastPrice = 0.00005;
+    if (quote.time <= TimeToSeconds(90000))
         return LIMIT_STATE_NONE;
-    const stock_hq& quote = *found;
     const double last = quote[Field::Last], upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
     if (upper <= kLeastLimit || upper == lower)
         return LIMIT_STATE_NONE;

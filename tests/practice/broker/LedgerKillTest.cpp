@@ -1,5 +1,5 @@
 // The paper broker's accounts, saved behind each order while the broker is killed: a fill that a client was told of
-// is found after the restart.
+// is found after the restart. A report of the orders tells what was saved, without waiting for a save.
 
 #include "base/Clock.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
@@ -84,17 +84,24 @@ struct Session {
         return answer.get_future().get();
     }
 
+    inline static const tagReq_Fun1010 kOneLot{.cMarket = TRADE_MARKET_SH,
+                                               .szCode = EndlessBook::kStock.code,
+                                               .nQty = static_cast<std::int32_t>(kEach),
+                                               .nPrice = static_cast<std::int32_t>(EndlessBook::kPrice),
+                                               .cDirection = SIDE_BUY};
+
     /// Buys one lot, which fills at once, and returns once the account's client has been told.
     void Buy()
     {
         const int seen = told.Count();
-        const tagReq_Fun1010 order{.cMarket = TRADE_MARKET_SH,
-                                   .szCode = EndlessBook::kStock.code,
-                                   .nQty = static_cast<std::int32_t>(kEach),
-                                   .nPrice = static_cast<std::int32_t>(EndlessBook::kPrice),
-                                   .cDirection = SIDE_BUY};
-        Ask(FUN_STOCK_ORDER, BytesOf(order), sizeof order);
+        Ask(FUN_STOCK_ORDER, BytesOf(kOneLot), sizeof kOneLot);
         told.WaitForMore(seen);
+    }
+
+    /// The same, without waiting for the answer.
+    void SendBuy()
+    {
+        EXPECT_TRUE(broker.Submit({account, FUN_STOCK_ORDER, sizeof kOneLot, BytesOf(kOneLot)}, [](BrokerAnswer) {}));
     }
 
     /// The shares held, or nothing without a position.
@@ -130,6 +137,60 @@ TEST(LedgerKills, AFillThatWasToldIsFoundAfterAKill)
         return held && *held > 0 && *held % kEach == 0 ? std::optional(static_cast<int>(*held / kEach)) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+/// Holds the broker's writer as it tells of the first change after it is made, as a disk that takes its time would
+/// hold it in a save, until it is let go.
+class HeldTelling : public IBrokerListener {
+public:
+    void OnAccountChanged(std::string_view) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_letGo; });
+    }
+    void OnConnection(std::string_view, bool) override {}
+
+    void WaitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_held; });
+    }
+    void LetGo()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_letGo = false;
+};
+
+TEST(LedgerReads, AReportOfTheOrdersTellsWhatWasSavedWithoutWaitingForTheSavesBehind)
+{
+    Clock::Freeze({20260302, 100000});
+    Session session;
+    session.Buy();
+    HeldTelling held;
+    session.broker.SetListener(&held);
+    session.SendBuy();
+    held.WaitUntilHeld();
+    // Saved, and held in its telling: the third order waits behind it for its save.
+    session.SendBuy();
+    auto reports = std::async(std::launch::async, [&] { return session.broker.Reports(session.account); });
+    const bool atOnce = reports.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    held.LetGo();
+    ASSERT_TRUE(atOnce) << "the report waited for the save";
+    EXPECT_EQ(reports.get().size(), 2u) << "the saved orders, not the one that waits";
+
+    session.broker.WaitForSaves();
+    EXPECT_EQ(session.broker.Reports(session.account).size(), 3u);
+    session.broker.SetListener(&session.told);
 }
 
 }  // namespace

@@ -234,10 +234,6 @@ TickOrder LastTickOf(Security security, StreamKind kind, std::span<const Waiting
 /// So many ticks of a security may wait for the packer.
 constexpr std::size_t kMostWaitingTicks = 64;
 
-/// How long the packer leaves the engine's lock to those who wait for it, at most, between two batches: others can
-/// take it all the while.
-constexpr auto kMostWaitForWaiters = std::chrono::milliseconds(2);
-
 /// Packs waiting ticks away from the thread that applies quotes, a few securities at a time.
 void PackInBackground(std::stop_token stop, State& state)
 {
@@ -250,14 +246,8 @@ void PackInBackground(std::stop_token stop, State& state)
                 security.PackWaitingTicks();
         }
         state.waitingSecurities.resize(state.waitingSecurities.size() - count);
-        // Quotes and their readers go first. The lock is not handed over as it is let go: a waiter takes a while to
-        // wake, and would find it taken again by the next batch, batch after batch.
-        lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + kMostWaitForWaiters;
-        do
-            std::this_thread::yield();
-        while (state.lockWaiters > 0 && std::chrono::steady_clock::now() < until);
-        lock.lock();
+        // Quotes and their readers go first.
+        state.LetWaitersIn(lock);
     }
 }
 

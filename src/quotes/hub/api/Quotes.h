@@ -81,6 +81,16 @@ inline std::optional<stock_hq> GetQuoteByIndex(StockPosition position)
     return quote;
 }
 
+/// The current quotes of many securities, each as GetQuoteByCode gives it (nothing for a code that is not listed
+/// today), read under a single hold of the engine's lock: what a scan over an option chain or a basket asks. Those
+/// who wait for the lock meanwhile go first every few quotes, rather than after each one or after the whole scan.
+/// Nothing is held once it returns.
+inline constexpr DataCommand<std::vector<std::optional<stock_hq>>(std::span<const SecurityKey>)> GetQuotesByCode{
+    DATA_GET_QUOTES_BY_CODE};
+/// The same by positions in today's table, each as GetQuoteByIndex gives it.
+inline constexpr DataCommand<std::vector<std::optional<stock_hq>>(std::span<const StockPosition>)> GetQuotesByIndex{
+    DATA_GET_QUOTES_BY_INDEX};
+
 /// Fills the quote of a position in the history table from the loaded past-day list `day`; without one it only
 /// names the security. Returns the position, or `kNoPosition`.
 inline constexpr DataCommand<StockPosition(const VQPriceListDateTable* day, stock_hq& quote, StockPosition)>

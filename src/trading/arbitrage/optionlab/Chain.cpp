@@ -4,6 +4,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 
+#include <unordered_set>
+
 namespace tt::optionlab {
 
 MarketQuote FiguresOf(const stock_hq& quote)
@@ -30,11 +32,16 @@ ChainSnapshot ReadChain(std::string_view code, std::string_view market, std::spa
     if (const auto quote = quotes::GetQuoteByCode(code, market))
         chain.underlying = FiguresOf(*quote);
     chain.volatility = HistoricalVolatility(code, market).value_or(0);
+    std::vector<StockPosition> positions;
+    std::unordered_set<StockPosition> asked;
     for (const ContractEntry& contract : contracts) {
-        if (chain.options.contains(contract.stockIndex))
-            continue;
-        if (const auto quote = quotes::GetQuoteByIndex(contract.stockIndex))
-            chain.options.emplace(contract.stockIndex, FiguresOf(*quote));
+        if (asked.insert(contract.stockIndex).second)
+            positions.push_back(contract.stockIndex);
+    }
+    const auto quotes = quotes::GetQuotesByIndex(positions);
+    for (std::size_t n = 0; n < quotes.size() && n < positions.size(); ++n) {
+        if (quotes[n])
+            chain.options.emplace(positions[n], FiguresOf(*quotes[n]));
     }
     return chain;
 }

@@ -45,10 +45,12 @@ int OptionCodeTable::Load()
         return OptionCount();
     m_options.clear();
     m_complete = 0;
+    std::vector<SecurityKey> options;
     for (const VQStockCode_Packet& record : codes) {
-        if (!IsOption(record))
-            continue;
-        const auto quote = quotes::GetQuoteByCode(record.code.view(), kOptionMarket);
+        if (IsOption(record))
+            options.push_back({.market = kOptionMarket, .code = record.code});
+    }
+    for (const std::optional<stock_hq>& quote : quotes::GetQuotesByCode(options)) {
         if (!quote || !quote->contract)
             continue;
         m_options.push_back(

@@ -112,14 +112,12 @@ void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
     }
     const std::vector<int> dates(expiries.begin(), expiries.end());
     const int slotsUsed = std::min<int>(std::ssize(dates), ParityRecord::kSlots);
-    const auto underlyingQuote = quotes::GetQuoteByCode(underlying.code, underlying.market);
-    if (!underlyingQuote)
-        LogInfo("没有取到标的行情[%s]", underlying.code);
-    const MarketQuote spot = underlyingQuote ? FiguresOf(*underlyingQuote) : MarketQuote{};
 
+    std::vector<ParityRecord> records;
+    std::vector<std::array<const ContractEntry*, ParityRecord::kSlots>> calls;
     for (const int strike : strikes) {
-        ParityRecord record{.strike = strike};
-        std::array<const ContractEntry*, ParityRecord::kSlots> calls{};
+        ParityRecord& record = records.emplace_back(ParityRecord{.strike = strike});
+        auto& strikeCalls = calls.emplace_back();
         for (const ContractEntry& contract : underlying.contracts) {
             if (contract.strike != strike)
                 continue;
@@ -135,22 +133,46 @@ void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
             position = contract.stockIndex;
             expiry = contract.expiry;
             if (contract.IsCall())
-                calls[rank] = &contract;
+                strikeCalls[rank] = &contract;
         }
+    }
+
+    // The chain's quotes are read at once, and worked out once the quote service has let go of its lock.
+    std::vector<StockPosition> positions;
+    for (const ParityRecord& record : records) {
         for (int k = 0; k < slotsUsed; ++k) {
-            const ParityRecord::Slot& slot = record.slots[k];
-            if (!slot.call || !slot.put)
+            if (record.slots[k].call && record.slots[k].put)
+                positions.insert(positions.end(), {record.slots[k].call, record.slots[k].put});
+        }
+    }
+    const auto underlyingQuote = quotes::GetQuoteByCode(underlying.code, underlying.market);
+    if (!underlyingQuote)
+        LogInfo("没有取到标的行情[%s]", underlying.code);
+    const MarketQuote spot = underlyingQuote ? FiguresOf(*underlyingQuote) : MarketQuote{};
+    // Without the quote service there are none.
+    const auto optionQuotes = quotes::GetQuotesByIndex(positions);
+    const auto quoteAt = [&](std::size_t place) {
+        return place < optionQuotes.size() && optionQuotes[place] ? &*optionQuotes[place] : nullptr;
+    };
+
+    std::size_t place = 0;
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        ParityRecord& record = records[n];
+        for (int k = 0; k < slotsUsed; ++k) {
+            if (!record.slots[k].call || !record.slots[k].put)
                 continue;
-            const auto call = quotes::GetQuoteByIndex(slot.call);
-            const auto put = quotes::GetQuoteByIndex(slot.put);
+            const stock_hq* call = quoteAt(place++);
+            const stock_hq* put = quoteAt(place++);
             if (!call || !put || !call->contract || !put->contract)
                 continue;
-            record.results[k] = EvalParity(strike, calls[k] ? calls[k]->days : 0, spot, FiguresOf(*call),
+            record.results[k] = EvalParity(record.strike, calls[n][k] ? calls[n][k]->days : 0, spot, FiguresOf(*call),
                                            FiguresOf(*put), call->contract->contractUnit, put->contract->contractUnit);
         }
-        std::scoped_lock lock(m_parityLock);
-        m_parity[underlying.code][strike] = record;
     }
+    std::scoped_lock lock(m_parityLock);
+    auto& parity = m_parity[underlying.code];
+    for (const ParityRecord& record : records)
+        parity[record.strike] = record;
 }
 
 std::map<int, ParityRecord> OptionDataStore::Parity(std::string_view code)

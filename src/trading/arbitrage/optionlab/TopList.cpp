@@ -42,26 +42,24 @@ int SideColumn(int id)
     return IsPutColumn(id) ? id - kPutOffset : id;
 }
 
-/// One pass over the rows: each option's quote is read once, and each underlying's once.
+/// One pass over the rows: the options' quotes are read together, and each underlying's once.
 class QuotePass {
 public:
-    /// The previous close of the side's option, or nothing when its quote cannot be read; fills the side's figures.
-    std::optional<double> Fill(TPriceCombSide& side)
+    /// Reads the quotes of both sides of every row.
+    explicit QuotePass(std::span<const TPriceCombRow> rows)
     {
-        const auto quote = side.Empty() ? std::nullopt : quotes::GetQuoteByCode(side.code.view(), side.market.view());
-        if (!quote)
-            return std::nullopt;
-        const MarketQuote figures = FiguresOf(*quote);
-        side.premiumRate = PremiumRateOf(*quote, figures);
-        side.last = figures.last;
-        side.volume = static_cast<std::int64_t>(figures.volume);
-        side.bidVolume = figures.bidVolume;
-        side.askVolume = figures.askVolume;
-        side.bid = figures.bid;
-        side.ask = figures.ask;
-        if (!m_firstUnderlying)
-            m_firstUnderlying = UnderlyingPriceOf(*quote);
-        return figures.previousClose;
+        std::vector<SecurityKey> keys(2 * rows.size());
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            keys[2 * n] = {rows[n].call.market, rows[n].call.code};
+            keys[2 * n + 1] = {rows[n].put.market, rows[n].put.code};
+        }
+        m_quotes = quotes::GetQuotesByCode(keys);
+    }
+
+    /// The previous closes of the options of row `n`, where their quotes could be read; fills the sides' figures.
+    std::pair<std::optional<double>, std::optional<double>> Fill(TPriceCombRow& row, std::size_t n)
+    {
+        return {Fill(row.call, 2 * n), Fill(row.put, 2 * n + 1)};
     }
     /// The underlying's price for the first option read, 0 when it had no contract.
     double FirstUnderlyingPrice() const { return m_firstUnderlying.value_or(0); }
@@ -80,6 +78,24 @@ public:
     }
 
 private:
+    std::optional<double> Fill(TPriceCombSide& side, std::size_t place)
+    {
+        if (side.Empty() || place >= m_quotes.size() || !m_quotes[place])
+            return std::nullopt;
+        const stock_hq& quote = *m_quotes[place];
+        const MarketQuote figures = FiguresOf(quote);
+        side.premiumRate = PremiumRateOf(quote, figures);
+        side.last = figures.last;
+        side.volume = static_cast<std::int64_t>(figures.volume);
+        side.bidVolume = figures.bidVolume;
+        side.askVolume = figures.askVolume;
+        side.bid = figures.bid;
+        side.ask = figures.ask;
+        if (!m_firstUnderlying)
+            m_firstUnderlying = UnderlyingPriceOf(quote);
+        return figures.previousClose;
+    }
+
     double PremiumRateOf(const stock_hq& option, const MarketQuote& figures)
     {
         if (!option.contract)
@@ -88,6 +104,7 @@ private:
         return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, figures.Price());
     }
 
+    std::vector<std::optional<stock_hq>> m_quotes;  ///< the call and the put of each row
     std::map<std::string, double, std::less<>> m_underlyings;
     std::optional<double> m_firstUnderlying;
 };
@@ -174,10 +191,12 @@ void CVQList_TOP::SetRows(std::vector<TPriceCombRow> rows)
 
 void CVQList_TOP::FillTPriceQuotes()
 {
-    QuotePass pass;
+    QuotePass pass(m_rows);
     m_closes.assign(m_rows.size(), {});
-    for (std::size_t n = 0; n < m_rows.size(); ++n)
-        m_closes[n] = {pass.Fill(m_rows[n].call), pass.Fill(m_rows[n].put)};
+    for (std::size_t n = 0; n < m_rows.size(); ++n) {
+        const auto [call, put] = pass.Fill(m_rows[n], n);
+        m_closes[n] = {call, put};
+    }
     // The strikes are coloured against the underlying of the first row's call.
     m_underlyingPrice = !m_rows.empty() && m_closes[0].call ? pass.FirstUnderlyingPrice() : 0;
 }

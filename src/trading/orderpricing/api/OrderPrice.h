@@ -10,7 +10,8 @@
 
 namespace tt {
 struct KrvDynamicData_Packet;
-}
+struct stock_hq;
+}  // namespace tt
 
 namespace tt::orderpricing {
 
@@ -57,6 +58,8 @@ TT_API std::int64_t GetBookQtyByMode(const KrvDynamicData_Packet& record, std::i
 enum LimitState : int { LIMIT_STATE_NONE = -1, LIMIT_STATE_UP = 0, LIMIT_STATE_DOWN = 1, LIMIT_STATE_HALTED = 2 };
 /// LIMIT_STATE_NONE also for an unknown code, and up to 09:00.
 TT_API LimitState GetLimitState(std::string_view code, std::string_view market);
+/// The same from a quote that the caller has read.
+TT_API LimitState GetLimitState(const stock_hq& quote);
 /// The same from a Level-2 record that the caller has read.
 TT_API LimitState GetLimitState(const KrvDynamicData_Packet& record);
 

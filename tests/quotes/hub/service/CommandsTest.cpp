@@ -52,6 +52,98 @@ TEST_F(ServiceTest, ReadsTheFieldsOfACellAsTheWholeQuoteHasThem)
     EXPECT_EQ(values[0], -1);
 }
 
+/// The bytes of what a quote shows: its texts lie in the value slots, where they may read as NaN.
+bool SameQuote(const stock_hq& a, const stock_hq& b)
+{
+    return a.position == b.position && a.code == b.code && a.name == b.name && a.market == b.market &&
+           a.time == b.time && a.date == b.date && a.tickCount == b.tickCount && a.decimals == b.decimals &&
+           std::memcmp(a.values.data(), b.values.data(), sizeof(a.values)) == 0 &&
+           std::memcmp(&a.book, &b.book, sizeof(a.book)) == 0 && a.finance == b.finance &&
+           a.contract.has_value() == b.contract.has_value();
+}
+
+TEST_F(ServiceTest, ReadsManyQuotesUnderOneHoldAsEachAloneGivesThem)
+{
+    Trade("000002", 10.5);
+    Trade("600000", 9.8, "SH");
+    const std::vector<SecurityKey> keys{{"SZ", "000002"}, {"SH", "600000"}, {"", "999999"},
+                                        {"SZ", "000009"}, {"SZ", "000001"}, {"SH", "000002"}};
+    const auto many = GetQuotesByCode(keys);
+    ASSERT_EQ(many.size(), keys.size());
+    std::vector<StockPosition> positions;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto alone = GetQuoteByCode(keys[i].code.view(), keys[i].market.view());
+        ASSERT_EQ(many[i].has_value(), alone.has_value()) << keys[i].code.view();
+        if (!alone)
+            continue;
+        EXPECT_TRUE(SameQuote(*many[i], *alone)) << keys[i].code.view();
+        positions.push_back(alone->position);
+    }
+    EXPECT_EQ(positions.size(), 4u) << "neither an unknown code nor a code of another market";
+    positions.push_back(MakePosition(Market::SZ, 40));
+    const auto byIndex = GetQuotesByIndex(positions);
+    ASSERT_EQ(byIndex.size(), positions.size());
+    EXPECT_FALSE(byIndex.back()) << "a position outside the table";
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i)
+        EXPECT_TRUE(byIndex[i] && SameQuote(*byIndex[i], GetQuoteByIndex(positions[i]).value()));
+    EXPECT_TRUE(GetQuotesByCode({}).empty());
+}
+
+/// Writes quotes of one security without a pause, on a thread of its own, until it is destroyed.
+class BusyFeed {
+public:
+    BusyFeed(StockPosition position, int date) : m_record(Engine().GetDynRecord(position).value())
+    {
+        m_record.date = date;
+        m_record.time = TimeToSeconds(93000);
+        m_writer = std::jthread([this, position](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                m_record.volume += 100;
+                m_record.last = m_record.high = ScaledPrice(10) + m_record.volume % 1000;
+                Engine().OnProcessorKrvDynamicData(position, m_record);
+                ++writes;
+            }
+        });
+    }
+
+    std::atomic<int> writes = 0;
+
+private:
+    KrvDynamicData_Packet m_record;
+    std::jthread m_writer;
+};
+
+TEST_F(ServiceTest, AFewQuotesReadTogetherAreOfOneMomentOfTheFeedAndNothingIsHeldAfterwards)
+{
+    BusyFeed feed(Position("000002"), kToday);
+    // The same security twice in one read: the feed cannot come between them.
+    const std::vector<SecurityKey> keys{{"SZ", "000002"}, {"SZ", "000001"}, {"SZ", "000002"}};
+    int differing = 0;
+    for (int round = 0; round < 300; ++round) {
+        const auto quotes = GetQuotesByCode(keys);
+        differing += !SameQuote(quotes[0].value(), quotes[2].value());
+        // What the caller does with the copies, such as waiting on its own lock, keeps no writer of the feed waiting.
+        const int seen = feed.writes;
+        if (!WaitUntil([&] { return feed.writes > seen; }, 5000)) {
+            ADD_FAILURE() << "the feed could not write after the read";
+            break;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ServiceTest, TheFeedWritesWhileALongReadGoesOn)
+{
+    BusyFeed feed(Position("000002"), kToday);
+    ASSERT_TRUE(WaitUntil([&] { return feed.writes > 0; }));
+    // Some 100 ms of reading, of the security that the feed writes.
+    const std::vector<SecurityKey> keys(20000, {"SZ", "000002"});
+    const auto quotes = GetQuotesByCode(keys);
+    ASSERT_EQ(quotes.size(), keys.size());
+    EXPECT_LT(quotes.front().value().rawVolume, quotes.back().value().rawVolume)
+        << "the feed waited for the whole read";
+}
+
 TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
 {
     EXPECT_EQ(GetCodeRecord(Market::SZ, 4).value().code, "000004");

@@ -392,10 +392,11 @@ TEST(BasketIndex, TheTableKeepsPlacesAndTakesBackOnlyWhatStillHoldsTheSameBasket
 TEST(BasketIndex, TheLiveWorkerLooksEachMemberUpOnceACycle)
 {
     CombIndexTable table;
-    std::atomic<int> lookups = 0;
-    LiveSources sources{.member = [&](const VQCOMBDETAIL&) {
+    std::atomic<int> lookups = 0, looked = 0;
+    LiveSources sources{.members = [&](std::span<const VQCOMBDETAIL> rows) {
         ++lookups;
-        return std::optional(Quoted(10, 9));
+        looked += static_cast<int>(rows.size());
+        return std::vector(rows.size(), std::optional(Quoted(10, 9)));
     }};
     CVQCalcThreadMgr workers(table, {}, sources, std::chrono::hours(1));
     std::vector<CombIndexRecord> records(20);
@@ -405,7 +406,8 @@ TEST(BasketIndex, TheLiveWorkerLooksEachMemberUpOnceACycle)
             record.members.push_back(Row(Format("%06d", 600000 + n), 100));
     }
     workers.LiveCycle(records);
-    EXPECT_EQ(lookups, 300);
+    EXPECT_EQ(looked, 300);
+    EXPECT_EQ(lookups, 1) << "all of them together";
     EXPECT_EQ(workers.LastLiveLookups(), 300u);
 }
 

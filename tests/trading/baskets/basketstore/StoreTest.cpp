@@ -56,7 +56,9 @@ protected:
     std::unique_ptr<BasketManager> MakeManager(MemberLookup lookup = {})
     {
         ManagerSetup setup{.userFolder = DataRoot() / "user", .systemFolder = DataRoot() / "system"};
-        setup.lookup = lookup ? lookup : [](std::string_view, std::string_view) { return std::nullopt; };
+        setup.lookup = lookup ? lookup : [](std::span<const VQCOMBDETAIL> rows) {
+            return std::vector<std::optional<MemberQuote>>(rows.size());
+        };
         setup.refreshInterval = std::chrono::hours(1);
         auto manager = std::make_unique<BasketManager>(std::move(setup));
         manager->Start();
@@ -182,9 +184,15 @@ TEST_F(BasketStoreTest, RefreshFiguresByKind)
         {"000001", {.last = 0, .previousClose = 20}},
         {"600036", {.last = 8, .previousClose = 8, .limit = trading::LIMIT_STATE_HALTED}},
     };
-    auto manager = MakeManager([&](std::string_view code, std::string_view) -> std::optional<MemberQuote> {
-        const auto found = quotes.find(std::string(code));
-        return found == quotes.end() ? std::nullopt : std::optional(found->second);
+    int lookups = 0;
+    auto manager = MakeManager([&](std::span<const VQCOMBDETAIL> rows) {
+        ++lookups;
+        std::vector<std::optional<MemberQuote>> found;
+        for (const VQCOMBDETAIL& row : rows) {
+            const auto quote = quotes.find(row.code.str());
+            found.push_back(quote == quotes.end() ? std::nullopt : std::optional(quote->second));
+        }
+        return found;
     });
     manager->UserStore().Save(MakeBasket(1, COMB_KIND_QUANTITY, {Member("600000", 100), Member("000001", 50)}));
     manager->UserStore().Save(MakeBasket(2, COMB_KIND_QUANTITY, {Member("000001", 10)}));
@@ -192,6 +200,7 @@ TEST_F(BasketStoreTest, RefreshFiguresByKind)
     manager->UserStore().Save(MakeBasket(4, COMB_KIND_WEIGHT, {Member("600000", 0, 0.5), Member("600036", 0, 0.5)}));
     manager->RefreshPass();
     EXPECT_EQ(manager->LastLookups(), 3u) << "each member once a pass";
+    EXPECT_EQ(lookups, 1) << "all of them together";
     const auto heads = manager->Heads(COMB_TYPE_USER);
     EXPECT_DOUBLE_EQ(heads[0].marketValue, 1100 + 1000);
     EXPECT_DOUBLE_EQ(heads[0].changeAmount, 100);
@@ -208,8 +217,9 @@ TEST_F(BasketStoreTest, RefreshFiguresByKind)
 
 TEST_F(BasketStoreTest, TheLiveIndexsCountsLeaveTheRefreshsFiguresStanding)
 {
-    auto manager = MakeManager(
-        [](std::string_view, std::string_view) { return std::optional(MemberQuote{.last = 12, .previousClose = 10}); });
+    auto manager = MakeManager([](std::span<const VQCOMBDETAIL> rows) {
+        return std::vector(rows.size(), std::optional(MemberQuote{.last = 12, .previousClose = 10}));
+    });
     manager->UserStore().Save(MakeBasket(1, COMB_KIND_QUANTITY, {Member("600000", 100)}));
     manager->RefreshPass();
     VQCOMBHEAD counts = manager->Heads(COMB_TYPE_USER).front();

@@ -117,6 +117,38 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
     return found;
 }
 
+/// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
+/// is taken, and a security that `read` does not find is left without one. Every few quotes (some 0.1 ms) those who
+/// wait for the lock go first, so that neither the feed nor the window thread waits for a whole scan.
+template <class Key, class Read>
+std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
+{
+    constexpr std::size_t kQuotesPerTurn = 16;
+    std::vector<std::optional<stock_hq>> quotes(keys.size(), std::optional<stock_hq>(std::in_place));
+    auto lock = Engine().Lock();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && i % kQuotesPerTurn == 0)
+            Engine().LetLockWaitersIn(lock);
+        if (read(keys[i], *quotes[i]) == kNoPosition)
+            quotes[i].reset();
+    }
+    return quotes;
+}
+
+std::vector<std::optional<stock_hq>> QuotesByCode(std::span<const SecurityKey> keys)
+{
+    return QuotesUnderOneLock(keys, [](const SecurityKey& key, stock_hq& quote) {
+        return QuoteByCode(key.code.view(), key.market.view(), &quote);
+    });
+}
+
+std::vector<std::optional<stock_hq>> QuotesByIndex(std::span<const StockPosition> positions)
+{
+    return QuotesUnderOneLock(positions, [](StockPosition position, stock_hq& quote) {
+        return QuoteByIndex(position, nullptr, quote, false);
+    });
+}
+
 StockPosition PastQuote(const VQPriceListDateTable* day, stock_hq& quote, StockPosition position)
 {
     return Engine().GetVQStockHistoryStockHQ(quote, position, day);
@@ -285,6 +317,8 @@ void AddQuoteCommands(CommandTable& commands)
         BumpUpdateCount.Serve([] { ++DataService().Counters().updates; }),
         FillQuoteByCode.Serve(QuoteByCode),
         FillQuoteByIndex.Serve(QuoteByIndex),
+        GetQuotesByCode.Serve(QuotesByCode),
+        GetQuotesByIndex.Serve(QuotesByIndex),
         ReadQuoteFields.Serve(FieldsByCode<false>),
         GetQuoteFieldReader.Serve([] { return QuoteFieldReader(FieldsByCode<true>, Engine().Lock()); }),
         ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <map>
 #include <unordered_map>
 
 namespace tt::baskets {
@@ -15,12 +16,8 @@ namespace {
 /// Nothing is computed before the call auction.
 constexpr int kLiveStart = 9 * 3600 + 25 * 60;
 
-std::optional<LiveMember> QuotedMember(const VQCOMBDETAIL& row)
+LiveMember QuotedMember(const stock_hq& q, int marketDate)
 {
-    const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
-    if (!quote)
-        return std::nullopt;
-    const stock_hq& q = *quote;
     LiveMember member{.last = q[Field::Last],
                       .previousClose = q[Field::PreviousClose],
                       .bid1 = q[Field::BidPrice1],
@@ -31,10 +28,10 @@ std::optional<LiveMember> QuotedMember(const VQCOMBDETAIL& row)
                       .sellVolume = q[Field::SellVolume],
                       .trades = static_cast<std::int32_t>(q[Field::Trades]),
                       .time = q.time,
-                      .limit = trading::GetLimitState(row.code.view(), row.market.view()),
+                      .limit = trading::GetLimitState(q),
                       .market = static_cast<std::uint8_t>(MarketOf(q.position)),
                       .code = q.code.str(),
-                      .marketDate = quotes::GetMarketDate(row.market.view())};
+                      .marketDate = marketDate};
     if (q.finance)
         member.figures = FiguresOf(*q.finance);
     for (int level = 0; level < 5; ++level) {
@@ -44,12 +41,33 @@ std::optional<LiveMember> QuotedMember(const VQCOMBDETAIL& row)
     return member;
 }
 
+std::vector<std::optional<LiveMember>> QuotedMembers(std::span<const VQCOMBDETAIL> rows)
+{
+    std::vector<SecurityKey> keys;
+    for (const VQCOMBDETAIL& row : rows)
+        keys.push_back({row.market, row.code});
+    const auto quotes = quotes::GetQuotesByCode(keys);
+    // A basket's members lie in few markets.
+    std::map<std::string, int, std::less<>> marketDates;
+    std::vector<std::optional<LiveMember>> members(rows.size());
+    for (std::size_t n = 0; n < rows.size() && n < quotes.size(); ++n) {
+        if (!quotes[n])
+            continue;
+        const std::string_view market = rows[n].market.view();
+        auto date = marketDates.find(market);
+        if (date == marketDates.end())
+            date = marketDates.emplace(market, quotes::GetMarketDate(market)).first;
+        members[n] = QuotedMember(*quotes[n], date->second);
+    }
+    return members;
+}
+
 }  // namespace
 
 LiveSources LiveQuoteSources()
 {
     return {
-        .member = QuotedMember,
+        .members = QuotedMembers,
         .storedPreviousClose =
             [](const CombIndexRecord& record) {
                 const auto quote = quotes::GetQuoteByCode(record.code, kBasketMarket);
@@ -157,15 +175,27 @@ void CVQCalcThreadMgr::LiveLoop(std::stop_token stop)
 
 void CVQCalcThreadMgr::LiveCycle(std::vector<CombIndexRecord>& records)
 {
-    // Each member is looked up once a cycle, however many baskets hold it.
+    // Each member is looked up once a cycle, however many baskets hold it, and all of them together; the quote service
+    // has let go of its lock before the baskets are worked out and published.
+    const auto keyOf = [](const VQCOMBDETAIL& row) { return row.market.str() + '|' + row.code.str(); };
     std::unordered_map<std::string, std::optional<LiveMember>> members;
+    std::vector<VQCOMBDETAIL> rows;
+    for (const CombIndexRecord& record : records) {
+        if (record.state == INDEX_FREE)
+            continue;
+        for (const VQCOMBDETAIL& row : record.members) {
+            if (row.code.view() != kCashCode && members.try_emplace(keyOf(row)).second)
+                rows.push_back(row);
+        }
+    }
+    if (!rows.empty() && m_liveSources.members) {
+        auto quoted = m_liveSources.members(rows);
+        for (std::size_t n = 0; n < rows.size() && n < quoted.size(); ++n)
+            members[keyOf(rows[n])] = std::move(quoted[n]);
+    }
     const LiveLookup lookup = [&](const VQCOMBDETAIL& row) -> const LiveMember* {
-        if (row.code.view() == kCashCode)
-            return nullptr;
-        auto [found, added] = members.try_emplace(row.market.str() + '|' + row.code.str());
-        if (added)
-            found->second = m_liveSources.member(row);
-        return found->second ? &*found->second : nullptr;
+        const auto found = members.find(keyOf(row));
+        return found != members.end() && found->second ? &*found->second : nullptr;
     };
     for (std::size_t place = 0; place < records.size(); ++place) {
         CombIndexRecord& record = records[place];

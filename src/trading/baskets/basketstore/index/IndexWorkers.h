@@ -12,8 +12,9 @@ namespace tt::baskets {
 
 /// What the live index reads and where its results go; the quote service's and the store's by default.
 struct LiveSources {
-    /// One member's live figures, or nothing for a code that is not quoted.
-    std::function<std::optional<LiveMember>(const VQCOMBDETAIL& row)> member;
+    /// The live figures of the members of these rows, in their order: nothing for a code that is not quoted. A cycle
+    /// asks once, for all of its members.
+    std::function<std::vector<std::optional<LiveMember>>(std::span<const VQCOMBDETAIL> rows)> members;
     /// The index close of the previous day in points, as the quote service holds it; 0 while it has none.
     std::function<double(const CombIndexRecord& record)> storedPreviousClose;
     /// Whether a cycle should compute: trading hours, quotes connected, no market being cleared.

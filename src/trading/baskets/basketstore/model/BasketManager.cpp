@@ -119,18 +119,27 @@ void BasketManager::RefreshPass()
 {
     if (m_setup.marketClearing && m_setup.marketClearing())
         return;
+    // The members of all baskets are looked up together, so that the quote service is asked once a pass.
+    const std::array stores{m_system.get(), m_user.get()};
+    std::array<std::vector<Basket>, stores.size()> baskets;
+    std::vector<VQCOMBDETAIL> rows;
+    for (std::size_t n = 0; n < stores.size(); ++n) {
+        baskets[n] = stores[n]->All();
+        for (const Basket& basket : baskets[n])
+            rows.insert(rows.end(), basket.rows.begin(), basket.rows.end());
+    }
     MemberCache members(m_setup.lookup);
-    for (CombStore* store : {m_system.get(), m_user.get()}) {
-        std::vector<Basket> baskets = store->All();
+    members.LookUp(rows);
+    for (std::size_t n = 0; n < stores.size(); ++n) {
         std::vector<VQCOMBHEAD> values;
-        values.reserve(baskets.size());
-        for (Basket& basket : baskets) {
+        values.reserve(baskets[n].size());
+        for (Basket& basket : baskets[n]) {
             if (m_refresher.get_stop_token().stop_requested())
                 return;
             RefreshBasketValues(basket.head, basket.rows, members);
             values.push_back(basket.head);
         }
-        store->MergeValues(values, store == m_user.get());
+        stores[n]->MergeValues(values, stores[n] == m_user.get());
     }
     m_lastLookups = members.Lookups();
 }

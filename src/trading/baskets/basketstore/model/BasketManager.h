@@ -14,7 +14,7 @@ namespace tt::baskets {
 struct ManagerSetup {
     Path userFolder;
     Path systemFolder;
-    MemberLookup lookup = LookUpMember;
+    MemberLookup lookup = LookUpMembers;
     std::function<bool()> marketClearing;  ///< the basket market is being cleared for a new day
     /// A basket changed, for the basket market's table.
     std::function<void(CombEvent, const Basket*)> changed;

@@ -3,6 +3,8 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <unordered_set>
+
 namespace tt::baskets {
 namespace {
 
@@ -59,13 +61,29 @@ void RefreshWeightBasket(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, M
 
 }  // namespace
 
+void MemberCache::LookUp(std::span<const VQCOMBDETAIL> rows)
+{
+    std::vector<VQCOMBDETAIL> unknown;
+    std::unordered_set<std::string> asked;
+    for (const VQCOMBDETAIL& row : rows) {
+        std::string key = KeyOf(row);
+        if (!m_members.contains(key) && asked.insert(std::move(key)).second)
+            unknown.push_back(row);
+    }
+    if (unknown.empty())
+        return;
+    const auto quotes = m_lookup(unknown);
+    for (std::size_t n = 0; n < unknown.size(); ++n)
+        m_members.emplace(KeyOf(unknown[n]), n < quotes.size() ? quotes[n].value_or(MemberQuote()) : MemberQuote());
+    m_lookups += unknown.size();
+}
+
 const MemberQuote& MemberCache::Get(const VQCOMBDETAIL& row)
 {
-    std::string key = row.market.str() + '|' + row.code.str();
-    auto known = m_members.find(key);
+    auto known = m_members.find(KeyOf(row));
     if (known == m_members.end()) {
-        ++m_lookups;
-        known = m_members.emplace(std::move(key), m_lookup(row.code, row.market).value_or(MemberQuote())).first;
+        LookUp({&row, 1});
+        known = m_members.find(KeyOf(row));
     }
     return known->second;
 }
@@ -83,14 +101,20 @@ void RefreshBasketValues(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, M
     }
 }
 
-std::optional<MemberQuote> LookUpMember(std::string_view code, std::string_view market)
+std::vector<std::optional<MemberQuote>> LookUpMembers(std::span<const VQCOMBDETAIL> rows)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
-    if (!quote)
-        return std::nullopt;
-    return MemberQuote{.last = (*quote)[Field::Last],
-                       .previousClose = (*quote)[Field::PreviousClose],
-                       .limit = trading::GetLimitState(code, market)};
+    std::vector<SecurityKey> keys;
+    for (const VQCOMBDETAIL& row : rows)
+        keys.push_back({row.market, row.code});
+    std::vector<std::optional<MemberQuote>> members;
+    for (const std::optional<stock_hq>& quote : quotes::GetQuotesByCode(keys)) {
+        std::optional<MemberQuote>& member = members.emplace_back();
+        if (quote)
+            member = MemberQuote{.last = (*quote)[Field::Last],
+                                 .previousClose = (*quote)[Field::PreviousClose],
+                                 .limit = trading::GetLimitState(*quote)};
+    }
+    return members;
 }
 
 }  // namespace tt::baskets

@@ -17,16 +17,22 @@ struct MemberQuote {
     trading::LimitState limit = trading::LIMIT_STATE_NONE;
 };
 
-using MemberLookup = std::function<std::optional<MemberQuote>(std::string_view code, std::string_view market)>;
+/// What a refresh reads of the members of these rows, in their order: nothing for a code that is not quoted.
+using MemberLookup = std::function<std::vector<std::optional<MemberQuote>>(std::span<const VQCOMBDETAIL> rows)>;
 
 /// Looks each member up once, however many baskets hold it.
 class MemberCache {
 public:
     explicit MemberCache(MemberLookup lookup) : m_lookup(std::move(lookup)) {}
+    /// Looks up the members of these rows that are not known yet, together.
+    void LookUp(std::span<const VQCOMBDETAIL> rows);
+    /// A member that was not looked up with the others is looked up alone.
     const MemberQuote& Get(const VQCOMBDETAIL& row);
     std::size_t Lookups() const { return m_lookups; }
 
 private:
+    static std::string KeyOf(const VQCOMBDETAIL& row) { return row.market.str() + '|' + row.code.str(); }
+
     MemberLookup m_lookup;
     std::unordered_map<std::string, MemberQuote> m_members;
     std::size_t m_lookups = 0;
@@ -35,7 +41,7 @@ private:
 /// Sets the head's figures from its members; kinds that are not refreshed get zeros.
 void RefreshBasketValues(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, MemberCache& members);
 
-/// The real lookup: the quote service and the limit table.
-std::optional<MemberQuote> LookUpMember(std::string_view code, std::string_view market);
+/// The real lookup: the quote service, which reads all of the members' quotes at once.
+std::vector<std::optional<MemberQuote>> LookUpMembers(std::span<const VQCOMBDETAIL> rows);
 
 }  // namespace tt::baskets
