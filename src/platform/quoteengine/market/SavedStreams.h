@@ -37,11 +37,10 @@ public:
     /// Waits until all streams are decoded.
     void Decoded();
 
-    /// How many securities' streams were handed.
-    std::size_t Count() const { return m_stored.size(); }
     /// Gives the streams of the security handed `index`th, once, decoded here unless Decoded() has been called. False
     /// when they were given before.
     bool Give(std::size_t index, SecurityStreams& streams);
+    /// Also true for a security that was not handed.
     bool Given(std::size_t index) const { return index >= m_given.size() || m_given[index]; }
     /// Whether a stream's records did not decode whole; it is given empty.
     bool Damaged() const { return m_damaged; }
