@@ -90,11 +90,16 @@ public:
 
     // A market's day
 
-    /// Loads the history code table, the base data and the saved day. False when there is no such day.
+    /// Loads the history code table, the base data and the saved day. False when there is no such day. The day's
+    /// streams are decoded beside the caller.
     bool OpenMb1900RTFile(int market);
     /// The same for several markets, whose days are read side by side. The markets that have no such day.
-    /// `workersStarted` is called once every market's worker runs, before they are waited for.
+    /// `workersStarted` is called once every market's worker runs, before they are waited for. The days' streams are
+    /// decoded after the rest, once ReadDayStreams() is called; a stream that is used before then waits for its
+    /// market's.
     std::vector<int> OpenMb1900RTFiles(std::span<const int> markets, const std::function<void()>& workersStarted = {});
+    /// Lets the saved days' streams be decoded beside the caller, without waiting for them.
+    void ReadDayStreams();
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
     void CreateMb1900RTFileFromCodeTable(int market);
     /// Rebuilds the market from a server's table, in the table's order. A new date clears the day; on the same date

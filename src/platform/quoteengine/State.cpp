@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Memory.h"
+#include "platform/quoteengine/market/SavedStreams.h"
 
 #include <bit>
 #include <chrono>
@@ -120,6 +121,7 @@ void Security::PackWaitingTicks() const
 {
     if (Extras().waitingTicks.empty())
         return;
+    market->TakeInStreams(index);
     // Taken out first: the minutes read their own stream, which packs what waits.
     std::vector<WaitingTick> waiting = std::exchange(Extras().waitingTicks, {});
     Extras().waitingForTicks = Extras().waitingForMatches = 0;
@@ -144,6 +146,9 @@ void Security::PackWaitingTicks() const
 
 void Security::CopyCounters(KrvDynamicData_Packet& copy) const
 {
+    // Until its saved streams are given, the record holds the counters that they were saved with.
+    if (market->savedStreams && !market->savedStreams->Given(index - kFirstStockIndex))
+        return;
     for (int kind = 0; kind < kStreamKindCount; ++kind)
         copy.streams[kind] = Extras().streams[kind].Counters();
 }
@@ -158,6 +163,8 @@ KrvDynamicData_Packet Security::PackedRecord() const
 
 void Security::ClearTrades() const
 {
+    // The saved streams must not come back after this.
+    market->TakeInStreams(index);
     const KrvDynamicData_Packet old = Record();
     Record() = {.code = old.code,
                 .name = old.name,
@@ -211,6 +218,7 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
+    savedStreams = nullptr;
     // The day's streams go on a worker, which a first day, with none, does not need to start.
     if (!extras.empty())
         FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));

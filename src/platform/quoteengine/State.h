@@ -154,6 +154,7 @@ private:
 };
 
 struct MarketData;
+class SavedStreams;
 
 /// One security of today's table. False when there is none.
 struct Security {
@@ -220,6 +221,8 @@ struct MarketData {
     StableArray<VQHQStatistic_Packet> statistics;
     StableArray<VQHQExData_Packet> extraWords;
     std::vector<SecurityExtras> extras;
+    /// The saved day's streams while they are read, after the rest of the day has been taken in.
+    std::shared_ptr<SavedStreams> savedStreams;
 
     /// Not empty only while the indexes are calculated here rather than received.
     std::vector<IndexDefinition> indexDefinitions;
@@ -240,6 +243,22 @@ struct MarketData {
                });
     }
 
+    /// Waits for the saved day's streams, if they are still being read, and gives them to their securities. They take
+    /// longest to read and the first screen needs a security's at most, so the day is taken in before them: whatever
+    /// uses a security's streams comes here first.
+    void TakeInStreams()
+    {
+        if (savedStreams)
+            GiveSavedStreams();
+    }
+    /// The same for one security, whose streams are decoded at once while the market's are still being read.
+    void TakeInStreams(int index)
+    {
+        if (savedStreams)
+            GiveSavedStreams(index);
+    }
+    void GiveSavedStreams();
+    void GiveSavedStreams(int index);
     /// Leaves today's table without securities.
     void EmptyDay(std::size_t expectedSize = 0);
     /// Appends a security with a record that has no prices. False when the table is full.
@@ -315,6 +334,7 @@ inline SecurityExtras& Security::Extras() const
 
 inline DayStream& Security::Stream(StreamKind kind) const
 {
+    market->TakeInStreams(index);
     const bool fromTicks = kind == StreamKind::Ticks || kind == StreamKind::Matches || kind == StreamKind::Minutes;
     if (fromTicks && !Extras().waitingTicks.empty())
         PackWaitingTicks();

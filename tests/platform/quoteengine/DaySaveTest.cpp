@@ -496,6 +496,176 @@ TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
     EXPECT_EQ(*kept, *written);
 }
 
+TEST(DaySave, AStreamsFramesTellWhetherItReadsWholeBeforeItIsDecoded)
+{
+    DayStream written;
+    AppendTicks(written, 0, 5);
+    const Bytes whole = ToBytes(written.Content());
+    const auto changed = [&](const std::function<void(Bytes&)>& change) {
+        Bytes bytes = whole;
+        change(bytes);
+        return bytes;
+    };
+    const std::pair<Bytes, bool> streams[] = {
+        {{}, true},
+        {whole, true},
+        {Bytes(whole.begin(), whole.begin() + sizeof(StreamHead)), false},
+        {Bytes(whole.begin(), whole.end() - 1), false},
+        {changed([](Bytes& bytes) { bytes.push_back(0x61); }), false},
+        {changed([](Bytes& bytes) { bytes[sizeof(StreamHead)] = 0; }), false},
+        {changed([](Bytes& bytes) { bytes[sizeof(StreamHead) + 1] = 0xFF; }), false},
+        {changed([](Bytes& bytes) { bytes[0] = 9; }), false},
+    };
+    for (const auto& [bytes, framed] : streams) {
+        EXPECT_EQ(engine::IsFramedWhole(bytes), framed) << bytes.size();
+        DayStream read;
+        EXPECT_EQ(read.Load({bytes, 0}), framed) << bytes.size();
+    }
+}
+
+/// A market large enough for its streams to have two readers, each of whose securities traded `TradesOf()` times.
+struct SavedMarket {
+    static constexpr int kSecurities = 1500;
+    static int TradesOf(int i) { return 1 + i % 3; }
+    static std::int32_t PriceOf(int i, int trade) { return ScaledPrice(10 + (i % 50) * 0.01 + trade * 0.01); }
+
+    SavedMarket()
+    {
+        for (int i = 0; i < kSecurities; ++i)
+            listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000});
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i) {
+            for (int trade = 0; trade < TradesOf(i); ++trade)
+                Trade(engine, i, 93000 + trade * 100, PriceOf(i, trade));
+        }
+        EXPECT_TRUE(engine.WriteHQDataToFile(Market::SH));
+        for (const int i : {0, 700, kSecurities - 1})
+            minutes.push_back(MinutesOf(engine, i));
+    }
+
+    Bytes MinutesOf(const CVQTradeData& engine, int i) const
+    {
+        return ToBytes(BytesOfAll(engine.GetVQDynMinuteData(engine.SearchStockCode(listings[i].code.view(), ""))));
+    }
+
+    void Trade(CVQTradeData& engine, int i, int hhmmss, std::int32_t price) const
+    {
+        const StockPosition security = engine.SearchStockCode(listings[i].code.view(), "");
+        KrvDynamicData_Packet r = *engine.GetDynRecord(security);
+        r.time = TimeToSeconds(hhmmss);
+        r.last = price;
+        r.open = r.open > 0 ? r.open : r.last;
+        r.volume += 100;
+        r.amount += 100LL * price / 1000;
+        ++r.trades;
+        engine.OnProcessorKrvDynamicData(security, r);
+    }
+
+    /// Each security's ticks are those that it was saved with.
+    void ExpectTicks(const CVQTradeData& engine, int i, int more = 0) const
+    {
+        const StockPosition security = engine.SearchStockCode(listings[i].code.view(), "");
+        const std::vector<VQTickData_Packet> ticks = engine.GetVQDynTickData(security);
+        ASSERT_EQ(ticks.size(), TradesOf(i) + more) << i;
+        for (int trade = 0; trade < TradesOf(i); ++trade)
+            EXPECT_EQ(ticks[trade].price, PriceOf(i, trade)) << i;
+    }
+
+    std::vector<VQStockCode_Receive> listings;
+    /// Of the first, the 701st and the last security.
+    std::vector<Bytes> minutes;
+};
+
+TEST(DaySave, WhatUsesADaysStreamsBeforeTheyAreDecodedGetsThemWhole)
+{
+    const SavedMarket saved;
+    const Path day = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+    const Result<Bytes> written = ReadFile(day);
+    ASSERT_TRUE(written);
+    const int markets[] = {Market::SH};
+    // What the first screen or the feed may do before the rest of the streams is decoded, or while it is.
+    const std::pair<const char*, std::function<void(CVQTradeData&)>> firstUses[] = {
+        {"nothing", [](CVQTradeData&) {}},
+        {"a security's ticks", [&](CVQTradeData& engine) { saved.ExpectTicks(engine, 700); }},
+        {"a security's minutes",
+         [&](CVQTradeData& engine) { EXPECT_EQ(saved.MinutesOf(engine, 700), saved.minutes[1]); }},
+        {"a trade", [&](CVQTradeData& engine) { saved.Trade(engine, 700, 100000, ScaledPrice(11)); }},
+        {"the decoding's start", [](CVQTradeData& engine) { engine.ReadDayStreams(); }},
+        {"a save", [](CVQTradeData& engine) { EXPECT_TRUE(engine.WriteHQDataToFile(Market::SH)); }},
+    };
+    for (const auto& [use, first] : firstUses) {
+        SCOPED_TRACE(use);
+        ASSERT_TRUE(ReplaceFile(day, *written));
+        CVQTradeData engine(DataRoot() / "terminal");
+        engine.SetDataLevel(Market::SH, 0);
+        ASSERT_THAT(engine.OpenMb1900RTFiles(markets), testing::IsEmpty());
+        // The records count the streams as they were saved, before these are decoded.
+        for (const int i : {0, 700, SavedMarket::kSecurities - 1}) {
+            const auto record = engine.GetDynRecord(engine.SearchStockCode(saved.listings[i].code.view(), ""));
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->streams[static_cast<int>(StreamKind::Ticks)].held.records, SavedMarket::TradesOf(i));
+        }
+        first(engine);
+        const bool traded = std::string_view(use) == "a trade";
+        saved.ExpectTicks(engine, 700, traded ? 1 : 0);
+        engine.ReadDayStreams();
+        for (const int i : {0, 63, 64, 127, 128, 1000, SavedMarket::kSecurities - 1})
+            saved.ExpectTicks(engine, i);
+        EXPECT_EQ(saved.MinutesOf(engine, 0), saved.minutes[0]);
+        EXPECT_EQ(saved.MinutesOf(engine, SavedMarket::kSecurities - 1), saved.minutes[2]);
+        const StockPosition traded700 = engine.SearchStockCode(saved.listings[700].code.view(), "");
+        EXPECT_EQ(engine.GetStreamCounters(StreamKind::Ticks, traded700).held.records,
+                  SavedMarket::TradesOf(700) + (traded ? 1 : 0));
+        EXPECT_EQ(engine.GetDynRecord(traded700)->streams[static_cast<int>(StreamKind::Ticks)].held.records,
+                  SavedMarket::TradesOf(700) + (traded ? 1 : 0));
+        EXPECT_TRUE(ListFiles(day.parent_path(), ".damaged").empty());
+    }
+}
+
+TEST(DaySave, AStreamWhoseRecordsDoNotDecodeIsLeftOutOfItsDayAndTheDaySetAside)
+{
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    Bytes stream;
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        engine.Trade("300001", 93000, 20.1, 500);
+        engine.Trade("300001", 93100, 20.3, 700);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        stream = ToBytes(engine.GetVQDynStream(StreamKind::Ticks, engine.At("300001")).bytes);
+    }
+    // The frames stay whole: the first record says that none of its columns changed, and so does not read to its end.
+    auto content = engine::ReadCheckedFile(day);
+    ASSERT_TRUE(content);
+    Bytes damaged = ToBytes(content->View());
+    const auto found = std::ranges::search(damaged, stream);
+    ASSERT_FALSE(found.empty());
+    found[sizeof(StreamHead) + 2] = 0;
+    ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, damaged));
+    const Result<Bytes> written = ReadFile(day);
+    ASSERT_TRUE(written);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
+    // The quotes were taken in before the streams were decoded, and stay.
+    const StockPosition spoilt = engine.SearchStockCode("300001", "");
+    EXPECT_EQ(engine.GetDynRecord(spoilt)->last, ScaledPrice(20.3));
+    EXPECT_TRUE(engine.GetVQDynTickData(spoilt).empty());
+    // Counted as empty, the stream is asked of the server again from its start.
+    EXPECT_EQ(engine.GetDynRecord(spoilt)->streams[static_cast<int>(StreamKind::Ticks)].held, StreamMark{});
+    const std::vector<VQTickData_Packet> sound = engine.GetVQDynTickData(engine.SearchStockCode("000001", ""));
+    ASSERT_EQ(sound.size(), 1);
+    EXPECT_EQ(sound[0].price, ScaledPrice(10.2));
+    EXPECT_GT(engine.GetDayStreamBytes(), 0);
+    const std::vector<Path> setAside = ListFiles(day.parent_path(), ".damaged");
+    ASSERT_EQ(setAside.size(), 1);
+    const Result<Bytes> kept = ReadFile(setAside[0]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, *written);
+}
+
 /// Gives each of the market's securities the same long stream of ticks, as the server sends it: a day that takes a
 /// while to write.
 void GiveLongStreams(CVQTradeData& engine, int market, int ticks)

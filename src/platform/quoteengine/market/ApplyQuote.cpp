@@ -253,6 +253,8 @@ void PackInBackground(std::stop_token stop, State& state)
 
 void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
 {
+    // A tick is ordered after the last of each stream.
+    security.market->TakeInStreams(security.index);
     SecurityExtras& extras = security.Extras();
     std::vector<WaitingTick>& ticks = extras.waitingTicks;
     // Also where the packer has lost sight of the security, as when its table was rebuilt.

@@ -285,6 +285,7 @@ std::uint64_t CVQTradeData::GetDayStreamBytes() const
     const auto lock = Lock();
     std::uint64_t bytes = 0;
     for (MarketData& market : m_state->markets) {
+        market.TakeInStreams();
         for (const Security security : market.Securities()) {
             for (const DayStream& stream : security.Extras().streams)
                 bytes += stream.Held();

@@ -2,6 +2,7 @@
 #include "base/Chinese.h"
 #include "base/Clock.h"
 #include "platform/quoteengine/State.h"
+#include "platform/quoteengine/market/SavedStreams.h"
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
@@ -68,6 +69,7 @@ struct Holdings {
 
     static Holdings TakeFrom(Security security)
     {
+        security.market->TakeInStreams(security.index);
         const MarketData& market = *security.market;
         return {security.Record(),
                 {market.level == 0 ? market.statistics[security.index] : VQHQStatistic_Packet{},
@@ -155,133 +157,9 @@ std::vector<T> ReadSizedArray(ByteReader& in)
     return ByteReader(bytes).ReadArray<T>(bytes.size() / sizeof(T));
 }
 
-using StoredStreams = std::array<StoredStream, kStreamKindCount>;
-using SecurityStreams = std::array<DayStream, kStreamKindCount>;
-
-/// Reads a saved day's streams on workers, in the order that they are handed, while the table is built: to read them
-/// takes longest, and a large market's take longer than its table, so that it has two readers. The readers touch
-/// nothing but the file and the streams that they make.
-class StreamLoader {
-public:
-    /// `day` is the file that holds the streams, which borrow their bytes from it.
-    StreamLoader(const std::shared_ptr<const FileBytes>& day, std::size_t expected)
-    {
-        const std::size_t readers = expected >= kSecuritiesForTwoReaders ? 2 : 1;
-        for (std::size_t reader = 0; reader < readers; ++reader)
-            m_readers.push_back(std::make_unique<Reader>(day, expected / readers + kBatch));
-        m_batch.reserve(kBatch);
-    }
-    ~StreamLoader() { Finish(); }
-
-    void Hand(const StoredStreams& streams)
-    {
-        m_batch.push_back(streams);
-        if (m_batch.size() == kBatch)
-            Pass();
-    }
-
-    /// Waits for the readers; false when one of the streams handed is not whole.
-    bool Finish()
-    {
-        Pass();
-        bool whole = true;
-        for (const auto& reader : m_readers)
-            whole &= reader->Finish();
-        return whole;
-    }
-
-    /// The streams of the security handed `index`th, once all are read.
-    SecurityStreams& Of(std::size_t index)
-    {
-        // Whole batches go to the readers in turn.
-        const std::size_t batch = index / kBatch;
-        return m_readers[batch % m_readers.size()]->Loaded((batch / m_readers.size()) * kBatch + index % kBatch);
-    }
-
-private:
-    /// Handed over so many at a time, so that the threads seldom meet at a lock.
-    static constexpr std::size_t kBatch = 64;
-    static constexpr std::size_t kSecuritiesForTwoReaders = 1000;
-
-    class Reader {
-    public:
-        Reader(std::shared_ptr<const FileBytes> day, std::size_t expected) : m_day(std::move(day))
-        {
-            m_loaded.reserve(expected);
-            m_worker = std::jthread([this] { Run(); });
-        }
-
-        void Give(const std::vector<StoredStreams>& batch)
-        {
-            {
-                const std::scoped_lock lock(m_mutex);
-                m_handed.insert(m_handed.end(), batch.begin(), batch.end());
-            }
-            m_wake.notify_one();
-        }
-
-        bool Finish()
-        {
-            if (m_worker.joinable()) {
-                {
-                    const std::scoped_lock lock(m_mutex);
-                    m_handedAll = true;
-                }
-                m_wake.notify_one();
-                m_worker.join();
-            }
-            return m_whole;
-        }
-
-        SecurityStreams& Loaded(std::size_t index) { return m_loaded[index]; }
-
-    private:
-        void Run()
-        {
-            std::unique_lock lock(m_mutex);
-            while (true) {
-                m_wake.wait(lock, [this] { return !m_handed.empty() || m_handedAll; });
-                if (m_handed.empty())
-                    return;
-                const std::vector<StoredStreams> handed = std::exchange(m_handed, {});
-                lock.unlock();
-                for (const StoredStreams& stored : handed) {
-                    SecurityStreams& loaded = m_loaded.emplace_back();
-                    for (int kind = 0; kind < kStreamKindCount && m_whole; ++kind)
-                        m_whole = loaded[kind].Load(stored[kind], m_day);
-                }
-                lock.lock();
-            }
-        }
-
-        const std::shared_ptr<const FileBytes> m_day;
-        std::mutex m_mutex;
-        std::condition_variable m_wake;
-        std::vector<StoredStreams> m_handed;
-        bool m_handedAll = false;
-        /// The worker's, until it is joined.
-        std::vector<SecurityStreams> m_loaded;
-        bool m_whole = true;
-        std::jthread m_worker;
-    };
-
-    void Pass()
-    {
-        if (m_batch.empty())
-            return;
-        m_readers[m_passed++ % m_readers.size()]->Give(m_batch);
-        m_batch.clear();
-    }
-
-    std::vector<std::unique_ptr<Reader>> m_readers;
-    /// The loader's own.
-    std::vector<StoredStreams> m_batch;
-    std::size_t m_passed = 0;
-};
-
 /// Hands the security's streams to `streams`, which reads them. The saved record, of several kilobytes, is copied
 /// once: from the file over the fresh one.
-void LoadSecurity(ByteReader& in, MarketData& market, StreamLoader& streams)
+void LoadSecurity(ByteReader& in, MarketData& market, SavedStreams& streams)
 {
     const auto code = in.Read<StoredCode>();
     const ByteView savedRecord = in.ReadBytes(sizeof(KrvDynamicData_Packet));
@@ -340,19 +218,29 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
     market.summary = in.Read<VQIndexSumRecord_Packet>();
     const int count = std::clamp(head.count, 0, CodeTable::kMaxSize);
     market.EmptyDay(count);
-    StreamLoader streams(content->file, count);
+    auto streams = std::make_shared<SavedStreams>(content->file, file, count);
     for (int row = 0; row < head.count && in.Ok(); ++row)
-        LoadSecurity(in, market, streams);
-    market.hasDay = streams.Finish() && in.Ok() && sound.get();
+        LoadSecurity(in, market, *streams);
+    market.hasDay = streams->Checked() && in.Ok() && sound.get();
     if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
         return false;
     }
-    for (const Security security : market.Securities())
-        security.Extras().streams = std::move(streams.Of(security.index - kFirstStockIndex));
+    market.savedStreams = std::move(streams);
     ++market.loadTimes;
     return true;
+}
+
+/// Gives the security its saved streams, unless it has them.
+void GiveStreams(SavedStreams& saved, Security security)
+{
+    if (!saved.Give(security.index - kFirstStockIndex, security.Extras().streams))
+        return;
+    // As they were saved, unless a stream was left out.
+    security.CopyCounters(security.Record());
+    if (security.market->level == 0)
+        security.market->level1[security.index] = Level1Form(security.Record());
 }
 
 template <class T>
@@ -363,9 +251,42 @@ std::vector<T> CopyOf(std::span<T> items)
 
 }  // namespace
 
+void MarketData::GiveSavedStreams()
+{
+    const std::shared_ptr<SavedStreams> saved = std::exchange(savedStreams, nullptr);
+    saved->Decoded();
+    for (const Security security : Securities())
+        GiveStreams(*saved, security);
+    // The day's quotes may have been shown by now: only the damaged streams are left out, which the server sends again.
+    if (saved->Damaged()) {
+        LogWarning("%s的行情数据文件“%s”有不能读出的数据流, 已另存", settings.fullName.view(), PathText(saved->File()));
+        SetAside(saved->File());
+    }
+}
+
+void MarketData::GiveSavedStreams(int index)
+{
+    if (const Security security = At(index))
+        GiveStreams(*savedStreams, security);
+}
+
 bool CVQTradeData::OpenMb1900RTFile(int number)
 {
-    return OpenMb1900RTFiles(std::span(&number, 1)).empty();
+    const auto lock = Lock();
+    const bool opened = OpenMb1900RTFiles(std::span(&number, 1)).empty();
+    // Opened on its own, a market's streams are decoded beside the caller at once.
+    if (opened && m_state->markets[number].savedStreams)
+        m_state->markets[number].savedStreams->Decode();
+    return opened;
+}
+
+void CVQTradeData::ReadDayStreams()
+{
+    const auto lock = Lock();
+    for (MarketData& market : m_state->markets) {
+        if (market.savedStreams)
+            market.savedStreams->Decode();
+    }
 }
 
 std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
@@ -425,6 +346,7 @@ Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int 
         return {};
     if (Status saved = UpdateCodeTable(number); !saved)
         return saved;
+    market->TakeInStreams();
     // After the lock, so that the streams are let go while it is held again.
     PieceWriter out;
     out.Write(market->head);
@@ -498,6 +420,8 @@ bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<co
 
     std::unordered_map<std::string, Holdings> kept;
     if (sameDay) {
+        // Its workers decode a market's saved streams faster than one security after another here.
+        market->TakeInStreams();
         for (const Security security : market->Securities())
             kept.emplace(security.Code().code.str(), Holdings::TakeFrom(security));
     } else {

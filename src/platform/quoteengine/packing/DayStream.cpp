@@ -269,6 +269,24 @@ bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const voi
     return m_end.mark.bytes == std::ssize(bytes);
 }
 
+bool IsFramedWhole(ByteView stream)
+{
+    if (stream.empty())
+        return true;
+    const auto head = HeadOf(stream);
+    if (!head || stream.size() == sizeof(StreamHead))
+        return false;
+    const Framing framing = FramingOf(*head);
+    for (std::size_t offset = sizeof(StreamHead); offset < stream.size();) {
+        const ByteView rest = stream.subspan(offset);
+        const std::size_t size = rest.size() > framing.headSize ? ReadFrame(rest, *head) : 0;
+        if (size <= framing.headSize || size > std::min(framing.maxSize, rest.size()))
+            return false;
+        offset += size;
+    }
+    return true;
+}
+
 }  // namespace tt::engine
 
 std::size_t tt::StreamRecordLength(ByteView stream, std::size_t offset)

@@ -35,6 +35,10 @@ struct StreamCursor {
     bool Next(ByteView stream);
 };
 
+/// Whether the stream is whole records as far as their frames tell, which is what Load() also needs: their content is
+/// not decoded. A stream of its head alone is not whole.
+bool IsFramedWhole(ByteView stream);
+
 /// The ticks of a source that leaves out what follows from their totals get it here.
 void CompleteTicks(std::span<VQTickData_Packet> ticks);
 

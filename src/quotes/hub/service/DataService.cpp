@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassServices.h"
@@ -175,6 +176,12 @@ void CROZUVUver::OnAfterOpenUserDocument()
 {
     for (const auto& part : m_parts)
         part->OnAfterOpenUserDocument();
+    // The saved days' streams are decoded once the first screen has been drawn, which needs none of them; whatever
+    // asks for one before then waits for its market's.
+    PostToUiThread([] {
+        if (theService)
+            theService->Engine().ReadDayStreams();
+    });
 }
 
 void CROZUVUver::OnCloseUserDocument()
