@@ -3,10 +3,12 @@
 #include "NormalViewTest.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <fstream>
+#include <thread>
 
 namespace tt::charts {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 class SecurityChange : public NormalViewTest {
 protected:
     void SetUp() override { OpenNormalView(); }
+
+    std::string Code() const { return std::string(view->GetVQData("当前品种").As<const stock_hq*>()->code.view()); }
 
     /// The view as the user sees it, as the bytes of a picture.
     std::string Shown()
@@ -35,6 +39,20 @@ protected:
             last = std::move(now);
             return same >= 3;
         }));
+    }
+
+    /// Waits for the code on the quote board while the timers stand still, so that nothing paints it anew meanwhile.
+    bool ShownOnTheBoard(const std::string& code)
+    {
+        const CWnd* board = nullptr;
+        for (const CWnd* window : view->GetVQWnds())
+            board = dynamic_cast<const CVQWndCombinedPan*>(window) ? window : board;
+        for (int wait = 0; board && wait < 500; ++wait) {
+            if (Shows(*board, code))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     static void InvalidateAll(CWnd& window)
@@ -76,10 +94,32 @@ TEST_F(SecurityChange, TheViewShowsWhatItPaintsAfreshWhicheverWayTheSecurityChan
     }
     for (const auto& to : changes) {
         change(to);
-        ASSERT_EQ(view->GetVQData("当前品种").As<const stock_hq*>()->code, to.to.code.view());
+        ASSERT_EQ(Code(), to.to.code.view());
         const std::string changed = Shown();
         InvalidateAll(*view);
         EXPECT_TRUE(changed == Shown()) << to.to.code.view() << " on screen " << view->GetMainMode();
+    }
+}
+
+TEST_F(SecurityChange, TheKLineChartShowsWhatItPaintsAfreshAfterEachStepToAnotherSecurity)
+{
+    view->OnVQProcessor(Screen::KLine, {});
+    Settle();
+    // Forward once to bring each security's bars, then back and forward again with them at hand.
+    for (int step = 0; step < 3; ++step) {
+        Press(VK_NEXT);
+        Settle();
+    }
+    for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT}) {
+        const std::string before = Code();
+        Press(key);
+        const std::string code = Code();
+        ASSERT_NE(code, before);
+        // The board beside the chart takes the security's quote from the engine's thread.
+        ASSERT_TRUE(ShownOnTheBoard(code));
+        const std::string stepped = Shown();
+        InvalidateAll(*view);
+        EXPECT_TRUE(stepped == Shown()) << code;
     }
 }
 
