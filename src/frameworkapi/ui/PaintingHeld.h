@@ -4,10 +4,10 @@
 
 namespace tt {
 
-/// While one lives, a window asked to paint at once (`UpdateWindow`, `RedrawWindow`) only stays invalid; as the
-/// outermost one ends, each invalid window paints once. For a change that would paint the same windows several times on
-/// its way, such as a new security in a chart with its panes, axes and boards. Painting from a loop run inside it goes
-/// on.
+/// While one lives, a window asked to paint at once (`UpdateWindow`, `RedrawWindow`) only stays invalid; once the
+/// outermost one ends, each invalid window paints once, on the window thread's next turn, as after `Invalidate`. For a
+/// change that would paint the same windows several times on its way, such as a new security in a chart with its panes,
+/// axes and boards. The painting of a loop run inside it, such as a message box's, is not held.
 class TT_API PaintingHeld {
 public:
     PaintingHeld();

@@ -356,7 +356,7 @@ bool CVQPLXChartView::OnSecurityCommand(UINT command, CommandValue argument)
 /// intraday chart.
 void CVQPLXChartView::ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock)
 {
-    // Every window reads and lays itself out anew, some of them several times: each paints once, at the end.
+    // Every window reads and lays itself out anew, some of them several times: each paints once, afterwards.
     const PaintingHeld held;
     if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame());
         frame && command == ViewCmd::ShowStock && frame->RelayProcessor(*this, command, &stock))
