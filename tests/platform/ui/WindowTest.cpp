@@ -2,6 +2,7 @@
 #include "Probe.h"
 #include "base/Clock.h"
 #include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/PaintingHeld.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
@@ -116,6 +117,68 @@ TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
     EXPECT_EQ(CountPixels(parent, Color::Red), 100);
     EXPECT_EQ(child.Take(), "paint");
     EXPECT_EQ(parent.Take(), "");
+}
+
+TEST_F(Windows, WhilePaintingIsHeldEachWindowPaintsOnceAfterwardsWhateverItAskedFor)
+{
+    Pump();
+    parent.onPaint = [&](CDC&) { parent.Log("paint"); };
+    child.onPaint = [&](CDC& dc) {
+        child.Log("paint");
+        dc.FillSolidRect(child.GetClientRect(), Color::Red);
+    };
+    {
+        const PaintingHeld held;
+        {
+            const PaintingHeld inner;
+            child.RedrawWindow();
+        }
+        child.RedrawWindow();
+        child.UpdateWindow();
+        parent.RedrawWindow();
+        EXPECT_EQ(child.Take(), "");
+        EXPECT_EQ(parent.Take(), "");
+    }
+    EXPECT_EQ(child.Take(), "") << "painted on the next turn, as after Invalidate";
+    Pump();
+    EXPECT_EQ(child.Take(), "paint");
+    EXPECT_EQ(parent.Take(), "paint");
+    EXPECT_EQ(CountPixels(parent, Color::Red), 10000);
+}
+
+TEST_F(Windows, ALoopRunWhilePaintingIsHeldStillPaints)
+{
+    Pump();
+    child.onPaint = [&](CDC& dc) {
+        child.Log("paint");
+        // What a window paints at once from its own painting is not held back either.
+        parent.RedrawWindow();
+        dc.FillSolidRect(child.GetClientRect(), Color::Green);
+    };
+    parent.onPaint = [&](CDC&) { parent.Log("paint"); };
+    const PaintingHeld held;
+    child.RedrawWindow();
+    Pump();  // as a message box or a drag would run inside the change
+    EXPECT_EQ(child.Take(), "paint");
+    EXPECT_EQ(parent.Take(), "paint");
+    EXPECT_EQ(CountPixels(child, Color::Green), 10000);
+}
+
+TEST_F(Windows, AWindowDestroyedWhilePaintingIsHeldIsForgotten)
+{
+    Pump();
+    auto doomed = MakeWnd<Probe>();
+    doomed->Create(&parent, {0, 0, 50, 50});
+    doomed->onPaint = [](CDC&) { ADD_FAILURE() << "a destroyed window painted"; };
+    child.onPaint = [&](CDC&) { child.Log("paint"); };
+    {
+        const PaintingHeld held;
+        doomed->RedrawWindow();
+        child.RedrawWindow();
+        doomed.reset();
+    }
+    Pump();
+    EXPECT_EQ(child.Take(), "paint");
 }
 
 TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)

@@ -8,6 +8,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/PaintingHeld.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::charts {
@@ -214,8 +215,11 @@ bool CVQWndKChart::StepStock(bool forward)
         return false;
     const auto* host = FindAncestor<KChartHost>();
     const bool busy = m_nPendingTool != PendingTool::None || m_bHistoryMode || (host && host->IsStockLocked());
-    if (!busy && m_link.StepStock(*m_pStockHQ, forward) >= 0)
+    if (!busy && m_link.StepStock(*m_pStockHQ, forward) >= 0) {
+        // Its panes, axes and followers read and lay out again, some more than once: each paints once, afterwards.
+        const PaintingHeld held;
         TimerReflash();
+    }
     if (CVQView* view = GetParentView())
         view->OnVQProcessor(KChartCmd::RestartPageTurns, {});
     return true;

@@ -18,6 +18,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/PaintingHeld.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -208,6 +209,8 @@ void CVQPLXChartView::ApplyMode(int mode, bool changed)
     const int absolute = m_nModeBase + mode;
     if (m_bLockScreen || (absolute == m_nMainMode && !changed) || !HasModeWindow(mode))
         return;
+    // The docks lay the mode's windows out, and each window moved or shown lays out and reads its own.
+    const PaintingHeld held;
     const int shown = m_nMainMode;
     PushHistory(shown);
     m_nMainMode = absolute;
@@ -251,6 +254,7 @@ void CVQPLXChartView::Retrace(int to)
     }
     if (to >= static_cast<int>(m_history.size()))
         return;
+    const PaintingHeld held;
     m_nHistoryPos = to;
     const Step step = m_history[to];
     RestoreWinInfoValues(m_WinInfo, step.list);
@@ -352,6 +356,8 @@ bool CVQPLXChartView::OnSecurityCommand(UINT command, CommandValue argument)
 /// intraday chart.
 void CVQPLXChartView::ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock)
 {
+    // Every window reads and lays itself out anew, some of them several times: each paints once, afterwards.
+    const PaintingHeld held;
     if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame());
         frame && command == ViewCmd::ShowStock && frame->RelayProcessor(*this, command, &stock))
         return;
@@ -405,6 +411,7 @@ void CVQPLXChartView::ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE
 
 void CVQPLXChartView::ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode)
 {
+    const PaintingHeld held;
     ApplyMode(mode);
     if (GetStockHQPriceData(stock.code.view(), stock.market.view()) >= 0) {
         FollowDroppedSecurity(m_StockHQ);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/window/Canvas.h"
 
+#include "frameworkapi/ui/PaintingHeld.h"
 #include "platform/ui/draw/Surface.h"
 
 #include <QPaintEvent>
@@ -14,16 +15,21 @@ namespace {
 /// In order of creation, so that a parent paints before its children.
 std::set<HWND> invalidWindows;
 bool paintingScheduled = false;
+/// How many `PaintingHeld` live, and whether the windows are painting what they held back meanwhile.
+int paintingHolds = 0;
+bool paintingInvalid = false;
 
 void PaintInvalidWindows()
 {
     paintingScheduled = false;
+    const bool wasPainting = std::exchange(paintingInvalid, true);
     for (const HWND handle : std::set(invalidWindows)) {
         if (CWnd* window = CWnd::FromHandle(handle))
             window->UpdateWindow();
         else
             invalidWindows.erase(handle);
     }
+    paintingInvalid = wasPainting;
 }
 
 void ShowChangedPixels(HWND handle)
@@ -179,6 +185,11 @@ void CWnd::UpdateWindow()
             window->surface->Release();
         return;
     }
+    if (paintingHolds > 0 && !paintingInvalid) {
+        if (!window->invalid.IsRectEmpty())
+            invalidWindows.insert(m_hWnd);
+        return;
+    }
     invalidWindows.erase(m_hWnd);
     if (window->paintsAroundChildren)
         FrameUncovered(*window);
@@ -198,6 +209,17 @@ void CWnd::RedrawWindow()
 {
     Invalidate();
     UpdateWindow();
+}
+
+PaintingHeld::PaintingHeld()
+{
+    ++paintingHolds;
+}
+
+PaintingHeld::~PaintingHeld()
+{
+    if (--paintingHolds == 0)
+        SchedulePainting();
 }
 
 }  // namespace tt

@@ -1,0 +1,127 @@
+// A change of security in the analysis view, on a practice market whose clock stands still.
+
+#include "NormalViewTest.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <fstream>
+#include <thread>
+
+namespace tt::charts {
+namespace {
+
+class SecurityChange : public NormalViewTest {
+protected:
+    void SetUp() override { OpenNormalView(); }
+
+    std::string Code() const { return std::string(view->GetVQData("当前品种").As<const stock_hq*>()->code.view()); }
+
+    /// The view as the user sees it, as the bytes of a picture.
+    std::string Shown()
+    {
+        const Path file = DataRoot() / "shown.png";
+        SavePng(*view, file);
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    /// Waits until what the view shows stays the same for a while: the security's data has come.
+    void Settle()
+    {
+        std::string last;
+        int same = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            std::string now = Shown();
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 3;
+        }));
+    }
+
+    /// Waits for the code on the quote board while the timers stand still, so that nothing paints it anew meanwhile.
+    bool ShownOnTheBoard(const std::string& code)
+    {
+        const CWnd* board = nullptr;
+        for (const CWnd* window : view->GetVQWnds())
+            board = dynamic_cast<const CVQWndCombinedPan*>(window) ? window : board;
+        for (int wait = 0; board && wait < 500; ++wait) {
+            if (Shows(*board, code))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    static void InvalidateAll(CWnd& window)
+    {
+        window.Invalidate();
+        for (CWnd* child : window.GetChildren())
+            InvalidateAll(*child);
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --speed 0"}};
+};
+
+TEST_F(SecurityChange, TheViewShowsWhatItPaintsAfreshWhicheverWayTheSecurityChanged)
+{
+    const auto stock = [](const char* code, const char* market) { return quotes::GetCodeInfo(code, market); };
+    // From the list to the intraday chart, then on each chart to another security and back.
+    const struct {
+        UINT screen;
+        quotes::VQLPARAM_STOCKCODE to;
+    } changes[] = {{Screen::QuoteList, stock("600000", "SH")},
+                   {0, stock("000001", "SZ")},
+                   {0, stock("600000", "SH")},
+                   {Screen::KLine, stock("000002", "SZ")},
+                   {0, stock("600000", "SH")},
+                   {Screen::QuoteList, stock("000002", "SZ")}};
+    const auto change = [&](const auto& to) {
+        if (to.screen)
+            view->OnVQProcessor(to.screen, {});
+        Pump();
+        view->OnVQProcessor(ViewCmd::ShowStock, &to.to);
+        Pump();
+    };
+    // Once to bring each security's data, then with it at hand.
+    for (const auto& to : changes) {
+        change(to);
+        Settle();
+    }
+    for (const auto& to : changes) {
+        change(to);
+        ASSERT_EQ(Code(), to.to.code.view());
+        const std::string changed = Shown();
+        InvalidateAll(*view);
+        EXPECT_TRUE(changed == Shown()) << to.to.code.view() << " on screen " << view->GetMainMode();
+    }
+}
+
+TEST_F(SecurityChange, TheKLineChartShowsWhatItPaintsAfreshAfterEachStepToAnotherSecurity)
+{
+    view->OnVQProcessor(Screen::KLine, {});
+    Settle();
+    // Forward once to bring each security's bars, then back and forward again with them at hand.
+    for (int step = 0; step < 3; ++step) {
+        Press(VK_NEXT);
+        Settle();
+    }
+    for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT}) {
+        const std::string before = Code();
+        Press(key);
+        const std::string code = Code();
+        ASSERT_NE(code, before);
+        // The board beside the chart takes the security's quote from the engine's thread.
+        ASSERT_TRUE(ShownOnTheBoard(code));
+        const std::string stepped = Shown();
+        InvalidateAll(*view);
+        EXPECT_TRUE(stepped == Shown()) << code;
+    }
+}
+
+}  // namespace
+}  // namespace tt::charts
