@@ -214,7 +214,8 @@ int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, con
         }
         const int left = x - (column == MonitorColumn::Arrow ? kColumnGap : 0);
         const std::string_view shown = Runs(mode) && column != MonitorColumn::Arrow ? Trim(text) : text;
-        // A place of its own, as a security shown alone has, leaves out whole the columns that it has no room for.
+        // A place with a right edge, as a security shown alone or in the first column of rows has, leaves out whole
+        // the columns that it has no room for.
         if (!place.IsRectEmpty() && left + dc.TextWidth(shown) > place.right)
             break;
         x = left + dc.TextOut(left, top, shown, color);
@@ -258,7 +259,8 @@ void CVQMonitorInRebar::DrawBlock(CDC& dc, CPoint pointer)
     int right = left;
     int row = 0;
     for (const auto& entry : Codes()) {
-        const int end = DrawItem(dc, entry, CRect::At({left, row * rowHeight}, {0, rowHeight}), pointer);
+        const CRect place{left, row * rowHeight, client.right - kMargin, (row + 1) * rowHeight};
+        const int end = DrawItem(dc, entry, place, pointer);
         right = std::max(right, end);
         if (end > left && ++row == rows) {
             dc.Line({right - 3, client.top}, {right - 3, client.bottom}, {Set().separator});
