@@ -288,6 +288,18 @@ TEST_F(DialogTest, BoxesThatOnlyShowALongTextShowItsBeginning)
     EXPECT_EQ(differingPixels(rects[2], rects[3]), 0) << "disabled";
 }
 
+TEST_F(DialogTest, ABoxThatCanBeTypedInAgainTakesTheTypingAtTheEnd)
+{
+    CEdit box;
+    ASSERT_TRUE(box.Create(&Host(), "600000,600036"));
+    box.MoveWindow({10, 10, 200, 34});
+    box.EnableWindow(false);
+    box.EnableWindow(true);
+    box.SetFocus();
+    Type(",601318");
+    EXPECT_EQ(box.GetWindowText(), "600000,600036,601318");
+}
+
 class Ticket : public CVQWnd {
 public:
     int OnCreate() override

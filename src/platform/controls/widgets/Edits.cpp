@@ -16,15 +16,15 @@ using namespace platform;
 namespace {
 
 /// A box for one line that begins its text at the left once it only shows it, disabled or read-only: a longer text
-/// that was put in while it could be typed in would keep its start scrolled out of sight.
+/// that was put in while it could be typed in would keep its start scrolled out of sight. Once it can be typed in
+/// again, the caret is at the end, where typing goes on.
 class LineEdit : public QLineEdit {
 protected:
     void changeEvent(QEvent* event) override
     {
         QLineEdit::changeEvent(event);
-        const bool shownOnly = !isEnabled() || isReadOnly();
-        if ((event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange) && shownOnly)
-            setCursorPosition(0);
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange)
+            setCursorPosition(!isEnabled() || isReadOnly() ? 0 : static_cast<int>(text().size()));
     }
 };
 
