@@ -142,6 +142,33 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     }
 }
 
+TEST_F(IndexArbitrage, TheAccountsTotalEndsBeforeTheFuturesLinkDotAtEveryWidth)
+{
+    CVQView& view = View();
+    ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
+    ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
+    int shown = 0;
+    for (int width = 1280; width <= 1920; width += 8) {
+        view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), {width, 625}));
+        Pump();
+        const auto futures = FindText(view, "期货");
+        ASSERT_TRUE(futures && futures->text == "期货") << width;
+        // The total shows only where there is room for it.
+        const auto total = FindText(view, "#期现合计:");
+        if (!total)
+            continue;
+        ++shown;
+        // The dot is the first pixel after the total that differs from the strip's ground.
+        const int y = futures->rect.CenterPoint().y, ground = total->rect.right + 1;
+        int dot = ground;
+        while (dot < futures->rect.left && Pixel(view, {dot, y}) == Pixel(view, {ground, y}))
+            ++dot;
+        ASSERT_LT(dot, futures->rect.left) << "the dot is drawn at " << width;
+        EXPECT_GE(dot - total->rect.right, 4) << width;
+    }
+    EXPECT_GT(shown, 0);
+}
+
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
 {
     ASSERT_TRUE(WaitFor("沪深300组合", 30000));

@@ -254,6 +254,52 @@ TEST_F(DialogTest, TurningBackToAnEarlierPageKeepsTheSheetsWidth)
     }
 }
 
+TEST_F(DialogTest, BoxesThatOnlyShowALongTextShowItsBeginning)
+{
+    // Each box beside one of the same kind that holds only the text's beginning: the user sees the same start in both.
+    std::string codes = "600000";
+    for (int code = 600001; code < 600040; ++code)
+        codes += "," + std::to_string(code);
+    std::string readOnly = codes, readOnlyStart = codes.substr(0, 13), disabled = codes, disabledStart = readOnlyStart;
+    CVQDialog boxes{"只读", [&](Form& form) {
+                        form.Row("只读:").Edit(&readOnly).ReadOnly();
+                        form.Row("开头:").Edit(&readOnlyStart).ReadOnly();
+                        form.Row("不可用:").Edit(&disabled).EnabledIf([] { return false; });
+                        form.Row("开头:").Edit(&disabledStart).EnabledIf([] { return false; });
+                    }};
+    boxes.ShowModeless(&Host());
+    Pump();
+    const auto differingPixels = [&](const CRect& shown, const CRect& start) {
+        int differing = 0;
+        for (int x = 2; x < 60; ++x)
+            for (int y = shown.Height() / 2 - 4; y <= shown.Height() / 2 + 4; ++y)
+                differing +=
+                    Pixel(boxes, shown.TopLeft() + CPoint{x, y}) != Pixel(boxes, start.TopLeft() + CPoint{x, y});
+        return differing;
+    };
+    std::vector<CRect> rects;
+    for (const test::ShownText& shown : Texts(boxes))
+        if (shown.text.starts_with("600000"))
+            rects.push_back(shown.rect);
+    ASSERT_EQ(rects.size(), 4u);
+    ASSERT_EQ(rects[0].Width(), rects[1].Width());
+    ASSERT_LT(rects[0].Width(), CFont().TextWidth(codes)) << "the text is longer than its box";
+    EXPECT_EQ(differingPixels(rects[0], rects[1]), 0) << "read-only";
+    EXPECT_EQ(differingPixels(rects[2], rects[3]), 0) << "disabled";
+}
+
+TEST_F(DialogTest, ABoxThatCanBeTypedInAgainTakesTheTypingAtTheEnd)
+{
+    CEdit box;
+    ASSERT_TRUE(box.Create(&Host(), "600000,600036"));
+    box.MoveWindow({10, 10, 200, 34});
+    box.EnableWindow(false);
+    box.EnableWindow(true);
+    box.SetFocus();
+    Type(",601318");
+    EXPECT_EQ(box.GetWindowText(), "600000,600036,601318");
+}
+
 class Ticket : public CVQWnd {
 public:
     int OnCreate() override

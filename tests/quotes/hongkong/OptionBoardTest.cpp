@@ -130,6 +130,23 @@ TEST_F(OptionBoardTest, ShowsTheClassAndHighlightsOnlyWhatChanged)
     EXPECT_EQ(CountPixels(board, lastChanged), 0);
 }
 
+TEST_F(OptionBoardTest, ANarrowBoardShowsItsClassWholeBetweenTheCallsAndThePuts)
+{
+    // As narrow as the desk's options view leaves it beside the class list on a screen of 1280 x 720.
+    for (const int width : {900, 400}) {
+        board.MoveWindow({0, 0, width, 400});
+        Pump();
+        const auto title = FindText(board, "HSI 恒生指数期权(24年06月)");
+        const auto calls = FindText(board, "认购");
+        const auto puts = FindText(board, "认沽");
+        ASSERT_TRUE(title && calls && puts) << width;
+        EXPECT_LT(title->rect.right, board.GetClientRect().right - 20) << width;
+        EXPECT_LT(calls->rect.right, title->rect.left) << width;
+        EXPECT_LT(title->rect.right, puts->rect.left) << width;
+        EXPECT_LE(puts->rect.right, board.GetClientRect().right) << width;
+    }
+}
+
 constexpr int kHostViewId = 7314;
 
 /// A view with the class list beside the board, as the desk's options view has them.

@@ -208,6 +208,19 @@ void CVQWndPriceList::OnGetListRectPos(CDC& dc, CRect& rect)
     }
 }
 
+namespace {
+
+/// The title's font, made smaller step by step until the text fits `width`, but not below `smallest`.
+CFont TitleFontWithin(const CFont& font, std::string_view title, int width, int smallest)
+{
+    CFont fitted = font;
+    for (int height = font.Height() - 1; height >= smallest && fitted.TextWidth(title) > width; --height)
+        fitted = CFont(height, font.Style(), font.Face());
+    return fitted;
+}
+
+}  // namespace
+
 void CVQWndPriceList::DrawTitleBand(CDC& dc, CRect& rect)
 {
     m_titleRect = {};
@@ -221,9 +234,12 @@ void CVQWndPriceList::DrawTitleBand(CDC& dc, CRect& rect)
     band.SelectObject(font);
     CVQDraw::draw_GradientFillNS(band, m_titleRect, m_listColor.title.back1, m_listColor.title.back2);
     if (!tabs) {
-        // A narrow list, side by side with others, shortens its title rather than cutting it.
-        band.DrawText(TitleText(), m_titleRect.Deflated(4, 2, 2, 0), DT_SINGLELINE | DT_END_ELLIPSIS,
-                      m_listColor.title.text);
+        // A narrow list, side by side with others, draws its title smaller, down to the size of its rows, and
+        // shortens only what is still too long rather than cutting it.
+        const std::string title = TitleText();
+        const CRect box = m_titleRect.Deflated(4, 2, 2, 0);
+        band.SelectObject(TitleFontWithin(font, title, box.Width(), m_listFont.text.Font().Height()));
+        band.DrawText(title, box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, m_listColor.title.text);
         return;
     }
     const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);

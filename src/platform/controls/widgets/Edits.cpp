@@ -15,6 +15,19 @@ using namespace platform;
 
 namespace {
 
+/// A box for one line that begins its text at the left once it only shows it, disabled or read-only: a longer text
+/// that was put in while it could be typed in would keep its start scrolled out of sight. Once it can be typed in
+/// again, the caret is at the end, where typing goes on.
+class LineEdit : public QLineEdit {
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange)
+            setCursorPosition(!isEnabled() || isReadOnly() ? 0 : static_cast<int>(text().size()));
+    }
+};
+
 /// Fields are sized in bytes, where a Chinese character counts twice.
 class ByteLimit : public QValidator {
 public:
@@ -104,7 +117,7 @@ public:
 
 bool CEdit::Attach(CWnd* parent, int id)
 {
-    auto* edit = new QLineEdit;
+    auto* edit = new LineEdit;
     if (!AttachControl(*this, edit, parent, id))
         return false;
     QObject::connect(edit, &QLineEdit::textChanged, WhileAlive(this, [this] { OnChange(); }));

@@ -364,10 +364,13 @@ void CVQWndHKOptions::OnGetListRectPos(CDC& dc, CRect& rect)
     const CRect strip{rect.left, rect.top, rect.right, rect.top + height + 4};
     CVQDraw::draw_GradientFillNS(dc, strip, 0xFFFFFF, 0xF5F5F5);
     const int y = strip.top + 2;
+    // Over the calls and the puts of a wide board; a narrower one, which scrolls its columns, has them at its edges and
+    // the class between them.
+    const int width = std::min(kHeadTextWidth, strip.Width());
     local.TextOut(strip.left + 2, y, DeskText("认购"), 0);
     const std::string puts = DeskText("认沽");
-    local.TextOut(strip.left + kHeadTextWidth - local.TextWidth(puts), y, puts, 0);
-    local.TextOut((strip.left + kHeadTextWidth - local.TextWidth(m_title)) / 2, y, m_title, 0);
+    local.TextOut(strip.left + width - local.TextWidth(puts), y, puts, 0);
+    local.TextOut(strip.left + (width - local.TextWidth(m_title)) / 2, y, m_title, 0);
     rect.top = strip.bottom;
 }
 

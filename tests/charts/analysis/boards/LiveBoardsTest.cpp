@@ -89,6 +89,36 @@ TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)
     EXPECT_FALSE(Shows(*strip, first));
 }
 
+TEST_F(LiveBoards, AStripOfOneSecurityAtATimeOrInRowsLeavesOutTheColumnsThatItsWidthHasNoRoomFor)
+{
+    const quotes::VQSTOCKCODETABLE_SAVE codes[] = {{"000001", "SZ"}, {"600000", "SH"}};
+    const std::string name = quotes::GetQuoteByCode("000001", "SZ")->name.str();
+    for (const auto mode : {VQSTOCKMONITOR_SET::Roll, VQSTOCKMONITOR_SET::TwoRows}) {
+        VQSTOCKMONITOR_SET set;
+        set.mode = mode;
+        set.fixedNameLength = 1;
+        set.items[VQSTOCKMONITOR_SET::Securities].fill(1);
+        auto strip = MakeWnd<CVQMonitorInRebar>();
+        strip->Create("动态行情监视", &Host(), -1, {0, 0, 900, 28});
+        strip->ShowWindow();
+        strip->SetMonitorCode(set, codes);
+        strip->SetMonitorFontSize(12);
+        std::size_t widest = 0;
+        for (const int width : {900, 208, 150, 90}) {
+            strip->MoveWindow({0, 0, width, 28});
+            Pump();
+            const auto shown = Texts(*strip);
+            EXPECT_TRUE(Shows(*strip, name)) << width;
+            for (const test::ShownText& text : shown)
+                EXPECT_LT(text.rect.right, width) << text.text << " at " << width << " in mode " << mode;
+            if (width == 900)
+                widest = shown.size();
+            else
+                EXPECT_LT(shown.size(), widest) << width << " in mode " << mode;
+        }
+    }
+}
+
 TEST_F(LiveBoards, TheStripOfADocumentTakesADroppedSecurityAndGivesItUp)
 {
     CPimDataMonitorStatus document;

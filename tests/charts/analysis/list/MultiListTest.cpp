@@ -89,6 +89,16 @@ TEST_F(MultiList, EachListShowsTheValueThatItRanksByBesideLongNames)
     window->SetChartInformation(nullptr);
 }
 
+TEST_F(MultiList, EachListsTitleFitsItsListWhole)
+{
+    // The lists keep their first width on a main window of 1280 pixels, which holds six of them.
+    ASSERT_EQ(window->List(0)->GetRectInParent().Width(), 199);
+    for (int slot = 0; slot < window->ListCount(); ++slot) {
+        EXPECT_TRUE(Shows(*window->List(slot), "排序")) << slot;
+        EXPECT_EQ(CutTexts(*window->List(slot)), std::vector<std::string>{}) << slot;
+    }
+}
+
 TEST_F(MultiList, SplitsAreDraggedButNoListGetsNarrowerThan120)
 {
     const int split = window->SplitX(0) - 1, y = window->List(0)->GetRectInParent().CenterPoint().y;

@@ -182,7 +182,7 @@ void CVQMonitorInRebar::TimerReflash()
         Invalidate();
 }
 
-/// Draws a security from the left of `place` and returns where it ends.
+/// Draws a security from the left of `place`, within its right when it has a width, and returns where it ends.
 int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, const CRect& place, CPoint pointer)
 {
     const bool totals =
@@ -212,8 +212,13 @@ int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, con
             x += DrawStacked(dc, texts[column], texts[column + 1], {x, place.CenterPoint().y}) + kColumnGap;
             break;
         }
-        x -= column == MonitorColumn::Arrow ? kColumnGap : 0;
-        x += dc.TextOut(x, top, Runs(mode) && column != MonitorColumn::Arrow ? Trim(text) : text, color);
+        const int left = x - (column == MonitorColumn::Arrow ? kColumnGap : 0);
+        const std::string_view shown = Runs(mode) && column != MonitorColumn::Arrow ? Trim(text) : text;
+        // A place with a right edge, as a security shown alone or in the first column of rows has, leaves out whole
+        // the columns that it has no room for.
+        if (!place.IsRectEmpty() && left + dc.TextWidth(shown) > place.right)
+            break;
+        x = left + dc.TextOut(left, top, shown, color);
         if (column == MonitorColumn::Price && mode != MonitorMode::TwoRows)
             DrawTickTrends(dc, set, info->tickTrends, {x + 1, nameRect.bottom});
         x += column == MonitorColumn::Arrow ? 0 : kColumnGap;
@@ -254,7 +259,8 @@ void CVQMonitorInRebar::DrawBlock(CDC& dc, CPoint pointer)
     int right = left;
     int row = 0;
     for (const auto& entry : Codes()) {
-        const int end = DrawItem(dc, entry, CRect::At({left, row * rowHeight}, {0, rowHeight}), pointer);
+        const CRect place{left, row * rowHeight, client.right - kMargin, (row + 1) * rowHeight};
+        const int end = DrawItem(dc, entry, place, pointer);
         right = std::max(right, end);
         if (end > left && ++row == rows) {
             dc.Line({right - 3, client.top}, {right - 3, client.bottom}, {Set().separator});
@@ -276,7 +282,7 @@ void CVQMonitorInRebar::Draw(CDC& dc, CPoint pointer)
     if (Mode() == MonitorMode::TwoRows) {
         DrawBlock(dc, pointer);
     } else if (Mode() == MonitorMode::Roll && !codes.empty()) {
-        DrawItem(dc, codes[m_current % codes.size()], client.Moved(kMargin, m_offset.y), pointer);
+        DrawItem(dc, codes[m_current % codes.size()], client.Deflated(kMargin, 0).Moved(0, m_offset.y), pointer);
     } else if (!codes.empty()) {
         const int start = kMargin + m_offset.x;
         const int end = DrawLine(dc, start, pointer);

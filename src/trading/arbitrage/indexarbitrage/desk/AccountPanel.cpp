@@ -67,7 +67,8 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
     const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
     m_futFunds->Place({fundsLeft, 6, width - 5, 24});
     m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
-    m_futLabel->Place({fundsLeft - 121, 6, fundsLeft - 91, 24});
+    // The label "期货" stands close to its chooser, so that its link dot, left of it, is clear of the total.
+    m_futLabel->Place({fundsLeft - 117, 6, fundsLeft - 91, 24});
     const int stockText = 152 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
     m_stockFunds->Place({152, 6, stockRight, 24});
     const int totalRight = std::min(middle + 70, fundsLeft - 131);
