@@ -110,23 +110,23 @@ bool IsFixedHoliday(int date)
     return std::ranges::count(kHolidays, date % 10000) > 0;
 }
 
-int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
+int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
 {
     if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
         return *std::prev(next);
     do
         date = PreviousWeekday(date);
-    while (IsFixedHoliday(date));
+    while (IsFixedHoliday(date) || std::ranges::binary_search(closed, date));
     return date;
 }
 
-int TradingDayAfter(int date, std::span<const std::int32_t> calendar)
+int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
 {
     if (const auto next = std::ranges::upper_bound(calendar, date); next != calendar.end())
         return *next;
     do
         date = NextWeekday(date);
-    while (IsFixedHoliday(date));
+    while (IsFixedHoliday(date) || std::ranges::binary_search(closed, date));
     return date;
 }
 

@@ -81,10 +81,13 @@ TT_API int NextWeekday(int date);
 /// The holidays with fixed dates, whatever the year: 1 January, 1 to 3 May and 1 to 3 October.
 TT_API bool IsFixedHoliday(int date);
 /// The day that traded before `date` by `calendar`, a market's trading dates in order. Where the calendar does not
-/// reach back so far, the weekday before that is no fixed holiday.
-TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar);
-/// The day that trades after `date` by `calendar`; past its last day, the next weekday that is no fixed holiday.
-TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar);
+/// reach back so far, the weekday before that is no fixed holiday and not `closed`, the days in order that the market
+/// is known to have been shut beyond its calendar.
+TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar,
+                            std::span<const std::int32_t> closed = {});
+/// The day that trades after `date` by `calendar`; past its last day, the next weekday that is no fixed holiday and
+/// not `closed`.
+TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {});
 
 struct DateTime {
     int date = 0;  ///< yyyymmdd

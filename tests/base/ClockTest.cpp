@@ -67,6 +67,20 @@ TEST(Calendar, TradingDaysComeFromTheCalendarAndPastItsEndsSkipTheFixedHolidays)
     EXPECT_FALSE(IsFixedHoliday(20270102));
 }
 
+TEST(Calendar, PastTheCalendarTheDaysKnownClosedArePassedOver)
+{
+    // The National Day week of 2027 as a market tells it: shut from the 1st to the 7th.
+    constexpr std::int32_t kCalendar[] = {20271008};
+    constexpr std::int32_t kClosed[] = {20271004, 20271005, 20271006, 20271007};
+    EXPECT_EQ(TradingDayBefore(20271008, kCalendar), 20271007);
+    EXPECT_EQ(TradingDayBefore(20271008, kCalendar, kClosed), 20270930);
+    EXPECT_EQ(TradingDayBefore(20271006, {}, kClosed), 20270930);
+    EXPECT_EQ(TradingDayAfter(20270930, {}, kClosed), 20271008);
+    // The calendar's own days stand whatever is said closed.
+    constexpr std::int32_t kKnown[] = {20270929, 20270930, 20271008};
+    EXPECT_EQ(TradingDayBefore(20271008, kKnown, kKnown), 20270930);
+}
+
 TEST(Calendar, WritesDatesAndTimesAsTheListsShowThem)
 {
     EXPECT_EQ(DateText(20240311), "2024/03/11");

@@ -83,6 +83,11 @@ public:
     double GetVolRateTime(int market, const stock_hq* quote = nullptr) const;
     /// The market's trading dates up to and with its current one.
     std::vector<std::int32_t> GetExchangeDateTable(int market) const;
+    /// The server has no list of a mainland market's past day that the stored calendar leaves out: the day did not
+    /// trade. Weekends, today and later, and a day that would shut the market longer than any holiday are ignored.
+    void NoteClosedDate(int market, int date);
+    /// The weekdays that the mainland markets are so known to have been shut, in order; none for other markets.
+    std::vector<std::int32_t> GetClosedDates(int market) const;
     /// The yuan that one unit of a security type's currency buys.
     double GetCerExchangeRate(std::uint32_t type, int market) const;
     /// The name of a security type; empty when no market knows it.

@@ -1,4 +1,5 @@
 // The engine's life, its settings file, and what it knows of each market.
+#include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/IniFile.h"
 #include "platform/quoteengine/State.h"
@@ -14,6 +15,24 @@ using namespace engine;
 namespace {
 
 constexpr int kExchangeRateFigure = 5;
+/// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
+constexpr int kLongestClosure = 7;
+
+/// Whatever trades on the mainland shares one calendar.
+bool OnMainlandCalendar(int market)
+{
+    return IsMarket(market) && (market <= Market::MI || market == Market::CF);
+}
+
+/// The weekdays next to `date` in one direction that are holidays too, fixed or in `closed`.
+int ClosedRunFrom(int date, int direction, std::span<const std::int32_t> closed)
+{
+    int run = 0;
+    for (date = AddWeekdays(date, direction); IsFixedHoliday(date) || std::ranges::binary_search(closed, date);
+         date = AddWeekdays(date, direction))
+        run += IsFixedHoliday(date) ? 0 : 1;
+    return run;
+}
 
 Path SettingsFile(const Path& root)
 {
@@ -226,10 +245,9 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
 {
     if (!IsMarket(market))
         return {};
-    // Whatever trades on the mainland shares one calendar, which is as full as any of their stores makes it.
-    const bool mainland = market <= Market::MI || market == Market::CF;
+    // The mainland's calendar is as full as any of their stores makes it.
     std::vector<int> sources{market};
-    if (mainland)
+    if (OnMainlandCalendar(market))
         sources = market == Market::SZ || market == Market::SH ? std::vector{+Market::SZ, +Market::SH}
                                                                : std::vector{+Market::SZ, +Market::SH, market};
     // The stores keep their dates in order, so the calendars are merged rather than sorted: each day tab of a list
@@ -248,6 +266,32 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
     std::erase(dates, 0);
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     return dates;
+}
+
+void CVQTradeData::NoteClosedDate(int market, int date)
+{
+    if (!OnMainlandCalendar(market) || !IsValidDate(date) || IsWeekend(date) || IsFixedHoliday(date))
+        return;
+    const std::vector<std::int32_t> calendar = GetExchangeDateTable(market);
+    if (calendar.empty() || date >= calendar.back() || std::ranges::binary_search(calendar, date))
+        return;
+    const std::scoped_lock lock(m_state->closedDatesMutex);
+    std::vector<std::int32_t>& closed = m_state->closedDates;
+    const auto place = std::ranges::lower_bound(closed, date);
+    if (place != closed.end() && *place == date)
+        return;
+    // A server that keeps no past lists at all must not shut the market for good.
+    if (ClosedRunFrom(date, -1, closed) + 1 + ClosedRunFrom(date, 1, closed) > kLongestClosure)
+        return;
+    closed.insert(place, date);
+}
+
+std::vector<std::int32_t> CVQTradeData::GetClosedDates(int market) const
+{
+    if (!OnMainlandCalendar(market))
+        return {};
+    const std::scoped_lock lock(m_state->closedDatesMutex);
+    return m_state->closedDates;
 }
 
 double CVQTradeData::GetCerExchangeRate(std::uint32_t type, int market) const

@@ -293,6 +293,10 @@ struct State {
     std::mutex keptSeriesMutex;
     std::vector<KeptSeries> keptSeries;
 
+    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate().
+    std::mutex closedDatesMutex;
+    std::vector<std::int32_t> closedDates;
+
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;
     /// Last, so that it stops before the rest goes.

@@ -8,6 +8,7 @@ namespace tt {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 TEST(Settings, AreCreatedKeptAndRecovered)
 {
@@ -368,6 +369,38 @@ TEST(PriceTable, ThePastDaysOfAListStepOverTheHolidayBeforeTheMarketsDay)
         engine.GetVQHistoryHQFileName(table, 20270104);
         EXPECT_EQ(table.caption, caption) << back;
     }
+}
+
+TEST(PriceTable, ThePastDaysOfAListStepOverTheDaysThatTurnedOutShut)
+{
+    // The first day after the National Day week, with nothing stored: the week's last four days are taken as open.
+    Exchange engine;
+    engine._CreateVQDynDataFromVQCode(Market::SZ, 20271008, Exchange::Listings());
+    const auto caption = [&](VQPriceListDateTable table) {
+        engine.GetVQHistoryHQFileName(table, 20271008);
+        return table.caption;
+    };
+    EXPECT_EQ(caption({.kind = DateKind::Today + 1}), "日行情(2027.10.07)");
+
+    for (const int shut : {20271007, 20271006, 20271005, 20271004})
+        engine.NoteClosedDate(Market::SH, shut);
+    EXPECT_EQ(caption({.kind = DateKind::Today + 1}), "日行情(2027.09.30)");
+    EXPECT_EQ(caption({.kind = DateKind::Today + 2}), "日行情(2027.09.29)");
+    // A day chosen by its date that turned out shut is shown as the day that traded before it.
+    EXPECT_EQ(caption({.kind = DateKind::Day, .date = 20271005, .endDate = 20271005}), "日行情(2027.09.30)");
+    EXPECT_EQ(caption({.kind = DateKind::Day, .date = 20270929, .endDate = 20270929}), "日行情(2027.09.29)");
+
+    // Weekends, the market's day and later, and other markets' days are not taken; nor is a day that would shut the
+    // market for more weekdays in a row than any holiday does.
+    for (const int other : {20271002, 20270926, 20271008, 20271011})
+        engine.NoteClosedDate(Market::SH, other);
+    engine.NoteClosedDate(Market::HK, 20270917);
+    for (const int earlier : {20270930, 20270929, 20270928, 20270927})
+        engine.NoteClosedDate(Market::SZ, earlier);
+    EXPECT_THAT(engine.GetClosedDates(Market::SH),
+                ElementsAre(20270928, 20270929, 20270930, 20271004, 20271005, 20271006, 20271007));
+    EXPECT_EQ(engine.GetClosedDates(Market::SZ), engine.GetClosedDates(Market::SH));
+    EXPECT_THAT(engine.GetClosedDates(Market::HK), IsEmpty());
 }
 
 TEST(PriceTable, ShowsAPastDay)

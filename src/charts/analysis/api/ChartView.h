@@ -99,6 +99,7 @@ public:
     void DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect) override;
     void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
     bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;
+    void OnPastDayRenamed() override;
     /// Builds the default entries when those stored are unusable, and the labels.
     void CreateHistoryInitDate();
     void CreateDateListLabel();

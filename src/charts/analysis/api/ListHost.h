@@ -36,6 +36,8 @@ public:
     {
         return false;
     }
+    /// The past day that a list showed was named anew, for the server had no list of it: so are the view's others.
+    virtual void OnPastDayRenamed() {}
     /// The height of the strip of date labels, and of the gap above it.
     static constexpr int kDateLabelsHeight = 23, kDateLabelsGap = 4;
     /// Whether a strip of date labels lies under the list's title.
@@ -55,6 +57,11 @@ public:
     /// The view's pages after the list's own.
     virtual void AddListPages(PropertyPages&, const VQPRICELIST_FIELDDEF&, bool /*mainWindow*/) {}
 };
+
+/// The server has no list of `day`, which a window of `host` asked for. Where that told the quote service that the day
+/// did not trade, the day and the host's others are named anew as the days that traded before them, and true is
+/// returned: the window reads its day again. A list missing for any other reason keeps its day.
+TT_API bool TakeUpTradedDay(PriceListHost& host, VQPriceListDateTable& day);
 
 /// Where a list stands. In all but `Normal` it has a small header of its own and its owner's ranking.
 enum class ListMode { Normal, MultiChart, MultiList, CombinedBoard };

@@ -757,6 +757,7 @@ bool CVQWndMultiList::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case quotes::FEED_NOTICE_PARTIAL:
     case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_NOT_FOUND:
         for (Slot& slot : m_slots)
             if (slot.list)
                 slot.list->OnVQProcessor(command, argument);

@@ -17,6 +17,7 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
     switch (command) {
     case quotes::FEED_NOTICE_PARTIAL:
     case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_NOT_FOUND:
     case quotes::FEED_NOTICE_CLOSED:
     case quotes::DATA_NOTIFY_RELOAD: OnFeedNotice(command); return true;
     case ViewCmd::ShowClass:

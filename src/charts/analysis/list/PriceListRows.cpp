@@ -218,6 +218,7 @@ bool CVQWndPriceList::RenewalDue()
 
 void CVQWndPriceList::OnFeedNotice(UINT notice)
 {
+    constexpr int kAfterNotice = 2, kReadAnew = 1;
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
@@ -227,7 +228,9 @@ void CVQWndPriceList::OnFeedNotice(UINT notice)
         ReadHistoryHQData();
     } else if (IsPastDay()) {
         if (notice == quotes::FEED_NOTICE_DONE)
-            ReadHistoryHQData(2);
+            ReadHistoryHQData(kAfterNotice);
+        else if (notice == quotes::FEED_NOTICE_NOT_FOUND && TakeUpTradedDay(Host(), GetHistoryHQDateTable()))
+            ReadHistoryHQData(kReadAnew);
     } else if (m_updateCount) {
         // Not a forced rebuild: that would ask again, and be answered again. The answer brings the page and nothing
         // else: the other rows keep the order of the last whole read, which the timer renews at its own pace, as it
@@ -418,6 +421,16 @@ void CVQWndPriceList::ReadHistoryData(int date)
     if (m_ownDay.kind != DateKind::Today)
         quotes::NameHistoryPriceList(m_ownDay);
     ReadHistoryHQData();
+}
+
+bool TakeUpTradedDay(PriceListHost& host, VQPriceListDateTable& day)
+{
+    const int named = day.date;
+    quotes::NameHistoryPriceList(day);
+    if (day.date == named)
+        return false;
+    host.OnPastDayRenamed();
+    return true;
 }
 
 void CVQWndPriceList::ReadHistoryHQData(int mode)

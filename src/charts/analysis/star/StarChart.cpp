@@ -420,6 +420,12 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         if (m_info->listKind != ListKind::Today)
             ReadHistoryQuotes(2);
         return true;
+    case quotes::FEED_NOTICE_NOT_FOUND:
+        if (auto* host = FindAncestor<PriceListHost>(); host && m_info->listKind != ListKind::Today) {
+            if (VQPriceListDateTable* day = host->GetSelectDateTable(); day && TakeUpTradedDay(*host, *day))
+                ReadHistoryQuotes(1);
+        }
+        return true;
     case NextClass:
     case PreviousClass: StepClass(command == NextClass); return true;
     case NextDefine:

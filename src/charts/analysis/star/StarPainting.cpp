@@ -198,7 +198,9 @@ std::vector<CVQWndStar::LineLabel> CVQWndStar::ReferenceLabels(const CDC& dc) co
         if (ShowsYLine(line) && !m_define->yLabels[line].empty()) {
             const int y = YToPixel(m_define->yValues[line]);
             const bool right = m_define->yLabelsRight;
-            add(m_define->yLabels[line].view(), {right ? m_plot.right - 2 : m_plot.left + 2, y + 2}, right, yPen.color);
+            // Under its line, unless that would take it out of the plot.
+            const int top = y + 2 + height <= m_plot.bottom ? y + 2 : y - height - 1;
+            add(m_define->yLabels[line].view(), {right ? m_plot.right - 2 : m_plot.left + 2, top}, right, yPen.color);
         }
         const StarLinePen& xPen = m_define->xPens[line];
         if (ShowsXLine(line) && !m_define->xLabels[line].empty()) {

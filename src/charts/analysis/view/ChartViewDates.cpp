@@ -414,6 +414,13 @@ bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTa
     return true;
 }
 
+void CVQPLXChartView::OnPastDayRenamed()
+{
+    CreateDateListLabel();
+    if (CWnd* owner = m_dateLabelOwner.get())
+        owner->InvalidateRect(m_dateLabels.GetTabPos());
+}
+
 void CVQPLXChartView::ReflastHistoryHqList()
 {
     m_WinInfo.dateTable = GetSelectDateTable();

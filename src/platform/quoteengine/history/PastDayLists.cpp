@@ -205,11 +205,14 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
         table.endDate = IsValidDate(table.endDate) ? std::max(table.endDate, chosen) : chosen;
     } else {
         // The calendar is merged from the mainland stores' dates each time: only a list of some days back needs it,
-        // and every list of the first screen is named before that screen is drawn.
-        if (step > 1) {
+        // and every list of the first screen is named before that screen is drawn. A chosen day that turned out
+        // shut is shown as the day that traded before it.
+        const std::vector<std::int32_t> closed = GetClosedDates(Market::SH);
+        const int daysBack = std::ranges::binary_search(closed, table.date) ? 1 : std::max(step - 1, 0);
+        if (daysBack > 0) {
             const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
-            for (int back = 1; back < step; ++back)
-                table.date = TradingDayBefore(table.date, calendar);
+            for (int back = 0; back < daysBack; ++back)
+                table.date = TradingDayBefore(table.date, calendar, closed);
         }
         table.endDate = table.date;
     }

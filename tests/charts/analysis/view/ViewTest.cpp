@@ -1073,5 +1073,42 @@ TEST(AnalysisViewRules, AlarmTextsShowTheirValueAsTheSecurityQuotesIt)
         EXPECT_EQ(FormatShortAlarmText(item), text) << static_cast<int>(item.kind);
 }
 
+/// The first trading day after the National Day week, in a data folder that holds no day of it.
+class AfterAHoliday : public NormalViewTest {
+protected:
+    void SetUp() override { OpenNormalView(); }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub"},
+                                 .ownPlugin = GetResourceClasses_DLL,
+                                 .marketOptions = "--stocks 200 --start 20271008103000"}};
+};
+
+TEST_F(AfterAHoliday, YesterdaysListIsTheLastDayThatTradedAndTheLabelsNameOnlyDaysThatTraded)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() == 20271008; }));
+    Pump();
+    // Told nothing of the holiday, the labels take the 7th for the day before.
+    view->DateLabelStrip();
+    EXPECT_EQ(view->GetDateTables()[1].caption, "日行情(2027.10.07)");
+    view->SelectDateLabel(1);
+    view->ReflastHistoryHqList();
+    auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
+    ASSERT_TRUE(list);
+    // The server has no list of the 7th, nor of the three weekdays before it: the list steps back to the 30th.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            return view->GetSelectDateTable()->date == 20270930 && list->Rows().size() > 20;
+        },
+        30000));
+    EXPECT_EQ(view->GetSelectDateTable()->caption, "日行情(2027.09.30)");
+    EXPECT_EQ(view->GetVQData("获取图表设置").As<winInformation*>()->dateTable, view->GetSelectDateTable());
+    std::vector<int> days;
+    for (const VQPriceListDateTable& entry : view->GetDateTables().subspan(1, 5))
+        days.push_back(entry.date);
+    EXPECT_THAT(days, testing::ElementsAre(20270930, 20270929, 20270928, 20270927, 20270924));
+}
+
 }  // namespace
 }  // namespace tt::charts

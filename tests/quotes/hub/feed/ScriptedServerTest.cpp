@@ -323,6 +323,26 @@ TEST_F(ScriptedServer, AGrowingFileIsContinuedButNeverGivenAHole)
     EXPECT_EQ(*ReadFile(DataPath("news\\a.txt")), ToBytes(ByteView(m_content).first(200)));
 }
 
+TEST_F(ScriptedServer, AMissingListOfOnePastDayTellsThatTheDayDidNotTrade)
+{
+    Connect();
+    const auto answerMissing = [&](RequestId id, MessageType type, std::string path) {
+        m_client->Receive(type, id, WriteFileBlock({{}, 0, std::move(path), {}}));
+        Pump();
+    };
+    // The Monday of the Dragon Boat Festival of 2024, the market's day being the Wednesday after.
+    const std::string holiday = "..\\data\\viewdata\\sz\\sz2024\\sz240610.ddv";
+    answerMissing(RequestServerFile(m_window, kNoRequest, holiday, Market::SZ), TELEPACKET_SERVER_FILE, holiday);
+    EXPECT_TRUE(m_window.Got(FEED_NOTICE_NOT_FOUND));
+    // Not a day's list, or not missing: a whole file that comes without data is current.
+    for (const std::string path : {"..\\data\\viewdata\\sz\\sz2024\\sz240607-240603.ddv",
+                                   "..\\data\\teledata\\sz\\sz2024\\sz240607.tlm", "..\\basedata\\sz240607.ddv"})
+        answerMissing(RequestServerFile(m_window, kNoRequest, path, Market::SZ), TELEPACKET_SERVER_FILE, path);
+    const std::string current = "..\\data\\viewdata\\sz\\sz2024\\sz240611.ddv";
+    answerMissing(RequestFileWhole(m_window, kNoRequest, current), TELEPACKET_FILE_WHOLE, current);
+    EXPECT_THAT(Engine().GetClosedDates(Market::SZ), testing::ElementsAre(20240610));
+}
+
 TEST_F(ScriptedServer, ServerPathsFindTheirLocalFolders)
 {
     Engine().SetDataLevel(Market::SH, 2);

@@ -143,11 +143,17 @@ TEST_F(DownloadLiveTest, APastDaysListIsFetchedUnderTheNameItsTableGives)
     VQPriceListDateTable day{.kind = DateKind::Today + 1};  // yesterday
     NameHistoryPriceList(day);
     ASSERT_FALSE(day.stored);
-    // The list arrives as a file; no window need hear of it.
-    RequestId request = RequestServerFile(HWND{}, kNoRequest, day.marketFiles[Market::SZ], Market::SZ);
+    // The list arrives as a file; no window need hear of it. A day that the server has no list of turns out a
+    // holiday, and the table names the day before it: that is asked for in turn.
+    RequestId request = kNoRequest;
+    std::string asked;
     ASSERT_TRUE(WaitUntil(
         [&] {
             NameHistoryPriceList(day);
+            if (!day.stored && day.marketFiles[Market::SZ] != asked) {
+                asked = day.marketFiles[Market::SZ];
+                request = RequestServerFile(HWND{}, request, asked, Market::SZ);
+            }
             return day.stored;
         },
         30000));

@@ -62,6 +62,19 @@ std::optional<Path> MapRemoteDataPath(std::string_view remote)
     return local && StoredPath(*local) ? local : std::nullopt;
 }
 
+void NoteMissingServerFile(std::string_view remote)
+{
+    const std::vector<std::string_view> parts = Split(remote, "\\/");
+    if (parts.size() < 4 || !EqualsNoCase(parts[parts.size() - 4], "viewdata") || !EndsWithNoCase(parts.back(), ".ddv"))
+        return;
+    const std::string_view flag = parts[parts.size() - 3], name = parts.back();
+    // A list of a period carries both its dates.
+    const std::string_view digits = name.substr(0, name.size() - 4).substr(std::min(flag.size(), name.size()));
+    const int market = Engine().FindMarket(ToUpper(flag));
+    if (market >= 0 && StartsWithNoCase(name, flag) && digits.size() == 6 && IsDigits(digits))
+        Engine().NoteClosedDate(market, 20000000 + ToInt(digits));
+}
+
 void WriteErrorDebug(std::string_view text)
 {
     const auto [date, time, millisecond] = Clock::Now();

@@ -251,8 +251,11 @@ void FileTransfers::OnFileBlock(const Packet& packet)
     AnswerNotice notice = FileNotice(transfer, block->file.size, block->file.size);
     if (block->data.empty()) {
         notice.complete = true;
-        return Finish(*slot, IsResumable(type) && block->file.size > 0 ? FEED_NOTICE_DONE : FEED_NOTICE_NOT_FOUND,
-                      notice);
+        const bool complete = IsResumable(type) && block->file.size > 0;
+        // Without data, a file that the server sends whole is current, and one sent in blocks is missing.
+        if (IsResumable(type) && !complete)
+            NoteMissingServerFile(transfer.requested);
+        return Finish(*slot, complete ? FEED_NOTICE_DONE : FEED_NOTICE_NOT_FOUND, notice);
     }
 
     const Result<int> reached = StoreBlock(type, transfer, *block);
