@@ -742,7 +742,8 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     // A terminal may end its session itself.
     first.Ask(TELEPACKET_STOP);
     EXPECT_TRUE(WaitUntil([&] { return first.Closed(); }));
-    EXPECT_TRUE(UserListManager::Users().empty());
+    // The session leaves the list once its link has closed, which the terminal may hear of first.
+    EXPECT_TRUE(WaitUntil([] { return UserListManager::Users().empty(); }));
 }
 
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
