@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
@@ -52,6 +53,24 @@ TEST_F(Engine, StartsOncePerProcess)
     ASSERT_TRUE(trace);
     const std::string_view text = TextOf(*trace);
     EXPECT_LT(text.find("等待线程结束！"), text.find("线程已经结束！\r\n"));
+}
+
+TEST_F(Engine, AStartAfterAStopKeepsThePositionsInTheFolderOfTheUserNow)
+{
+    CWnd view;
+    ASSERT_TRUE(view.Create(&Host()));
+    OptionArbitrageEngine::Start(&view);
+    EXPECT_EQ(TLMgr::GetInstance().Root(), TLMgr::DefaultRoot());
+    OptionArbitrageEngine::Stop();
+
+    // Another data root stands for another user's folder: the next start reads and writes there, not in the first.
+    const Path first = DataRoot();
+    SetDataRoot(first / "next");
+    OptionArbitrageEngine::Start(&view);
+    StrategyMgr::GetInstance().GetSelfStrategyInfo().JoinLoad();
+    EXPECT_EQ(TLMgr::GetInstance().Root(), TLMgr::DefaultRoot());
+    OptionArbitrageEngine::Stop();
+    SetDataRoot(first);
 }
 
 TEST(DebugLog, ALineHoldsTheTimeThePlaceAndTheText)

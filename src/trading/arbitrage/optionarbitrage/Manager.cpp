@@ -69,11 +69,17 @@ TLMgr& TLMgr::GetInstance()
     return *manager;
 }
 
-TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root))
+TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources)), m_followsUser(root == DefaultRoot())
 {
+    UseRoot(std::move(root));
+}
+
+void TLMgr::UseRoot(Path root)
+{
+    m_root = std::move(root);
     std::error_code ignored;
     std::filesystem::create_directories(m_root, ignored);
-    if (m_root == DefaultRoot())
+    if (m_followsUser)
         m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
     else
         m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix), m_root / "OrderGroupSet.ini");
@@ -354,6 +360,9 @@ void TLMgr::LoadPositions()
             return;
         m_loaded = true;
     }
+    // The terminal's manager reads the folder of the user logged in now: another user's positions lie in another.
+    if (m_followsUser)
+        UseRoot(DefaultRoot());
     std::vector<Path> folders;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_root, error))

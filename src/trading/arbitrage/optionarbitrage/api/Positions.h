@@ -303,6 +303,8 @@ public:
     static std::int64_t NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used);
 
 private:
+    /// Keeps the positions in that folder from now on.
+    void UseRoot(Path root);
     void LoadTL(const Path& folder);
     /// Totals each head and writes the files that changed; the number of positions.
     int WriteHeads();
@@ -315,6 +317,7 @@ private:
     void Run(std::stop_token stop);
 
     PositionSources m_sources;
+    bool m_followsUser;  ///< made on the users' folder, whose place follows the data root and the user
     Path m_root;
     std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
     mutable std::mutex m_mutex;                    ///< the positions and the current id
