@@ -46,7 +46,9 @@ TT_API KData synch_KData(int period, std::span<const analysisdata> base, const K
 
 /// Drops what is cached of the instrument in periods built from the same stored data as `period`.
 TT_API void reset_KData_DataBuffer(std::string_view code, std::string_view market, int period);
-/// Empties the cache at shut-down. Final: no bars are read afterwards.
+/// Empties the cache at shut-down. No bars are read afterwards, until `ReopenKBuffer`.
 TT_API void ReleaseKBuffer();
+/// Lets bars be read again, when the resources start anew in the same process after a release.
+TT_API void ReopenKBuffer();
 
 }  // namespace tt::formula

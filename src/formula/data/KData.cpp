@@ -136,4 +136,9 @@ void ReleaseKBuffer()
     cache.Clear();
 }
 
+void ReopenKBuffer()
+{
+    released = false;
+}
+
 }  // namespace tt::formula

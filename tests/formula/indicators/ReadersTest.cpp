@@ -131,6 +131,15 @@ TEST_F(Readers, NothingIsReadAfterTheRelease)
                 testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Readers, BarsAreReadAgainWhenTheResourcesStartAfterARelease)
+{
+    ASSERT_FALSE(read_KData({"600000", "SH"}).bars.empty());
+    ReleaseKBuffer();
+    EXPECT_TRUE(read_KData({"600000", "SH"}).bars.empty());
+    ReopenKBuffer();
+    EXPECT_FALSE(read_KData({"600000", "SH"}).bars.empty());
+}
+
 TEST_F(Readers, SeriesAreAlignedToTheBaseBars)
 {
     const KData other{{{.date = 20240102, .close = 1}, {.date = 20240103, .close = 2}, {.date = 20240116, .close = 3}}};

@@ -103,6 +103,8 @@ CommandValue CVQPLXChart::ResourceData(const ResourceCommand& command)
 
 bool CVQPLXChart::OnCreate()
 {
+    // The formula library outlives a release of the resources: the bars of a new start are read again.
+    formula::ReopenKBuffer();
     chartkernel::SetKeepsDrawingTool([] { return ModuleState().continuousDrawing != 0; });
     InitPriceFieldTables();
     RegisterWindowClasses();
