@@ -48,7 +48,7 @@ protected:
     {
         std::string shown;
         for (const test::ShownText& text : Texts(View())) {
-            if (text.text.find("开仓") != std::string::npos)
+            if (text.text.find("开仓") != std::string::npos || text.text.find("监控") != std::string::npos)
                 shown += text.text + " | ";
         }
         for (const test::ShownBox& box : Boxes() | std::views::drop(boxesBefore))
@@ -199,6 +199,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     Snapshot("opened");
 
     // Automatically: any opportunity that earns something opens the second position, after its confirmation.
+    const std::size_t automaticBoxes = Boxes().size();
     AnswerModal([&](CWnd& dialog) {
         for (const std::string_view caption : {"预估收益大于", "元，并且年化收益率大于"}) {
             const auto label = FindText(dialog, caption);
@@ -216,7 +217,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     AnswerBox(IDOK);
     ClickText(View(), "设置自动开仓");
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "a second position is opened";
-    EXPECT_TRUE(Shows(View(), "设置自动开仓")) << "the monitor stops after its match";
+    EXPECT_TRUE(Shows(View(), "设置自动开仓")) << "the monitor stops after its match: " << Opening(automaticBoxes);
     ASSERT_TRUE(WaitUntil([&] { return Count("开仓完成") == 2; }, kStepTimeout)) << "and filled";
     Snapshot("automatic");
 

@@ -448,8 +448,8 @@ void CtpFront::State::SendHeld(std::stop_token stop)
             break;
         if (std::chrono::steady_clock::now() < due)
             continue;
-        HeldAnswer answer = std::move(held.front());
-        held.pop_front();
+        // The answer stays queued until it is sent, so that one given meanwhile without a delay goes out after it.
+        const HeldAnswer answer = held.front();
         lock.unlock();
         {
             // A link that went away meanwhile hears nothing.
@@ -458,6 +458,7 @@ void CtpFront::State::SendHeld(std::stop_token stop)
                 answer.link->Send(answer.message.data(), static_cast<int>(answer.message.size()));
         }
         lock.lock();
+        held.pop_front();
     }
 }
 
@@ -1011,6 +1012,12 @@ PaperBroker& CtpFront::Broker()
 void CtpFront::SetAnswerDelay(std::chrono::milliseconds delay)
 {
     m_state->answerDelay = static_cast<int>(delay.count());
+}
+
+int CtpFront::HeldAnswers() const
+{
+    const std::scoped_lock lock(m_state->heldMutex);
+    return static_cast<int>(m_state->held.size());
 }
 
 int CtpFront::Logins() const

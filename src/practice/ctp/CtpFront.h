@@ -38,6 +38,8 @@ public:
     void DropLinks();
     /// Answers requests this much later from now on; reports of orders and deals are not held back.
     void SetAnswerDelay(std::chrono::milliseconds delay);
+    /// The answers that the delay holds back and that are not sent yet.
+    int HeldAnswers() const;
     /// The logins that the front has let in.
     int Logins() const;
 

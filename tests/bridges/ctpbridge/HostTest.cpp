@@ -584,10 +584,11 @@ TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
     s_front->SetAnswerDelay(0ms);
     EXPECT_EQ(late.head.result, kResultFailed);
     EXPECT_EQ(late.head.message, "等待应答超时");
-    // The late answer comes half a second after the time-out, and the host hears of it by nothing but its rows.
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
+    // The late answer comes half a second after the time-out, and the host hears of it by nothing but its rows. The
+    // next request goes to the same session, whose answer follows the late one on the link.
+    ASSERT_TRUE(s_driver->WaitUntil([] { return s_front->HeldAnswers() == 0; }));
     const Answer next = Ask(1113, Account<MidQueryBody>());
+    EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
     EXPECT_EQ(next.head.result, kResultOk) << next.head.message;
     EXPECT_GE(next.head.rowCounts[0], 1u);
 }
@@ -880,7 +881,8 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
     const Answer late = Ask(1110, Account());
     s_front->SetAnswerDelay(0ms);
     EXPECT_EQ(late.head.message, "等待应答超时");
-    std::this_thread::sleep_for(600ms);  // the late answer comes, and finds no request
+    // The late answer comes, and finds no request.
+    ASSERT_TRUE(s_driver->WaitUntil([] { return s_front->HeldAnswers() == 0; }));
 
     s_driver->AnswerModal([](CWnd& dialog) {
         Retype(dialog, "营业部代码:", "01");

@@ -131,12 +131,13 @@ TEST_F(Readers, NothingIsReadAfterTheRelease)
                 testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Readers, ResourcesStartedAgainAfterTheReleaseReadAgain)
+TEST_F(Readers, BarsAreReadAgainWhenTheResourcesStartAfterARelease)
 {
+    ASSERT_FALSE(read_KData({"600000", "SH"}).bars.empty());
     ReleaseKBuffer();
     EXPECT_TRUE(read_KData({"600000", "SH"}).bars.empty());
     OpenKBuffer();
-    EXPECT_TRUE(Misses({"600000", "SH"}));
+    EXPECT_FALSE(read_KData({"600000", "SH"}).bars.empty());
 }
 
 TEST_F(Readers, SeriesAreAlignedToTheBaseBars)

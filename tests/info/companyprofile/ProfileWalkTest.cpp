@@ -620,11 +620,23 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
     RightClick(tree, tree.GetItemRect(texts).CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return named; }));
     // The texts, and the sections that the server fills, can be asked for again; the user's own texts cannot.
+    // The information service's classes join the tree above the holders when they come, which moves the rows: a
+    // click that opened the menu of another row is made again.
+    HTREEITEM menuOf = 0;
+    tree.onContextMenu = [&menuOf, opens = tree.onContextMenu](HTREEITEM item, CPoint screen) {
+        menuOf = item;
+        opens(item, screen);
+    };
     const auto offers = [&](std::string_view caption) -> std::optional<bool> {
-        const HTREEITEM item = tree.FindItem([&](HTREEITEM each) { return tree.GetItemText(each) == caption; });
-        if (!item)
+        const bool opened = WaitUntil([&] {
+            const HTREEITEM item = tree.FindItem([&](HTREEITEM each) { return tree.GetItemText(each) == caption; });
+            if (!item)
+                return false;
+            RightClick(tree, tree.GetItemRect(item).CenterPoint());
+            return menuOf == item;
+        });
+        if (!opened)
             return std::nullopt;
-        RightClick(tree, tree.GetItemRect(item).CenterPoint());
         return std::ranges::any_of(LastMenu().items, [](const MenuItem& each) { return each.text == "刷新信息"; });
     };
     EXPECT_EQ(offers("文本资料"), true);

@@ -88,6 +88,13 @@ TestQuotes::TestQuotes() : service(ScriptedResource::Register(quotes::kDataServi
     Serve();
 }
 
+TestQuotes::~TestQuotes()
+{
+    // Found again by name: the resources may have been released, and the stand-in with them.
+    if (auto* current = dynamic_cast<ScriptedResource*>(GetResourceClass(quotes::kDataService)))
+        current->handlers.clear();
+}
+
 void TestQuotes::Serve()
 {
     const auto findCode = [this](std::string_view code, std::string_view market) {

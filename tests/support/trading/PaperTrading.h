@@ -37,6 +37,8 @@ public:
 
     /// Registers the quote data service's stand-in.
     TestQuotes();
+    /// The stand-in stays registered for the tests after this one, which find no quotes in it.
+    ~TestQuotes();
 
     /// Lists a security, with its book and limits around a price.
     void Add(std::string_view market, std::string_view code, std::string_view name, std::uint32_t type, double price);

@@ -13,6 +13,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -359,6 +360,26 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     }));
     EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
     EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+}
+
+TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitForReports(order));
+    // Another thread saves all the while, as the worker does at each of its cycles and the desk after a chase.
+    std::jthread other([&](std::stop_token stop) {
+        while (!stop.stop_requested())
+            manager.SaveAll();
+    });
+    for (int change = 0; change < 200; ++change) {
+        const int changed = order.GetRevision() + 1;
+        order.SetRevision(changed);
+        manager.SaveAll();
+        ASSERT_GE(order.GetSavedRevision(), changed) << "change " << change;
+    }
 }
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)

@@ -430,9 +430,8 @@ Path CArbSystemMgr::FileOf(std::int64_t id) const
 
 int CArbSystemMgr::SaveAll()
 {
-    if (m_saving.exchange(true))
-        return 0;
-    // A deletion waits for the files being written, so that none is written again after its position went.
+    // A deletion waits for the files being written, so that none is written again after its position went. A save
+    // that finds another under way waits for it too, and then writes what changed after that one took its copies.
     const std::scoped_lock writing(m_writeLock);
     // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
     std::vector<PositionDue> due;
@@ -455,7 +454,6 @@ int CArbSystemMgr::SaveAll()
             if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
                 found->second->SetSavedRevision(entry.revision);
         }
-    m_saving = false;
     return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 

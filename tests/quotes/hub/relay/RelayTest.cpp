@@ -742,7 +742,24 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     // A terminal may end its session itself.
     first.Ask(TELEPACKET_STOP);
     EXPECT_TRUE(WaitUntil([&] { return first.Closed(); }));
-    EXPECT_TRUE(UserListManager::Users().empty());
+    // The session leaves the list once its link has closed, which the terminal may hear of first.
+    EXPECT_TRUE(WaitUntil([] { return UserListManager::Users().empty(); }));
+}
+
+TEST_F(Relay, ATerminalOverTheLimitIsRefusedAndItsLinkSaysTheRelayIsFull)
+{
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
+    const std::string name = PracticeSettings::Read().userName;
+    SecondTerminal first, second;
+    ASSERT_EQ(LogIn(first, name).result, LoginAnswer::Result::Accepted);
+    EXPECT_NE(LogIn(second, name).result, LoginAnswer::Result::Accepted);
+    // The list shows why, as soon as the terminal has its answer.
+    std::vector<std::string> states;
+    for (const VZLinkInfo& link : CVZNetWorkServer::Links())
+        if (link.port == m_port)
+            states.push_back(link.texts.at(RelaySlot::State));
+    EXPECT_EQ(std::ranges::count(states, "连接用户已满!"), 1) << states.size();
 }
 
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)

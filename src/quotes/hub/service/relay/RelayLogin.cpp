@@ -111,8 +111,7 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     bool asMini = false;
     if (client.IsMini()) {
         if (rules.mode == MiniClientRules::Mode::Refused) {
-            RefuseTerminal(kWrongUser);
-            SetLinkText(RelaySlot::State, "不支持小行情!");
+            RefuseTerminal(kWrongUser, "不支持小行情!");
             return;
         }
         const bool onlyTold = rules.mode == MiniClientRules::Mode::Notified && client.IsNotified();
@@ -138,10 +137,7 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
         if (asMini)
             SetLinkText(RelaySlot::ClientKind, kMiniClientText);
         return;
-    default:
-        RefuseTerminal(kWrongUser);
-        SetLinkText(RelaySlot::State, "登陆失败!");
-        return;
+    default: RefuseTerminal(kWrongUser, "登陆失败!"); return;
     }
 }
 
@@ -171,8 +167,7 @@ void CVQNetFrameProcessor_HQServer::CheckOutside(const UserCheck& check, const T
 void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
 {
     if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->terminals >= limit) {
-        SetLinkText(RelaySlot::State, "连接用户已满!");
-        return RefuseTerminal(kServerFull);
+        return RefuseTerminal(kServerFull, "连接用户已满!");
     }
     ++m_shared->terminals;
     m_login = Login::Accepted;
@@ -199,11 +194,11 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 
-void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text)
+void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text, std::string_view state)
 {
     m_login = Login::Refused;
     m_refusedPolls = 0;
-    SetLinkText(RelaySlot::State, "登录失败!");
+    SetLinkText(RelaySlot::State, state);
     SendNow(m_loginHead, WriteLoginRefusal(text));
 }
 

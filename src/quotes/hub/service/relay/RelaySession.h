@@ -161,7 +161,8 @@ private:
     void OnUserLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
-    void RefuseTerminal(std::string_view text);
+    /// Shows the link's state, then answers the login with the refusal: the terminal may look at the list at once.
+    void RefuseTerminal(std::string_view text, std::string_view state = "登录失败!");
     void AcceptTerminal(feed::PositionForm form);
     /// The markets that have a day here, with their levels, as "SZ2;SH2;".
     std::string ServedMarketsText() const;

@@ -89,7 +89,8 @@ public:
     /// Shows the positions of the accounts now current; 0 when nothing changed.
     int OnAccountChanged();
 
-    /// Writes the file of every current head whose order's revision rose; 1 when it ran.
+    /// Writes the file of every current head whose order's revision rose, after a save that is under way; 0 when
+    /// there is no position.
     int SaveAll();
     bool LoadFile(const Path& path);
     bool LoadAll();
@@ -122,7 +123,6 @@ private:
     void StopOrders();
 
     mutable std::recursive_mutex m_lock;  ///< before any order's lock
-    std::atomic<bool> m_saving = false;
     int m_selected = -1;
     std::string m_batchNo;
     std::string m_waveBatchNo;
