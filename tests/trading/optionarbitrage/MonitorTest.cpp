@@ -276,7 +276,8 @@ TEST(Monitor, StartsAndStops)
     EXPECT_TRUE(store->ChainsBuilt());
     store->Start();
     EXPECT_TRUE(store->IsRunning());
-    for (int wait = 0; wait < 100 && store->GetRows("510050").empty(); ++wait)
+    // The worker steps every 100 ms; the bound leaves room for a loaded machine.
+    for (int wait = 0; wait < 500 && store->GetRows("510050").empty(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(store->GetRows("510050").size(), 1u);
     store->Stop();

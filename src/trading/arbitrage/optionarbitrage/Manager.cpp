@@ -98,20 +98,31 @@ void TLMgr::Setup(PositionSources sources)
 
 void TLMgr::Notify(WPARAM event, LPARAM argument)
 {
+    Tell([this, event, argument] { NotifyObservers(event, argument); });
+}
+
+void TLMgr::Tell(std::function<void()> notice)
+{
     // Workers never wait for a window: the notice goes to the window thread.
     if (m_sources.post)
-        m_sources.post([this, life = std::weak_ptr(m_life), event, argument] {
+        m_sources.post([life = std::weak_ptr(m_life), notice = std::move(notice)] {
             if (!life.expired())
-                NotifyObservers(event, argument);
+                notice();
         });
     else
-        NotifyObservers(event, argument);
+        notice();
 }
 
 void TLMgr::OnPositionEvent(std::int64_t id, int change)
 {
-    if (id == GetCurTLId())
-        Notify(TL_EVENT_TL_CHANGED, change);
+    if (id != GetCurTLId())
+        return;
+    // A pass can end just after another position became current and before the windows were told so. It is told
+    // after that notice, in the order of the posts, and only while the windows still hold its position current.
+    Tell([this, id, change] {
+        if (id == m_toldCurrentId)
+            NotifyObservers(TL_EVENT_TL_CHANGED, change);
+    });
 }
 
 int TLMgr::NextBatch()
@@ -254,7 +265,10 @@ void TLMgr::SetCurTL(std::int64_t id)
         m_currentId = id;
     }
     // Told before the new position's fast passes begin, so that the windows hear of it first.
-    Notify(TL_EVENT_TL_CHANGED, TL_CHANGE_CURRENT);
+    Tell([this, id] {
+        m_toldCurrentId = id;
+        NotifyObservers(TL_EVENT_TL_CHANGED, TL_CHANGE_CURRENT);
+    });
     if (before)
         before->SetActive(false);
     if (after)

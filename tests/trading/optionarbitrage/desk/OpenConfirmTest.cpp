@@ -50,7 +50,7 @@ protected:
                 strategies.SetCurStrategy(head);
                 strategies.SetStrategyState(head.idText.view(), 0);
             }
-        ASSERT_TRUE(WaitUntil([&] { return strategies.GetCurRows().size() == 3; }, 3000)) << name;
+        ASSERT_TRUE(WaitUntil([&] { return strategies.GetCurRows().size() == 3; })) << name;
     }
 
     static std::vector<STRATEGYLEG> Parity(std::string_view put = "10000002")

@@ -24,6 +24,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -311,6 +312,8 @@ private:
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
     void Notify(WPARAM event, LPARAM argument);
+    /// Runs `notice` on the window thread while the manager lives.
+    void Tell(std::function<void()> notice);
     void OnPositionEvent(std::int64_t id, int change);
     void SubscribeLegCodes(std::span<const OPENPOSPARAM> legs);
     int NextBatch();
@@ -323,6 +326,8 @@ private:
     mutable std::mutex m_mutex;                    ///< the positions and the current id
     std::vector<std::shared_ptr<TLInterface>> m_positions;
     std::int64_t m_currentId = -1;
+    /// The current id that the windows were last told of; set and read where the notices run.
+    std::atomic<std::int64_t> m_toldCurrentId = -1;
     bool m_loaded = false;
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
