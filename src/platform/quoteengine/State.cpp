@@ -11,6 +11,9 @@ namespace tt::engine {
 
 namespace {
 
+/// The room for so many waiting ticks that a security keeps between the packer's rounds: what most of them gather.
+constexpr std::size_t kWaitingTicksKept = 4;
+
 std::size_t SlotCountFor(std::size_t records)
 {
     return std::bit_ceil(std::max<std::size_t>(2 * records, 64));
@@ -139,7 +142,10 @@ void Security::PackWaitingTicks() const
             AddToMinutes(*this, each.tick);
         }
     }
-    // Its room serves the next ticks.
+    // Its room serves the next ticks, unless a burst made it larger than the usual few: kept, it would hold the most
+    // that ever waited, for each security, all day.
+    if (waiting.capacity() > kWaitingTicksKept)
+        return;
     waiting.clear();
     Extras().waitingTicks = std::move(waiting);
 }

@@ -150,22 +150,32 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 
 void DayStream::KeepResumePoint(const StreamCursor& cursor)
 {
-    if (cursor.mark.records % kResumeEvery == 0 &&
-        (m_resumePoints.empty() || m_resumePoints.back().mark.records < cursor.mark.records))
-        m_resumePoints.push_back(cursor);
+    if (cursor.mark.records % kResumeEvery != 0 ||
+        (!m_resumePoints.empty() && m_resumePoints.back().mark.records >= cursor.mark.records))
+        return;
+    Row empty(cursor.row.size());
+    ByteWriter packed;
+    WriteDelta(packed, empty, cursor.row);
+    m_resumePoints.push_back({cursor.mark, Bytes(packed.View().begin(), packed.View().end())});
 }
 
 StreamCursor DayStream::ResumeAt(int records) const
 {
     const auto after = std::ranges::upper_bound(m_resumePoints, records, {},
-                                                [](const StreamCursor& point) { return point.mark.records; });
-    return after == m_resumePoints.begin() ? StreamCursor{} : *std::prev(after);
+                                                [](const ResumePoint& point) { return point.mark.records; });
+    if (after == m_resumePoints.begin())
+        return {};
+    // The points' rows are as wide as the end's, which lies beyond them.
+    StreamCursor cursor{std::prev(after)->mark, Row(m_end.row.size())};
+    ByteReader packed(std::prev(after)->row);
+    ReadDelta(packed, cursor.row);
+    return cursor;
 }
 
 std::int64_t DayStream::BytesThrough(int records) const
 {
     const auto holding = std::ranges::lower_bound(m_resumePoints, records, {},
-                                                  [](const StreamCursor& point) { return point.mark.records; });
+                                                  [](const ResumePoint& point) { return point.mark.records; });
     return holding == m_resumePoints.end() ? m_end.mark.bytes : holding->mark.bytes;
 }
 
@@ -217,7 +227,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     if (!whole)
         return false;
     // The points past the piece's start lay in the bytes that it replaced.
-    std::erase_if(m_resumePoints, [&](const StreamCursor& point) { return point.mark.records > from.records; });
+    std::erase_if(m_resumePoints, [&](const ResumePoint& point) { return point.mark.records > from.records; });
     for (const StreamCursor& point : points)
         KeepResumePoint(point);
     m_end = std::move(cursor);

@@ -137,7 +137,13 @@ private:
     /// Kept beside the counters for the same reason as the head.
     std::array<std::int64_t, 3> m_lead{};
     /// The cursor after every `kResumeEvery`th record, so that a reader of the newest records starts close to them.
-    std::vector<StreamCursor> m_resumePoints;
+    /// Its row is kept packed as its changes from an empty row: most of a row's columns are small or zero, and a stream
+    /// keeps its points all day.
+    struct ResumePoint {
+        StreamMark mark;
+        Bytes row;
+    };
+    std::vector<ResumePoint> m_resumePoints;
     /// A copy is another stream, which may grow otherwise: it takes a generation of its own.
     struct GenerationNumber {
         std::uint64_t value = Next();

@@ -22,11 +22,13 @@ namespace {
 /// A stream that needs this much moves into pages of its own.
 constexpr std::size_t kPagedFrom = 32 << 10;
 /// The same when the pages can lie in the page file: a page or two of memory is then all that one takes, however long.
-constexpr std::size_t kFiledFrom = 8 << 10;
+/// From a page on, so that the block that a stream leaves on the heap as it moves is small: the heap keeps such blocks
+/// between those of streams that stay, all day.
+constexpr std::size_t kFiledFrom = 4 << 10;
 constexpr std::size_t kLeastGrowth = 256;
 /// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
 /// have left this much, it hands the holes back.
-constexpr std::size_t kReturnAfter = 32 << 20;
+constexpr std::size_t kReturnAfter = 4 << 20;
 
 std::size_t PageSize();
 
