@@ -97,4 +97,23 @@ void Clock::Reset()
     state.origin.reset();
 }
 
+Clock::Setting Clock::Current()
+{
+    const std::lock_guard lock(mutex);
+    if (state.frozenAt)
+        return {.tickOffset = state.tickOffset};
+    return {
+        .origin = state.origin, .originTicks = state.originTicks, .tickOffset = state.tickOffset, .speed = state.speed};
+}
+
+void Clock::Restore(const Setting& setting)
+{
+    const std::lock_guard lock(mutex);
+    state.frozenAt.reset();
+    state.origin = setting.origin;
+    // Ticks that Advance() added since then are no time that the restored clock saw go by.
+    state.originTicks = setting.originTicks + (state.tickOffset - setting.tickOffset);
+    state.speed = setting.speed;
+}
+
 }  // namespace tt

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 
 #include <chrono>
+#include <optional>
 
 namespace tt {
 
@@ -25,6 +26,17 @@ public:
     static void Advance(std::chrono::milliseconds step);
     /// Back to the computer's time.
     static void Reset();
+
+    /// Where the date and time run from, as Set() left them; a frozen clock is not kept, and follows the computer.
+    struct Setting {
+        std::optional<std::int64_t> origin;
+        std::int64_t originTicks = 0;
+        std::int64_t tickOffset = 0;
+        double speed = 1;
+    };
+    static Setting Current();
+    /// The date and time run on as if `setting` had never been changed since; the ticks keep growing.
+    static void Restore(const Setting& setting);
 };
 
 }  // namespace tt

@@ -110,5 +110,27 @@ TEST(Clock, RunsAtTheMarketsSpeed)
     EXPECT_EQ(Clock::TimeOfDay() / 1000, 103);
 }
 
+TEST(Clock, ARestoredSettingRunsOnAsIfNeverChanged)
+{
+    Clock::Set({20260302, 100000}, 60);
+    const Clock::Setting suite = Clock::Current();
+    const DateTime before = Clock::Now();
+
+    // What a test does to the clock in between, stepping its ticks on too, is gone once the setting is restored.
+    Clock::Freeze({20261231, 150000});
+    Clock::Advance(10min);
+    Clock::Restore(suite);
+    const DateTime after = Clock::Now();
+    EXPECT_EQ(after.date, 20260302);
+    EXPECT_GE(after, before);
+    EXPECT_LT(after.time, 110000) << "the ticks that were stepped on are no time of the restored clock";
+
+    // A frozen clock is not kept: restoring it follows the computer.
+    Clock::Freeze({20200101, 0});
+    const Clock::Setting frozen = Clock::Current();
+    Clock::Restore(frozen);
+    EXPECT_NE(Clock::Today(), 20200101);
+}
+
 }  // namespace
 }  // namespace tt

@@ -44,12 +44,18 @@ public:
             std::filesystem::remove_all(m_scratch, ignored);
     }
 
-    void OnTestStart(const testing::TestInfo&) override { UseDataRoot(std::to_string(++m_testNumber)); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        UseDataRoot(std::to_string(++m_testNumber));
+        m_clock = Clock::Current();
+    }
     void OnTestEnd(const testing::TestInfo& test) override
     {
         // What a test handed over lands in its own data root, not in the next one's.
         WriteBehind::Shared().Flush();
-        Clock::Reset();
+        // A test's clock ends with it; one that its suite set runs on between the suite's tests, so that what the
+        // suite shares (a practice front that steps its books) never sees the computer's date meanwhile.
+        Clock::Restore(m_clock);
         m_printer->OnTestEnd(test);
     }
 
@@ -74,6 +80,7 @@ private:
     Path m_scratch = std::filesystem::temp_directory_path() / Format("tradeterm-test-%d", getpid());
     const char* m_startersRoot = std::getenv("TT_TEST_DATA_ROOT");  ///< null for a program of its own
     int m_testNumber = 0;
+    Clock::Setting m_clock;
 };
 
 /// An exception that nothing caught ends the program where it was thrown: the stack says by whom.
