@@ -136,9 +136,11 @@ TEST(Program, WithoutAServerItStartsAndSaysSoAndItTakesQuotesWheneverTheServerIs
         server.Kill();
         ASSERT_TRUE(terminal.WaitForLog("连接中断"));
     }
-    const Process server = startServer();
+    Process server = startServer();
     ASSERT_TRUE(terminal.WaitForLog("连接成功", 2));
     EXPECT_EQ(terminal.Quit(), 0);
+    // Waited for, or it would stay behind as a dead child of this program until the end of all tests.
+    server.Kill();
 }
 
 TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)

@@ -36,6 +36,19 @@ std::string StatField(int id, int field)
     return field - 3 < static_cast<int>(words.size()) ? std::string(words[field - 3]) : std::string();
 }
 
+/// The processes that that one started and that still run or wait to be reaped.
+std::vector<int> ChildrenOf(int parent)
+{
+    std::vector<int> children;
+    std::error_code unreadable;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", unreadable)) {
+        const int id = ToInt(process.path().filename().native());
+        if (id > 0 && ToInt(StatField(id, 4)) == parent)
+            children.push_back(id);
+    }
+    return children;
+}
+
 bool HasEnded(int id)
 {
     const std::string state = StatField(id, 3);
@@ -86,6 +99,7 @@ TerminalProgram::~TerminalProgram()
 {
     if (IsRunning())
         Kill();
+    ReapAdopted();
 }
 
 Path TerminalProgram::File(std::string_view stored) const
@@ -114,13 +128,22 @@ bool TerminalProgram::StartThroughLauncher()
 {
     m_logStart = FileSize(File(kLogFile)).value_or(0);
     m_process.reset();
+    const std::vector<int> before = ChildrenOf(getpid());
     auto launcher = Process::Start(ProgramFolder() / "TermLauncher", {.environment = Environment()});
     if (!launcher || launcher->Wait(30s) != 0)
         return false;
     // The launcher's copy of itself starts the terminal and ends once the user has logged in.
-    return WaitFor([this] { return (m_foreignId = LockHolder(File("tmp"))) != 0; }, 30s) &&
-           WaitFor([this] { return HasEnded(m_foreignId) || ToInt(StatField(m_foreignId, 4)) == getpid(); }, 60s) &&
-           !HasEnded(m_foreignId);
+    const bool started =
+        WaitFor([this] { return (m_foreignId = LockHolder(File("tmp"))) != 0; }, 30s) &&
+        WaitFor([this] { return HasEnded(m_foreignId) || ToInt(StatField(m_foreignId, 4)) == getpid(); }, 60s) &&
+        !HasEnded(m_foreignId);
+    // The copy, and the updater that it starts as it ends, are ours now too.
+    for (const int id : ChildrenOf(getpid())) {
+        if (id != m_foreignId && std::ranges::find(before, id) == before.end())
+            m_adopted.push_back(id);
+    }
+    std::erase_if(m_adopted, [](int id) { return waitpid(id, nullptr, WNOHANG) != 0; });
+    return started;
 }
 
 bool TerminalProgram::WaitForLog(std::string_view text, int count)
@@ -161,8 +184,25 @@ void TerminalProgram::QuitAndKill(std::chrono::milliseconds delay)
 
 void TerminalProgram::Kill()
 {
-    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGKILL);
+    const int terminal = m_foreignId ? m_foreignId : m_process->Id();
+    // Stopped at once, as a kill would: finding its children takes a while, and a test may kill it mid-write. They,
+    // such as the practice market's server, become ours as it ends.
+    kill(terminal, SIGSTOP);
+    std::ranges::copy(ChildrenOf(terminal), std::back_inserter(m_adopted));
+    kill(terminal, SIGKILL);
     Wait(60s);
+    ReapAdopted();
+}
+
+void TerminalProgram::ReapAdopted()
+{
+    // They end by themselves once the terminal has: the server as its input closes.
+    for (const int id : std::exchange(m_adopted, {})) {
+        if (!WaitFor([id] { return waitpid(id, nullptr, WNOHANG) != 0; }, 10s)) {
+            kill(id, SIGKILL);
+            waitpid(id, nullptr, 0);
+        }
+    }
 }
 
 bool TerminalProgram::IsRunning()

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tt::test {
 
@@ -57,11 +58,15 @@ private:
     /// A stored path below its data root.
     Path File(std::string_view stored) const;
     std::vector<std::string> Environment() const;
+    /// Waits for the orphans that this program took over, and ends those that outlive the wait.
+    void ReapAdopted();
 
     Path m_root;
     std::optional<Process> m_process;
     /// Of a terminal that the launcher started, which is no child of ours.
     int m_foreignId = 0;
+    /// The terminal's and the launcher's children that became ours as their parent ended: nobody else waits for them.
+    std::vector<int> m_adopted;
     std::uint64_t m_logStart = 0;
 };
 

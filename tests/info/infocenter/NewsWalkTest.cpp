@@ -914,16 +914,37 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     ASSERT_EQ(news.ClassBox().GetCount(), 3);
     EXPECT_EQ(news.ClassBox().GetLBText(0), "<所有信息>");
-    EXPECT_EQ(news.ClassBox().GetLBText(2), "分配公告");
-    tree.Open(NodeId::FirstClass + kMostClasses * 1 + 1);
-    EXPECT_EQ(news.ClassBox().GetCurSel(), 2);
-    EXPECT_EQ(news.ListTitle(), "分配公告");
+    // Which classes the day's notices fall in follows the market: a day without a halt has no halt notice. The
+    // class chosen is one that some but not all of the notices have, else one that none has.
+    const struct {
+        std::string_view caption, word;
+    } classes[] = {{"停牌公告", "停牌"}, {"分配公告", "分派"}};
+    const auto titledWith = [](const std::vector<InfoItem>& items, std::string_view word) {
+        return std::ranges::count_if(
+            items, [&](const InfoItem& item) { return item.title.view().find(word) != std::string_view::npos; });
+    };
+    const auto all = std::ssize(news.LevelItems());
+    const auto narrowing = [&](bool needsNotices) {
+        return std::ranges::find_if(classes, [&](const auto& noticeClass) {
+            const auto count = titledWith(news.LevelItems(), noticeClass.word);
+            return count < all && (count > 0 || !needsNotices);
+        });
+    };
+    const auto* chosen = narrowing(true);
+    if (chosen == std::end(classes))
+        chosen = narrowing(false);
+    ASSERT_NE(chosen, std::end(classes)) << "every notice is in every class";
+    const int place = static_cast<int>(chosen - std::begin(classes));
+    EXPECT_EQ(news.ClassBox().GetLBText(place + 1), chosen->caption);
+    const auto expected = titledWith(news.LevelItems(), chosen->word);
+    tree.Open(NodeId::FirstClass + kMostClasses * 1 + place);
+    EXPECT_EQ(news.ClassBox().GetCurSel(), place + 1);
+    EXPECT_EQ(news.ListTitle(), chosen->caption);
     if (const char* folder = std::getenv("TT_SHOTS"))
         SavePng(news, std::filesystem::path(folder) / "news-classes.png");
-    ASSERT_FALSE(news.ShownItems().empty());
-    EXPECT_LT(news.ShownItems().size(), news.LevelItems().size());
+    EXPECT_EQ(std::ssize(news.ShownItems()), expected);
     for (const InfoItem& item : news.ShownItems())
-        EXPECT_NE(item.title.view().find("分派"), std::string_view::npos) << item.title;
+        EXPECT_NE(item.title.view().find(chosen->word), std::string_view::npos) << item.title;
     EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.ShownItems()));
     news.SelectClass(0);
     EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));

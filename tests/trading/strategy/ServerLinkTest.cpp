@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace tt::strategy {
 namespace {
@@ -39,11 +41,26 @@ std::optional<ServerAddress> Loopback(unsigned port)
 TEST_F(StrategyServerLink, AFailingServerIsTriedAgainAfterGrowingWaits)
 {
     // Nothing listens there, so every try fails at once; without a wait the link would try thousands of times.
-    ServerLink link([] { return Loopback(1); }, {});
+    // The link asks for the address before each try, which gives the times of the tries. A busy machine can only
+    // make a wait longer than the link chose, so the waits are checked from below.
+    std::mutex lock;
+    std::vector<std::chrono::steady_clock::time_point> tries;
+    ServerLink link(
+        [&] {
+            const std::scoped_lock held(lock);
+            tries.push_back(std::chrono::steady_clock::now());
+            return Loopback(1);
+        },
+        {});
     link.Connect();
-    std::this_thread::sleep_for(2500ms);
-    EXPECT_GE(link.Attempts(), 2);  // at 0 s and 1 s
-    EXPECT_LE(link.Attempts(), 3);  // the next is due at 3 s
+    const auto triedThrice = [&] {
+        const std::scoped_lock held(lock);
+        return tries.size() >= 3;
+    };
+    ASSERT_TRUE(WaitUntil(triedThrice, 30000));
+    const std::scoped_lock held(lock);
+    EXPECT_GE(tries[1] - tries[0], 1s);
+    EXPECT_GE(tries[2] - tries[1], 2s);
     EXPECT_NE(link.State(), LINK_UP);
 }
 
