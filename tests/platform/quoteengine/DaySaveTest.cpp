@@ -462,9 +462,10 @@ TEST(DaySave, ALargeMarketsStreamsComeBackToTheirSecurities)
     }
 }
 
-TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
+/// Saves a day of the Shenzhen market in `day` whose checked envelope is sound but where the byte `offset` into
+/// 300001's stream of ticks is 0; `written` is the file as it lies.
+void SaveADayWithASpoiltStream(const Path& day, std::size_t offset, Bytes& written)
 {
-    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
     Bytes stream;
     {
         Exchange engine;
@@ -474,16 +475,24 @@ TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
         ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
         stream = ToBytes(engine.GetVQDynStream(StreamKind::Ticks, engine.At("300001")).bytes);
     }
-    // The envelope stays sound: only the frame of the stream's first record is spoilt.
     auto content = engine::ReadCheckedFile(day);
     ASSERT_TRUE(content);
     Bytes damaged = ToBytes(content->View());
     const auto found = std::ranges::search(damaged, stream);
     ASSERT_FALSE(found.empty());
-    found[sizeof(StreamHead)] = 0;
+    found[offset] = 0;
     ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, damaged));
-    const Result<Bytes> written = ReadFile(day);
-    ASSERT_TRUE(written);
+    Result<Bytes> read = ReadFile(day);
+    ASSERT_TRUE(read);
+    written = std::move(*read);
+}
+
+TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
+{
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    // The envelope stays sound: only the frame of the stream's first record is spoilt.
+    Bytes written;
+    ASSERT_NO_FATAL_FAILURE(SaveADayWithASpoiltStream(day, sizeof(StreamHead), written));
 
     CVQTradeData engine(DataRoot() / "terminal");
     EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SZ));
@@ -493,7 +502,7 @@ TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
     ASSERT_EQ(setAside.size(), 1);
     const Result<Bytes> kept = ReadFile(setAside[0]);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(*kept, *written);
+    EXPECT_EQ(*kept, written);
 }
 
 TEST(DaySave, AStreamsFramesTellWhetherItReadsWholeBeforeItIsDecoded)
@@ -627,25 +636,9 @@ TEST(DaySave, WhatUsesADaysStreamsBeforeTheyAreDecodedGetsThemWhole)
 TEST(DaySave, AStreamWhoseRecordsDoNotDecodeIsLeftOutOfItsDayAndTheDaySetAside)
 {
     const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
-    Bytes stream;
-    {
-        Exchange engine;
-        engine.Trade("000001", 93000, 10.2, 6000);
-        engine.Trade("300001", 93000, 20.1, 500);
-        engine.Trade("300001", 93100, 20.3, 700);
-        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
-        stream = ToBytes(engine.GetVQDynStream(StreamKind::Ticks, engine.At("300001")).bytes);
-    }
     // The frames stay whole: the first record says that none of its columns changed, and so does not read to its end.
-    auto content = engine::ReadCheckedFile(day);
-    ASSERT_TRUE(content);
-    Bytes damaged = ToBytes(content->View());
-    const auto found = std::ranges::search(damaged, stream);
-    ASSERT_FALSE(found.empty());
-    found[sizeof(StreamHead) + 2] = 0;
-    ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, damaged));
-    const Result<Bytes> written = ReadFile(day);
-    ASSERT_TRUE(written);
+    Bytes written;
+    ASSERT_NO_FATAL_FAILURE(SaveADayWithASpoiltStream(day, sizeof(StreamHead) + 2, written));
 
     CVQTradeData engine(DataRoot() / "terminal");
     ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
@@ -663,7 +656,7 @@ TEST(DaySave, AStreamWhoseRecordsDoNotDecodeIsLeftOutOfItsDayAndTheDaySetAside)
     ASSERT_EQ(setAside.size(), 1);
     const Result<Bytes> kept = ReadFile(setAside[0]);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(*kept, *written);
+    EXPECT_EQ(*kept, written);
 }
 
 /// Gives each of the market's securities the same long stream of ticks, as the server sends it: a day that takes a
