@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
@@ -82,13 +83,23 @@ Process::~Process()
 
 bool Process::IsRunning()
 {
+    if (m_exitCode)
+        return false;
     int status = 0;
-    if (!m_exitCode && waitpid(m_id, &status, WNOHANG) != 0)
+    pid_t reaped = 0;
+    do
+        reaped = waitpid(m_id, &status, WNOHANG);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped == m_id)
         m_exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    else if (reaped < 0)
+        // Its status went to another waiter, or was never ours to take: it has ended, with a code nobody can tell.
+        m_exitCode =
+            Failure{Format("无法得知进程%d的退出码：%s", m_id, FromUtf8(std::generic_category().message(errno)))};
     return !m_exitCode;
 }
 
-std::optional<int> Process::Wait(milliseconds timeout)
+std::optional<ExitCode> Process::Wait(milliseconds timeout)
 {
     const auto deadline = steady_clock::now() + timeout;
     while (IsRunning() && steady_clock::now() < deadline)

@@ -8,6 +8,10 @@
 
 namespace tt {
 
+/// How a program ended: its exit code (128 + the number of a fatal signal), or a Failure when the code is lost, as
+/// when another waiter of this process took it first.
+using ExitCode = Result<int>;
+
 /// Another program, started without a shell. It runs on when this object goes, unless it ends with its input.
 class TT_API Process {
 public:
@@ -24,8 +28,8 @@ public:
 
     int Id() const { return m_id; }
     bool IsRunning();
-    /// The exit code (128 + the number of a fatal signal), or nothing when it still runs after `timeout`.
-    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    /// How it ended, or nothing when it still runs after `timeout`.
+    std::optional<ExitCode> Wait(std::chrono::milliseconds timeout);
     /// Ends it at once, with no chance to save.
     void Kill();
 
@@ -39,7 +43,7 @@ private:
     int m_id;
     int m_channel;
     std::string m_unread;
-    std::optional<int> m_exitCode;
+    std::optional<ExitCode> m_exitCode;
 };
 
 /// Copies a program, so that the copy can be started.

@@ -130,7 +130,9 @@ bool TerminalProgram::StartThroughLauncher()
     m_process.reset();
     const std::vector<int> before = ChildrenOf(getpid());
     auto launcher = Process::Start(ProgramFolder() / "TermLauncher", {.environment = Environment()});
-    if (!launcher || launcher->Wait(30s) != 0)
+    if (!launcher)
+        return false;
+    if (const std::optional<ExitCode> ended = launcher->Wait(30s); !ended || !*ended || **ended != 0)
         return false;
     // The launcher's copy of itself starts the terminal and ends once the user has logged in.
     const bool started =
@@ -214,8 +216,12 @@ bool TerminalProgram::IsRunning()
 
 std::optional<int> TerminalProgram::Wait(std::chrono::milliseconds timeout)
 {
-    if (!m_foreignId)
-        return m_process ? m_process->Wait(Paced(timeout)) : std::nullopt;
+    if (!m_foreignId) {
+        const std::optional<ExitCode> ended = m_process ? m_process->Wait(Paced(timeout)) : std::nullopt;
+        if (ended && !*ended)
+            ADD_FAILURE() << ToUtf8(ended->Reason());
+        return ended && *ended ? std::optional<int>(**ended) : std::nullopt;
+    }
     int status = 0;
     std::optional<int> code;
     WaitFor(
