@@ -481,6 +481,24 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
+TEST_F(PositionsTest, AnotherUsersRootEndsTheQuotesOfThePositionsBeforeAndTheFirstTakesThemBack)
+{
+    Open();
+    ASSERT_EQ(subscribed.size(), 3u);
+
+    Manager().UseRoot(Root() / "second");
+    EXPECT_TRUE(subscribed.empty());
+    EXPECT_FALSE(Manager().SubscribeQuotes());  // a reload of the quote service sends nothing of theirs
+    Manager().LoadPositions();
+    EXPECT_TRUE(Manager().GetTLHeadList().empty());
+    EXPECT_TRUE(subscribed.empty());
+
+    Manager().UseRoot(Root());
+    Manager().LoadPositions();
+    EXPECT_EQ(Manager().GetTLHeadList().size(), 1u);
+    EXPECT_EQ(subscribed.size(), 3u);
+}
+
 TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
 {
     const std::int64_t id = Open();

@@ -210,6 +210,33 @@ TEST_F(StrategiesTest, StoredStrategiesReloadOnceEach)
     EXPECT_FALSE(std::filesystem::exists(store.FileOf(heads[0].idText.view())));
 }
 
+TEST_F(StrategiesTest, AnotherUsersFolderEndsTheQuotesOfTheStrategiesBeforeAndTheFirstTakesThemBack)
+{
+    const auto codes = [this] {
+        std::vector<std::string> found;
+        for (const SecurityKey& key : subscribed)
+            found.push_back(key.code.str());
+        return found;
+    };
+    const Path second = DataRoot() / "strategies" / "second";
+    Quote("510300", 0x23, "300ETF");
+    SelfStrategyInfo& store = Manager().GetSelfStrategyInfo();
+    store.ImportFromText(ImportFile("510050.sh 10000 b\r\n10001001.sh 1 s\r\n"), "A", false, nullptr);
+    ASSERT_EQ(codes(), (std::vector<std::string>{"510050", kOption}));
+
+    Manager().UseOwnFolder(second);
+    EXPECT_TRUE(subscribed.empty());
+    EXPECT_FALSE(store.SubscribeQuotes());  // a reload of the quote service sends nothing of theirs
+    store.ImportFromText(ImportFile("510300.sh 100 b\r\n"), "B", false, nullptr);
+    EXPECT_EQ(codes(), std::vector<std::string>{"510300"});
+
+    Manager().UseOwnFolder(Folder());
+    store.LoadStrategies();
+    store.JoinLoad();
+    Pump();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"510050", kOption}));
+}
+
 TEST_F(StrategiesTest, SelectedRowsBecomeStrategies)
 {
     OPSELECTEDROW selected = BoxRow(1);

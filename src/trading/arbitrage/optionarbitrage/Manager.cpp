@@ -77,6 +77,7 @@ TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
 void TLMgr::UseRoot(Path root)
 {
     StopThreads();
+    ForgetQuotes();
     m_root = std::move(root);
     std::error_code ignored;
     std::filesystem::create_directories(m_root, ignored);
@@ -453,6 +454,17 @@ bool TLMgr::SubscribeQuotes()
         return false;
     m_sources.subscribe(all);
     return true;
+}
+
+void TLMgr::ForgetQuotes()
+{
+    {
+        const std::scoped_lock lock(m_quoteMutex);
+        if (std::exchange(m_subscribed, {}).empty())
+            return;
+    }
+    if (m_sources.subscribe)
+        m_sources.subscribe({});
 }
 
 int TLMgr::RefreshTLHeads()

@@ -123,6 +123,17 @@ bool IStrategyInfo::SubscribeQuotes()
     return true;
 }
 
+void IStrategyInfo::ForgetQuotes()
+{
+    {
+        const std::scoped_lock lock(m_subscriptionMutex);
+        if (std::exchange(m_subscribed, {}).empty())
+            return;
+    }
+    if (m_sources.subscribe)
+        m_sources.subscribe({});
+}
+
 void OPDetailCallInfo::LoadStrategy(std::string_view)
 {
     const std::optional<OPSELECTEDROW> row = m_row ? m_row() : std::nullopt;
@@ -173,6 +184,7 @@ SelfStrategyInfo::SelfStrategyInfo(StrategySources sources, Path folder) : IStra
 void SelfStrategyInfo::UseFolder(Path folder)
 {
     JoinLoad();
+    ForgetQuotes();
     m_folder = std::move(folder);
     std::error_code ignored;
     std::filesystem::create_directories(m_folder, ignored);

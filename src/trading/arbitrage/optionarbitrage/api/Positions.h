@@ -262,8 +262,8 @@ public:
 
     /// The sources of the one manager; before LoadPositions.
     void Setup(PositionSources sources);
-    /// Ends the workers and forgets the positions, which are kept under `root` from now on: a document opened after
-    /// another's.
+    /// Ends the workers and the quote subscription and forgets the positions, which are kept under `root` from now
+    /// on: a document opened after another's.
     void UseRoot(Path root);
 
     /// A new position from a head in state 0 and its legs: writes its id into `head` and sends the opening orders.
@@ -316,6 +316,7 @@ private:
     void Tell(std::function<void()> notice);
     void OnPositionEvent(std::int64_t id, int change);
     void SubscribeLegCodes(std::span<const OPENPOSPARAM> legs);
+    void ForgetQuotes();
     int NextBatch();
     void StartWorker();
     void Run(std::stop_token stop);

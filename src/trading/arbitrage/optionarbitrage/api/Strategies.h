@@ -67,6 +67,8 @@ public:
     bool AddLegQuotes(std::span<const STRATEGYLEG> legs);
     /// Sends the whole subscription again.
     bool SubscribeQuotes();
+    /// Ends the subscription and forgets its codes: they were another user's.
+    void ForgetQuotes();
 
 protected:
     StrategySources m_sources;
@@ -115,8 +117,8 @@ public:
 
     /// Lists the strategy files and loads them on a thread; once.
     void LoadStrategies();
-    /// Forgets the strategies, which are kept in `folder` from now on and loaded from there once again: a document
-    /// opened after another's.
+    /// Forgets the strategies and their quotes, which are kept in `folder` from now on and loaded from there once
+    /// again: a document opened after another's.
     void UseFolder(Path folder);
     /// Waits for the load thread; for tests and the shutdown.
     void JoinLoad();
