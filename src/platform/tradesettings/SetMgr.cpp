@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "platform/tradesettings/FeeRatePage.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace tt {
@@ -43,8 +44,9 @@ CreditFeeRates DefaultCreditRates()
 }  // namespace
 
 /// The terminal's one set of fee rates, alive while any manager is. The pages edit a copy on the window thread; what
-/// the modules read is taken over from it under the lock, so that a worker never sees a rate half written.
-class FeeRateStore : CVQDataChannelCtrl {
+/// the modules read is taken over from it under the lock, so that a worker never sees a rate half written. The rates
+/// are those of the data root in use: a document opened on another root is another user's, with their own file.
+class FeeRateStore {
 public:
     /// Managers are made on the window thread only.
     static std::shared_ptr<FeeRateStore> Share()
@@ -58,10 +60,15 @@ public:
         return store;
     }
 
-    FEERATEALLDATA& Edited() { return m_edited; }
-
-    FEERATEALLDATA Current() const
+    FEERATEALLDATA& Edited()
     {
+        Follow();
+        return m_edited;
+    }
+
+    FEERATEALLDATA Current()
+    {
+        Follow();
         std::scoped_lock lock(m_mutex);
         return m_current;
     }
@@ -77,7 +84,7 @@ public:
     /// Takes what the file holds, unless an edit has not been written yet.
     void Reload()
     {
-        if (m_unsaved || !ReadRegistSaveData())
+        if (Follow() || m_unsaved || !m_file->ReadRegistSaveData())
             return;
         std::scoped_lock lock(m_mutex);
         m_current = m_edited;
@@ -85,22 +92,41 @@ public:
 
     void SaveIfChanged()
     {
-        if (m_unsaved && SaveRegistSaveData())
+        Follow();
+        if (m_unsaved && m_file->SaveRegistSaveData())
             m_unsaved = false;
     }
 
 private:
-    FeeRateStore() : CVQDataChannelCtrl(Format("%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), kFeeRateFileName))
+    FeeRateStore() { Follow(); }
+
+    /// Reads the rates of another data root, where there is one now; true when it did. An edit that the root before
+    /// could not take is not carried over to this one.
+    bool Follow()
     {
-        RegisterSaveData(kFeeRateBlock, m_edited, SaveClass::Setting);
-        ReadRegistSaveData();
+        const std::scoped_lock following(m_followMutex);
+        Path root = DataRoot();
+        if (m_file && root == m_root)
+            return false;
+        m_root = std::move(root);
+        m_file = std::make_unique<CVQDataChannelCtrl>(
+            Format("%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), kFeeRateFileName));
+        m_file->RegisterSaveData(kFeeRateBlock, m_edited, SaveClass::Setting);
+        m_edited = DefaultFeeRates();
+        m_unsaved = false;
+        m_file->ReadRegistSaveData();
+        std::scoped_lock lock(m_mutex);
         m_current = m_edited;
+        return true;
     }
 
+    std::mutex m_followMutex;  ///< a worker may be the first to read after the root changed
+    Path m_root;
+    std::unique_ptr<CVQDataChannelCtrl> m_file;
     FEERATEALLDATA m_edited = DefaultFeeRates();
     FEERATEALLDATA m_current;
-    bool m_unsaved = false;
-    mutable std::mutex m_mutex;
+    std::atomic<bool> m_unsaved = false;
+    std::mutex m_mutex;
 };
 
 }  // namespace platform

@@ -203,6 +203,41 @@ TEST_F(TradeSettings, ADamagedOrCutFileIsKeptAsideAndReported)
     EXPECT_THAT(Notices(), ElementsAre(HasSubstr("vqkvs_FeeRate.set"), HasSubstr("vqkvs_FeeRate.set")));
 }
 
+TEST_F(TradeSettings, ADocumentOfAnotherDataRootHasTheRatesThatThatRootKeeps)
+{
+    // A module's manager lives as long as the process, and its workers read the rates without a view.
+    const TicketSetMgr module;
+    const Path first = DataRoot();
+    const Path second = first / "second";
+    const auto rates = [](float sellRate, float minimumFee) {
+        FEERATEALLDATA expected = DefaultFeeRates();
+        expected.shanghai.sellRate = sellRate;
+        expected.shanghai.minimumFee = minimumFee;
+        return expected;
+    };
+    ShowFeeRates();
+    TypeInto("卖出", 0, "3");
+    CloseView();
+    ASSERT_EQ(module.GetFeeRateSetData(), rates(3, 5));
+
+    SetDataRoot(second);
+    EXPECT_EQ(module.GetFeeRateSetData(), DefaultFeeRates());
+    ShowFeeRates();
+    TypeInto("每笔", 0, "1");
+    CloseView();
+    EXPECT_EQ(module.GetFeeRateSetData(), rates(2.5f, 1));
+
+    SetDataRoot(first);
+    EXPECT_EQ(module.GetFeeRateSetData(), rates(3, 5));
+    for (const auto& [root, expected] : {std::pair(first, rates(3, 5)), std::pair(second, rates(2.5f, 1))}) {
+        const auto file = SaveDataFile::Load(*ResolvePath(root, UserFile(kFeeRateFileName)));
+        ASSERT_TRUE(file) << PathText(root);
+        FEERATEALLDATA stored;
+        file->blocks.Find(0)->CopyElement(0, WritableBytesOf(stored));
+        EXPECT_EQ(stored, expected) << PathText(root);
+    }
+}
+
 TEST_F(TradeSettings, ShowingTheViewAgainTakesRatesThatAnotherTerminalSaved)
 {
     ShowFeeRates();
