@@ -78,6 +78,10 @@ enum class StoreMode {
 
 /// The minute periods whose bars have files of their own. The 30-minute bars are always kept; the shorter ones only
 /// while the settings give them a count, built ahead from the minutes so that a chart need not merge months of them.
+/// Who reads a saved day: a chart, which comes back to it at every refresh, or a pass over many days (a backup, a
+/// conversion), which reads each once and so keeps none of them from the readers that come back.
+enum class DayReading { Again, Once };
+
 struct StoredMinutePeriod {
     int period;
     const char* folder;
@@ -135,8 +139,8 @@ public:
     std::vector<std::int32_t> GetKData_DateTable(std::string_view code, std::string_view market, int period) const;
 
     /// A saved day; nothing when there is none.
-    std::optional<PackedStream> ReadVQSaveData(std::string_view code, std::string_view market, SaveKind kind,
-                                               int date) const;
+    std::optional<PackedStream> ReadVQSaveData(std::string_view code, std::string_view market, SaveKind kind, int date,
+                                               DayReading reading = DayReading::Again) const;
     /// Stores a saved day, after checking it.
     Status SaveVQSaveData(std::string_view code, std::string_view market, SaveKind kind, int date, ByteView saved,
                           StoreMode mode = StoreMode::Replace);

@@ -230,6 +230,30 @@ TEST_F(SecondDay, AnEarlierDaySavedAnewIsReadAnew)
     EXPECT_EQ(second.back(), first.back() + 100);
 }
 
+// A backup or a conversion reads every saved day of a security once: the files that charts come back to stay kept.
+TEST_F(SecondDay, APassOverMoreSavedDaysThanAreKeptLeavesTheChartsReadsKept)
+{
+    const PackedStream day = PackSavedDay(engine.GetVQOneMinuteData("300001", "SZ", kToday));
+    std::vector<int> dates;
+    for (int date = AddDays(kToday, -1); dates.size() < 200; date = AddDays(date, -1)) {
+        ASSERT_TRUE(engine.SaveVQSaveData("300001", "SZ", SaveKind::Minutes, date, day.bytes));
+        dates.push_back(date);
+    }
+    const auto minutes = [&] { return engine.Bars("000001", {.period = {Period::Minute5}}); };
+    const auto days = [&] { return engine.Bars("000001", {.exRights = ExRightsMode::Forward}); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    minutes();
+    days();
+
+    for (const int date : dates)
+        EXPECT_TRUE(engine.ReadVQSaveData("300001", "SZ", SaveKind::Minutes, date, DayReading::Once)) << date;
+    ASSERT_TRUE(engine.CreateXMinuteDataFrom1Minute("300001", "SZ"));
+    const std::uint64_t misses = engine::KeptReadMisses();
+    minutes();
+    days();
+    EXPECT_EQ(engine::KeptReadMisses(), misses);
+}
+
 // A chart reads its bars again at every notice: of the files, only those that changed are read again.
 TEST_F(SecondDay, AReadAgainTakesInWhatChangedAndOpensNoFileThatDidNot)
 {

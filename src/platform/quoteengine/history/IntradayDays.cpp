@@ -29,14 +29,15 @@ DayRecords<Record> TodayOf(const CVQTradeData& engine, StockPosition position, i
 /// bytes `unpack` reads.
 template <class Record>
 DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, std::string_view market, SaveKind kind,
-                           int date, const auto& readLive, const auto& unpack)
+                           int date, const auto& readLive, const auto& unpack, DayReading reading = DayReading::Again)
 {
     const StockPosition position = engine.SearchStockCode(code, market);
     DayRecords<Record> day = TodayOf<Record>(engine, position, date);
     if (day.date != 0)
         day.records = readLive(position);
     date = std::max(date, day.date);
-    if (const auto saved = day.records.empty() ? engine.ReadVQSaveData(code, market, kind, date) : std::nullopt)
+    if (const auto saved =
+            day.records.empty() ? engine.ReadVQSaveData(code, market, kind, date, reading) : std::nullopt)
         day = unpack(ByteView(saved->bytes)).value_or(day);
     day.date = date;
     return day;
@@ -44,10 +45,11 @@ DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, st
 
 template <class Record>
 DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, std::string_view market, SaveKind kind,
-                           int date, const auto& readLive)
+                           int date, const auto& readLive, DayReading reading = DayReading::Again)
 {
-    return ReadDay<Record>(engine, code, market, kind, date, readLive,
-                           [](ByteView saved) { return UnpackSavedDay<Record>(saved); });
+    return ReadDay<Record>(
+        engine, code, market, kind, date, readLive, [](ByteView saved) { return UnpackSavedDay<Record>(saved); },
+        reading);
 }
 
 DayRecords<VQOneMinuteData> MinutesOf(const DayRecords<VQTickData_Packet>& ticks, const exchange_time& sessions)
@@ -62,6 +64,21 @@ exchange_time SessionsOf(const CVQTradeData& engine, std::string_view code, std:
 }
 
 /// A day's bars of each period that the store keeps, appended to those of earlier days.
+/// A day's minutes for a pass over every saved day, which keeps neither the files nor what they unpack to.
+DayRecords<VQOneMinuteData> MinutesInPassing(const CVQTradeData& engine, std::string_view code, std::string_view market,
+                                             int date)
+{
+    auto day = ReadDay<VQOneMinuteData>(
+        engine, code, market, SaveKind::Minutes, date,
+        [&engine](StockPosition at) { return engine.GetVQDynMinuteData(at); }, DayReading::Once);
+    if (!day.records.empty())
+        return day;
+    const auto ticks = ReadDay<VQTickData_Packet>(
+        engine, code, market, SaveKind::Ticks, date,
+        [&engine](StockPosition at) { return engine.GetVQDynTickData(at); }, DayReading::Once);
+    return MinutesOf(ticks, SessionsOf(engine, code, market));
+}
+
 void AddMinutePeriodBars(const HistoryStore& store, const DayRecords<VQOneMinuteData>& day, std::uint32_t type,
                          const exchange_time& sessions, std::map<int, std::vector<StoredBar>>& bars)
 {
@@ -374,7 +391,7 @@ Status CVQTradeData::SaveVQ1MinuteFromeSaveTick(std::string_view code, std::stri
 Status CVQTradeData::Create1MinuteDataFromTick(std::string_view code, std::string_view market)
 {
     for (const int date : GetVQSaveData_DateTable(code, market, SaveKind::Ticks)) {
-        const auto ticks = ReadVQSaveData(code, market, SaveKind::Ticks, date);
+        const auto ticks = ReadVQSaveData(code, market, SaveKind::Ticks, date, DayReading::Once);
         if (Status saved = ticks ? SaveVQ1MinuteFromeSaveTick(code, market, date, ticks->bytes) : Status(); !saved)
             return saved;
     }
@@ -393,7 +410,7 @@ Status CVQTradeData::CreateXMinuteDataFrom1Minute(std::string_view code, std::st
     }
     std::map<int, std::vector<StoredBar>> bars;
     for (const int date : GetVQSaveData_DateTable(code, market, SaveKind::Minutes))
-        AddMinutePeriodBars(*this, GetVQOneMinuteData(code, market, date), type, sessions, bars);
+        AddMinutePeriodBars(*this, MinutesInPassing(*this, code, market, date), type, sessions, bars);
     return PutMinutePeriodBars(*this, code, market, bars);
 }
 

@@ -278,9 +278,10 @@ Status HistoryStore::NoteTradingDates(std::string_view market, std::span<const S
 }
 
 std::optional<PackedStream> HistoryStore::ReadVQSaveData(std::string_view code, std::string_view market, SaveKind kind,
-                                                         int date) const
+                                                         int date, DayReading reading) const
 {
-    const auto content = ReadCheckedFile(DayFile(SaveFolder(code, market, kind), date), Reading::Kept);
+    const auto content = ReadCheckedFile(DayFile(SaveFolder(code, market, kind), date),
+                                         reading == DayReading::Again ? Reading::Kept : Reading::Fresh);
     if (!content || content->layout != kSavedDayLayout)
         return std::nullopt;
     ByteReader in(content->View());

@@ -105,7 +105,7 @@ std::vector<BackupBlock> DayBlocks(const CVQTradeData& engine, const VQDataThrea
     for (const int date : engine.GetVQSaveData_DateTable(code, market, kind)) {
         if (date < settings.from || date > settings.to)
             continue;
-        if (auto day = engine.ReadVQSaveData(code, market, kind, date); day && day->records > 0)
+        if (auto day = engine.ReadVQSaveData(code, market, kind, date, DayReading::Once); day && day->records > 0)
             blocks.push_back({.code = code,
                               .date = date,
                               .count = day->records,
