@@ -112,5 +112,31 @@ TEST_F(PublishedStrategies, AContentThatCannotBeReadLeavesNoLegs)
     EXPECT_TRUE(WaitUntil([&] { return strategies.GetLongLegs().empty(); }));
 }
 
+TEST_F(PublishedStrategies, AViewMadeAgainTellsTheServerNoAccountOfTheUserBefore)
+{
+    ASSERT_TRUE(server.Listening());
+    const std::string customer = Account(ACCT_TYPE_CREDIT).szAcctText2.str();
+    const auto toldOfCustomer = [&] {
+        const std::scoped_lock lock(g_seenLock);
+        return std::ranges::any_of(g_seen,
+                                   [&](const std::string& seen) { return seen.find(customer) != std::string::npos; });
+    };
+    const auto forget = [] {
+        const std::scoped_lock lock(g_seenLock);
+        g_seen.clear();
+    };
+    forget();
+    CUserInfoMgr::GetInstance().LoadAccounts();
+    strategies.Connect();
+    ASSERT_TRUE(WaitUntil(toldOfCustomer));
+    strategies.Shutdown();
+    forget();
+
+    // The next user's view logs in to the server before any account of theirs is there.
+    strategies.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return Published().size() == 2; }));
+    EXPECT_FALSE(toldOfCustomer());
+}
+
 }  // namespace
 }  // namespace tt::strategy

@@ -272,6 +272,9 @@ void StrategyMgr::Shutdown()
     m_state->notifications.clear();
     m_state->current = {};
     m_state->own.clear();
+    // The accounts are told to the server again as the next view takes them from the home page, which may be another
+    // user's by then.
+    m_state->accounts.clear();
     m_state->linkState = LINK_LOST;
 }
 
