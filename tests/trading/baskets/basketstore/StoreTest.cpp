@@ -111,6 +111,41 @@ TEST_F(BasketStoreTest, SavedBasketsAreFoundAgainByTheNextStartAndTheRetiredOneI
     EXPECT_FALSE(FileExists(BasketFilePath(DataRoot() / "user", 900003)));
 }
 
+TEST_F(BasketStoreTest, ADocumentOfAnotherDataRootHasItsOwnUserBasketsAndTheSameSystemOnes)
+{
+    auto manager = MakeManager();
+    manager->RegObserver(m_watcher.GetSafeHwnd());
+    manager->UserStore().Save(MakeBasket(1, COMB_KIND_QUANTITY, {Member("600000", 100)}, "first"));
+    manager->SystemStore().Save(
+        MakeBasket(kCsi300BasketId, COMB_KIND_SYSTEM_WEIGHT, {Member("600000", 0, 1)}, "沪深300组合"));
+    manager->SetCurrent(*manager->UserStore().Find(1));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const VQCOMBHEAD& head : manager->Heads(COMB_TYPE_USER | COMB_TYPE_SYSTEM))
+            found.push_back(head.name.str());
+        return found;
+    };
+    const auto open = [&](const Path& folder) {
+        m_watcher.notices.clear();
+        manager->UseUserFolder(folder);
+        manager->UserStore().WaitLoaded();
+        Pump();
+    };
+
+    const Path second = DataRoot() / "second" / "user";
+    open(second);
+    EXPECT_EQ(names(), std::vector<std::string>{"沪深300组合"});
+    EXPECT_FALSE(manager->Current());
+    // The windows that listed the first user's baskets hear that the store is another now.
+    EXPECT_THAT(m_watcher.notices, testing::Contains(std::pair<WPARAM, std::int32_t>(COMB_NOTIFY, COMB_LOADED)));
+    manager->UserStore().Save(MakeBasket(2, COMB_KIND_QUANTITY, {Member("600001", 100)}, "second"));
+    EXPECT_TRUE(FileExists(BasketFilePath(second, 2)));
+    EXPECT_FALSE(FileExists(BasketFilePath(DataRoot() / "user", 2)));
+
+    open(DataRoot() / "user");
+    EXPECT_EQ(names(), (std::vector<std::string>{"沪深300组合", "first"}));
+}
+
 TEST_F(BasketStoreTest, HeadsComeSystemFirstAsEachCallersOwnCopy)
 {
     auto manager = MakeManager();

@@ -51,6 +51,19 @@ void BasketManager::Stop()
     m_refresher.join();
 }
 
+void BasketManager::UseUserFolder(const Path& folder)
+{
+    if (folder == m_user->Folder())
+        return;
+    {
+        std::scoped_lock lock(m_mutex);
+        if (m_currentType == COMB_TYPE_USER)
+            m_currentId = 0;
+    }
+    m_user->UseFolder(folder);
+    m_user->Load();
+}
+
 CombStore* BasketManager::Store(int type)
 {
     return type == COMB_TYPE_USER ? m_user.get() : type == COMB_TYPE_SYSTEM ? m_system.get() : nullptr;

@@ -33,6 +33,9 @@ public:
     void Start();
     /// Stops and joins the refresh worker.
     void Stop();
+    /// Takes the user baskets of another folder in place of those held, and loads them: a document opened after
+    /// another's, whose data lies elsewhere. Nothing when the folder is the one in use.
+    void UseUserFolder(const Path& folder);
 
     CombStore* Store(int type);
     CombStore& UserStore() { return *m_user; }

@@ -83,6 +83,21 @@ void CombStore::WaitLoaded()
         m_loader.join();
 }
 
+void CombStore::UseFolder(Path folder)
+{
+    WaitLoaded();
+    m_folder = std::move(folder);
+    if (const Status made = CreateFolder(m_folder); !made)
+        LogWarning("basket folder %s: %s", PathText(m_folder), made.Reason());
+    {
+        std::scoped_lock lock(m_mutex);
+        m_baskets.clear();
+    }
+    if (m_hooks.changed)
+        m_hooks.changed(COMB_LOADED, nullptr);
+    Notify(COMB_NOTIFY, COMB_LOADED);
+}
+
 void CombStore::ReadFiles(std::vector<Path> files)
 {
     for (const Path& path : files) {

@@ -48,6 +48,9 @@ public:
     void Load(std::function<void()> loaded = {});
     /// Waits until the load has finished.
     void WaitLoaded();
+    /// Forgets the baskets, which are kept in `folder` from now on, and tells the windows: the user's document that
+    /// opened keeps its data elsewhere. `Load` reads them.
+    void UseFolder(Path folder);
 
     /// Adds a basket or replaces the one with its id, and writes its file.
     void Save(const Basket& basket);
@@ -79,7 +82,7 @@ private:
     void FinishLoad();
 
     const int m_type;
-    const Path m_folder;
+    Path m_folder;
     StoreHooks m_hooks;
     mutable std::mutex m_mutex;
     std::vector<Basket> m_baskets;

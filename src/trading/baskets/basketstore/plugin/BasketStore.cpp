@@ -287,6 +287,12 @@ public:
         return true;
     }
 
+    // The user baskets are the user's: a document whose data lies elsewhere has its own.
+    void OnOpenUserDocument() override
+    {
+        CVQBasketStore::GetInstance().Manager().UseUserFolder(LiveSetup().userFolder);
+    }
+
     void OnBeforeCloseUserDocument() override
     {
         if (Builder())
