@@ -54,6 +54,7 @@ class CVQResource_FuturesTicket : public TicketResource<CVQView_FuturesTicket, k
 public:
     void OnOpenUserDocument() override
     {
+        GetFuturesTicketSetMgr().ReadSettings();
         tradechannel::RegisterModule(kViewId, "股指期货");
         LoadDockView({.id = kViewId,
                       .title = "股指期货交易",

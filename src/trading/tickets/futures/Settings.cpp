@@ -10,17 +10,23 @@ namespace tt::trading::futures {
 
 CFuturesTicketSetMgr::CFuturesTicketSetMgr()
 {
-    m_file.SetSaveDataFileName(Format("%s\\vqkvs_FuturesTicket.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    ReadSettings();
+}
+
+void CFuturesTicketSetMgr::ReadSettings()
+{
+    // A channel of its own for each read: nothing that the last user's file held is written into this one's.
+    m_file = std::make_unique<CVQDataChannelCtrl>(
+        Format("%s\\vqkvs_FuturesTicket.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     std::int32_t* fields[] = {&m_settings.NoPromptAfterOrder, &m_settings.SwitchToCancellableAfterOrder,
                               &m_settings.NoCancelConfirm,    &m_settings.BigOrderPrompt,
                               &m_settings.BigOrderQuantity,   &m_settings.LocalOnlyCancellable,
                               &m_settings.LocalOnlyFills,     &m_settings.LocalOnlyOrders};
     for (int id = 0; id < std::ssize(fields); ++id)
-        m_file.RegisterSaveData(id, *fields[id]);
-    if (!m_file.ReadRegistSaveData()) {
-        m_settings = {};
-        m_file.SaveRegistSaveData();
-    }
+        m_file->RegisterSaveData(id, *fields[id]);
+    m_settings = {};
+    if (!m_file->ReadRegistSaveData())
+        m_file->SaveRegistSaveData();
 }
 
 void CFuturesTicketSetMgr::OnUserPropertySet(PropertyPages& pages, int)
@@ -42,7 +48,7 @@ void CFuturesTicketSetMgr::OnUserPropertySet(PropertyPages& pages, int)
 
 void CFuturesTicketSetMgr::OnSaveSetData()
 {
-    m_file.SaveRegistSaveData();
+    m_file->SaveRegistSaveData();
 }
 
 CFuturesTicketSetMgr& GetFuturesTicketSetMgr()

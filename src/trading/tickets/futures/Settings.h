@@ -4,6 +4,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace tt::trading::futures {
 
@@ -28,13 +29,16 @@ public:
     CFuturesTicketSetMgr();
 
     FuturesSettings& Settings() { return m_settings; }
+    /// Reads the file of the data root in use, or writes the defaults there when it has none: as each user's
+    /// document opens, since the manager lives as long as the process.
+    void ReadSettings();
 
 private:
     void OnUserPropertySet(PropertyPages& pages, int sheet) override;
     void OnSaveSetData() override;
 
     FuturesSettings m_settings;
-    CVQDataChannelCtrl m_file;
+    std::unique_ptr<CVQDataChannelCtrl> m_file;
 };
 
 /// The one manager of the module.

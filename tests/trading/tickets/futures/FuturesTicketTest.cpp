@@ -521,5 +521,33 @@ TEST_F(FuturesTicket, TheRegisterKnowsTodaysOrdersAfterARestartAndKeepsOddAccoun
     }
 }
 
+TEST_F(FuturesTicket, ADocumentOfAnotherDataRootTakesTheSettingsThatThatRootKeeps)
+{
+    CFuturesTicketSetMgr& manager = GetFuturesTicketSetMgr();
+    const Path first = DataRoot();
+    const auto open = [&](const Path& root) {
+        SetDataRoot(root);
+        manager.ReadSettings();
+    };
+    open(first);
+    manager.Settings().BigOrderPrompt = 1;
+    manager.Settings().BigOrderQuantity = 20;
+    manager.SaveSetData();
+
+    open(first / "second");
+    EXPECT_FALSE(manager.Settings().IsBigOrder(100));
+    manager.Settings().NoCancelConfirm = 1;
+    manager.SaveSetData();
+
+    open(first);
+    EXPECT_TRUE(manager.Settings().IsBigOrder(20));
+    EXPECT_FALSE(manager.Settings().IsBigOrder(19));
+    EXPECT_EQ(manager.Settings().NoCancelConfirm, 0);
+    open(first / "second");
+    EXPECT_EQ(manager.Settings().NoCancelConfirm, 1);
+    EXPECT_FALSE(manager.Settings().IsBigOrder(100));
+    SetDataRoot(first);
+}
+
 }  // namespace
 }  // namespace tt::trading::futures
