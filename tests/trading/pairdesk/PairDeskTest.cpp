@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
@@ -105,6 +106,31 @@ TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
     settings.ReadTemplates();
     EXPECT_EQ(settings.Templates()[1].dStockQty, 123456);
     EXPECT_EQ(settings.Templates()[2].szStockCode.view(), "159919");
+}
+
+TEST_F(PairDesk, ADocumentOfAnotherDataRootKeepsNoTemplateOfTheUserBefore)
+{
+    CPairSetMgr& settings = CPairSetMgr::GetInstance();
+    const Path first = DataRoot();
+    settings.Templates()[3].dStockQty = 777;
+    settings.SaveSetData();
+
+    // The second user's file was written by a terminal of two templates.
+    const Path second = first / "second";
+    SetDataRoot(second);
+    const std::vector<PAIRTEMPLATE> defaults = DefaultTemplates();
+    const std::vector<PAIRTEMPLATE> two(defaults.begin(), defaults.begin() + 2);
+    SaveDataFile file{"设置文件"};
+    file.blocks.Put(SaveDataBlock::FromArray(0, two));
+    ASSERT_TRUE(file.Save(DataPath(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)))));
+    settings.ReadTemplates();
+    ASSERT_EQ(settings.Templates().size(), 4u);
+    EXPECT_EQ(settings.Templates()[1].szStockCode.view(), "510300");
+    EXPECT_EQ(settings.Templates()[3].dStockQty, 300000);  // a blank template
+
+    SetDataRoot(first);
+    settings.ReadTemplates();
+    EXPECT_EQ(settings.Templates()[3].dStockQty, 777);
 }
 
 TEST_F(PairDesk, TemplateOneFillsBothTicketsAndThePanelShowsThePair)

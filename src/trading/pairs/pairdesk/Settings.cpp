@@ -149,7 +149,11 @@ void CPairSetMgr::UseUserFolder()
 void CPairSetMgr::ReadTemplates()
 {
     UseUserFolder();
-    if (!FileExists(DataPath(m_file.GetSaveDataFileName()))) {
+    const Path file = DataPath(m_file.GetSaveDataFileName());
+    // Those of another data root are another user's, and none of them stays.
+    if (std::exchange(m_readFrom, file) != file)
+        m_templates.assign(kTemplateCount, Blank());
+    if (!FileExists(file)) {
         m_templates = DefaultTemplates();
         m_file.SaveRegistSaveData();
         return;

@@ -4,6 +4,7 @@
 // and the index futures contracts and indexes whose quotes the desk keeps live.
 
 #include "base/FixedText.h"
+#include "base/Paths.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/RecordLayout.h"
@@ -80,6 +81,7 @@ private:
 
     std::vector<PAIRTEMPLATE> m_templates;
     CVQDataChannelCtrl m_file;
+    Path m_readFrom;  ///< the file that the templates were last read from
     GUID m_subscriber = UuidCreate();
     std::uint32_t m_served = 0;
     std::vector<SecurityKey> m_securities;
