@@ -3,6 +3,7 @@
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/etf/etfdesk/BasketWnd.h"
 
 #include <thread>
 
@@ -65,6 +66,38 @@ TEST_F(DeskUsers, WhatTheWorkerFoundForTheUserBeforeIsDropped)
     Pump();
     EXPECT_TRUE(data.Rows().empty());
     EXPECT_EQ(data.Definition().unit, 0);
+}
+
+TEST_F(DeskUsers, TheNextUsersDeskTradesAtTheDefaultUnitsAndChecksAndADeskMadeAgainShowsThoseItTradesWith)
+{
+    OpenWithTheEtf();
+    data.SetTradeUnits(5);
+    data.ChangeUseStock(true);
+    data.SetNoBuyAtLimitDown(true);
+    // A click on a check turns over what the desk shows, and so what it trades with. Each desk lies elsewhere, so that
+    // the second click is no double click.
+    int made = 0;
+    const auto clickedNoBuyAtLowerLimit = [&] {
+        CVQWnd_SelfETFTrade desk;
+        const int top = 100 * made++;
+        desk.Create({}, &Host(), 1, {0, top, 930, top + 200});
+        desk.Show();
+        Pump();
+        const auto check = FindText(desk, "跌停不买");
+        EXPECT_TRUE(check);
+        if (check)
+            Click(desk, check->rect.CenterPoint());
+        Pump();
+        return data.Rules().noBuyAtLowerLimit;
+    };
+    EXPECT_FALSE(clickedNoBuyAtLowerLimit()) << "the same user's desk made again showed the check on";
+
+    data.SetNoBuyAtLimitDown(true);
+    data.ForgetUser();
+    EXPECT_EQ(data.Rules().units, 1);
+    EXPECT_FALSE(data.Rules().useHoldings);
+    EXPECT_FALSE(data.Rules().noBuyAtLowerLimit);
+    EXPECT_TRUE(clickedNoBuyAtLowerLimit()) << "the next user's desk showed the check off";
 }
 
 }  // namespace

@@ -54,7 +54,13 @@ double CVQWnd_SelfETFTrade::TakeUnits(double typed, bool& tooMany)
 
 void CVQWnd_SelfETFTrade::CreateCtrl()
 {
-    CGlobalData::GetInstance().RegObserver(GetSafeHwnd(), this);
+    CGlobalData& data = CGlobalData::GetInstance();
+    data.RegObserver(GetSafeHwnd(), this);
+    // A desk made again shows the units and checks that the basket is traded with.
+    const BasketRules& rules = data.Rules();
+    m_units = rules.units;
+    m_flags = {rules.useHoldings, rules.sellByAvailable, rules.noBuyAtLowerLimit, rules.noSellAtUpperLimit};
+    m_passedFlags = m_flags;
     m_title = &m_group.AddLabel("ETF篮子委托").SetTextColor(kTitleBlue);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     m_hotStrip = &m_group.AddLink("▼", 5122).OnChange([this] { ShowHotMenu(); });

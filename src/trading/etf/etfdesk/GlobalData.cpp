@@ -106,6 +106,8 @@ void CGlobalData::ForgetUser()
     m_book = {};
     // What it posted before it stopped finds another user's desk: it is dropped.
     ++m_user;
+    // The units and checks are the user's choices on the desk, which the next user's desk shows at their defaults.
+    m_rules = {};
     std::scoped_lock lock(m_mutex);
     m_requests = {};
     m_inputs = {.rules = m_rules};
