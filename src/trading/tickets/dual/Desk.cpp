@@ -54,6 +54,11 @@ PanelFlags& Flags()
     return flags;
 }
 
+void ForgetFlags()
+{
+    Flags() = {};
+}
+
 CUserInfoMgr& Accounts()
 {
     static CUserInfoMgr registry;

@@ -16,6 +16,8 @@ struct PanelFlags {
     bool oneKey = false;        ///< numeric-pad + and − send ticket one and two
 };
 PanelFlags& Flags();
+/// Clears the flags as a user's document opens: each was the choice, confirmed, of the user before.
+void ForgetFlags();
 
 /// The one account registry of the plug-in: stock, credit and option accounts.
 CUserInfoMgr& Accounts();

@@ -87,6 +87,7 @@ class CVQResource_ZazorovEravi : public CVQResource {
 public:
     void OnOpenUserDocument() override
     {
+        ForgetFlags();
         tradechannel::RegisterModule(kViewId, kCaption);
         LoadDockView({.id = kViewId,
                       .title = kCaption,

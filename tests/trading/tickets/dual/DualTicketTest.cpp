@@ -244,6 +244,22 @@ TEST_F(DualTicket, EnterOnThePriceSendsAfterTheQuestionAndReturnsToTheQuantity)
     EXPECT_EQ(int{orders[0].nOrderPrice}, 100100);
 }
 
+TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
+{
+    // The user before confirmed both.
+    Flags().noConfirm = true;
+    Flags().oneKey = true;
+    ForgetFlags();
+
+    FillTicket(0, "600000", "100", "10.00");
+    Press(VK_ADD);
+    Pump();
+    EXPECT_TRUE(BrokersOrders().empty()) << "one-key ordering is off";
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Asked("买入品种：600000 浦江银行\n买入数量：100"));
+}
+
 TEST_F(DualTicket, ALimitOrderAtPriceZeroIsRefused)
 {
     Set().fillDefaultPrice = 0;
