@@ -111,6 +111,24 @@ TEST_F(StockTicket, AnOrderIsTypedConfirmedListedAndCancelled)
     EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
 }
 
+TEST_F(StockTicket, TheNextUsersOrdersAreConfirmedAgain)
+{
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "委托不确认");
+    ASSERT_EQ(Boxes().size(), 1u) << "the warning";
+    Enter("600000", "9.9", "300");
+    Press(VK_RETURN);
+    ASSERT_EQ(Boxes().size(), 1u) << "sent without a question";
+    ASSERT_EQ(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(), 1u);
+
+    stock::ForgetOrderChoices();
+    Enter("600000", "9.8", "100");
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back().text, "买入品种：600000 浦江银行\n买入数量：100\n买入价格：9.800");
+}
+
 TEST_F(StockTicket, KeysTheBookAndTheFollowModesSetWhatIsSent)
 {
     ClickText(m_ticket, "保留");

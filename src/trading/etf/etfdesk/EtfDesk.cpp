@@ -229,6 +229,8 @@ public:
     void OnOpenUserDocument() override
     {
         CMySetMgr::GetInstance().ReadSettings();
+        // "委托不确认" of the single order was a choice of the user before.
+        NoConfirm() = false;
         tradechannel::RegisterModule(kViewId, kCaption);
     }
 

@@ -1,4 +1,5 @@
 #include "trading/tickets/credit/BuySale.h"
+#include "trading/tickets/credit/api/CreditTicket.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -34,6 +35,11 @@ CRect GridCell(int row, int column, int top, int pitch)
 }
 
 }  // namespace
+
+void ForgetOrderChoices()
+{
+    QUICKORDER_NOCONFIRM = false;
+}
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM) {}
 

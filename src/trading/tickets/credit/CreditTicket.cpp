@@ -20,7 +20,11 @@ public:
             {.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kTitle); }
+    void OnOpenUserDocument() override
+    {
+        ForgetOrderChoices();
+        tradechannel::RegisterModule(kViewId, kTitle);
+    }
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ class CVQResource_OptionTicket : public TicketResource<CVQView_OptionTicket, kVi
 public:
     void OnOpenUserDocument() override
     {
+        // "委托不确认" was a choice of the user before.
+        CVQWnd_BuySale::NoConfirm() = false;
         tradechannel::RegisterModule(kViewId, "个股期权");
         LoadDockView({.id = kViewId,
                       .title = "个股期权交易",

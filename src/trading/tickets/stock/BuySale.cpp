@@ -1,4 +1,5 @@
 #include "trading/tickets/stock/BuySale.h"
+#include "trading/tickets/stock/api/StockTicket.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -14,6 +15,12 @@ bool QUICKORDER_KEEP = false;
 constexpr int kBookLeft = 226;
 
 }  // namespace
+
+void ForgetOrderChoices()
+{
+    QUICKORDER_NOCONFIRM = false;
+    QUICKORDER_KEEP = false;
+}
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "沪深证券交易", QUICKORDER_NOCONFIRM)
 {

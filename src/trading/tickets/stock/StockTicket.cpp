@@ -42,7 +42,11 @@ void OfferView(int id)
 class CVQResource_StockTicket : public TicketResource<CVQView_StockTicket, kViewId> {
 public:
     void OnInitResource() override { OfferView(kViewId); }
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+    void OnOpenUserDocument() override
+    {
+        ForgetOrderChoices();
+        tradechannel::RegisterModule(kViewId, kCaption);
+    }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {

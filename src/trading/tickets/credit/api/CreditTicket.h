@@ -19,4 +19,8 @@ private:
 /// The ticket's order window, for a desk that composes the margin account's pages itself.
 TT_API OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account);
 
+/// Orders are confirmed again as a user's document opens: "委托不确认" holds for all order windows of the plug-in, and
+/// was a choice of the user before.
+TT_API void ForgetOrderChoices();
+
 }  // namespace tt::trading::credit

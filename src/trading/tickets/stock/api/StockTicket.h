@@ -18,4 +18,8 @@ private:
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 };
 
+/// Orders are confirmed again, and quantities no longer kept, as a user's document opens: "委托不确认" and "保留数量"
+/// hold for all order windows of the plug-in, and were choices of the user before.
+TT_API void ForgetOrderChoices();
+
 }  // namespace tt::trading::stock
