@@ -109,6 +109,25 @@ TEST_F(VarietyWnd, LoadingKeepsWhatTheQuotesDoNotKnowYet)
     EXPECT_EQ(Codes(Stored(CLASSIFY_STOCK)), (std::vector<std::string>{"600000", "688999", "000002"}));
 }
 
+TEST_F(VarietyWnd, ADocumentOfAnotherDataRootWithoutAListShowsNoneOfTheUserBefore)
+{
+    Store(CLASSIFY_STOCK, {Variety("600000", "SH")});
+    ASSERT_TRUE(window.SetCurIClassifyMgr(CLASSIFY_STOCK));
+    StepTimers(1000);
+    ASSERT_TRUE(Shows(window, "浦江银行"));
+
+    const Path first = DataRoot();
+    SetDataRoot(first / "second");
+    EXPECT_FALSE(window.SetCurIClassifyMgr(CLASSIFY_STOCK));
+    StepTimers(1000);
+    EXPECT_TRUE(Classifier(CLASSIFY_STOCK).GetItems().empty());
+    EXPECT_FALSE(Shows(window, "浦江银行"));
+
+    SetDataRoot(first);
+    ASSERT_TRUE(window.SetCurIClassifyMgr(CLASSIFY_STOCK));
+    EXPECT_EQ(Codes(Classifier(CLASSIFY_STOCK).GetItems()), std::vector<std::string>{"600000"});
+}
+
 TEST_F(VarietyWnd, AListAcceptsOnlyItsOwnTypes)
 {
     window.SetCurIClassifyMgr(CLASSIFY_FUTURES);

@@ -191,8 +191,12 @@ bool IClassifyMgr::Load()
     std::vector<SVarietyKit> read;
     CVQDataChannelCtrl file(m_path);
     file.RegisterSaveDataAddress(kVarietyBlock, read, kMostVarieties);
-    if (!file.ReadRegistSaveData())
+    const bool readNow = file.ReadRegistSaveData();
+    // Without a file, the varieties held stay those of this data root; another root's are another user's.
+    Path root = DataRoot();
+    if (!readNow && root == m_loadedRoot)
         return false;
+    m_loadedRoot = std::move(root);
     {
         std::lock_guard lock(m_mutex);
         m_stored = std::move(read);
@@ -201,7 +205,7 @@ bool IClassifyMgr::Load()
     // What was read stays as it is on disk: nothing is written back.
     SubscribeAll();
     NotifyObservers(CLASSIFY_NOTIFY_SET, 0);
-    return true;
+    return readNow;
 }
 
 bool IClassifyMgr::Save()

@@ -2,6 +2,7 @@
 
 // The three lists of common varieties, each kept in its own file, and the manager that knows the current one.
 
+#include "base/Paths.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/varietykit/api/VarietyKit.h"
@@ -73,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<SVarietyKit> m_stored;
     std::vector<SVarietyKit> m_shown;
+    Path m_loadedRoot;  ///< the data root that the stored varieties are of
 };
 
 /// Stocks, indexes and funds: type nibble 0 or 1.
