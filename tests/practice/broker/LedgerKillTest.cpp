@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tt::practice {
 namespace {
@@ -130,6 +131,27 @@ TEST(LedgerKills, AFillThatWasToldIsFoundAfterAKill)
     const auto save = [](int) {
         static Session& session = *new Session;  // one for each child, which is killed
         session.Buy();
+    };
+    const auto readBack = []() -> std::optional<int> {
+        Session session;
+        const auto held = session.Held();
+        return held && *held > 0 && *held % kEach == 0 ? std::optional(static_cast<int>(*held / kEach)) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+TEST(LedgerKills, AnOrderThatAReportToldOfIsFoundAfterAKill)
+{
+    Clock::Freeze({20260302, 100000});
+    // Version n is n fills of one lot. Each order is sent without waiting for its answer, and counts as saved once
+    // the report of the orders, which tells them as the ledger last saved them, holds it.
+    const auto save = [](int) {
+        static Session& session = *new Session;  // one for each child, which is killed
+        static std::size_t sent = 0;
+        session.SendBuy();
+        ++sent;
+        while (session.broker.Reports(session.account).size() < sent)
+            std::this_thread::yield();
     };
     const auto readBack = []() -> std::optional<int> {
         Session session;

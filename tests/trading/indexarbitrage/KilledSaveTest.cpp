@@ -1,8 +1,14 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/PaperTrading.h"
+#include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -50,6 +56,97 @@ TEST(PositionFileKills, AKilledSaveLeavesTheLastPositionWhole)
     test::KillWhileSaving({.save = [&](int version) { (void)MakePositionFile(PositionVersion(version)).Save(path); },
                            .readBack = readBack},
                           100);
+}
+
+/// What a saving child needs to open a position on the paper broker, whose file only one process may hold: the
+/// test's own process holds none of it.
+struct SavingDesk : test::UiDriver, test::PaperTrading {
+    static constexpr int kPrice = 5'000'000;
+    inline static const std::string_view kStock = "600000";
+
+    SavingDesk()
+    {
+        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+        accounts.Init(&Host(), LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
+        accounts.InitUserInfo();
+        CFutMgr::GetInstance().InitFamilies();
+        CFutMgr::GetInstance().Refresh();
+        Pump();
+    }
+
+    static Path Root() { return DataRoot() / "IndexArbitrage"; }
+    static std::vector<Path> Files() { return ListFiles(Root() / "FutStockArbInfo", kPositionExtension); }
+
+    /// The position that an earlier child saved, or a new one of a futures leg and a stock leg.
+    CArbitragyInfo* TakeUpPosition()
+    {
+        const bool saved = !Files().empty();
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        if (!manager.Init(Root(), [] { return 20260302100000LL; }))
+            return nullptr;
+        if (!saved) {
+            const std::string wave = manager.MakeBatchNo(manager.MakeBatchNo());
+            std::vector<ARBLEG> legs(2);
+            for (ARBLEG& leg : legs) {
+                leg.batchNo = wave;
+                leg.sendFlag = 1;
+                leg.state = LEG_OPENING;
+            }
+            legs[0].code = "IF2603";
+            legs[0].market = "CF";
+            legs[0].accountType = LEG_FUTURES;
+            legs[0].targetQty = -1;
+            legs[0].side = SIDE_SELL;
+            legs[0].kind = OFFSET_OPEN;
+            legs[1].code = kStock;
+            legs[1].market = "SH";
+            legs[1].accountType = LEG_STOCK;
+            legs[1].targetQty = 1000;
+            legs[1].side = SIDE_BUY;
+            for (ARBLEG& leg : legs)
+                leg.fullQty = leg.orderQty = std::abs(leg.targetQty);
+            if (!manager.CreateArb(kToday, 100000, legs))
+                return nullptr;
+        }
+        CArbitragyInfo* order = nullptr;
+        return WaitUntil([&] { return (order = manager.GetCurArbInfo()) != nullptr; }) ? order : nullptr;
+    }
+
+    /// The version that the saved position's stock leg is priced at.
+    static std::optional<int> ReadBack()
+    {
+        const std::vector<Path> files = Files();
+        if (files.size() != 1)
+            return std::nullopt;
+        const auto file = SaveDataFile::Load(files[0]);
+        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+        if (!read)
+            return std::nullopt;
+        const auto leg = std::ranges::find(read->legs, kStock, [](const ARBLEG& each) { return each.code.view(); });
+        if (leg == read->legs.end() || leg->orderPrice <= kPrice)
+            return std::nullopt;
+        return leg->orderPrice - kPrice;
+    }
+};
+
+TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWhole)
+{
+    // Version n prices the stock leg at kPrice + n; another thread saves all the while, as the worker and the desk do,
+    // so that most saves wait for one under way.
+    const auto save = [](int version) {
+        static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
+        static CArbitragyInfo* const order = desk.TakeUpPosition();
+        static const std::jthread other([](std::stop_token stop) {
+            while (!stop.stop_requested())
+                CArbSystemMgr::GetInstance().SaveAll();
+        });
+        if (!order)
+            std::abort();
+        order->SetLegPrice(SavingDesk::kStock, SavingDesk::kPrice + version);
+        order->SetRevision(order->GetRevision() + 1);
+        CArbSystemMgr::GetInstance().SaveAll();
+    };
+    test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
 
 }  // namespace
