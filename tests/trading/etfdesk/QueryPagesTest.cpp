@@ -274,36 +274,50 @@ TEST_F(EtfQueries, TheSingleOrderIsTintedByItsSideAndFramesItsQuickQuantities)
 
 TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLeastDesk)
 {
-    CVQWnd_ETFTrade strip;
-    strip.Create({}, &Host(), 1, {0, 0, 930, 75});
-    strip.ShowWindow();
-    // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
-    BasketSummary summary{.buyRows = 300,
-                          .sellRows = 300,
-                          .buyCost = 123.4567,
-                          .sellValue = 123.4567,
-                          .buyAmount = 12345.67,
-                          .sellAmount = 12345.67,
-                          .etfPrice = 1234567,
-                          .iopv = 123.4567f,
-                          .navEstimate = 123.4567f,
-                          .bid1 = 123.456f,
-                          .ask1 = 123.456f,
-                          .premiumProfit = -123456.7f,
-                          .discountProfit = 123456.7f};
-    static_cast<COGlobalData&>(strip).OnBasketSummary(summary);
-    Pump();
-    EXPECT_EQ(CutTexts(strip), std::vector<std::string>{});
-    for (const std::string& figure : strip.SummaryTexts()) {
-        const auto shown = FindText(strip, figure);
-        EXPECT_TRUE(shown && shown->text == figure) << ToUtf8(figure);
+    // The least desk, and the desk of a screen 1280 pixels wide with its list of ETFs open beside it, where the ETF's
+    // best prices, its price and, with figures this large, its IOPV give way to the others.
+    const struct {
+        int width;
+        std::vector<std::string_view> hidden;
+    } desks[] = {{930, {}}, {715, {"ETF买一价:", "ETF卖一价:", "现价:", "IOPV:"}}};
+    for (const auto& [width, hidden] : desks) {
+        CVQWnd_ETFTrade strip;
+        strip.Create({}, &Host(), 1, {0, 0, width, 75});
+        strip.ShowWindow();
+        // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
+        BasketSummary summary{.buyRows = 300,
+                              .sellRows = 300,
+                              .buyCost = 123.4567,
+                              .sellValue = 123.4567,
+                              .buyAmount = 12345.67,
+                              .sellAmount = 12345.67,
+                              .etfPrice = 1234567,
+                              .iopv = 123.4567f,
+                              .navEstimate = 123.4567f,
+                              .bid1 = 123.456f,
+                              .ask1 = 123.456f,
+                              .premiumProfit = -123456.7f,
+                              .discountProfit = 123456.7f};
+        static_cast<COGlobalData&>(strip).OnBasketSummary(summary);
+        Pump();
+        EXPECT_EQ(CutTexts(strip), std::vector<std::string>{}) << width;
+        for (const std::string& figure : strip.SummaryTexts()) {
+            const bool gives =
+                std::ranges::any_of(hidden, [&](std::string_view start) { return figure.starts_with(start); });
+            const auto shown = FindText(strip, figure);
+            if (gives)
+                EXPECT_FALSE(shown) << ToUtf8(figure) << " at " << width;
+            else
+                EXPECT_TRUE(shown && shown->text == figure) << ToUtf8(figure) << " at " << width;
+        }
+        const auto texts = Texts(strip);
+        for (auto one = texts.begin(); one != texts.end(); ++one)
+            for (auto other = std::next(one); other != texts.end(); ++other)
+                EXPECT_FALSE(one->rect.Intersects(other->rect))
+                    << ToUtf8(one->text) << " / " << ToUtf8(other->text) << " at " << width;
+        // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
+        strip.DestroyWindow();
     }
-    const auto texts = Texts(strip);
-    for (auto one = texts.begin(); one != texts.end(); ++one)
-        for (auto other = std::next(one); other != texts.end(); ++other)
-            EXPECT_FALSE(one->rect.Intersects(other->rect)) << ToUtf8(one->text) << " / " << ToUtf8(other->text);
-    // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
-    strip.DestroyWindow();
 }
 
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
