@@ -8,6 +8,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/BasketStrip.h"
+#include "trading/etf/etfdesk/BasketWnd.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 
@@ -317,6 +318,35 @@ TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLe
                     << ToUtf8(one->text) << " / " << ToUtf8(other->text) << " at " << width;
         // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
         strip.DestroyWindow();
+    }
+}
+
+TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDeskWidth)
+{
+    // The desk of a screen 1280 pixels wide with its list of ETFs open beside it, the same without the list, and the
+    // desk of a wide screen.
+    const struct {
+        int width;
+        int rulesShown;
+    } desks[] = {{715, 2}, {975, 4}, {1400, 4}};
+    for (const auto& [width, rulesShown] : desks) {
+        CVQWnd_SelfETFTrade basket;
+        basket.Create({}, &Host(), 1, {0, 0, width, 300});
+        basket.ShowWindow();
+        Pump();
+        EXPECT_EQ(CutTexts(basket), std::vector<std::string>{}) << width;
+        const auto refresh = FindText(basket, "刷新");
+        ASSERT_TRUE(refresh) << width;
+        int shown = 0;
+        for (const std::string_view rule : {"使用库存", "按可用数卖出", "跌停不买", "涨停不卖"}) {
+            const auto check = FindText(basket, rule);
+            if (!check)
+                continue;
+            ++shown;
+            EXPECT_LT(check->rect.right, refresh->rect.left) << ToUtf8(rule) << " at " << width;
+        }
+        EXPECT_EQ(shown, rulesShown) << width;
+        basket.DestroyWindow();
     }
 }
 
