@@ -6,6 +6,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/BasketStrip.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
@@ -347,6 +348,28 @@ TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDes
         }
         EXPECT_EQ(shown, rulesShown) << width;
         basket.DestroyWindow();
+    }
+}
+
+TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWidth)
+{
+    DeskAccount().Registry().Init(&Host(), ACCT_TYPE_STOCK);
+    DeskAccount().Registry().InitUserInfo();
+    Pump();
+    // The desk of a screen 1280 pixels wide with its list of ETFs open beside it, and the desk of a wide screen.
+    for (const int width : {975, 1400}) {
+        CVQWnd_ETFAccount bar;
+        bar.Create({}, &Host(), 1, {0, 0, width, 28});
+        bar.ShowWindow();
+        DeskAccount().Ask(tagAns_Fun1023_0::kQuery);
+        ASSERT_TRUE(WaitUntil([&] { return bar.FundsText().find("1000.00") != std::string::npos; }, 10000)) << width;
+        Pump();
+        const auto basket = FindText(bar, "ETF清单");
+        const auto assets = FindText(bar, "总资产");
+        ASSERT_TRUE(basket && assets) << width;
+        EXPECT_EQ(CutTexts(bar), std::vector<std::string>{}) << width;
+        EXPECT_GE(basket->rect.left - assets->rect.right, 10) << width;
+        bar.DestroyWindow();
     }
 }
 
