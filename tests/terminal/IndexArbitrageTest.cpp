@@ -142,22 +142,27 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     }
 }
 
-TEST_F(IndexArbitrage, TheAccountsTotalEndsBeforeTheFuturesLinkDotAtEveryWidth)
+TEST_F(IndexArbitrage, TheAccountsTotalStandsApartFromTheStockFundsAndTheFuturesLinkDotAtEveryWidth)
 {
     CVQView& view = View();
     ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
     ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
-    int shown = 0;
+    int firstShown = 0;
     for (int width = 1280; width <= 1920; width += 8) {
         view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), {width, 625}));
         Pump();
         const auto futures = FindText(view, "期货");
         ASSERT_TRUE(futures && futures->text == "期货") << width;
-        // The total shows only where there is room for it.
+        // The total shows only where there is room for it, and then at every greater width.
         const auto total = FindText(view, "#期现合计:");
-        if (!total)
+        if (!total) {
+            EXPECT_EQ(firstShown, 0) << "hidden again at " << width;
             continue;
-        ++shown;
+        }
+        firstShown = firstShown ? firstShown : width;
+        const auto funds = FindText(view, "总资产:1000.00万");
+        ASSERT_TRUE(funds) << width;
+        EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
         // The dot is the first pixel after the total that differs from the strip's ground.
         const int y = futures->rect.CenterPoint().y, ground = total->rect.right + 1;
         int dot = ground;
@@ -166,7 +171,9 @@ TEST_F(IndexArbitrage, TheAccountsTotalEndsBeforeTheFuturesLinkDotAtEveryWidth)
         ASSERT_LT(dot, futures->rect.left) << "the dot is drawn at " << width;
         EXPECT_GE(dot - total->rect.right, 4) << width;
     }
-    EXPECT_GT(shown, 0);
+    // The user guide's pictures are taken on a screen of 1440 pixels, where the desk floats a little narrower.
+    EXPECT_GT(firstShown, 0);
+    EXPECT_LE(firstShown, 1400);
 }
 
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)

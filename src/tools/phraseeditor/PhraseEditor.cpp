@@ -3,8 +3,7 @@
 #include "base/Log.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/framework/View.h"
-#include "tools/phraseeditor/PhraseLists.h"
+#include "tools/phraseeditor/EditorView.h"
 
 namespace tt::phraseeditor {
 namespace {
@@ -15,59 +14,50 @@ constexpr int kViewId = 1099;
 // The tool bar's commands.
 constexpr UINT kShowStored = 32772, kShowBig5 = 32773, kShowGbk = 32774, kReload = 32775, kSave = 99999;
 
-class CVQFCLanguageEditFrame : public CVQView {
-public:
-    CVQFCLanguageEditFrame() : m_groups(m_mode, m_strings), m_strings(m_mode) {}
+}  // namespace
 
-    CVQWndGroupList& Groups() { return m_groups; }
-    CVQWndStringList& Strings() { return m_strings; }
+int CVQFCLanguageEditFrame::OnCreate()
+{
+    CVQToolBar& tools = LoadToolBar();
+    tools.AddButtons({{.id = kShowStored, .caption = "原文", .tip = "按存储的样子显示", .checkable = true},
+                      {.id = kShowGbk, .caption = "GBK", .tip = "显示为 GBK 繁体", .checkable = true},
+                      {.id = kShowBig5, .caption = "BIG5", .tip = "显示为 BIG5 繁体", .checkable = true},
+                      {},
+                      {.id = kReload, .caption = "刷新"},
+                      {},
+                      {.id = kSave, .caption = "保存"}});
+    tools.SetButtonCheck(kShowStored, true);
+    // Both lists belong to the view's docking area, the texts beside the groups.
+    if (!m_groups.CreateDocked("Group", *this) || !m_strings.CreateDocked("String", *this))
+        return -1;
+    DockVQWnd(m_strings, &m_groups, DockSide::Right, 0.72f);
+    m_groups.Fill();
+    return 0;
+}
 
-private:
-    int OnCreate() override
-    {
-        CVQToolBar& tools = LoadToolBar();
-        tools.AddButtons({{.id = kShowStored, .caption = "原文", .tip = "按存储的样子显示", .checkable = true},
-                          {.id = kShowGbk, .caption = "GBK", .tip = "显示为 GBK 繁体", .checkable = true},
-                          {.id = kShowBig5, .caption = "BIG5", .tip = "显示为 BIG5 繁体", .checkable = true},
-                          {},
-                          {.id = kReload, .caption = "刷新"},
-                          {},
-                          {.id = kSave, .caption = "保存"}});
-        tools.SetButtonCheck(kShowStored, true);
-        if (!m_groups.CreateDocked("Group", *this) || !m_strings.Create("String", this))
-            return -1;
-        DockVQWnd(m_strings, &m_groups, DockSide::Right, 0.72f);
-        m_strings.Show();
-        m_groups.Fill();
-        return 0;
+bool CVQFCLanguageEditFrame::OnCommand(UINT id, LPARAM argument)
+{
+    switch (id) {
+    case kShowStored: Show(DisplayMode::Stored); return true;
+    case kShowGbk: Show(DisplayMode::Gbk); return true;
+    case kShowBig5: Show(DisplayMode::Big5); return true;
+    case kReload: m_groups.Fill(); return true;
+    case kSave: SaveTexts(*this); return true;
+    default: return CVQView::OnCommand(id, argument);
     }
+}
 
-    bool OnCommand(UINT id, LPARAM argument) override
-    {
-        switch (id) {
-        case kShowStored: Show(DisplayMode::Stored); return true;
-        case kShowGbk: Show(DisplayMode::Gbk); return true;
-        case kShowBig5: Show(DisplayMode::Big5); return true;
-        case kReload: m_groups.Fill(); return true;
-        case kSave: SaveTexts(*this); return true;
-        default: return CVQView::OnCommand(id, argument);
-        }
-    }
+void CVQFCLanguageEditFrame::Show(DisplayMode mode)
+{
+    m_mode = mode;
+    CVQToolBar& tools = LoadToolBar();
+    tools.SetButtonCheck(kShowStored, mode == DisplayMode::Stored);
+    tools.SetButtonCheck(kShowGbk, mode == DisplayMode::Gbk);
+    tools.SetButtonCheck(kShowBig5, mode == DisplayMode::Big5);
+    m_groups.Fill();
+}
 
-    void Show(DisplayMode mode)
-    {
-        m_mode = mode;
-        CVQToolBar& tools = LoadToolBar();
-        tools.SetButtonCheck(kShowStored, mode == DisplayMode::Stored);
-        tools.SetButtonCheck(kShowGbk, mode == DisplayMode::Gbk);
-        tools.SetButtonCheck(kShowBig5, mode == DisplayMode::Big5);
-        m_groups.Fill();
-    }
-
-    DisplayMode m_mode = DisplayMode::Stored;
-    CVQWndGroupList m_groups;
-    CVQWndStringList m_strings;
-};
+namespace {
 
 class CVQFCLanguageResource : public CVQResource {
 public:

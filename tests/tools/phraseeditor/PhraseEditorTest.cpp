@@ -1,13 +1,15 @@
 #include "base/Chinese.h"
 #include "base/IniFile.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/View.h"
+#include "support/terminal/LiveTerminal.h"
 #include "support/ui/UiTest.h"
-#include "tools/phraseeditor/PhraseLists.h"
+#include "tools/phraseeditor/EditorView.h"
 
 namespace tt::phraseeditor {
 namespace {
 
-constexpr int kGroup = 4242, kEditorGroup = 4343;
+constexpr int kGroup = 4242, kEditorGroup = 4343, kEditorViewId = 4444;
 
 TEST(LanguageStore, LearnsAskedTextsAndKeepsTheirTranslationsInTheFile)
 {
@@ -95,6 +97,28 @@ TEST_F(Editor, EditingChangesOnlyTheString)
     });
     strings.SendCommand(32660);
     EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "關閉");
+}
+
+class EditorView : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{*this, {}};
+};
+
+TEST_F(EditorView, ShowsTheTextsOfTheChosenGroupBesideTheGroups)
+{
+    LoadDockView({.id = kEditorViewId,
+                  .title = "VQFC多语言编辑器",
+                  .viewClass = RuntimeClassOf<CVQFCLanguageEditFrame>(),
+                  .size = {850, 600}});
+    auto* view = dynamic_cast<CVQFCLanguageEditFrame*>(ActiveVQView(kEditorViewId));
+    ASSERT_TRUE(view);
+    Pump();
+    const CWnd &groups = view->Groups(), &strings = view->Strings();
+    ASSERT_TRUE(groups.IsWindowVisible() && strings.IsWindowVisible());
+    const CRect groupsRect = groups.GetRectInParent(), stringsRect = strings.GetRectInParent();
+    EXPECT_GE(stringsRect.left, groupsRect.right);
+    EXPECT_GT(stringsRect.Width(), groupsRect.Width()) << "the texts take most of the view";
+    EXPECT_TRUE(Shows(strings, "Key"));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/BasketStrip.h"
+#include "trading/etf/etfdesk/BasketWnd.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 
@@ -274,36 +276,101 @@ TEST_F(EtfQueries, TheSingleOrderIsTintedByItsSideAndFramesItsQuickQuantities)
 
 TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLeastDesk)
 {
-    CVQWnd_ETFTrade strip;
-    strip.Create({}, &Host(), 1, {0, 0, 930, 75});
-    strip.ShowWindow();
-    // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
-    BasketSummary summary{.buyRows = 300,
-                          .sellRows = 300,
-                          .buyCost = 123.4567,
-                          .sellValue = 123.4567,
-                          .buyAmount = 12345.67,
-                          .sellAmount = 12345.67,
-                          .etfPrice = 1234567,
-                          .iopv = 123.4567f,
-                          .navEstimate = 123.4567f,
-                          .bid1 = 123.456f,
-                          .ask1 = 123.456f,
-                          .premiumProfit = -123456.7f,
-                          .discountProfit = 123456.7f};
-    static_cast<COGlobalData&>(strip).OnBasketSummary(summary);
-    Pump();
-    EXPECT_EQ(CutTexts(strip), std::vector<std::string>{});
-    for (const std::string& figure : strip.SummaryTexts()) {
-        const auto shown = FindText(strip, figure);
-        EXPECT_TRUE(shown && shown->text == figure) << ToUtf8(figure);
+    // The least desk, and the desk of a screen 1280 pixels wide with its list of ETFs open beside it, where the ETF's
+    // best prices, its price and, with figures this large, its IOPV give way to the others.
+    const struct {
+        int width;
+        std::vector<std::string_view> hidden;
+    } desks[] = {{930, {}}, {715, {"ETF买一价:", "ETF卖一价:", "现价:", "IOPV:"}}};
+    for (const auto& [width, hidden] : desks) {
+        CVQWnd_ETFTrade strip;
+        strip.Create({}, &Host(), 1, {0, 0, width, 75});
+        strip.ShowWindow();
+        // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
+        BasketSummary summary{.buyRows = 300,
+                              .sellRows = 300,
+                              .buyCost = 123.4567,
+                              .sellValue = 123.4567,
+                              .buyAmount = 12345.67,
+                              .sellAmount = 12345.67,
+                              .etfPrice = 1234567,
+                              .iopv = 123.4567f,
+                              .navEstimate = 123.4567f,
+                              .bid1 = 123.456f,
+                              .ask1 = 123.456f,
+                              .premiumProfit = -123456.7f,
+                              .discountProfit = 123456.7f};
+        static_cast<COGlobalData&>(strip).OnBasketSummary(summary);
+        Pump();
+        EXPECT_EQ(CutTexts(strip), std::vector<std::string>{}) << width;
+        for (const std::string& figure : strip.SummaryTexts()) {
+            const bool gives =
+                std::ranges::any_of(hidden, [&](std::string_view start) { return figure.starts_with(start); });
+            const auto shown = FindText(strip, figure);
+            if (gives)
+                EXPECT_FALSE(shown) << ToUtf8(figure) << " at " << width;
+            else
+                EXPECT_TRUE(shown && shown->text == figure) << ToUtf8(figure) << " at " << width;
+        }
+        const auto texts = Texts(strip);
+        for (auto one = texts.begin(); one != texts.end(); ++one)
+            for (auto other = std::next(one); other != texts.end(); ++other)
+                EXPECT_FALSE(one->rect.Intersects(other->rect))
+                    << ToUtf8(one->text) << " / " << ToUtf8(other->text) << " at " << width;
+        // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
+        strip.DestroyWindow();
     }
-    const auto texts = Texts(strip);
-    for (auto one = texts.begin(); one != texts.end(); ++one)
-        for (auto other = std::next(one); other != texts.end(); ++other)
-            EXPECT_FALSE(one->rect.Intersects(other->rect)) << ToUtf8(one->text) << " / " << ToUtf8(other->text);
-    // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
-    strip.DestroyWindow();
+}
+
+TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDeskWidth)
+{
+    // The desk of a screen 1280 pixels wide with its list of ETFs open beside it, the same without the list, and the
+    // desk of a wide screen.
+    const struct {
+        int width;
+        int rulesShown;
+    } desks[] = {{715, 2}, {975, 4}, {1400, 4}};
+    for (const auto& [width, rulesShown] : desks) {
+        CVQWnd_SelfETFTrade basket;
+        basket.Create({}, &Host(), 1, {0, 0, width, 300});
+        basket.ShowWindow();
+        Pump();
+        EXPECT_EQ(CutTexts(basket), std::vector<std::string>{}) << width;
+        const auto refresh = FindText(basket, "刷新");
+        ASSERT_TRUE(refresh) << width;
+        int shown = 0;
+        for (const std::string_view rule : {"使用库存", "按可用数卖出", "跌停不买", "涨停不卖"}) {
+            const auto check = FindText(basket, rule);
+            if (!check)
+                continue;
+            ++shown;
+            EXPECT_LT(check->rect.right, refresh->rect.left) << ToUtf8(rule) << " at " << width;
+        }
+        EXPECT_EQ(shown, rulesShown) << width;
+        basket.DestroyWindow();
+    }
+}
+
+TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWidth)
+{
+    DeskAccount().Registry().Init(&Host(), ACCT_TYPE_STOCK);
+    DeskAccount().Registry().InitUserInfo();
+    Pump();
+    // The desk of a screen 1280 pixels wide with its list of ETFs open beside it, and the desk of a wide screen.
+    for (const int width : {975, 1400}) {
+        CVQWnd_ETFAccount bar;
+        bar.Create({}, &Host(), 1, {0, 0, width, 28});
+        bar.ShowWindow();
+        DeskAccount().Ask(tagAns_Fun1023_0::kQuery);
+        ASSERT_TRUE(WaitUntil([&] { return bar.FundsText().find("1000.00") != std::string::npos; }, 10000)) << width;
+        Pump();
+        const auto basket = FindText(bar, "ETF清单");
+        const auto assets = FindText(bar, "总资产");
+        ASSERT_TRUE(basket && assets) << width;
+        EXPECT_EQ(CutTexts(bar), std::vector<std::string>{}) << width;
+        EXPECT_GE(basket->rect.left - assets->rect.right, 10) << width;
+        bar.DestroyWindow();
+    }
 }
 
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)

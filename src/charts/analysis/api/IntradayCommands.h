@@ -56,7 +56,7 @@ enum : UINT {
     ShowLineSignals = 35202,
     ShowLineBox = 36423,
     EditLineProgram = 36437,
-    SecurityStepped = 0x20000A,  ///< to the view
+    SecurityStepped = 0x20000A,  ///< to the view; names the chart when the others are to follow it
     OpenInterest = 2098312,
     OverlayRelated = 2098317,
     ShowComparison = 2098324,

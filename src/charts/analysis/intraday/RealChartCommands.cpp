@@ -93,7 +93,8 @@ bool CVQWndRealChart::StepSecurity(bool forward)
     if (!m_Link)
         return false;
     const CVQView* view = GetParentView();
-    if (m_nPendingTool == PendingTool::None && m_Link->StepStock(*m_pStockHQ, forward) >= 0) {
+    const bool stepped = m_nPendingTool == PendingTool::None && m_Link->StepStock(*m_pStockHQ, forward) >= 0;
+    if (stepped) {
         SetStockHQ(m_pStockHQ);
         if (m_bHistoryMode && view) {
             const auto security = quotes::GetCodeInfo(Quote().code, Quote().market);
@@ -102,8 +103,10 @@ bool CVQWndRealChart::StepSecurity(bool forward)
             TimerReflash();
         }
     }
+    // The view brings the windows beside the chart to the new security, unless it has just followed it.
+    CWnd* const follow = stepped && !m_bHistoryMode ? this : nullptr;
     if (view)
-        view->SendMessage(WM_VQPROCESSOR, IntradayCmd::SecurityStepped);
+        view->SendMessage(WM_VQPROCESSOR, IntradayCmd::SecurityStepped, CommandValue(follow).As<LPARAM>());
     return true;
 }
 

@@ -215,13 +215,14 @@ bool CVQWndKChart::StepStock(bool forward)
         return false;
     const auto* host = FindAncestor<KChartHost>();
     const bool busy = m_nPendingTool != PendingTool::None || m_bHistoryMode || (host && host->IsStockLocked());
-    if (!busy && m_link.StepStock(*m_pStockHQ, forward) >= 0) {
+    const bool stepped = !busy && m_link.StepStock(*m_pStockHQ, forward) >= 0;
+    if (stepped) {
         // Its panes, axes and followers read and lay out again, some more than once: each paints once, afterwards.
         const PaintingHeld held;
         TimerReflash();
     }
     if (CVQView* view = GetParentView())
-        view->OnVQProcessor(KChartCmd::RestartPageTurns, {});
+        view->OnVQProcessor(KChartCmd::RestartPageTurns, stepped ? static_cast<CWnd*>(this) : nullptr);
     return true;
 }
 

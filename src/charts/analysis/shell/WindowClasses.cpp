@@ -92,11 +92,12 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
-    // Wide enough for the codes, names and first figures of both lists, the industries' turnover among them.
+    // Wide enough for every column of both lists side by side: those of the order rankings, 420 pixels and a scroll
+    // bar each, are the widest.
     LoadDockView({.id = kMarketStatisticsViewId,
                   .title = "市场排名统计",
                   .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {540, 280}});
+                  .size = {880, 280}});
     // Wide enough that the tick list beside the chart, 0.3 of the view, holds its board and the price column.
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",

@@ -551,7 +551,15 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         ReflashView(1, argument.As<CWnd*>());
         ParkQuote(&m_StockHQ, GetSafeHwnd());
         return true;
-    case ViewKey::PageTurned: m_nAutoPageTick = 0; return true;
+    case ViewKey::PageTurned:
+        m_nAutoPageTick = 0;
+        // A chart that stepped to another security names itself: the boards and lists beside it follow at once,
+        // from the quote that the terminal holds, rather than at the next refresh.
+        if (auto* stepped = argument.As<CWnd*>()) {
+            const PaintingHeld held;
+            ReflashView(1, stepped);
+        }
+        return true;
     case ViewKey::RepaintList:
         if (auto* list = MainWindow<CVQWndPriceList>())
             list->Invalidate();

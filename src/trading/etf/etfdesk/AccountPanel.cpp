@@ -12,6 +12,8 @@ namespace {
 constexpr UINT kRetryTimer = 4097, kLinkTimer = 4101;
 constexpr int kLinkPeriod = 2000, kFirstRetry = 1000, kRetryStep = 5000;
 constexpr int kMostFailureLines = 5;
+/// The account's figures along the bar: where each starts after the one before, and what it keeps clear after it.
+constexpr int kFigureStep = 220, kFigureGap = 20;
 constexpr COLORREF kLinked = 0x00A000, kUnlinked = 0x808080;
 
 int g_failureLines = 0;
@@ -83,9 +85,16 @@ void CVQWnd_ETFAccount::ResetCtrlPos(const CRect& area)
     m_label->Place({area.left + 8, top + 4, area.left + 78, top + 24});
     const int selectorRight = area.left + 81 + 120;
     m_selector->Place({area.left + 81, top + 2, selectorRight, top + 24});
-    m_funds->Place({selectorRight + 50, top + 4, selectorRight + 250, top + 24});
-    m_value->Place({selectorRight + 270, top + 4, selectorRight + 470, top + 24});
-    m_assets->Place({selectorRight + 490, top + 4, selectorRight + 690, top + 24});
+    // The three figures share the room up to the buttons, 220 pixels each where there is that much; one that would
+    // run into the next, or into the buttons, is left out.
+    const int figuresLeft = selectorRight + 50, figuresRight = area.right - 150 - kFigureGap;
+    const int step = std::min(kFigureStep, (figuresRight - figuresLeft) / 3);
+    int left = figuresLeft;
+    for (VQCtrlGroup_Item* figure : {m_funds, m_value, m_assets}) {
+        figure->Place({left, top + 4, left + step - kFigureGap, top + 24});
+        figure->Show(figure->TextWidth() <= step - kFigureGap);
+        left += step;
+    }
     m_basket->Place({area.right - 150, top + 3, area.right - 80, area.bottom - 1});
     m_settings->Place({area.right - 70, top + 3, area.right - 30, area.bottom - 1});
 }

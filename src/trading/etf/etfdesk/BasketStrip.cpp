@@ -103,8 +103,10 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
             m_buttons, [&](const VQCtrlGroup_Item* button) { return item->GetRect().Intersects(button->GetRect()); });
     };
     for (VQCtrlGroup_Item* item : {m_buyLabel, m_sellLabel, m_buyCount, m_buyAmount, m_sellCount, m_sellAmount,
-                                   m_lists[0], m_lists[1], m_lists[2], m_lists[3], m_buyCost, m_bid, m_premium})
+                                   m_lists[0], m_lists[1], m_lists[2], m_lists[3], m_buyCost, m_premium})
         item->Show(!meetsButton(item));
+    m_bid->Show(m_bestPricesShown && !meetsButton(m_bid));
+    m_ask->Show(m_bestPricesShown);
     for (const CentreItem& centre : CentreItems())
         centre.item->Show(!meetsButton(centre.item) && !centre.item->GetRect().Intersects(centre.before->GetRect()) &&
                           !centre.item->GetRect().Intersects(centre.after->GetRect()));
@@ -112,7 +114,7 @@ void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_ETFTrade::PlaceSides(const CRect& area)
 {
-    const int top = area.top + 4, second = top + kRowHeight + 6, bottom = area.bottom - 20;
+    const int top = area.top + 4, second = top + kRowHeight + 6;
     // Left side, from the left edge.
     int x = area.left + 4;
     m_buyLabel->Place({x, top, x + 36, top + kRowHeight});
@@ -128,13 +130,6 @@ void CVQWnd_ETFTrade::PlaceSides(const CRect& area)
     PlaceRow(area.left + 4, second,
              {{m_buyCount, buyCount, buyCount, 0, kRowHeight},
               {m_buyAmount, Fit(*m_buyAmount, kAmountWidth), 0, 0, kRowHeight}});
-    x = area.left + 4;
-    for (const auto& [item, width] :
-         {std::pair{m_buyCost, kCostWidth}, {m_bid, kBestWidth}, {m_premium, kArbitrageWidth}}) {
-        const int fitted = Fit(*item, width);
-        item->Place({x, bottom, x + fitted, bottom + kEstimateHeight});
-        x += fitted + kEstimateGap;
-    }
 
     // Right side, from the right edge.
     x = area.right - 4;
@@ -152,13 +147,36 @@ void CVQWnd_ETFTrade::PlaceSides(const CRect& area)
     const int countLeft = std::min(x - 36 - 4, m_buttons[1]->GetRect().left - kEstimateGap - sellAmount - sellCount);
     PlaceRow(countLeft, second,
              {{m_sellCount, sellCount, sellCount, 0, kRowHeight}, {m_sellAmount, sellAmount, 0, 0, kRowHeight}});
-    x = area.right - 4;
-    for (const auto& [item, width] :
-         {std::pair{m_discount, kArbitrageWidth}, {m_ask, kBestWidth}, {m_sellValue, kCostWidth}}) {
-        const int fitted = Fit(*item, width);
-        item->Place({x - fitted, bottom, x, bottom + kEstimateHeight});
-        x -= fitted + kEstimateGap;
-    }
+    PlaceEstimates(area);
+}
+
+void CVQWnd_ETFTrade::PlaceEstimates(const CRect& area)
+{
+    using Row = std::initializer_list<std::pair<VQCtrlGroup_Item*, int>>;
+    const Row buying{{m_buyCost, kCostWidth}, {m_bid, kBestWidth}, {m_premium, kArbitrageWidth}};
+    const Row selling{{m_discount, kArbitrageWidth}, {m_ask, kBestWidth}, {m_sellValue, kCostWidth}};
+    const auto rowWidth = [](const Row& row) {
+        int width = 0;
+        for (const auto& [item, least] : row)
+            width += Fit(*item, least) + kEstimateGap;
+        return width;
+    };
+    // Where the estimates of both sides do not fit apart, the ETF's best prices give way to the basket's prices and
+    // the arbitrage.
+    m_bestPricesShown = rowWidth(buying) + rowWidth(selling) + kCentreGap <= area.Width() - 8;
+    const int bottom = area.bottom - 20;
+    // Each side from its edge inwards.
+    const auto place = [&](const Row& row, int edge, int direction) {
+        for (const auto& [item, least] : row) {
+            if (!m_bestPricesShown && (item == m_bid || item == m_ask))
+                continue;
+            const int fitted = Fit(*item, least), far = edge + direction * fitted;
+            item->Place({std::min(edge, far), bottom, std::max(edge, far), bottom + kEstimateHeight});
+            edge = far + direction * kEstimateGap;
+        }
+    };
+    place(buying, area.left + 4, 1);
+    place(selling, area.right - 4, -1);
 }
 
 std::array<CVQWnd_ETFTrade::CentreItem, 3> CVQWnd_ETFTrade::CentreItems() const

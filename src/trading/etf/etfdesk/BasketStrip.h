@@ -31,6 +31,7 @@ private:
     };
 
     void PlaceSides(const CRect& area);
+    void PlaceEstimates(const CRect& area);
     void PlaceCentre(const CRect& area);
     std::array<CentreItem, 3> CentreItems() const;
     void ChoiceChanged(ChoiceKind kind);
@@ -43,6 +44,7 @@ private:
     VQCtrlGroup_Item *m_price = nullptr, *m_iopv = nullptr, *m_dopv = nullptr;
     VQCtrlGroup_Item *m_buyCost = nullptr, *m_sellValue = nullptr, *m_bid = nullptr, *m_ask = nullptr;
     VQCtrlGroup_Item *m_premium = nullptr, *m_discount = nullptr;
+    bool m_bestPricesShown = true;  ///< false where the strip is too narrow for the ETF's best prices as well
 };
 
 }  // namespace tt::trading::etfdesk

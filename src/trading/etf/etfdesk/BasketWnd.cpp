@@ -28,6 +28,8 @@ struct RuleCheck {
 };
 constexpr RuleCheck kRules[] = {
     {"使用库存", 70, 0}, {"按可用数卖出", 78, 5}, {"跌停不买", 70, 20}, {"涨停不卖", 70, 5}};
+/// Between the groups of the top row where it is short of room.
+constexpr int kNarrowGap = 8;
 
 struct UnitChoice {
     std::string_view caption;
@@ -95,19 +97,26 @@ void CVQWnd_SelfETFTrade::ResetCtrlPos(const CRect& area)
     m_codeItem->Place({x, top + 5, x + 158, top + 27});
     x += 158;
     m_hotStrip->Place({x, top + 3, x + 16, top + 27});
-    x += 16 + 44;
+    // A row short of room draws its groups closer; a rule that would still reach "刷新" is left out.
+    const int refreshLeft = area.right - 100, rulesEnd = refreshLeft - kNarrowGap;
+    int rulesWidth = 0;
+    for (const RuleCheck& rule : kRules)
+        rulesWidth += rule.gap + rule.width;
+    const bool roomy = x + 16 + 44 + 68 + 5 + 48 + 16 + 50 + rulesWidth <= rulesEnd;
+    x += 16 + (roomy ? 44 : kNarrowGap);
     m_unitsLabel->Place({x, top + 7, x + 68, top + 27});
     x += 68 + 5;
     m_unitsItem->Place({x, top + 5, x + 48, top + 27});
     x += 48;
     m_unitsStrip->Place({x, top + 3, x + 16, top + 19});
-    x += 16 + 50;
+    x += 16 + (roomy ? 50 : kNarrowGap);
     for (std::size_t n = 0; n < std::size(kRules); ++n) {
-        x += kRules[n].gap;
+        x += roomy ? kRules[n].gap : std::min(kRules[n].gap, 5);
         m_checks[n]->Place({x, top + 7, x + kRules[n].width, top + 23});
+        m_checks[n]->Show(x + kRules[n].width <= rulesEnd);
         x += kRules[n].width;
     }
-    m_refresh->Place({area.right - 100, top + 5, area.right - 30, top + 26});
+    m_refresh->Place({refreshLeft, top + 5, area.right - 30, top + 26});
     m_list.MoveWindow({area.left, top + kTopRow, area.right, area.bottom - kStripHeight});
     m_strip.MoveWindow({area.left, area.bottom - kStripHeight, area.right, area.bottom});
 }

@@ -250,6 +250,12 @@ TEST_F(DetailListsView, TheRankingsHaveAViewOfTheirOwn)
     EXPECT_TRUE(
         WaitUntil([&] { return !statistics.AskList().Rows().empty() && !statistics.BidList().Rows().empty(); }, 20000));
     EXPECT_TRUE(Shows(statistics.AskList(), "委托卖出前10名"));
+    // The view opens wide enough for every column of both lists, out to the last one, the price.
+    for (const CWnd* list : {static_cast<CWnd*>(&statistics.AskList()), static_cast<CWnd*>(&statistics.BidList())}) {
+        const auto price = FindText(*list, "成交价");
+        ASSERT_TRUE(price);
+        EXPECT_LE(price->rect.right, list->GetClientRect().right);
+    }
 }
 
 TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)

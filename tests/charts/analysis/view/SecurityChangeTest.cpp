@@ -8,7 +8,6 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <fstream>
-#include <thread>
 
 namespace tt::charts {
 namespace {
@@ -41,18 +40,13 @@ protected:
         }));
     }
 
-    /// Waits for the code on the quote board while the timers stand still, so that nothing paints it anew meanwhile.
+    /// Whether the quote board beside the chart names the security.
     bool ShownOnTheBoard(const std::string& code)
     {
         const CWnd* board = nullptr;
         for (const CWnd* window : view->GetVQWnds())
             board = dynamic_cast<const CVQWndCombinedPan*>(window) ? window : board;
-        for (int wait = 0; board && wait < 500; ++wait) {
-            if (Shows(*board, code))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return board && Shows(*board, code);
     }
 
     static void InvalidateAll(CWnd& window)
@@ -101,25 +95,28 @@ TEST_F(SecurityChange, TheViewShowsWhatItPaintsAfreshWhicheverWayTheSecurityChan
     }
 }
 
-TEST_F(SecurityChange, TheKLineChartShowsWhatItPaintsAfreshAfterEachStepToAnotherSecurity)
+TEST_F(SecurityChange, EachChartShowsWhatItPaintsAfreshAfterEachStepToAnotherSecurity)
 {
-    view->OnVQProcessor(Screen::KLine, {});
-    Settle();
-    // Forward once to bring each security's bars, then back and forward again with them at hand.
-    for (int step = 0; step < 3; ++step) {
-        Press(VK_NEXT);
+    for (const UINT screen : {Screen::KLine, Screen::Intraday}) {
+        view->OnVQProcessor(screen, {});
         Settle();
-    }
-    for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT}) {
-        const std::string before = Code();
-        Press(key);
-        const std::string code = Code();
-        ASSERT_NE(code, before);
-        // The board beside the chart takes the security's quote from the engine's thread.
-        ASSERT_TRUE(ShownOnTheBoard(code));
-        const std::string stepped = Shown();
-        InvalidateAll(*view);
-        EXPECT_TRUE(stepped == Shown()) << code;
+        // Forward once to bring each security's bars, then back and forward again with them at hand.
+        for (int step = 0; step < 3; ++step) {
+            Press(VK_NEXT);
+            Settle();
+        }
+        for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT}) {
+            const std::string before = Code();
+            Press(key);
+            const std::string code = Code();
+            ASSERT_NE(code, before);
+            // The board beside the chart shows the new security with the step, not the one before it until the
+            // view's next refresh.
+            EXPECT_TRUE(ShownOnTheBoard(code)) << code << " on screen " << screen;
+            const std::string stepped = Shown();
+            InvalidateAll(*view);
+            EXPECT_TRUE(stepped == Shown()) << code << " on screen " << screen;
+        }
     }
 }
 

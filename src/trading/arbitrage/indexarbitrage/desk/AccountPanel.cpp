@@ -59,9 +59,12 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
 {
     if (!m_total)
         return;
+    // Between two texts of the strip, so that they read apart.
+    constexpr int kTextGap = 8;
     const int width = GetClientRect().Width(), middle = width / 2;
+    // Both choosers show an account number and are as wide.
     m_stockLabel->Place({22, 6, 52, 24});
-    m_stockChooser->Place({55, 4, 145, 25});
+    m_stockChooser->Place({55, 4, 135, 25});
     // The futures side stands against the right edge and the stock funds after the chooser, each with the room that
     // its text needs; the total takes what is left between them, and shows only where that is enough.
     const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
@@ -69,12 +72,12 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
     m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
     // The label "期货" stands close to its chooser, so that its link dot, left of it, is clear of the total.
     m_futLabel->Place({fundsLeft - 117, 6, fundsLeft - 91, 24});
-    const int stockText = 152 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
-    m_stockFunds->Place({152, 6, stockRight, 24});
+    const int stockText = 142 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
+    m_stockFunds->Place({142, 6, stockRight, 24});
     const int totalRight = std::min(middle + 70, fundsLeft - 131);
-    const int totalLeft = std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6);
+    const int totalLeft = std::min(stockRight + kTextGap, totalRight - m_total->TextWidth() - 6);
     m_total->Place({totalLeft, 6, totalRight, 24});
-    m_total->Show(totalLeft >= stockText);
+    m_total->Show(totalLeft >= stockText + kTextGap);
 }
 
 void CVQWnd_AcctInfo::OnDraw(CDC& dc)
