@@ -293,9 +293,11 @@ struct State {
     std::mutex keptSeriesMutex;
     std::vector<KeptSeries> keptSeries;
 
-    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate().
+    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate(). Those
+    /// that an earlier start kept join them once, and only then is the list kept again.
     std::mutex closedDatesMutex;
     std::vector<std::int32_t> closedDates;
+    std::atomic<bool> closedDatesRecalled = false;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
 namespace tt {
@@ -401,6 +402,59 @@ TEST(PriceTable, ThePastDaysOfAListStepOverTheDaysThatTurnedOutShut)
                 ElementsAre(20270928, 20270929, 20270930, 20271004, 20271005, 20271006, 20271007));
     EXPECT_EQ(engine.GetClosedDates(Market::SZ), engine.GetClosedDates(Market::SH));
     EXPECT_THAT(engine.GetClosedDates(Market::HK), IsEmpty());
+}
+
+/// An engine of the first day after the National Day week of 2027, its data root shared with those before it.
+struct DayAfterTheWeek : Exchange {
+    static constexpr int kDate = 20271008;
+
+    DayAfterTheWeek() { _CreateVQDynDataFromVQCode(Market::SZ, kDate, Listings()); }
+
+    std::string Caption(int back)
+    {
+        VQPriceListDateTable table{.kind = DateKind::Today + back};
+        GetVQHistoryHQFileName(table, kDate);
+        return table.caption;
+    }
+
+    static Path KeptFile() { return DataRoot() / "terminal" / "vqconfig" / "ClosedDates.txt"; }
+};
+
+TEST(PriceTable, ARestartKnowsTheDaysThatTurnedOutShutAtOnce)
+{
+    {
+        DayAfterTheWeek engine;
+        for (const int shut : {20271007, 20271006, 20271005, 20271004})
+            engine.NoteClosedDate(Market::SH, shut);
+    }
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(TextOf(*ReadFile(DayAfterTheWeek::KeptFile())), "20271004\n20271005\n20271006\n20271007\n");
+
+    DayAfterTheWeek restarted;
+    EXPECT_EQ(restarted.Caption(1), "日行情(2027.09.30)");
+    EXPECT_THAT(restarted.GetClosedDates(Market::SZ), ElementsAre(20271004, 20271005, 20271006, 20271007));
+}
+
+TEST(PriceTable, AKeptListOfShutDaysIsTakenOnlyAsFarAsTheRulesForALearntOneAllow)
+{
+    // Lines that are no date, a weekend, the market's day, and days beyond the longest closure.
+    const std::string kept = "20270927\r\nthe holiday\n20271002\n20271008\n20271301\n2027-10-05\n"
+                             "20270928\n20270929\n20270930\n20271004\n20271005\n20271006\n20271007\n20270924\n";
+    ASSERT_TRUE(ReplaceFile(DayAfterTheWeek::KeptFile(), BytesOfAll(kept)));
+
+    DayAfterTheWeek engine;
+    const auto shut = ElementsAre(20270927, 20270928, 20270929, 20270930, 20271004, 20271005, 20271006);
+    EXPECT_THAT(engine.GetClosedDates(Market::SH), shut);
+    EXPECT_EQ(engine.Caption(1), "日行情(2027.10.07)");
+    WriteBehind::Shared().Flush();
+    // The spoilt file is kept aside, and what was taken from it is kept in its place.
+    EXPECT_TRUE(FileExists(Path(DayAfterTheWeek::KeptFile()) += ".damaged"));
+    EXPECT_EQ(TextOf(*ReadFile(DayAfterTheWeek::KeptFile())),
+              "20270927\n20270928\n20270929\n20270930\n20271004\n20271005\n20271006\n");
+
+    // A file too large to be such a list is not read at all.
+    ASSERT_TRUE(ReplaceFile(DayAfterTheWeek::KeptFile(), BytesOfAll(std::string(100'000, '\n'))));
+    EXPECT_THAT(DayAfterTheWeek().GetClosedDates(Market::SH), IsEmpty());
 }
 
 TEST(PriceTable, ShowsAPastDay)
