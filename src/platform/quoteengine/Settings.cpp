@@ -18,8 +18,6 @@ using namespace engine;
 namespace {
 
 constexpr int kExchangeRateFigure = 5;
-/// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
-constexpr int kLongestClosure = 7;
 
 /// Whatever trades on the mainland shares one calendar.
 bool OnMainlandCalendar(int market)

@@ -18,6 +18,9 @@
 
 namespace tt::engine {
 
+/// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
+inline constexpr int kLongestClosure = 7;
+
 /// An array into which others keep pointers: a block that has become too small is retired, never freed.
 template <class T>
 class StableArray {

@@ -404,6 +404,46 @@ TEST(PriceTable, ThePastDaysOfAListStepOverTheDaysThatTurnedOutShut)
     EXPECT_THAT(engine.GetClosedDates(Market::HK), IsEmpty());
 }
 
+TEST(PriceTable, TheWeeksBackOfAListStepOverAWeekThatTheHolidaysShut)
+{
+    // The first day after the Spring Festival of 2027, with nothing stored.
+    Exchange engine;
+    engine._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    const auto caption = [&](int back) {
+        VQPriceListDateTable table{.kind = DateKind::Week + 1 + back};
+        engine.GetVQHistoryHQFileName(table, 20270215);
+        return table.caption;
+    };
+    EXPECT_EQ(caption(1), "周行情(2027.02.08-2027.02.12)");
+
+    for (const int shut : {20270205, 20270208, 20270209, 20270210, 20270211, 20270212})
+        engine.NoteClosedDate(Market::SH, shut);
+    EXPECT_EQ(caption(0), "周行情(2027.02.15)");
+    EXPECT_EQ(caption(1), "周行情(2027.02.01-2027.02.05)");
+    EXPECT_EQ(caption(2), "周行情(2027.01.25-2027.01.29)");
+}
+
+TEST(PriceTable, TheStoredCalendarTellsAWeekThatTheHolidaysShutFromDaysThatWereNeverStored)
+{
+    const auto caption = [](Exchange& engine, int back) {
+        VQPriceListDateTable table{.kind = DateKind::Week + 1 + back};
+        engine.GetVQHistoryHQFileName(table, 20270215);
+        return table.caption;
+    };
+    // Days stored up to the Spring Festival: the week after it is the week that traded before today's.
+    Exchange stored(0, "stored");
+    stored.PutDays("000001", {{20270128, 1}, {20270129, 1}, {20270201, 1}, {20270204, 1}});
+    stored._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    EXPECT_EQ(caption(stored, 1), "周行情(2027.02.01-2027.02.05)");
+    EXPECT_EQ(caption(stored, 2), "周行情(2027.01.25-2027.01.29)");
+
+    // Days stored up to a month before: the weeks since are weeks without bars here, not holidays.
+    Exchange behind(0, "behind");
+    behind.PutDays("000001", {{20270114, 1}, {20270115, 1}});
+    behind._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    EXPECT_EQ(caption(behind, 1), "周行情(2027.02.08-2027.02.12)");
+}
+
 /// An engine of the first day after the National Day week of 2027, its data root shared with those before it.
 struct DayAfterTheWeek : Exchange {
     static constexpr int kDate = 20271008;
