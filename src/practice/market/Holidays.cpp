@@ -38,9 +38,9 @@ void CloseDays(std::vector<int>& closed, int first, int last)
         closed.push_back(date);
 }
 
-/// A holiday of one day. One on a weekend is given on the Monday after; one on a Tuesday or a Thursday takes the
-/// working day between it and the weekend too, which the rest days of the year make up; one in the National Day
-/// week makes that week a day longer.
+/// A holiday of one day. One on a weekend is given on the Monday after; one on a Tuesday or a Thursday also takes the
+/// day between it and the weekend, which the country works on a weekend instead while the exchanges stay shut; one in
+/// the National Day week makes that week a day longer.
 void CloseFestival(std::vector<int>& closed, int date)
 {
     if (IsNationalDayWeek(date)) {
