@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kArbitrageView = 4619;
 constexpr int kStepTimeout = 60000;
-/// The practice day of these tests, on which two members of the CSI 300 basket are suspended.
-constexpr std::string_view kPracticeDay = "20261229103000";
-const std::vector<std::string> kSuspendedMembers = {"300124", "600287"};
+/// The practice day of these tests, on which two members of the CSI 300 basket are suspended and none of the others
+/// stands at a limit in the hour after 10:30, so that the basket is bought and sold whole.
+constexpr std::string_view kPracticeDay = "20261029103000";
+const std::vector<std::string> kSuspendedMembers = {"600280", "600397"};
 constexpr std::string_view kStockAccount = "88010001";
 /// More of each member than one contract's basket holds.
 constexpr practice::Quantity kHeldShares = 10000;

@@ -85,6 +85,7 @@ public:
     std::vector<std::int32_t> GetExchangeDateTable(int market) const;
     /// The server has no list of a mainland market's past day that the stored calendar leaves out: the day did not
     /// trade. Weekends, today and later, and a day that would shut the market longer than any holiday are ignored.
+    /// The days so taken are kept in the settings folder, and a later start takes them in again by the same rules.
     void NoteClosedDate(int market, int date);
     /// The weekdays that the mainland markets are so known to have been shut, in order; none for other markets.
     std::vector<std::int32_t> GetClosedDates(int market) const;
@@ -357,6 +358,8 @@ public:
 private:
     CVQTradeData(const Path& root, std::unique_ptr<engine::State> state);
     std::vector<VQTickData_Packet> ReadTickWindow(StreamKind kind, StockPosition position, int first, int count) const;
+    /// Takes in the closed days that an earlier start kept, once a mainland market has its day to judge them by.
+    void RecallClosedDates() const;
 
     std::unique_ptr<engine::State> m_state;
 };

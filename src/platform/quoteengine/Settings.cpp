@@ -2,6 +2,9 @@
 #include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/IniFile.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 #include "quotes/marketrules/api/TradeDataSet.h"
@@ -15,8 +18,6 @@ using namespace engine;
 namespace {
 
 constexpr int kExchangeRateFigure = 5;
-/// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
-constexpr int kLongestClosure = 7;
 
 /// Whatever trades on the mainland shares one calendar.
 bool OnMainlandCalendar(int market)
@@ -32,6 +33,76 @@ int ClosedRunFrom(int date, int direction, std::span<const std::int32_t> closed)
          date = AddWeekdays(date, direction))
         run += IsFixedHoliday(date) ? 0 : 1;
     return run;
+}
+
+/// The weekday is no holiday that the calendar or `closed` already tells, and would not make one longer than any.
+bool CouldHaveBeenShut(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+{
+    if (!IsValidDate(date) || IsWeekend(date) || IsFixedHoliday(date))
+        return false;
+    if (calendar.empty() || date >= calendar.back() || std::ranges::binary_search(calendar, date))
+        return false;
+    if (std::ranges::binary_search(closed, date))
+        return false;
+    // A server that keeps no past lists at all must not shut the market for good.
+    return ClosedRunFrom(date, -1, closed) + 1 + ClosedRunFrom(date, 1, closed) <= kLongestClosure;
+}
+
+void AddClosedDate(int date, std::vector<std::int32_t>& closed)
+{
+    closed.insert(std::ranges::lower_bound(closed, date), date);
+}
+
+/// The mainland's closed days that the server told of, one yyyymmdd a line, so that a restart knows them at once.
+Path ClosedDatesFile(const Path& root)
+{
+    return ResolvePath(root, "vqconfig\\ClosedDates.txt").value_or(Path());
+}
+
+/// What a file of closed days holds: its dates, and whether anything else was found in it.
+struct KeptClosedDates {
+    std::vector<std::int32_t> dates;
+    bool spoilt = false;
+};
+
+KeptClosedDates ReadClosedDates(const Path& file)
+{
+    // Some twenty days a year: a file much larger than a lifetime's is no list of them.
+    constexpr std::uintmax_t kLargest = 64 * 1024;
+    if (!FileExists(file))
+        return {};
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, error); error || size > kLargest) {
+        LogWarning("休市日文件“%s”过大或不能读出, 不予采用", PathText(file));
+        return {.spoilt = true};
+    }
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
+        LogWarning("休市日文件不能读出: %s", bytes.Reason());
+        return {.spoilt = true};
+    }
+    KeptClosedDates kept;
+    for (const std::string_view line : Split(TextOf(*bytes), "\r\n")) {
+        const std::string_view text = Trim(line);
+        if (text.size() == 8 && IsDigits(text) && IsValidDate(ToInt(text)))
+            kept.dates.push_back(ToInt(text));
+        else
+            kept.spoilt = true;
+    }
+    if (kept.spoilt)
+        LogWarning("休市日文件“%s”有不是日期的行, 已略去", PathText(file));
+    return kept;
+}
+
+/// On the program's writer: a day is learnt on whichever thread asked the server for it.
+void SaveClosedDates(const Path& file, std::span<const std::int32_t> closed)
+{
+    std::string text;
+    for (const std::int32_t date : closed)
+        text += Format("%d\n", date);
+    const ByteView bytes = BytesOfAll(text);
+    WriteBehind::Shared().Write(file, Bytes(bytes.begin(), bytes.end()), Durability::Synced,
+                                [](const Failure& failure) { LogWarning("休市日文件未能保存: %s", failure.reason); });
 }
 
 Path SettingsFile(const Path& root)
@@ -270,28 +341,55 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
 
 void CVQTradeData::NoteClosedDate(int market, int date)
 {
-    if (!OnMainlandCalendar(market) || !IsValidDate(date) || IsWeekend(date) || IsFixedHoliday(date))
+    if (!OnMainlandCalendar(market))
         return;
+    RecallClosedDates();
     const std::vector<std::int32_t> calendar = GetExchangeDateTable(market);
-    if (calendar.empty() || date >= calendar.back() || std::ranges::binary_search(calendar, date))
-        return;
     const std::scoped_lock lock(m_state->closedDatesMutex);
     std::vector<std::int32_t>& closed = m_state->closedDates;
-    const auto place = std::ranges::lower_bound(closed, date);
-    if (place != closed.end() && *place == date)
+    if (!CouldHaveBeenShut(date, calendar, closed))
         return;
-    // A server that keeps no past lists at all must not shut the market for good.
-    if (ClosedRunFrom(date, -1, closed) + 1 + ClosedRunFrom(date, 1, closed) > kLongestClosure)
-        return;
-    closed.insert(place, date);
+    AddClosedDate(date, closed);
+    // Until the kept days are taken in, keeping the list would lose them.
+    if (m_state->closedDatesRecalled)
+        SaveClosedDates(ClosedDatesFile(Root()), closed);
 }
 
 std::vector<std::int32_t> CVQTradeData::GetClosedDates(int market) const
 {
     if (!OnMainlandCalendar(market))
         return {};
+    RecallClosedDates();
     const std::scoped_lock lock(m_state->closedDatesMutex);
     return m_state->closedDates;
+}
+
+void CVQTradeData::RecallClosedDates() const
+{
+    if (m_state->closedDatesRecalled || std::max(GetDataDate(Market::SH), GetDataDate(Market::SZ)) <= 0)
+        return;
+    const Path file = ClosedDatesFile(Root());
+    const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
+    const std::scoped_lock lock(m_state->closedDatesMutex);
+    if (m_state->closedDatesRecalled)
+        return;
+    const KeptClosedDates kept = ReadClosedDates(file);
+    std::vector<std::int32_t>& closed = m_state->closedDates;
+    const std::size_t learnt = closed.size();
+    const auto refused = std::ranges::count_if(kept.dates, [&](std::int32_t date) {
+        if (!CouldHaveBeenShut(date, calendar, closed))
+            return true;
+        AddClosedDate(date, closed);
+        return false;
+    });
+    if (refused > 0)
+        LogWarning("休市日文件“%s”有%d天与行情日历不符, 不予采用", PathText(file), refused);
+    // A spoilt file is kept for a look; the days taken from it are kept anew.
+    if (kept.spoilt)
+        (void)KeepAside(file);
+    if (learnt > 0 || refused > 0 || kept.spoilt)
+        SaveClosedDates(file, closed);
+    m_state->closedDatesRecalled = true;
 }
 
 double CVQTradeData::GetCerExchangeRate(std::uint32_t type, int market) const

@@ -18,6 +18,9 @@
 
 namespace tt::engine {
 
+/// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
+inline constexpr int kLongestClosure = 7;
+
 /// An array into which others keep pointers: a block that has become too small is retired, never freed.
 template <class T>
 class StableArray {
@@ -293,9 +296,11 @@ struct State {
     std::mutex keptSeriesMutex;
     std::vector<KeptSeries> keptSeries;
 
-    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate().
+    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate(). Those
+    /// that an earlier start kept join them once, and only then is the list kept again.
     std::mutex closedDatesMutex;
     std::vector<std::int32_t> closedDates;
+    std::atomic<bool> closedDatesRecalled = false;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

@@ -1,6 +1,7 @@
 #include "practice/market/TradingTime.h"
 
 #include "base/Calendar.h"
+#include "practice/market/Holidays.h"
 
 #include <algorithm>
 
@@ -8,10 +9,7 @@ namespace tt::practice {
 
 bool IsTradingDate(int date)
 {
-    const int monthDay = date % 10000;
-    const bool holiday =
-        monthDay == 101 || (monthDay >= 501 && monthDay <= 503) || (monthDay >= 1001 && monthDay <= 1007);
-    return !IsWeekend(date) && !holiday;
+    return !IsWeekend(date) && !IsHoliday(date);
 }
 
 int LatestTradingDate(int date)

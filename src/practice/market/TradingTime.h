@@ -15,7 +15,7 @@ constexpr int At(int hour, int minute, int second = 0)
     return hour * 3600 + minute * 60 + second;
 }
 
-/// Whether the exchanges open on a yyyymmdd date: weekdays, less the holidays that have fixed dates.
+/// Whether the exchanges open on a yyyymmdd date: weekdays, less the mainland's public holidays.
 TT_API bool IsTradingDate(int date);
 /// The last trading date that is not after the date, and not before the first of the history.
 TT_API int LatestTradingDate(int date);
@@ -24,7 +24,7 @@ TT_API int NextTradingDate(int date);
 /// Every trading date of the history up to and including the last, oldest first.
 TT_API std::vector<int> TradingDatesUpTo(int lastDate);
 /// The date of, for instance, the third Friday of a month, put off to a trading date.
-int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek);
+TT_API int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek);
 
 /// The two sessions of an exchange. Quotes change on slots three seconds apart: slot 0 is the
 /// opening auction, and every later slot ends three seconds of trading.

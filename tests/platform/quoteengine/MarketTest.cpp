@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
 namespace tt {
@@ -401,6 +402,99 @@ TEST(PriceTable, ThePastDaysOfAListStepOverTheDaysThatTurnedOutShut)
                 ElementsAre(20270928, 20270929, 20270930, 20271004, 20271005, 20271006, 20271007));
     EXPECT_EQ(engine.GetClosedDates(Market::SZ), engine.GetClosedDates(Market::SH));
     EXPECT_THAT(engine.GetClosedDates(Market::HK), IsEmpty());
+}
+
+TEST(PriceTable, TheWeeksBackOfAListStepOverAWeekThatTheHolidaysShut)
+{
+    // The first day after the Spring Festival of 2027, with nothing stored.
+    Exchange engine;
+    engine._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    const auto caption = [&](int back) {
+        VQPriceListDateTable table{.kind = DateKind::Week + 1 + back};
+        engine.GetVQHistoryHQFileName(table, 20270215);
+        return table.caption;
+    };
+    EXPECT_EQ(caption(1), "周行情(2027.02.08-2027.02.12)");
+
+    for (const int shut : {20270205, 20270208, 20270209, 20270210, 20270211, 20270212})
+        engine.NoteClosedDate(Market::SH, shut);
+    EXPECT_EQ(caption(0), "周行情(2027.02.15)");
+    EXPECT_EQ(caption(1), "周行情(2027.02.01-2027.02.05)");
+    EXPECT_EQ(caption(2), "周行情(2027.01.25-2027.01.29)");
+}
+
+TEST(PriceTable, TheStoredCalendarTellsAWeekThatTheHolidaysShutFromDaysThatWereNeverStored)
+{
+    const auto caption = [](Exchange& engine, int back) {
+        VQPriceListDateTable table{.kind = DateKind::Week + 1 + back};
+        engine.GetVQHistoryHQFileName(table, 20270215);
+        return table.caption;
+    };
+    // Days stored up to the Spring Festival: the week after it is the week that traded before today's.
+    Exchange stored(0, "stored");
+    stored.PutDays("000001", {{20270128, 1}, {20270129, 1}, {20270201, 1}, {20270204, 1}});
+    stored._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    EXPECT_EQ(caption(stored, 1), "周行情(2027.02.01-2027.02.05)");
+    EXPECT_EQ(caption(stored, 2), "周行情(2027.01.25-2027.01.29)");
+
+    // Days stored up to a month before: the weeks since are weeks without bars here, not holidays.
+    Exchange behind(0, "behind");
+    behind.PutDays("000001", {{20270114, 1}, {20270115, 1}});
+    behind._CreateVQDynDataFromVQCode(Market::SZ, 20270215, Exchange::Listings());
+    EXPECT_EQ(caption(behind, 1), "周行情(2027.02.08-2027.02.12)");
+}
+
+/// An engine of the first day after the National Day week of 2027, its data root shared with those before it.
+struct DayAfterTheWeek : Exchange {
+    static constexpr int kDate = 20271008;
+
+    DayAfterTheWeek() { _CreateVQDynDataFromVQCode(Market::SZ, kDate, Listings()); }
+
+    std::string Caption(int back)
+    {
+        VQPriceListDateTable table{.kind = DateKind::Today + back};
+        GetVQHistoryHQFileName(table, kDate);
+        return table.caption;
+    }
+
+    static Path KeptFile() { return DataRoot() / "terminal" / "vqconfig" / "ClosedDates.txt"; }
+};
+
+TEST(PriceTable, ARestartKnowsTheDaysThatTurnedOutShutAtOnce)
+{
+    {
+        DayAfterTheWeek engine;
+        for (const int shut : {20271007, 20271006, 20271005, 20271004})
+            engine.NoteClosedDate(Market::SH, shut);
+    }
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(TextOf(*ReadFile(DayAfterTheWeek::KeptFile())), "20271004\n20271005\n20271006\n20271007\n");
+
+    DayAfterTheWeek restarted;
+    EXPECT_EQ(restarted.Caption(1), "日行情(2027.09.30)");
+    EXPECT_THAT(restarted.GetClosedDates(Market::SZ), ElementsAre(20271004, 20271005, 20271006, 20271007));
+}
+
+TEST(PriceTable, AKeptListOfShutDaysIsTakenOnlyAsFarAsTheRulesForALearntOneAllow)
+{
+    // Lines that are no date, a weekend, the market's day, and days beyond the longest closure.
+    const std::string kept = "20270927\r\nthe holiday\n20271002\n20271008\n20271301\n2027-10-05\n"
+                             "20270928\n20270929\n20270930\n20271004\n20271005\n20271006\n20271007\n20270924\n";
+    ASSERT_TRUE(ReplaceFile(DayAfterTheWeek::KeptFile(), BytesOfAll(kept)));
+
+    DayAfterTheWeek engine;
+    const auto shut = ElementsAre(20270927, 20270928, 20270929, 20270930, 20271004, 20271005, 20271006);
+    EXPECT_THAT(engine.GetClosedDates(Market::SH), shut);
+    EXPECT_EQ(engine.Caption(1), "日行情(2027.10.07)");
+    WriteBehind::Shared().Flush();
+    // The spoilt file is kept aside, and what was taken from it is kept in its place.
+    EXPECT_TRUE(FileExists(Path(DayAfterTheWeek::KeptFile()) += ".damaged"));
+    EXPECT_EQ(TextOf(*ReadFile(DayAfterTheWeek::KeptFile())),
+              "20270927\n20270928\n20270929\n20270930\n20271004\n20271005\n20271006\n");
+
+    // A file too large to be such a list is not read at all.
+    ASSERT_TRUE(ReplaceFile(DayAfterTheWeek::KeptFile(), BytesOfAll(std::string(100'000, '\n'))));
+    EXPECT_THAT(DayAfterTheWeek().GetClosedDates(Market::SH), IsEmpty());
 }
 
 TEST(PriceTable, ShowsAPastDay)

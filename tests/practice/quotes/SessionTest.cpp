@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace tt::practice {
@@ -504,6 +505,7 @@ TEST(PracticeSession, HongKongWarrantsCarryTheirTermsAndBrokersHoldSeveralSeats)
     };
     const KrvDynamicData_Packet stock = quote("00001");
     const double spot = stock.last > 0 ? stock.last : stock.previousClose;
+    std::map<std::string_view, double> strikes;
     for (const std::string_view code : {"10001", "20001", "50001", "60001"}) {
         const KrvDynamicData_Packet warrant = quote(code);
         const OPTION_CONTRACT_INFO& terms = warrant.contract;
@@ -514,15 +516,15 @@ TEST(PracticeSession, HongKongWarrantsCarryTheirTermsAndBrokersHoldSeveralSeats)
         EXPECT_TRUE(terms.contractUnit == 1000 || terms.contractUnit == 10000) << terms.contractUnit;
         const bool upward = code.starts_with('1') || code.starts_with('5');
         EXPECT_EQ(terms.callOrPut, upward ? 'C' : 'P');
-        // Struck around the stock: warrants out of the money or near it, contracts in it.
-        const double struck = terms.strike / spot;
-        if (code.starts_with('5') || code.starts_with('6'))
-            EXPECT_TRUE(upward ? struck > 0.7 && struck < 1 : struck > 1 && struck < 1.3) << struck;
-        else
-            EXPECT_NEAR(struck, 1, 0.4);
+        // Struck around the stock's worth when listed, which the stock has wandered from since.
+        strikes[code] = terms.strike;
+        EXPECT_NEAR(terms.strike / spot, 1, 0.4);
         EXPECT_EQ(warrant.name.view().substr(0, 4), stock.name.view().substr(0, 4)) << "named for its stock";
         EXPECT_GE(warrant.name.view().size(), 12u) << "and for its issuer";
     }
+    // Warrants out of the money or near it, contracts in it.
+    EXPECT_GE(strikes["10001"], strikes["20001"]);
+    EXPECT_LT(strikes["50001"] * 1.1, strikes["60001"]);
 
     // The broker table lists each house's seats under its name.
     std::map<std::string, int> seats;
@@ -822,29 +824,42 @@ struct ClientAlarms {
     }
 };
 
-/// The latest day on which an A share trades far more than it ever did, as the practice market plans it: a record
-/// volume is rare among a few hundred shares.
-int DayOfRecordVolume(const MarketSettings& settings)
+/// The latest day on which, as the practice market plans it, A shares close at either limit, one trades far more than
+/// it ever did and one closes well above every price before it: a record volume is rare among a few hundred shares,
+/// and so is a price higher than ever in a market whose prices return to their companies' worth.
+int DayOfRecords(const MarketSettings& settings)
 {
     const Market market(settings, Today);
-    int latest = 0;
+    std::array<std::set<int>, 4> days;  // record volumes, record prices, upper and lower limits
     for (int id = 0; id < std::ssize(market.Securities()); ++id) {
         if (!market.Securities()[id].IsAShare())
             continue;
         std::int64_t most = 0;
+        Price highest = 0;
         for (const DayPlan& plan : market.Plans(id)) {
+            const int date = market.Dates()[plan.day];
             if (plan.volume > most * 3 / 2 && most > 0)
-                latest = std::max(latest, market.Dates()[plan.day]);
+                days[0].insert(date);
+            if (plan.close > highest * 21 / 20 && highest > 0 && !plan.Suspended())
+                days[1].insert(date);
+            if (!plan.Suspended() && plan.upperLimit > 0 && plan.close == plan.upperLimit)
+                days[2].insert(date);
+            if (!plan.Suspended() && plan.lowerLimit > 0 && plan.close == plan.lowerLimit)
+                days[3].insert(date);
             most = std::max(most, plan.volume);
+            highest = std::max({highest, plan.open, plan.close});
         }
     }
-    return latest;
+    std::vector<int> all(days[0].begin(), days[0].end());
+    for (const std::set<int>& more : std::span(days).subspan(1))
+        std::erase_if(all, [&](int date) { return !more.contains(date); });
+    return all.empty() ? 0 : all.back();
 }
 
 TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
 {
     constexpr MarketSettings kMarket{3, 600};
-    const int date = DayOfRecordVolume(kMarket);
+    const int date = DayOfRecords(kMarket);
     ASSERT_GT(date, 0);
     for (const int level : {0, 2}) {
         SCOPED_TRACE(Format("level %d on %d", level, date));

@@ -53,6 +53,38 @@ std::pair<int, int> PeriodAround(int date, const PeriodKind& kind, int back)
     return {first, AddDays(AddMonths(first, kind.months), -1)};
 }
 
+/// Whether nothing traded in the week from `monday`, by the calendar where it reaches and past it by the days known
+/// to have been shut.
+bool WeekWasShut(int monday, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+{
+    const int friday = AddDays(monday, 4);
+    const auto next = std::ranges::lower_bound(calendar, monday);
+    if (next == calendar.begin() || next == calendar.end()) {
+        for (int date = monday; date <= friday; date = NextWeekday(date)) {
+            if (!IsFixedHoliday(date) && !std::ranges::binary_search(closed, date))
+                return false;
+        }
+        return true;
+    }
+    if (*next <= friday)
+        return false;
+    // More weekdays left out than any holiday shuts are days that were never stored.
+    int weekdays = 0;
+    for (int date = NextWeekday(*std::prev(next)); date < *next; date = NextWeekday(date))
+        ++weekdays;
+    return weekdays <= kLongestClosure;
+}
+
+/// How many weeks before the one around `date` the `back`-th that traded lies.
+int WeeksBack(int date, int back, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+{
+    const int monday = AddDays(date, -((DayOfWeek(date) + 6) % 7));
+    int weeks = 0;
+    for (int traded = 0; traded < back;)
+        traded += WeekWasShut(AddDays(monday, -7 * ++weeks), calendar, closed) ? 0 : 1;
+    return weeks;
+}
+
 /// `days` is not empty.
 VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata> days, double usualLots)
 {
@@ -200,7 +232,11 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     table.periodLetter = period != std::end(kPeriodKinds) ? period->letter : 0;
     table.date = chosen;
     if (period != std::end(kPeriodKinds)) {
-        std::tie(table.date, table.endDate) = PeriodAround(chosen, *period, std::max(step - 1, 0));
+        // A week of holidays has no list: the weeks back are those that traded.
+        int back = std::max(step - 1, 0);
+        if (period->months == 0 && back > 0)
+            back = WeeksBack(chosen, back, GetExchangeDateTable(Market::SH), GetClosedDates(Market::SH));
+        std::tie(table.date, table.endDate) = PeriodAround(chosen, *period, back);
     } else if (table.kind >= DateKind::Range) {
         table.endDate = IsValidDate(table.endDate) ? std::max(table.endDate, chosen) : chosen;
     } else {
