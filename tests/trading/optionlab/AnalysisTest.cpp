@@ -138,9 +138,9 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     EXPECT_TRUE(Shows(view->List(), "牛市价差"));
     EXPECT_TRUE(Shows(view->List(), "510050-期权组合策略分析") || Shows(view->List(), "50ETF-期权组合策略分析"));
 
-    // The expected price at the slider's left end is 0.7 of the price.
-    const auto underlying = quotes::GetQuoteByCode("510050", "SH");
-    const double P = SliderBasePrice(*underlying);
+    // The expected price at the slider's left end is 0.7 of the price that the view opened on (the slider spans 0.6
+    // of it); the live price may have moved since.
+    const double P = view->List().Slider().maximum / 0.6 / 1000;
     view->List().SetSliderValue(view->List().Slider().minimum);
     EXPECT_NEAR(view->List().ExpectedPrice(), 0.7 * P, 1e-4);
     EXPECT_TRUE(Shows(view->List(), "-30.00%"));
