@@ -1,16 +1,22 @@
 #include "ServiceTest.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DownloadDates.h"
+
+#include <atomic>
+#include <thread>
 
 namespace tt::quotes {
 namespace {
@@ -142,6 +148,47 @@ TEST_F(ServiceTest, StartingTheConversionTurnsTodayIntoHistory)
 
     // Automatically, a market that is converted already is left alone and the dialog closes by itself.
     EXPECT_EQ(CDialog_TranslateData(true, Market::SH).DoModal(), IDOK);
+}
+
+TEST_F(ServiceTest, AtTheEndAnUnchangedDayIsWrittenOnTheWorkerWhileTheWindowThreadGoesOn)
+{
+    // At Level 2 each security's record is large: a day of some 17 megabytes.
+    std::vector<std::pair<std::string, std::string>> securities;
+    for (int n = 1; n <= 5000; ++n)
+        securities.emplace_back(Format("%06d", n), Format("股票%d", n));
+    List(Market::SZ, securities);
+    Trade("000001", 10.5);
+    ASSERT_TRUE(WriteAllMarkets());
+    ASSERT_FALSE(Engine().HasDynDataInTerminalBuffer(Market::SZ));
+    CVQMainFrame frame;
+    ASSERT_TRUE(frame.InitilizeVQMainFrame("TradeTerm"));
+    BumpUpdateCount();
+
+    // What is posted is handled only while the window thread is not held: some of it while the day is written aside.
+    const auto writingAside = [] {
+        return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
+                                   [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
+    };
+    std::atomic<int> handledWhileWriting = 0;
+    const CWnd& host = Host();
+    std::jthread poster([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            host.Post([&] { handledWhileWriting += writingAside(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    DataService().OnCloseUserDocument();
+    poster.request_stop();
+    poster.join();
+    Pump();
+    EXPECT_GT(handledWhileWriting, 0);
+    EXPECT_FALSE(writingAside());
+
+    // The next start takes the whole day in.
+    ASSERT_TRUE(Start());
+    EXPECT_DOUBLE_EQ(GetQuoteByCode("000001", "SZ").value()[Field::Last], 10.5);
+    EXPECT_EQ(GetQuoteByCode("005000", "SZ").value().name, "股票5000");
+    EXPECT_FALSE(FileExists(DataPath("data\\sz\\today.dyn.damaged")));
 }
 
 TEST_F(ServiceTest, ABeforeTheCloseConversionAsksFirst)

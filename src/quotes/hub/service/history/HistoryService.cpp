@@ -255,11 +255,11 @@ void HistoryService::OnCloseUserDocument()
     m_worker->Cancel();
 }
 
-void HistoryService::OnSaveMarket(int market)
+bool HistoryService::OnSaveMarket(int market)
 {
     // In the terminal the user sees the day being written, on the worker; the service writes only what is left.
-    if (GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal)
-        CDialog_SaveDynData(market).ShowWhileWriting();
+    return GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal &&
+           CDialog_SaveDynData(market).ShowWhileWriting();
 }
 
 int HistoryService::TranslateData(bool automatic, int kind)

@@ -48,7 +48,7 @@ public:
     void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
     void OnCloseUserDocument() override;
-    void OnSaveMarket(int market) override;
+    bool OnSaveMarket(int market) override;
 
 private:
     int ConvertOwnIndexes(bool automatic, int today, int now);
