@@ -4,12 +4,15 @@
 
 #include "base/Clock.h"
 #include "platform/framework/SavedState.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/draw/Surface.h"
 #include "support/main/Pace.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryFile>
+#include <QWidget>
 
 namespace tt::test {
 
@@ -225,6 +228,16 @@ const MenuItem* UiDriver::PickFrom(const CMenu& menu)
 CWnd* UiDriver::ToolTip() const
 {
     return VisibleToolTip();
+}
+
+std::vector<std::string> UiDriver::ShownWindowTitles() const
+{
+    std::vector<std::string> titles;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            titles.push_back(FromQString(window->windowTitle()));
+    }
+    return titles;
 }
 
 }  // namespace tt::test

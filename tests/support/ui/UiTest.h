@@ -90,6 +90,8 @@ public:
     CMenu& LastMenu() { return m_lastMenu; }
     /// The tool tip that is showing, else null.
     CWnd* ToolTip() const;
+    /// The titles of the top-level windows that are shown now, Host's among them.
+    std::vector<std::string> ShownWindowTitles() const;
 
     /// What the window and its visible children show: drawn texts that were not painted over, and the texts of labels,
     /// buttons, edits, combo boxes, tabs and item views.

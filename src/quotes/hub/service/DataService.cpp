@@ -213,13 +213,14 @@ void CROZUVUver::SaveDynData()
 
 void CROZUVUver::SaveMarket(int market)
 {
-    const bool offered = m_engine->MarketSet(market).inUse && m_engine->HasDynDataInTerminalBuffer(market);
-    if (offered) {
+    // An unchanged day is written too, since that also keeps its code table: a part may do it off this thread.
+    bool written = false;
+    if (m_engine->MarketSet(market).inUse && m_engine->GetDynDataHead(market)) {
         for (const auto& part : m_parts)
-            part->OnSaveMarket(market);
+            written |= part->OnSaveMarket(market);
     }
     // Once is enough: again only where no part wrote the day, or it changed or failed to land since.
-    if (!offered || m_engine->HasDynDataInTerminalBuffer(market))
+    if (!written || m_engine->HasDynDataInTerminalBuffer(market))
         WriteMarket(market);
 }
 

@@ -1,16 +1,22 @@
 #include "ServiceTest.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DownloadDates.h"
+
+#include <atomic>
+#include <thread>
 
 namespace tt::quotes {
 namespace {
@@ -142,6 +148,72 @@ TEST_F(ServiceTest, StartingTheConversionTurnsTodayIntoHistory)
 
     // Automatically, a market that is converted already is left alone and the dialog closes by itself.
     EXPECT_EQ(CDialog_TranslateData(true, Market::SH).DoModal(), IDOK);
+}
+
+/// What the window thread saw while the document closed in the terminal, from a message posted every millisecond:
+/// those are handled only while it is not held.
+struct SeenAtTheEnd {
+    int whileWritingAside = 0;  ///< of the Shenzhen day
+    bool saveDialog = false;
+};
+
+SeenAtTheEnd CloseWatching(ServiceTest& test)
+{
+    const auto writingAside = [] {
+        return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
+                                   [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
+    };
+    std::atomic<int> whileWritingAside = 0;
+    std::atomic<bool> saveDialog = false;
+    const CWnd& host = test.Host();
+    std::jthread poster([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            host.Post([&] {
+                whileWritingAside += writingAside();
+                if (std::ranges::count(test.ShownWindowTitles(), std::string("请稍候...")) > 0)
+                    saveDialog = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    DataService().OnCloseUserDocument();
+    poster.request_stop();
+    poster.join();
+    test.Pump();
+    EXPECT_FALSE(writingAside()) << "the end returned before the day had landed";
+    return {whileWritingAside, saveDialog};
+}
+
+TEST_F(ServiceTest, AtTheEndADayIsWrittenOnTheWorkerAndOnlyAChangedOneShowsTheDialog)
+{
+    // At Level 2 each security's record is large: a day of some 17 megabytes.
+    std::vector<std::pair<std::string, std::string>> securities;
+    for (int n = 1; n <= 5000; ++n)
+        securities.emplace_back(Format("%06d", n), Format("股票%d", n));
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        List(Market::SZ, securities);
+        Trade("000001", 10.5);
+        ASSERT_TRUE(WriteAllMarkets());
+        if (changed)
+            Trade("000002", 11.5);
+        ASSERT_EQ(Engine().HasDynDataInTerminalBuffer(Market::SZ), changed);
+        {
+            CVQMainFrame frame;
+            ASSERT_TRUE(frame.InitilizeVQMainFrame("TradeTerm"));
+            BumpUpdateCount();
+            const SeenAtTheEnd seen = CloseWatching(*this);
+            EXPECT_GT(seen.whileWritingAside, 0);
+            EXPECT_EQ(seen.saveDialog, changed);
+        }
+
+        // The next start takes the whole day in.
+        ASSERT_TRUE(Start());
+        EXPECT_DOUBLE_EQ(GetQuoteByCode("000001", "SZ").value()[Field::Last], 10.5);
+        EXPECT_DOUBLE_EQ(GetQuoteByCode("000002", "SZ").value()[Field::Last], changed ? 11.5 : 0);
+        EXPECT_EQ(GetQuoteByCode("005000", "SZ").value().name, "股票5000");
+        EXPECT_FALSE(FileExists(DataPath("data\\sz\\today.dyn.damaged")));
+    }
 }
 
 TEST_F(ServiceTest, ABeforeTheCloseConversionAsksFirst)

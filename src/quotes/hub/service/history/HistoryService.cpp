@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -20,6 +21,10 @@
 #include "quotes/hub/service/history/dialogs/SaveDynDataDialog.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
+
+#include <atomic>
+#include <limits>
+#include <memory>
 
 namespace tt::quotes {
 namespace {
@@ -255,11 +260,29 @@ void HistoryService::OnCloseUserDocument()
     m_worker->Cancel();
 }
 
-void HistoryService::OnSaveMarket(int market)
+bool HistoryService::OnSaveMarket(int market)
 {
-    // In the terminal the user sees the day being written, on the worker; the service writes only what is left.
-    if (GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal)
-        CDialog_SaveDynData(market).ShowWhileWriting();
+    // In the terminal the day is written on the worker, and the service writes only what is left. The user sees the
+    // dialog only for a day with unsaved data; an unchanged one is written for its code table, out of sight.
+    if (!GetVQMainFrame() || DataService().Setup().mode != DataMode::Terminal)
+        return false;
+    if (Engine().HasDynDataInTerminalBuffer(market))
+        return CDialog_SaveDynData(market).ShowWhileWriting();
+    WriteUnchangedDay(market);
+    return true;
+}
+
+void HistoryService::WriteUnchangedDay(int market)
+{
+    // The window thread goes on handling its messages meanwhile, and the day lands before the program goes on.
+    const auto written = std::make_shared<std::atomic<bool>>(false);
+    m_worker->Run(
+        [market, written](history::JobContext& job) {
+            history::SaveTerminalBuffer(job, market);
+            *written = true;
+        },
+        {});
+    PumpMessagesUntil([&] { return written->load(); }, std::numeric_limits<int>::max());
 }
 
 int HistoryService::TranslateData(bool automatic, int kind)

@@ -48,13 +48,15 @@ public:
     void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
     void OnCloseUserDocument() override;
-    void OnSaveMarket(int market) override;
+    bool OnSaveMarket(int market) override;
 
 private:
     int ConvertOwnIndexes(bool automatic, int today, int now);
     int ConvertAutomatically(int today, int now);
     /// Whether a market that is still trading holds the automatic conversion back.
     bool IsAnyMarketOpen(int now) const;
+    /// Writes a day that has not changed since its last save on the worker, and returns once it has landed.
+    void WriteUnchangedDay(int market);
 
     std::unique_ptr<history::CVQDataThread> m_worker;
     bool m_translating = false;

@@ -25,13 +25,14 @@ void CDialog_SaveDynData::OnInitDialog(Form& form)
                            m_control);
 }
 
-void CDialog_SaveDynData::ShowWhileWriting()
+bool CDialog_SaveDynData::ShowWhileWriting()
 {
     ShowModeless();
     const WndRef<CDialog_SaveDynData> self = this;
     PumpMessagesUntil([&] { return m_written || !self.get(); }, std::numeric_limits<int>::max());
     if (self.get())
         DestroyWindow();
+    return m_written;
 }
 
 bool CDialog_SaveDynData::OnCommand(UINT id, LPARAM argument)

@@ -13,8 +13,9 @@ public:
 
     /// Shows the dialog until the day is written, and then goes. The window thread goes on painting meanwhile, so that
     /// the progress moves, but takes no input. It waits also while the program ends, when a modal loop would end at
-    /// once: the day must land before the process goes.
-    void ShowWhileWriting();
+    /// once: the day must land before the process goes. Whether the worker has written it: the dialog may be closed
+    /// before.
+    bool ShowWhileWriting();
 
 protected:
     void OnInitDialog(Form& form) override;
