@@ -1,6 +1,6 @@
 # The libraries that modules may name in DEPS or USES. All come from packages.txt.
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network PrintSupport Test Widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core DBus Gui Network PrintSupport Test Widgets)
 find_package(Qt6Keychain REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)

@@ -56,6 +56,11 @@ Result<Process> Process::Start(const Path& program, const Options& options)
         posix_spawn_file_actions_adddup2(&actions, channel[1], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
     }
+    // The program gets its standard streams and nothing else of ours. A pipe that a library opens without closing it
+    // on start would stay open in the program for as long as it runs, and whoever reads that pipe would wait for it:
+    // the message bus's start of its own service, on a desktop without one, held the window thread until the practice
+    // server ended.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t id = 0;
     const int error = posix_spawn(&id, program.c_str(), &actions, nullptr, NullTerminated(arguments).data(),
                                   NullTerminated(environment).data());

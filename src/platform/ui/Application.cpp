@@ -6,6 +6,7 @@
 #include "platform/ui/window/Input.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFontDatabase>
@@ -138,27 +139,31 @@ public:
     {
         // Each tool bar asks as it is made, and each band of the frame is one.
         if (picture == SP_ToolBarHorizontalExtensionButton)
-            return Once(m_horizontalExtension, "toolbar-ext-h-[0-9]*.png");
+            return Once(m_horizontalExtension, QLatin1StringView("toolbar-ext-h-"));
         if (picture == SP_ToolBarVerticalExtensionButton)
-            return Once(m_verticalExtension, "toolbar-ext-v-*.png");
+            return Once(m_verticalExtension, QLatin1StringView("toolbar-ext-v-"));
         return QProxyStyle::standardIcon(picture, option, widget);
     }
 
 private:
-    static QIcon Once(std::optional<QIcon>& icon, const QString& pattern)
+    static QIcon Once(std::optional<QIcon>& icon, QLatin1StringView prefix)
     {
         if (!icon)
-            icon = ExtensionIcon(pattern);
+            icon = ExtensionIcon(prefix);
         return *icon;
     }
 
-    /// The window runs left to right, so the pictures drawn for right to left are left out. Smallest first, as Qt has
-    /// them.
-    static QIcon ExtensionIcon(const QString& pattern)
+    /// The window runs left to right, so the pictures drawn for right to left are left out: those named `prefix`, a
+    /// size and ".png". Smallest first, as Qt has them. Names are matched by hand, since a wildcard would compile a
+    /// regular expression, whose per-thread stack waits for any library that is being opened meanwhile.
+    static QIcon ExtensionIcon(QLatin1StringView prefix)
     {
         const QDir folder(":/qt-project.org/styles/commonstyle/images");
         std::vector<QPixmap> pictures;
-        for (const QString& name : folder.entryList({pattern}, QDir::Files)) {
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            if (!name.startsWith(prefix) || name.size() <= prefix.size() || !name[prefix.size()].isDigit() ||
+                !name.endsWith(QLatin1StringView(".png")))
+                continue;
             QImageReader picture(folder.filePath(name), "png");
             picture.setAutoDetectImageFormat(false);
             pictures.push_back(QPixmap::fromImage(picture.read()));
@@ -182,9 +187,14 @@ struct CWinApp::Toolkit {
     QApplication application;
     QTranslator standardTexts;
     EventRouter router;
+    // The two workers are declared after the application, so that they end before the application does.
+    /// Connects to the session's message bus, which the accessibility bridge asks for as the first widget is named or
+    /// shown. The connection has a thread of Qt's own, which, started while the libraries are being opened, would wait
+    /// for each of them, and the window thread with it.
+    std::jthread messageBus{[] { QDBusConnection::sessionBus(); }};
     /// Reads the system's font catalogue, which the first text that Qt measures would otherwise read on the window
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
-    /// threads. Declared after the application, so that it ends before the application does.
+    /// threads.
     std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
 };
 
@@ -195,6 +205,9 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(new FusionStyle);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The frame's menus stay in its own bar, on every desktop. Asking the desktop for a bar of its own would connect
+    // to the session's message bus from the window thread as the first menu bar is made.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QFont font;
     font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei"});
     font.setPixelSize(CFont().Height());

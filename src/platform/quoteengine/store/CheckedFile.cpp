@@ -126,8 +126,11 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
     }
     std::unique_ptr<FileBytes> bytes(new FileBytes);
     if (status.st_size > 0) {
-        void* start = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        // Read ahead, but not filled in at once: that would hold the address space's lock for as long, and every
+        // other thread's mapping with it (the libraries being opened, new threads' stacks, the heaps).
+        void* start = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (start != MAP_FAILED) {
+            madvise(start, status.st_size, MADV_WILLNEED);
             bytes->m_mapped = static_cast<const std::uint8_t*>(start);
             bytes->m_size = static_cast<std::size_t>(status.st_size);
         }
