@@ -22,15 +22,7 @@ struct KilledDay {
 
     static void Trade(CVQTradeData& engine, int i, int seconds, std::int32_t price)
     {
-        const StockPosition security = engine.SearchStockCode(CodeOf(i), "");
-        KrvDynamicData_Packet r = *engine.GetDynRecord(security);
-        r.time = seconds;
-        r.last = price;
-        r.open = r.open > 0 ? r.open : r.last;
-        r.volume += 100;
-        r.amount += 100LL * price / 1000;
-        ++r.trades;
-        engine.OnProcessorKrvDynamicData(security, r);
+        TradeHundred(engine, CodeOf(i), seconds, price);
     }
 
     /// Opens the day as a start does, its streams left to decode, and saves it with the version's trade.

@@ -561,15 +561,7 @@ struct SavedMarket {
 
     void Trade(CVQTradeData& engine, int i, int hhmmss, std::int32_t price) const
     {
-        const StockPosition security = engine.SearchStockCode(listings[i].code.view(), "");
-        KrvDynamicData_Packet r = *engine.GetDynRecord(security);
-        r.time = TimeToSeconds(hhmmss);
-        r.last = price;
-        r.open = r.open > 0 ? r.open : r.last;
-        r.volume += 100;
-        r.amount += 100LL * price / 1000;
-        ++r.trades;
-        engine.OnProcessorKrvDynamicData(security, r);
+        TradeHundred(engine, listings[i].code.view(), TimeToSeconds(hhmmss), price);
     }
 
     /// Each security's ticks are those that it was saved with.

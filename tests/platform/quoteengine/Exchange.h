@@ -9,6 +9,20 @@ namespace tt {
 
 inline constexpr int kToday = 20240306;
 
+/// A hundred shares of a security traded at a scaled price, at a time of day in seconds.
+inline void TradeHundred(CVQTradeData& engine, std::string_view code, int seconds, std::int32_t price)
+{
+    const StockPosition security = engine.SearchStockCode(code, "");
+    KrvDynamicData_Packet r = *engine.GetDynRecord(security);
+    r.time = seconds;
+    r.last = price;
+    r.open = r.open > 0 ? r.open : r.last;
+    r.volume += 100;
+    r.amount += 100LL * price / 1000;
+    ++r.trades;
+    engine.OnProcessorKrvDynamicData(security, r);
+}
+
 /// An engine with a small Shenzhen market, and the means to trade in it.
 struct Exchange : CVQTradeData {
     explicit Exchange(int level = 0, const std::string& folder = "terminal") : CVQTradeData(DataRoot() / folder)
