@@ -714,6 +714,19 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     for (const DayPlan& before : std::span(plans).last(6).first(5))
         usual += ToBar(market.Securities()[id], before, market.DayBar(id, before)).volume / 5;
     EXPECT_NEAR(record->volumeRatioBase, usual / 100, 1);
+    // The closed funds and the bonds are in the list as the shares are, in code order.
+    EXPECT_TRUE(std::ranges::is_sorted(view->records, {}, &VQHQHistory_Packet::fullCode));
+    for (const std::string_view code : {"500001", "019401", "122001", "113001"}) {
+        const int other = link.Id(code);
+        ASSERT_GE(other, 0) << code;
+        const auto listed = std::ranges::find(view->records, code, &VQHQHistory_Packet::fullCode);
+        ASSERT_NE(listed, view->records.end()) << code;
+        const DayPlan last = link.day.PastDays(other).back();
+        ASSERT_EQ(market.Dates()[last.day], yesterday) << code;
+        EXPECT_EQ(listed->close, ScaledPrice(ToBar(market.Securities()[other], last, market.DayBar(other, last)).close))
+            << code;
+        EXPECT_GT(listed->volume(), 0) << code;
+    }
 
     // The same day in 30-minute bars: an entry for each security, then its bars, the last closing as the day.
     const Bytes halfHours =

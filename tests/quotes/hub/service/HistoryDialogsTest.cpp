@@ -266,6 +266,33 @@ TEST_F(ServiceTest, PriceListsAreBuiltForADayOfStoredBars)
     EXPECT_EQ(found->close, ScaledPrice(16));
 }
 
+TEST_F(ServiceTest, ABuiltPastDayShowsTheFundsAndBondsListedAfterTheStocks)
+{
+    // As a server lists them: the shares first, then the funds and bonds, whose codes are lower than the last share's.
+    const std::pair<std::string, double> listed[] = {
+        {"000001", 11},  {"002001", 12},   {"300001", 13},  {"184601", 1.1},
+        {"160101", 1.2}, {"101501", 99.5}, {"112001", 101}, {"128001", 120},
+    };
+    std::vector<std::pair<std::string, std::string>> codes;
+    for (const auto& [code, close] : listed)
+        codes.emplace_back(code, "");
+    List(Market::SZ, codes);
+    for (const auto& [code, close] : listed)
+        StoreDays(code, {close - 0.5, close});
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240305, .endDate = 20240305};
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+    });
+    ASSERT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ), 0, day), static_cast<int>(MarketBit(Market::SZ)));
+    for (const auto& [code, close] : listed) {
+        const auto security = SearchHistoryCode(code, "SZ");
+        ASSERT_TRUE(security) << code;
+        stock_hq quote;
+        ASSERT_NE(FillHistoryStockQuote(day, quote, security->position), kNoPosition) << code;
+        EXPECT_DOUBLE_EQ(quote[Field::Last], close) << code;
+    }
+}
+
 TEST_F(ServiceTest, PastListsShowThePricesOfTheirOwnDays)
 {
     // 10送10 on Wednesday halves the prices before it.

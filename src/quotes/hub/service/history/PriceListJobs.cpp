@@ -153,6 +153,9 @@ void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
         }
         if (job.Cancelled())
             break;
+        // The rows look their records up by code, as in a stored list; the codes came in the server's order, board
+        // by board, where the funds and bonds follow shares of higher codes.
+        std::ranges::stable_sort(records, {}, &VQHQHistory_Packet::fullCode);
         const std::string flag(job.engine.GetExchangeFileFlag(market));
         first.records[market] = std::move(records);
         first.states[market] = 1;
