@@ -9,13 +9,13 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
 #include "practice/market/Market.h"
-#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/ParityTable.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
+#include <map>
 #include <ranges>
 
 namespace tt::trading {
@@ -106,15 +106,6 @@ protected:
 
     std::string FirstStrike() { return test::FirstStrike(*this, View()); }
 
-    /// The strike that the table shows nearest the price.
-    std::string StrikeNearest(double price)
-    {
-        const std::vector<std::string> strikes = test::Strikes(*this, View());
-        const auto nearest = std::ranges::min_element(
-            strikes, {}, [&](const std::string& strike) { return std::abs(std::stod(strike) - price); });
-        return nearest == strikes.end() ? std::string() : *nearest;
-    }
-
     test::LiveTerminal terminal;
 };
 
@@ -129,12 +120,52 @@ protected:
     OptionArbitrage() : OptionArbitrageDesk(Format("%s --start %s", kMarket, kPracticeDay)) {}
 };
 
-/// A day on which the 180 ETF stood at a price limit, and a time of its afternoon when it did.
+/// A day on which the 180 ETF stood at a price limit, a time of its afternoon when it did, and a strike of its nearest
+/// month whose options stood away from theirs.
 struct LimitDay {
     int date = 0;
     int time = 0;  // hhmmss
     bool upper = false;
+    std::string strike;  // as the desk shows it
 };
+
+/// Whether the security stood at a price limit of today at its last tick by the time, or at its next.
+bool AtLimitAround(const practice::Market& market, int id, int seconds)
+{
+    const practice::DayPlan& plan = market.Today(id);
+    const auto atLimit = [&](const practice::Tick& tick) {
+        return tick.price == plan.upperLimit || tick.price == plan.lowerLimit;
+    };
+    bool last = false;
+    for (practice::Tape tape = market.OpenTape(id, plan); tape.HasTick();) {
+        const practice::Tick& tick = tape.Next();
+        if (tick.time > seconds)
+            return last || atLimit(tick);
+        last = atLimit(tick);
+    }
+    return last;
+}
+
+/// The strike nearest the price, of the 180 ETF's nearest month on the date, whose call and put both stood away from
+/// their limits at the time: deep in the money, an option moves as far as the ETF. Empty when there is none.
+std::string StrikeAwayFromLimits(int date, int seconds, practice::Price price)
+{
+    const practice::Market market(practice::MarketSettingsOf(kMarket), date);
+    const int etf = market.Find(practice::Exchange::Shanghai, "510180");
+    std::map<int, std::map<practice::Price, int>> awayByMonth;  // expiry, strike, options away from their limits
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const practice::Security& option = market.Securities()[id];
+        if (option.kind == practice::Kind::Option && option.underlying == etf)
+            awayByMonth[option.contract.expiry][option.contract.strike] += AtLimitAround(market, id, seconds) ? 0 : 1;
+    }
+    if (awayByMonth.empty())
+        return {};
+    std::optional<practice::Price> nearest;
+    for (const auto& [strike, away] : awayByMonth.begin()->second)
+        if (away == 2 && (!nearest || std::abs(strike - price) < std::abs(*nearest - price)))
+            nearest = strike;
+    return nearest ? Format("%.3f", static_cast<double>(*nearest) / practice::Yuan) : std::string();
+}
 
 /// The latest day before today on which the 180 ETF closed at a price limit. A rush reaches its limit at a pace of its
 /// own and a seal breaks now and then, so the time is one nearest 14:30 at which it stood there since the tick before
@@ -161,8 +192,9 @@ LimitDay LatestLimitDayOf180Etf()
                 (!best || std::abs(time - kWanted) < std::abs(*best - kWanted)))
                 best = time;
         }
-        if (best)
-            return {market.Dates()[plan->day], SecondsToTime(*best), limit == plan->upperLimit};
+        const int date = market.Dates()[plan->day];
+        if (std::string strike = best ? StrikeAwayFromLimits(date, *best, limit) : std::string(); !strike.empty())
+            return {date, SecondsToTime(*best), limit == plan->upperLimit, std::move(strike)};
     }
     return {};
 }
@@ -311,9 +343,8 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
     EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.upper ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
         << "the ETF stands at its limit";
 
-    // Buying the ETF: at the lower limit it could be bought, at the upper one only queued for. The options are struck
-    // nearest its price: deep in the money, one moves as far as the ETF, and may stand at a limit of its own.
-    const auto cell = ParityCell(StrikeNearest((*quotes::GetQuoteByCode("510180", "SH"))[Field::Last]), 0);
+    // Buying the ETF: at the lower limit it could be bought, at the upper one only queued for.
+    const auto cell = ParityCell(limitDay.strike, 0);
     ASSERT_TRUE(cell);
     RightClick(View(), *cell);
     ChooseMenu("正向套利(买标的)");

@@ -7,30 +7,21 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tt::test {
 
-/// The strikes that the table shows, top down, such as "2.900": the texts under the head "行权价". None until the desk
-/// has valued the chain.
-inline std::vector<std::string> Strikes(UiDriver& driver, const CWnd& desk)
+/// The first strike that the table shows, such as "2.900": the first text under the head "行权价". Empty until the
+/// desk has valued the chain.
+inline std::string FirstStrike(UiDriver& driver, const CWnd& desk)
 {
-    std::vector<std::string> strikes;
     const auto head = driver.FindText(desk, "行权价");
     if (!head)
-        return strikes;
+        return {};
     for (const ShownText& shown : driver.Texts(desk))
         if (shown.rect.top > head->rect.bottom && shown.rect.right <= head->rect.right + 4 &&
             shown.rect.left >= head->rect.left - 40 && shown.text.find('.') != std::string::npos)
-            strikes.push_back(shown.text);
-    return strikes;
-}
-
-/// The first of them; empty until the desk has valued the chain.
-inline std::string FirstStrike(UiDriver& driver, const CWnd& desk)
-{
-    const std::vector<std::string> strikes = Strikes(driver, desk);
-    return strikes.empty() ? std::string() : strikes.front();
+            return shown.text;
+    return {};
 }
 
 /// The point of a month's cell, right of the strike `strike`.
