@@ -5,7 +5,8 @@
 #   tt_plugin(Name [ORDER n] ...)     a shared library in bin/plugins/, loaded at start-up in ORDER (default 500)
 #   tt_program(Name ...)              an executable in bin/
 #   tt_test_library(Name ...)         fixtures shared by tests and benchmarks, included as "support/..."
-#   tt_test(Module ...)               a GoogleTest program: ./dev test Module
+#   tt_test(Module [PARTS n] ...)     a GoogleTest program: ./dev test Module; CTest runs it whole, or as the tests
+#                                     Module/1 to Module/n, which GoogleTest deals its cases out to in turn
 #   tt_bench(Module ...)              benchmarks (see bench/harness/Bench.h): ./dev bench Module
 #   tt_fuzz(Name ...)                 the fuzz target Name.cpp (see fuzz/driver/Fuzz.h): ./dev fuzz Name
 #
@@ -55,7 +56,7 @@ function(_tt_own_sources result)
 endfunction()
 
 macro(_tt_parse)
-  cmake_parse_arguments(ARG "QT" "ORDER" "DEPS;USES;INSIDE;NEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "ORDER;PARTS" "DEPS;USES;INSIDE;NEEDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "Unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -122,8 +123,17 @@ function(tt_test module)
   _tt_parse(${ARGN} DEPS TestMain)
   add_executable(test_${module} ${sources})
   _tt_compile(test_${module} pch_test)
-  add_test(NAME ${module} COMMAND test_${module} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  set_tests_properties(${module} PROPERTIES TIMEOUT 900)
+  if(NOT ARG_PARTS)
+    add_test(NAME ${module} COMMAND test_${module} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${module} PROPERTIES TIMEOUT 900)
+    return()
+  endif()
+  foreach(part RANGE 1 ${ARG_PARTS})
+    math(EXPR shard "${part} - 1")
+    add_test(NAME ${module}/${part} COMMAND test_${module} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${module}/${part} PROPERTIES TIMEOUT 900 ENVIRONMENT
+                                                      "GTEST_TOTAL_SHARDS=${ARG_PARTS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 function(tt_bench module)

@@ -3,6 +3,7 @@
 // shares held from before, and both found again after a restart and in a view made again. And on a day when the 180
 // ETF stands at its price limit, a position on its options whose ETF leg is held back.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
@@ -14,6 +15,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
+#include <map>
 #include <ranges>
 
 namespace tt::trading {
@@ -118,24 +120,93 @@ protected:
     OptionArbitrage() : OptionArbitrageDesk(Format("%s --start %s", kMarket, kPracticeDay)) {}
 };
 
-/// The latest day before today on which the 180 ETF closed at a price limit, and whether it was the upper one.
-std::pair<int, bool> LatestLimitDayOf180Etf()
+/// A day on which the 180 ETF stood at a price limit, a time of its afternoon when it did, and a strike of its nearest
+/// month whose options stood away from theirs.
+struct LimitDay {
+    int date = 0;
+    int time = 0;  // hhmmss
+    bool upper = false;
+    std::string strike;  // as the desk shows it
+};
+
+/// Whether the security stood at a price limit of today at its last tick by the time, or at its next.
+bool AtLimitAround(const practice::Market& market, int id, int seconds)
 {
+    const practice::DayPlan& plan = market.Today(id);
+    const auto atLimit = [&](const practice::Tick& tick) {
+        return tick.price == plan.upperLimit || tick.price == plan.lowerLimit;
+    };
+    bool last = false;
+    for (practice::Tape tape = market.OpenTape(id, plan); tape.HasTick();) {
+        const practice::Tick& tick = tape.Next();
+        if (tick.time > seconds)
+            return last || atLimit(tick);
+        last = atLimit(tick);
+    }
+    return last;
+}
+
+/// The strike nearest the price, of the 180 ETF's nearest month on the date, whose call and put both stood away from
+/// their limits at the time: deep in the money, an option moves as far as the ETF. Empty when there is none.
+std::string StrikeAwayFromLimits(int date, int seconds, practice::Price price)
+{
+    const practice::Market market(practice::MarketSettingsOf(kMarket), date);
+    const int etf = market.Find(practice::Exchange::Shanghai, "510180");
+    std::map<int, std::map<practice::Price, int>> awayByMonth;  // expiry, strike, options away from their limits
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const practice::Security& option = market.Securities()[id];
+        if (option.kind == practice::Kind::Option && option.underlying == etf)
+            awayByMonth[option.contract.expiry][option.contract.strike] += AtLimitAround(market, id, seconds) ? 0 : 1;
+    }
+    if (awayByMonth.empty())
+        return {};
+    std::optional<practice::Price> nearest;
+    for (const auto& [strike, away] : awayByMonth.begin()->second)
+        if (away == 2 && (!nearest || std::abs(strike - price) < std::abs(*nearest - price)))
+            nearest = strike;
+    return nearest ? Format("%.3f", static_cast<double>(*nearest) / practice::Yuan) : std::string();
+}
+
+/// The latest day before today on which the 180 ETF closed at a price limit. A rush reaches its limit at a pace of its
+/// own and a seal breaks now and then, so the time is one nearest 14:30 at which it stood there since the tick before
+/// and until the tick after.
+LimitDay LatestLimitDayOf180Etf()
+{
+    constexpr int kAfternoon = TimeToSeconds(130000), kBeforeTheClose = TimeToSeconds(145000),
+                  kWanted = TimeToSeconds(143000);
     const practice::Market market(practice::MarketSettingsOf(kMarket), Clock::Today());
     const int etf = market.Find(practice::Exchange::Shanghai, "510180");
     const std::vector<practice::DayPlan> plans = market.Plans(etf);
-    for (auto plan = plans.rbegin() + 1; plan != plans.rend(); ++plan)
-        if (plan->close == plan->upperLimit || plan->close == plan->lowerLimit)
-            return {market.Dates()[plan->day], plan->close == plan->upperLimit};
+    for (auto plan = plans.rbegin() + 1; plan != plans.rend(); ++plan) {
+        const practice::Price limit = plan->close;
+        if (limit != plan->upperLimit && limit != plan->lowerLimit)
+            continue;
+        std::optional<int> best;
+        std::array<practice::Tick, 3> last{};
+        for (practice::Tape tape = market.OpenTape(etf, *plan); tape.HasTick();) {
+            std::shift_left(last.begin(), last.end(), 1);
+            last.back() = tape.Next();
+            const int time = last[1].time;
+            if (std::ranges::all_of(last, [&](const practice::Tick& tick) { return tick.price == limit; }) &&
+                time >= kAfternoon && time <= kBeforeTheClose &&
+                (!best || std::abs(time - kWanted) < std::abs(*best - kWanted)))
+                best = time;
+        }
+        const int date = market.Dates()[plan->day];
+        if (std::string strike = best ? StrikeAwayFromLimits(date, *best, limit) : std::string(); !strike.empty())
+            return {date, SecondsToTime(*best), limit == plan->upperLimit, std::move(strike)};
+    }
     return {};
 }
 
 /// The market of that day, in the afternoon, when the rush has taken the ETF to its limit.
 class OptionArbitrageAtLimit : public OptionArbitrageDesk {
 protected:
-    OptionArbitrageAtLimit() : OptionArbitrageDesk(Format("%s --start %d143000", kMarket, limitDay.first)) {}
+    OptionArbitrageAtLimit() : OptionArbitrageDesk(Format("%s --start %d%06d", kMarket, limitDay.date, limitDay.time))
+    {
+    }
 
-    static inline const std::pair<int, bool> limitDay = LatestLimitDayOf180Etf();
+    static inline const LimitDay limitDay = LatestLimitDayOf180Etf();
 };
 
 TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeBackAfterARestart)
@@ -258,7 +329,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
 
 TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileTheOptionsOpen)
 {
-    ASSERT_NE(limitDay.first, 0) << "the 180 ETF reaches a limit now and then";
+    ASSERT_NE(limitDay.date, 0) << "the 180 ETF reaches a limit now and then";
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
     // The underlying list may be filled again under the first click while the quotes arrive: click until it holds.
     ASSERT_TRUE(WaitUntil(
@@ -269,16 +340,16 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
         },
         kStepTimeout));
     ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values its chain";
-    EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.second ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
+    EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.upper ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
         << "the ETF stands at its limit";
 
     // Buying the ETF: at the lower limit it could be bought, at the upper one only queued for.
-    const auto cell = ParityCell(FirstStrike(), 0);
+    const auto cell = ParityCell(limitDay.strike, 0);
     ASSERT_TRUE(cell);
     RightClick(View(), *cell);
     ChooseMenu("正向套利(买标的)");
     ASSERT_TRUE(WaitFor("待开仓策略(平价套利)", 10000));
-    const std::string atLimit = limitDay.second ? "涨停(1)" : "跌停(1)";
+    const std::string atLimit = limitDay.upper ? "涨停(1)" : "跌停(1)";
     bool counted = false, heldBack = false;
     AnswerModal([&](CWnd& dialog) {
         counted = WaitUntil([&] { return Shows(dialog, atLimit); }, 5000);

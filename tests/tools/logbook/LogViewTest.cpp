@@ -77,6 +77,9 @@ TEST_F(LogView, OpeningTheViewListsItsOwnUsagePointAndOtherPluginsLines)
     EXPECT_EQ(rows.back().id, "922600600005");
     EXPECT_EQ(rows.back().source, "首页");
     EXPECT_EQ(rows[rows.size() - 2].source, "组合交易");
+    // The lines that came before, of this run's other cases too, may fill the first pages: the user goes to the end.
+    Click(window.List(), window.List().GetClientRect().CenterPoint());
+    Press(VK_END);
     for (const std::string_view text : {"序号", "时间", "批号", "消息", "来源", "日期", "组合交易已下单", "09:30:05"})
         EXPECT_TRUE(Shows(window, text)) << text;
 }
@@ -89,6 +92,8 @@ TEST_F(LogView, ClearingWritesThePendingLinesAndKeepsThemListed)
         Write({Entry("待写入", 0)});
     ASSERT_GE(log.PendingCount(), 10u);
     const std::size_t listed = log.Rows().size();
+    // The list and its button take up the lines at the next refresh: the button was disabled while the log was empty.
+    StepTimers(1000);
     ClickText(window, "清空日志");
     EXPECT_EQ(log.PendingCount(), 0u);
     EXPECT_EQ(window.List().GetRecordCount(), static_cast<int>(listed));

@@ -30,7 +30,14 @@ void WriteSettings(std::initializer_list<std::pair<const char*, std::string>> va
     ASSERT_TRUE(file.Save(BridgeFolder() / "CtpBridge.INI"));
 }
 
-TEST(CtpSettings, NumbersOutsideTheirRangesAreMended)
+/// Each case starts from the built-in settings: the host's servers keep the backups that were there before them, as
+/// the settings file's are.
+class CtpSettings : public testing::Test {
+protected:
+    void SetUp() override { Live() = {}; }
+};
+
+TEST_F(CtpSettings, NumbersOutsideTheirRangesAreMended)
 {
     WriteSettings({{"Api数量", "4"}, {"工作线程数", "60"}, {"最大在线会话数", "1"}, {"超时时间", "0"}});
     LoadSettings();
@@ -40,7 +47,7 @@ TEST(CtpSettings, NumbersOutsideTheirRangesAreMended)
     EXPECT_EQ(Live().timeoutSeconds, 1);
 }
 
-TEST(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
+TEST_F(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
 {
     for (const char* broker : {"../x", "a/b", "a\\b", "..", "c:"}) {
         WriteSettings({{"经纪人代码", broker}});
@@ -55,7 +62,7 @@ TEST(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
     EXPECT_EQ(Live().brokerId, "9999");
 }
 
-TEST(CtpSettings, HostServersGiveTheFrontAndTheBackups)
+TEST_F(CtpSettings, HostServersGiveTheFrontAndTheBackups)
 {
     const MidServerEntry servers[] = {Server("tcp://10.0.0.1", 41205), Server("tcp://10.0.0.1:41205"),
                                       Server("tcp://10.0.0.2:5"), Server("udp://10.0.0.3:5")};
@@ -64,7 +71,7 @@ TEST(CtpSettings, HostServersGiveTheFrontAndTheBackups)
     EXPECT_EQ(Live().backupAddresses, std::vector<std::string>{"tcp://10.0.0.2:5"});
 }
 
-TEST(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
+TEST_F(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
 {
     const std::string longest = "tcp://" + std::string(243, 'h') + ":41205";  // 255 bytes, the file's most
     Live().frontAddress = longest;

@@ -49,6 +49,12 @@ protected:
 
     double Value(int line, int field) { return (*list->GetStockHQData(line))[field]; }
 
+    std::vector<StockPosition> Positions() const
+    {
+        const auto positions = list->Rows() | std::views::transform(&sort_Table::position);
+        return {positions.begin(), positions.end()};
+    }
+
     /// The title of the dialog that the command opens, which is then closed; empty when none opens.
     std::string DialogOpenedBy(UINT command)
     {
@@ -281,16 +287,17 @@ TEST_F(QuoteList, AHiddenListReadsItsRowsOnceItIsShown)
 {
     // A grid of rankings gives each of its hidden lists a ranking and a class before it shows them: reading the
     // whole table at each step held the window thread for tens of milliseconds.
-    const StockPosition first = list->Rows()[0].position;
+    // The whole order is compared, as on some days the class's first security is also its dearest.
+    const std::vector<StockPosition> byClass = Positions();
     list->ShowWindow(false);
     list->SetRanking({0, ListOrder::Ranked, 1, Field::Last, {}, 0});
     list->ShowClass(info.classType);
-    EXPECT_EQ(list->Rows()[0].position, first);
+    EXPECT_EQ(Positions(), byClass);
 
     list->ShowWindow(true);
     Pump();
     EXPECT_GT(Value(0, Field::Last), Value(10, Field::Last));
-    EXPECT_NE(list->Rows()[0].position, first);
+    EXPECT_NE(Positions(), byClass);
 }
 
 TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
