@@ -110,6 +110,28 @@ Status IniFile::Update(const Path& path, std::string_view section, std::string_v
     return file->Save(path);
 }
 
+void IniFile::UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
+                           WriteBehind::OnFailure failed)
+{
+    // What waits to be written is read, so that changes handed over one after another all stay.
+    auto file = Load(path);
+    if (!file) {
+        if (failed)
+            failed(Failure{file.Reason()});
+        return;
+    }
+    if (file->Find(section, key) == Trim(OneLine(value)))
+        return;
+    file->Set(section, key, value);
+    const std::string text = file->Text();
+    KeptFiles& kept = Keeping();
+    // Handed over under the lock, so that the kept copy and the disk end with the same one of two changes at once.
+    const std::lock_guard lock(kept.mutex);
+    if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end())
+        found->second = *file;
+    WriteBehind::Shared().Write(path, Bytes(text.begin(), text.end()), Durability::Synced, std::move(failed));
+}
+
 Status IniFile::Save(const Path& path) const
 {
     KeptFiles& kept = Keeping();

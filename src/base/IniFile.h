@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/Result.h"
+#include "base/WriteBehind.h"
 
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     /// Loads, sets one value and saves, unless the file has that value already. A reader never sees the file half
     /// written.
     static Status Update(const Path& path, std::string_view section, std::string_view key, std::string_view value);
+    /// The same, but the file is replaced later by the program's writer (see `WriteBehind`), so that the caller never
+    /// waits for the disk; a kept copy has the value at once. `failed` is told on the writer, or at once when the file
+    /// cannot be read. For a value that a user would not miss after a crash, such as the order of a list.
+    static void UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
+                             WriteBehind::OnFailure failed = {});
     Status Save(const Path& path) const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;

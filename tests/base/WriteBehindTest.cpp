@@ -165,6 +165,31 @@ TEST(WriteBehind, AFileWrittenDirectlyEndsWithItsNewestContent)
         EXPECT_EQ(TextOf(DataPath(Format("vqconfig\%s.ini", each.name))), each.left) << each.name;
 }
 
+TEST(WriteBehind, ASettingChangedBehindIsReadAtOnceAndWrittenLater)
+{
+    const Path path = DataPath("behind.ini");
+    ASSERT_TRUE(ReplaceFile(path, Text("[S]\r\nk=1\r\n")));
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "1");
+    WriteBehind& writer = WriteBehind::Shared();
+    Failing failing;
+    failing.Hold(writer);
+    // Each change starts from the one before it, which still waits.
+    IniFile::UpdateBehind(path, "S", "k", "2");
+    IniFile::UpdateBehind(path, "S", "j", "3");
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "2");
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "j"), "3");
+    failing.Release();
+    writer.Flush();
+    EXPECT_EQ(TextOf(path), "[S]\r\nk=2\r\nj=3\r\n");
+
+    std::vector<std::string> reasons;
+    const auto noted = [&](const Failure& failure) { reasons.push_back(failure.reason); };
+    IniFile::UpdateBehind(path, "S", "k", "2", noted);
+    IniFile::UpdateBehind(DataPath("file\\below.ini"), "S", "k", "1", noted);
+    writer.Flush();
+    EXPECT_EQ(reasons.size(), 1U) << "the same value writes nothing; a file below a file cannot be written";
+}
+
 TEST(WriteBehind, ASupersedingWriteThatFailsIsToldToWhoeverHandedTheOldContentOver)
 {
     WriteBehind& writer = WriteBehind::Shared();

@@ -37,6 +37,9 @@ TT_API std::array<int, 4> GetProgramVersion();
 TT_API IniFile GetSettingsFile();
 /// Changes one value of the settings file, on the disk and for every reader after.
 TT_API Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value);
+/// The same for every reader at once, and on the disk later, without waiting for it (see `IniFile::UpdateBehind`): for
+/// a value that a user would not miss after a crash. A failure is logged.
+TT_API void SetSettingsValueBehind(std::string_view section, std::string_view key, std::string_view value);
 
 /// The user's own settings: section "UserDef" of the settings file.
 TT_API int GetPrivateProfileInt_UserDef(std::string_view key, int fallback = 0);

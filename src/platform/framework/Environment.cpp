@@ -1,4 +1,5 @@
 #include "base/IniFile.h"
+#include "base/Log.h"
 #include "platform/framework/CurrentUser.h"
 
 #include <atomic>
@@ -55,6 +56,12 @@ IniFile GetSettingsFile()
 Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value)
 {
     return IniFile::Update(SettingsPath(), section, key, value);
+}
+
+void SetSettingsValueBehind(std::string_view section, std::string_view key, std::string_view value)
+{
+    IniFile::UpdateBehind(SettingsPath(), section, key, value,
+                          [](const Failure& failure) { LogWarning("设置未能保存：%s", failure.reason); });
 }
 
 int GetKrvOEM_Information()

@@ -1,4 +1,6 @@
 #include "trading/etf/etfdesk/Basket.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/framework/Environment.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
@@ -176,6 +178,16 @@ TEST(HotList, MovesACodeToTheFrontAndKeepsTheLength)
     EXPECT_EQ(WithHotEtf("510050;510300;159919;", "510300"), "510300;510050;159919;");
     EXPECT_EQ(WithHotEtf("510050;510300;159919;", "512000"), "512000;510050;510300;");
     EXPECT_EQ(SplitHotList("510050;510300;1599"), (std::vector<std::string>{"510050", "510300"}));
+}
+
+TEST(HotList, AnEtfTradedIsReadAtTheFrontAtOnceAndSavedBehind)
+{
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(SetSettingsValue("HOTETF", "Code0", "510050;510300;159919;"));
+    RecordHotETF("159919");
+    EXPECT_EQ(ReadHotList(), "159919;510050;510300;");
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(IniFile::LoadOrEmpty(settings).GetText("HOTETF", "Code0"), "159919;510050;510300;");
 }
 
 TEST(BasketUnits, AreCutToTenthsAndRefusedAboveTen)

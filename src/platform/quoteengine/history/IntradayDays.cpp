@@ -8,8 +8,10 @@ using namespace engine;
 
 namespace {
 
-/// The earlier days whose minutes are kept unpacked: a few months of one security, or weeks of several.
-constexpr int kKeptSavedDays = 256;
+/// The earlier days whose minutes are kept unpacked: those of four intraday charts on screen at once, each showing
+/// its most days, which they read again at every refresh. The minute bars of a longer span keep their own, merged into
+/// their period, so that what they read passes through without being read again.
+constexpr int kKeptSavedDays = 4 * kMaxMapDays;
 
 /// Today's references for a date of 0 or the market's own; the date is 0 for any other day.
 template <class Record>

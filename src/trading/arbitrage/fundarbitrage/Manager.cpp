@@ -188,26 +188,37 @@ void TLMgr::StopWorker()
 
 void TLMgr::RefreshAll()
 {
-    std::vector<STRATEGYTLHEAD> heads;
+    std::vector<STRATEGYTLHEAD> heads, written;
     {
-        // Held for the pass, so that a position is never deleted while its head is written.
         const std::scoped_lock lock(m_positionsMutex);
         for (const auto& [id, position] : m_positions) {
             const bool writes = position->Head().IsActive() && position->Head().state <= STATE_FINISHED;
             const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
             heads.push_back(head);
-            if (!writes || head.state == STATE_NEW)
-                continue;
-            // Written only on change: a second's pass over sixteen positions would sync sixteen files.
-            STRATEGYTLHEAD stored = head;
-            stored.account = StoredAccount(head.account);
-            stored.secondAccount = StoredAccount(head.secondAccount);
-            Bytes image = ToBytes(BytesOf(stored));
-            if (m_savedHeads[id] != image && SaveTLHead(GetTLFolder(id), head))
-                m_savedHeads[id] = std::move(image);
+            if (writes && head.state != STATE_NEW)
+                written.push_back(head);
         }
     }
+    // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
+    // take a busy disk's while.
+    SaveChangedHeads(written);
     PostToUiThread([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
+}
+
+void TLMgr::SaveChangedHeads(std::span<const STRATEGYTLHEAD> heads)
+{
+    const std::scoped_lock saving(m_savingMutex);
+    for (const STRATEGYTLHEAD& head : heads) {
+        // Written only on change: a second's pass over sixteen positions would sync sixteen files.
+        STRATEGYTLHEAD stored = head;
+        stored.account = StoredAccount(head.account);
+        stored.secondAccount = StoredAccount(head.secondAccount);
+        Bytes image = ToBytes(BytesOf(stored));
+        if (m_savedHeads[head.id] == image || !Find(head.id))
+            continue;
+        if (SaveTLHead(GetTLFolder(head.id), head))
+            m_savedHeads[head.id] = std::move(image);
+    }
 }
 
 void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
@@ -445,7 +456,10 @@ void TLMgr::RemoveTL(std::int64_t id)
         m_positions.erase(found);
     }
     position.reset();
-    RemovePositionFolder(GetTLFolder(id));
+    {
+        const std::scoped_lock saving(m_savingMutex);
+        RemovePositionFolder(GetTLFolder(id));
+    }
     std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
     m_tradeSets.erase(id);
     if (m_currentId == id)

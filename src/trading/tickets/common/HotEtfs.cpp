@@ -43,8 +43,8 @@ void RecordHotETF(std::string_view code)
 {
     if (code.empty())
         return;
-    // The list only orders the menu: a file that cannot be written leaves the menu as it was.
-    (void)SetSettingsValue(kSection, kKey, WithHotEtf(ReadHotList(), code));
+    // The list only orders the menu, and is changed as an order goes out: the order does not wait for the disk.
+    SetSettingsValueBehind(kSection, kKey, WithHotEtf(ReadHotList(), code));
 }
 
 }  // namespace tt::trading
