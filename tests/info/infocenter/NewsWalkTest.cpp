@@ -880,6 +880,21 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     EXPECT_EQ(news.ListTitle(), "晨会纪要");
 }
 
+TEST_F(NewsWalk, EveryListOfTheMenuShowsTheNewestFirst)
+{
+    ASSERT_TRUE(OpenNews());
+    const char* const lists[] = {"财经要闻", "晨会纪要", "公司研究", "定期报告", "市场资讯", "公司公告"};
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::ranges::all_of(lists, [](const char* list) { return EntryOf(list) >= 0; }); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto stamp = [](const InfoItem& item) { return std::pair(+item.date, +item.time); };
+    for (const char* list : lists) {
+        news.ShowInfoPage(EntryOf(list));
+        ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; })) << list;
+        EXPECT_TRUE(std::ranges::is_sorted(news.LevelItems(), std::greater{}, stamp)) << list;
+    }
+}
+
 TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClassesNarrowItsList)
 {
     ASSERT_TRUE(OpenNews());
