@@ -74,6 +74,8 @@ public:
 
     /// The kinds that have sub-kinds, each keeping only those whose id ends in 997 to 999, the highest first.
     const std::vector<InfoKindRow>& Kinds() const { return m_kinds; }
+    /// Every kind that the service answered, with or without sub-kinds: a broker's kind names only the broker.
+    const std::vector<InfoKindRow>& AllKinds() const { return m_allKinds; }
     static std::vector<InfoKindRow> BuildKindList(const std::vector<InfoKindRow>& kinds);
 
     /// Brings the index of a kind position and market up to date, once in `minutes`. True when it was read now;

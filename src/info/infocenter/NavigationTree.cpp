@@ -82,7 +82,7 @@ std::string BrokerTitle(std::string_view code)
 {
     constexpr std::string_view kExchangeChannel = "001001C00157";
     CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
-    for (const InfoKindRow& kind : resource.Sources().Kinds())
+    for (const InfoKindRow& kind : resource.Sources().AllKinds())
         if (kind.id == code)
             return kind.name;
     for (const ChannelName& channel : resource.Settings().channels)

@@ -196,6 +196,9 @@ CResponse InformationServer::Kinds(const CKrvNode& body) const
     CKrvNode& kinds = response.node.AddNode("InfoSorts");
     for (const ServiceKind& kind : kKinds)
         kinds.AddNode("InfoSort").SetValue("Name", kind.name).SetValue("InfoSortID", kind.id);
+    // The broker whose research the quote server passes on is a kind of its own, which gives the broker's name to
+    // its code; it lists nothing here, as the broker's lists are the quote server's files.
+    kinds.AddNode("InfoSort").SetValue("Name", kResearchBroker.name).SetValue("InfoSortID", kResearchBroker.code);
     return response;
 }
 

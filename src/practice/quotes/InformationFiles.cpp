@@ -208,8 +208,8 @@ Bytes InfoSourceFile()
     return file.Encode();
 }
 
-/// A broker whose research the server passes on, in two lists.
-constexpr std::string_view kBroker = "0000101", kBrokerFolder = "news\\N0000101";
+/// The broker's research, in two lists.
+constexpr std::string_view kBroker = kResearchBroker.code, kBrokerFolder = "news\\N0000101";
 constexpr info::TransferItem kBrokerLists[] = {{"晨会纪要", "001"}, {"公司研究", "002"}};
 
 Bytes BrokerIndex()

@@ -13,6 +13,13 @@ struct InfoText {
     bool important = false;  ///< broadcast as a marquee
 };
 
+/// The broker whose research the practice server passes on: its code names its folder, its lists and, at the
+/// information service, the kind that gives its name.
+struct ResearchBroker {
+    std::string_view code, name;
+};
+inline constexpr ResearchBroker kResearchBroker{"0000101", "模拟证券研究所"};
+
 /// "SZ" or "SH": the market of a security's information files.
 TT_API std::string MarketFlag(const Security& security);
 

@@ -867,14 +867,32 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
 
-    // The navigation holds the broker with its lists, and hands out the broker's node; its list opens the list.
+    // The navigation holds the broker, by the name that the information service gives its code, with its lists, and
+    // hands out the broker's node; its list opens the list. The broker's kind lists nothing of the service.
     ASSERT_TRUE(WaitUntil([] { return GetTreeSelection().newsChannels.size() == 1; }));
     const NavigationNodes nodes = GetTreeSelection();
-    EXPECT_EQ(nodes.tree->GetItemText(nodes.newsChannels[0]), "0000101");
+    EXPECT_EQ(nodes.tree->GetItemText(nodes.newsChannels[0]), "模拟证券研究所");
+    const InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
+    EXPECT_TRUE(std::ranges::none_of(sources.Kinds(), [](const InfoKindRow& kind) { return kind.id == "0000101"; }));
     news.Navigation().Open(NodeId::FirstChannelItem + 1);
     EXPECT_EQ(news.ListTitle(), "公司研究");
     news.Navigation().Open(NodeId::FirstNewsChannel);
     EXPECT_EQ(news.ListTitle(), "晨会纪要");
+}
+
+TEST_F(NewsWalk, EveryListOfTheMenuShowsTheNewestFirst)
+{
+    ASSERT_TRUE(OpenNews());
+    const char* const lists[] = {"财经要闻", "晨会纪要", "公司研究", "定期报告", "市场资讯", "公司公告"};
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::ranges::all_of(lists, [](const char* list) { return EntryOf(list) >= 0; }); }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto stamp = [](const InfoItem& item) { return std::pair(+item.date, +item.time); };
+    for (const char* list : lists) {
+        news.ShowInfoPage(EntryOf(list));
+        ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; })) << list;
+        EXPECT_TRUE(std::ranges::is_sorted(news.LevelItems(), std::greater{}, stamp)) << list;
+    }
 }
 
 TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClassesNarrowItsList)
@@ -893,8 +911,9 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
         std::uint32_t code;
         std::string_view node, title;
     } selected[] = {
-        {0x400384, "财经要闻", "财经要闻"}, {0x4006A4 + 1, "公司公告", "公司公告"}, {0x400708, "定期报告", "定期报告"},
-        {0x40076C, "0000101", "晨会纪要"},  {0x40076C + 1, "公司研究", "公司研究"},
+        {0x400384, "财经要闻", "财经要闻"},     {0x4006A4 + 1, "公司公告", "公司公告"},
+        {0x400708, "定期报告", "定期报告"},     {0x40076C, "模拟证券研究所", "晨会纪要"},
+        {0x40076C + 1, "公司研究", "公司研究"},
     };
     for (const auto& [code, node, title] : selected) {
         ShowNews({.function = static_cast<NewsFunction>(code)});
@@ -992,22 +1011,27 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
-    // A broker's list shows a tab per broker, chosen over all of that broker's lists.
+    // A broker's list shows a tab per broker, titled by the name that the service gives it and chosen over all of
+    // that broker's lists.
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
     const std::string broker = CVQInfoCenterResource::Instance().Menu().transfers.front().code;
     for (const char* list : {"晨会纪要", "公司研究"}) {
         ASSERT_GE(EntryOf(list), 0) << list;
         news.ShowInfoPage(EntryOf(list));
-        EXPECT_EQ(texts(), (Texts{broker})) << list;
-        EXPECT_EQ(news.Tabs().CurrentText(), broker) << list;
+        EXPECT_EQ(texts(), (Texts{"模拟证券研究所"})) << list;
+        EXPECT_EQ(news.Tabs().CurrentText(), "模拟证券研究所") << list;
     }
-    // A channel name of the user's titles the broker in the tree and on its tab.
-    CVQInfoCenterResource::Instance().Settings().channels = {{"晨光证券", broker}};
+    // A channel name of the user's titles a broker that the service does not name; the service's name comes first,
+    // and a broker that neither names keeps its code.
+    CVQInfoCenterResource::Instance().Settings().channels = {{"晨光证券", broker}, {"远帆证券", "0000202"}};
+    const struct {
+        std::string_view code, title;
+    } titles[] = {
+        {broker, "模拟证券研究所"}, {"0000202", "远帆证券"}, {"0000303", "0000303"}, {"001001C00157", "交易所信息"}};
+    for (const auto& [code, title] : titles)
+        EXPECT_EQ(BrokerTitle(code), title) << code;
     news.Navigation().Build();
-    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "晨光证券");
-    news.ShowInfoPage(EntryOf("今日提示"));
-    news.ShowInfoPage(EntryOf("晨会纪要"));
-    EXPECT_EQ(texts(), (Texts{"晨光证券"}));
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "模拟证券研究所");
     CVQInfoCenterResource::Instance().Settings().channels.clear();
     // An entry of another kind keeps every entry of the menu as a tab.
     news.ShowInfoPage(EntryOf("今日提示"));
@@ -1048,7 +1072,7 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     ChooseMenu("晨会纪要");
     RightClick(news.List(), inList);
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
-    EXPECT_EQ(news.Tabs().CurrentText(), CVQInfoCenterResource::Instance().Menu().transfers.front().code);
+    EXPECT_EQ(news.Tabs().CurrentText(), "模拟证券研究所");
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "晨会纪要");
 
     // "正文同屏显示" hides the text and shows it again.

@@ -6,6 +6,8 @@
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
 
+#include <memory>
+
 namespace tt {
 namespace {
 
@@ -25,24 +27,41 @@ struct KilledDay {
         TradeHundred(engine, CodeOf(i), seconds, price);
     }
 
-    /// Opens the day as a start does, its streams left to decode, and saves it with the version's trade.
-    static void Save(int version)
+    /// A child opens the day this many times less often than it saves: the saves of an opening follow one another,
+    /// as a running terminal's do, so that most of the child's time is spent inside a save, where the kills fall.
+    static constexpr int kSavesPerOpening = 4;
+
+    /// Opens the day as a start does, its streams left to decode; the first opening lists the securities and trades
+    /// each but the first once.
+    static std::unique_ptr<CVQTradeData> Open(int version)
     {
-        CVQTradeData engine(Folder());
-        engine.SetDataLevel(Market::SH, 0);
+        auto engine = std::make_unique<CVQTradeData>(Folder());
+        engine->SetDataLevel(Market::SH, 0);
         const int markets[] = {Market::SH};
-        if (!engine.OpenMb1900RTFiles(markets).empty()) {
+        if (!engine->OpenMb1900RTFiles(markets).empty()) {
             if (version != 1)
                 std::abort();
             std::vector<VQStockCode_Receive> listings;
             for (int i = 0; i < kSecurities; ++i)
                 listings.push_back({.code = CodeOf(i), .name = "浦发银行", .previousClose = 100000});
-            engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+            engine->_CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
             for (int i = 1; i < kSecurities; ++i)
-                Trade(engine, i, TimeToSeconds(93000), PriceOf(i));
+                Trade(*engine, i, TimeToSeconds(93000), PriceOf(i));
         }
-        Trade(engine, 0, TimeToSeconds(93000) + version, VersionPrice(version));
-        if (!engine.WriteHQDataToFile(Market::SH))
+        return engine;
+    }
+
+    /// Saves the day with the version's trade; the first save of each opening comes before its streams are decoded.
+    static void Save(int version)
+    {
+        static std::unique_ptr<CVQTradeData> engine;
+        static int saves = 0;
+        if (saves++ % kSavesPerOpening == 0) {
+            engine.reset();
+            engine = Open(version);
+        }
+        Trade(*engine, 0, TimeToSeconds(93000) + version, VersionPrice(version));
+        if (!engine->WriteHQDataToFile(Market::SH))
             std::abort();
     }
 
