@@ -345,10 +345,14 @@ public:
     std::mutex mutex;
 
 private:
-    Instance* Open(int slot);
+    /// A new connection, for the caller who holds the lock, which is let go while the connection is made.
+    Instance* Open(std::unique_lock<std::mutex>& lock, int slot);
+    /// The connections, with those being made.
+    int Count() const;
     int CountSessions(const AccountKey& key);
 
     std::vector<std::unique_ptr<Instance>> m_instances;
+    int m_opening = 0;
 };
 
 /// Runs one host request on a slot: 1 carried out, 0 no session could be had.

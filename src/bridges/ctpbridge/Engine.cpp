@@ -192,18 +192,30 @@ Pool& Pool::Get()
     return pool;
 }
 
-Instance* Pool::Open(int slot)
+Instance* Pool::Open(std::unique_lock<std::mutex>& lock, int slot)
 {
-    auto instance = std::make_unique<Instance>(static_cast<int>(m_instances.size()), slot);
+    // Made outside the lock: the connection's callbacks take it while they hold the connection's own lock, which its
+    // making takes too.
+    const int index = Count();
+    ++m_opening;
+    lock.unlock();
+    auto instance = std::make_unique<Instance>(index, slot);
+    lock.lock();
+    --m_opening;
     m_instances.push_back(std::move(instance));
     return m_instances.back().get();
 }
 
+int Pool::Count() const
+{
+    return static_cast<int>(m_instances.size()) + m_opening;
+}
+
 void Pool::Create(int count)
 {
-    const std::scoped_lock lock(mutex);
-    while (static_cast<int>(m_instances.size()) < std::min(count, kMostInstances))
-        Open(-1);
+    std::unique_lock lock(mutex);
+    while (Count() < std::min(count, kMostInstances))
+        Open(lock, -1);
 }
 
 void Pool::Release()
@@ -254,10 +266,10 @@ int Pool::Sessions(const AccountKey& key)
 
 Instance* Pool::Grow(int slot, const AccountKey& key)
 {
-    const std::scoped_lock lock(mutex);
-    if (static_cast<int>(m_instances.size()) >= kMostInstances)
+    std::unique_lock lock(mutex);
+    if (Count() >= kMostInstances)
         return nullptr;
-    Instance* instance = Open(slot);
+    Instance* instance = Open(lock, slot);
     instance->busy = true;
     instance->claim = key;
     instance->connectWait = !instance->connected;

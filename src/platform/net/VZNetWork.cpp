@@ -33,6 +33,10 @@ constexpr qsizetype kBlockBytes = 64 << 10;
 constexpr int kConnectTimeout = 20000;
 constexpr int kCallbackWorkers = 4;
 
+/// The channel of the link that Accept() is making, which the link holds from its first moment: a link may make
+/// itself known to other threads in its constructor, which could then reach its channel before Accept() hands it over.
+thread_local std::shared_ptr<Channel> t_accepting;
+
 }  // namespace
 
 struct ProxySetting {
@@ -659,8 +663,11 @@ void Engine::Accept(Server& server)
             continue;
         }
         auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
+        t_accepting = channel;
         channel->accepted = server.makeLink();
-        channel->accepted->m_channel = channel;
+        t_accepting.reset();
+        if (!channel->accepted->m_channel)
+            channel->accepted->m_channel = channel;
         LinkMade(server.port);
         socket->setParent(&Sockets().Context());
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -734,7 +741,7 @@ bool Engine::StopListening(unsigned short port)
 
 using net::Engine;
 
-CVZNetWorkServer::CVZNetWorkServer() = default;
+CVZNetWorkServer::CVZNetWorkServer() : m_channel(std::exchange(net::t_accepting, nullptr)) {}
 CVZNetWorkServer::~CVZNetWorkServer() = default;
 
 bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, Factory makeLink,

@@ -168,7 +168,8 @@ public:
     }
 
 private:
-    ~TraderClient() override = default;
+    /// The link's last callback, which the close may still deliver, runs on the whole object.
+    ~TraderClient() override { EndCallbacks(); }
 
     template <class Record>
     int Send(Call call, const Record& record, int id)

@@ -9,6 +9,7 @@
 #include "base/SharedLibrary.h"
 #include "bridges/ctpbridge/api/Exports.h"
 #include "frameworkapi/controls/Form.h"
+#include "frameworkapi/ctp/TraderApi.h"
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "practice/ctp/CtpFront.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -383,6 +385,31 @@ TEST_F(CtpHost, AFrontOnATakenPortFailsNamingItAndLeavesTheServerThatHoldsIt)
     }
     const Answer login = Ask(1110, Account());
     EXPECT_EQ(login.head.result, kResultOk) << login.head.message;
+}
+
+TEST_F(CtpHost, AConnectionReleasedAsItsLinkClosesHearsTheCloseOnTheWholeConnection)
+{
+    // A front of its own, whose links the test drops without the bridge's connections.
+    const unsigned short port = test::FreePort();
+    practice::ctp::CtpFront front({.port = port, .brokerFile = s_root / "ReleasedBroker.db"});
+    ASSERT_TRUE(front.Start());
+    struct Heard : ctp::TraderSpi {
+        std::atomic<bool> connected = false;
+        void OnFrontConnected() override { connected = true; }
+    };
+    for (int round = 0; round < 10; ++round) {
+        Heard heard;
+        ctp::TraderApi* api = ctp::CreateTraderApi(PathText(s_root / "Released"));
+        api->RegisterSpi(&heard);
+        api->RegisterFront(Format("tcp://127.0.0.1:%d", port));
+        api->Init();
+        for (int wait = 0; wait < 1000 && !heard.connected; ++wait)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(heard.connected) << round;
+        // The close comes to the connection while it goes.
+        front.DropLinks();
+        api->Release();
+    }
 }
 
 TEST_F(CtpHost, EveryExportRefusesSlotsOutsideTheTable)
