@@ -392,13 +392,15 @@ bool CVQPLXChartView::AdjustDateListLabelOrder(int from, int to)
 
 bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list)
 {
-    constexpr int kAnew = 1, kAfterNotice = 2;
-    if (mode == kAnew) {
+    constexpr int kAfterNotice = 2;
+    // A read anew, or after a list has come, starts from nothing: what came replaces what was built here.
+    if (mode != 0) {
         day.records = {};
         day.states = {};
     }
     const auto stored = static_cast<std::uint32_t>(quotes::ReadHistoryPriceList(markets, mode, day));
-    // What is not stored here is asked of the server; the list reads it again when it has come.
+    // The first read asks the server for every market, as a list built from the bars stored here may hold only the
+    // few securities whose bars were kept; the list reads the day again when the server's has come.
     for (int market = 0; market < static_cast<int>(m_historyChannels.size()); ++market) {
         quotes::RequestId& channel = m_historyChannels[market];
         const std::uint32_t bit = 1u << market;
@@ -407,7 +409,7 @@ bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTa
                 quotes::QueueRelease(list.GetSafeHwnd(), std::exchange(channel, quotes::kNoRequest));
             continue;
         }
-        if (mode == kAfterNotice || (stored & bit))
+        if (mode == kAfterNotice || (mode != 0 && (stored & bit)))
             continue;
         channel = quotes::RequestServerFile(list.GetSafeHwnd(), channel, day.marketFiles[market], market);
     }
