@@ -1,3 +1,4 @@
+#include "DeskAccounts.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
@@ -64,15 +65,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     static constexpr int kPrice = 5'000'000;
     inline static const std::string_view kStock = "600000";
 
-    SavingDesk()
-    {
-        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-        accounts.Init(&Host(), LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
-        accounts.InitUserInfo();
-        CFutMgr::GetInstance().InitFamilies();
-        CFutMgr::GetInstance().Refresh();
-        Pump();
-    }
+    SavingDesk() { OpenDeskAccounts(*this); }
 
     static Path Root() { return DataRoot() / "IndexArbitrage"; }
     static std::vector<Path> Files() { return ListFiles(Root() / "FutStockArbInfo", kPositionExtension); }

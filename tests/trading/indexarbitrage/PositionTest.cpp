@@ -1,6 +1,7 @@
 // A position against the paper broker, from the opening wave to its history after a restart: a basket of index
 // members against one IF contract, with a suspended member replaced before the opening.
 
+#include "DeskAccounts.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
@@ -35,12 +36,7 @@ protected:
             quotes.Add("SH", MemberCode(member), Format("成份%d", member), SecurityType::AShare, 5 + member % 20);
         quotes.Add("SH", "601999", "替代股", SecurityType::AShare, 8);
         broker->SetMatching(true);
-        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-        accounts.Init(&Host(), LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
-        accounts.InitUserInfo();
-        CFutMgr::GetInstance().InitFamilies();
-        CFutMgr::GetInstance().Refresh();
-        Pump();
+        OpenDeskAccounts(*this);
         root = DataPath(Format("%s\\IndexArbitrageTest", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -261,6 +257,16 @@ protected:
         });
     }
 
+    /// A small position whose orders the broker holds, once its reports are in; null when it did not open.
+    CArbitragyInfo* OpenHeld()
+    {
+        broker->SetMatching(false);
+        if (!Open(SmallLegs()))
+            return nullptr;
+        CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
+        return order && WaitForReports(*order) ? order : nullptr;
+    }
+
     static int Sent(unsigned function, const std::vector<Request>& requests)
     {
         return static_cast<int>(
@@ -326,11 +332,10 @@ TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 
 TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitForReports(order));
+    CArbitragyInfo& order = *held;
     // A folder where the file belongs stands for a disk that refuses it.
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     std::filesystem::create_directories(file);
@@ -364,11 +369,10 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
 
 TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitForReports(order));
+    CArbitragyInfo& order = *held;
     // Another thread saves all the while, as the worker does at each of its cycles and the desk after a chase.
     std::jthread other([&](std::stop_token stop) {
         while (!stop.stop_requested())
@@ -384,11 +388,8 @@ TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
+    ASSERT_NE(OpenHeld(), nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitForReports(order));
     manager.SaveAll();
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     ASSERT_TRUE(FileExists(file));
