@@ -426,45 +426,20 @@ bool TLMgr::IsLoaded() const
 
 void TLMgr::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)
 {
-    bool added = false;
-    std::vector<SecurityKey> all;
-    {
-        const std::scoped_lock lock(m_quoteMutex);
-        for (const OPENPOSPARAM& leg : legs) {
-            const std::string_view code = leg.code.view();
-            if (std::ranges::any_of(m_subscribed, [&](const SecurityKey& key) { return key.code.view() == code; }))
-                continue;
-            m_subscribed.push_back({.market = leg.market.view(), .code = code});
-            added = true;
-        }
-        all = m_subscribed;
-    }
-    if (added && m_sources.subscribe)
-        m_sources.subscribe(all);
+    std::vector<SecurityKey> securities;
+    for (const OPENPOSPARAM& leg : legs)
+        securities.push_back({.market = leg.market.view(), .code = leg.code.view()});
+    m_quotes.Add(securities, m_sources.subscribe);
 }
 
 bool TLMgr::SubscribeQuotes()
 {
-    std::vector<SecurityKey> all;
-    {
-        const std::scoped_lock lock(m_quoteMutex);
-        all = m_subscribed;
-    }
-    if (all.empty() || !m_sources.subscribe)
-        return false;
-    m_sources.subscribe(all);
-    return true;
+    return m_quotes.Again(m_sources.subscribe);
 }
 
 void TLMgr::ForgetQuotes()
 {
-    {
-        const std::scoped_lock lock(m_quoteMutex);
-        if (std::exchange(m_subscribed, {}).empty())
-            return;
-    }
-    if (m_sources.subscribe)
-        m_sources.subscribe({});
+    m_quotes.Forget(m_sources.subscribe);
 }
 
 int TLMgr::RefreshTLHeads()

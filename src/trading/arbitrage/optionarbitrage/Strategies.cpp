@@ -88,50 +88,21 @@ IStrategyInfo::~IStrategyInfo() = default;
 
 bool IStrategyInfo::AddLegQuotes(std::span<const STRATEGYLEG> legs)
 {
-    std::vector<SecurityKey> all;
-    {
-        const std::scoped_lock lock(m_subscriptionMutex);
-        bool added = false;
-        for (const STRATEGYLEG& leg : legs) {
-            const std::string_view code = leg.code.view();
-            if (code == kCashCode || code.empty())
-                continue;
-            if (std::ranges::any_of(m_subscribed, [&](const SecurityKey& key) { return key.code.view() == code; }))
-                continue;
-            m_subscribed.push_back({.market = leg.market.view(), .code = code});
-            added = true;
-        }
-        if (!added)
-            return false;
-        all = m_subscribed;
-    }
-    if (m_sources.subscribe)
-        m_sources.subscribe(all);
-    return static_cast<bool>(m_sources.subscribe);
+    std::vector<SecurityKey> securities;
+    for (const STRATEGYLEG& leg : legs)
+        if (leg.code.view() != kCashCode && !leg.code.view().empty())
+            securities.push_back({.market = leg.market.view(), .code = leg.code.view()});
+    return m_quotes.Add(securities, m_sources.subscribe);
 }
 
 bool IStrategyInfo::SubscribeQuotes()
 {
-    std::vector<SecurityKey> all;
-    {
-        const std::scoped_lock lock(m_subscriptionMutex);
-        all = m_subscribed;
-    }
-    if (all.empty() || !m_sources.subscribe)
-        return false;
-    m_sources.subscribe(all);
-    return true;
+    return m_quotes.Again(m_sources.subscribe);
 }
 
 void IStrategyInfo::ForgetQuotes()
 {
-    {
-        const std::scoped_lock lock(m_subscriptionMutex);
-        if (std::exchange(m_subscribed, {}).empty())
-            return;
-    }
-    if (m_sources.subscribe)
-        m_sources.subscribe({});
+    m_quotes.Forget(m_sources.subscribe);
 }
 
 void OPDetailCallInfo::LoadStrategy(std::string_view)

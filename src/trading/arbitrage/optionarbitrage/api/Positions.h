@@ -19,6 +19,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
+#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
@@ -332,8 +333,7 @@ private:
     bool m_loaded = false;
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
-    std::mutex m_quoteMutex;
-    std::vector<SecurityKey> m_subscribed;
+    QuoteSubscription m_quotes;
     std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own: what each head file holds
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;

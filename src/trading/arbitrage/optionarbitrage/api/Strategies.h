@@ -10,6 +10,7 @@
 #include "base/Paths.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
+#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
@@ -77,8 +78,7 @@ protected:
     int m_direction = 0;
 
 private:
-    std::mutex m_subscriptionMutex;  ///< the store's load thread subscribes too
-    std::vector<SecurityKey> m_subscribed;
+    QuoteSubscription m_quotes;  ///< the store's load thread subscribes too
 };
 
 /// The selected row of a calculated list, as the windows hand it.
