@@ -323,6 +323,9 @@ public:
     /// A session of the account: an idle one of it (state 1), or, below the account's limit of sessions, an idle
     /// connection to log in (state 2).
     std::pair<Instance*, int> Select(const AccountKey& key, int limit);
+    /// A session as `Select` gives it, waited for while the account holds as many as it may: chosen again as soon as
+    /// a connection is freed, and at least once a second, until `timeout` has passed.
+    std::pair<Instance*, int> AwaitSession(const AccountKey& key, int limit, std::chrono::milliseconds timeout);
     /// The connections that hold the account's session or log in for it.
     int Sessions(const AccountKey& key);
     /// A new connection for a slot to log in for an account, busy already; null when the pool is full.
@@ -350,9 +353,12 @@ private:
     /// The connections, with those being made.
     int Count() const;
     int CountSessions(const AccountKey& key);
+    std::pair<Instance*, int> Choose(const AccountKey& key, int limit);
 
     std::vector<std::unique_ptr<Instance>> m_instances;
     int m_opening = 0;
+    /// Told when a connection is freed, comes up or goes down, or sessions end.
+    std::condition_variable m_changed;
 };
 
 /// Runs one host request on a slot: 1 carried out, 0 no session could be had.

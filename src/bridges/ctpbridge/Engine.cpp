@@ -232,6 +232,24 @@ void Pool::Release()
 std::pair<Instance*, int> Pool::Select(const AccountKey& key, int limit)
 {
     const std::scoped_lock lock(mutex);
+    return Choose(key, limit);
+}
+
+std::pair<Instance*, int> Pool::AwaitSession(const AccountKey& key, int limit, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(mutex);
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+        // A second at most, should a change come without a notice.
+        m_changed.wait_until(lock, std::min(deadline, now + std::chrono::seconds(1)));
+        if (const auto chosen = Choose(key, limit); chosen.first)
+            return chosen;
+    }
+    return {nullptr, 0};
+}
+
+std::pair<Instance*, int> Pool::Choose(const AccountKey& key, int limit)
+{
     for (const auto& instance : m_instances)
         if (!instance->busy && instance->connected && instance->SessionMatches(key)) {
             instance->busy = true;
@@ -282,6 +300,7 @@ void Pool::Invalidate(const AccountKey& key, const Instance& except)
     for (const auto& instance : m_instances)
         if (instance.get() != &except)
             instance->Invalidate(key);
+    m_changed.notify_all();
 }
 
 void Pool::LogOut(const AccountKey& key)
@@ -294,6 +313,7 @@ void Pool::LogOut(const AccountKey& key)
             else
                 instance->ClearSession();
         }
+    m_changed.notify_all();
 }
 
 void Pool::Free(Instance& instance)
@@ -302,12 +322,14 @@ void Pool::Free(Instance& instance)
     instance.busy = false;
     if (std::exchange(instance.logOutWhenFree, false))
         instance.ClearSession();
+    m_changed.notify_all();
 }
 
 void Pool::SetConnected(Instance& instance, bool connected)
 {
     const std::scoped_lock lock(mutex);
     instance.connected = connected;
+    m_changed.notify_all();
 }
 
 bool Pool::StopWaiting(Instance& instance)
@@ -334,18 +356,6 @@ AccountKey AccountOf(const MidRequest& request, const std::uint8_t* body)
     // The session is named by the investor: that is who logs in.
     return {std::string(CutText(account.brokerId.view(), 15)), std::string(CutText(account.investorId.view(), 15)),
             std::string(CutText(account.password.view(), 23))};
-}
-
-/// Waits for a session of an account that holds as many as it may, polling once a second.
-std::pair<Instance*, int> WaitForSession(const AccountKey& key)
-{
-    const auto deadline = std::chrono::steady_clock::now() + Timeout();
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (const auto chosen = Pool::Get().Select(key, Live().sessionLimit); chosen.first)
-            return chosen;
-    }
-    return {nullptr, 0};
 }
 
 /// A new connection, once it is up.
@@ -462,7 +472,7 @@ int RunRequest(SlotContext& context, const MidRequest& request, MidAnswerHead& h
     auto [instance, state] = Pool::Get().Select(key, Live().sessionLimit);
     if (!instance) {
         if (Pool::Get().Sessions(key) >= Live().sessionLimit) {
-            std::tie(instance, state) = WaitForSession(key);
+            std::tie(instance, state) = Pool::Get().AwaitSession(key, Live().sessionLimit, Timeout());
         } else {
             instance = OpenConnection(context, key);
             state = 2;

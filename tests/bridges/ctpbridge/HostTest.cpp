@@ -574,19 +574,21 @@ TEST_F(CtpHost, RefusedFunctionsAnswerTheirTexts)
 TEST_F(CtpHost, AThirdRequestWaitsForOneOfTheTwoSessions)
 {
     // Each answer takes 600 ms: a funds and positions query holds its session 1.2 s, and the third request, which
-    // may not log in a third session, finds one free at its second look, a second after the first.
+    // may not log in a third session, waits for one of the other two.
     s_front->SetAnswerDelay(600ms);
     const auto first = AskTogether(1115, Account<MidQueryBody>());
     for (const auto& [answer, took] : first)
         EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
     EXPECT_GE(first.back().second - first.front().second, 900ms);
 
-    // Both sessions are logged in now: they serve again, without a new login.
+    // Both sessions are logged in now: they serve again, without a new login, and the third request takes the first
+    // one freed as it is freed (1.2 s after the others), not at its second look a second after the first (2 s).
     const int logins = s_front->Logins();
     const auto again = AskTogether(1115, Account<MidQueryBody>());
     for (const auto& [answer, took] : again)
         EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
     EXPECT_GE(again.back().second - again.front().second, 900ms);
+    EXPECT_LT(again.back().second - again.front().second, 1700ms);
     EXPECT_EQ(s_front->Logins(), logins);
 
     // Held 3 s, the sessions are still busy when the time-out of 2 s ends the third request's wait.
