@@ -1,10 +1,10 @@
 #include "RawLink.h"
-#include "common/Lzrw.h"
 #include "harness/Bench.h"
 #include "net/strategyfetch/api/StrategyFetcher.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 namespace tt::strategyfetch {
@@ -36,6 +36,33 @@ private:
     std::condition_variable m_pushed;
     int m_pushes = 0;
 };
+
+/// The plainest unpacking of a compressed block: a control word's bits tell a literal byte from a copy of 3 to 18
+/// earlier bytes, and everything is appended to a vector of the length that the head gives.
+Bytes PlainUnpack(ByteView block)
+{
+    std::uint32_t head[4];
+    std::memcpy(head, block.data(), sizeof head);
+    const std::uint32_t headLength = head[0], plainLength = head[2];
+    Bytes plain;
+    plain.reserve(plainLength);
+    for (std::size_t in = headLength; in < block.size();) {
+        const unsigned control = block[in] | block[in + 1] << 8;
+        in += 2;
+        for (int item = 0; item < 16 && in < block.size(); ++item) {
+            if (!(control >> item & 1)) {
+                plain.push_back(block[in++]);
+                continue;
+            }
+            const std::size_t distance = std::size_t(block[in] >> 4) << 8 | block[in + 1];
+            const std::size_t length = (block[in] & 0xFu) + 3;
+            in += 2;
+            for (std::size_t i = 0; i < length; ++i)
+                plain.push_back(plain[plain.size() - distance]);
+        }
+    }
+    return plain;
+}
 
 Push FullPush()
 {
@@ -76,12 +103,14 @@ const bench::Benchmark strategyPush("strategy-push", [] {
     const Bytes message = WritePush(FullPush());
     const Bytes frame = linkframe::BuildFrame(kFetcherId, message, linkframe::kCompressed);
     const ByteView block = ByteView(frame).subspan(sizeof(linkframe::FrameHeads));
+    if (PlainUnpack(block) != message)
+        throw std::runtime_error("the plain unpacking does not give the pushed message");
     const auto result = bench::Compare(
         [&] {
             server.Write(frame);
             follower->WaitForPush();
         },
-        [&] { bench::Keep(CVZCompressLZRW::Decompress(block)); });
+        [&] { bench::Keep(PlainUnpack(block)); });
 
     CStrategyFetcher::End();
     CVZClientNetFrameProcessor::Destroy(follower);

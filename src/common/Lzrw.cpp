@@ -1,6 +1,7 @@
 #include "common/Lzrw.h"
 
 #include <array>
+#include <cstring>
 
 namespace tt {
 namespace {
@@ -32,11 +33,9 @@ struct Copy {
         writer.Write(static_cast<std::uint8_t>(distance));
     }
 
-    static Copy Read(ByteReader& reader)
+    static Copy From(const std::uint8_t* bytes)
     {
-        const std::size_t first = reader.Read<std::uint8_t>();
-        const std::size_t second = reader.Read<std::uint8_t>();
-        return {first >> 4 << 8 | second, (first & 0xF) + ShortestCopy};
+        return {std::size_t(bytes[0] >> 4) << 8 | bytes[1], (bytes[0] & 0xFu) + ShortestCopy};
     }
 };
 
@@ -107,28 +106,50 @@ Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
         return Failure{"不是LZRW压缩数据"};
     if (head.blockLength != block.size())
         return Failure{"压缩数据不完整"};
-    reader.Seek(head.headLength);
-    // Grown byte by byte, the buffer would be copied a dozen times. No block unpacks to more than nine times its
-    // size, a copy of at most 18 bytes taking two, whatever length a damaged head claims.
-    plain.reserve(std::min<std::size_t>(head.plainLength, block.size() * (LongestCopy / 2)));
+    const auto wrongLength = [] { return Failure{"压缩数据的长度不符"}; };
+    // No block unpacks to more than nine times its size, a copy of at most 18 bytes taking two, so a damaged head
+    // cannot make us allocate more than that.
+    if (head.headLength > block.size() || head.plainLength > (block.size() - head.headLength) * (LongestCopy / 2))
+        return wrongLength();
 
-    while (!reader.AtEnd()) {
-        const auto control = reader.Read<ControlWord>();
-        for (int item = 0; item < GroupSize && !reader.AtEnd(); ++item) {
-            if (!(control >> item & 1)) {
-                plain.push_back(reader.Read<std::uint8_t>());
+    plain.resize(head.plainLength);
+    const std::uint8_t* in = block.data() + head.headLength;
+    const std::uint8_t* const inEnd = block.data() + block.size();
+    std::uint8_t* const start = plain.data();
+    std::uint8_t* out = start;
+    std::uint8_t* const outEnd = start + plain.size();
+    while (in != inEnd) {
+        if (inEnd - in < 2)
+            return wrongLength();
+        ControlWord control;
+        std::memcpy(&control, in, sizeof control);
+        in += sizeof control;
+        for (int item = 0; item < GroupSize && in != inEnd; ++item, control >>= 1) {
+            if (!(control & 1)) {
+                if (out == outEnd)
+                    return wrongLength();
+                *out++ = *in++;
                 continue;
             }
-            const Copy copy = Copy::Read(reader);
-            if (copy.distance == 0 || copy.distance > plain.size())
+            if (inEnd - in < 2)
+                return wrongLength();
+            const auto [distance, length] = Copy::From(in);
+            in += 2;
+            if (distance == 0 || distance > std::size_t(out - start))
                 return Failure{"压缩数据已损坏"};
-            // Byte by byte, because a copy may overlap what it produces.
-            for (std::size_t i = 0; i < copy.length; ++i)
-                plain.push_back(plain[plain.size() - copy.distance]);
+            if (length > std::size_t(outEnd - out))
+                return wrongLength();
+            // A copy may overlap what it produces; then it repeats the last `distance` bytes.
+            if (distance >= length)
+                std::memcpy(out, out - distance, length);
+            else
+                for (std::size_t i = 0; i < length; ++i)
+                    out[i] = out[i - distance];
+            out += length;
         }
     }
-    if (!reader.Ok() || plain.size() != head.plainLength)
-        return Failure{"压缩数据的长度不符"};
+    if (out != outEnd)
+        return wrongLength();
     return {};
 }
 
