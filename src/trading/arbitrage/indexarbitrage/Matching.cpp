@@ -9,6 +9,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
 #include <unordered_map>
 
@@ -108,6 +109,34 @@ struct LegFill {
     int closed = 0;
     double closeAmount = 0;
 };
+
+/// Counts a deal of a leg, its quantity signed as the leg's. With `opening` unknown, while an order is still building,
+/// the deal counts both as opened and as what a close would take back.
+void AddDeal(LegFill& fill, int quantity, double amount, std::optional<bool> opening)
+{
+    if (opening.value_or(true)) {
+        fill.opened += quantity;
+        fill.openAmount += amount;
+    }
+    if (!opening.value_or(false)) {
+        fill.closed += quantity;
+        fill.closeAmount += amount;
+    }
+}
+
+/// A list row of a deal, under the number that the list shows for it.
+template <class Deal, std::size_t N>
+ARBTRADEROW DealRowOf(const Deal& deal, char side, char flag, const FixedText<48>& status, const FixedText<N>& number,
+                      const FixedText<32>& tradeType)
+{
+    ARBTRADEROW row;
+    FillListRow(row, deal, side, flag, status, tradeType);
+    row.date = deal.nDealDate;
+    row.time = deal.nDealTime;
+    row.contractNo = number;
+    row.dealPrice = deal.nDealPrice;
+    return row;
+}
 
 /// What a side of a row has done, and what it had done before today.
 struct SideDone {
@@ -302,6 +331,34 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
             return LegFill{};
         return LegFill{row->baseOpenedQty, row->baseOpenAmount, row->baseClosedQty, row->baseCloseAmount};
     };
+    // The deals of a leg's items, found by each item's contract: a cancelled rest counts on its item only, a fill also
+    // goes to `take`.
+    const auto takeDeals = [&](std::size_t index, const auto& byContract, const auto& belongs, const auto& take) {
+        LegBook& book = m_books[index];
+        for (std::size_t item = 0; item < book.items.size(); ++item) {
+            ARBORDERITEM& order = book.items[item];
+            ItemFill& counts = book.fills[item];
+            counts.filled = counts.dealCancelled = 0;
+            if (order.report.szContractNo.empty() ||
+                !SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
+                continue;
+            for (const auto* deal : byContract.Find(order.report.szContractNo.view())) {
+                if (!belongs(*deal, order.report))
+                    continue;
+                if (deal->cOrderCategory == CATEGORY_CANCEL) {
+                    counts.dealCancelled += deal->nCancelQty;
+                    continue;
+                }
+                order.report.szResult.data()[0] = '0';
+                counts.filled += deal->nDealQty;
+                take(*deal);
+            }
+        }
+    };
+    const auto listDeal = [&](const ARBTRADEROW& row) {
+        m_deals.push_back(row);
+        ++m_revision;
+    };
     const auto finishLeg = [&](std::size_t index, LegFill fill, ARBDETAIL* row, bool futuresPass) {
         ARBLEG& leg = m_legs[index];
         RecountLeg(index);
@@ -319,55 +376,21 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     if (IsFutLeg(0)) {
         const SortedRows byContract(futDeals, &tagAns_Fun1121::szContractNo);
         ARBLEG& leg = m_legs[0];
-        LegBook& book = m_books[0];
         ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
         LegFill fill = startOf(&m_details[0]);
         const FixedText<32>& openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
-        for (std::size_t item = 0; item < book.items.size(); ++item) {
-            ARBORDERITEM& order = book.items[item];
-            ItemFill& counts = book.fills[item];
-            counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
-                continue;
-            const std::string_view code = order.report.szCode.view();
-            for (const tagAns_Fun1121* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != code || deal->cMarket != order.report.cMarket ||
-                    order.report.nDate != deal->nDealDate)
-                    continue;
-                if (deal->cOrderCategory == CATEGORY_CANCEL) {
-                    counts.dealCancelled += deal->nCancelQty;
-                    continue;
-                }
-                order.report.szResult.data()[0] = '0';
-                const int quantity = deal->nDealQty;
-                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
-                counts.filled += quantity;
-                if (!running) {
-                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
-                    fill.opened += sign * quantity;
-                    fill.closed += sign * quantity;
-                    fill.openAmount += amount;
-                    fill.closeAmount += amount;
-                } else {
-                    const char opens = leg.direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
-                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
-                    if (deal->cDirection == opens) {
-                        fill.opened += sign * quantity;
-                        fill.openAmount += amount;
-                    } else {
-                        fill.closed += sign * quantity;
-                        fill.closeAmount += amount;
-                    }
-                }
-                ARBTRADEROW& dealRow = m_deals.emplace_back();
-                FillListRow(dealRow, *deal, deal->cDirection, deal->cOpenClose, deal->szStatus, openText);
-                dealRow.date = deal->nDealDate;
-                dealRow.time = deal->nDealTime;
-                dealRow.contractNo = deal->szContractNo;
-                dealRow.dealPrice = deal->nDealPrice;
-                ++m_revision;
-            }
-        }
+        // A forward arbitrage sells the futures.
+        const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
+        const char opens = leg.direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
+        const auto belongs = [](const tagAns_Fun1121& deal, const struExchangeOrderInfo& report) {
+            return deal.szCode == report.szCode.view() && deal.cMarket == report.cMarket &&
+                   report.nDate == deal.nDealDate;
+        };
+        takeDeals(0, byContract, belongs, [&](const tagAns_Fun1121& deal) {
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+                    running ? std::optional(deal.cDirection == opens) : std::nullopt);
+            listDeal(DealRowOf(deal, deal.cDirection, deal.cOpenClose, deal.szStatus, deal.szContractNo, openText));
+        });
         finishLeg(0, fill, row, true);
         if (IsClosingState(leg.state) && Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_CLOSED);
@@ -384,62 +407,28 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         rowOfCode.try_emplace(m_details[index].code.view(), index);
     const FixedText<32>& openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
-        ARBLEG& leg = m_legs[index];
-        LegBook& book = m_books[index];
+        const ARBLEG& leg = m_legs[index];
         ARBDETAIL* row = nullptr;
         if (!running)
             row = index < m_details.size() ? &m_details[index] : nullptr;
         else if (const auto found = rowOfCode.find(leg.code.view()); found != rowOfCode.end())
             row = &m_details[found->second];
         LegFill fill = startOf(row);
-        const std::string_view legCode = leg.code.view();
-        for (std::size_t item = 0; item < book.items.size(); ++item) {
-            ARBORDERITEM& order = book.items[item];
-            ItemFill& counts = book.fills[item];
-            counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
-                continue;
-            for (const tagAns_Fun1027* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != legCode || order.report.nDate != deal->nDealDate)
-                    continue;
-                if (deal->cOrderCategory == CATEGORY_CANCEL) {
-                    counts.dealCancelled += deal->nCancelQty;
-                    continue;
-                }
-                order.report.szResult.data()[0] = '0';
-                const int quantity = deal->nDealQty;
-                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
-                counts.filled += quantity;
-                char side = deal->cBsType;
-                char flag = deal->cBsSubType;
-                if (running) {
-                    TypeToSideKind(flag, static_cast<unsigned char>(deal->cBsType), side, deal->cBsSubType);
-                    const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
-                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
-                    if (side == opens) {
-                        fill.opened += sign * quantity;
-                        fill.openAmount += amount;
-                    } else {
-                        fill.closed += sign * quantity;
-                        fill.closeAmount += amount;
-                    }
-                } else {
-                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
-                    fill.opened += sign * quantity;
-                    fill.closed += sign * quantity;
-                    fill.openAmount += amount;
-                    fill.closeAmount += amount;
-                }
-                ARBTRADEROW& dealRow = m_deals.emplace_back();
-                // A stock deal shows its deal number where an order shows its contract.
-                FillListRow(dealRow, *deal, side, flag, deal->szExplain, openText);
-                dealRow.date = deal->nDealDate;
-                dealRow.time = deal->nDealTime;
-                dealRow.contractNo = deal->szDealNo;
-                dealRow.dealPrice = deal->nDealPrice;
-                ++m_revision;
-            }
-        }
+        const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
+        const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
+        const auto belongs = [code = leg.code.view()](const tagAns_Fun1027& deal, const struExchangeOrderInfo& report) {
+            return deal.szCode == code && report.nDate == deal.nDealDate;
+        };
+        takeDeals(index, byContract, belongs, [&](const tagAns_Fun1027& deal) {
+            char side = deal.cBsType;
+            char flag = deal.cBsSubType;
+            if (running)
+                TypeToSideKind(flag, static_cast<unsigned char>(deal.cBsType), side, deal.cBsSubType);
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+                    running ? std::optional(side == opens) : std::nullopt);
+            // A stock deal shows its deal number where an order shows its contract.
+            listDeal(DealRowOf(deal, side, flag, deal.szExplain, deal.szDealNo, openText));
+        });
         finishLeg(index, fill, row, false);
     }
     return true;
