@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/RowsByText.h"
 
 #include <unordered_map>
 
@@ -11,49 +12,6 @@ namespace {
 
 constexpr int kMostChases = 3;
 constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
-
-/// An account's rows grouped by one of their texts, each group in the rows' own order: every row is hashed once, and a
-/// lookup costs one hash however many rows there are.
-template <class Row>
-class RowsByText {
-public:
-    RowsByText() = default;
-
-    template <class TextOf>
-    RowsByText(std::span<const Row> rows, TextOf textOf) : m_rows(rows), m_next(rows.size(), kEnd)
-    {
-        m_first.reserve(rows.size());
-        // Linked from the last row back, so that each group is visited in order.
-        for (std::size_t at = rows.size(); at-- > 0;)
-            if (const auto [group, added] = m_first.try_emplace(textOf(rows[at]), at); !added) {
-                m_next[at] = group->second;
-                group->second = at;
-            }
-    }
-
-    bool empty() const { return m_rows.empty(); }
-
-    /// Calls `visit` with each row whose text is `text`.
-    template <class Visit>
-    void ForEach(std::string_view text, Visit visit) const
-    {
-        const auto group = m_first.find(text);
-        for (std::size_t at = group == m_first.end() ? kEnd : group->second; at != kEnd; at = m_next[at])
-            visit(m_rows[at]);
-    }
-
-private:
-    static constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
-    std::span<const Row> m_rows;
-    std::unordered_map<std::string_view, std::size_t> m_first;
-    std::vector<std::size_t> m_next;
-};
-
-template <class Row>
-RowsByText<Row> ByContract(const std::vector<Row>& rows)
-{
-    return {rows, [](const Row& row) { return row.szContractNo.view(); }};
-}
 
 /// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
 const std::string& KeyOf(std::string& key, std::string_view contract, std::string_view code,

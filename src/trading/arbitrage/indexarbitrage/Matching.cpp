@@ -1,5 +1,5 @@
 // What became of the orders of an arbitrage order: order reports, deals, working orders and today's orders matched to
-// the legs and their items, and from them the position rows. Each pass sorts its rows once and searches them.
+// the legs and their items, and from them the position rows. Each pass indexes its rows once and looks them up.
 
 #include "base/Format.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
@@ -7,6 +7,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RowsByText.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,49 +16,6 @@
 
 namespace tt::trading::indexarbitrage {
 namespace {
-
-/// Rows sorted once by one of their texts, for finding the run of rows with a given text by binary search. They are
-/// ordered by the text's hash first, so that the search compares numbers and a text only where the hashes agree.
-template <class Row, class Key>
-class SortedRows {
-public:
-    SortedRows(std::span<const Row> rows, Key key)
-    {
-        m_entries.reserve(rows.size());
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            const std::string_view text = (rows[index].*key).view();
-            m_entries.push_back({std::hash<std::string_view>{}(text), text, index});
-        }
-        std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
-            return std::tie(a.hash, a.text, a.index) < std::tie(b.hash, b.text, b.index);
-        });
-        m_rows.reserve(rows.size());
-        for (const Entry& entry : m_entries)
-            m_rows.push_back(&rows[entry.index]);
-    }
-
-    /// The rows with the text, in the order in which they came.
-    std::span<const Row* const> Find(std::string_view text) const
-    {
-        const Entry probe{std::hash<std::string_view>{}(text), text, 0};
-        const auto [first, last] =
-            std::equal_range(m_entries.begin(), m_entries.end(), probe, [](const Entry& a, const Entry& b) {
-                return std::tie(a.hash, a.text) < std::tie(b.hash, b.text);
-            });
-        return std::span(m_rows).subspan(first - m_entries.begin(), last - first);
-    }
-
-private:
-    struct Entry {
-        std::size_t hash;
-        std::string_view text;
-        std::size_t index;
-    };
-    std::vector<Entry> m_entries;
-    std::vector<const Row*> m_rows;
-};
-template <class Row, class Key>
-SortedRows(std::span<const Row>, Key) -> SortedRows<Row, Key>;
 
 bool IsRefused(const ARBORDERITEM& item)
 {
@@ -187,7 +145,8 @@ void IArbInfo::RecountLeg(std::size_t index)
 
 void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
 {
-    const SortedRows byCode(reports, &struExchangeOrderInfo::szCode);
+    const RowsByText<struExchangeOrderInfo> byCode(
+        reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
     std::vector<logbook::LOGENTRY> lines;
     {
         const auto lock = Lock();
@@ -195,45 +154,45 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
             ARBLEG& leg = m_legs[index];
             LegBook& book = m_books[index];
             bool changed = false;
-            for (const struExchangeOrderInfo* report : byCode.Find(leg.code.view())) {
-                if (report->szResult.empty() || !SameBatch(report->szOrderGroup, leg.batchNo, kPositionBatchLength))
-                    continue;
+            byCode.ForEach(leg.code.view(), [&](const struExchangeOrderInfo& report) {
+                if (report.szResult.empty() || !SameBatch(report.szOrderGroup, leg.batchNo, kPositionBatchLength))
+                    return;
                 const bool known = std::ranges::any_of(book.items, [&](const ARBORDERITEM& item) {
-                    return item.report.nTime == report->nTime && item.report.nDate == report->nDate &&
-                           item.report.szResult == report->szResult && item.report.szContractNo == report->szContractNo;
+                    return item.report.nTime == report.nTime && item.report.nDate == report.nDate &&
+                           item.report.szResult == report.szResult && item.report.szContractNo == report.szContractNo;
                 });
                 if (known)
-                    continue;
-                ARBORDERITEM item{.report = *report, .openQty = report->nOrderQty};
+                    return;
+                ARBORDERITEM item{.report = report, .openQty = report.nOrderQty};
                 book.items.push_back(item);
                 book.fills.emplace_back();
                 leg.itemCount = static_cast<int>(book.items.size());
                 if (leg.itemCount > leg.itemCapacity)
                     leg.itemCapacity += 50;
-                if (SameBatch(report->szOrderGroup, leg.batchNo, m_kind))
-                    book.pending = std::max(0, book.pending - report->nOrderQty);
+                if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
+                    book.pending = std::max(0, book.pending - report.nOrderQty);
                 if (leg.sendFlag == 1)
                     leg.orderStep = STEP_REPORTED;
                 leg.remark.clear();
-                const bool refused = report->szResult.view().starts_with(TRADE_RESULT_REFUSED);
+                const bool refused = report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
                 if (refused && leg.sendFlag == 1) {
                     leg.orderStep = STEP_REFUSED;
-                    leg.remark = report->szErrorText.view();
+                    leg.remark = report.szErrorText.view();
                 }
                 ++m_revision;
                 changed = true;
                 if (m_kind != KIND_RUNNING)
-                    continue;
-                const std::string_view kind = report->nFunction == FUN_FUT_ORDER ? "期货" : "现货";
+                    return;
+                const std::string_view kind = report.nFunction == FUN_FUT_ORDER ? "期货" : "现货";
                 std::string text;
-                if (report->szResult == TRADE_RESULT_OK)
-                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report->szCode,
-                                  report->szContractNo, report->nOrderQty, PriceFromInt(report->nOrderPrice));
+                if (report.szResult == TRADE_RESULT_OK)
+                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report.szCode,
+                                  report.szContractNo, report.nOrderQty, PriceFromInt(report.nOrderPrice));
                 else if (refused)
-                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report->szCode, report->szErrorText);
+                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report.szCode, report.szErrorText);
                 if (!text.empty())
-                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report->szOrderGroup));
-            }
+                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
+            });
             if (changed)
                 RecountLeg(index);
         }
@@ -261,18 +220,18 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
                 row.fundAcct = held->szFundAcct;
         }
     }
-    const SortedRows byCode(positions, &tagAns_Fun1023_1::szCode);
+    const RowsByText<tagAns_Fun1023_1> byCode(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL& row = m_details[index];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
-        const auto held = byCode.Find(leg.code.view());
-        if (held.empty())
+        const tagAns_Fun1023_1* held = byCode.First(leg.code.view());
+        if (!held)
             continue;
         row.floatProfit = profitOf(row, row.last);
         if (m_kind == KIND_BUILD)
-            row.fundAcct = held.front()->szFundAcct;
+            row.fundAcct = held->szFundAcct;
     }
 }
 
@@ -342,17 +301,17 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
             if (order.report.szContractNo.empty() ||
                 !SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
                 continue;
-            for (const auto* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (!belongs(*deal, order.report))
-                    continue;
-                if (deal->cOrderCategory == CATEGORY_CANCEL) {
-                    counts.dealCancelled += deal->nCancelQty;
-                    continue;
+            byContract.ForEach(order.report.szContractNo.view(), [&](const auto& deal) {
+                if (!belongs(deal, order.report))
+                    return;
+                if (deal.cOrderCategory == CATEGORY_CANCEL) {
+                    counts.dealCancelled += deal.nCancelQty;
+                    return;
                 }
                 order.report.szResult.data()[0] = '0';
-                counts.filled += deal->nDealQty;
-                take(*deal);
-            }
+                counts.filled += deal.nDealQty;
+                take(deal);
+            });
         }
     };
     const auto listDeal = [&](const ARBTRADEROW& row) {
@@ -374,7 +333,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     };
 
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futDeals, &tagAns_Fun1121::szContractNo);
+        const auto byContract = ByContract(futDeals);
         ARBLEG& leg = m_legs[0];
         ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
         LegFill fill = startOf(&m_details[0]);
@@ -400,7 +359,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
 
     if (!haveStock || stockDeals.empty())
         return false;
-    const SortedRows byContract(stockDeals, &tagAns_Fun1027::szContractNo);
+    const auto byContract = ByContract(stockDeals);
     // A running position's leg updates the first row of its code.
     std::unordered_map<std::string_view, std::size_t> rowOfCode;
     for (std::size_t index = 0; index < m_details.size(); ++index)
@@ -444,12 +403,12 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
         item.workingQty = item.openQty < 1 ? 0 : ordered - dealt;
     };
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futRows, &tagAns_Fun1120::szContractNo);
+        const auto byContract = ByContract(futRows);
         for (ARBORDERITEM& item : m_books[0].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1120* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1120& row = *found.front();
+            const tagAns_Fun1120& row = *found;
             if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
                 continue;
             m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
@@ -457,13 +416,13 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
     }
-    const SortedRows byContract(stockRows, &tagAns_Fun1025::szContractNo);
+    const auto byContract = ByContract(stockRows);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         for (ARBORDERITEM& item : m_books[index].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1025* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1025& row = *found.front();
+            const tagAns_Fun1025& row = *found;
             if (row.szCode != item.report.szCode.view())
                 continue;
             m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
@@ -479,26 +438,26 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     m_orders.clear();
     m_orders.reserve(futRows.size() + stockRows.size());
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futRows, &tagAns_Fun1113::szContractNo);
+        const auto byContract = ByContract(futRows);
         for (const ARBORDERITEM& item : m_books[0].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1113* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1113& row = *found.front();
+            const tagAns_Fun1113& row = *found;
             if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
                 m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
         }
     }
-    const SortedRows byContract(stockRows, &tagAns_Fun1024::szContractNo);
+    const auto byContract = ByContract(stockRows);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         LegBook& book = m_books[index];
         bool cancelled = false;
         for (std::size_t item = 0; item < book.items.size(); ++item) {
             const ARBORDERITEM& order = book.items[item];
-            const auto found = byContract.Find(order.report.szContractNo.view());
-            if (order.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1024* found = byContract.First(order.report.szContractNo.view());
+            if (order.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1024& row = *found.front();
+            const tagAns_Fun1024& row = *found;
             if (row.szCode != order.report.szCode.view())
                 continue;
             m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
