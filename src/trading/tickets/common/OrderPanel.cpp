@@ -185,13 +185,8 @@ void OrderPanel::LoadSecurity()
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
         m_price = m_quote[Field::Last];
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
-    }
     m_awaitingPrice = m_price <= 0;
     m_code.SetSecurity({m_quote.market, m_quote.code});
     m_nameItem->SetText(m_quote.name);

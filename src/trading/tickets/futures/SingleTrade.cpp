@@ -128,13 +128,8 @@ void CVQWnd_SingleTrade::LoadContract()
         m_price = 0;
         return;
     }
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
         m_price = m_quote[Field::Last];
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
-    }
     m_nameItem->SetText(m_quote.name);
     const double tick = Tick(m_quote);
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
