@@ -309,6 +309,13 @@ std::int64_t OrderPanel::MaxQuantity(int sub) const
     return !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : row->nMaxQty;
 }
 
+void OrderPanel::ShowHolding(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const
+{
+    const tagAns_Fun1023_1 position = Position();
+    held.SetText(std::to_string(position.nHoldQty));
+    sellable.SetText(std::to_string(position.nAvailQty));
+}
+
 bool OrderPanel::ValidateOrder(double price)
 {
     const auto refuse = [this](std::string_view reason) {
