@@ -212,18 +212,7 @@ void CVQWnd_SingleTrade::OnLockChanged()
 
 bool CVQWnd_SingleTrade::Validate(double price)
 {
-    const auto refuse = [this](std::string_view reason) {
-        VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
-        return false;
-    };
-    if (!quotes::GetQuoteByCode(m_quote.code, m_quote.market) &&
-        VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return false;
-    if (!IsSendablePrice(m_priceType, price, m_price, m_quote))
-        return refuse("委托价格错误！");
-    if (m_quantity <= kNothing || m_quantity > kLargestQuantity)
-        return refuse("委托数量错误！");
-    return true;
+    return ValidateOrder(*this, m_quote, IsSendablePrice(m_priceType, price, m_price, m_quote), m_quantity);
 }
 
 void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
