@@ -78,7 +78,7 @@ protected:
     /// The position in the loaded security; all zero without one.
     tagAns_Fun1023_1 Position() const;
     /// The same, shown: what is held, and what of it may be sold.
-    void ShowHolding(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const;
+    void ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const;
 
     /// How the two order buttons take their price: as typed, or following the book.
     enum class PriceFollow { Limit, Opposite, Own };
