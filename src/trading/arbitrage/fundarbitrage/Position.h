@@ -191,6 +191,10 @@ private:
     void Run(std::stop_token stop);
     void ApplyPendingLegs();
     bool ApplyPendingTradeSet();
+    /// Settings for every leg: those of the head and each leg's prices; a position that has not started plans anew.
+    void ApplyToAllLegs(const TRADESET& set);
+    /// Settings for the leg of one code: its prices, and how much of it comes from stock, substitution or a reserve.
+    void ApplyToLeg(const TRADESET& set);
     void RefreshFromQuotes(const FEERATEALLDATA& fees);
     void PlanSubstitution(TLLEG& leg) const;
     /// Reconciles the legs with the account's rows, each leg in turn, and keeps what belongs to the position.
