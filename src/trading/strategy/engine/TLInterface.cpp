@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
@@ -494,6 +495,7 @@ void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
     const int phase = m_head.phase;
     const int today = Clock::Today();
     const std::string_view tag = m_head.orderTag.view();
+    const auto byContract = trading::ByContract(deals);
     for (TLLeg& leg : m_legs) {
         STRATEGYTLLEG& row = leg.row;
         if (LeftInPhase(row, phase) <= 0)
@@ -522,9 +524,9 @@ void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
                 count(earlier->nDealQty, earlier->nDealPrice);
                 continue;
             }
-            for (const tagAns_Fun1027& deal : deals) {
+            byContract.ForEach(record.report.szContractNo.view(), [&](const tagAns_Fun1027& deal) {
                 if (!ours(deal))
-                    continue;
+                    return;
                 if (deal.cOrderCategory == CATEGORY_NORMAL) {
                     count(deal.nDealQty, deal.nDealPrice);
                     const bool cached = std::ranges::any_of(m_deals, [&](const tagAns_Fun1027& held) {
@@ -539,7 +541,7 @@ void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
                 } else if (deal.cOrderCategory == CATEGORY_REJECTED) {
                     SettleCancelled(leg, record, deal.nOrderQty);
                 }
-            }
+            });
         }
         row.filledQty = filled;
         if (IsOpening(phase)) {
