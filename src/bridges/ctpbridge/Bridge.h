@@ -217,8 +217,6 @@ public:
     void WaitForOrder(int number);
     void WaitForCancel(int number, std::string_view orderSysId, std::string_view exchangeId);
     void ClearWaits();
-    /// What the settlement answer or the order answer gave.
-    std::string OrderAnswerText();
 
     // TraderSpi.
     void OnFrontConnected() override;

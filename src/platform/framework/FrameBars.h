@@ -76,8 +76,6 @@ public:
 private:
     /// The user drags a band by its grip: onto the top edge of a screen, or anywhere else to float.
     void Drag(int id, QPoint pointer, QPoint offset, bool dropped);
-    /// The desktop's room where the band would go: the free part of the main window's screen, or of the one at a point.
-    QRect RoomFor(const Bar& bar) const;
 
     std::vector<OwnedWnd<CVQWnd>> m_statusWindows;
 };

@@ -482,6 +482,95 @@ void CtpFront::State::PushChanges(const std::string& account)
             SendToAccount(account, Encode(Call::RtnTrade, 0, &trade));
 }
 
+namespace {
+
+/// The broker's query of the largest order that a request of it asks for.
+tagReq_Fun1104 MaxVolumeQuery(const QueryMaxOrderVolume& request, const std::optional<ContractQuote>& quote)
+{
+    tagReq_Fun1104 record;
+    record.cMarket = quote ? quote->market : std::uint8_t{TRADE_MARKET_FUTURES};
+    record.cExchangeKind = quote ? ExchangeKindOf(quote->venue) : '0';
+    record.cDirection = request.direction == kDirectionSell ? SIDE_SELL : SIDE_BUY;
+    record.cOpenClose = request.offsetFlag == kOffsetOpen ? OFFSET_OPEN : OFFSET_CLOSE;
+    record.cHedge = RecordHedge(request.hedgeFlag);
+    record.szCode = request.instrumentId;
+    record.nPrice = quote ? static_cast<std::int32_t>(quote->last) : 0;
+    return record;
+}
+
+/// Whether a query asks for the order: of its instrument and number and from its time, where it names them.
+bool IsAsked(const QryOrder& query, const ctp::Order& order)
+{
+    return (query.instrumentId.empty() || order.instrumentId == query.instrumentId) &&
+           (query.orderSysId.empty() || order.orderSysId == query.orderSysId) &&
+           (query.insertTimeStart.empty() || TimeNumber(order.insertTime) >= TimeNumber(query.insertTimeStart));
+}
+
+/// Whether a query asks for the trade: of its instrument and from its time, where it names them.
+bool IsAsked(const QryTrade& query, const Trade& trade)
+{
+    return (query.instrumentId.empty() || trade.instrumentId == query.instrumentId) &&
+           (query.tradeTimeStart.empty() || TimeNumber(trade.tradeTime) >= TimeNumber(query.tradeTimeStart));
+}
+
+/// A contract as the instrument query tells of it.
+ctp::Instrument InstrumentOf(const ContractQuote& quote)
+{
+    return {.instrumentId = quote.code,
+            .exchangeId = quote.venue,
+            .instrumentName = quote.name,
+            .productClass = kProductFutures,
+            .maxMarketOrderVolume = 100,
+            .maxLimitOrderVolume = 1000,
+            .volumeMultiple = quote.multiplier,
+            .priceTick = quote.tick / 10000.0,
+            .isTrading = 1,
+            .longMarginRatio = kMarginRatio,
+            .shortMarginRatio = kMarginRatio};
+}
+
+/// A contract's quote with its five levels, as the depth query gives it.
+DepthMarketData DepthOf(const ContractQuote& quote)
+{
+    DepthMarketData data{.tradingDay = DateText(quote.date),
+                         .instrumentId = quote.code,
+                         .exchangeId = quote.venue,
+                         .lastPrice = quote.last / 10000.0,
+                         .preSettlementPrice = quote.previousClose / 10000.0,
+                         .preClosePrice = quote.previousClose / 10000.0,
+                         .openInterest = static_cast<double>(quote.openInterest),
+                         .highestPrice = quote.high / 10000.0,
+                         .lowestPrice = quote.low / 10000.0,
+                         .volume = static_cast<std::int32_t>(quote.volume),
+                         .turnover = quote.turnover,
+                         .upperLimitPrice = quote.upperLimit / 10000.0,
+                         .lowerLimitPrice = quote.lowerLimit / 10000.0,
+                         .updateTime = TimeText(quote.time)};
+    for (int level = 0; level < 5; ++level) {
+        data.bidPrice[level] = quote.bids[level].price / 10000.0;
+        data.bidVolume[level] = static_cast<std::int32_t>(quote.bids[level].volume);
+        data.askPrice[level] = quote.asks[level].price / 10000.0;
+        data.askVolume[level] = static_cast<std::int32_t>(quote.asks[level].volume);
+    }
+    data.averagePrice = quote.volume ? quote.turnover / static_cast<double>(quote.volume) : 0;
+    return data;
+}
+
+/// A day's settlement statement, cut into the pieces that the answer's records hold.
+std::vector<SettlementInfo> SettlementPieces(std::string_view text, int day, const LinkSession& session)
+{
+    std::vector<SettlementInfo> pieces;
+    while (!text.empty()) {
+        const std::string_view piece = CutText(text, SettlementInfo{}.content.capacity() - 1);
+        pieces.push_back(
+            {.tradingDay = DateText(day), .brokerId = session.broker, .investorId = session.account, .content = piece});
+        text.remove_prefix(piece.size());
+    }
+    return pieces;
+}
+
+}  // namespace
+
 void FrontLink::Handle(const Message& message)
 {
     const int id = message.head.requestId;
@@ -530,15 +619,7 @@ void FrontLink::Handle(const Message& message)
         break;
     case Call::QueryMaxOrderVolume:
         if (auto request = message.As<QueryMaxOrderVolume>(); request && loggedIn(message.head.call)) {
-            tagReq_Fun1104 record;
-            const auto quote = m_front.market.Quote(request->instrumentId);
-            record.cMarket = quote ? quote->market : std::uint8_t{TRADE_MARKET_FUTURES};
-            record.cExchangeKind = quote ? ExchangeKindOf(quote->venue) : '0';
-            record.cDirection = request->direction == kDirectionSell ? SIDE_SELL : SIDE_BUY;
-            record.cOpenClose = request->offsetFlag == kOffsetOpen ? OFFSET_OPEN : OFFSET_CLOSE;
-            record.cHedge = RecordHedge(request->hedgeFlag);
-            record.szCode = request->instrumentId;
-            record.nPrice = quote ? static_cast<std::int32_t>(quote->last) : 0;
+            const tagReq_Fun1104 record = MaxVolumeQuery(*request, m_front.market.Quote(request->instrumentId));
             const BrokerAnswer answer = m_front.Ask(session.account, FUN_FUT_MAX_QTY, BytesOf(record), sizeof record);
             const auto rows = m_front.Rows<tagAns_Fun1104>(answer.rows);
             request->maxVolume = rows.empty() ? 0 : rows.front().nMaxQty;
@@ -567,14 +648,9 @@ void FrontLink::Handle(const Message& message)
     case Call::QryOrder:
         if (const auto request = message.As<QryOrder>(); request && loggedIn(message.head.call)) {
             std::vector<ctp::Order> orders;
-            for (const ctp::Order& order : m_front.Orders(session.account, session.broker)) {
-                if ((!request->instrumentId.empty() && order.instrumentId != request->instrumentId) ||
-                    (!request->orderSysId.empty() && order.orderSysId != request->orderSysId) ||
-                    (!request->insertTimeStart.empty() &&
-                     TimeNumber(order.insertTime) < TimeNumber(request->insertTimeStart)))
-                    continue;
-                orders.push_back(order);
-            }
+            for (const ctp::Order& order : m_front.Orders(session.account, session.broker))
+                if (IsAsked(*request, order))
+                    orders.push_back(order);
             {
                 const std::scoped_lock lock(m_front.mutex);
                 for (ctp::Order& order : orders)
@@ -587,9 +663,7 @@ void FrontLink::Handle(const Message& message)
         if (const auto request = message.As<QryTrade>(); request && loggedIn(message.head.call)) {
             std::vector<Trade> trades;
             for (const Trade& trade : m_front.Trades(session.account, session.broker))
-                if ((request->instrumentId.empty() || trade.instrumentId == request->instrumentId) &&
-                    (request->tradeTimeStart.empty() ||
-                     TimeNumber(trade.tradeTime) >= TimeNumber(request->tradeTimeStart)))
+                if (IsAsked(*request, trade))
                     trades.push_back(trade);
             ReplyAll(message.head.call, id, trades);
         }
@@ -619,49 +693,16 @@ void FrontLink::Handle(const Message& message)
         if (loggedIn(message.head.call)) {
             std::vector<ctp::Instrument> instruments;
             for (const ContractQuote& quote : m_front.market.Quotes())
-                instruments.push_back({.instrumentId = quote.code,
-                                       .exchangeId = quote.venue,
-                                       .instrumentName = quote.name,
-                                       .productClass = kProductFutures,
-                                       .maxMarketOrderVolume = 100,
-                                       .maxLimitOrderVolume = 1000,
-                                       .volumeMultiple = quote.multiplier,
-                                       .priceTick = quote.tick / 10000.0,
-                                       .isTrading = 1,
-                                       .longMarginRatio = kMarginRatio,
-                                       .shortMarginRatio = kMarginRatio});
+                instruments.push_back(InstrumentOf(quote));
             ReplyAll(message.head.call, id, instruments);
         }
         break;
     case Call::QryDepthMarketData:
         if (const auto request = message.As<QryDepthMarketData>(); request && loggedIn(message.head.call)) {
             std::vector<DepthMarketData> quotes;
-            for (const ContractQuote& quote : m_front.market.Quotes()) {
-                if (!request->instrumentId.empty() && request->instrumentId != quote.code)
-                    continue;
-                DepthMarketData data{.tradingDay = DateText(quote.date),
-                                     .instrumentId = quote.code,
-                                     .exchangeId = quote.venue,
-                                     .lastPrice = quote.last / 10000.0,
-                                     .preSettlementPrice = quote.previousClose / 10000.0,
-                                     .preClosePrice = quote.previousClose / 10000.0,
-                                     .openInterest = static_cast<double>(quote.openInterest),
-                                     .highestPrice = quote.high / 10000.0,
-                                     .lowestPrice = quote.low / 10000.0,
-                                     .volume = static_cast<std::int32_t>(quote.volume),
-                                     .turnover = quote.turnover,
-                                     .upperLimitPrice = quote.upperLimit / 10000.0,
-                                     .lowerLimitPrice = quote.lowerLimit / 10000.0,
-                                     .updateTime = TimeText(quote.time)};
-                for (int level = 0; level < 5; ++level) {
-                    data.bidPrice[level] = quote.bids[level].price / 10000.0;
-                    data.bidVolume[level] = static_cast<std::int32_t>(quote.bids[level].volume);
-                    data.askPrice[level] = quote.asks[level].price / 10000.0;
-                    data.askVolume[level] = static_cast<std::int32_t>(quote.asks[level].volume);
-                }
-                data.averagePrice = quote.volume ? quote.turnover / static_cast<double>(quote.volume) : 0;
-                quotes.push_back(data);
-            }
+            for (const ContractQuote& quote : m_front.market.Quotes())
+                if (request->instrumentId.empty() || request->instrumentId == quote.code)
+                    quotes.push_back(DepthOf(quote));
             ReplyAll(message.head.call, id, quotes);
         }
         break;
@@ -672,17 +713,8 @@ void FrontLink::Handle(const Message& message)
             range.nBeginDate = range.nEndDate = day;
             const BrokerAnswer answer = m_front.Ask(session.account, FUN_FUT_SETTLEMENT, BytesOf(range), sizeof range);
             const auto rows = m_front.Rows<tagAns_Fun1116>(answer.rows);
-            std::vector<SettlementInfo> pieces;
-            std::string_view text = rows.empty() ? std::string_view() : rows.front().szStatement.view();
-            while (!text.empty()) {
-                const std::string_view piece = CutText(text, SettlementInfo{}.content.capacity() - 1);
-                pieces.push_back({.tradingDay = DateText(day),
-                                  .brokerId = session.broker,
-                                  .investorId = session.account,
-                                  .content = piece});
-                text.remove_prefix(piece.size());
-            }
-            ReplyAll(message.head.call, id, pieces);
+            const std::string_view text = rows.empty() ? std::string_view() : rows.front().szStatement.view();
+            ReplyAll(message.head.call, id, SettlementPieces(text, day, session));
         }
         break;
     case Call::QryTransferBank: {

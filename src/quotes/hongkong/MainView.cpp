@@ -129,11 +129,6 @@ CHKChartView::CHKChartView()
 
 CHKChartView::~CHKChartView() = default;
 
-std::span<const int> CHKChartView::ModeIds()
-{
-    return kModeIds;
-}
-
 CHKChartFrame* CHKChartView::Frame() const
 {
     return dynamic_cast<CHKChartFrame*>(GetParentFrame());

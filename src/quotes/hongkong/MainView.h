@@ -75,8 +75,6 @@ public:
     bool ShowDeskMode(int mode);
     /// The mode shown: the template id of the main window, or 0.
     int ShownMode() const;
-    /// The modes, in the order of the mode table.
-    static std::span<const int> ModeIds();
 
     const stock_hq& CurrentQuote() const { return m_StockHQ; }
     /// Makes a security the current one, as the stock selector does.

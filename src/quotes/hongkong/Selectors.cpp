@@ -83,11 +83,6 @@ bool IsSameClass(const VQTradeData_StockClassType& one, const VQTradeData_StockC
     return sameDocument && one.position == other.position;
 }
 
-std::span<const SortKind> SortKinds()
-{
-    return kSortKinds;
-}
-
 std::vector<QuickCategory> BuildCategories()
 {
     std::vector<QuickCategory> categories;

@@ -14,8 +14,6 @@ namespace tt::quotes::hongkong {
 
 class CHKChartView;
 
-/// The rankings of the active-stock list.
-std::span<const SortKind> SortKinds();
 /// The categories of the quick quote list: the built-in ones, then the classes of the system's class documents, at
 /// most `kMostCategories`.
 inline constexpr std::size_t kMostCategories = 64;

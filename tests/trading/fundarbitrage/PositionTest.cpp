@@ -294,6 +294,88 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
     EXPECT_EQ(+LegOf(*position, "600000").status, LEG_CANCELLED);
 }
 
+TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
+{
+    struct Case {
+        const char* what;
+        int direction;
+        TRADESET set;
+        char inventoryState, substState, reserveState;
+        int inventoryShares, substituted, reserved;
+    };
+    const auto setOf = [](std::string_view market, auto&& edit) {
+        TRADESET set;
+        set.mode = TRADESET_ONE_LEG;
+        set.code = "600000";
+        set.market = market;
+        set.priceMode = PRICE_MODE_LAST;
+        set.autoChase = 1;
+        edit(set);
+        return set;
+    };
+    const Case cases[] = {
+        {"stock for the whole leg", DIRECTION_PREMIUM,
+         setOf("SH",
+               [](TRADESET& set) {
+                   set.useInventory = 1;
+                   set.inventoryShares = 1234;
+               }),
+         '1', '0', '2', 1234, 0, 0},
+        {"all substituted", DIRECTION_PREMIUM,
+         setOf("SH",
+               [](TRADESET& set) {
+                   set.substFlag = 1;
+                   set.substShares = 1234;
+               }),
+         '0', '2', '2', 0, 1234, 0},
+        {"a sale keeps all back", DIRECTION_DISCOUNT,
+         setOf("SH",
+               [](TRADESET& set) {
+                   set.reserveFlag = 1;
+                   set.reservedShares = 1234;
+               }),
+         '0', '0', '0', 0, 0, 1234},
+        {"a sale keeps some back", DIRECTION_DISCOUNT,
+         setOf("SH",
+               [](TRADESET& set) {
+                   set.reserveFlag = 1;
+                   set.reservedShares = 200;
+               }),
+         '0', '0', '1', 0, 0, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TLLEG> legs = {Member("600000", 1234), Member("600001", 1000)};
+        if (c.direction == DIRECTION_DISCOUNT)
+            for (TLLEG& leg : legs)
+                leg.side = SIDE_SELL;
+        auto position = Make(c.direction, legs);
+        tagAns_Fun1023_1 holding;
+        holding.szCode = "600000";
+        holding.nHoldQty = holding.nAvailQty = 1234;
+        rows.holdings = {holding};
+        position->SetPendingTradeSet(c.set);
+        position->Pass();
+        position->Pass();  // the plan of the second pass knows the holding
+        const TLLEG& leg = LegOf(*position, "600000");
+        EXPECT_EQ(+leg.priceMode, PRICE_MODE_LAST);
+        EXPECT_EQ(+leg.autoChase, 1);
+        EXPECT_EQ(leg.inventoryState, c.inventoryState);
+        EXPECT_EQ(+leg.inventoryShares, c.inventoryShares);
+        EXPECT_EQ(leg.substState, c.substState);
+        EXPECT_EQ(+leg.substituted, c.substituted);
+        EXPECT_EQ(leg.reserveState, c.reserveState);
+        EXPECT_EQ(+leg.reservedShares, c.reserved);
+        EXPECT_EQ(+LegOf(*position, "600001").priceMode, PRICE_MODE_AUTO) << "the other leg keeps its own";
+    }
+
+    // A code of another market is another security: no leg takes the settings.
+    auto position = Make();
+    position->SetPendingTradeSet(setOf("SZ", [](TRADESET&) {}));
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").priceMode, PRICE_MODE_AUTO);
+}
+
 TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds)
 {
     auto position = Make();

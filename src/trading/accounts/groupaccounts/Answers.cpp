@@ -19,6 +19,13 @@ struct CTaskManager::Changes {
     std::vector<CGroupOrder*> groupOrders;
     std::vector<COrderItem*> orders;
 
+    /// Brings the changed group orders up to date, for the window thread to see them so in a pause of a long run.
+    void RefreshGroupOrders() const
+    {
+        for (CGroupOrder* order : groupOrders)
+            order->Refresh(TradingDate(order->chCode, order->chMarket));
+    }
+
     template <class T>
     static void Add(std::vector<T>& list, const T& item)
     {
@@ -216,10 +223,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
 {
     Changes changes;
     BatchFinder finder(*this);
-    Breather breather([&changes] {
-        for (CGroupOrder* order : changes.groupOrders)
-            order->Refresh(TradingDate(order->chCode, order->chMarket));
-    });
+    Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     int withoutNumber = 0;
     for (const struExchangeOrderInfo& report : reports) {
@@ -261,10 +265,7 @@ void CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
 {
     Changes changes;
     BatchFinder finder(*this);
-    Breather breather([&changes] {
-        for (CGroupOrder* order : changes.groupOrders)
-            order->Refresh(TradingDate(order->chCode, order->chMarket));
-    });
+    Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     // The newest rows come last; they are taken first.
     for (auto row = orders.rbegin(); row != orders.rend(); ++row) {

@@ -249,54 +249,58 @@ bool CGroupOrder::CheckAccount()
     return false;
 }
 
-void CGroupOrder::Refresh(int today)
+CGroupOrder::PieceSums CGroupOrder::SumPieces(int today)
 {
-    CancelLateReports();
-    std::int64_t made = 0;
-    double amount = 0;
-    int errors = 0, cancellable = 0;
-    bool allFinal = true, anyUnsent = false, anyLive = false;
+    PieceSums sums;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         COrderItem& order = *orders[i];
         const bool last = i + 1 == orders.size();
         if (order.chStatus == ORDER_FAILED) {
             chRemark = order.chRemark;
-            errors += last ? 1 : 0;
+            sums.errors += last ? 1 : 0;
         }
         if (order.chOrderNumber.empty() && order.chStatus == ORDER_NEW)
-            anyUnsent = true;
+            sums.anyUnsent = true;
         if (!order.IsFinal() && !order.chOrderNumber.empty()) {
             // An order of an earlier trading day is no longer at the broker.
             if (order.nOrderDate >= 1 && order.nOrderDate < today) {
                 order.chStatus = ORDER_CANCELLED;
                 order.chRemark = "日期变更，自动设置为已撤!";
             } else {
-                anyLive = true;
-                cancellable = last ? 1 : cancellable;
+                sums.anyLive = true;
+                sums.cancellable = last ? 1 : sums.cancellable;
             }
         }
         if (!order.IsFinal())
-            allFinal = false;
-        made += order.iMadeVolumn;
-        amount += order.dMadeAmount;
+            sums.allFinal = false;
+        sums.made += order.iMadeVolumn;
+        sums.amount += order.dMadeAmount;
         if (last)
             chRemark = order.chRemark;
     }
+    return sums;
+}
+
+void CGroupOrder::Refresh(int today)
+{
+    CancelLateReports();
+    PieceSums sums = SumPieces(today);
+    const std::int64_t made = sums.made;
     if (!CheckAccount())
-        ++errors;
+        ++sums.errors;
     if (chStatus == GROUP_SEND_FAILED)
-        ++errors;
-    dMadeAmount = amount;
+        ++sums.errors;
+    dMadeAmount = sums.amount;
     iMadeVolumn = made;
-    dMadeAvgPrice = made > 0 ? amount / static_cast<double>(made) : 0;
-    nCanCancelOrderCount = cancellable;
-    nErrorOrderCount = errors;
+    dMadeAvgPrice = made > 0 ? sums.amount / static_cast<double>(made) : 0;
+    nCanCancelOrderCount = sums.cancellable;
+    nErrorOrderCount = sums.errors;
     if (dLastPrice > 0)
-        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - amount);
+        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount);
 
     // Every piece, not only the current one, must be settled before the rest is ordered again.
-    const bool chaseDue = !anyUnsent && !anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
-    if (!chaseDue && allFinal && !orders.empty()) {
+    const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
+    if (!chaseDue && sums.allFinal && !orders.empty()) {
         if (made >= iOrderVolumn)
             chStatus = GROUP_FILLED;
         // A chase that found no price says so until the user chases again.
@@ -304,8 +308,19 @@ void CGroupOrder::Refresh(int today)
                  (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED))
             chStatus = ORDER_CANCELLED;
     }
+    ShowStatusText();
 
-    const double percent = Percent(made, iOrderVolumn);
+    if (chaseDue) {
+        Chase();
+        // Once the chase has gone out, or could not, the new orders count like the first ones.
+        if (chStatus != ORDER_CHASE_CANCEL)
+            Refresh(today);
+    }
+}
+
+void CGroupOrder::ShowStatusText()
+{
+    const double percent = Percent(iMadeVolumn, iOrderVolumn);
     if (iOrderVolumn == 0)
         szTxtStatus = "已成(100%)";
     else if (chStatus == ORDER_CANCELLED)
@@ -318,17 +333,10 @@ void CGroupOrder::Refresh(int today)
         szTxtStatus = "未追单";
     else if (chStatus == GROUP_CHASED)
         szTxtStatus = "追单";
-    else if (made > 0)
+    else if (iMadeVolumn > 0)
         szTxtStatus = Format("部成(%0.0f%%)", percent);
     if (chStatus == GROUP_FILLED)
         szTxtStatus = Format("已成(%0.0f%%)", percent);
-
-    if (chaseDue) {
-        Chase();
-        // Once the chase has gone out, or could not, the new orders count like the first ones.
-        if (chStatus != ORDER_CHASE_CANCEL)
-            Refresh(today);
-    }
 }
 
 void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)

@@ -101,7 +101,6 @@ private:
     void Chase();
     void CancelOrders();
     void AccountChosen();
-    void BuildCloseOrders(CAccount& account);
     double EditStep() const;
 
     std::shared_ptr<CTask> m_task;

@@ -316,12 +316,6 @@ void CVQList_CanCancel::Reload()
     Invalidate();
 }
 
-void CVQList_CanCancel::SetNoConfirm(bool on)
-{
-    m_noConfirm = on;
-    m_group.UpdateData(false);
-}
-
 void CVQList_CanCancel::CheckAll(bool checked)
 {
     for (int record = 0; record < GetRecordCount(); ++record)

@@ -108,7 +108,6 @@ public:
     void CancelTicked();
     /// Cancels every listed order, likewise.
     void CancelAll();
-    void SetNoConfirm(bool on);
     void CheckAll(bool checked);
 
 protected:

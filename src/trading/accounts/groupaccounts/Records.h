@@ -203,6 +203,19 @@ private:
     void Chase();
     /// A real order reported after its group order was cancelled is cancelled too.
     void CancelLateReports();
+    /// What the real orders add up to; one of an earlier trading day still open is cancelled on the way.
+    struct PieceSums {
+        std::int64_t made = 0;
+        double amount = 0;
+        int errors = 0;
+        int cancellable = 0;
+        bool allFinal = true;
+        bool anyUnsent = false;
+        bool anyLive = false;
+    };
+    PieceSums SumPieces(int today);
+    /// The status column: the state with the share filled.
+    void ShowStatusText();
 };
 
 /// A batch row: what the batch lists show of a batch.

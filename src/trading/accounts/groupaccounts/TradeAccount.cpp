@@ -42,6 +42,20 @@ std::int64_t Quantity(std::int32_t narrow, std::int64_t wide)
     return std::max<std::int64_t>(narrow, wide);
 }
 
+/// Sends the cancel of an order, made from the broker's row of the order's contract among `Row`s. False without the
+/// row or the managers.
+template <class Row>
+bool CancelByContract(const std::shared_ptr<IDataMgr>& queries, const std::shared_ptr<ITradeMgr>& manager,
+                      const COrderItem& order, unsigned function)
+{
+    if (!queries || !manager || order.chOrderNumber.empty())
+        return false;
+    for (const Row& row : queries->Rows<Row>())
+        if (row.szContractNo.view() == order.chOrderNumber.view())
+            return manager->SendRequestEx(function, 0, MakeCancel(row));
+    return false;
+}
+
 }  // namespace
 
 /// The fields that the stock and the futures rows of today's orders share; the side is named differently.
@@ -314,15 +328,8 @@ bool CStockAccount::SendOrders(std::span<COrderItem* const> orders)
 
 bool CStockAccount::CancelOrder(const COrderItem& order)
 {
-    const auto queries = Queries();
-    const auto manager = Orders();
-    if (!queries || !manager || order.chOrderNumber.empty())
-        return false;
     // A stock cancel names the order's date, time and extension fields: the broker's own row carries them.
-    for (const tagAns_Fun1024& row : queries->Rows<tagAns_Fun1024>())
-        if (row.szContractNo.view() == order.chOrderNumber.view())
-            return manager->SendRequestEx(FUN_CANCEL_ORDER, 0, MakeCancel(row));
-    return false;
+    return CancelByContract<tagAns_Fun1024>(Queries(), Orders(), order, FUN_CANCEL_ORDER);
 }
 
 void CStockAccount::QueryAll()
@@ -491,15 +498,8 @@ bool CFuturesAccount::SendOrders(std::span<COrderItem* const> orders)
 
 bool CFuturesAccount::CancelOrder(const COrderItem& order)
 {
-    const auto queries = Queries();
-    const auto manager = Orders();
-    if (!queries || !manager || order.chOrderNumber.empty())
-        return false;
     // The cancel names the order's exchange fields, which only the broker's row of the cancellable orders carries.
-    for (const tagAns_Fun1120& row : queries->Rows<tagAns_Fun1120>())
-        if (row.szContractNo.view() == order.chOrderNumber.view())
-            return manager->SendRequestEx(FUN_FUT_CANCEL, 0, MakeCancel(row));
-    return false;
+    return CancelByContract<tagAns_Fun1120>(Queries(), Orders(), order, FUN_FUT_CANCEL);
 }
 
 void CFuturesAccount::QueryAll()

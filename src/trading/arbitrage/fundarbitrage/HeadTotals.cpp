@@ -24,22 +24,21 @@ double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
     return (sum + head.cashComponent) / head.unitSize;
 }
 
-}  // namespace
+/// How far the orders of the basket's legs have come.
+struct BasketProgress {
+    int withOrders = 0;
+    int complete = 0;
+    int partial = 0;
+};
 
-STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
+/// The head's totals of the basket's legs: amounts, costs, fees and substitution.
+BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
 {
-    const std::scoped_lock lock(m_mutex);
-    STRATEGYTLHEAD& head = m_head;
-    if (!head.IsActive() || head.state > STATE_FINISHED || m_pending.tradeSet || m_legs.empty())
-        return head;
-    head.currentStep = head.state <= STATE_STEP1 ? 0 : head.state == STATE_STEP2 ? 1 : 2;
     const int units = static_cast<int>(head.units);
-    const double shares = head.Shares();
-
     double filledAmount = 0, amountEstimate = 0, bookCost = 0, reservedValue = 0, marketCost = 0, substCost = 0;
     double fees = 0, substPremium = 0, mustAmount = 0, substAmount = 0;
-    int reservedLegs = 0, tradable = 0, substituted = 0, withOrders = 0, complete = 0, partial = 0;
-    const std::span<const Leg> components(m_legs.data(), m_legs.size() - 1);
+    int reservedLegs = 0, tradable = 0, substituted = 0;
+    BasketProgress progress;
     for (const Leg& leg : components) {
         const TLLEG& r = leg.record;
         filledAmount += r.filledAmount;
@@ -60,12 +59,10 @@ STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEG
             substAmount += r.substAmount;
             ++substituted;
         }
-        withOrders += !leg.entries.empty();
-        complete += r.remaining < 1;
-        partial += r.filled > 0 && r.remaining >= 1;
+        progress.withOrders += !leg.entries.empty();
+        progress.complete += r.remaining < 1;
+        progress.partial += r.filled > 0 && r.remaining >= 1;
     }
-    const TLLEG& etf = m_legs.back().record;
-    fees += etf.fees;
     head.stockFilledAmount = filledAmount;
     head.amountEstimate = amountEstimate;
     head.bookCost = bookCost + (head.cashComponent >= 0 ? head.cashComponent * units : 0);
@@ -79,9 +76,13 @@ STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEG
     head.mustAmount = mustAmount;
     head.substitutionAmount = substAmount;
     head.substitutedLegs = substituted;
-    head.estimatedIopv = EstimateIOPV(head, m_legs);
+    return progress;
+}
 
-    if (const auto record = m_sources.record(etf.code.view(), etf.market.view())) {
+/// The ETF's figures on the head: its quote, what of it is held and done, its premium over the quoted value.
+void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDynamicData_Packet>& record)
+{
+    if (record) {
         head.quotedIopv = record->extension[Extension::Iopv] / 10000.0;
         head.quotedAmount = static_cast<double>(record->amount) / 100000000;
     }
@@ -97,6 +98,13 @@ STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEG
         etf.previousClose > 0 ? static_cast<double>(etf.last - etf.previousClose) / etf.previousClose : 0;
     head.premium = head.etfLast - head.quotedIopv;
     head.premiumRatio = head.quotedIopv > 0 ? head.premium / head.quotedIopv : 0;
+}
+
+/// The prices a share is bought and sold at: what the done steps paid, and estimates for the others.
+void EstimatePrices(STRATEGYTLHEAD& head, const TLLEG& etf)
+{
+    const double shares = head.Shares();
+    const int units = static_cast<int>(head.units);
     head.basketValue = head.unitSize * head.estimatedIopv * head.units;
     head.costPerShare = head.state == STATE_NEW || shares <= 0
                             ? 0
@@ -130,28 +138,50 @@ STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEG
         if (head.state < STATE_FINISHED && !(head.state == STATE_STEP3 && stepDone))
             head.sellPrice = shares > 0 ? head.bookCost / shares : 0;
     }
-    if (estimateProfit)
-        head.profit = estimateProfit(head);
+}
 
-    // Step progress.
+/// How far the current step has come: the basket's legs in the basket's step, the ETF's orders in the others.
+void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::size_t components, const Leg& etf)
+{
     const int step = head.currentStep;
     head.legsWithOrders[step] = 0;
     const bool basketStep = head.IsPremium() ? head.state == STATE_STEP1 : head.state == STATE_STEP3;
     if (basketStep) {
-        head.legsWithOrders[step] = withOrders;
-        if (complete == static_cast<int>(components.size()))
+        head.legsWithOrders[step] = basket.withOrders;
+        if (basket.complete == static_cast<int>(components))
             head.stepStatus[step] = STEP_COMPLETE;
-        head.completedLegs[step] = complete;
-        head.partialLegs[step] = partial;
+        head.completedLegs[step] = basket.complete;
+        head.partialLegs[step] = basket.partial;
     } else if (head.state != STATE_NEW) {
-        const int entries = static_cast<int>(m_legs.back().entries.size());
+        const int entries = static_cast<int>(etf.entries.size());
         if (entries > 0)
             head.legsWithOrders[step] = entries;
-        if (etf.IsComplete() && head.state < STATE_FINISHED) {
+        if (etf.record.IsComplete() && head.state < STATE_FINISHED) {
             head.completedLegs[step] = entries;
             head.stepStatus[step] = STEP_COMPLETE;
         }
     }
+}
+
+}  // namespace
+
+STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
+{
+    const std::scoped_lock lock(m_mutex);
+    STRATEGYTLHEAD& head = m_head;
+    if (!head.IsActive() || head.state > STATE_FINISHED || m_pending.tradeSet || m_legs.empty())
+        return head;
+    head.currentStep = head.state <= STATE_STEP1 ? 0 : head.state == STATE_STEP2 ? 1 : 2;
+    const std::span<const Leg> components(m_legs.data(), m_legs.size() - 1);
+    const BasketProgress progress = SumBasket(head, components);
+    const TLLEG& etf = m_legs.back().record;
+    head.fees += etf.fees;
+    head.estimatedIopv = EstimateIOPV(head, m_legs);
+    ShowEtf(head, etf, m_sources.record(etf.code.view(), etf.market.view()));
+    EstimatePrices(head, etf);
+    if (estimateProfit)
+        head.profit = estimateProfit(head);
+    ShowStepProgress(head, progress, components.size(), m_legs.back());
     if (head.state == STATE_STEP3 && head.stepStatus[2] == STEP_COMPLETE) {
         head.state = STATE_FINISHED;
         head.finishTime = m_sources.now().time;

@@ -4,56 +4,11 @@
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
-#include <unordered_map>
-
 namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr int kMostChases = 3;
 constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
-
-/// An account's rows grouped by one of their texts, each group in the rows' own order: every row is hashed once, and a
-/// lookup costs one hash however many rows there are.
-template <class Row>
-class RowsByText {
-public:
-    RowsByText() = default;
-
-    template <class TextOf>
-    RowsByText(std::span<const Row> rows, TextOf textOf) : m_rows(rows), m_next(rows.size(), kEnd)
-    {
-        m_first.reserve(rows.size());
-        // Linked from the last row back, so that each group is visited in order.
-        for (std::size_t at = rows.size(); at-- > 0;)
-            if (const auto [group, added] = m_first.try_emplace(textOf(rows[at]), at); !added) {
-                m_next[at] = group->second;
-                group->second = at;
-            }
-    }
-
-    bool empty() const { return m_rows.empty(); }
-
-    /// Calls `visit` with each row whose text is `text`.
-    template <class Visit>
-    void ForEach(std::string_view text, Visit visit) const
-    {
-        const auto group = m_first.find(text);
-        for (std::size_t at = group == m_first.end() ? kEnd : group->second; at != kEnd; at = m_next[at])
-            visit(m_rows[at]);
-    }
-
-private:
-    static constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
-    std::span<const Row> m_rows;
-    std::unordered_map<std::string_view, std::size_t> m_first;
-    std::vector<std::size_t> m_next;
-};
-
-template <class Row>
-RowsByText<Row> ByContract(const std::vector<Row>& rows)
-{
-    return {rows, [](const Row& row) { return row.szContractNo.view(); }};
-}
 
 /// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
 const std::string& KeyOf(std::string& key, std::string_view contract, std::string_view code,
@@ -137,136 +92,153 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
     const auto deals = trades ? ByContract(rows.deals) : RowsByText<tagAns_Fun1027>();
     const auto orders = trades ? ByContract(rows.orders) : RowsByText<tagAns_Fun1024>();
     const auto cancellable = trades ? ByContract(rows.cancellable) : RowsByText<tagAns_Fun1025>();
-    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> holdings;
-    for (const tagAns_Fun1023_1& row : rows.holdings)
-        holdings.try_emplace(row.szCode.view(), &row);
+    const RowsByText<tagAns_Fun1023_1> holdings(rows.holdings,
+                                                [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     IndexKeptRows();
     std::vector<bool> keptWorking(rows.cancellable.size());
-
     for (Leg& leg : m_legs) {
-        TLLEG& record = leg.record;
-        // Holdings: the first row of the code.
-        record.available = record.held = record.sellable = 0;
-        record.holdingValue = 0;
-        if (const auto found = holdings.find(record.code.view()); found != holdings.end()) {
-            const tagAns_Fun1023_1& holding = *found->second;
-            record.held = static_cast<double>(holding.llHoldQty > 0 ? holding.llHoldQty : holding.nHoldQty);
-            record.available =
-                static_cast<double>(holding.llCreatableQty > 0 ? holding.llCreatableQty : holding.nCreatableQty);
-            record.sellable = static_cast<double>(holding.llAvailQty > 0 ? holding.llAvailQty : holding.nAvailQty);
-            record.holdingValue = holding.llShareBalance;
-            m_rows.holdings.push_back(holding);
-        }
-        if (!trades || leg.entries.empty() || !IsLegInStep(record))
+        TakeHolding(leg.record, holdings.First(leg.record.code.view()));
+        if (!trades || leg.entries.empty() || !IsLegInStep(leg.record))
             continue;
-        const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
-        const auto keys = KeysOf(record);
-
-        // Deals: the stored rows of an earlier day count as they are; today's are read anew.
-        if (record.remaining >= 1 && !deals.empty()) {
-            int filled = 0, second = 0;
-            double amount = 0;
-            for (std::size_t e = 0; e < leg.entries.size(); ++e) {
-                TLLEGORDER& entry = leg.entries[e];
-                if (!ownTag || !IsOwnOrderKind(record, entry))
-                    continue;
-                const std::string_view contract = entry.report.szContractNo.view();
-                bool counted = false;
-                const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
-                const std::vector<std::size_t> none;
-                const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
-                for (const std::size_t index : kept) {
-                    const tagAns_Fun1027& deal = m_rows.deals[index];
-                    if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
-                        !IsKeyOf(keys, deal.szCode.view(), 6))
-                        continue;
-                    counted = true;
-                    if (deal.cOrderCategory == kDealFill) {
-                        std::string result(entry.report.szResult.view());
-                        if (result.empty())
-                            result = "0";
-                        result[0] = '0';
-                        entry.report.szResult = result;
-                        filled += deal.nDealQty;
-                        amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
-                    }
-                }
-                if (counted)
-                    continue;
-                deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
-                    if (!IsKeyOf(keys, deal.szCode.view(), 6))
-                        return;
-                    if (deal.cOrderCategory == kDealFill) {
-                        filled += deal.nDealQty;
-                        second += deal.nOrderQty;
-                        amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
-                    } else if (deal.cOrderCategory == kCancelRecord) {
-                        OnOrderCancelled(leg, e, std::abs(deal.nCancelQty));
-                    } else if (deal.cOrderCategory == kCancelMark2) {
-                        OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
-                    }
-                    // The kept rows of the contract are few: a deal is known when one has its code and number.
-                    const bool known = std::ranges::any_of(kept, [&](std::size_t index) {
-                        const tagAns_Fun1027& keptDeal = m_rows.deals[index];
-                        return keptDeal.szDealNo.view() == deal.szDealNo.view() &&
-                               keptDeal.szCode.view() == deal.szCode.view();
-                    });
-                    if (!known) {
-                        m_rows.deals.push_back(deal);
-                        IndexKeptRows();
-                    }
-                });
-            }
-            record.filled = filled;
-            record.secondQty = second;
-            record.remaining = record.target - filled;
-            record.fillRatio = record.target > 0 ? static_cast<double>(filled) / record.target : 1.0;
-            if (record.side == SIDE_BUY || record.side == SIDE_SELL) {
-                record.filledAmount = amount;
-                record.averagePrice = filled >= 1 ? amount / filled : 0;
-            }
-        }
-
-        // Orders: the stored row of today is replaced by the new one.
-        for (std::size_t e = 0; e < leg.entries.size(); ++e) {
-            const TLLEGORDER& entry = leg.entries[e];
-            orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
-                if (!IsKeyOf(keys, order.szCode.view(), 7))
-                    return;
-                if (const auto stored =
-                        m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
-                    stored == m_kept.ordersByKey.end()) {
-                    m_rows.orders.push_back(order);
-                    IndexKeptRows();
-                } else if (m_rows.orders[stored->second].nOrderDate == m_today) {
-                    m_rows.orders[stored->second] = order;
-                }
-                if (order.cOrderCategory == kCancelRecord)
-                    OnOrderCancelled(leg, e, std::abs(order.nCancelQty));
-                else if (order.cOrderCategory == kCancelMark2)
-                    OnOrderCancelled(leg, e, std::abs(order.nOrderQty));
-                if (order.cOrderCategory == kCancelRecord && e + 1 == leg.entries.size()) {
-                    m_chased.erase(std::string(order.szContractNo.view()));
-                    if (record.status == LEG_CANCELLING)
-                        record.status = LEG_CANCELLED;
-                    else if (record.status == LEG_CANCEL_THEN_CHASE)
-                        record.status = LEG_CHASING;
-                }
-            });
-        }
-
-        // Working orders.
-        for (const TLLEGORDER& entry : leg.entries)
-            cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
-                if (row.szCode.view() != entry.report.szCode.view() &&
-                    !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
-                    return;
-                if (const auto at = static_cast<std::size_t>(&row - rows.cancellable.data()); !keptWorking[at]) {
-                    keptWorking[at] = true;
-                    m_rows.cancellable.push_back(row);
-                }
-            });
+        if (leg.record.remaining >= 1 && !deals.empty())
+            CountDeals(leg, deals);
+        TakeOrders(leg, orders);
+        KeepWorkingOrders(leg, cancellable, rows.cancellable, keptWorking);
     }
+    SettleLegs();
+    ListEtfOrders();
+}
+
+void TLInterface::TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding)
+{
+    record.available = record.held = record.sellable = 0;
+    record.holdingValue = 0;
+    if (!holding)
+        return;
+    record.held = static_cast<double>(holding->llHoldQty > 0 ? holding->llHoldQty : holding->nHoldQty);
+    record.available =
+        static_cast<double>(holding->llCreatableQty > 0 ? holding->llCreatableQty : holding->nCreatableQty);
+    record.sellable = static_cast<double>(holding->llAvailQty > 0 ? holding->llAvailQty : holding->nAvailQty);
+    record.holdingValue = holding->llShareBalance;
+    m_rows.holdings.push_back(*holding);
+}
+
+void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
+{
+    TLLEG& record = leg.record;
+    const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
+    const auto keys = KeysOf(record);
+    int filled = 0, second = 0;
+    double amount = 0;
+    for (std::size_t e = 0; e < leg.entries.size(); ++e) {
+        TLLEGORDER& entry = leg.entries[e];
+        if (!ownTag || !IsOwnOrderKind(record, entry))
+            continue;
+        const std::string_view contract = entry.report.szContractNo.view();
+        bool counted = false;
+        const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
+        const std::vector<std::size_t> none;
+        const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
+        for (const std::size_t index : kept) {
+            const tagAns_Fun1027& deal = m_rows.deals[index];
+            if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
+                !IsKeyOf(keys, deal.szCode.view(), 6))
+                continue;
+            counted = true;
+            if (deal.cOrderCategory == kDealFill) {
+                std::string result(entry.report.szResult.view());
+                if (result.empty())
+                    result = "0";
+                result[0] = '0';
+                entry.report.szResult = result;
+                filled += deal.nDealQty;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+            }
+        }
+        if (counted)
+            continue;
+        deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
+            if (!IsKeyOf(keys, deal.szCode.view(), 6))
+                return;
+            if (deal.cOrderCategory == kDealFill) {
+                filled += deal.nDealQty;
+                second += deal.nOrderQty;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+            } else if (deal.cOrderCategory == kCancelRecord) {
+                OnOrderCancelled(leg, e, std::abs(deal.nCancelQty));
+            } else if (deal.cOrderCategory == kCancelMark2) {
+                OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
+            }
+            // The kept rows of the contract are few: a deal is known when one has its code and number.
+            const bool known = std::ranges::any_of(kept, [&](std::size_t index) {
+                const tagAns_Fun1027& keptDeal = m_rows.deals[index];
+                return keptDeal.szDealNo.view() == deal.szDealNo.view() && keptDeal.szCode.view() == deal.szCode.view();
+            });
+            if (!known) {
+                m_rows.deals.push_back(deal);
+                IndexKeptRows();
+            }
+        });
+    }
+    record.filled = filled;
+    record.secondQty = second;
+    record.remaining = record.target - filled;
+    record.fillRatio = record.target > 0 ? static_cast<double>(filled) / record.target : 1.0;
+    if (record.side == SIDE_BUY || record.side == SIDE_SELL) {
+        record.filledAmount = amount;
+        record.averagePrice = filled >= 1 ? amount / filled : 0;
+    }
+}
+
+void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
+{
+    TLLEG& record = leg.record;
+    const auto keys = KeysOf(record);
+    for (std::size_t e = 0; e < leg.entries.size(); ++e) {
+        const TLLEGORDER& entry = leg.entries[e];
+        orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
+            if (!IsKeyOf(keys, order.szCode.view(), 7))
+                return;
+            if (const auto stored =
+                    m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
+                stored == m_kept.ordersByKey.end()) {
+                m_rows.orders.push_back(order);
+                IndexKeptRows();
+            } else if (m_rows.orders[stored->second].nOrderDate == m_today) {
+                m_rows.orders[stored->second] = order;
+            }
+            if (order.cOrderCategory == kCancelRecord)
+                OnOrderCancelled(leg, e, std::abs(order.nCancelQty));
+            else if (order.cOrderCategory == kCancelMark2)
+                OnOrderCancelled(leg, e, std::abs(order.nOrderQty));
+            if (order.cOrderCategory == kCancelRecord && e + 1 == leg.entries.size()) {
+                m_chased.erase(std::string(order.szContractNo.view()));
+                if (record.status == LEG_CANCELLING)
+                    record.status = LEG_CANCELLED;
+                else if (record.status == LEG_CANCEL_THEN_CHASE)
+                    record.status = LEG_CHASING;
+            }
+        });
+    }
+}
+
+void TLInterface::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
+                                    std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept)
+{
+    for (const TLLEGORDER& entry : leg.entries)
+        cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
+            if (row.szCode.view() != entry.report.szCode.view() &&
+                !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
+                return;
+            if (const auto at = static_cast<std::size_t>(&row - rows.data()); !kept[at]) {
+                kept[at] = true;
+                m_rows.cancellable.push_back(row);
+            }
+        });
+}
+
+void TLInterface::SettleLegs()
+{
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
         if (record.filled == record.pendingQty && record.reportState == REPORT_RECEIVED)
@@ -276,13 +248,17 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
             record.status = LEG_COMPLETE;
         }
     }
+}
+
+void TLInterface::ListEtfOrders()
+{
     m_rows.etfOrders.clear();
-    if (!m_legs.empty()) {
-        const TLLEG& etf = m_legs.back().record;
-        for (const tagAns_Fun1024& order : m_rows.orders)
-            if (order.szCode.view() == etf.code.view() || SameFirst(order.szCode.view(), etf.creationCode.view(), 7))
-                m_rows.etfOrders.push_back(order);
-    }
+    if (m_legs.empty())
+        return;
+    const TLLEG& etf = m_legs.back().record;
+    for (const tagAns_Fun1024& order : m_rows.orders)
+        if (order.szCode.view() == etf.code.view() || SameFirst(order.szCode.view(), etf.creationCode.view(), 7))
+            m_rows.etfOrders.push_back(order);
 }
 
 void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)

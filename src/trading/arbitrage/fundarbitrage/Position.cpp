@@ -12,6 +12,13 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
+/// A selling leg keeps back the shares that the settings reserve: '0' all of them, '1' some, '2' none.
+void ApplyReserve(TLLEG& leg, const TRADESET& set)
+{
+    leg.reservedShares = set.reservedShares;
+    leg.reserveState = set.reserveFlag == 1 ? (set.reservedShares == leg.target ? '0' : '1') : '2';
+}
+
 constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = std::chrono::milliseconds(10000);
 constexpr int kLot = 100;
 constexpr int kFirstEntries = 20;
@@ -373,62 +380,66 @@ bool TLInterface::ApplyPendingTradeSet()
         return false;
     const TRADESET set = *m_pending.tradeSet;
     m_pending.tradeSet.reset();
-    if (set.mode == TRADESET_ACCOUNT) {
-        // Orders go where the head says, so the account of a position that has not started follows the user's choice.
+    // Orders go where the head says, so the account of a position that has not started follows the user's choice.
+    if (set.mode == TRADESET_ACCOUNT)
         m_head.account = set.account;
-        return true;
-    }
-    const auto applyReserve = [&](TLLEG& leg) {
-        leg.reservedShares = set.reservedShares;
-        leg.reserveState = set.reserveFlag == 1 ? (set.reservedShares == leg.target ? '0' : '1') : '2';
-    };
-    if (set.mode == TRADESET_ALL_LEGS) {
-        // The units are those of the orders once they are out.
-        if (m_head.state == STATE_NEW)
-            m_head.units = set.units;
-        m_head.priceMode = set.priceMode;
-        m_head.priceOffset = set.priceOffset;
-        m_head.useInventory = set.useInventory;
-        m_head.autoChase = set.autoChase;
-        m_head.chaseInterval = set.chaseInterval;
-        for (Leg& leg : m_legs) {
-            TLLEG& record = leg.record;
-            record.units = static_cast<int>(m_head.units);
-            record.priceMode = set.priceMode;
-            record.priceOffset = set.priceOffset;
-            record.autoChase = set.autoChase;
-            // Once orders are out, a leg keeps its plan: starting it afresh would disown the fills of its orders.
-            if (m_head.state != STATE_NEW)
-                continue;
-            if (record.side == SIDE_BUY && !record.IsMustSubstitute() && !record.IsEtf()) {
-                record.inventoryShares = record.substituted = 0;
-                record.lastStep = -1;
-                record.status = LEG_ORDERING;
-                if (set.useInventory) {
-                    record.inventoryState = '1';
-                    record.inventoryShares = std::max(0, std::min(record.target, static_cast<int>(record.held)));
-                    if (record.inventoryShares == record.target)
-                        record.status = LEG_COMPLETE;
-                } else {
-                    record.substState = record.inventoryState = '0';
-                    record.remaining = record.unitQuantity;
-                }
-            } else if (record.side == SIDE_SELL && !record.IsEtf()) {
-                applyReserve(record);
+    else if (set.mode == TRADESET_ALL_LEGS)
+        ApplyToAllLegs(set);
+    else
+        ApplyToLeg(set);
+    return true;
+}
+
+void TLInterface::ApplyToAllLegs(const TRADESET& set)
+{
+    // The units are those of the orders once they are out.
+    if (m_head.state == STATE_NEW)
+        m_head.units = set.units;
+    m_head.priceMode = set.priceMode;
+    m_head.priceOffset = set.priceOffset;
+    m_head.useInventory = set.useInventory;
+    m_head.autoChase = set.autoChase;
+    m_head.chaseInterval = set.chaseInterval;
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        record.units = static_cast<int>(m_head.units);
+        record.priceMode = set.priceMode;
+        record.priceOffset = set.priceOffset;
+        record.autoChase = set.autoChase;
+        // Once orders are out, a leg keeps its plan: starting it afresh would disown the fills of its orders.
+        if (m_head.state != STATE_NEW)
+            continue;
+        if (record.side == SIDE_BUY && !record.IsMustSubstitute() && !record.IsEtf()) {
+            record.inventoryShares = record.substituted = 0;
+            record.lastStep = -1;
+            record.status = LEG_ORDERING;
+            if (set.useInventory) {
+                record.inventoryState = '1';
+                record.inventoryShares = std::max(0, std::min(record.target, static_cast<int>(record.held)));
+                if (record.inventoryShares == record.target)
+                    record.status = LEG_COMPLETE;
+            } else {
+                record.substState = record.inventoryState = '0';
+                record.remaining = record.unitQuantity;
             }
+        } else if (record.side == SIDE_SELL && !record.IsEtf()) {
+            ApplyReserve(record, set);
         }
-        return true;
     }
+}
+
+void TLInterface::ApplyToLeg(const TRADESET& set)
+{
     Leg* leg = FindLeg(set.code.view());
     if (!leg || leg->record.market.view() != set.market.view())
-        return true;
+        return;
     TLLEG& record = leg->record;
     record.priceMode = set.priceMode;
     record.priceOffset = set.priceOffset;
     record.autoChase = set.autoChase;
     if (record.side == SIDE_SELL) {
-        applyReserve(record);
-        return true;
+        ApplyReserve(record, set);
+        return;
     }
     if (!record.IsMustSubstitute()) {
         if (set.useInventory) {
@@ -447,7 +458,7 @@ bool TLInterface::ApplyPendingTradeSet()
         if (set.substFlag == 1 && record.substituted == record.target) {
             record.substState = '2';
             record.status = LEG_COMPLETE;
-            return true;
+            return;
         }
         record.substState = set.substFlag == 1 ? '1' : '0';
     } else {
@@ -455,7 +466,6 @@ bool TLInterface::ApplyPendingTradeSet()
         record.substituted = 0;
     }
     record.status = LEG_NONE;
-    return true;
 }
 
 void TLInterface::RefreshFromQuotes(const FEERATEALLDATA& fees)

@@ -13,6 +13,7 @@
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
 #include <condition_variable>
@@ -190,9 +191,27 @@ private:
     void Run(std::stop_token stop);
     void ApplyPendingLegs();
     bool ApplyPendingTradeSet();
+    /// Settings for every leg: those of the head and each leg's prices; a position that has not started plans anew.
+    void ApplyToAllLegs(const TRADESET& set);
+    /// Settings for the leg of one code: its prices, and how much of it comes from stock, substitution or a reserve.
+    void ApplyToLeg(const TRADESET& set);
     void RefreshFromQuotes(const FEERATEALLDATA& fees);
     void PlanSubstitution(TLLEG& leg) const;
+    /// Reconciles the legs with the account's rows, each leg in turn, and keeps what belongs to the position.
     void RefreshAccountData(AccountRows& rows);
+    /// What the account holds of a leg's security, from the first row of its code; nothing without one.
+    void TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding);
+    /// The fills of a leg's orders: those of an earlier day as the position keeps them, today's as the account tells.
+    void CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals);
+    /// The orders of a leg's entries, kept, with what their cancellations end.
+    void TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders);
+    /// The working orders of a leg's entries, each row of `rows` kept once.
+    void KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
+                           std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept);
+    /// Ends the reports that the fills have settled and completes the legs that have nothing left.
+    void SettleLegs();
+    /// The orders of the ETF itself, for its own list.
+    void ListEtfOrders();
     void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;

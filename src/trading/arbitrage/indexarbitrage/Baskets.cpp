@@ -46,6 +46,97 @@ COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
     return item;
 }
 
+/// A member's figures from its quote.
+void TakeQuote(COMBSTOCK& row, const QuoteFacts& quote)
+{
+    row.limitState = GetLimitState(row.code, row.market);
+    row.last = quote.last;
+    row.previousClose = quote.previousClose;
+    row.changeRatio = row.last > 0 && row.previousClose > 0 ? (row.last - row.previousClose) / row.previousClose : 0;
+}
+
+/// A member's side, quantity, trade type and prices, as the trade unit of its account orders them.
+void PlanOrder(COMBSTOCK& row, const TRADESETUNIT& unit, bool isFutures, int direction, double lots)
+{
+    const int table = isFutures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
+    const int offsetTable = isFutures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
+    if (isFutures) {
+        row.targetQty = row.orderQty = static_cast<int>(lots);
+        row.legSide = direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
+    } else {
+        if (row.limitState == LIMIT_STATE_HALTED || (unit.limitSwitch > 0 && row.limitState == LIMIT_STATE_DOWN))
+            row.orderQty = 0;
+        row.legSide = direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
+    }
+    if (const TRADETYPE* type =
+            CTradeTypeMgr::GetInstance().GetTradeTypeByText(unit.tradeType, row.accountType, row.legSide)) {
+        row.tradeSide = type->side;
+        row.tradeKind = type->kind;
+    }
+    row.priceMode = unit.priceMode;
+    row.priceOffset = unit.priceOffset;
+    const PriceChoice choice{.side = row.tradeSide ? row.tradeSide : row.legSide,
+                             .mode = GetPriceModeText(unit.priceMode, table).nCode,
+                             .offsetSteps = GetPriceOffsetText(unit.priceOffset, offsetTable).nCode,
+                             .quantity = Abs(row.orderQty)};
+    row.orderPrice = CalcOrderPriceByMode(row.code, row.market, choice);
+    PriceChoice book = choice;
+    book.mode = PRICE_MODE_AUTO;
+    book.offsetSteps = 0;
+    row.bookPrice = CalcOrderPriceByMode(row.code, row.market, book);
+}
+
+/// What the futures account holds of the contract, on the side that the row trades.
+void TakeFuturesPosition(COMBSTOCK& row, std::span<const tagAns_Fun1115_1> positions)
+{
+    row.holdQty = row.availQty = 0;
+    const auto held = std::ranges::find_if(positions, [&](const tagAns_Fun1115_1& position) {
+        return position.szCode == row.code.view().substr(0, 24) && position.cDirection == row.tradeSide;
+    });
+    if (held != positions.end()) {
+        row.holdQty = held->nHoldQty;
+        row.availQty = held->nAvailQty;
+    }
+}
+
+/// What the stock account holds of the member, from its positions sorted by code.
+void TakeStockPosition(COMBSTOCK& row, std::span<const tagAns_Fun1023_1> sorted)
+{
+    const auto first = std::ranges::lower_bound(sorted, row.code.view(), {},
+                                                [](const tagAns_Fun1023_1& p) { return p.szCode.view(); });
+    row.holdQty = row.availQty = 0;
+    if (first != sorted.end() && first->szCode == row.code) {
+        row.holdQty = first->llHoldQty > 0 ? static_cast<int>(first->llHoldQty) : first->nHoldQty;
+        row.availQty = first->llAvailQty > 0 ? static_cast<int>(first->llAvailQty) : first->nAvailQty;
+    }
+}
+
+/// The basket's values at its members' target quantities, and the futures' against the index.
+struct BasketValues {
+    double stock = 0, reference = 0, previous = 0, marked = 0;
+    double futures = 0, futReference = 0, indexNotional = 0;
+};
+
+/// The figures of the basket's list entry, from its values.
+void ShowValues(COMBITEM& item, const BasketValues& values, double multiplier, double lots, int direction,
+                const COMBSTOCK& futures, double indexLast, double indexPrevious)
+{
+    item.marketValue = values.stock;
+    item.valueLessIndex = values.marked - values.indexNotional;
+    if (multiplier > 0 && lots > 0.00005)
+        item.expectedSpread =
+            (values.futReference - values.reference + (values.marked - values.indexNotional)) / (multiplier * lots);
+    item.valueChange = values.stock - values.previous;
+    if (values.stock > 0.00005)
+        item.changeRatio = item.valueChange / values.stock;
+    item.stockSideValue = direction == ARB_FORWARD ? values.stock : values.futures;
+    item.futuresSideValue = direction == ARB_FORWARD ? values.futures : values.stock;
+    if (futures.last > 0.00005 && indexLast > 0.00005)
+        item.basis = futures.last - indexLast;
+    else if (futures.previousClose > 0.00005 && indexPrevious > 0.00005)
+        item.basis = futures.previousClose - indexPrevious;
+}
+
 }  // namespace
 
 CCombMgr& CCombMgr::GetInstance()
@@ -376,96 +467,39 @@ void CCombMgr::Refresh()
         const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
         const double indexLast = indexQuote ? indexQuote->last : 0;
         const double indexPrevious = indexQuote ? indexQuote->previousClose : 0;
-        double stockValue = 0, reference = 0, previous = 0, marked = 0;
-        double futValue = 0, futReference = 0, indexNotional = 0;
+        BasketValues values;
         for (std::size_t number = 0; number < m_stocks.size(); ++number) {
             COMBSTOCK& row = m_stocks[number];
             const auto quote = GetStockQuote(row.code, row.market);
             if (!quote)
                 continue;
-            row.limitState = GetLimitState(row.code, row.market);
-            row.last = quote->last;
-            row.previousClose = quote->previousClose;
-            row.changeRatio =
-                row.last > 0 && row.previousClose > 0 ? (row.last - row.previousClose) / row.previousClose : 0;
+            TakeQuote(row, *quote);
             if (number > 0)
                 row.accountType = stockType;
             const bool isFutures = row.accountType == LEG_FUTURES;
             const TRADESETUNIT& unit = isFutures ? futUnit : stockUnit;
-            const int table = isFutures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
-            const int offsetTable = isFutures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
-            if (isFutures) {
-                row.targetQty = row.orderQty = static_cast<int>(lots);
-                row.legSide = direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
-            } else {
-                if (row.limitState == LIMIT_STATE_HALTED ||
-                    (unit.limitSwitch > 0 && row.limitState == LIMIT_STATE_DOWN))
-                    row.orderQty = 0;
-                row.legSide = direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
-            }
-            if (const TRADETYPE* type =
-                    CTradeTypeMgr::GetInstance().GetTradeTypeByText(unit.tradeType, row.accountType, row.legSide)) {
-                row.tradeSide = type->side;
-                row.tradeKind = type->kind;
-            }
-            row.priceMode = unit.priceMode;
-            row.priceOffset = unit.priceOffset;
-            const PriceChoice choice{.side = row.tradeSide ? row.tradeSide : row.legSide,
-                                     .mode = GetPriceModeText(unit.priceMode, table).nCode,
-                                     .offsetSteps = GetPriceOffsetText(unit.priceOffset, offsetTable).nCode,
-                                     .quantity = Abs(row.orderQty)};
-            row.orderPrice = CalcOrderPriceByMode(row.code, row.market, choice);
-            PriceChoice book = choice;
-            book.mode = PRICE_MODE_AUTO;
-            book.offsetSteps = 0;
-            row.bookPrice = CalcOrderPriceByMode(row.code, row.market, book);
+            PlanOrder(row, unit, isFutures, direction, lots);
             const int target = Abs(row.targetQty);
             if (isFutures) {
-                futValue += row.orderQty * row.last * multiplier;
-                row.holdQty = row.availQty = 0;
-                const auto held = std::ranges::find_if(futPositions, [&](const tagAns_Fun1115_1& position) {
-                    return position.szCode == row.code.view().substr(0, 24) && position.cDirection == row.tradeSide;
-                });
-                if (held != futPositions.end()) {
-                    row.holdQty = held->nHoldQty;
-                    row.availQty = held->nAvailQty;
-                }
+                values.futures += row.orderQty * row.last * multiplier;
+                TakeFuturesPosition(row, futPositions);
                 const double bookPrice = PriceFromInt(row.bookPrice);
-                futReference += target * (bookPrice > 0.00005 ? bookPrice : row.previousClose) * multiplier;
-                indexNotional += target * (indexLast > 0.000001 ? indexLast : indexPrevious) * multiplier;
+                values.futReference += target * (bookPrice > 0.00005 ? bookPrice : row.previousClose) * multiplier;
+                values.indexNotional += target * (indexLast > 0.000001 ? indexLast : indexPrevious) * multiplier;
             } else {
-                const auto first = std::ranges::lower_bound(positions, row.code.view(), {},
-                                                            [](const tagAns_Fun1023_1& p) { return p.szCode.view(); });
-                row.holdQty = row.availQty = 0;
-                if (first != positions.end() && first->szCode == row.code) {
-                    row.holdQty = first->llHoldQty > 0 ? static_cast<int>(first->llHoldQty) : first->nHoldQty;
-                    row.availQty = first->llAvailQty > 0 ? static_cast<int>(first->llAvailQty) : first->nAvailQty;
-                }
+                TakeStockPosition(row, positions);
                 const double price = row.last > 0 ? row.last : row.previousClose;
-                stockValue += target * price;
-                reference += target * (row.last > 0 ? PriceFromInt(row.bookPrice) : row.previousClose);
-                previous += target * row.previousClose;
-                marked += target * (row.last > 0.000001 ? row.last : row.previousClose);
+                values.stock += target * price;
+                values.reference += target * (row.last > 0 ? PriceFromInt(row.bookPrice) : row.previousClose);
+                values.previous += target * row.previousClose;
+                values.marked += target * (row.last > 0.000001 ? row.last : row.previousClose);
                 if (unit.holdSwitch > 0)
                     row.orderQty = row.availQty < target ? row.orderQty - row.availQty : 0;
             }
             if (row.legSide == SIDE_SELL)
                 row.targetQty = -target;
         }
-        item->marketValue = stockValue;
-        item->valueLessIndex = marked - indexNotional;
-        if (multiplier > 0 && lots > 0.00005)
-            item->expectedSpread = (futReference - reference + (marked - indexNotional)) / (multiplier * lots);
-        item->valueChange = stockValue - previous;
-        if (stockValue > 0.00005)
-            item->changeRatio = item->valueChange / stockValue;
-        item->stockSideValue = direction == ARB_FORWARD ? stockValue : futValue;
-        item->futuresSideValue = direction == ARB_FORWARD ? futValue : stockValue;
-        const double futLast = m_stocks[0].last, futPrevious = m_stocks[0].previousClose;
-        if (futLast > 0.00005 && indexLast > 0.00005)
-            item->basis = futLast - indexLast;
-        else if (futPrevious > 0.00005 && indexPrevious > 0.00005)
-            item->basis = futPrevious - indexPrevious;
+        ShowValues(*item, values, multiplier, lots, direction, m_stocks[0], indexLast, indexPrevious);
     }
     NotifyObservers(NOTICE_COMB_CHANGED, COMB_REFRESHED);
 }

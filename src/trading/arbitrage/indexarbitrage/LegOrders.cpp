@@ -67,44 +67,48 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
     const std::shared_ptr<ITradeMgr> futTrade = GetFutTradeMgr();
     const std::shared_ptr<ITradeMgr> stockTrade = GetStockTradeMgr();
     const bool futuresLeg = legs[0].accountType == LEG_FUTURES;
-    const std::size_t firstStock = futuresLeg ? 1 : 0;
-    const bool sendFutures = futuresLeg && IsEligible(legs[0]);
-    const bool hasStocks = legs.size() > firstStock;
+    const std::span<const ARBLEG> stocks = legs.subspan(futuresLeg ? 1 : 0);
     // Both sides are checked before anything goes out: a futures order sent while the stock side cannot follow
     // would leave a live hedge without its basket.
-    if ((futuresLeg && !futTrade) || (hasStocks && !stockTrade))
+    if ((futuresLeg && !futTrade) || (!stocks.empty() && !stockTrade))
         return false;
-
-    bool futuresSent = false;
-    if (sendFutures) {
-        const ARBLEG& leg = legs[0];
-        const int quantity = Abs(leg.orderQty);
-        const int price = FuturesPrice(leg.orderPrice);
-        const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
-                                      price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
-        const SendResult result = Send(*futTrade, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)}));
-        futuresSent = result.sent > 0;
-        const std::string text =
-            futuresSent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!",
-                                 leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
-                        : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!",
-                                 leg.code, leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
-        if (futuresSent)
-            MarkLegSent(leg.code, STEP_SENT, mode, quantity);
-        std::vector<logbook::LOGENTRY> lines{
-            LogLine(futuresSent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo)};
-        if (!result.unsent.empty()) {
-            const std::string_view reason = UnsentText(result.unsent.front().reason);
-            RefuseLeg(leg.code, 0, reason);
-            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
-                                    Format("期货[代码:%s, 错误:%s]委托失败", leg.code, reason), leg.batchNo));
-        }
-        WriteLog(lines);
-    }
-    if (!hasStocks)
+    const bool futuresSent = futuresLeg && IsEligible(legs[0]) && SendFuturesLeg(*futTrade, legs[0], mode);
+    if (stocks.empty())
         return futuresSent;
+    const bool stockSent = SendStockLegs(*stockTrade, stocks, mode);
+    return futuresSent || stockSent;
+}
 
-    const char firstKind = legs[firstStock].kind;
+bool IArbInfo::SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode)
+{
+    const int quantity = Abs(leg.orderQty);
+    const int price = FuturesPrice(leg.orderPrice);
+    const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
+                                  price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
+    const SendResult result = Send(orders, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)}));
+    const bool sent = result.sent > 0;
+    const std::string text =
+        sent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!", leg.code,
+                      leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
+             : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!", leg.code,
+                      leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
+    if (sent)
+        MarkLegSent(leg.code, STEP_SENT, mode, quantity);
+    std::vector<logbook::LOGENTRY> lines{
+        LogLine(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo)};
+    if (!result.unsent.empty()) {
+        const std::string_view reason = UnsentText(result.unsent.front().reason);
+        RefuseLeg(leg.code, 0, reason);
+        lines.push_back(
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("期货[代码:%s, 错误:%s]委托失败", leg.code, reason), leg.batchNo));
+    }
+    WriteLog(lines);
+    return sent;
+}
+
+bool IArbInfo::SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, int mode)
+{
+    const char firstKind = legs[0].kind;
     const unsigned function = firstKind == 0            ? unsigned{FUN_STOCK_ORDER}
                               : IsCreditKind(firstKind) ? unsigned{FUN_CREDIT_ORDER}
                                                         : 0u;
@@ -112,7 +116,7 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
     std::vector<logbook::LOGENTRY> lines;
     std::vector<std::pair<std::string, int>> marked;  // one for each record
     if (function != 0) {
-        for (const ARBLEG& leg : legs.subspan(firstStock)) {
+        for (const ARBLEG& leg : legs) {
             if (!IsEligible(leg))
                 continue;
             const int quantity = Abs(leg.orderQty);
@@ -133,17 +137,17 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
             lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
         }
     }
-    const SendResult result = records.empty() ? SendResult{} : Send(*stockTrade, function, records);
-    const bool stockSent = result.sent > 0;
+    const SendResult result = records.empty() ? SendResult{} : Send(orders, function, records);
+    const bool sent = result.sent > 0;
     // What the trading core left out will have no report: its leg shows it refused, as the broker's refusal does.
     for (const UnsentOrder& unsent : result.unsent) {
         const auto& [code, quantity] = marked[unsent.index];
         const std::string_view reason = UnsentText(unsent.reason);
         RefuseLeg(code, quantity, reason);
-        lines[unsent.index] = LogLine(logbook::LOG_LEVEL_ERROR, Format("现货[代码:%s, 错误:%s]委托失败", code, reason),
-                                      legs[firstStock].batchNo);
+        lines[unsent.index] =
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("现货[代码:%s, 错误:%s]委托失败", code, reason), legs[0].batchNo);
     }
-    if (!stockSent && (!marked.empty() || function == 0)) {
+    if (!sent && (!marked.empty() || function == 0)) {
         // No report will come for a request that was not sent: its legs go back to idle, to be sent again.
         std::vector<logbook::LOGENTRY> refusals;
         for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -154,10 +158,10 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
         }
         lines = std::move(refusals);
         if (lines.size() < marked.size() || function == 0)
-            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[firstStock].batchNo));
+            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[0].batchNo));
     }
     WriteLog(lines);
-    return futuresSent || stockSent;
+    return sent;
 }
 
 bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quantity)

@@ -1,5 +1,5 @@
 // What became of the orders of an arbitrage order: order reports, deals, working orders and today's orders matched to
-// the legs and their items, and from them the position rows. Each pass sorts its rows once and searches them.
+// the legs and their items, and from them the position rows. Each pass indexes its rows once and looks them up.
 
 #include "base/Format.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
@@ -7,56 +7,15 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RowsByText.h"
 
 #include <algorithm>
+#include <optional>
 #include <ranges>
 #include <unordered_map>
 
 namespace tt::trading::indexarbitrage {
 namespace {
-
-/// Rows sorted once by one of their texts, for finding the run of rows with a given text by binary search. They are
-/// ordered by the text's hash first, so that the search compares numbers and a text only where the hashes agree.
-template <class Row, class Key>
-class SortedRows {
-public:
-    SortedRows(std::span<const Row> rows, Key key)
-    {
-        m_entries.reserve(rows.size());
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            const std::string_view text = (rows[index].*key).view();
-            m_entries.push_back({std::hash<std::string_view>{}(text), text, index});
-        }
-        std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
-            return std::tie(a.hash, a.text, a.index) < std::tie(b.hash, b.text, b.index);
-        });
-        m_rows.reserve(rows.size());
-        for (const Entry& entry : m_entries)
-            m_rows.push_back(&rows[entry.index]);
-    }
-
-    /// The rows with the text, in the order in which they came.
-    std::span<const Row* const> Find(std::string_view text) const
-    {
-        const Entry probe{std::hash<std::string_view>{}(text), text, 0};
-        const auto [first, last] =
-            std::equal_range(m_entries.begin(), m_entries.end(), probe, [](const Entry& a, const Entry& b) {
-                return std::tie(a.hash, a.text) < std::tie(b.hash, b.text);
-            });
-        return std::span(m_rows).subspan(first - m_entries.begin(), last - first);
-    }
-
-private:
-    struct Entry {
-        std::size_t hash;
-        std::string_view text;
-        std::size_t index;
-    };
-    std::vector<Entry> m_entries;
-    std::vector<const Row*> m_rows;
-};
-template <class Row, class Key>
-SortedRows(std::span<const Row>, Key) -> SortedRows<Row, Key>;
 
 bool IsRefused(const ARBORDERITEM& item)
 {
@@ -109,6 +68,34 @@ struct LegFill {
     double closeAmount = 0;
 };
 
+/// Counts a deal of a leg, its quantity signed as the leg's. With `opening` unknown, while an order is still building,
+/// the deal counts both as opened and as what a close would take back.
+void AddDeal(LegFill& fill, int quantity, double amount, std::optional<bool> opening)
+{
+    if (opening.value_or(true)) {
+        fill.opened += quantity;
+        fill.openAmount += amount;
+    }
+    if (!opening.value_or(false)) {
+        fill.closed += quantity;
+        fill.closeAmount += amount;
+    }
+}
+
+/// A list row of a deal, under the number that the list shows for it.
+template <class Deal, std::size_t N>
+ARBTRADEROW DealRowOf(const Deal& deal, char side, char flag, const FixedText<48>& status, const FixedText<N>& number,
+                      const FixedText<32>& tradeType)
+{
+    ARBTRADEROW row;
+    FillListRow(row, deal, side, flag, status, tradeType);
+    row.date = deal.nDealDate;
+    row.time = deal.nDealTime;
+    row.contractNo = number;
+    row.dealPrice = deal.nDealPrice;
+    return row;
+}
+
 /// What a side of a row has done, and what it had done before today.
 struct SideDone {
     int quantity;
@@ -158,7 +145,8 @@ void IArbInfo::RecountLeg(std::size_t index)
 
 void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
 {
-    const SortedRows byCode(reports, &struExchangeOrderInfo::szCode);
+    const RowsByText<struExchangeOrderInfo> byCode(
+        reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
     std::vector<logbook::LOGENTRY> lines;
     {
         const auto lock = Lock();
@@ -166,45 +154,45 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
             ARBLEG& leg = m_legs[index];
             LegBook& book = m_books[index];
             bool changed = false;
-            for (const struExchangeOrderInfo* report : byCode.Find(leg.code.view())) {
-                if (report->szResult.empty() || !SameBatch(report->szOrderGroup, leg.batchNo, kPositionBatchLength))
-                    continue;
+            byCode.ForEach(leg.code.view(), [&](const struExchangeOrderInfo& report) {
+                if (report.szResult.empty() || !SameBatch(report.szOrderGroup, leg.batchNo, kPositionBatchLength))
+                    return;
                 const bool known = std::ranges::any_of(book.items, [&](const ARBORDERITEM& item) {
-                    return item.report.nTime == report->nTime && item.report.nDate == report->nDate &&
-                           item.report.szResult == report->szResult && item.report.szContractNo == report->szContractNo;
+                    return item.report.nTime == report.nTime && item.report.nDate == report.nDate &&
+                           item.report.szResult == report.szResult && item.report.szContractNo == report.szContractNo;
                 });
                 if (known)
-                    continue;
-                ARBORDERITEM item{.report = *report, .openQty = report->nOrderQty};
+                    return;
+                ARBORDERITEM item{.report = report, .openQty = report.nOrderQty};
                 book.items.push_back(item);
                 book.fills.emplace_back();
                 leg.itemCount = static_cast<int>(book.items.size());
                 if (leg.itemCount > leg.itemCapacity)
                     leg.itemCapacity += 50;
-                if (SameBatch(report->szOrderGroup, leg.batchNo, m_kind))
-                    book.pending = std::max(0, book.pending - report->nOrderQty);
+                if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
+                    book.pending = std::max(0, book.pending - report.nOrderQty);
                 if (leg.sendFlag == 1)
                     leg.orderStep = STEP_REPORTED;
                 leg.remark.clear();
-                const bool refused = report->szResult.view().starts_with(TRADE_RESULT_REFUSED);
+                const bool refused = report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
                 if (refused && leg.sendFlag == 1) {
                     leg.orderStep = STEP_REFUSED;
-                    leg.remark = report->szErrorText.view();
+                    leg.remark = report.szErrorText.view();
                 }
                 ++m_revision;
                 changed = true;
                 if (m_kind != KIND_RUNNING)
-                    continue;
-                const std::string_view kind = report->nFunction == FUN_FUT_ORDER ? "期货" : "现货";
+                    return;
+                const std::string_view kind = report.nFunction == FUN_FUT_ORDER ? "期货" : "现货";
                 std::string text;
-                if (report->szResult == TRADE_RESULT_OK)
-                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report->szCode,
-                                  report->szContractNo, report->nOrderQty, PriceFromInt(report->nOrderPrice));
+                if (report.szResult == TRADE_RESULT_OK)
+                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report.szCode,
+                                  report.szContractNo, report.nOrderQty, PriceFromInt(report.nOrderPrice));
                 else if (refused)
-                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report->szCode, report->szErrorText);
+                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report.szCode, report.szErrorText);
                 if (!text.empty())
-                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report->szOrderGroup));
-            }
+                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
+            });
             if (changed)
                 RecountLeg(index);
         }
@@ -232,18 +220,18 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
                 row.fundAcct = held->szFundAcct;
         }
     }
-    const SortedRows byCode(positions, &tagAns_Fun1023_1::szCode);
+    const RowsByText<tagAns_Fun1023_1> byCode(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL& row = m_details[index];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
-        const auto held = byCode.Find(leg.code.view());
-        if (held.empty())
+        const tagAns_Fun1023_1* held = byCode.First(leg.code.view());
+        if (!held)
             continue;
         row.floatProfit = profitOf(row, row.last);
         if (m_kind == KIND_BUILD)
-            row.fundAcct = held.front()->szFundAcct;
+            row.fundAcct = held->szFundAcct;
     }
 }
 
@@ -302,6 +290,34 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
             return LegFill{};
         return LegFill{row->baseOpenedQty, row->baseOpenAmount, row->baseClosedQty, row->baseCloseAmount};
     };
+    // The deals of a leg's items, found by each item's contract: a cancelled rest counts on its item only, a fill also
+    // goes to `take`.
+    const auto takeDeals = [&](std::size_t index, const auto& byContract, const auto& belongs, const auto& take) {
+        LegBook& book = m_books[index];
+        for (std::size_t item = 0; item < book.items.size(); ++item) {
+            ARBORDERITEM& order = book.items[item];
+            ItemFill& counts = book.fills[item];
+            counts.filled = counts.dealCancelled = 0;
+            if (order.report.szContractNo.empty() ||
+                !SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
+                continue;
+            byContract.ForEach(order.report.szContractNo.view(), [&](const auto& deal) {
+                if (!belongs(deal, order.report))
+                    return;
+                if (deal.cOrderCategory == CATEGORY_CANCEL) {
+                    counts.dealCancelled += deal.nCancelQty;
+                    return;
+                }
+                order.report.szResult.data()[0] = '0';
+                counts.filled += deal.nDealQty;
+                take(deal);
+            });
+        }
+    };
+    const auto listDeal = [&](const ARBTRADEROW& row) {
+        m_deals.push_back(row);
+        ++m_revision;
+    };
     const auto finishLeg = [&](std::size_t index, LegFill fill, ARBDETAIL* row, bool futuresPass) {
         ARBLEG& leg = m_legs[index];
         RecountLeg(index);
@@ -317,57 +333,23 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     };
 
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futDeals, &tagAns_Fun1121::szContractNo);
+        const auto byContract = ByContract(futDeals);
         ARBLEG& leg = m_legs[0];
-        LegBook& book = m_books[0];
         ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
         LegFill fill = startOf(&m_details[0]);
         const FixedText<32>& openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
-        for (std::size_t item = 0; item < book.items.size(); ++item) {
-            ARBORDERITEM& order = book.items[item];
-            ItemFill& counts = book.fills[item];
-            counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
-                continue;
-            const std::string_view code = order.report.szCode.view();
-            for (const tagAns_Fun1121* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != code || deal->cMarket != order.report.cMarket ||
-                    order.report.nDate != deal->nDealDate)
-                    continue;
-                if (deal->cOrderCategory == CATEGORY_CANCEL) {
-                    counts.dealCancelled += deal->nCancelQty;
-                    continue;
-                }
-                order.report.szResult.data()[0] = '0';
-                const int quantity = deal->nDealQty;
-                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
-                counts.filled += quantity;
-                if (!running) {
-                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
-                    fill.opened += sign * quantity;
-                    fill.closed += sign * quantity;
-                    fill.openAmount += amount;
-                    fill.closeAmount += amount;
-                } else {
-                    const char opens = leg.direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
-                    const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
-                    if (deal->cDirection == opens) {
-                        fill.opened += sign * quantity;
-                        fill.openAmount += amount;
-                    } else {
-                        fill.closed += sign * quantity;
-                        fill.closeAmount += amount;
-                    }
-                }
-                ARBTRADEROW& dealRow = m_deals.emplace_back();
-                FillListRow(dealRow, *deal, deal->cDirection, deal->cOpenClose, deal->szStatus, openText);
-                dealRow.date = deal->nDealDate;
-                dealRow.time = deal->nDealTime;
-                dealRow.contractNo = deal->szContractNo;
-                dealRow.dealPrice = deal->nDealPrice;
-                ++m_revision;
-            }
-        }
+        // A forward arbitrage sells the futures.
+        const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
+        const char opens = leg.direction == ARB_FORWARD ? SIDE_SELL : SIDE_BUY;
+        const auto belongs = [](const tagAns_Fun1121& deal, const struExchangeOrderInfo& report) {
+            return deal.szCode == report.szCode.view() && deal.cMarket == report.cMarket &&
+                   report.nDate == deal.nDealDate;
+        };
+        takeDeals(0, byContract, belongs, [&](const tagAns_Fun1121& deal) {
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+                    running ? std::optional(deal.cDirection == opens) : std::nullopt);
+            listDeal(DealRowOf(deal, deal.cDirection, deal.cOpenClose, deal.szStatus, deal.szContractNo, openText));
+        });
         finishLeg(0, fill, row, true);
         if (IsClosingState(leg.state) && Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_CLOSED);
@@ -377,69 +359,35 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
 
     if (!haveStock || stockDeals.empty())
         return false;
-    const SortedRows byContract(stockDeals, &tagAns_Fun1027::szContractNo);
+    const auto byContract = ByContract(stockDeals);
     // A running position's leg updates the first row of its code.
     std::unordered_map<std::string_view, std::size_t> rowOfCode;
     for (std::size_t index = 0; index < m_details.size(); ++index)
         rowOfCode.try_emplace(m_details[index].code.view(), index);
     const FixedText<32>& openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
-        ARBLEG& leg = m_legs[index];
-        LegBook& book = m_books[index];
+        const ARBLEG& leg = m_legs[index];
         ARBDETAIL* row = nullptr;
         if (!running)
             row = index < m_details.size() ? &m_details[index] : nullptr;
         else if (const auto found = rowOfCode.find(leg.code.view()); found != rowOfCode.end())
             row = &m_details[found->second];
         LegFill fill = startOf(row);
-        const std::string_view legCode = leg.code.view();
-        for (std::size_t item = 0; item < book.items.size(); ++item) {
-            ARBORDERITEM& order = book.items[item];
-            ItemFill& counts = book.fills[item];
-            counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
-                continue;
-            for (const tagAns_Fun1027* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != legCode || order.report.nDate != deal->nDealDate)
-                    continue;
-                if (deal->cOrderCategory == CATEGORY_CANCEL) {
-                    counts.dealCancelled += deal->nCancelQty;
-                    continue;
-                }
-                order.report.szResult.data()[0] = '0';
-                const int quantity = deal->nDealQty;
-                const double amount = PriceFromInt(deal->nDealPrice) * quantity;
-                counts.filled += quantity;
-                char side = deal->cBsType;
-                char flag = deal->cBsSubType;
-                if (running) {
-                    TypeToSideKind(flag, static_cast<unsigned char>(deal->cBsType), side, deal->cBsSubType);
-                    const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
-                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
-                    if (side == opens) {
-                        fill.opened += sign * quantity;
-                        fill.openAmount += amount;
-                    } else {
-                        fill.closed += sign * quantity;
-                        fill.closeAmount += amount;
-                    }
-                } else {
-                    const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
-                    fill.opened += sign * quantity;
-                    fill.closed += sign * quantity;
-                    fill.openAmount += amount;
-                    fill.closeAmount += amount;
-                }
-                ARBTRADEROW& dealRow = m_deals.emplace_back();
-                // A stock deal shows its deal number where an order shows its contract.
-                FillListRow(dealRow, *deal, side, flag, deal->szExplain, openText);
-                dealRow.date = deal->nDealDate;
-                dealRow.time = deal->nDealTime;
-                dealRow.contractNo = deal->szDealNo;
-                dealRow.dealPrice = deal->nDealPrice;
-                ++m_revision;
-            }
-        }
+        const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
+        const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
+        const auto belongs = [code = leg.code.view()](const tagAns_Fun1027& deal, const struExchangeOrderInfo& report) {
+            return deal.szCode == code && report.nDate == deal.nDealDate;
+        };
+        takeDeals(index, byContract, belongs, [&](const tagAns_Fun1027& deal) {
+            char side = deal.cBsType;
+            char flag = deal.cBsSubType;
+            if (running)
+                TypeToSideKind(flag, static_cast<unsigned char>(deal.cBsType), side, deal.cBsSubType);
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+                    running ? std::optional(side == opens) : std::nullopt);
+            // A stock deal shows its deal number where an order shows its contract.
+            listDeal(DealRowOf(deal, side, flag, deal.szExplain, deal.szDealNo, openText));
+        });
         finishLeg(index, fill, row, false);
     }
     return true;
@@ -455,12 +403,12 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
         item.workingQty = item.openQty < 1 ? 0 : ordered - dealt;
     };
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futRows, &tagAns_Fun1120::szContractNo);
+        const auto byContract = ByContract(futRows);
         for (ARBORDERITEM& item : m_books[0].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1120* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1120& row = *found.front();
+            const tagAns_Fun1120& row = *found;
             if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
                 continue;
             m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
@@ -468,13 +416,13 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
     }
-    const SortedRows byContract(stockRows, &tagAns_Fun1025::szContractNo);
+    const auto byContract = ByContract(stockRows);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         for (ARBORDERITEM& item : m_books[index].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1025* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1025& row = *found.front();
+            const tagAns_Fun1025& row = *found;
             if (row.szCode != item.report.szCode.view())
                 continue;
             m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
@@ -490,26 +438,26 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     m_orders.clear();
     m_orders.reserve(futRows.size() + stockRows.size());
     if (IsFutLeg(0)) {
-        const SortedRows byContract(futRows, &tagAns_Fun1113::szContractNo);
+        const auto byContract = ByContract(futRows);
         for (const ARBORDERITEM& item : m_books[0].items) {
-            const auto found = byContract.Find(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1113* found = byContract.First(item.report.szContractNo.view());
+            if (item.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1113& row = *found.front();
+            const tagAns_Fun1113& row = *found;
             if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
                 m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
         }
     }
-    const SortedRows byContract(stockRows, &tagAns_Fun1024::szContractNo);
+    const auto byContract = ByContract(stockRows);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         LegBook& book = m_books[index];
         bool cancelled = false;
         for (std::size_t item = 0; item < book.items.size(); ++item) {
             const ARBORDERITEM& order = book.items[item];
-            const auto found = byContract.Find(order.report.szContractNo.view());
-            if (order.report.szContractNo.empty() || found.empty())
+            const tagAns_Fun1024* found = byContract.First(order.report.szContractNo.view());
+            if (order.report.szContractNo.empty() || !found)
                 continue;
-            const tagAns_Fun1024& row = *found.front();
+            const tagAns_Fun1024& row = *found;
             if (row.szCode != order.report.szCode.view())
                 continue;
             m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));

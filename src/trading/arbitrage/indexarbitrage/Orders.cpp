@@ -8,8 +8,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/QuoteHelpers.h"
-
-#include <unordered_map>
+#include "trading/core/api/RowsByText.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -24,6 +23,122 @@ std::unique_ptr<CArbBuildInfo>& BuildInstance()
 std::string PriceText(std::string_view mode, int steps)
 {
     return steps == 0 ? std::string(mode) : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+/// A leg's figures from its quote, and its change as the list shows it: a percentage, or the limit or the halt.
+void TakeQuote(ARBLEG& leg, const QuoteFacts& quote, int limit)
+{
+    leg.last = quote.last;
+    leg.previousClose = quote.previousClose;
+    leg.changePct = leg.last > 0.00005 && leg.previousClose > 0.00005
+                        ? (leg.last - leg.previousClose) * 100 / leg.previousClose
+                        : 0;
+    switch (limit) {
+    case LIMIT_STATE_NONE: leg.changeText = Format("%.2f", leg.changePct); break;
+    case LIMIT_STATE_UP: leg.changeText = "涨停"; break;
+    case LIMIT_STATE_DOWN: leg.changeText = "跌停"; break;
+    case LIMIT_STATE_HALTED:
+        leg.changeText = "停牌";
+        leg.orderQty = 0;
+        break;
+    default: leg.changeText.clear();
+    }
+}
+
+/// A futures leg: what the account holds of the contract on its side, and the unit's way of ordering.
+void PlanFuturesLeg(ARBLEG& leg, const TRADESETUNIT& unit, std::span<const tagAns_Fun1115_1> positions)
+{
+    leg.holdQty = leg.availQty = 0;
+    const auto held = std::ranges::find_if(
+        positions, [&](const tagAns_Fun1115_1& row) { return row.szCode == leg.code && row.cDirection == leg.side; });
+    if (held != positions.end()) {
+        leg.holdQty = held->nHoldQty;
+        leg.availQty = held->nAvailQty;
+    }
+    leg.tradeType = unit.tradeType;
+    leg.side = unit.side;
+    leg.kind = unit.kind;
+    leg.priceMode = unit.priceMode;
+    leg.priceOffset = unit.priceOffset;
+}
+
+/// A stock leg: what the account holds of it, the unit's way of ordering, and the quantity left to order. Where the
+/// unit counts the holding, a new order or a first further wave orders only what the holding lacks.
+void PlanStockLeg(ARBLEG& leg, const TRADESETUNIT& unit, const tagAns_Fun1023_1* held, int limit, int buildMode,
+                  bool keepPrices)
+{
+    const bool halted = limit == LIMIT_STATE_HALTED;
+    leg.holdQty = held ? held->nHoldQty : 0;
+    leg.availQty = held ? held->nAvailQty : 0;
+    leg.tradeType = unit.tradeType;
+    leg.priceMode = unit.priceMode;
+    leg.priceOffset = unit.priceOffset;
+    if (leg.accountType == LEG_CREDIT)
+        leg.kind = unit.kind;
+    else {
+        leg.side = unit.side;
+        leg.kind = 0;
+    }
+    const int target = Abs(leg.targetQty);
+    if (unit.holdSwitch == 1) {
+        if (buildMode == CArbBuildInfo::BUILD_NEW || (buildMode == CArbBuildInfo::BUILD_REORDER && leg.extraQty1 < 1)) {
+            leg.orderQty = halted ? 0 : std::max(0, target - Abs(leg.holdQty));
+            if (!halted)
+                leg.prefilledQty = target - leg.orderQty;
+            leg.orderQty = RoundUpToLot(leg.orderQty);
+        } else if (buildMode == CArbBuildInfo::BUILD_REORDER) {
+            const int free = leg.holdQty - leg.extraQty1 - leg.extraQty2;
+            leg.orderQty = free < 1 ? target : target + leg.extraQty1 + leg.extraQty2 - leg.holdQty;
+            if (!halted)
+                leg.prefilledQty = target - leg.orderQty;
+            leg.orderQty = halted ? 0 : RoundUpToLot(std::max(0, leg.orderQty));
+        } else if (!keepPrices && leg.availQty < leg.orderQty) {
+            leg.orderQty = leg.availQty;
+        }
+    } else {
+        leg.orderQty = halted ? 0 : RoundUpToLot(target);
+        leg.prefilledQty = 0;
+    }
+    if (unit.limitSwitch == 1) {
+        const bool blocked =
+            buildMode == CArbBuildInfo::BUILD_CLOSE ? limit == LIMIT_STATE_UP : limit == LIMIT_STATE_DOWN;
+        if (blocked)
+            leg.orderQty = 0;
+    }
+}
+
+/// The leg's order price at its mode and offset, and the book's price for its quantity.
+void PriceLeg(ARBLEG& leg, bool futures)
+{
+    const int table = futures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
+    const int offsetTable = futures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
+    const PRICEMODEITEM mode = GetPriceModeText(leg.priceMode, table);
+    const int steps = GetPriceOffsetText(leg.priceOffset, offsetTable).nCode;
+    const PriceChoice choice{.side = leg.side,
+                             .mode = mode.nCode,
+                             .offsetSteps = steps,
+                             .quantity = Abs(leg.orderQty),
+                             .creditFlag = futures ? leg.kind : char(0)};
+    leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, choice);
+    leg.priceText = PriceText(mode.szText, steps);
+    const PriceChoice book{.side = leg.side, .mode = PRICE_MODE_AUTO, .quantity = Abs(leg.orderQty)};
+    leg.referencePrice = PriceFromInt(CalcOrderPriceByMode(leg.code, leg.market, book));
+}
+
+/// A ticked leg whose fills and shares held before reach its target is opened or closed; one short of it shows its
+/// state.
+void SettleLeg(ARBLEG& leg)
+{
+    if (leg.orderQty < 1 && Abs(leg.targetQty) != leg.prefilledQty)
+        return;
+    if (Abs(leg.filledQty) + leg.prefilledQty < Abs(leg.targetQty)) {
+        if (leg.state == LEG_OPENING || leg.state == LEG_CLOSING)
+            leg.stateText = StateText(leg.state);
+    } else if (IsOpeningState(leg.state)) {
+        SetLegState(leg, LEG_OPENED);
+    } else if (IsClosingState(leg.state)) {
+        SetLegState(leg, LEG_CLOSED);
+    }
 }
 
 }  // namespace
@@ -49,10 +164,7 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
     const auto futData = GetFutDataMgr();
     const auto positions = stockData ? stockData->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>();
     const auto futPositions = futData ? futData->Rows<tagAns_Fun1115_1>() : std::vector<tagAns_Fun1115_1>();
-    // The first position row of each code.
-    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> heldOf;
-    for (const tagAns_Fun1023_1& row : positions)
-        heldOf.try_emplace(row.szCode.view(), &row);
+    const RowsByText<tagAns_Fun1023_1> heldOf(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     const auto lock = Lock();
     if (m_legs.empty())
         return false;
@@ -65,104 +177,17 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
         if (!quote)
             continue;
         const int limit = GetLimitState(leg.code, leg.market);
-        const bool halted = limit == LIMIT_STATE_HALTED;
-        leg.last = quote->last;
-        leg.previousClose = quote->previousClose;
-        leg.changePct = leg.last > 0.00005 && leg.previousClose > 0.00005
-                            ? (leg.last - leg.previousClose) * 100 / leg.previousClose
-                            : 0;
-        switch (limit) {
-        case LIMIT_STATE_NONE: leg.changeText = Format("%.2f", leg.changePct); break;
-        case LIMIT_STATE_UP: leg.changeText = "涨停"; break;
-        case LIMIT_STATE_DOWN: leg.changeText = "跌停"; break;
-        case LIMIT_STATE_HALTED:
-            leg.changeText = "停牌";
-            leg.orderQty = 0;
-            break;
-        default: leg.changeText.clear();
-        }
+        TakeQuote(leg, *quote, limit);
         const bool futures = leg.accountType == LEG_FUTURES;
-        const TRADESETUNIT& unit = futures ? futUnit : leg.accountType == LEG_CREDIT ? creditUnit : stockUnit;
-        if (futures) {
-            leg.holdQty = leg.availQty = 0;
-            const auto held = std::ranges::find_if(futPositions, [&](const tagAns_Fun1115_1& row) {
-                return row.szCode == leg.code && row.cDirection == leg.side;
-            });
-            if (held != futPositions.end()) {
-                leg.holdQty = held->nHoldQty;
-                leg.availQty = held->nAvailQty;
-            }
-            leg.tradeType = unit.tradeType;
-            leg.side = unit.side;
-            leg.kind = unit.kind;
-            leg.priceMode = unit.priceMode;
-            leg.priceOffset = unit.priceOffset;
-        } else {
-            const auto held = heldOf.find(leg.code.view());
-            leg.holdQty = held == heldOf.end() ? 0 : held->second->nHoldQty;
-            leg.availQty = held == heldOf.end() ? 0 : held->second->nAvailQty;
-            leg.tradeType = unit.tradeType;
-            leg.priceMode = unit.priceMode;
-            leg.priceOffset = unit.priceOffset;
-            if (leg.accountType == LEG_CREDIT)
-                leg.kind = unit.kind;
-            else {
-                leg.side = unit.side;
-                leg.kind = 0;
-            }
-            const int target = Abs(leg.targetQty);
-            if (unit.holdSwitch == 1) {
-                if (m_buildMode == BUILD_NEW || (m_buildMode == BUILD_REORDER && leg.extraQty1 < 1)) {
-                    leg.orderQty = halted ? 0 : std::max(0, target - Abs(leg.holdQty));
-                    if (!halted)
-                        leg.prefilledQty = target - leg.orderQty;
-                    leg.orderQty = RoundUpToLot(leg.orderQty);
-                } else if (m_buildMode == BUILD_REORDER) {
-                    const int free = leg.holdQty - leg.extraQty1 - leg.extraQty2;
-                    leg.orderQty = free < 1 ? target : target + leg.extraQty1 + leg.extraQty2 - leg.holdQty;
-                    if (!halted)
-                        leg.prefilledQty = target - leg.orderQty;
-                    leg.orderQty = halted ? 0 : RoundUpToLot(std::max(0, leg.orderQty));
-                } else if (!keepPrices && leg.availQty < leg.orderQty) {
-                    leg.orderQty = leg.availQty;
-                }
-            } else {
-                leg.orderQty = halted ? 0 : RoundUpToLot(target);
-                leg.prefilledQty = 0;
-            }
-            if (unit.limitSwitch == 1) {
-                const bool blocked = m_buildMode == BUILD_CLOSE ? limit == LIMIT_STATE_UP : limit == LIMIT_STATE_DOWN;
-                if (blocked)
-                    leg.orderQty = 0;
-            }
-        }
-        const int table = futures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
-        const int offsetTable = futures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
-        const PRICEMODEITEM mode = GetPriceModeText(leg.priceMode, table);
-        const int steps = GetPriceOffsetText(leg.priceOffset, offsetTable).nCode;
-        if (!keepPrices) {
-            const PriceChoice choice{.side = leg.side,
-                                     .mode = mode.nCode,
-                                     .offsetSteps = steps,
-                                     .quantity = Abs(leg.orderQty),
-                                     .creditFlag = futures ? leg.kind : char(0)};
-            leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, choice);
-            leg.priceText = PriceText(mode.szText, steps);
-            const PriceChoice book{.side = leg.side, .mode = PRICE_MODE_AUTO, .quantity = Abs(leg.orderQty)};
-            leg.referencePrice = PriceFromInt(CalcOrderPriceByMode(leg.code, leg.market, book));
-        }
-        if (m_refreshed != 1 || leg.sendFlag != 1)
-            continue;
-        if (leg.orderQty < 1 && Abs(leg.targetQty) != leg.prefilledQty)
-            continue;
-        if (Abs(leg.filledQty) + leg.prefilledQty < Abs(leg.targetQty)) {
-            if (leg.state == LEG_OPENING || leg.state == LEG_CLOSING)
-                leg.stateText = StateText(leg.state);
-        } else if (IsOpeningState(leg.state)) {
-            SetLegState(leg, LEG_OPENED);
-        } else if (IsClosingState(leg.state)) {
-            SetLegState(leg, LEG_CLOSED);
-        }
+        if (futures)
+            PlanFuturesLeg(leg, futUnit, futPositions);
+        else
+            PlanStockLeg(leg, leg.accountType == LEG_CREDIT ? creditUnit : stockUnit, heldOf.First(leg.code.view()),
+                         limit, m_buildMode, keepPrices);
+        if (!keepPrices)
+            PriceLeg(leg, futures);
+        if (m_refreshed == 1 && leg.sendFlag == 1)
+            SettleLeg(leg);
     }
     return true;
 }

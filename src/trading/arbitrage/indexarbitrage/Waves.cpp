@@ -260,28 +260,16 @@ KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, 
     return entry;
 }
 
-}  // namespace
-
-bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
+void Tell(const WaveWindow& window, std::string_view text, UINT icon)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto [head, order] = SelectedPosition();
-    if (!head || !order || legs.empty())
-        return false;
-    const auto tell = [&](std::string_view text, UINT icon) {
-        if (window.ask)
-            window.ask(text, "提示", ASK_OK | icon);
-    };
-    std::vector<ARBLEG> ticked;
-    std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
-    const LineCounts checked = CountLines(ticked);
-    if (checked.futures == 0 && checked.stocks == 0) {
-        tell("没有选中项！", ASK_INFO);
-        return false;
-    }
-    const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
-    const int stockType = order->StockAccountType();
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    if (window.ask)
+        window.ask(text, "提示", ASK_OK | icon);
+}
+
+/// The prices of a chase, as the dialog leaves them, kept as the build's units; nothing when the user cancels.
+std::optional<ChaseChoice> ChoosePrices(CArbBuildInfo& build, bool closing, int stockType, LineCounts checked,
+                                        const ChaseDialog& dialog)
+{
     TRADESETBLOCK units = build.GetBuildUnits();
     const int base = closing ? kCloseSlots : 0;
     const int stockSlot = base + (stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN);
@@ -290,13 +278,88 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     const ChaseChoice shown{stockUnit.priceMode, stockUnit.priceOffset, futUnit.priceMode, futUnit.priceOffset};
     const auto choice = dialog ? dialog(shown, checked.stocks, checked.futures) : std::optional(shown);
     if (!choice)
-        return true;
+        return std::nullopt;
     stockUnit.priceMode = choice->stockMode;
     stockUnit.priceOffset = choice->stockOffset;
     futUnit.priceMode = choice->futMode;
     futUnit.priceOffset = choice->futOffset;
     build.SetBuildUnits(units);
     build.SaveBuildUnits();
+    return choice;
+}
+
+/// What a chase does with a ticked leg: nothing where it is done, halted, at a limit that the settings keep it from,
+/// or has nothing left that it may trade; wait, counted, where the broker has not yet told what is left; else it
+/// orders `quantity`.
+struct ChaseRest {
+    bool counts = false;
+    int quantity = 0;
+};
+
+ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, const ArbSnapshot& running)
+{
+    const int state = GetLimitState(leg.code, leg.market);
+    const bool futures = leg.accountType == LEG_FUTURES;
+    if (state == LIMIT_STATE_HALTED)
+        leg.remark = "停牌";
+    bool blocked = false;
+    if (!futures && !closing && state == LIMIT_STATE_DOWN && inUse.units[SLOT_STOCK_OPEN].limitSwitch >= 1) {
+        leg.remark = "跌停不买";
+        blocked = true;
+    } else if (!futures && closing && state == LIMIT_STATE_UP && inUse.units[SLOT_STOCK_CLOSE].limitSwitch >= 1) {
+        leg.remark = "涨停不卖";
+        blocked = true;
+    }
+    const int rest = Abs(leg.orderQty) - Abs(leg.filledQty);
+    if (rest < 1 || blocked || state == LIMIT_STATE_HALTED)
+        return {};
+    // Its report has not come: nothing is known yet of what is left.
+    if (leg.orderStep == STEP_SENT)
+        return {.counts = true};
+    if (futures)
+        return {.counts = true, .quantity = rest};
+    const auto row =
+        std::ranges::find_if(running.stockCancelRows, [&](const tagAns_Fun1025& r) { return r.szCode == leg.code; });
+    const int working = row != running.stockCancelRows.end() ? row->nOrderQty - row->nDealQty : 0;
+    if (closing) {
+        const int can = leg.availQty + working;
+        return can < 1 ? ChaseRest{} : ChaseRest{.counts = true, .quantity = std::min(RoundUpToLot(rest), can)};
+    }
+    if (leg.orderStep == STEP_REPORTED)
+        return working < 1 ? ChaseRest{} : ChaseRest{.counts = true, .quantity = working};
+    return {.counts = true, .quantity = RoundUpToLot(rest)};
+}
+
+/// The order items of a running position's leg of that code.
+std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
+{
+    const auto index =
+        std::ranges::find_if(running.legs, [&](const ARBLEG& l) { return l.code == leg.code; }) - running.legs.begin();
+    return index < static_cast<std::ptrdiff_t>(running.items.size()) ? std::span(running.items[index])
+                                                                     : std::span<const ARBORDERITEM>();
+}
+
+}  // namespace
+
+bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const auto [head, order] = SelectedPosition();
+    if (!head || !order || legs.empty())
+        return false;
+    std::vector<ARBLEG> ticked;
+    std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
+    const LineCounts checked = CountLines(ticked);
+    if (checked.futures == 0 && checked.stocks == 0) {
+        Tell(window, "没有选中项！", ASK_INFO);
+        return false;
+    }
+    const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
+    const int stockType = order->StockAccountType();
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    const auto choice = ChoosePrices(build, closing, stockType, checked, dialog);
+    if (!choice)
+        return true;
     const PRICEMODEITEM stockMode = GetPriceModeText(choice->stockMode, PRICE_TABLE_PLAIN);
     const int stockSteps = GetPriceOffsetText(choice->stockOffset, OFFSET_TABLE_FLOAT).nCode;
     const PRICEMODEITEM futMode = GetPriceModeText(choice->futMode, PRICE_TABLE_PLAIN);
@@ -309,62 +372,23 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     for (ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
             continue;
-        const int state = GetLimitState(leg.code, leg.market);
+        const ChaseRest rest = RestToChase(leg, closing, inUse, running);
+        counted += rest.counts ? 1 : 0;
+        if (rest.quantity < 1)
+            continue;
         const bool futures = leg.accountType == LEG_FUTURES;
-        if (state == LIMIT_STATE_HALTED)
-            leg.remark = "停牌";
-        bool blocked = false;
-        if (!futures && !closing && state == LIMIT_STATE_DOWN && inUse.units[SLOT_STOCK_OPEN].limitSwitch >= 1) {
-            leg.remark = "跌停不买";
-            blocked = true;
-        } else if (!futures && closing && state == LIMIT_STATE_UP && inUse.units[SLOT_STOCK_CLOSE].limitSwitch >= 1) {
-            leg.remark = "涨停不卖";
-            blocked = true;
-        }
-        int rest = Abs(leg.orderQty) - Abs(leg.filledQty);
-        if (rest < 1 || blocked || state == LIMIT_STATE_HALTED)
-            continue;
-        ++counted;
-        // Its report has not come: nothing is known yet of what is left.
-        if (leg.orderStep == STEP_SENT)
-            continue;
-        if (!futures) {
-            rest = RoundUpToLot(rest);
-            const auto row = std::ranges::find_if(running.stockCancelRows,
-                                                  [&](const tagAns_Fun1025& r) { return r.szCode == leg.code; });
-            const bool found = row != running.stockCancelRows.end();
-            if (closing) {
-                const int can = leg.availQty + (found ? row->nOrderQty - row->nDealQty : 0);
-                rest = std::min(rest, can);
-                if (can < 1) {
-                    --counted;
-                    continue;
-                }
-            } else if (leg.orderStep == STEP_REPORTED) {
-                rest = found ? row->nOrderQty - row->nDealQty : 0;
-                if (rest < 1) {
-                    --counted;
-                    continue;
-                }
-            }
-        }
         const PRICEMODEITEM& mode = futures ? futMode : stockMode;
         const int steps = futures ? futSteps : stockSteps;
-        const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest};
+        const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest.quantity};
         leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, price);
-        const auto legIndex = std::ranges::find_if(running.legs, [&](const ARBLEG& l) { return l.code == leg.code; }) -
-                              running.legs.begin();
-        const std::span<const ARBORDERITEM> items = legIndex < static_cast<std::ptrdiff_t>(running.items.size())
-                                                        ? std::span(running.items[legIndex])
-                                                        : std::span<const ARBORDERITEM>();
         const int link = futures ? head->futuresAccount.nLinkId : head->stockAccount.nLinkId;
         (futures ? futEntries : stockEntries)
-            .push_back(ChaseEntry(leg, rest, leg.orderPrice, futures ? LEG_FUTURES : stockType, link, mode.nCode, steps,
-                                  items));
+            .push_back(ChaseEntry(leg, rest.quantity, leg.orderPrice, futures ? LEG_FUTURES : stockType, link,
+                                  mode.nCode, steps, ItemsOfLeg(running, leg)));
     }
     const int entries = static_cast<int>(futEntries.size() + stockEntries.size());
     if (entries == 0) {
-        tell(counted > 0 ? "部分委托信息尚未返回，请稍后再试！" : "没有需要追单补单的项！", ASK_EXCLAMATION);
+        Tell(window, counted > 0 ? "部分委托信息尚未返回，请稍后再试！" : "没有需要追单补单的项！", ASK_EXCLAMATION);
         return true;
     }
     CKCDMgr* service = manager.KCDMgr();
@@ -389,7 +413,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
         if (service && service->KCDOprate(batch, KCD_MODE_REORDER))
             followUp(accountType);
         else
-            tell(failure, ASK_STOP);
+            Tell(window, failure, ASK_STOP);
     };
     if (!futEntries.empty()) {
         hand(futEntries, LEG_FUTURES, "期货追单补单失败！");
@@ -398,18 +422,14 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
         hand(stockEntries, stockType, "追单补单失败！");
     }
     if (entries < counted)
-        tell(Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", entries), ASK_EXCLAMATION);
+        Tell(window, Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", entries), ASK_EXCLAMATION);
     return true;
 }
 
 bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
 {
-    const auto tell = [&](std::string_view text, UINT icon) {
-        if (window.ask)
-            window.ask(text, "提示", ASK_OK | icon);
-    };
     if (legs.empty()) {
-        tell("没有可撤单记录！", ASK_INFO);
+        Tell(window, "没有可撤单记录！", ASK_INFO);
         return false;
     }
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
@@ -418,7 +438,7 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
         return false;
     const ArbSnapshot running = order->Snapshot();
     if (running.futCancelRows.empty() && running.stockCancelRows.empty()) {
-        tell("无可撤单！", ASK_INFO);
+        Tell(window, "无可撤单！", ASK_INFO);
         return false;
     }
     std::vector<KCDINFO> futures, stocks;
@@ -440,9 +460,9 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
     }
     CKCDMgr* service = manager.KCDMgr();
     if (!futures.empty() && !(service && service->KCDOprate(futures, KCD_MODE_CANCEL)))
-        tell("期货撤单失败！", ASK_STOP);
+        Tell(window, "期货撤单失败！", ASK_STOP);
     if (!stocks.empty() && !(service && service->KCDOprate(stocks, KCD_MODE_CANCEL)))
-        tell("现货撤单失败！", ASK_STOP);
+        Tell(window, "现货撤单失败！", ASK_STOP);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <algorithm>
@@ -36,36 +37,6 @@ bool SameCode(std::string_view a, std::string_view b, std::size_t width)
 {
     return a.substr(0, width) == b.substr(0, width);
 }
-
-/// Rows of one answer by contract number, indexed once a pass.
-template <class Row>
-class ByContract {
-public:
-    explicit ByContract(const std::vector<Row>& rows)
-    {
-        for (const Row& row : rows)
-            m_rows.emplace(row.szContractNo.view(), &row);
-    }
-    template <class Visit>
-    void Each(std::string_view contract, Visit&& visit) const
-    {
-        const auto [first, last] = m_rows.equal_range(contract);
-        for (auto it = first; it != last; ++it)
-            visit(*it->second);
-    }
-    const Row* First(std::string_view contract, const std::function<bool(const Row&)>& accept) const
-    {
-        const auto [first, last] = m_rows.equal_range(contract);
-        for (auto it = first; it != last; ++it)
-            if (accept(*it->second))
-                return it->second;
-        return nullptr;
-    }
-    bool Empty() const { return m_rows.empty(); }
-
-private:
-    std::unordered_multimap<std::string_view, const Row*> m_rows;
-};
 
 int Magnitude(std::int64_t quantity)
 {
@@ -374,7 +345,7 @@ struct DealSums {
 };
 
 template <class Deal>
-DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const ByContract<Deal>& today, std::string_view batchTag,
+DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today, std::string_view batchTag,
                   int todayDate, std::size_t codeWidth, double multiplier, const Release& release)
 {
     DealSums sums;
@@ -400,7 +371,7 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const ByContract<Deal>& to
                 }
         if (taken)
             continue;
-        today.Each(contract, [&](const Deal& row) {
+        today.ForEach(contract, [&](const Deal& row) {
             if (!SameCode(row.szCode.view(), code, codeWidth))
                 return;
             count(row);
@@ -416,7 +387,7 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const ByContract<Deal>& to
 
 /// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
 template <class Order>
-void MatchOrders(Leg& leg, const ByContract<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
+void MatchOrders(Leg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
                  int passDate, const Release& release)
 {
     for (LEGORDERINFO& slot : leg.slots) {
@@ -435,7 +406,7 @@ void MatchOrders(Leg& leg, const ByContract<Order>& orders, std::vector<Order>& 
 
 /// The leg's orders that can still be cancelled.
 template <class Cancellable>
-void MatchCancellables(const Leg& leg, const ByContract<Cancellable>& working, std::vector<Cancellable>& cache,
+void MatchCancellables(const Leg& leg, const RowsByText<Cancellable>& working, std::vector<Cancellable>& cache,
                        std::size_t codeWidth)
 {
     for (const LEGORDERINFO& slot : leg.slots)
@@ -461,12 +432,12 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
     const OptionSideRows noOptions;
     const StockSideRows& stockRows = stock ? *stock : none;
     const OptionSideRows& optionRows = option ? *option : noOptions;
-    const ByContract<tagAns_Fun1027> stockDeals(stockRows.deals);
-    const ByContract<tagAns_Fun1025> stockWorking(stockRows.cancellable);
-    const ByContract<tagAns_Fun1024> stockOrders(stockRows.orders);
-    const ByContract<tagAns_Fun1342> optionDeals(optionRows.deals);
-    const ByContract<tagAns_Fun1340> optionWorking(optionRows.cancellable);
-    const ByContract<tagAns_Fun1336> optionOrders(optionRows.orders);
+    const auto stockDeals = ByContract(stockRows.deals);
+    const auto stockWorking = ByContract(stockRows.cancellable);
+    const auto stockOrders = ByContract(stockRows.orders);
+    const auto optionDeals = ByContract(optionRows.deals);
+    const auto optionWorking = ByContract(optionRows.cancellable);
+    const auto optionOrders = ByContract(optionRows.orders);
     const int today = Today();
     for (Leg& leg : m_legs) {
         if (leg.slots.empty())
@@ -475,7 +446,7 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
         const bool option = param.legKind == LEG_KIND_OPTION;
         if (param.legKind != LEG_KIND_STOCK && !option)
             continue;
-        if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.Empty() : stockDeals.Empty())) {
+        if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.empty() : stockDeals.empty())) {
             const DealSums sums =
                 option ? SumDeals(leg, m_optionDeals, optionDeals, m_batchTag, today, kOptionCode, param.multiplier,
                                   release)

@@ -482,16 +482,6 @@ bool CVQList_OptionLab::Recalculate(std::vector<OptionStrategy>& rows, const std
     return true;
 }
 
-void CVQList_OptionLab::RefreshOnce()
-{
-    std::vector<OptionStrategy> rows = RowsNow();
-    if (!Recalculate(rows, {}))
-        return;
-    std::lock_guard lock(m_rowsLock);
-    if (rows.size() == m_rows.size())
-        std::ranges::copy(rows, m_rows.begin());
-}
-
 // ---- the leg list
 
 CVQList_OPDetail::CVQList_OPDetail() = default;

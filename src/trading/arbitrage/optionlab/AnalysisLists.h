@@ -49,8 +49,6 @@ public:
     void ReplaceRows(std::vector<OptionStrategy> rows);
     /// A copy of the rows, taken under the lock that the refresh's write-back takes.
     std::vector<OptionStrategy> RowsNow() const;
-    /// Recalculates every row once, as a pass of the refresh thread does.
-    void RefreshOnce();
     /// The passes the refresh thread has finished.
     int PassesDone() const { return m_passes; }
 

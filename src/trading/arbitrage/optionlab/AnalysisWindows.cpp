@@ -321,18 +321,6 @@ int CVQWnd_OPTitle::StrikeFilter() const
     return m_strikes[std::clamp(m_strikeIndex, 0, static_cast<int>(m_strikes.size()) - 1)];
 }
 
-bool CVQWnd_OPTitle::SelectUnderlying(std::string_view code)
-{
-    const auto found = std::ranges::find(m_underlyings, code, &UnderlyingEntry::code);
-    if (found == m_underlyings.end())
-        return false;
-    if (found - m_underlyings.begin() != m_underlyingIndex) {
-        m_underlyingIndex = static_cast<int>(found - m_underlyings.begin());
-        LoadEndDates();
-    }
-    return true;
-}
-
 void CVQWnd_OPTitle::LoadUnderlyings()
 {
     if (!m_store.Ready())

@@ -73,8 +73,6 @@ public:
     int StrikeFilter() const;
     const std::vector<int>& Expiries() const { return m_expiries; }
     const std::vector<int>& Strikes() const { return m_strikes; }
-    /// Chooses an underlying by its code; false when the bar does not list it.
-    bool SelectUnderlying(std::string_view code);
 
 protected:
     int OnCreate() override;

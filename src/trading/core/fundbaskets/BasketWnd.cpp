@@ -224,11 +224,6 @@ void CVQWnd_FundBaskets::ClearUpdateTime()
     Invalidate();
 }
 
-std::string CVQWnd_FundBaskets::UpdateTimeText() const
-{
-    return m_updated ? std::string(m_updated->GetText()) : std::string();
-}
-
 void CVQWnd_FundBaskets::OnTimer(UINT id)
 {
     if (id != kUpdateTimer)

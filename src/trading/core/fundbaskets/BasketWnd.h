@@ -40,7 +40,6 @@ public:
     void RefreshList();
 
     const CVQWnd_ETFText& Text() const { return m_text; }
-    std::string UpdateTimeText() const;
 
 protected:
     void CreateCtrl() override;

@@ -290,9 +290,7 @@ void CVQWnd_BuySaleNew::OnFiguresChanged(std::optional<QueryId> query)
 {
     if (!query || query->function == FUN_STOCK_MAX_QTY)
         m_buyable->SetText(std::to_string(query ? MaxQuantity(SUB_BUY) : 0));
-    const tagAns_Fun1023_1 position = Position();
-    m_held->SetText(std::to_string(position.nHoldQty));
-    m_sellable->SetText(std::to_string(position.nAvailQty));
+    ShowPosition(*m_held, *m_sellable);
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
     m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
 }

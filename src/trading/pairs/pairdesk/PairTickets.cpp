@@ -283,18 +283,7 @@ std::string PairTicket::OrderQuestion() const
 bool PairTicket::CheckOrder()
 {
     m_group.UpdateData(true);
-    const auto refuse = [this](std::string_view reason) {
-        VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
-        return false;
-    };
-    if (!quotes::GetQuoteByCode(m_quote.code, m_quote.market) &&
-        VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return false;
-    if (OrderPrice() <= kNothing && m_mode != PRICE_MARKET)
-        return refuse("委托价格错误！");
-    if (m_quantity <= kNothing || m_quantity > kLargestQuantity)
-        return refuse("委托数量错误！");
-    return true;
+    return ValidateOrder(*this, m_quote, OrderPrice() > kNothing || m_mode == PRICE_MARKET, m_quantity);
 }
 
 void PairTicket::OrderOnce()

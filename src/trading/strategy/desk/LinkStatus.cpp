@@ -29,11 +29,6 @@ void CVQWnd_LinkStatus::ShowInStatusLine()
             dynamic_cast<CVQWnd_LinkStatus*>(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_LinkStatus>(), kStatusWidth)));
 }
 
-CVQWnd_LinkStatus* CVQWnd_LinkStatus::InStatusLine()
-{
-    return g_lamp.get();
-}
-
 int CVQWnd_LinkStatus::OnCreate()
 {
     SetTimer(kStateTimer, kStatePeriod);

@@ -12,6 +12,9 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
+#include <functional>
+#include <type_traits>
+
 namespace tt::strategy::desk {
 namespace {
 
@@ -81,6 +84,27 @@ void Describe(const SideOrders& side, std::int32_t& mode, std::int32_t& offset, 
     offset = side.OffsetSteps();
     function = GetTradeKindByText(side.kindText).value_or(TradeKind{}).function;
     kindText = side.kindText;
+}
+
+/// The request takes what the dialog chose: whether legs at a limit may go, and how each side orders.
+void TakeChoice(STRATEGYTLHEAD& request, const LegOrderChoice& chosen)
+{
+    request.upperLimitLegsAllowed = chosen.allowUpper;
+    request.lowerLimitLegsAllowed = chosen.allowLower;
+    Describe(chosen.longSide, request.longPriceMode, request.longPriceOffset, request.longFunction,
+             request.longTradeKind);
+    Describe(chosen.shortSide, request.shortPriceMode, request.shortPriceOffset, request.shortFunction,
+             request.shortTradeKind);
+}
+
+/// The engine's records of a side's legs, each with the order that the dialog worked out for it.
+template <class Leg, class RecordOf>
+auto OrderedSide(const std::vector<Leg>& legs, const SideOrders& side, RecordOf recordOf)
+{
+    std::vector<std::remove_cvref_t<decltype(recordOf(legs.front()))>> orders;
+    for (std::size_t index = 0; index < legs.size(); ++index)
+        orders.push_back(Ordered(recordOf(legs[index]), side.legs[index], side));
+    return orders;
 }
 
 }  // namespace
@@ -363,17 +387,9 @@ void CVQWnd_OpenPos::Open()
         request.accountType = ACCT_TYPE_CREDIT;
         request.strategyDate = strategy.updateDate;
         request.strategyTime = strategy.updateTime;
-        request.upperLimitLegsAllowed = chosen.allowUpper;
-        request.lowerLimitLegsAllowed = chosen.allowLower;
-        Describe(chosen.longSide, request.longPriceMode, request.longPriceOffset, request.longFunction,
-                 request.longTradeKind);
-        Describe(chosen.shortSide, request.shortPriceMode, request.shortPriceOffset, request.shortFunction,
-                 request.shortTradeKind);
-        std::vector<STRATEGYLEG> longOrders, shortOrders;
-        for (std::size_t index = 0; index < longLegs.size(); ++index)
-            longOrders.push_back(Ordered(longLegs[index], chosen.longSide.legs[index], chosen.longSide));
-        for (std::size_t index = 0; index < shortLegs.size(); ++index)
-            shortOrders.push_back(Ordered(shortLegs[index], chosen.shortSide.legs[index], chosen.shortSide));
+        TakeChoice(request, chosen);
+        const auto longOrders = OrderedSide(longLegs, chosen.longSide, std::identity{});
+        const auto shortOrders = OrderedSide(shortLegs, chosen.shortSide, std::identity{});
         std::string refusal;
         if (positions.OpenTL(request, longOrders, shortOrders, &refusal) == 0)
             return "开仓失败：" + refusal;
@@ -624,17 +640,10 @@ void CVQWnd_ClosePos::Close()
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
-        request.upperLimitLegsAllowed = chosen.allowUpper;
-        request.lowerLimitLegsAllowed = chosen.allowLower;
-        Describe(chosen.longSide, request.longPriceMode, request.longPriceOffset, request.longFunction,
-                 request.longTradeKind);
-        Describe(chosen.shortSide, request.shortPriceMode, request.shortPriceOffset, request.shortFunction,
-                 request.shortTradeKind);
-        std::vector<STRATEGYTLLEG> longOrders, shortOrders;
-        for (std::size_t index = 0; index < longLegs.size(); ++index)
-            longOrders.push_back(Ordered(longLegs[index].row, chosen.longSide.legs[index], chosen.longSide));
-        for (std::size_t index = 0; index < shortLegs.size(); ++index)
-            shortOrders.push_back(Ordered(shortLegs[index].row, chosen.shortSide.legs[index], chosen.shortSide));
+        TakeChoice(request, chosen);
+        const auto recordOf = [](const TLLeg& leg) { return leg.row; };
+        const auto longOrders = OrderedSide(longLegs, chosen.longSide, recordOf);
+        const auto shortOrders = OrderedSide(shortLegs, chosen.shortSide, recordOf);
         if ((longOrders.empty() && shortOrders.empty()) || !positions.CloseTL(request, longOrders, shortOrders))
             return "是否已经选择平仓记录？";
         return {};

@@ -121,8 +121,6 @@ class CVQWnd_LinkStatus : public CVQWnd {
 public:
     /// Puts the program's one lamp into the status line, unless it is there.
     static void ShowInStatusLine();
-    /// The lamp, once it is there.
-    static CVQWnd_LinkStatus* InStatusLine();
 
     /// Shows the engine's link state; while connecting the lamp blinks, one face each time.
     void SetLinkState(LinkState state);

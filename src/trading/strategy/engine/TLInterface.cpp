@@ -492,73 +492,10 @@ void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantit
 void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
 {
     const int phase = m_head.phase;
-    const int today = Clock::Today();
-    const std::string_view tag = m_head.orderTag.view();
-    for (TLLeg& leg : m_legs) {
-        STRATEGYTLLEG& row = leg.row;
-        if (LeftInPhase(row, phase) <= 0)
-            continue;
-        int filled = 0;
-        double amount = 0;
-        const auto count = [&](int quantity, int price) {
-            filled += quantity;
-            amount += static_cast<double>(quantity) * price / 10000;
-        };
-        for (TLOrderRecord& record : leg.orders) {
-            const auto ours = [&](const tagAns_Fun1027& deal) {
-                return SameContract(deal.szContractNo, record.report.szContractNo) &&
-                       deal.szCode.view() == row.code.view() && deal.szOrderGroup.view() == tag;
-            };
-            // A deal of an earlier day is only in the cache now.
-            const auto earlier = std::ranges::find_if(m_deals, [&](const tagAns_Fun1027& deal) {
-                return ours(deal) && deal.nDealDate != today && deal.nDealDate == record.report.nDate &&
-                       deal.cOrderCategory == CATEGORY_NORMAL;
-            });
-            if (earlier != m_deals.end()) {
-                record.filledQty = earlier->nDealQty;
-                record.fillPrice = earlier->nDealPrice;
-                record.dealSecondPrice = earlier->nOrderPrice;
-                record.dealCancelledValue = earlier->nCancelQty;
-                count(earlier->nDealQty, earlier->nDealPrice);
-                continue;
-            }
-            for (const tagAns_Fun1027& deal : deals) {
-                if (!ours(deal))
-                    continue;
-                if (deal.cOrderCategory == CATEGORY_NORMAL) {
-                    count(deal.nDealQty, deal.nDealPrice);
-                    const bool cached = std::ranges::any_of(m_deals, [&](const tagAns_Fun1027& held) {
-                        return held.szCode.view() == deal.szCode.view() &&
-                               held.szContractNo.view() == deal.szContractNo.view() &&
-                               held.szDealNo.view() == deal.szDealNo.view();
-                    });
-                    if (!cached)
-                        m_deals.push_back(deal);
-                } else if (deal.cOrderCategory == CATEGORY_CANCEL) {
-                    SettleCancelled(leg, record, std::max(std::abs(deal.nDealQty), std::abs(deal.nCancelQty)));
-                } else if (deal.cOrderCategory == CATEGORY_REJECTED) {
-                    SettleCancelled(leg, record, deal.nOrderQty);
-                }
-            }
-        }
-        row.filledQty = filled;
-        if (IsOpening(phase)) {
-            row.openedQty = filled;
-            row.openAmount = amount;
-            row.toOpenQty = std::max(row.targetQty - row.openedQty, 0);
-            row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
-            row.openAvgPrice = filled > 0 ? amount / filled : 0;
-            if (row.toOpenQty == 0)
-                ++m_head.openedLegs;
-        } else {
-            row.closedQty = filled;
-            row.closeAmount = amount;
-            row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
-            row.closeAvgPrice = filled > 0 ? amount / filled : 0;
-            if (row.toCloseQty == 0)
-                ++m_head.closedLegs;
-        }
-    }
+    const auto byContract = trading::ByContract(deals);
+    for (TLLeg& leg : m_legs)
+        if (LeftInPhase(leg.row, phase) > 0)
+            TakeFill(leg.row, CountDeals(leg, byContract), phase);
     const int legs = static_cast<int>(m_legs.size());
     const bool anyLeft = std::ranges::any_of(m_legs, [&](const TLLeg& leg) { return LeftInPhase(leg.row, phase) > 0; });
     if (phase == TL_OPENING && m_head.openedLegs >= legs && !anyLeft) {
@@ -568,6 +505,77 @@ void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
         m_head.phase = TL_CLOSED;
         m_head.closeDate = now.date;
         m_head.closeTime = now.time;
+    }
+}
+
+TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals)
+{
+    const int today = Clock::Today();
+    const std::string_view tag = m_head.orderTag.view();
+    const STRATEGYTLLEG& row = leg.row;
+    LegFill fill;
+    const auto count = [&](int quantity, int price) {
+        fill.quantity += quantity;
+        fill.amount += static_cast<double>(quantity) * price / 10000;
+    };
+    for (TLOrderRecord& record : leg.orders) {
+        const auto ours = [&](const tagAns_Fun1027& deal) {
+            return SameContract(deal.szContractNo, record.report.szContractNo) &&
+                   deal.szCode.view() == row.code.view() && deal.szOrderGroup.view() == tag;
+        };
+        // A deal of an earlier day is only in the cache now.
+        const auto earlier = std::ranges::find_if(m_deals, [&](const tagAns_Fun1027& deal) {
+            return ours(deal) && deal.nDealDate != today && deal.nDealDate == record.report.nDate &&
+                   deal.cOrderCategory == CATEGORY_NORMAL;
+        });
+        if (earlier != m_deals.end()) {
+            record.filledQty = earlier->nDealQty;
+            record.fillPrice = earlier->nDealPrice;
+            record.dealSecondPrice = earlier->nOrderPrice;
+            record.dealCancelledValue = earlier->nCancelQty;
+            count(earlier->nDealQty, earlier->nDealPrice);
+            continue;
+        }
+        deals.ForEach(record.report.szContractNo.view(), [&](const tagAns_Fun1027& deal) {
+            if (!ours(deal))
+                return;
+            if (deal.cOrderCategory == CATEGORY_NORMAL) {
+                count(deal.nDealQty, deal.nDealPrice);
+                const bool cached = std::ranges::any_of(m_deals, [&](const tagAns_Fun1027& held) {
+                    return held.szCode.view() == deal.szCode.view() &&
+                           held.szContractNo.view() == deal.szContractNo.view() &&
+                           held.szDealNo.view() == deal.szDealNo.view();
+                });
+                if (!cached)
+                    m_deals.push_back(deal);
+            } else if (deal.cOrderCategory == CATEGORY_CANCEL) {
+                SettleCancelled(leg, record, std::max(std::abs(deal.nDealQty), std::abs(deal.nCancelQty)));
+            } else if (deal.cOrderCategory == CATEGORY_REJECTED) {
+                SettleCancelled(leg, record, deal.nOrderQty);
+            }
+        });
+    }
+    return fill;
+}
+
+void TLInterface::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
+{
+    row.filledQty = fill.quantity;
+    if (IsOpening(phase)) {
+        row.openedQty = fill.quantity;
+        row.openAmount = fill.amount;
+        row.toOpenQty = std::max(row.targetQty - row.openedQty, 0);
+        row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
+        row.openAvgPrice = fill.quantity > 0 ? fill.amount / fill.quantity : 0;
+        if (row.toOpenQty == 0)
+            ++m_head.openedLegs;
+    } else {
+        row.closedQty = fill.quantity;
+        row.closeAmount = fill.amount;
+        row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
+        row.closeAvgPrice = fill.quantity > 0 ? fill.amount / fill.quantity : 0;
+        if (row.toCloseQty == 0)
+            ++m_head.closedLegs;
     }
 }
 

@@ -5,6 +5,7 @@
 // copies. The worker never waits for the window thread: its notices are posted.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 
 #include <condition_variable>
@@ -91,6 +92,15 @@ private:
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
+    /// What a leg's orders have filled in the current phase.
+    struct LegFill {
+        int quantity = 0;
+        double amount = 0;
+    };
+    /// The fills of a leg's orders: of an earlier day from the kept deals, of today from the account's.
+    LegFill CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals);
+    /// The leg's row takes the phase's fill; a leg with nothing left counts as opened or closed.
+    void TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase);
     void ApplyCancellable(const std::vector<tagAns_Fun1025>& rows);
     void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
     void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);

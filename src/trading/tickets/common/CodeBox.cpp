@@ -1,5 +1,6 @@
 #include "trading/tickets/common/api/CodeBox.h"
 
+#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -9,6 +10,18 @@ int FollowQuote(HWND window, int previous, const stock_hq& quote)
 {
     const VQStockCode_Packet record{.position = quote.position, .code = quote.code, .market = quote.market};
     return quotes::RequestDynData(window, previous, record, true);
+}
+
+bool FollowSecurity(HWND window, int& request, const SecurityKey& security, stock_hq& quote)
+{
+    const auto known = quotes::GetQuoteByCode(security.code, security.market);
+    if (!known) {
+        quote = {.code = security.code, .name = security.code, .decimals = 3};
+        return false;
+    }
+    quote = *known;
+    request = FollowQuote(window, request, quote);
+    return true;
 }
 
 CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)

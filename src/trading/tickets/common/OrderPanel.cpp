@@ -185,13 +185,8 @@ void OrderPanel::LoadSecurity()
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
         m_price = m_quote[Field::Last];
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
-    }
     m_awaitingPrice = m_price <= 0;
     m_code.SetSecurity({m_quote.market, m_quote.code});
     m_nameItem->SetText(m_quote.name);
@@ -312,6 +307,13 @@ std::int64_t OrderPanel::MaxQuantity(int sub) const
 {
     const auto row = m_account.FirstRow<tagAns_Fun1014>(sub);
     return !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : row->nMaxQty;
+}
+
+void OrderPanel::ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const
+{
+    const tagAns_Fun1023_1 position = Position();
+    held.SetText(std::to_string(position.nHoldQty));
+    sellable.SetText(std::to_string(position.nAvailQty));
 }
 
 bool OrderPanel::ValidateOrder(double price)

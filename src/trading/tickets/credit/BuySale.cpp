@@ -185,10 +185,7 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
         (query->sub == SUB_BUY ? m_financeable : m_lendable)
             ->SetText(std::to_string(row ? std::int64_t{row->llMaxQty} : 0));
     }
-
-    const tagAns_Fun1023_1 position = Position();
-    m_held->SetText(std::to_string(position.nHoldQty));
-    m_available->SetText(std::to_string(position.nAvailQty));
+    ShowPosition(*m_held, *m_available);
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
     const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
     m_fundsLine->SetText(Format("可用资金:%s 总资产:%s 担保比:%s", TenThousandYuan(funds.dAvailable),

@@ -527,15 +527,11 @@ void CVQWnd_BaseTrade::LoadSecurity(bool notify)
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote)) {
         m_priceItem->Control<CNumberEdit>().SetFormat(
             {0, kLargestEntry, m_quote.decimals, std::pow(10.0, -m_quote.decimals)});
         if (notify)
             SetPriceType(m_priceType, true);
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
     }
     m_nameItem->SetText(m_quote.name);
     m_group.UpdateData(false);

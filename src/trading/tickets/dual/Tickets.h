@@ -127,7 +127,8 @@ protected:
     virtual CodeBox::Kinds CodeKinds() const { return CodeBox::Kinds::Securities; }
     /// The ticket's own order step for the order button; true when an order went out.
     virtual bool OnOrderCommand() = 0;
-    virtual std::string_view Title() const = 0;
+    /// The caption of the ticket's band: the first ticket takes F1, the second F2.
+    virtual std::string_view Title() const { return m_side ? "委托二(F2)" : "委托一(F1)"; }
     int PartnerIndex() const { return 1 - m_side; }
 
     /// The checks of every order; false after a box.
@@ -241,7 +242,6 @@ public:
     std::string FormatConfirmText() const override;
 
 private:
-    std::string_view Title() const override { return m_side ? "委托二(F2)" : "委托一(F1)"; }
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnQueryQty() override;
@@ -260,7 +260,6 @@ public:
     std::string FormatConfirmText() const override;
 
 private:
-    std::string_view Title() const override { return m_side ? "委托二(F2)" : "委托一(F1)"; }
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnQueryQty() override;

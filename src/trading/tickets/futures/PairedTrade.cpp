@@ -347,18 +347,9 @@ void CVQWnd_PairedTrade::ShowAvailable(Leg& leg)
 
 bool CVQWnd_PairedTrade::Validate(Leg& leg)
 {
-    const auto refuse = [this](std::string_view reason) {
-        VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
-        return false;
-    };
-    if (!quotes::GetQuoteByCode(leg.quote.code, leg.quote.market) &&
-        VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return false;
-    if (!IsSendablePrice(leg.PriceType(m_priceType), leg.sendPrice, leg.price, leg.quote))
-        return refuse("委托价格错误！");
-    if (leg.quantity <= kNothing || leg.quantity > kLargestQuantity)
-        return refuse("委托数量错误！");
-    return true;
+    return ValidateOrder(*this, leg.quote,
+                         IsSendablePrice(leg.PriceType(m_priceType), leg.sendPrice, leg.price, leg.quote),
+                         leg.quantity);
 }
 
 FuturesOrderParam CVQWnd_PairedTrade::OrderOf(const Leg& leg, std::string_view group) const

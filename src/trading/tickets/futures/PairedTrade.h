@@ -60,7 +60,6 @@ private:
     void OnSetFocusItem(VQCtrlGroup_Item& item) override;
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
 
-    void CreateLeg(Leg& leg, int left);
     /// Runs a command of the panel; afterwards both legs' availability is asked again.
     std::function<void()> Command(std::function<void()> action);
     void LoadLeg(Leg& leg);

@@ -128,13 +128,8 @@ void CVQWnd_SingleTrade::LoadContract()
         m_price = 0;
         return;
     }
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
         m_price = m_quote[Field::Last];
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
-    }
     m_nameItem->SetText(m_quote.name);
     const double tick = Tick(m_quote);
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
@@ -217,18 +212,7 @@ void CVQWnd_SingleTrade::OnLockChanged()
 
 bool CVQWnd_SingleTrade::Validate(double price)
 {
-    const auto refuse = [this](std::string_view reason) {
-        VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
-        return false;
-    };
-    if (!quotes::GetQuoteByCode(m_quote.code, m_quote.market) &&
-        VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return false;
-    if (!IsSendablePrice(m_priceType, price, m_price, m_quote))
-        return refuse("委托价格错误！");
-    if (m_quantity <= kNothing || m_quantity > kLargestQuantity)
-        return refuse("委托数量错误！");
-    return true;
+    return ValidateOrder(*this, m_quote, IsSendablePrice(m_priceType, price, m_price, m_quote), m_quantity);
 }
 
 void CVQWnd_SingleTrade::SendOrder(char side, char openClose)

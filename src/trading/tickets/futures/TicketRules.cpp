@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/futures/Settings.h"
 
@@ -144,6 +145,22 @@ bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity)
     return !Settings().IsBigOrder(quantity) ||
            VQMessageBox(&window, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认",
                         MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity)
+{
+    const auto refuse = [&](std::string_view reason) {
+        VQMessageBox(&window, reason, "下单失败", MB_ICONINFORMATION);
+        return false;
+    };
+    if (!quotes::GetQuoteByCode(contract.code, contract.market) &&
+        VQMessageBox(&window, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    if (!sendablePrice)
+        return refuse("委托价格错误！");
+    if (quantity <= kNothing || quantity > kLargestQuantity)
+        return refuse("委托数量错误！");
+    return true;
 }
 
 bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& quote)

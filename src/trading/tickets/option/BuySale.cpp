@@ -224,13 +224,8 @@ void CVQWnd_BuySale::ApplyCode()
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
-        m_quote = *quote;
-        m_quoteRequest = FollowQuote(GetSafeHwnd(), m_quoteRequest, m_quote);
+    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
         m_price = m_quote[Field::Last];
-    } else {
-        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
-    }
     const double tick = std::pow(10.0, -m_quote.decimals);
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
     m_quantityItem->Control<CNumberEdit>().SetFormat({0, kLargestQuantity, 0, double(std::max(m_quote.lotSize, 1))});

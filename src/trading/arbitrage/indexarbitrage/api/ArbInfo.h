@@ -200,6 +200,10 @@ protected:
 
 private:
     SendResult Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
+    /// The futures leg's order, logged; true when it went out.
+    bool SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode);
+    /// The stock legs' orders in one request, logged; those that did not go out are free to go again.
+    bool SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, int mode);
     /// Takes back the marking of an order that did not go out.
     void UndoLegSent(std::string_view code, int quantity);
     /// The same for an order that the trading core left out: the leg shows it refused, with the reason.

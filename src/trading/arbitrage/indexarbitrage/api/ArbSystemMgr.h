@@ -117,7 +117,6 @@ private:
         PositionFile position;
     };
     bool WriteFile(const PositionFile& position);
-    void BindCurrent(std::size_t index, CArbitragyInfo* order);
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
     bool AccountsMatch(const ARBHEAD& head) const;
     void StopOrders();

@@ -9,6 +9,10 @@ namespace tt::trading {
 /// (-1 for none); the new request's id.
 TT_API int FollowQuote(HWND window, int previous, const stock_hq& quote);
 
+/// Puts the quote of a security into `quote` and has the feed push it to a window, in place of `request`. False when
+/// the feed does not know the security: `quote` then stands in with the code as its name, and nothing is followed.
+TT_API bool FollowSecurity(HWND window, int& request, const SecurityKey& security, stock_hq& quote);
+
 /// Where the user types a security's code: the chart module's box with its suggestions, or a plain one without it.
 class TT_API CodeBox {
 public:

@@ -80,6 +80,9 @@ std::string OrderQuestion(std::string_view action, const stock_hq& contract, int
 bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity);
 /// Whether an order can go at the price that it carries: a limit order needs a price, a market order a market.
 bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& quote);
+/// Checks an order before its question: one of a code that the feed does not know goes only when the user says so, and
+/// one whose price cannot go or whose quantity is out of range is refused with a message. True when it may go on.
+TT_API bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity);
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.
 TT_API std::vector<std::string> IndexFuturesContracts();
