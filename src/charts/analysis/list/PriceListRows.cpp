@@ -245,10 +245,12 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
             ReadHistoryHQData(kAfterNotice);
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
             // A day that turned out shut is read as the day that traded before it; of any other the list shows what
-            // is stored here, and says that the server has nothing more.
-            if (TakeUpTradedDay(Host(), GetHistoryHQDateTable())) {
+            // is stored here, and says that the server has nothing more. No server has the list of a period that is
+            // still running: that one is always made here.
+            VQPriceListDateTable& day = GetHistoryHQDateTable();
+            if (TakeUpTradedDay(Host(), day)) {
                 ReadHistoryHQData(kReadAnew);
-            } else {
+            } else if (day.endDate < quotes::GetMarketDate()) {
                 m_serverLacksDay = true;
                 Invalidate();
             }

@@ -565,6 +565,21 @@ TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
     Pump();
     EXPECT_EQ(view->GetSelectDateTable()->date, date);
     EXPECT_FALSE(Shows(*list, kLacked));
+
+    // Nor does the week that is still running, whose list no server has: it is made here.
+    const auto tables = view->GetDateTables();
+    const auto week = std::ranges::find(tables, DateKind::Week + 1, &VQPriceListDateTable::kind);
+    ASSERT_NE(week, tables.end());
+    view->SelectDateLabel(static_cast<int>(week - tables.begin()));
+    list->ReadHistoryHQData();
+    quotes::AnswerNotice running{.text = "data\\sz\\save\\viewdata\\sz" + view->GetSelectDateTable()->fileName};
+    list->OnVQProcessor(quotes::FEED_NOTICE_NOT_FOUND, &running);
+    const std::string weekTitle = view->GetSelectDateTable()->caption + ": ";
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return Shows(*list, weekTitle);
+    })) << weekTitle;
+    EXPECT_FALSE(Shows(*list, kLacked));
 }
 
 TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
