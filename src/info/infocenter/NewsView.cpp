@@ -268,9 +268,8 @@ int CVQInfoCenterSuperWnd::OnCreate()
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     m_levels[0].items = menu.entries;
     // The first entry after the security's news and the news sets, as a start that shows something general.
-    const int first = static_cast<int>(menu.newsSets.size()) + 1 < std::ssize(menu.entries)
-                          ? static_cast<int>(menu.newsSets.size()) + 1
-                          : 0;
+    const int afterSets = static_cast<int>(menu.newsSets.size()) + 1;
+    const int first = afterSets < std::ssize(menu.entries) ? afterSets : 0;
     ShowInfoPage(first);
     m_navigation.SelectEntry(first);
     return 0;

@@ -70,8 +70,8 @@ std::optional<PastDays> PastDaysOf(const Market& market, const DayFileName& name
     return PastDays{static_cast<int>(first - past.begin()), static_cast<int>(end - past.begin()) - 1};
 }
 
-/// Calls `each(id, plans)` for every security of a market that traded on some of the past days from `firstDay` to
-/// `lastDay`, with the plans of its days up to the last of them.
+/// Calls `each(id, plans)` for every security of a market that traded on some of the past days, with the plans of its
+/// days up to the last of them.
 template <class Each>
 void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, Each each, int firstId = 0,
                     int endId = std::numeric_limits<int>::max())
