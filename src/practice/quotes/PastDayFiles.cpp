@@ -88,26 +88,61 @@ void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, Each each,
 }
 
 /// The price list of a market over some past days: one record for every security that traded on them, as the
-/// terminal lists it. The days before them give the usual volume that the volume ratio compares with.
-Bytes MakeDayView(TradingDay& day, int marketNumber, std::string_view flag, PastDays days)
-{
-    const Market& market = day.Generator();
-    const int firstDate = market.Dates()[days.first], lastDate = market.Dates()[days.last];
-    DayView view{.market = flag, .firstDate = firstDate, .lastDate = lastDate};
-    ForEachTrading(day, marketNumber, days, [&](int id, std::span<const DayPlan> plans) {
+/// terminal lists it. The days before them give the usual volume that the volume ratio compares with. Each day is
+/// replayed, and a year's list replays every day of every security: a period's list is made a few days at a time, so
+/// that the server answers other requests meanwhile.
+class PriceListFile {
+public:
+    PriceListFile(TradingDay& day, int marketNumber, std::string_view flag, PastDays days)
+        : m_day(day), m_marketNumber(marketNumber),
+          m_days(days), m_view{.market = flag,
+                               .firstDate = day.Generator().Dates()[days.first],
+                               .lastDate = day.Generator().Dates()[days.last]}
+    {
+    }
+
+    /// Replays the next few days; the file once all securities are in.
+    std::optional<Bytes> Step()
+    {
+        const int securities = static_cast<int>(m_day.Generator().Securities().size());
+        // A day's list, a few days of each security, is made at once.
+        const int most = m_days.first == m_days.last ? std::numeric_limits<int>::max() : kDaysPerStep;
+        for (int replayed = 0; m_next < securities && replayed < most; ++m_next)
+            ForEachTrading(
+                m_day, m_marketNumber, m_days,
+                [&](int id, std::span<const DayPlan> plans) { replayed += AddRecord(id, plans); }, m_next, m_next + 1);
+        if (m_next < securities)
+            return std::nullopt;
+        return PackDayView(m_view);
+    }
+
+private:
+    /// Each step a matter of milliseconds, as the saved days' steps are.
+    static constexpr int kDaysPerStep = 4;
+
+    /// The days replayed.
+    int AddRecord(int id, std::span<const DayPlan> plans)
+    {
+        const Market& market = m_day.Generator();
         stock_hq quote;
-        day.Engine().GetVQStockDynData(quote, day.PositionOf(id));
-        const auto from = std::ranges::lower_bound(plans, days.first, {}, &DayPlan::day);
+        m_day.Engine().GetVQStockDynData(quote, m_day.PositionOf(id));
+        const auto from = std::ranges::lower_bound(plans, m_days.first, {}, &DayPlan::day);
         const auto before = std::min<std::ptrdiff_t>(from - plans.begin(), kVolumeRatioDays);
         std::vector<analysisdata> bars;
         for (const DayPlan& plan : std::span(from - before, plans.end()))
             bars.push_back(ToBar(market.Securities()[id], plan, market.DayBar(id, plan)));
         const Mb1900KDataPacket packet{.quote = &quote, .bars = bars, .count = static_cast<int>(bars.size())};
-        if (const auto record = CalcHistoryHQ(packet, {.date = firstDate, .endDate = lastDate}))
-            view.records.push_back(*record);
-    });
-    return PackDayView(view);
-}
+        if (const auto record = CalcHistoryHQ(packet, {.date = m_view.firstDate, .endDate = m_view.lastDate}))
+            m_view.records.push_back(*record);
+        return static_cast<int>(bars.size());
+    }
+
+    TradingDay& m_day;
+    int m_marketNumber;
+    PastDays m_days;
+    DayView m_view;
+    int m_next = 0;
+};
 
 /// The day's 30-minute bars of every security of a market that traded.
 Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
@@ -261,12 +296,20 @@ void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, 
     }
 }
 
-template <class Maker>
-void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension, Maker make)
+void OfferPriceLists(PracticeFolder& folder, TradingDay& day)
 {
-    OfferDays(folder, day, below, extension, &PracticeFolder::OfferBelow,
-              [&day, make](int market, const DayFileName& name, PastDays days, std::string_view) {
-                  return make(day, market, name.flag, days);
+    OfferDays(folder, day, "viewdata\\", kPriceListExtension, &PracticeFolder::OfferBelowInSteps,
+              [&day](int market, const DayFileName& name, PastDays days, std::string_view) {
+                  const auto file = std::make_shared<PriceListFile>(day, market, name.flag, days);
+                  return PracticeFolder::Steps([file] { return file->Step(); });
+              });
+}
+
+void OfferMinute30Files(PracticeFolder& folder, TradingDay& day)
+{
+    OfferDays(folder, day, "teledata\\", ".tlm", &PracticeFolder::OfferBelow,
+              [&day](int market, const DayFileName& name, PastDays days, std::string_view) {
+                  return MakeMinute30File(day, market, name.flag, days.last);
               });
 }
 
@@ -286,10 +329,8 @@ void OfferSavedDays(PracticeFolder& folder, TradingDay& day, std::string_view ex
 
 void OfferPastDays(PracticeFolder& folder, TradingDay& day)
 {
-    OfferDays(folder, day, "viewdata\\", kPriceListExtension, MakeDayView);
-    OfferDays(folder, day, "teledata\\", ".tlm", [](TradingDay& day, int market, std::string_view flag, PastDays days) {
-        return MakeMinute30File(day, market, flag, days.last);
-    });
+    OfferPriceLists(folder, day);
+    OfferMinute30Files(folder, day);
     const auto kept = std::make_shared<LastMade>();
     OfferSavedDays(folder, day, ".tl1", SaveKind::Minutes, kept);
     OfferSavedDays(folder, day, ".tlf", SaveKind::Ticks, kept);

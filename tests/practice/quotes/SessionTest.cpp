@@ -846,6 +846,19 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     // A period that reaches today has not ended; the other files are a day's only.
     EXPECT_TRUE(fetch(periodFile("ddv", first, dates.back())).empty());
     EXPECT_TRUE(fetch(periodFile("tlm", first, last)).empty());
+
+    // The list of every past day replays them all, a few at a time: a day's list asked after it comes first.
+    const auto ask = [&](int id, const std::string& file) {
+        return link.session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = TELEPACKET_FILE_WHOLE},
+                       WriteFileRequest({.path = file})));
+    };
+    ASSERT_TRUE(ask(7, periodFile("ddv", dates.front(), last)));
+    EXPECT_TRUE(link.session.Poll().empty());
+    EXPECT_TRUE(link.session.IsMaking());
+    ASSERT_TRUE(ask(8, Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", last / 10000, last % 1000000)));
+    EXPECT_FALSE(link.session.Poll().empty()) << "the day's list comes before the period's is made";
+    EXPECT_TRUE(link.session.IsMaking());
 }
 
 /// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a
