@@ -522,6 +522,17 @@ TEST(PriceTable, APeriodsListComparesItsVolumeWithTheUsualDaysBeforeIt)
     ASSERT_NE(engine.GetVQStockHistoryStockHQ(quote, engine.SearchStockCodeLS("000001", "SZ"), &table), kNoPosition);
     EXPECT_NEAR(quote[Field::Volume], 50, 1e-9);
     EXPECT_NEAR(quote[Field::VolumeRatio], 1, 1e-9);
+
+    // Stored, the list of the past week is read again as it is; that of the week still running is made again, as the
+    // session goes on.
+    for (const int kind : {DateKind::Week + 2, DateKind::Week + 1}) {
+        VQPriceListDateTable week{.kind = kind};
+        engine.GetVQHistoryHQFileName(week, kToday);
+        week.records[Market::SZ] = {*record};
+        ASSERT_TRUE(engine.WriteHistoryHQ(week, Market::SZ, "SZ"));
+        engine.GetVQHistoryHQFileName(week, kToday);
+        EXPECT_EQ(week.stored, kind == DateKind::Week + 2) << week.caption;
+    }
 }
 
 TEST(PriceTable, ShowsAPastDay)
