@@ -84,10 +84,10 @@ int CVQViewHisLog::OnCreate()
     ShowRelated(" ");
     m_bar->SetButtonCheck(FollowCursor, true);
     m_bar->EnableButton(EditMode, false);
+    // The bar shows the item's title; the pane has no strip of its own, also before it has an item.
+    m_content.ShowTitleStrip(false);
     if (!m_content.CreateDocked("日志浏览", *this, 4))
         return -1;
-    // The bar shows the item's title.
-    m_content.ShowTitleStrip(false);
     // Following a security's link leaves the cursor: the view stops following it, so that the page stays.
     m_content.onSecurityLink = [this] { SetFollowing(false); };
     return 0;

@@ -241,6 +241,37 @@ void CVQInfoCenterTreeView::Build()
         m_tree.SelectItem(selected, false);
 }
 
+int NodeOfEntry(const NewsMenu& menu, int entry, bool latestOverview)
+{
+    // The entry's place within its part of the menu, or -1.
+    const auto indexIn = [&](Part part) {
+        const int first = menu.Place(part, 0);
+        return first >= 0 && entry >= first && menu.Place(part, entry - first) == entry ? entry - first : -1;
+    };
+    if (indexIn(Part::SecurityNews) == 0)
+        return latestOverview ? NodeId::LatestOverview : NodeId::SecuritySearch;
+    if (const int set = indexIn(Part::NewsSet); set >= 0)
+        return NodeId::FirstBranchItem + set;
+    if (int list = indexIn(Part::Transfer); list >= 0) {
+        for (int c = 0; c < std::min<int>(kMostNewsChannels, std::ssize(menu.transfers)); ++c) {
+            const std::vector<TransferItem>& items = menu.transfers[c].items;
+            if (list < std::ssize(items))
+                return list < kMostChannelItems && IsListedTransfer(items[list])
+                           ? NodeId::FirstChannelItem + kMostChannelItems * c + list
+                           : NodeId::FirstNewsChannel + c;
+            list -= static_cast<int>(items.size());
+        }
+        return -1;
+    }
+    if (const int topic = indexIn(Part::Topic); topic >= 0)
+        return NodeId::FirstTopic + topic;
+    if (const int category = indexIn(Part::Category); category >= 0)
+        return NodeId::FirstCategory + category;
+    if (const int record = indexIn(Part::MenuFile); record >= 0)
+        return NodeId::FirstRecord + record;
+    return -1;
+}
+
 std::vector<HTREEITEM> CVQInfoCenterTreeView::NewsChannelNodes()
 {
     std::vector<HTREEITEM> nodes;
@@ -318,6 +349,18 @@ void CVQInfoCenterTreeView::Open(int id)
     }
     if (place >= 0)
         news->ShowInfoPage(place);
+}
+
+void CVQInfoCenterTreeView::SelectEntry(int entry)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    const int id =
+        NodeOfEntry(CVQInfoCenterResource::Instance().Menu(), entry, settings.overview == kLatestNewsOverview);
+    if (const HTREEITEM node = id >= 0 ? Find(id) : HTREEITEM{}) {
+        m_tree.SelectItem(node, false);
+        // Kept as the chosen node, which a rebuild of the tree selects again.
+        settings.treeSelection = id;
+    }
 }
 
 void CVQInfoCenterTreeView::OpenCategory(CVQInfoCenterSuperWnd& news, int id)

@@ -57,6 +57,10 @@ struct NavigationLook {
     std::int32_t shown = 1;
 };
 
+/// The node that opens an entry of the news menu, or -1: a broker's list that the tree leaves out stands under its
+/// broker's node.
+int NodeOfEntry(const NewsMenu& menu, int entry, bool latestOverview);
+
 /// A broker's title: the name of the service's kind or of the user's channel that has its code as id, else its code
 /// ("交易所信息" for the exchange's).
 std::string BrokerTitle(std::string_view code);
@@ -81,6 +85,9 @@ public:
     void Build();
     /// Opens a node in the news view.
     void Open(int id);
+    /// Selects, without opening it, the node that stands for an entry of the news menu, as the node that the news
+    /// view shows: the view chose the entry itself.
+    void SelectEntry(int entry);
     /// Selects and opens the node of a function code of the information menus (`NewsFunction`); false when the
     /// code names none.
     bool SelectByFunctionCode(std::uint32_t code);

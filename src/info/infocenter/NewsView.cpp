@@ -34,7 +34,15 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
 {
     static const std::vector<ListColumn<InfoItem>> columns{
         {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
-        {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
+        // A menu file's texts have neither a date nor a time: their time stays as blank as their date.
+        {"时间",
+         64,
+         &InfoItem::time,
+         {.format = ListFormat::Time},
+         [](const InfoItem& item, ListCell& cell) {
+             if (item.date == 0)
+                 cell.text.clear();
+         }},
         {"标题", 450, [](const InfoItem& item) { return item.title.view(); }},
         {"栏目", 80, [](const InfoItem& item) { return item.Category(); }},
         {"分类", 80, [](const InfoItem& item) { return item.Show(); }},
@@ -260,8 +268,10 @@ int CVQInfoCenterSuperWnd::OnCreate()
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     m_levels[0].items = menu.entries;
     // The first entry after the security's news and the news sets, as a start that shows something general.
-    const int first = static_cast<int>(menu.newsSets.size()) + 1;
-    ShowInfoPage(first < std::ssize(menu.entries) ? first : 0);
+    const int afterSets = static_cast<int>(menu.newsSets.size()) + 1;
+    const int first = afterSets < std::ssize(menu.entries) ? afterSets : 0;
+    ShowInfoPage(first);
+    m_navigation.SelectEntry(first);
     return 0;
 }
 

@@ -239,23 +239,28 @@ std::vector<SessionNews> MakeSessionNews(const Market& market)
     return news;
 }
 
-/// The news menu: a menu file of the days' market news, and the last day's news as a text.
-void OfferNewsMenu(PracticeFolder& folder, const Library& library)
+/// The news menu: a menu file of the days' market news, newest first, and one of today's tips: the day's quick news
+/// of the session and its market news, also newest first. Both name texts of their own folder.
+void OfferNewsMenu(PracticeFolder& folder, const Library& library, const Market& market)
 {
-    std::string menu;
-    std::string lastDay;
+    std::string menu, tips;
     for (const InfoText& info : library.Texts() | std::views::reverse) {
         if (info.security >= 0 || info.report)
             continue;
         const std::string file = Format("d%d.txt", info.date);
         menu += Format("%s %s\r\n", file, info.title);
+        if (info.date == market.Date())
+            tips += Format("%s %s\r\n", file, info.title);
         folder.Offer(Format("news\\market\\%s", file), [text = info.text] { return TextBytes(text); });
-        if (lastDay.empty())
-            lastDay = file;
     }
+    const std::vector<SessionNews> session = MakeSessionNews(market);
+    for (int n = static_cast<int>(session.size()) - 1; n >= 0; --n)
+        tips += Format("b%d.txt %s\r\n", n, session[n].title);
+    const std::string tipsFile = Format("t%d.mnu", market.Date());
     folder.Offer("news\\market\\market.mnu", [menu] { return TextBytes(menu); });
+    folder.Offer(Format("news\\market\\%s", tipsFile), [tips] { return TextBytes(tips); });
     const std::string index =
-        Format("市场快讯 ..\\news\\market\\market.mnu\r\n今日提示 ..\\news\\market\\%s\r\n", lastDay);
+        Format("市场快讯 ..\\news\\market\\market.mnu\r\n今日提示 ..\\news\\market\\%s\r\n", tipsFile);
     folder.Offer("news\\newsfm.ini", [index] { return TextBytes(index); });
 }
 
@@ -367,7 +372,7 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
         folder.Offer(Format("basedata\\info\\link_%s\\%s%s.hlk", market, flag, code),
                      [file = TitleFile(linksOf.at(key), capitals)] { return file; });
     }
-    OfferNewsMenu(folder, *library);
+    OfferNewsMenu(folder, *library, market);
     for (int n = 0; const SessionNews& news : MakeSessionNews(market))
         folder.Offer(Format("news\\market\\b%d.txt", n++), [text = news.text] { return TextBytes(text); });
     folder.Offer("vqconfig\\NewsSet.ini", [] { return TextBytes("[News]\r\n0=财经要闻\r\n"); });

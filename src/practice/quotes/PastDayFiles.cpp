@@ -14,45 +14,66 @@ namespace tt::practice {
 
 namespace {
 
+constexpr std::string_view kPriceListExtension = ".ddv";
+
 /// The folders of the data levels: level 2 has one of its own.
 constexpr std::string_view DataAreas[] = {"data\\", "data2\\"};
 
-/// A file of one market and day, named as "sh\sh2026\sh261228.ddv".
+/// A file of one market and day, named as "sh\sh2026\sh261228.ddv"; or of the days of a period, named by its last
+/// and its first day, as "sh\sh2026\sh261225-261221.ddv".
 struct DayFileName {
     std::string flag;
     int date = 0;
     std::string extension;
+    int firstDate = date;  ///< before `date` for a period
 };
 
 std::optional<DayFileName> ReadDayFileName(std::string_view rest)
 {
+    constexpr std::size_t kDay = 6, kPeriod = 2 * kDay + 1;
     const std::vector<std::string_view> parts = Split(rest, "\\", EmptyPieces::Keep);
     if (parts.size() != 3)
         return std::nullopt;
     const std::string_view flag = parts[0], yearFolder = parts[1], name = parts[2];
     const std::size_t dot = name.find('.');
-    if (flag.empty() || !yearFolder.starts_with(flag) || !name.starts_with(flag) || dot != flag.size() + 6)
+    if (flag.empty() || !yearFolder.starts_with(flag) || !name.starts_with(flag) ||
+        (dot != flag.size() + kDay && dot != flag.size() + kPeriod))
         return std::nullopt;
-    const std::string_view year = yearFolder.substr(flag.size()), day = name.substr(flag.size(), 6);
-    if (year.size() != 4 || !IsDigits(year) || !IsDigits(day) || ToInt(year) % 100 != ToInt(day) / 10000)
+    const std::string_view year = yearFolder.substr(flag.size()), days = name.substr(flag.size(), dot - flag.size());
+    const std::string_view last = days.substr(0, kDay), first = days.size() == kPeriod ? days.substr(kDay + 1) : last;
+    if (year.size() != 4 || !IsDigits(year) || !IsDigits(last) || !IsDigits(first) ||
+        (days.size() == kPeriod && days[kDay] != '-') || ToInt(year) % 100 != ToInt(last) / 10000)
         return std::nullopt;
-    return DayFileName{ToUpper(flag), ToInt(year) * 10000 + ToInt(day) % 10000, std::string(name.substr(dot))};
+    const int century = ToInt(year) / 100 * 100;
+    const int date = (century + ToInt(last) / 10000) * 10000 + ToInt(last) % 10000;
+    int firstDate = (century + ToInt(first) / 10000) * 10000 + ToInt(first) % 10000;
+    // A period that begins in the century before.
+    if (firstDate > date)
+        firstDate -= 1000000;
+    return DayFileName{ToUpper(flag), date, std::string(name.substr(dot)), firstDate};
 }
 
-/// The place of a date among the market's trading dates before today.
-std::optional<int> PastDayOf(const Market& market, int date)
+/// The places of the first and the last of the market's trading dates before today that a file covers; none when it
+/// covers none, or also today, which has not ended.
+struct PastDays {
+    int first = 0, last = 0;
+};
+
+std::optional<PastDays> PastDaysOf(const Market& market, const DayFileName& name)
 {
-    const std::span<const int> dates = market.Dates().first(market.Dates().size() - 1);
-    const auto found = std::ranges::lower_bound(dates, date);
-    if (found == dates.end() || *found != date)
+    const std::span<const int> dates = market.Dates();
+    const std::span<const int> past = dates.first(dates.size() - 1);
+    const auto first = std::ranges::lower_bound(past, name.firstDate);
+    const auto end = std::ranges::upper_bound(past, name.date);
+    if (first >= end || name.date >= dates.back())
         return std::nullopt;
-    return static_cast<int>(found - dates.begin());
+    return PastDays{static_cast<int>(first - past.begin()), static_cast<int>(end - past.begin()) - 1};
 }
 
-/// Calls `each(id, plans)` for every security of a market that traded on a past day, with the plans of its days
-/// up to that one.
+/// Calls `each(id, plans)` for every security of a market that traded on some of the past days, with the plans of its
+/// days up to the last of them.
 template <class Each>
-void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each, int firstId = 0,
+void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, Each each, int firstId = 0,
                     int endId = std::numeric_limits<int>::max())
 {
     const Market& market = day.Generator();
@@ -60,30 +81,68 @@ void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each, i
         if (MarketNumber(market.Securities()[id]) != marketNumber || day.PositionOf(id) == kNoPosition)
             continue;
         const std::vector<DayPlan> plans = day.PastDays(id);
-        if (const auto plan = std::ranges::find(plans, pastDay, &DayPlan::day); plan != plans.end())
-            each(id, std::span(plans.begin(), plan + 1));
+        const auto end = std::ranges::upper_bound(plans, days.last, {}, &DayPlan::day);
+        if (end != plans.begin() && std::prev(end)->day >= days.first)
+            each(id, std::span(plans.begin(), end));
     }
 }
 
-/// The day's price list of a market: one record for every security that traded that day, as the terminal lists it.
-/// The days before it give the usual volume that the volume ratio compares with.
-Bytes MakeDayView(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
-{
-    const Market& market = day.Generator();
-    const int date = market.Dates()[pastDay];
-    DayView view{.market = flag, .firstDate = date, .lastDate = date};
-    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
+/// The price list of a market over some past days: one record for every security that traded on them, as the
+/// terminal lists it. The days before them give the usual volume that the volume ratio compares with. Each day is
+/// replayed, and a year's list replays every day of every security: a period's list is made a few days at a time, so
+/// that the server answers other requests meanwhile.
+class PriceListFile {
+public:
+    PriceListFile(TradingDay& day, int marketNumber, std::string_view flag, PastDays days)
+        : m_day(day), m_marketNumber(marketNumber),
+          m_days(days), m_view{.market = flag,
+                               .firstDate = day.Generator().Dates()[days.first],
+                               .lastDate = day.Generator().Dates()[days.last]}
+    {
+    }
+
+    /// Replays the next few days; the file once all securities are in.
+    std::optional<Bytes> Step()
+    {
+        const int securities = static_cast<int>(m_day.Generator().Securities().size());
+        // A day's list, a few days of each security, is made at once.
+        const int most = m_days.first == m_days.last ? std::numeric_limits<int>::max() : kDaysPerStep;
+        for (int replayed = 0; m_next < securities && replayed < most; ++m_next)
+            ForEachTrading(
+                m_day, m_marketNumber, m_days,
+                [&](int id, std::span<const DayPlan> plans) { replayed += AddRecord(id, plans); }, m_next, m_next + 1);
+        if (m_next < securities)
+            return std::nullopt;
+        return PackDayView(m_view);
+    }
+
+private:
+    /// Each step a matter of milliseconds, as the saved days' steps are.
+    static constexpr int kDaysPerStep = 4;
+
+    /// The days replayed.
+    int AddRecord(int id, std::span<const DayPlan> plans)
+    {
+        const Market& market = m_day.Generator();
         stock_hq quote;
-        day.Engine().GetVQStockDynData(quote, day.PositionOf(id));
+        m_day.Engine().GetVQStockDynData(quote, m_day.PositionOf(id));
+        const auto from = std::ranges::lower_bound(plans, m_days.first, {}, &DayPlan::day);
+        const auto before = std::min<std::ptrdiff_t>(from - plans.begin(), kVolumeRatioDays);
         std::vector<analysisdata> bars;
-        for (const DayPlan& plan : plans.last(std::min<std::size_t>(plans.size(), kVolumeRatioDays + 1)))
+        for (const DayPlan& plan : std::span(from - before, plans.end()))
             bars.push_back(ToBar(market.Securities()[id], plan, market.DayBar(id, plan)));
         const Mb1900KDataPacket packet{.quote = &quote, .bars = bars, .count = static_cast<int>(bars.size())};
-        if (const auto record = CalcHistoryHQ(packet, {.date = date, .endDate = date}))
-            view.records.push_back(*record);
-    });
-    return PackDayView(view);
-}
+        if (const auto record = CalcHistoryHQ(packet, {.date = m_view.firstDate, .endDate = m_view.lastDate}))
+            m_view.records.push_back(*record);
+        return static_cast<int>(bars.size());
+    }
+
+    TradingDay& m_day;
+    int m_marketNumber;
+    PastDays m_days;
+    DayView m_view;
+    int m_next = 0;
+};
 
 /// The day's 30-minute bars of every security of a market that traded.
 Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
@@ -91,7 +150,7 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
     const Market& market = day.Generator();
     ByteWriter securities;
     int count = 0;
-    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
+    ForEachTrading(day, marketNumber, {pastDay, pastDay}, [&](int id, std::span<const DayPlan> plans) {
         const DayPlan& plan = plans.back();
         const Security& security = market.Securities()[id];
         const std::vector<Bar> bars = market.MinuteBars(id, plan, 30);
@@ -138,7 +197,8 @@ public:
         if (m_next < securities) {
             const int end = std::min(securities, m_next + kSecuritiesPerStep);
             ForEachTrading(
-                m_day, m_marketNumber, m_pastDay, [this](int id, auto plans) { AddBlock(id, plans); }, m_next, end);
+                m_day, m_marketNumber, {m_pastDay, m_pastDay}, [this](int id, auto plans) { AddBlock(id, plans); },
+                m_next, end);
             m_next = end;
             return std::nullopt;
         }
@@ -218,9 +278,8 @@ private:
     std::shared_ptr<SavedDaysFile> m_file;
 };
 
-using DayFileMaker = Bytes (*)(TradingDay&, int, std::string_view, int);
-
-/// The files of a kind below a data area's folder, such as "viewdata\", and the market and past day that one names.
+/// The files of a kind below a data area's folder, such as "viewdata\\", and the market and past days that one names.
+/// Only price lists cover periods; the other files are a day's.
 template <class Offer, class Make>
 void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension, Offer offer,
                Make make)
@@ -228,19 +287,29 @@ void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, 
     for (const std::string_view area : DataAreas) {
         (folder.*offer)(Format("%s%s", area, below), [&day, extension, make](std::string_view rest) {
             const auto name = ReadDayFileName(rest);
-            const int market = name && name->extension == extension ? day.Engine().FindMarket(name->flag) : -1;
-            const auto pastDay = market >= 0 ? PastDayOf(day.Generator(), name->date) : std::nullopt;
-            return pastDay ? std::optional(make(market, *name, *pastDay, rest)) : std::nullopt;
+            const bool wanted = name && name->extension == extension &&
+                                (name->firstDate == name->date || extension == kPriceListExtension);
+            const int market = wanted ? day.Engine().FindMarket(name->flag) : -1;
+            const auto days = market >= 0 ? PastDaysOf(day.Generator(), *name) : std::nullopt;
+            return days ? std::optional(make(market, *name, *days, rest)) : std::nullopt;
         });
     }
 }
 
-void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension,
-               DayFileMaker make)
+void OfferPriceLists(PracticeFolder& folder, TradingDay& day)
 {
-    OfferDays(folder, day, below, extension, &PracticeFolder::OfferBelow,
-              [&day, make](int market, const DayFileName& name, int pastDay, std::string_view) {
-                  return make(day, market, name.flag, pastDay);
+    OfferDays(folder, day, "viewdata\\", kPriceListExtension, &PracticeFolder::OfferBelowInSteps,
+              [&day](int market, const DayFileName& name, PastDays days, std::string_view) {
+                  const auto file = std::make_shared<PriceListFile>(day, market, name.flag, days);
+                  return PracticeFolder::Steps([file] { return file->Step(); });
+              });
+}
+
+void OfferMinute30Files(PracticeFolder& folder, TradingDay& day)
+{
+    OfferDays(folder, day, "teledata\\", ".tlm", &PracticeFolder::OfferBelow,
+              [&day](int market, const DayFileName& name, PastDays days, std::string_view) {
+                  return MakeMinute30File(day, market, name.flag, days.last);
               });
 }
 
@@ -248,9 +317,9 @@ void OfferSavedDays(PracticeFolder& folder, TradingDay& day, std::string_view ex
                     const std::shared_ptr<LastMade>& kept)
 {
     OfferDays(folder, day, "teledata\\", extension, &PracticeFolder::OfferBelowInSteps,
-              [&day, kind, kept](int market, const DayFileName& name, int pastDay, std::string_view rest) {
+              [&day, kind, kept](int market, const DayFileName& name, PastDays days, std::string_view rest) {
                   const auto file = kept->Get(ToLower(rest), [&] {
-                      return std::make_shared<SavedDaysFile>(day, market, name.flag, pastDay, kind);
+                      return std::make_shared<SavedDaysFile>(day, market, name.flag, days.last, kind);
                   });
                   return PracticeFolder::Steps([file] { return file->Step(); });
               });
@@ -260,8 +329,8 @@ void OfferSavedDays(PracticeFolder& folder, TradingDay& day, std::string_view ex
 
 void OfferPastDays(PracticeFolder& folder, TradingDay& day)
 {
-    OfferDays(folder, day, "viewdata\\", ".ddv", MakeDayView);
-    OfferDays(folder, day, "teledata\\", ".tlm", MakeMinute30File);
+    OfferPriceLists(folder, day);
+    OfferMinute30Files(folder, day);
     const auto kept = std::make_shared<LastMade>();
     OfferSavedDays(folder, day, ".tl1", SaveKind::Minutes, kept);
     OfferSavedDays(folder, day, ".tlf", SaveKind::Ticks, kept);

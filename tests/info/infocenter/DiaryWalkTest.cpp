@@ -524,6 +524,14 @@ TEST_F(DiaryWalk, TheDiarysReadingPaneShowsItsPageAlwaysAndOffersTheIeItemChecke
     EXPECT_FALSE(item->enabled);
 }
 
+TEST_F(DiaryWalk, TheBrowseViewBeforeItsFirstItemSaysNothingOfAFileThatItNeverAskedFor)
+{
+    CVQViewHisLog browse;
+    ASSERT_TRUE(browse.Create(&Host(), {0, 0, 640, 480}));
+    Pump();
+    EXPECT_FALSE(Shows(browse, "未发现相关文件"));
+}
+
 TEST_F(DiaryWalk, TheBrowseViewFollowsTheChartCursorOntoADiaryMarkAndOpensItForEditing)
 {
     ASSERT_TRUE(WriteEntryAbout000001("放量突破", "突破前高"));

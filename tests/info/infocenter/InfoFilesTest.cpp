@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/TextPage.h"
@@ -183,6 +184,35 @@ TEST(MenuFile, SectionsGroupTheEntriesAndExtensionsChooseTheirKinds)
     EXPECT_EQ(indexes[0].kind, kRecordIndex);
     EXPECT_EQ(indexes[0].title, "要闻");
     EXPECT_EQ(indexes[0].filePath, "..\\news\\news.hti");
+}
+
+TEST(MenuFile, EachEntryHasTheNavigationsNodeThatOpensIt)
+{
+    // The security's news, a news set, a broker with a listed and an unlisted list and another broker, a topic, two
+    // categories and a menu file's entry, in the order of the menu.
+    NewsMenu menu{.newsSets = {{.title = "财经要闻"}}, .menuFileEntries = {{.title = "市场快讯"}}};
+    menu.transfers = {{.code = "0000101", .items = {{"晨会纪要", "001"}, {"自选", "997"}}},
+                      {.code = "0000202", .items = {{"公司研究", "002"}}}};
+    menu.transferItems = 3;
+    menu.topics = 1;
+    menu.categories = 2;
+    const struct {
+        int entry, node;
+    } cases[] = {
+        {0, NodeId::SecuritySearch},
+        {1, NodeId::FirstBranchItem},
+        {2, NodeId::FirstChannelItem},
+        {3, NodeId::FirstNewsChannel},
+        {4, NodeId::FirstChannelItem + kMostChannelItems},
+        {5, NodeId::FirstTopic},
+        {6, NodeId::FirstCategory},
+        {7, NodeId::FirstCategory + 1},
+        {8, NodeId::FirstRecord},
+        {9, -1},
+    };
+    for (const auto& [entry, node] : cases)
+        EXPECT_EQ(NodeOfEntry(menu, entry, false), node) << entry;
+    EXPECT_EQ(NodeOfEntry(menu, 0, true), NodeId::LatestOverview);
 }
 
 TEST(MenuFile, WordsAreSplitByBlanksAndOptionallyByCommas)

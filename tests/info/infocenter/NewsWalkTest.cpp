@@ -2,6 +2,7 @@
 // news, the full-text search and a pushed broadcast in the status strip.
 
 #include "BroadcastPackets.h"
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -73,6 +74,11 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.ShowInfoPage(EntryOf("市场快讯"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
+    // A menu file's texts are not dated: their date and time stay blank.
+    enum Column { Date, Time };
+    EXPECT_EQ(+news.LevelItems().front().date, 0);
+    EXPECT_EQ(news.List().GetItemText(0, Date), "");
+    EXPECT_EQ(news.List().GetItemText(0, Time), "");
     news.List().SetFocus();
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("收盘") != std::string::npos; }))
@@ -92,6 +98,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.ListTitle(), "公司公告");
     EXPECT_EQ(news.LevelItems().front().kind, kIndexEntry);
+    EXPECT_EQ(news.List().GetItemText(0, Time), TimeText(news.LevelItems().front().time));
 
     news.List().SetFocus();
     Press(VK_BACK);
@@ -863,6 +870,9 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     EXPECT_EQ(entry.filePath, "..\\news\\N0000101\\TP001.hti");
 
     CVQInfoCenterSuperWnd& news = *News();
+    // The view opens on the first list after the news sets, and its navigation marks that list.
+    CTreeCtrl& tree = news.Navigation().Tree();
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), news.ListTitle());
     news.ShowInfoPage(morning);
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
@@ -1033,10 +1043,22 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     news.Navigation().Build();
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "模拟证券研究所");
     CVQInfoCenterResource::Instance().Settings().channels.clear();
-    // An entry of another kind keeps every entry of the menu as a tab.
+    // Today's tips are a menu of the day's texts, as the market's news is.
     news.ShowInfoPage(EntryOf("今日提示"));
-    EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
+    EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "今日提示");
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    for (const InfoItem& item : news.LevelItems())
+        EXPECT_EQ(item.kind, kTextDocument) << item.title;
+    // An entry of another kind keeps every entry of the menu as a tab: here a text that the menu file names itself.
+    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
+    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
+                            BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))));
+    CVQInfoCenterResource::Instance().GetNewsFM();
+    ASSERT_GE(EntryOf("交易提示"), 0);
+    news.ShowInfoPage(EntryOf("交易提示"));
+    EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
+    EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");
 
     // A tab picks its node in the navigation, which shows its entry.
     news.ShowInfoPage(EntryOf("市场资讯"));

@@ -497,6 +497,44 @@ TEST(PriceTable, AKeptListOfShutDaysIsTakenOnlyAsFarAsTheRulesForALearntOneAllow
     EXPECT_THAT(DayAfterTheWeek().GetClosedDates(Market::SH), IsEmpty());
 }
 
+TEST(PriceTable, APeriodsListComparesItsVolumeWithTheUsualDaysBeforeIt)
+{
+    // Two weeks of days before a week of three days, each of 1,000 shares: the week's volume is as usual.
+    Exchange engine;
+    std::map<int, double> closes;
+    for (const int date :
+         {20240219, 20240220, 20240221, 20240222, 20240223, 20240226, 20240227, 20240228, 20240229, 20240301})
+        closes[date] = 10;
+    engine.PutDays("000001", closes);
+    VQPriceListDateTable table{.kind = DateKind::Week + 2};
+    engine.GetVQHistoryHQFileName(table, kToday);
+    ASSERT_EQ(std::pair(table.date, table.endDate), std::pair(20240226, 20240301));
+    // Read as the list's job reads them, in shares.
+    std::vector<analysisdata> bars = engine.Bars("000001", {.rawUnits = true});
+    const stock_hq code = engine.Quote("000001");
+    const Mb1900KDataPacket packet{.quote = &code, .bars = bars, .count = static_cast<int>(bars.size())};
+    const auto record = CalcHistoryHQ(packet, table);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->tradingDays, 5);
+    table.records[Market::SZ] = {*record};
+
+    stock_hq quote;
+    ASSERT_NE(engine.GetVQStockHistoryStockHQ(quote, engine.SearchStockCodeLS("000001", "SZ"), &table), kNoPosition);
+    EXPECT_NEAR(quote[Field::Volume], 50, 1e-9);
+    EXPECT_NEAR(quote[Field::VolumeRatio], 1, 1e-9);
+
+    // Stored, the list of the past week is read again as it is; that of the week still running is made again, as the
+    // session goes on.
+    for (const int kind : {DateKind::Week + 2, DateKind::Week + 1}) {
+        VQPriceListDateTable week{.kind = kind};
+        engine.GetVQHistoryHQFileName(week, kToday);
+        week.records[Market::SZ] = {*record};
+        ASSERT_TRUE(engine.WriteHistoryHQ(week, Market::SZ, "SZ"));
+        engine.GetVQHistoryHQFileName(week, kToday);
+        EXPECT_EQ(week.stored, kind == DateKind::Week + 2) << week.caption;
+    }
+}
+
 TEST(PriceTable, ShowsAPastDay)
 {
     Exchange engine;

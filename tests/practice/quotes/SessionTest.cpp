@@ -797,6 +797,70 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
         EXPECT_TRUE(fetch(path).empty()) << path;
 }
 
+TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
+{
+    Link link(2);
+    const Market& market = link.day.Generator();
+    const auto fetch = [&](const std::string& path) {
+        Bytes content;
+        for (const Bytes& body : link.Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = path})))
+            std::ranges::copy(ReadFileBlock(body).value().data, std::back_inserter(content));
+        return content;
+    };
+    // Named by its last and its first day, as a week's or a month's list of the terminal.
+    const auto periodFile = [](std::string_view area, int first, int last) {
+        return Format("..\\data2\\%s\\sh\\sh%d\\sh%06d-%06d.%s", area == "ddv" ? "viewdata" : "teledata", last / 10000,
+                      last % 1000000, first % 1000000, area);
+    };
+    const std::span<const int> dates = market.Dates();
+    const int first = dates[dates.size() - 6], last = dates[dates.size() - 2];
+    const auto view = UnpackDayView(fetch(periodFile("ddv", first, last)));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(std::pair(+view->firstDate, +view->lastDate), std::pair(first, last));
+
+    const int id = link.Id("600000");
+    const auto record = std::ranges::find(view->records, std::string_view("600000"), &VQHQHistory_Packet::fullCode);
+    ASSERT_NE(record, view->records.end());
+    const std::vector<DayPlan> plans = link.day.PastDays(id);
+    const auto bar = [&](const DayPlan& plan) { return ToBar(market.Securities()[id], plan, market.DayBar(id, plan)); };
+    std::vector<analysisdata> days, before;
+    for (const DayPlan& plan : plans)
+        (dates[plan.day] < first ? before : days).push_back(bar(plan));
+    ASSERT_FALSE(days.empty());
+    ASSERT_GE(before.size(), static_cast<std::size_t>(kVolumeRatioDays));
+    before.erase(before.begin(), before.end() - kVolumeRatioDays);
+    EXPECT_EQ(record->tradingDays, days.size());
+    EXPECT_EQ(record->date, last);
+    EXPECT_EQ(record->previousClose, ScaledPrice(days.front().previousClose));
+    EXPECT_EQ(record->close, ScaledPrice(days.back().close));
+    EXPECT_EQ(record->high, ScaledPrice(std::ranges::max(days, {}, &analysisdata::high).high));
+    double volume = 0, usual = 0;
+    for (const analysisdata& day : days)
+        volume += day.volume;
+    for (const analysisdata& day : before)
+        usual += day.volume / kVolumeRatioDays;
+    EXPECT_NEAR(static_cast<double>(record->volume()), volume, 1);
+    // The volume ratio compares with the usual day of the five before, over the period's days, in lots.
+    EXPECT_NEAR(record->volumeRatioBase, usual / 100 * static_cast<double>(days.size()), 5);
+
+    // A period that reaches today has not ended; the other files are a day's only.
+    EXPECT_TRUE(fetch(periodFile("ddv", first, dates.back())).empty());
+    EXPECT_TRUE(fetch(periodFile("tlm", first, last)).empty());
+
+    // The list of every past day replays them all, a few at a time: a day's list asked after it comes first.
+    const auto ask = [&](int id, const std::string& file) {
+        return link.session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = TELEPACKET_FILE_WHOLE},
+                       WriteFileRequest({.path = file})));
+    };
+    ASSERT_TRUE(ask(7, periodFile("ddv", dates.front(), last)));
+    EXPECT_TRUE(link.session.Poll().empty());
+    EXPECT_TRUE(link.session.IsMaking());
+    ASSERT_TRUE(ask(8, Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", last / 10000, last % 1000000)));
+    EXPECT_FALSE(link.session.Poll().empty()) << "the day's list comes before the period's is made";
+    EXPECT_TRUE(link.session.IsMaking());
+}
+
 /// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a
 /// relay's kinds have it: a terminal's 5 million are rare among a few hundred shares.
 std::array<SysAlarmParameter, 11> TerminalAlarmDefaults()

@@ -187,7 +187,7 @@ private:
     bool RenewalDue();
     void RunCalculations();
     void PublishCursor();
-    void OnFeedNotice(UINT notice);
+    void OnFeedNotice(UINT notice, const quotes::AnswerNotice* answer);
     void StepOwnDay(bool forward);
     void Changed();
     void CollapseIndex();
@@ -276,6 +276,9 @@ private:
     VQTradeData_StockClassType m_shownClass;
     VQPriceListDateTable m_ownDay;
     bool m_hasOwnDay = false;
+    /// The server answered that it has no list of the past day shown, or of one of its markets: the title says so
+    /// until the day is read anew.
+    bool m_serverLacksDay = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;

@@ -19,7 +19,7 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_DONE:
     case quotes::FEED_NOTICE_NOT_FOUND:
     case quotes::FEED_NOTICE_CLOSED:
-    case quotes::DATA_NOTIFY_RELOAD: OnFeedNotice(command); return true;
+    case quotes::DATA_NOTIFY_RELOAD: OnFeedNotice(command, quotes::AnswerNotice::From(argument)); return true;
     case ViewCmd::ShowClass:
     case PriceListCmd::ClassChosen:
         if (!IsNormal() || !argument)

@@ -154,7 +154,8 @@ std::string CVQWndPriceList::TitleText()
     if (!IsPastDay())
         return title;
     const std::string& day = GetHistoryHQDateTable().caption;
-    return IsNormal() ? day + ": " + title : title + "(" + day + ")";
+    const std::string lacked = m_serverLacksDay ? Tr("(服务器无此行情)") : std::string();
+    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + lacked;
 }
 
 namespace {

@@ -15,6 +15,21 @@ namespace {
 /// Cells follow every tick, but rows that changed places that often could not be read.
 constexpr int kTicksPerSort = 4;
 
+/// How a past day is read: a read anew starts from nothing and asks the server again; after its notice the list
+/// that came is read and not asked for again.
+enum PastDayRead : int { kReadAnew = 1, kAfterNotice = 2 };
+
+/// Whether a notice is about a market's file of the day: one about a day shown before may come after it.
+bool IsAboutDay(const quotes::AnswerNotice* answer, const VQPriceListDateTable& day)
+{
+    if (!answer || day.fileName.empty())
+        return false;
+    // The market's flag stands before the day's name.
+    const std::string text = ToUpper(answer->text), name = ToUpper(day.fileName);
+    return text.size() > name.size() && text.ends_with(name) &&
+           std::isalpha(static_cast<unsigned char>(text[text.size() - name.size() - 1]));
+}
+
 bool IsRankedBy(const ListOrder& order, FieldSource source)
 {
     return order.mode != ListOrder::ByInstrument && SourceOf(order.field) == source;
@@ -216,9 +231,8 @@ bool CVQWndPriceList::RenewalDue()
     return ++m_ticks > delay && (m_ticks - delay) % kTicksPerSort == 0;
 }
 
-void CVQWndPriceList::OnFeedNotice(UINT notice)
+void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answer)
 {
-    constexpr int kAfterNotice = 2, kReadAnew = 1;
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
@@ -227,10 +241,20 @@ void CVQWndPriceList::OnFeedNotice(UINT notice)
         m_selection.clear();
         ReadHistoryHQData();
     } else if (IsPastDay()) {
-        if (notice == quotes::FEED_NOTICE_DONE)
+        if (notice == quotes::FEED_NOTICE_DONE) {
             ReadHistoryHQData(kAfterNotice);
-        else if (notice == quotes::FEED_NOTICE_NOT_FOUND && TakeUpTradedDay(Host(), GetHistoryHQDateTable()))
-            ReadHistoryHQData(kReadAnew);
+        } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
+            // A day that turned out shut is read as the day that traded before it; of any other the list shows what
+            // is stored here, and says that the server has nothing more. No server has the list of a period that is
+            // still running: that one is always made here.
+            VQPriceListDateTable& day = GetHistoryHQDateTable();
+            if (TakeUpTradedDay(Host(), day)) {
+                ReadHistoryHQData(kReadAnew);
+            } else if (day.endDate < quotes::GetMarketDate()) {
+                m_serverLacksDay = true;
+                Invalidate();
+            }
+        }
     } else if (m_updateCount) {
         // Not a forced rebuild: that would ask again, and be answered again. The answer brings the page and nothing
         // else: the other rows keep the order of the last whole read, which the timer renews at its own pace, as it
@@ -435,6 +459,9 @@ bool TakeUpTradedDay(PriceListHost& host, VQPriceListDateTable& day)
 
 void CVQWndPriceList::ReadHistoryHQData(int mode)
 {
+    // Any other read asks the server again.
+    if (mode != kAfterNotice && std::exchange(m_serverLacksDay, false))
+        Invalidate();
     TakeUpDay();
     if (IsPastDay() && m_mode != ListMode::MultiChart) {
         const auto& type = m_info->classType;

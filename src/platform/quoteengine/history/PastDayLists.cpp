@@ -268,11 +268,14 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
                            dates);
     table.fileName = PathText(DayViewFile("", table.date, table.endDate).filename());
     table.stored = false;
+    // The list of a period that is still running is made again at every read: what was stored of it shows the
+    // session as it stood then.
+    const bool ended = !IsValidDate(today) || table.endDate < today;
     for (int market = 0; market < kMarketCount; ++market) {
         const std::string_view flag = GetExchangeFileFlag(market);
         table.marketFiles[market] = DayViewServerPath(flag, market, GetDataLevel(market), table.date, table.endDate);
         // Each day tab of a chart is named as it opens: a market's file is looked for only while none is found.
-        table.stored = table.stored || HasDayView(flag, table.date, table.endDate);
+        table.stored = table.stored || (ended && HasDayView(flag, table.date, table.endDate));
     }
 }
 

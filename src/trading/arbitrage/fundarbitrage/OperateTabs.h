@@ -14,6 +14,7 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnDraw(CDC& dc) override;
     void Refresh();
     void EndArbitrage();
 

@@ -1,5 +1,7 @@
 #include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
 
@@ -11,6 +13,8 @@ constexpr int kRowHeight = 18;
 constexpr COLORREF kBlue = 0xFF0000, kPremiumTitle = 0x0000C0, kDiscountTitle = 0xFA3232, kRed = 0x3232FF,
                    kGreen = 0x8000;
 constexpr UINT kEndButton = 300001;
+/// The pane fades from the desk's background to this at its foot.
+constexpr COLORREF kPaneBottom = 0xFDFAF2;
 
 /// A row of the step window: its label for each direction, its value, and whether it is coloured.
 struct StepRow {
@@ -183,6 +187,20 @@ void CVQWnd_ETFStepInfo::ResetCtrlPos(const CRect& area)
         m_values[index]->Place({left + 60, y, left + width - 6, y + kRowHeight});
         y += kRowHeight;
     }
+}
+
+void CVQWnd_ETFStepInfo::OnDraw(CDC& dc)
+{
+    // The steps and the summary keep their places, and a line over each, also while no position is chosen.
+    const CRect client = GetClientRect();
+    CVQDraw::draw_GradientFillNS(dc, client, TradeColor::Background, kPaneBottom);
+    const CPen line{TradeColor::Frame};
+    for (const VQCtrlGroup_Item* item : {m_steps[0], m_steps[1], m_steps[2], m_labels[13]}) {
+        const int y = item->GetRect().top - 2;
+        dc.Line({client.left + 4, y}, {client.right - 4, y}, line);
+    }
+    dc.FrameRect(client, TradeColor::Frame);
+    DrawCtrls(dc);
 }
 
 void CVQWnd_ETFStepInfo::OnTradeNotify(WPARAM wParam, LPARAM)

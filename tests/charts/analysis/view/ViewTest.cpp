@@ -534,6 +534,54 @@ TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
     EXPECT_EQ(view->GetSelectedDateIndex(), static_cast<int>(view->GetDateTables().size()) - 1);
 }
 
+TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
+{
+    constexpr std::string_view kLacked = "(服务器无此行情)";
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
+    auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
+    ASSERT_NE(list, nullptr);
+    // A weekday long before the practice market's first day: the server has no list of it, nor of the days before it
+    // that the list takes for holidays.
+    ASSERT_TRUE(view->SetToHistoryHQDate(20010105));
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return Shows(*list, kLacked);
+    }));
+    // A day that it has, chosen by its label, says nothing of the kind.
+    view->SelectDateLabel(1);
+    list->ReadHistoryHQData();
+    const VQPriceListDateTable& shown = *view->GetSelectDateTable();
+    const int date = shown.date;
+    const std::string day = shown.caption;
+    ASSERT_GT(date, 20150101) << day;
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return Shows(*list, day + ": ");
+    })) << day;
+    EXPECT_FALSE(Shows(*list, kLacked));
+    // The answer for a day shown before, which may come late, is not this day's: the day stays, and nothing is said.
+    quotes::AnswerNotice late{.text = "data\\sz\\save\\viewdata\\2000\\sz001226.ddv"};
+    list->OnVQProcessor(quotes::FEED_NOTICE_NOT_FOUND, &late);
+    Pump();
+    EXPECT_EQ(view->GetSelectDateTable()->date, date);
+    EXPECT_FALSE(Shows(*list, kLacked));
+
+    // Nor does the week that is still running, whose list no server has: it is made here.
+    const auto tables = view->GetDateTables();
+    const auto week = std::ranges::find(tables, DateKind::Week + 1, &VQPriceListDateTable::kind);
+    ASSERT_NE(week, tables.end());
+    view->SelectDateLabel(static_cast<int>(week - tables.begin()));
+    list->ReadHistoryHQData();
+    quotes::AnswerNotice running{.text = "data\\sz\\save\\viewdata\\sz" + view->GetSelectDateTable()->fileName};
+    list->OnVQProcessor(quotes::FEED_NOTICE_NOT_FOUND, &running);
+    const std::string weekTitle = view->GetSelectDateTable()->caption + ": ";
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return Shows(*list, weekTitle);
+    })) << weekTitle;
+    EXPECT_FALSE(Shows(*list, kLacked));
+}
+
 TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
 {
     CVQDocument* white = CreateProjectVQDocument(".ctwEx", "白底");
