@@ -26,7 +26,6 @@
 #include <optional>
 #include <span>
 #include <thread>
-#include <unistd.h>
 
 namespace tt::ctpbridge {
 namespace {
@@ -140,7 +139,8 @@ protected:
     {
         // The transport's sockets run in the window system's event loop.
         s_driver = new test::UiDriver();
-        s_root = std::filesystem::temp_directory_path() / Format("ctpbridge-%d", getpid());
+        // Inside the folder of the test program, which the program removes at its end with all else that it wrote.
+        s_root = DataRoot() / "ctpbridge";
         std::filesystem::remove_all(s_root);
         std::filesystem::create_directories(s_root / "CtpBridge");
         SetDataRoot(s_root);

@@ -29,7 +29,9 @@ class Idle : public CVZClientNetFrameProcessor {};
 
 TEST(ProcessorIdTest, RefusesASecondTypeOfTheSameId)
 {
-    EXPECT_TRUE(CVZClientNetFrameProcessor::Register<Idle>(1, -1, "first"));
+    // Types stay registered as long as the process: this test repeated in it finds its first one there.
+    static const bool registered = CVZClientNetFrameProcessor::Register<Idle>(1, -1, "first");
+    EXPECT_TRUE(registered);
     // Another pair, but the same id.
     EXPECT_FALSE(CVZClientNetFrameProcessor::Register<Idle>(2, -1, "second"));
     EXPECT_FALSE(CVZClientNetFrameProcessor::Register<Idle>(1, -1, "again"));

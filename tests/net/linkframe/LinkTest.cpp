@@ -147,9 +147,12 @@ TEST_F(LinkFrameTest, CompressedPayloadsArriveDecoded)
 TEST_F(LinkFrameTest, ServerProcessorsAreMadeByFirstKeyForEachIdAndLink)
 {
     Listen();
-    EXPECT_TRUE(CVZServerNetFrameProcessor::Register<Echo>(7, 1, "seven"));
+    // Types stay registered as long as the process: this test repeated in it finds its first ones there.
+    static const bool seven = CVZServerNetFrameProcessor::Register<Echo>(7, 1, "seven");
+    EXPECT_TRUE(seven);
     EXPECT_FALSE(CVZServerNetFrameProcessor::Register<Echo>(7, 2, "also seven"));
-    EXPECT_TRUE(CVZServerNetFrameProcessor::Register<Echo>(0, 5, "never made"));
+    static const bool neverMade = CVZServerNetFrameProcessor::Register<Echo>(0, 5, "never made");
+    EXPECT_TRUE(neverMade);
     for (const short key2 : {1, 2, 5})
         CVZClientNetFrameProcessor::Register<Recorder>(key2 == 5 ? 0 : 7, key2, "test");
     Recorder *one = MakeOf(7, 1), *two = MakeOf(7, 2), *unserved = MakeOf(0, 5);

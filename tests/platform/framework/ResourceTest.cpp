@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <utility>
 
 namespace tt {
 namespace {
@@ -28,12 +29,15 @@ TEST(Resources, PluginsOfBothKindsStartInOrderAndFailuresSpareTheRest)
     std::ofstream(folder / "plugins.list") << "libSampleConvention.so\nlibGone.so\n../libEvil.so\nlibBase.so\n"
                                               "libSampleExtension.so\n";
 
-    // Opened twice, first ahead of the loading: a library is prepared once, before any resource is made.
+    // Opened twice, first ahead of the loading: a library is prepared once, before any resource is made. The
+    // libraries stay mapped, so that this test repeated in the same process finds them prepared already.
+    static bool prepared = false;
+    const std::string preparing = std::exchange(prepared, true) ? "" : "prepare ";
     PreloadResourceLibrarys(folder / "plugins.list");
     EXPECT_THAT(LoadResourceLibrarys(folder / "plugins.list"),
                 ElementsAre(Failed("libGone.so"), Failed("../libEvil.so"), Failed("libBase.so")));
     EXPECT_THAT(StartResources(), ElementsAre(Failed("Refusing")));
-    EXPECT_EQ(GetRegisterString("Journal", 0), "prepare newA newX newB createA createX createB initA initB ");
+    EXPECT_EQ(GetRegisterString("Journal", 0), preparing + "newA newX newB createA createX createB initA initB ");
     EXPECT_EQ(GetResourceData("Ticket", 40, 2).Int(), 42);
     EXPECT_FALSE(GetResourceData("Refusing", 40, 2));
 

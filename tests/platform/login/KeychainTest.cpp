@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tt {
 namespace {
@@ -21,7 +22,9 @@ bool KeychainLoaded()
 TEST(Keychain, IsLoadedWhenFirstAskedAndKeptThen)
 {
     const test::UiDriver ui;
-    EXPECT_FALSE(KeychainLoaded());
+    // Once loaded, the library stays as long as the process: this test repeated in it finds it there.
+    static bool askedBefore = false;
+    EXPECT_EQ(KeychainLoaded(), std::exchange(askedBefore, true));
     EXPECT_EQ(platform::RecallPassword("nobody"), "");
     EXPECT_TRUE(KeychainLoaded());
     platform::ForgetPassword("nobody");

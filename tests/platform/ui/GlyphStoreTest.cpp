@@ -87,16 +87,20 @@ TEST_F(GlyphStore, AFaceShowsStoredGlyphsAndAdvancesWithoutDrawingThemAgain)
 
 TEST_F(GlyphStore, ASaveKeepsTheGlyphsThatTheRunShowedAsTheyWereDrawn)
 {
+    // Faces live as long as the process: this test repeated in it draws at a size that no earlier run showed, on the
+    // parent, below the child, where the larger sizes fit whole.
+    static int runs = 0;
+    const int height = 27 + runs++;
     FontFace::OpenGlyphStore(file);
-    CDC dc(child);
-    dc.FillSolidRect(child.GetClientRect(), Color::Black);
-    dc.SelectObject(CFont(27, FontStyle::Regular, "Noto Sans CJK SC"));
-    dc.TextOut(0, 0, "平安1", Color::White);
-    EXPECT_LT(CountPixels(child, Color::Black), 100 * 100);
+    CDC dc(parent);
+    dc.FillSolidRect(parent.GetClientRect(), Color::Black);
+    dc.SelectObject(CFont(height, FontStyle::Regular, "Noto Sans CJK SC"));
+    dc.TextOut(0, 160, "平安1", Color::White);
+    EXPECT_LT(CountPixels(parent, Color::Black), 400 * 300);
     FontFace::SaveGlyphs();
 
     const auto read = ReadGlyphStore(file);
-    const StoredFace* face = FindFace(read, 27);
+    const StoredFace* face = FindFace(read, height);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->name, "Noto Sans CJK SC");
     EXPECT_GT(face->narrowAdvances['1'], 0);
@@ -114,7 +118,7 @@ TEST_F(GlyphStore, ASaveKeepsTheGlyphsThatTheRunShowedAsTheyWereDrawn)
 
     // Nothing new since: the file stays as it is.
     ASSERT_TRUE(RemoveFile(file));
-    dc.TextOut(0, 40, "平安", Color::White);
+    dc.TextOut(0, 200, "平安", Color::White);
     FontFace::SaveGlyphs();
     EXPECT_FALSE(FileExists(file));
 }

@@ -37,7 +37,10 @@ TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDoc
     const Market market({.seed = 1, .stockCount = 20}, 20261225);
     StrategyServer server({.changeEvery = std::chrono::milliseconds(200)});
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(CVZClientNetFrameProcessor::Register<Follower>(kFetcherKey1, kFetcherKey2, kFetcherName));
+    // Types stay registered as long as the process: this test repeated in it finds its follower there.
+    static const bool registered =
+        CVZClientNetFrameProcessor::Register<Follower>(kFetcherKey1, kFetcherKey2, kFetcherName);
+    ASSERT_TRUE(registered);
     CVZClientNetFrameProcessor::Init();
     auto* follower = dynamic_cast<Follower*>(CVZClientNetFrameProcessor::Create(kFetcherKey1, kFetcherKey2));
     ASSERT_TRUE(follower->Connect("127.0.0.1", static_cast<unsigned short>(server.Port())));

@@ -30,63 +30,67 @@ KrvDynamicData_Packet Share(std::int32_t last, std::int32_t volume)
     return record;
 }
 
-/// What the record raises, as an update a second after the last.
-std::vector<std::int32_t> Raised(ServerAlarms& alarms, KrvDynamicData_Packet record, std::int64_t& seen)
-{
-    static int later = 0;
-    record.time += ++later;
-    alarms.Scan(0, "SZ", std::span(&record, 1));
-    std::vector<std::int32_t> kinds;
-    for (const VQSystemAlarm_Result& alarm : alarms.Since(seen))
-        kinds.push_back(alarm.kind);
-    return kinds;
-}
+/// The alarms of one test, and what it has read of them.
+struct Watch {
+    /// What the record raises, as an update a second after the test's last: the price of 15 minutes ago stays that
+    /// of the same minute, whatever ran before.
+    std::vector<std::int32_t> Raised(KrvDynamicData_Packet record)
+    {
+        record.time += ++seconds;
+        alarms.Scan(0, "SZ", std::span(&record, 1));
+        std::vector<std::int32_t> kinds;
+        for (const VQSystemAlarm_Result& alarm : alarms.Since(seen))
+            kinds.push_back(alarm.kind);
+        return kinds;
+    }
+
+    ServerAlarms alarms;
+    std::int64_t seen = -1;
+    int seconds = 0;
+};
 
 TEST(ServerAlarms, AFastRiseIsRaisedOnceUntilItFallsBack)
 {
-    ServerAlarms alarms;
-    std::int64_t seen = -1;
-    EXPECT_TRUE(Raised(alarms, Share(103500, 1000), seen).empty()) << "exactly 3.5 % is no rise";
+    Watch watch;
+    EXPECT_TRUE(watch.Raised(Share(103500, 1000)).empty()) << "exactly 3.5 % is no rise";
     auto rise = Share(103600, 2000);
     rise.time -= 1;
-    alarms.Scan(0, "SZ", std::span(&rise, 1));
-    const auto raised = alarms.Since(seen);
+    watch.alarms.Scan(0, "SZ", std::span(&rise, 1));
+    const auto raised = watch.alarms.Since(watch.seen);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].kind, ServerAlarm::FastRise);
     EXPECT_EQ(raised[0].value, 359);
     EXPECT_EQ(raised[0].market.view(), "SZ");
     EXPECT_EQ(raised[0].flags & VQSystemAlarm_Result::kAbovePreviousClose, VQSystemAlarm_Result::kAbovePreviousClose);
-    EXPECT_TRUE(Raised(alarms, Share(103700, 3000), seen).empty());
-    EXPECT_TRUE(Raised(alarms, Share(101000, 4000), seen).empty());
-    EXPECT_EQ(Raised(alarms, Share(103800, 5000), seen), std::vector<std::int32_t>{ServerAlarm::FastRise});
+    EXPECT_TRUE(watch.Raised(Share(103700, 3000)).empty());
+    EXPECT_TRUE(watch.Raised(Share(101000, 4000)).empty());
+    EXPECT_EQ(watch.Raised(Share(103800, 5000)), std::vector<std::int32_t>{ServerAlarm::FastRise});
 }
 
 TEST(ServerAlarms, ASealedLimitIsRaisedOnceAndItsOpeningFollows)
 {
-    ServerAlarms alarms;
-    std::int64_t seen = -1;
+    Watch watch;
     auto sealed = Share(110000, 1000);
     sealed.periods.ago[15].level = 0;
     sealed.book.ask = {};
-    EXPECT_EQ(Raised(alarms, sealed, seen), std::vector<std::int32_t>{ServerAlarm::SealedUp});
+    EXPECT_EQ(watch.Raised(sealed), std::vector<std::int32_t>{ServerAlarm::SealedUp});
     sealed.volume = 2000;
-    EXPECT_TRUE(Raised(alarms, sealed, seen).empty());
+    EXPECT_TRUE(watch.Raised(sealed).empty());
     sealed.volume = 3000;
     sealed.book.ask.volumes[0] = 50;
-    EXPECT_EQ(Raised(alarms, sealed, seen), std::vector<std::int32_t>{ServerAlarm::UpperLimitOpened});
+    EXPECT_EQ(watch.Raised(sealed), std::vector<std::int32_t>{ServerAlarm::UpperLimitOpened});
 
     auto down = Share(90000, 1000);
     down.periods.ago[15].level = 0;
-    EXPECT_EQ(Raised(alarms, down, seen), std::vector<std::int32_t>{ServerAlarm::ReachedLowerLimit});
+    EXPECT_EQ(watch.Raised(down), std::vector<std::int32_t>{ServerAlarm::ReachedLowerLimit});
 }
 
 TEST(ServerAlarms, ALargeOrderSkipsTheLargeAmountButNotAFastMove)
 {
-    ServerAlarms alarms;
-    std::int64_t seen = -1;
+    Watch watch;
     auto order = Share(103600, 500000);
     order.lastVolume = 300000;
-    EXPECT_EQ(Raised(alarms, order, seen), (std::vector<std::int32_t>{ServerAlarm::LargeOrder, ServerAlarm::FastRise}));
+    EXPECT_EQ(watch.Raised(order), (std::vector<std::int32_t>{ServerAlarm::LargeOrder, ServerAlarm::FastRise}));
 }
 
 TEST(ServerAlarms, TheRingKeepsTheNewestAndReportsEachAlarmOnce)

@@ -44,6 +44,8 @@ class Editor : public test::UiTest {
 protected:
     Editor()
     {
+        // The one language store lasts as long as the process: each test starts from the group's untranslated texts.
+        GetLanguageManager().DeleteLanguageKeyID(kEditorGroup);
         RegisterVFCLanguageKeyID(kEditorGroup, "日志", "按钮");
         GetVFCLanguageString(kEditorGroup, "关闭");
         GetVFCLanguageString(kEditorGroup, "系统日志");

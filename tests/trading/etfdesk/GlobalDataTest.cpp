@@ -88,6 +88,8 @@ TEST_F(DeskUsers, TheNextUsersDeskTradesAtTheDefaultUnitsAndChecksAndADeskMadeAg
         if (check)
             Click(desk, check->rect.CenterPoint());
         Pump();
+        // Destroyed as its view destroys it, so that it stops hearing the desk's notices before it goes.
+        desk.DestroyWindow();
         return data.Rules().noBuyAtLowerLimit;
     };
     EXPECT_FALSE(clickedNoBuyAtLowerLimit()) << "the same user's desk made again showed the check on";

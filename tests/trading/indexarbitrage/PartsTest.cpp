@@ -319,15 +319,16 @@ TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
             lastCount = keys.size();
             return std::uint32_t{1};
         }));
+    // The list lasts as long as the process; each document starts it again, as this test does.
     CVQUploadStocks& list = CVQUploadStocks::GetInstance();
-    const std::size_t known = list.Kept().size();
+    list.Forget();
     const SecurityKey entries[] = {{"SH", "609901"}, {"SH", "XCASH"}, {"SH", "609901"}};
     EXPECT_EQ(list.AddStocks(entries), 1);
-    EXPECT_EQ(list.Kept().size(), known + 1) << "once, and never the cash placeholder";
+    EXPECT_EQ(list.Kept().size(), 1u) << "once, and never the cash placeholder";
     EXPECT_EQ(list.AddStocks(std::span(entries, 1)), 0) << "nothing new, nothing sent";
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(list.Resubscribe(), 1);
-    EXPECT_EQ(lastCount, known + 1) << "the whole list goes out again";
+    EXPECT_EQ(lastCount, 1u) << "the whole list goes out again";
 }
 
 }  // namespace

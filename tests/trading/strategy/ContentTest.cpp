@@ -13,9 +13,6 @@ namespace {
 
 using namespace strategyfetch;
 
-/// Taken once: the home page's record names it before the server listens.
-const unsigned kPort = test::FreePort();
-
 Rqt_sps_stra_baseinfo Publication(std::string_view id, std::string_view kind)
 {
     return {.id = id, .secondId = "1", .kind = kind, .name = id, .sortNumber = 1, .updated = {100000, 20260302}};
@@ -62,14 +59,17 @@ class PublishedStrategies : public test::TradingTest {
 protected:
     PublishedStrategies()
     {
-        startPage.handlers[startpage::RESCMD_STARTPAGE_1000] = [](const ResourceCommand& command) {
+        startPage.handlers[startpage::RESCMD_STARTPAGE_1000] = [port = port](const ResourceCommand& command) {
             startpage::BrokerRecord& record = *command.buffer.As<startpage::BrokerRecord*>();
             record.brokerId = "SIM001";
             record.strategyHost = "127.0.0.1";
-            record.strategyPort = kPort;
+            record.strategyPort = port;
             return CommandValue();
         };
         CUserInfoMgr::GetInstance().ReadHomePage();
+        // Each test reads the messages of its own connections, whichever test ran before.
+        const std::scoped_lock lock(g_seenLock);
+        g_seen.clear();
     }
     ~PublishedStrategies() override { strategies.Shutdown(); }
 
@@ -79,7 +79,9 @@ protected:
         return {list.heads.begin() + list.ownCount, list.heads.end()};
     }
 
-    TestStrategyServer server{kPort, Publish};
+    /// Each test's own: a port that a whole run of the program kept could be taken meanwhile by another's connection.
+    const unsigned port = test::FreePort();
+    TestStrategyServer server{port, Publish};
     StrategyMgr& strategies = StrategyMgr::GetInstance();
 };
 

@@ -66,6 +66,7 @@ TEST_F(StrategyServerLink, AFailingServerIsTriedAgainAfterGrowingWaits)
 
 TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
 {
+    g_logins = 0;  // counted from this run's server on, also when the test runs again in the same process
     const unsigned port = test::FreePort();
     const TestStrategyServer server(port, Refuse);
     ASSERT_TRUE(server.Listening());

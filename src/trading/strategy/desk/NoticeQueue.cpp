@@ -24,20 +24,29 @@ void NoticeQueue::Take(std::span<const STRATEGYHEAD> notifications)
 
 std::optional<NoticeQueue::Id> NoticeQueue::Next(std::int64_t ticks, bool linkUp)
 {
-    if (m_waitingSince && (ticks - *m_waitingSince > kWaitMilliseconds || !linkUp))
-        m_waitingSince.reset();
-    if (m_waitingSince || m_queued.empty())
+    if (!linkUp) {
+        // The request went down with the link.
+        if (m_awaited) {
+            std::erase_if(m_asked, [&](const Id& asked) { return Same(asked, m_awaited->id); });
+            m_queued.push_front(m_awaited->id);
+            m_awaited.reset();
+        }
+        return std::nullopt;
+    }
+    if (m_awaited && ticks - m_awaited->since > kWaitMilliseconds)
+        m_awaited.reset();
+    if (m_awaited || m_queued.empty())
         return std::nullopt;
     const Id id = m_queued.front();
     m_queued.pop_front();
     m_asked.push_back(id);
-    m_waitingSince = ticks;
+    m_awaited = Awaited{id, ticks};
     return id;
 }
 
 bool NoticeQueue::Arrived(const Id& id)
 {
-    m_waitingSince.reset();
+    m_awaited.reset();
     return std::erase_if(m_asked, [&](const Id& asked) { return Same(asked, id); }) > 0;
 }
 

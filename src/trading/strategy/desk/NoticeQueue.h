@@ -14,7 +14,8 @@
 namespace tt::strategy::desk {
 
 /// Each unread notice is asked for once, the next only when the last one's content has come or has been given up. A
-/// notice counts as read once it is asked for, so a content that comes late is still shown, once.
+/// notice counts as read once it is asked for, so a content that comes late is still shown, once. Nothing is asked for
+/// while the link is down: the server would never hear of it, and the notice, read by then, would never come again.
 class NoticeQueue {
 public:
     using Id = strategyfetch::Rqt_stra_id;
@@ -24,16 +25,23 @@ public:
 
     /// Queues the unread notices that are neither queued nor asked for.
     void Take(std::span<const STRATEGYHEAD> notifications);
-    /// The notice to ask for now, at `ticks` (`Clock::Ticks`), if any: none while a content is awaited, unless it has
-    /// waited too long or the link that was to bring it has gone down.
+    /// The notice to ask for now, at `ticks` (`Clock::Ticks`), if any: none while the link is down, nor while a content
+    /// is awaited, unless it has waited too long. A notice whose content was awaited when the link went down is asked
+    /// for again, first, once the link is up.
     std::optional<Id> Next(std::int64_t ticks, bool linkUp);
-    /// Whether a content that has come is to be shown: true once for each notice asked for, however late it comes.
+    /// Whether a content that has come is to be shown: true once for each notice asked for, however late it comes. One
+    /// that is to be asked for again waits for the answer to that.
     bool Arrived(const Id& id);
 
 private:
+    struct Awaited {
+        Id id;
+        std::int64_t since = 0;
+    };
+
     std::deque<Id> m_queued;
     std::vector<Id> m_asked;  ///< whose contents have not been shown
-    std::optional<std::int64_t> m_waitingSince;
+    std::optional<Awaited> m_awaited;
 };
 
 }  // namespace tt::strategy::desk

@@ -1,7 +1,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
+#include "quotes/hub/api/Requests.h"
+#include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/baskets/basketstore/model/BasketManager.h"
+#include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/core/api/AcctInfo.h"
 
 namespace tt::baskets {
@@ -144,6 +147,61 @@ TEST_F(BasketStoreTest, ADocumentOfAnotherDataRootHasItsOwnUserBasketsAndTheSame
 
     open(DataRoot() / "user");
     EXPECT_EQ(names(), (std::vector<std::string>{"沪深300组合", "first"}));
+}
+
+/// The quote service's stand-in hears the member subscriptions. Each replaces the list's one before: the codes of the
+/// last are those whose quotes come.
+class MemberSubscriptionTest : public BasketStoreTest {
+protected:
+    MemberSubscriptionTest()
+    {
+        quotes.service.handlers.insert(
+            quotes::SubscribeQuotes.Serve([this](std::span<const SecurityKey> keys, const GUID&, std::uint32_t) {
+                subscribed.clear();
+                for (const SecurityKey& key : keys)
+                    subscribed.push_back(key.code.str());
+                return std::uint32_t{1};
+            }));
+    }
+    ~MemberSubscriptionTest() override { quotes.service.handlers.clear(); }
+
+    test::TestQuotes quotes;
+    std::vector<std::string> subscribed;
+};
+
+TEST_F(MemberSubscriptionTest, AnotherUsersBasketsAreSubscribedAndNumberedAsAStartWithTheirFolderWould)
+{
+    const auto userBasket = [](std::int64_t id, std::string_view code, std::string_view member) {
+        Basket basket = MakeBasket(id, COMB_KIND_QUANTITY, {Member(member, 100)});
+        basket.head.code = code;
+        return basket;
+    };
+    const auto keep = [&](const Path& folder, const Basket& basket) {
+        ASSERT_TRUE(CreateFolder(folder));
+        ASSERT_TRUE(WriteBasketFile(BasketFilePath(folder, basket.head.id), basket));
+    };
+    const Path first = DataRoot() / "user", second = DataRoot() / "second" / "user";
+    keep(first, userBasket(1, "100020", "600000"));
+    keep(second, userBasket(3, "100003", "000002"));
+    auto manager = MakeManager();
+    manager->SystemStore().Save(MakeBasket(kCsi300BasketId, COMB_KIND_SYSTEM_WEIGHT, {Member("510300", 0, 1)}));
+    const auto open = [&](const Path& folder) {
+        manager->UseUserFolder(folder);
+        manager->UserStore().WaitLoaded();
+        Pump();
+    };
+
+    open(second);
+    EXPECT_EQ(subscribed, (std::vector<std::string>{"510300", "000002"}));
+    EXPECT_EQ(Counter().Next(), 100004) << "past the second user's basket, whatever the first user's reached";
+    manager->UserStore().Save(userBasket(4, Format("%d", Counter().Next()), "600001"));
+    EXPECT_EQ(subscribed, (std::vector<std::string>{"510300", "000002", "600001"}));
+    EXPECT_EQ(Counter().Next(), 100005);
+
+    open(first);
+    EXPECT_EQ(subscribed, (std::vector<std::string>{"510300", "600000"}));
+    EXPECT_EQ(Counter().Next(), 100021);
+    EXPECT_EQ(MemberUpload::GetInstance().Count(), 2u);
 }
 
 TEST_F(BasketStoreTest, HeadsComeSystemFirstAsEachCallersOwnCopy)

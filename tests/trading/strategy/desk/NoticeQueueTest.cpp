@@ -45,18 +45,36 @@ TEST(NoticeQueue, UnreadNoticesAreAskedForOnceEachAndOneAtATime)
 
 TEST(NoticeQueue, AContentThatDoesNotComeHoldsTheQueueUntilItIsGivenUp)
 {
-    const std::tuple<std::string_view, std::int64_t, bool, std::string_view> cases[] = {
-        {"still awaited", NoticeQueue::kWaitMilliseconds, true, ""},
-        {"waited too long", kGiveUp, true, "B"},
-        {"the link went down", 1000, false, "B"},
+    const std::tuple<std::string_view, std::int64_t, std::string_view> cases[] = {
+        {"still awaited", NoticeQueue::kWaitMilliseconds, ""},
+        {"waited too long", kGiveUp, "B"},
     };
-    for (const auto& [why, ticks, linkUp, next] : cases) {
+    for (const auto& [why, ticks, next] : cases) {
         NoticeQueue queue;
         const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
         queue.Take(pushed);
         ASSERT_EQ(Asked(queue.Next(0, true)), "A");
-        EXPECT_EQ(Asked(queue.Next(ticks, linkUp)), next) << why;
+        EXPECT_EQ(Asked(queue.Next(ticks, true)), next) << why;
     }
+}
+
+TEST(NoticeQueue, NothingIsAskedForWhileTheLinkIsDownAndWhatWasAwaitedIsAskedForAgainFirst)
+{
+    // Asked for over a link that is down, a notice would count as read and its content would never come.
+    NoticeQueue queue;
+    const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
+    queue.Take(pushed);
+    EXPECT_EQ(Asked(queue.Next(0, false)), "") << "down before anything was asked for";
+    ASSERT_EQ(Asked(queue.Next(1000, true)), "A");
+    EXPECT_EQ(Asked(queue.Next(2000, false)), "") << "A's request went down with the link";
+    EXPECT_EQ(Asked(queue.Next(kGiveUp, false)), "") << "still down";
+    EXPECT_FALSE(queue.Arrived(IdOf("A"))) << "an answer to the request that went down: A is asked for again";
+    queue.Take(pushed);
+    EXPECT_EQ(Asked(queue.Next(kGiveUp + 1000, true)), "A") << "up again";
+    EXPECT_TRUE(queue.Arrived(IdOf("A")));
+    EXPECT_EQ(Asked(queue.Next(kGiveUp + 2000, true)), "B");
+    EXPECT_TRUE(queue.Arrived(IdOf("B")));
+    EXPECT_EQ(Asked(queue.Next(kGiveUp + 3000, true)), "");
 }
 
 TEST(NoticeQueue, AContentThatComesAfterItWasGivenUpIsStillShownOnce)

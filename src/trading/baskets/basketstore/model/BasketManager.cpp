@@ -61,6 +61,13 @@ void BasketManager::UseUserFolder(const Path& folder)
             m_currentId = 0;
     }
     m_user->UseFolder(folder);
+    // The codes that the user before subscribed and numbered were theirs: the system baskets' members stay, and the
+    // next user's own baskets are numbered and subscribed as they load, as at a start with this folder.
+    std::vector<VQCOMBDETAIL> kept;
+    for (const Basket& basket : m_system->All())
+        kept.insert(kept.end(), basket.rows.begin(), basket.rows.end());
+    MemberUpload::GetInstance().StartAgain(kept);
+    Counter().StartAgain();
     m_user->Load();
 }
 

@@ -34,7 +34,8 @@ public:
     /// Stops and joins the refresh worker.
     void Stop();
     /// Takes the user baskets of another folder in place of those held, and loads them: a document opened after
-    /// another's, whose data lies elsewhere. Nothing when the folder is the one in use.
+    /// another's, whose data lies elsewhere. The member subscription and the counter of new codes then hold what a
+    /// start with that folder gives. Nothing when the folder is the one in use.
     void UseUserFolder(const Path& folder);
 
     CombStore* Store(int type);

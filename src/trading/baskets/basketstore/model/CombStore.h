@@ -25,13 +25,17 @@ struct StoreHooks {
 /// The next code text of a new user basket. Process-wide, shared by both stores.
 class BasketCounter {
 public:
+    static constexpr int kFirst = 100001;
+
     int Next() const { return m_next; }
     /// Raised past a loaded basket's code; system codes beginning with '9' do not count.
     void RaiseTo(std::string_view code);
     void Increment() { ++m_next; }
+    /// Counts from the first again, for the user baskets of another user, which raise it as they load.
+    void StartAgain() { m_next = kFirst; }
 
 private:
-    std::atomic<int> m_next = 100001;
+    std::atomic<int> m_next = kFirst;
 };
 BasketCounter& Counter();
 

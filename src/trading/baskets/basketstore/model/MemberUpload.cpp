@@ -13,15 +13,7 @@ MemberUpload& MemberUpload::GetInstance()
 bool MemberUpload::AddCodes(std::span<const VQCOMBDETAIL> rows)
 {
     std::scoped_lock lock(m_mutex);
-    bool added = false;
-    for (const VQCOMBDETAIL& row : rows) {
-        const std::string_view code = row.code.view().substr(0, 15);
-        if (code.empty() || code == kCashCode || !m_known.emplace(code).second)
-            continue;
-        m_codes.push_back({.market = row.market, .code = code});
-        added = true;
-    }
-    return added && Send();
+    return Take(rows) && Send();
 }
 
 bool MemberUpload::Resubscribe()
@@ -30,10 +22,32 @@ bool MemberUpload::Resubscribe()
     return !m_codes.empty() && Send();
 }
 
+bool MemberUpload::StartAgain(std::span<const VQCOMBDETAIL> kept)
+{
+    std::scoped_lock lock(m_mutex);
+    m_codes.clear();
+    m_known.clear();
+    Take(kept);
+    return Send();
+}
+
 std::size_t MemberUpload::Count() const
 {
     std::scoped_lock lock(m_mutex);
     return m_codes.size();
+}
+
+bool MemberUpload::Take(std::span<const VQCOMBDETAIL> rows)
+{
+    bool added = false;
+    for (const VQCOMBDETAIL& row : rows) {
+        const std::string_view code = row.code.view().substr(0, 15);
+        if (code.empty() || code == kCashCode || !m_known.emplace(code).second)
+            continue;
+        m_codes.push_back({.market = row.market, .code = code});
+        added = true;
+    }
+    return added;
 }
 
 bool MemberUpload::Send()

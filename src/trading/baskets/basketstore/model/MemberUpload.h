@@ -12,7 +12,8 @@
 
 namespace tt::baskets {
 
-/// The list only grows: a deleted basket's members stay subscribed for the day.
+/// The list only grows while a user's baskets are held: a deleted basket's members stay subscribed for the day. The
+/// baskets of a user who comes after take its place.
 class MemberUpload {
 public:
     static MemberUpload& GetInstance();
@@ -21,10 +22,15 @@ public:
     bool AddCodes(std::span<const VQCOMBDETAIL> rows);
     /// Sends the whole list again; false for an empty list or a refusal.
     bool Resubscribe();
+    /// Starts the list again from the members of the baskets that stay, and sends it, empty too, so that the quotes of
+    /// the codes that went end: they were another user's. True when the service took it.
+    bool StartAgain(std::span<const VQCOMBDETAIL> kept);
 
     std::size_t Count() const;
 
 private:
+    /// Appends the codes not yet listed; true when there was any.
+    bool Take(std::span<const VQCOMBDETAIL> rows);
     bool Send();
 
     mutable std::mutex m_mutex;
