@@ -11,6 +11,7 @@
 #include "loader/MainFrame.h"
 
 #include <iostream>
+#include <thread>
 
 namespace tt::loader {
 namespace {
@@ -51,6 +52,14 @@ int Run(int& argc, char** argv)
         return RefuseSecondStart();
 
     OpenLog(DataPath("log\\TradeTerm.log"));
+    // Only under the lock: no other terminal of this root is writing, and its own files are this process's, whose
+    // writers, the workers that the libraries start included, are alive and so keep theirs. The walk through the
+    // whole data root goes on beside the start, and is started before the libraries' opening, which holds back each
+    // new thread.
+    const std::jthread sweep([] {
+        if (const std::uint64_t freed = RemoveAbandonedAsideFiles(DataRoot()))
+            LogInfo("已删除中断的写入留下的临时文件（%llu 字节）", static_cast<unsigned long long>(freed));
+    });
     // The plug-ins' libraries are opened on a worker from here on, while the rest of the start goes on. Not before the
     // application is made: opening a library holds the dynamic loader's lock, which each new thread and each thread's
     // first use of its own variables take too. Nor before the log, since what they start as they open may report.
@@ -58,10 +67,6 @@ int Run(int& argc, char** argv)
     const bool cutShort = FileExists(RunningMark());
     if (cutShort)
         LogWarning("%s", kCutShort);
-    // Only under the lock: no other terminal of this root is writing, and its own files are this process's, whose
-    // writers, the workers that the libraries start included, are alive and so keep theirs.
-    if (const std::uint64_t freed = RemoveAbandonedAsideFiles(DataRoot()))
-        LogInfo("已删除中断的写入留下的临时文件（%llu 字节）", static_cast<unsigned long long>(freed));
     if (const Status marked = ReplaceFile(RunningMark(), {}, Durability::Unsynced); !marked)
         LogWarning("%s", marked.Reason());
     int exitCode = EXIT_FAILURE;
