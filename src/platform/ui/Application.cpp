@@ -3,7 +3,6 @@
 #include "base/Paths.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/draw/FontFace.h"
-#include "platform/ui/draw/Surface.h"
 #include "platform/ui/window/Input.h"
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
@@ -24,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -132,19 +129,6 @@ void FollowActivation(Qt::ApplicationState state)
     }
 }
 
-/// How long the first screen's pixels stay ready for views that are yet to be drawn.
-constexpr auto kReadyPixelsKept = std::chrono::seconds(20);
-
-/// The pixels of the whole screen, four bytes each.
-std::size_t ScreenBytes()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 0;
-    const QSize pixels = screen->size() * screen->devicePixelRatio();
-    return static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()) * 4;
-}
-
 /// Fusion, whose extension buttons of menu and tool bars take their pictures as PNG by name. Qt's own way of adding
 /// them asks every image plug-in (GIF, ICO, JPEG...) to look at each file, and the first menu bar would load them all.
 class FusionStyle : public QProxyStyle {
@@ -212,18 +196,6 @@ struct CWinApp::Toolkit {
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
     /// threads.
     std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
-    /// Faults in the pixels of the first screen's views while the window thread makes the frame and waits for the
-    /// libraries. The views tile the main window, but a frame keeps pixels of its own beside those of the views in
-    /// it: half as much again as the screen. What they leave is given back once the start is long over.
-    std::jthread readyPixels{[bytes = ScreenBytes() * 3 / 2](std::stop_token stop) {
-        Surface::PrepareReadyPixels(bytes);
-        std::mutex mutex;
-        std::unique_lock lock(mutex);
-        // Woken early only when the application ends.
-        std::condition_variable_any untilStopped;
-        untilStopped.wait_for(lock, stop, kReadyPixelsKept, [] { return false; });
-        Surface::GiveBackReadyPixels();
-    }};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))

@@ -4,18 +4,14 @@
 #include "frameworkapi/ui/Printing.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
-#include "platform/ui/draw/Surface.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QStyle>
 #include <QStyleFactory>
 
-#include <algorithm>
-#include <chrono>
 #include <climits>
 #include <memory>
-#include <thread>
 
 namespace tt::test {
 namespace {
@@ -283,62 +279,5 @@ TEST_F(Drawing, ExtensionButtonsShowFusionsOwnPictures)
     }
 }
 
-/// Whether every pixel of the image is `pixel`.
-bool AllPixels(const QImage& image, QRgb pixel)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (!std::all_of(row, row + image.width(), [&](QRgb each) { return each == pixel; }))
-            return false;
-    }
-    return true;
-}
-
-TEST_F(Drawing, LargeImagesAreCutFromTheReadyPixelsAndFilledAsAnyOther)
-{
-    using platform::Surface;
-    // The application's own are made ready once, as it starts; they are given back first, so that only these are.
-    for (int wait = 0; wait < 500 && Surface::ReadyPixelBytes() == 0; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Surface::GiveBackReadyPixels();
-    constexpr std::size_t kReady = 3 << 20;
-    const auto pages = [](std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; };
-    Surface::PrepareReadyPixels(kReady);
-    ASSERT_EQ(Surface::ReadyPixelBytes(), kReady);
-
-    // A small image and one larger than what is left are made as before and leave the ready pixels alone.
-    const std::size_t taken = pages(1000 * 300 * 4);
-    auto opaque = std::make_unique<Surface>(CSize{1000, 300}, 1, false);
-    EXPECT_TRUE(AllPixels(opaque->Image(), 0xFF000000));
-    EXPECT_EQ(opaque->Image().bytesPerLine(), 4000);
-    EXPECT_EQ(Surface::ReadyPixelBytes(), kReady - taken);
-    Surface small({100, 100}, 1, false);
-    Surface tooLarge({1000, 700}, 1, true);
-    EXPECT_TRUE(AllPixels(small.Image(), 0xFF000000));
-    EXPECT_TRUE(AllPixels(tooLarge.Image(), 0));
-    EXPECT_EQ(Surface::ReadyPixelBytes(), kReady - taken);
-
-    // The next one is cut from what is left, also at another pixel ratio, and transparent.
-    Surface transparent({400, 250}, 2, true);
-    EXPECT_TRUE(AllPixels(transparent.Image(), 0));
-    EXPECT_EQ(transparent.Image().size(), QSize(800, 500));
-    const std::size_t left = kReady - taken - pages(800 * 500 * 4);
-    EXPECT_EQ(Surface::ReadyPixelBytes(), left);
-
-    // A copy that is drawn on is the copy's own; the pixels outlive the surface in a copy, and go with the last.
-    QImage copy = opaque->Image();
-    copy.setPixel(0, 0, 0xFFFFFFFF);
-    EXPECT_EQ(opaque->Image().pixel(0, 0), 0xFF000000);
-    QImage kept = opaque->Image();
-    opaque.reset();
-    EXPECT_TRUE(AllPixels(kept, 0xFF000000));
-    kept = {};
-    EXPECT_EQ(Surface::ReadyPixelBytes(), left);
-
-    Surface::GiveBackReadyPixels();
-    EXPECT_EQ(Surface::ReadyPixelBytes(), 0u);
-    Surface later({1000, 300}, 1, false);
-    EXPECT_TRUE(AllPixels(later.Image(), 0xFF000000));
-}
 }  // namespace
 }  // namespace tt::test

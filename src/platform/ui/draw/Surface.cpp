@@ -4,11 +4,8 @@
 
 #include <QGuiApplication>
 
-#include <sys/mman.h>
-
 #include <array>
 #include <cstring>
-#include <mutex>
 
 namespace tt::platform {
 namespace {
@@ -17,76 +14,6 @@ constexpr int kLargestSide = 16384;
 constexpr QRgb kOpaque = 0xFF000000;
 
 bool keepTexts = false;
-
-/// Pages of pixel memory of our own, faulted in before an image takes them.
-struct PixelPages {
-    char* start = nullptr;
-    std::size_t size = 0;
-};
-
-constexpr std::size_t kPageSize = 4096;
-/// A smaller image is filled in a moment, faults and all.
-constexpr std::size_t kLargeImage = std::size_t{1} << 20;
-
-/// What has been faulted in and not yet taken, in runs of pages.
-struct ReadyPixels {
-    std::mutex mutex;
-    std::vector<PixelPages> pages;
-};
-
-ReadyPixels& Ready()
-{
-    static ReadyPixels ready;
-    return ready;
-}
-
-std::size_t WholePages(std::size_t bytes)
-{
-    return (bytes + kPageSize - 1) / kPageSize * kPageSize;
-}
-
-/// The first pages of a ready run that holds `bytes`; the rest stays ready for the next image.
-std::optional<PixelPages> TakeReadyPixels(std::size_t bytes)
-{
-    if (bytes < kLargeImage)
-        return std::nullopt;
-    ReadyPixels& ready = Ready();
-    const std::scoped_lock lock(ready.mutex);
-    const auto run = std::ranges::find_if(ready.pages, [&](const PixelPages& pages) { return pages.size >= bytes; });
-    if (run == ready.pages.end())
-        return std::nullopt;
-    const PixelPages taken{run->start, WholePages(bytes)};
-    run->start += taken.size;
-    run->size -= taken.size;
-    if (run->size == 0)
-        ready.pages.erase(run);
-    return taken;
-}
-
-void UnmapPixels(void* pages)
-{
-    const std::unique_ptr<PixelPages> owned(static_cast<PixelPages*>(pages));
-    munmap(owned->start, owned->size);
-}
-
-/// An image on ready pixels, which it unmaps when its last copy goes; null when none are ready for it.
-QImage ReadyImage(int width, int height, QImage::Format format)
-{
-    // Both formats have four bytes a pixel, so that each row starts aligned.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const auto pages = TakeReadyPixels(rowBytes * static_cast<std::size_t>(height));
-    if (!pages)
-        return {};
-    auto owned = std::make_unique<PixelPages>(*pages);
-    QImage image(reinterpret_cast<uchar*>(pages->start), width, height, static_cast<qsizetype>(rowBytes), format,
-                 UnmapPixels, owned.get());
-    if (image.isNull()) {
-        UnmapPixels(owned.release());
-        return {};
-    }
-    owned.release();
-    return image;
-}
 
 CSize Bounded(CSize size)
 {
@@ -157,50 +84,11 @@ void Surface::KeepTexts(bool keep)
     keepTexts = keep;
 }
 
-void Surface::PrepareReadyPixels(std::size_t bytes)
-{
-    const std::size_t size = WholePages(bytes);
-    void* mapped = size ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
-    if (mapped == MAP_FAILED)
-        return;
-    // Touched page by page: filling them all in one call would hold the address space's lock meanwhile, which the
-    // libraries being opened wait for. Not on large pages, which the system may first have to make by moving others.
-    char* const start = static_cast<char*>(mapped);
-    for (std::size_t offset = 0; offset < size; offset += kPageSize)
-        *static_cast<volatile char*>(start + offset) = 0;
-    ReadyPixels& ready = Ready();
-    const std::scoped_lock lock(ready.mutex);
-    ready.pages.push_back({start, size});
-}
-
-void Surface::GiveBackReadyPixels()
-{
-    ReadyPixels& ready = Ready();
-    const std::scoped_lock lock(ready.mutex);
-    for (const PixelPages& pages : ready.pages)
-        munmap(pages.start, pages.size);
-    ready.pages.clear();
-}
-
-std::size_t Surface::ReadyPixelBytes()
-{
-    ReadyPixels& ready = Ready();
-    const std::scoped_lock lock(ready.mutex);
-    std::size_t bytes = 0;
-    for (const PixelPages& pages : ready.pages)
-        bytes += pages.size;
-    return bytes;
-}
-
 QImage Surface::NewImage() const
 {
     const CRect device = ToDevice(Bounds());
-    const int width = std::max(1, device.Width());
-    const int height = std::max(1, device.Height());
-    const QImage::Format format = m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage image = ReadyImage(width, height, format);
-    if (image.isNull())
-        image = QImage(width, height, format);
+    QImage image(std::max(1, device.Width()), std::max(1, device.Height()),
+                 m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
     image.fill(m_transparent ? 0 : kOpaque);

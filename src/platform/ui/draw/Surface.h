@@ -33,13 +33,6 @@ public:
     static double ScreenScale();
     /// Makes every surface remember the texts on it, for reading back.
     static void KeepTexts(bool keep);
-    /// Has `bytes` of pixel memory faulted in by the calling thread, from which the next large images are cut. A
-    /// first fill of an image of several megabytes would otherwise wait on the kernel once for each of its pages.
-    static void PrepareReadyPixels(std::size_t bytes);
-    /// Gives back what no image has taken.
-    static void GiveBackReadyPixels();
-    /// What is ready and not yet taken.
-    static std::size_t ReadyPixelBytes();
 
     CSize Size() const { return m_size; }
     /// Where it can be drawn on: the whole, or the frame.
