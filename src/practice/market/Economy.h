@@ -22,7 +22,7 @@ public:
 
     Economy(const Dice& dice, int lastDate);
 
-    /// The trading dates, oldest first; the last is today.
+    /// The dates on which any exchange opens, oldest first; the last is today.
     std::span<const int> Dates() const { return m_dates; }
     /// The whole market's moves.
     const Day& On(int day) const { return m_days[day]; }
@@ -43,7 +43,7 @@ private:
     std::vector<float> m_paths;
 };
 
-/// Walks a stock, fund or bond from its listing through the trading days.
+/// Walks a stock, fund or bond from its listing through the days on which its exchange opens.
 class DailyWalk {
 public:
     DailyWalk(const Security& security, const Economy& economy);

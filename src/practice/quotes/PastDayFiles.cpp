@@ -39,10 +39,13 @@ std::optional<DayFileName> ReadDayFileName(std::string_view rest)
     return DayFileName{ToUpper(flag), ToInt(year) * 10000 + ToInt(day) % 10000, std::string(name.substr(dot))};
 }
 
-/// The place of a date among the market's trading dates before today.
-std::optional<int> PastDayOf(const Market& market, int date)
+/// The place among the practice market's dates of a date on which an engine's market traded, before its current day.
+std::optional<int> PastDayOf(const Market& market, int marketNumber, int date)
 {
-    const std::span<const int> dates = market.Dates().first(market.Dates().size() - 1);
+    const Calendar calendar = CalendarOf(marketNumber);
+    if (date >= market.DateOf(calendar) || !IsTradingDate(date, calendar))
+        return std::nullopt;
+    const std::span<const int> dates = market.Dates();
     const auto found = std::ranges::lower_bound(dates, date);
     if (found == dates.end() || *found != date)
         return std::nullopt;
@@ -229,7 +232,7 @@ void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, 
         (folder.*offer)(Format("%s%s", area, below), [&day, extension, make](std::string_view rest) {
             const auto name = ReadDayFileName(rest);
             const int market = name && name->extension == extension ? day.Engine().FindMarket(name->flag) : -1;
-            const auto pastDay = market >= 0 ? PastDayOf(day.Generator(), name->date) : std::nullopt;
+            const auto pastDay = market >= 0 ? PastDayOf(day.Generator(), market, name->date) : std::nullopt;
             return pastDay ? std::optional(make(market, *name, *pastDay, rest)) : std::nullopt;
         });
     }
