@@ -731,7 +731,10 @@ std::vector<ContractMonth> ContractMonths(std::span<const int> dates, Calendar c
         if (expiry < today || (listed.size() >= 2 && !quarter))
             continue;
         const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
-        const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
+        auto first = std::ranges::upper_bound(dates, opened);
+        while (first < dates.end() - 1 && !IsTradingDate(*first, calendar))
+            ++first;
+        first = std::min(first, dates.end() - 1);
         listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
     }
     return listed;

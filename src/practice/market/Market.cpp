@@ -73,6 +73,14 @@ void AddToIndexes(std::uint64_t indexes, const std::vector<Sum>& group, std::vec
     }
 }
 
+/// A listing falls on a day on which the security's exchange opens.
+void ListOnAnOpenDay(Security& security, std::span<const int> dates)
+{
+    while (security.firstDay < std::ssize(dates) &&
+           !IsTradingDate(dates[security.firstDay], security.TradingCalendar()))
+        ++security.firstDay;
+}
+
 /// Each day on which the index's exchange opens is linked to the one before, so that listings and distributions leave
 /// no jump.
 std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals> days, std::span<const int> dates)
@@ -107,6 +115,8 @@ Market::Market(const MarketSettings& settings, int date)
                                                                   MarketSettings::MostStocks)))
 {
     // Only the ids of the indexes are referred to so far, and those come first.
+    for (Security& security : m_securities)
+        ListOnAnOpenDay(security, Dates());
     std::erase_if(m_securities, [&](const Security& s) { return s.firstDay >= std::ssize(Dates()); });
     const auto indexCount = std::ranges::count(m_securities, Kind::Index, &Security::kind);
     m_indexPlans.resize(indexCount);
@@ -122,6 +132,8 @@ Market::Market(const MarketSettings& settings, int date)
 void Market::ListCommodities(const Dice& dice)
 {
     m_commodities = ListCommodityFutures(dice, Dates());
+    for (Security& future : m_commodities)
+        ListOnAnOpenDay(future, Dates());
     for (const Security& future : m_commodities) {
         DailyWalk walk(future, m_economy);
         while (walk.Next()) {
@@ -182,6 +194,7 @@ void Market::ListContracts(const Dice& dice)
 {
     const auto add = [&](int underlying, std::vector<Security> contracts) {
         for (Security& contract : contracts) {
+            ListOnAnOpenDay(contract, Dates());
             contract.underlying = underlying;
             m_securities.push_back(std::move(contract));
         }

@@ -88,7 +88,9 @@ Bytes MakeAHTable(const Market& market)
 /// One category's index and texts: the last days' notices, the newest last.
 void OfferNewsCategory(PracticeFolder& folder, const Market& market, const NewsCategory& category)
 {
-    const std::span<const int> dates = market.Dates();
+    std::vector<int> dates;
+    std::ranges::copy_if(market.Dates(), std::back_inserter(dates),
+                         [](int date) { return IsTradingDate(date, Calendar::HongKong); });
     const std::vector<int> companies = StocksOf(market, Exchange::HongKong);
     std::vector<feed::VQNEWSINDEX_RECORD> records;
     const auto add = [&](int date, int time, std::string title, std::string text) {

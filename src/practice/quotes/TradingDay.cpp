@@ -60,7 +60,11 @@ void TradingDay::OpenMarket(int market)
     }
     std::ranges::sort(ids, {}, [&](int id) -> const std::string& { return m_market.Securities()[id].code; });
 
-    Level2CodeTable table = EmptyCodeTable(m_engine, market, m_market.DateOf(CalendarOf(market)));
+    const int date = m_market.DateOf(CalendarOf(market));
+    Level2CodeTable table = EmptyCodeTable(m_engine, market, date);
+    // A day that ends at lunch has the morning's session alone.
+    if (IsHalfTradingDate(date, CalendarOf(market)))
+        table.sessions.count = 1;
     table.tableStamp =
         1 + Dice(m_settings.market.seed).For(m_settings.market.stockCount).For(m_settings.level).Below(1 << 30);
     for (const int id : ids) {

@@ -966,6 +966,18 @@ TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndLists
     EXPECT_FALSE(listed("hk", LastDay)) << "Hong Kong's current day";
 }
 
+TEST(PracticeSession, OnTheEveOfTheNewYearHongKongTradesItsMorningSessionAlone)
+{
+    Link link(2, At(14, 0), MainlandMarkets | HongKongMarkets, 20261231);
+    const exchange_time hongKong = link.client.GetExchTime(tt::Market::HK);
+    ASSERT_EQ(hongKong.count, 1);
+    EXPECT_EQ(std::pair(+hongKong.starts[0], +hongKong.ends[0]), std::pair(9 * 60 + 30, 12 * 60));
+    EXPECT_EQ(link.client.GetExchTime(tt::Market::SH).count, 2);
+    const int share = link.day.Generator().Find(Exchange::HongKong, "00001");
+    EXPECT_EQ(link.day.TickerOf(share).Last().time, HongKongHours.lunch);
+    EXPECT_EQ(link.day.TickerOf(share).Day().close, link.day.Generator().Today(share).close);
+}
+
 TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
 {
     using enum MarketClock::Step;
