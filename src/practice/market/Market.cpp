@@ -134,6 +134,7 @@ void Market::ListCommodities(const Dice& dice)
     m_commodities = ListCommodityFutures(dice, Dates());
     for (Security& future : m_commodities)
         ListOnAnOpenDay(future, Dates());
+    std::erase_if(m_commodities, [&](const Security& s) { return s.firstDay >= std::ssize(Dates()); });
     for (const Security& future : m_commodities) {
         DailyWalk walk(future, m_economy);
         while (walk.Next()) {
@@ -194,7 +195,10 @@ void Market::ListContracts(const Dice& dice)
 {
     const auto add = [&](int underlying, std::vector<Security> contracts) {
         for (Security& contract : contracts) {
+            // One first listed on a holiday of its exchange is listed on the day after.
             ListOnAnOpenDay(contract, Dates());
+            if (contract.firstDay >= std::ssize(Dates()))
+                continue;
             contract.underlying = underlying;
             m_securities.push_back(std::move(contract));
         }

@@ -9,12 +9,13 @@ constexpr int WarmedAtOnce = 50;
 /// Later than any close: a market shut for a holiday shows its last day whole.
 constexpr int DayOver = 24 * 3600;
 
-/// When the last of a market's sessions ends.
-int ClosingTime(int market)
+/// When the last of a market's sessions ends on a date.
+int ClosingTime(int market, int date)
 {
     switch (market) {
-    case tt::Market::HK: return HongKongHours.close;
-    case tt::Market::HKF: return HongKongFuturesHours.close;
+    case tt::Market::HK: return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongHours.lunch : HongKongHours.close;
+    case tt::Market::HKF:
+        return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongFuturesHours.lunch : HongKongFuturesHours.close;
     case tt::Market::CF: return FuturesHours.close;
     default: return StockHours.close;
     }
@@ -146,7 +147,8 @@ void TradingDay::FinishStep()
 {
     for (const int market : PracticeMarkets) {
         m_engine.UpdateMarketSummary(market);
-        m_engine.GetDynSumPacket(market)->time = OpensToday(market) ? m_time : ClosingTime(market);
+        m_engine.GetDynSumPacket(market)->time =
+            OpensToday(market) ? m_time : ClosingTime(market, m_market.DateOf(CalendarOf(market)));
     }
     ScanAlarms();
     ++m_changes;

@@ -947,6 +947,8 @@ TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndLists
     const std::int64_t shanghai = link.day.TickerOf(link.Id("600000")).Day().volume;
     link.RunTo(At(10, 30));
     EXPECT_EQ(link.day.TickerOf(share).Day().volume, before.volume) << "nothing trades on the holiday";
+    EXPECT_EQ(link.day.Engine().GetDynSumPacket(tt::Market::HK)->time, HongKongHours.close);
+    EXPECT_EQ(link.day.Engine().GetDynSumPacket(tt::Market::SH)->time, At(10, 30));
     EXPECT_GT(link.day.TickerOf(link.Id("600000")).Day().volume, shanghai);
     EXPECT_EQ(market.Dates()[link.day.PastDays(share).back().day], 20260401);
 
