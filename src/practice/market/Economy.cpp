@@ -42,6 +42,8 @@ Economy::Economy(const Dice& dice, int lastDate) : m_dates(TradingDatesUpTo(last
     Dice market = dice.For("market");
     double level = 1, unrest = 0, trend = 0;
     for (const int date : m_dates) {
+        m_opens.push_back(static_cast<std::uint8_t>(IsTradingDate(date, Calendar::Mainland) |
+                                                    IsTradingDate(date, Calendar::HongKong) << 1));
         unrest = 0.97 * unrest + 0.08 * market.Bell();
         trend = 0.97 * trend + 0.0003 * market.Bell();
         Day day;
@@ -83,7 +85,7 @@ bool DailyWalk::Next()
 {
     const std::span<const int> dates = m_economy.Dates();
     int day = m_plan.day + 1;
-    while (day < std::ssize(dates) && !IsTradingDate(dates[day], m_security.TradingCalendar()))
+    while (day < std::ssize(dates) && !m_economy.Opens(day, m_security.TradingCalendar()))
         ++day;
     if (day >= std::ssize(dates))
         return false;
