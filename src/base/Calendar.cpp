@@ -3,6 +3,7 @@
 #include "base/Format.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace chrono = std::chrono;
@@ -104,29 +105,52 @@ int NextWeekday(int date)
     return AddWeekdays(date, 1);
 }
 
-bool IsFixedHoliday(int date)
+namespace {
+
+bool IsHongKongFixedHoliday(int date)
 {
+    constexpr int kHolidays[] = {101, 501, 701, 1001, 1225, 1226};
+    const int year = date / 10000;
+    // In order: Christmas on a Sunday goes past the day after it, which is a holiday of its own.
+    std::array<int, std::size(kHolidays)> given{};
+    for (std::size_t n = 0; n < given.size(); ++n) {
+        int day = year * 10000 + kHolidays[n];
+        while (DayOfWeek(day) == 0 || std::ranges::count(given, day) > 0)
+            day = AddDays(day, 1);
+        given[n] = day;
+    }
+    return std::ranges::count(given, date) > 0;
+}
+
+}  // namespace
+
+bool IsFixedHoliday(int date, HolidayCalendar holidays)
+{
+    if (holidays == HolidayCalendar::HongKong)
+        return IsHongKongFixedHoliday(date);
     constexpr int kHolidays[] = {101, 501, 502, 503, 1001, 1002, 1003};
     return std::ranges::count(kHolidays, date % 10000) > 0;
 }
 
-int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed,
+                     HolidayCalendar holidays)
 {
     if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
         return *std::prev(next);
     do
         date = PreviousWeekday(date);
-    while (IsFixedHoliday(date) || std::ranges::binary_search(closed, date));
+    while (IsFixedHoliday(date, holidays) || std::ranges::binary_search(closed, date));
     return date;
 }
 
-int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed,
+                    HolidayCalendar holidays)
 {
     if (const auto next = std::ranges::upper_bound(calendar, date); next != calendar.end())
         return *next;
     do
         date = NextWeekday(date);
-    while (IsFixedHoliday(date) || std::ranges::binary_search(closed, date));
+    while (IsFixedHoliday(date, holidays) || std::ranges::binary_search(closed, date));
     return date;
 }
 

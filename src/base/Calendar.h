@@ -78,16 +78,21 @@ TT_API bool IsWeekend(int date);
 TT_API int AddWeekdays(int date, int days);
 TT_API int PreviousWeekday(int date);
 TT_API int NextWeekday(int date);
-/// The holidays with fixed dates, whatever the year: 1 January, 1 to 3 May and 1 to 3 October.
-TT_API bool IsFixedHoliday(int date);
+/// Whose public holidays shut a market: the mainland's or Hong Kong's.
+enum class HolidayCalendar : std::uint8_t { Mainland, HongKong };
+/// The holidays with fixed dates, whatever the year. On the mainland 1 January, 1 to 3 May and 1 to 3 October; in
+/// Hong Kong 1 January, 1 May, 1 July, 1 October, 25 and 26 December, where one on a Sunday is given on the next day
+/// that is no holiday.
+TT_API bool IsFixedHoliday(int date, HolidayCalendar holidays = HolidayCalendar::Mainland);
 /// The day that traded before `date` by `calendar`, a market's trading dates in order. Where the calendar does not
 /// reach back so far, the weekday before that is no fixed holiday and not `closed`, the days in order that the market
 /// is known to have been shut beyond its calendar.
-TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar,
-                            std::span<const std::int32_t> closed = {});
+TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {},
+                            HolidayCalendar holidays = HolidayCalendar::Mainland);
 /// The day that trades after `date` by `calendar`; past its last day, the next weekday that is no fixed holiday and
 /// not `closed`.
-TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {});
+TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {},
+                           HolidayCalendar holidays = HolidayCalendar::Mainland);
 
 struct DateTime {
     int date = 0;  ///< yyyymmdd

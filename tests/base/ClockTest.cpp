@@ -67,6 +67,27 @@ TEST(Calendar, TradingDaysComeFromTheCalendarAndPastItsEndsSkipTheFixedHolidays)
     EXPECT_FALSE(IsFixedHoliday(20270102));
 }
 
+TEST(Calendar, PastTheCalendarHongKongPassesOverItsOwnFixedHolidays)
+{
+    constexpr struct {
+        int date, before, after;
+    } cases[] = {
+        {20270702, 20270630, 20270705},  // 1 July
+        {20270504, 20270503, 20270505},  // 1 May on a Saturday is not given again
+        {20221003, 20220930, 20221004},  // 1 October on a Saturday
+        {20231003, 20230929, 20231004},  // 1 October on a Sunday: the Monday
+        {20221228, 20221223, 20221229},  // Christmas on a Sunday: the day after and the one after that
+        {20211227, 20211224, 20211228},  // the day after Christmas on a Sunday: the Monday
+        {20260102, 20251231, 20260105},
+    };
+    for (const auto& day : cases) {
+        EXPECT_EQ(TradingDayBefore(day.date, {}, {}, HolidayCalendar::HongKong), day.before) << day.date;
+        EXPECT_EQ(TradingDayAfter(day.date, {}, {}, HolidayCalendar::HongKong), day.after) << day.date;
+    }
+    EXPECT_FALSE(IsFixedHoliday(20271002, HolidayCalendar::HongKong));
+    EXPECT_TRUE(IsFixedHoliday(20271002));
+}
+
 TEST(Calendar, PastTheCalendarTheDaysKnownClosedArePassedOver)
 {
     // The National Day week of 2027 as a market tells it: shut from the 1st to the 7th.

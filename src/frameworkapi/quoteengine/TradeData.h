@@ -83,11 +83,14 @@ public:
     double GetVolRateTime(int market, const stock_hq* quote = nullptr) const;
     /// The market's trading dates up to and with its current one.
     std::vector<std::int32_t> GetExchangeDateTable(int market) const;
-    /// The server has no list of a mainland market's past day that the stored calendar leaves out: the day did not
-    /// trade. Weekends, today and later, and a day that would shut the market longer than any holiday are ignored.
-    /// The days so taken are kept in the settings folder, and a later start takes them in again by the same rules.
+    /// The server has no list of a market's past day that the stored calendar leaves out: the day did not trade. The
+    /// mainland's markets share what is learnt, and so do Hong Kong's stocks and futures; other markets learn nothing.
+    /// Weekends, the fixed holidays of the market's calendar, today and later, and a day that would shut the market
+    /// longer than any holiday are ignored. The days so taken are kept in the settings folder, and a later start takes
+    /// them in again by the same rules.
     void NoteClosedDate(int market, int date);
-    /// The weekdays that the mainland markets are so known to have been shut, in order; none for other markets.
+    /// The weekdays that the markets of a market's calendar are so known to have been shut, in order; none for the
+    /// markets that learn none.
     std::vector<std::int32_t> GetClosedDates(int market) const;
     /// The yuan that one unit of a security type's currency buys.
     double GetCerExchangeRate(std::uint32_t type, int market) const;
@@ -358,8 +361,9 @@ public:
 private:
     CVQTradeData(const Path& root, std::unique_ptr<engine::State> state);
     std::vector<VQTickData_Packet> ReadTickWindow(StreamKind kind, StockPosition position, int first, int count) const;
-    /// Takes in the closed days that an earlier start kept, once a mainland market has its day to judge them by.
-    void RecallClosedDates() const;
+    /// Takes in the closed days that an earlier start kept for a market's calendar, once the calendar's leading
+    /// market has its day to judge them by.
+    void RecallClosedDates(int market) const;
 
     std::unique_ptr<engine::State> m_state;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace tt {
 using namespace engine;
@@ -19,33 +20,48 @@ namespace {
 
 constexpr int kExchangeRateFigure = 5;
 
-/// Whatever trades on the mainland shares one calendar.
-bool OnMainlandCalendar(int market)
+/// Whatever trades on the mainland shares one calendar, and Hong Kong's stocks and futures another. The other markets
+/// keep no days shut beyond their stored ones.
+std::optional<HolidayCalendar> CalendarOf(int market)
 {
-    return IsMarket(market) && (market <= Market::MI || market == Market::CF);
+    if (!IsMarket(market))
+        return std::nullopt;
+    if (market <= Market::MI || market == Market::CF)
+        return HolidayCalendar::Mainland;
+    if (market == Market::HK || market == Market::HKF)
+        return HolidayCalendar::HongKong;
+    return std::nullopt;
+}
+
+/// The market whose store a calendar's days come from first.
+int LeadingMarket(HolidayCalendar holidays)
+{
+    return holidays == HolidayCalendar::HongKong ? Market::HK : Market::SH;
 }
 
 /// The weekdays next to `date` in one direction that are holidays too, fixed or in `closed`.
-int ClosedRunFrom(int date, int direction, std::span<const std::int32_t> closed)
+int ClosedRunFrom(int date, int direction, std::span<const std::int32_t> closed, HolidayCalendar holidays)
 {
     int run = 0;
-    for (date = AddWeekdays(date, direction); IsFixedHoliday(date) || std::ranges::binary_search(closed, date);
+    for (date = AddWeekdays(date, direction);
+         IsFixedHoliday(date, holidays) || std::ranges::binary_search(closed, date);
          date = AddWeekdays(date, direction))
-        run += IsFixedHoliday(date) ? 0 : 1;
+        run += IsFixedHoliday(date, holidays) ? 0 : 1;
     return run;
 }
 
 /// The weekday is no holiday that the calendar or `closed` already tells, and would not make one longer than any.
-bool CouldHaveBeenShut(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+bool CouldHaveBeenShut(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed,
+                       HolidayCalendar holidays)
 {
-    if (!IsValidDate(date) || IsWeekend(date) || IsFixedHoliday(date))
+    if (!IsValidDate(date) || IsWeekend(date) || IsFixedHoliday(date, holidays))
         return false;
     if (calendar.empty() || date >= calendar.back() || std::ranges::binary_search(calendar, date))
         return false;
     if (std::ranges::binary_search(closed, date))
         return false;
     // A server that keeps no past lists at all must not shut the market for good.
-    return ClosedRunFrom(date, -1, closed) + 1 + ClosedRunFrom(date, 1, closed) <= kLongestClosure;
+    return ClosedRunFrom(date, -1, closed, holidays) + 1 + ClosedRunFrom(date, 1, closed, holidays) <= kLongestClosure;
 }
 
 void AddClosedDate(int date, std::vector<std::int32_t>& closed)
@@ -53,10 +69,13 @@ void AddClosedDate(int date, std::vector<std::int32_t>& closed)
     closed.insert(std::ranges::lower_bound(closed, date), date);
 }
 
-/// The mainland's closed days that the server told of, one yyyymmdd a line, so that a restart knows them at once.
-Path ClosedDatesFile(const Path& root)
+/// The closed days of a calendar that the server told of, one yyyymmdd a line, so that a restart knows them at once.
+/// The mainland's file keeps the name that it has always had.
+Path ClosedDatesFile(const Path& root, HolidayCalendar holidays)
 {
-    return ResolvePath(root, "vqconfig\\ClosedDates.txt").value_or(Path());
+    return ResolvePath(root, holidays == HolidayCalendar::HongKong ? "vqconfig\\ClosedDatesHK.txt"
+                                                                   : "vqconfig\\ClosedDates.txt")
+        .value_or(Path());
 }
 
 /// What a file of closed days holds: its dates, and whether anything else was found in it.
@@ -316,11 +335,13 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
 {
     if (!IsMarket(market))
         return {};
-    // The mainland's calendar is as full as any of their stores makes it.
+    // The mainland's calendar is as full as any of their stores makes it; Hong Kong's futures follow its stocks'.
     std::vector<int> sources{market};
-    if (OnMainlandCalendar(market))
+    if (CalendarOf(market) == HolidayCalendar::Mainland)
         sources = market == Market::SZ || market == Market::SH ? std::vector{+Market::SZ, +Market::SH}
                                                                : std::vector{+Market::SZ, +Market::SH, market};
+    else if (market == Market::HKF)
+        sources = {+Market::HK, +Market::HKF};
     // The stores keep their dates in order, so the calendars are merged rather than sorted: each day tab of a list
     // asks for the calendar.
     std::vector<std::int32_t> dates;
@@ -341,43 +362,52 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
 
 void CVQTradeData::NoteClosedDate(int market, int date)
 {
-    if (!OnMainlandCalendar(market))
+    const auto holidays = CalendarOf(market);
+    if (!holidays)
         return;
-    RecallClosedDates();
+    RecallClosedDates(market);
     const std::vector<std::int32_t> calendar = GetExchangeDateTable(market);
-    const std::scoped_lock lock(m_state->closedDatesMutex);
-    std::vector<std::int32_t>& closed = m_state->closedDates;
-    if (!CouldHaveBeenShut(date, calendar, closed))
+    State::ClosedDates& known = m_state->closedDates[static_cast<std::size_t>(*holidays)];
+    const std::scoped_lock lock(known.mutex);
+    if (!CouldHaveBeenShut(date, calendar, known.dates, *holidays))
         return;
-    AddClosedDate(date, closed);
+    AddClosedDate(date, known.dates);
     // Until the kept days are taken in, keeping the list would lose them.
-    if (m_state->closedDatesRecalled)
-        SaveClosedDates(ClosedDatesFile(Root()), closed);
+    if (known.recalled)
+        SaveClosedDates(ClosedDatesFile(Root(), *holidays), known.dates);
 }
 
 std::vector<std::int32_t> CVQTradeData::GetClosedDates(int market) const
 {
-    if (!OnMainlandCalendar(market))
+    const auto holidays = CalendarOf(market);
+    if (!holidays)
         return {};
-    RecallClosedDates();
-    const std::scoped_lock lock(m_state->closedDatesMutex);
-    return m_state->closedDates;
+    RecallClosedDates(market);
+    State::ClosedDates& known = m_state->closedDates[static_cast<std::size_t>(*holidays)];
+    const std::scoped_lock lock(known.mutex);
+    return known.dates;
 }
 
-void CVQTradeData::RecallClosedDates() const
+void CVQTradeData::RecallClosedDates(int market) const
 {
-    if (m_state->closedDatesRecalled || std::max(GetDataDate(Market::SH), GetDataDate(Market::SZ)) <= 0)
+    const HolidayCalendar holidays = CalendarOf(market).value();
+    State::ClosedDates& known = m_state->closedDates[static_cast<std::size_t>(holidays)];
+    const int leading = LeadingMarket(holidays);
+    const int dataDate = holidays == HolidayCalendar::Mainland
+                             ? std::max(GetDataDate(Market::SH), GetDataDate(Market::SZ))
+                             : GetDataDate(leading);
+    if (known.recalled || dataDate <= 0)
         return;
-    const Path file = ClosedDatesFile(Root());
-    const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
-    const std::scoped_lock lock(m_state->closedDatesMutex);
-    if (m_state->closedDatesRecalled)
+    const Path file = ClosedDatesFile(Root(), holidays);
+    const std::vector<std::int32_t> calendar = GetExchangeDateTable(leading);
+    const std::scoped_lock lock(known.mutex);
+    if (known.recalled)
         return;
     const KeptClosedDates kept = ReadClosedDates(file);
-    std::vector<std::int32_t>& closed = m_state->closedDates;
+    std::vector<std::int32_t>& closed = known.dates;
     const std::size_t learnt = closed.size();
     const auto refused = std::ranges::count_if(kept.dates, [&](std::int32_t date) {
-        if (!CouldHaveBeenShut(date, calendar, closed))
+        if (!CouldHaveBeenShut(date, calendar, closed, holidays))
             return true;
         AddClosedDate(date, closed);
         return false;
@@ -389,7 +419,7 @@ void CVQTradeData::RecallClosedDates() const
         (void)KeepAside(file);
     if (learnt > 0 || refused > 0 || kept.spoilt)
         SaveClosedDates(file, closed);
-    m_state->closedDatesRecalled = true;
+    known.recalled = true;
 }
 
 double CVQTradeData::GetCerExchangeRate(std::uint32_t type, int market) const

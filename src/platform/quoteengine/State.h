@@ -296,11 +296,15 @@ struct State {
     std::mutex keptSeriesMutex;
     std::vector<KeptSeries> keptSeries;
 
-    /// The days that the mainland markets turned out shut beyond their stored calendar; see NoteClosedDate(). Those
+    /// The days that the markets of a calendar turned out shut beyond their stored one; see NoteClosedDate(). Those
     /// that an earlier start kept join them once, and only then is the list kept again.
-    std::mutex closedDatesMutex;
-    std::vector<std::int32_t> closedDates;
-    std::atomic<bool> closedDatesRecalled = false;
+    struct ClosedDates {
+        std::mutex mutex;
+        std::vector<std::int32_t> dates;
+        std::atomic<bool> recalled = false;
+    };
+    /// By `HolidayCalendar`.
+    std::array<ClosedDates, 2> closedDates;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

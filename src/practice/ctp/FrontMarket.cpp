@@ -64,7 +64,7 @@ struct FrontMarket::State {
     void Follow()
     {
         const DateTime now = Clock::Now();
-        if (!market || market->Date() != LatestTradingDate(now.date)) {
+        if (!market || market->Date() != LatestTradingDate(now.date, Calendar::Either)) {
             tickers.clear();
             market = std::make_unique<Market>(settings, now.date);
             const auto securities = market->Securities();
@@ -74,7 +74,8 @@ struct FrontMarket::State {
             for (int n = 0; n < std::ssize(market->Commodities()); ++n)
                 tickers.emplace_back(Ticker(*market, n), kCommodityMarket);
         }
-        const int seconds = market->Date() < now.date ? 24 * 3600 : SecondsOf(now.time);
+        // On a holiday of the mainland alone its futures stand where they closed.
+        const int seconds = market->DateOf(Calendar::Mainland) < now.date ? 24 * 3600 : SecondsOf(now.time);
         for (auto& [ticker, kind] : tickers)
             ticker.AdvanceTo(seconds);
     }

@@ -268,7 +268,8 @@ std::vector<Headline> Headlines(const Market& market)
     std::vector<Headline> headlines;
     for (int id = 0; const Security& stock : market.Securities()) {
         if (stock.IsAShare() && market.Today(id).Suspended()) {
-            headlines.push_back({id, market.Date(), AnnouncementTime, stock.name + "：重大事项停牌公告",
+            headlines.push_back({id, market.Dates()[market.Today(id).day], AnnouncementTime,
+                                 stock.name + "：重大事项停牌公告",
                                  Format("%s(%s)正在筹划重大事项，公司股票今日停牌。", stock.name, stock.code)});
         } else if (stock.IsAShare() && stock.sizeRank < FollowedCompanies && !market.Distributions(id).empty()) {
             const Distribution& last = market.Distributions(id).back();

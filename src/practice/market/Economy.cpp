@@ -37,11 +37,13 @@ double OptionValue(const Contract& option, double spot, double years)
     return option.call ? call : call - spot + strike;
 }
 
-Economy::Economy(const Dice& dice, int lastDate) : m_dates(TradingDatesUpTo(lastDate))
+Economy::Economy(const Dice& dice, int lastDate) : m_dates(TradingDatesUpTo(lastDate, Calendar::Either))
 {
     Dice market = dice.For("market");
     double level = 1, unrest = 0, trend = 0;
     for (const int date : m_dates) {
+        m_opens.push_back(static_cast<std::uint8_t>(IsTradingDate(date, Calendar::Mainland) |
+                                                    IsTradingDate(date, Calendar::HongKong) << 1));
         unrest = 0.97 * unrest + 0.08 * market.Bell();
         trend = 0.97 * trend + 0.0003 * market.Bell();
         Day day;
@@ -81,10 +83,15 @@ DailyWalk::DailyWalk(const Security& security, const Economy& economy)
 
 bool DailyWalk::Next()
 {
-    if (m_plan.day + 1 >= std::ssize(m_economy.Dates()))
+    const std::span<const int> dates = m_economy.Dates();
+    int day = m_plan.day + 1;
+    while (day < std::ssize(dates) && !m_economy.Opens(day, m_security.TradingCalendar()))
+        ++day;
+    if (day >= std::ssize(dates))
         return false;
     m_plan.Advance();
-    const int date = m_economy.Dates()[m_plan.day];
+    m_plan.day = day;
+    const int date = dates[day];
 
     if (m_security.IsStock() && m_suspendedDays == 0) {
         // The largest stay open: too much of the terminal is tried out on them.

@@ -22,8 +22,13 @@ public:
 
     Economy(const Dice& dice, int lastDate);
 
-    /// The trading dates, oldest first; the last is today.
+    /// The dates on which any exchange opens, oldest first; the last is today.
     std::span<const int> Dates() const { return m_dates; }
+    /// Whether the exchanges of a calendar open on one of them. Asked for every security and day, so worked out once.
+    bool Opens(int day, Calendar calendar) const
+    {
+        return calendar == Calendar::Either || (m_opens[day] >> static_cast<int>(calendar) & 1) != 0;
+    }
     /// The whole market's moves.
     const Day& On(int day) const { return m_days[day]; }
     /// An industry's change on top of the market's.
@@ -38,12 +43,13 @@ private:
     void AddPath(Dice dice);
 
     std::vector<int> m_dates;
+    std::vector<std::uint8_t> m_opens;  // bit n: the calendar numbered n opens
     std::vector<Day> m_days;
     std::vector<std::vector<float>> m_industryChanges;
     std::vector<float> m_paths;
 };
 
-/// Walks a stock, fund or bond from its listing through the trading days.
+/// Walks a stock, fund or bond from its listing through the days on which its exchange opens.
 class DailyWalk {
 public:
     DailyWalk(const Security& security, const Economy& economy);

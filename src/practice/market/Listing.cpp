@@ -705,30 +705,36 @@ struct ContractMonth {
 /// The day on which the contracts of a month expire, from any date of that month.
 using ExpiryRule = std::function<int(int)>;
 
-/// The third Friday, for instance, put off to a trading date.
+/// The third Friday, for instance, put off to a trading date of the mainland.
 ExpiryRule OnWeekday(int ordinal, int dayOfWeek)
 {
-    return [=](int month) { return ExpiryDate(month, ordinal, dayOfWeek); };
+    return [=](int month) { return ExpiryDate(month, ordinal, dayOfWeek, Calendar::Mainland); };
 }
 
 /// Hong Kong's index futures expire on the business day before the last of their month.
 int BeforeLastBusinessDay(int month)
 {
     const int lastDay = AddDays(AddMonths(YearOf(month) * 10000 + MonthOf(month) * 100 + 1, 1), -1);
-    return LatestTradingDate(AddDays(LatestTradingDate(lastDay), -1));
+    const int lastBusinessDay = LatestTradingDate(lastDay, Calendar::HongKong);
+    return LatestTradingDate(AddDays(lastBusinessDay, -1), Calendar::HongKong);
 }
 
-/// This month, the next, and the two quarter months after them.
-std::vector<ContractMonth> ContractMonths(std::span<const int> dates, const ExpiryRule& expiryOf)
+/// This month, the next, and the two quarter months after them, as of the last of the dates on which their exchange
+/// opens.
+std::vector<ContractMonth> ContractMonths(std::span<const int> dates, Calendar calendar, const ExpiryRule& expiryOf)
 {
+    const int today = LatestTradingDate(dates.back(), calendar);
     std::vector<ContractMonth> listed;
-    for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
+    for (int month = today; listed.size() < 4; month = AddMonths(month, 1)) {
         const int expiry = expiryOf(month);
         const bool quarter = MonthOf(month) % 3 == 0;
-        if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
+        if (expiry < today || (listed.size() >= 2 && !quarter))
             continue;
         const int opened = expiryOf(AddMonths(month, quarter ? -8 : -2));
-        const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
+        auto first = std::ranges::upper_bound(dates, opened);
+        while (first < dates.end() - 1 && !IsTradingDate(*first, calendar))
+            ++first;
+        first = std::min(first, dates.end() - 1);
         listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
     }
     return listed;
@@ -746,10 +752,10 @@ void SetIndexFutureTerms(Security& future, const ContractMonth& month, int multi
     future.longestPause = 2;
 }
 
-/// The series that expires on the market's date, listed two months before.
+/// The series that expires on the last of the dates on which the mainland's exchanges open, listed two months before.
 ContractMonth ExpiringToday(std::span<const int> dates)
 {
-    const int today = dates.back();
+    const int today = LatestTradingDate(dates.back(), Calendar::Mainland);
     const auto first = std::max<std::ptrdiff_t>(0, std::ssize(dates) - 40);
     return {YearOf(today) % 100, MonthOf(today), today, static_cast<int>(first)};
 }
@@ -830,7 +836,7 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
 std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier, std::span<const int> dates)
 {
     std::vector<Security> futures;
-    for (const ContractMonth& month : ContractMonths(dates, OnWeekday(3, Friday))) {
+    for (const ContractMonth& month : ContractMonths(dates, Calendar::Mainland, OnWeekday(3, Friday))) {
         const std::string code = Format("%s%02d%02d", prefix, month.year, month.month);
         Security future = NewSecurity(dice, Futures, Kind::Future, code, code, code);
         SetIndexFutureTerms(future, month, multiplier, "CFFEX");
@@ -848,7 +854,7 @@ std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view pre
 {
     constexpr std::string_view MonthNames[] = {"当月", "下月", "季一", "季二"};
     std::vector<Security> futures;
-    for (int place = 0; const ContractMonth& month : ContractMonths(dates, BeforeLastBusinessDay)) {
+    for (int place = 0; const ContractMonth& month : ContractMonths(dates, Calendar::HongKong, BeforeLastBusinessDay)) {
         Security future = NewSecurity(dice, HongKong, Kind::Future, Format("%s%02d", prefix, place + 1),
                                       Format("%s%s", name, MonthNames[place]),
                                       Format("%s %02d%02d", prefix, month.year, month.month));
@@ -882,7 +888,7 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     constexpr int Months = 2;
     std::vector<Security> futures;
     for (const Product& product : Products) {
-        const auto months = ContractMonths(dates, OnWeekday(3, Friday));
+        const auto months = ContractMonths(dates, Calendar::Mainland, OnWeekday(3, Friday));
         for (int n = 0; n < Months; ++n) {
             const ContractMonth& month = months[n];
             const std::string code = product.venue == "CZCE"
@@ -947,7 +953,7 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
         options.push_back(std::move(option));
     };
 
-    std::vector<ContractMonth> months = ContractMonths(dates, OnWeekday(4, Wednesday));
+    std::vector<ContractMonth> months = ContractMonths(dates, Calendar::Mainland, OnWeekday(4, Wednesday));
     months.resize(std::min<std::size_t>(months.size(), static_cast<std::size_t>(chain.months)));
     for (const ContractMonth& month : months)
         for (int step = middle - chain.strikesEachSide; step <= middle + chain.strikesEachSide; ++step)

@@ -73,13 +73,26 @@ void AddToIndexes(std::uint64_t indexes, const std::vector<Sum>& group, std::vec
     }
 }
 
-/// Each day is linked to the one before, so that listings and distributions leave no jump.
-std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals> days)
+/// A listing falls on a day on which the security's exchange opens.
+void ListOnAnOpenDay(Security& security, std::span<const int> dates)
+{
+    while (security.firstDay < std::ssize(dates) &&
+           !IsTradingDate(dates[security.firstDay], security.TradingCalendar()))
+        ++security.firstDay;
+}
+
+/// Each day on which the index's exchange opens is linked to the one before, so that listings and distributions leave
+/// no jump.
+std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals> days, std::span<const int> dates)
 {
     std::vector<DayPlan> plans;
     DayPlan plan{.day = -1, .close = index.OnTick(index.anchor * Yuan)};
-    for (const DayTotals& totals : days) {
+    for (int day = 0; day < std::ssize(days); ++day) {
+        if (!IsTradingDate(dates[day], index.TradingCalendar()))
+            continue;
+        const DayTotals& totals = days[day];
         plan.Advance();
+        plan.day = day;
         plan.volume = static_cast<std::int64_t>(totals.volume);
         plan.members = totals.members;
         plan.rising = totals.rising;
@@ -97,11 +110,13 @@ std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals
 }  // namespace
 
 Market::Market(const MarketSettings& settings, int date)
-    : m_economy(Dice(settings.seed), LatestTradingDate(date)),
+    : m_economy(Dice(settings.seed), LatestTradingDate(date, Calendar::Either)),
       m_securities(ListSecurities(Dice(settings.seed), std::clamp(settings.stockCount, MarketSettings::FewestStocks,
                                                                   MarketSettings::MostStocks)))
 {
     // Only the ids of the indexes are referred to so far, and those come first.
+    for (Security& security : m_securities)
+        ListOnAnOpenDay(security, Dates());
     std::erase_if(m_securities, [&](const Security& s) { return s.firstDay >= std::ssize(Dates()); });
     const auto indexCount = std::ranges::count(m_securities, Kind::Index, &Security::kind);
     m_indexPlans.resize(indexCount);
@@ -117,6 +132,9 @@ Market::Market(const MarketSettings& settings, int date)
 void Market::ListCommodities(const Dice& dice)
 {
     m_commodities = ListCommodityFutures(dice, Dates());
+    for (Security& future : m_commodities)
+        ListOnAnOpenDay(future, Dates());
+    std::erase_if(m_commodities, [&](const Security& s) { return s.firstDay >= std::ssize(Dates()); });
     for (const Security& future : m_commodities) {
         DailyWalk walk(future, m_economy);
         while (walk.Next()) {
@@ -168,7 +186,7 @@ void Market::WalkDays(const Groups& groups)
         AddToIndexes(indexes, group, totals);
     }
     for (std::size_t index = 0; index < totals.size(); ++index) {
-        m_indexPlans[index] = ChainIndex(m_securities[index], totals[index]);
+        m_indexPlans[index] = ChainIndex(m_securities[index], totals[index], Dates());
         m_today[index] = m_indexPlans[index].back();
     }
 }
@@ -177,6 +195,10 @@ void Market::ListContracts(const Dice& dice)
 {
     const auto add = [&](int underlying, std::vector<Security> contracts) {
         for (Security& contract : contracts) {
+            // One first listed on a holiday of its exchange is listed on the day after.
+            ListOnAnOpenDay(contract, Dates());
+            if (contract.firstDay >= std::ssize(Dates()))
+                continue;
             contract.underlying = underlying;
             m_securities.push_back(std::move(contract));
         }
@@ -332,12 +354,12 @@ Bar Market::SketchDayBar(int id, const DayPlan& plan) const
             .boughtVolume = plan.volume / 2,
             .amount = volume * (plan.memberPrice ? plan.memberPrice : plan.close) / Yuan *
                       std::max(1, security.contract.multiplier),
-            .trades = 5 * security.Hours().LastSlot() / (1 + security.longestPause)};
+            .trades = 5 * security.HoursOn(Dates()[plan.day]).LastSlot() / (1 + security.longestPause)};
 }
 
 std::vector<Bar> Market::MinuteBars(int id, const DayPlan& plan, int minutes) const
 {
-    const TradingHours& hours = m_securities[id].Hours();
+    const TradingHours hours = m_securities[id].HoursOn(Dates()[plan.day]);
     const int slotsPerBar = minutes * 60 / TradingHours::SlotSeconds;
     std::vector<Bar> bars;
     Tape tape = OpenTape(id, plan);

@@ -22,14 +22,17 @@ TT_API MarketSettings MarketSettingsOf(std::string_view options);
 /// a later date only adds to them. A security's id is its place in `Securities()`.
 class TT_API Market {
 public:
-    /// A date that is no trading date counts as the last one before it.
+    /// A date on which no exchange opens counts as the last one before it on which one does.
     Market(const MarketSettings& settings, int date);
     Market(const Market&) = delete;
     Market& operator=(const Market&) = delete;
 
-    /// Today, yyyymmdd.
+    /// Today, yyyymmdd. One exchange may be shut for a holiday of its own.
     int Date() const { return Dates().back(); }
-    /// The trading dates up to today, oldest first.
+    /// The last day up to today on which the exchanges of a calendar opened.
+    int DateOf(Calendar calendar) const { return LatestTradingDate(Date(), calendar); }
+    /// The dates up to today on which any exchange opened, oldest first. A security's plans skip those on which its
+    /// own exchange was shut.
     std::span<const int> Dates() const { return m_economy.Dates(); }
     /// Everything that is listed today.
     std::span<const Security> Securities() const { return m_securities; }
@@ -41,8 +44,10 @@ public:
     /// members' weight x previous close.
     double IndexWeight(int member) const;
 
-    /// Today's plan.
+    /// Today's plan; on a holiday of its exchange, that of the last day on which it traded.
     const DayPlan& Today(int id) const { return m_today[id]; }
+    /// Whether a security's exchange opens today.
+    bool TradesToday(int id) const { return Dates()[m_today[id].day] == Date(); }
     /// The plans of every day since the listing, today last.
     std::vector<DayPlan> Plans(int id) const;
     /// The dividends and bonus issues up to today, oldest first.

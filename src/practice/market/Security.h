@@ -159,12 +159,22 @@ struct Security {
         return star || (chiNext && date >= ChiNextReform) ? 0.2 : limit;
     }
 
-    /// When it trades.
+    /// When it trades on a full day.
     const TradingHours& Hours() const
     {
         if (exchange == Exchange::HongKong)
             return kind == Kind::Future ? HongKongFuturesHours : HongKongHours;
         return exchange == Exchange::Futures ? FuturesHours : StockHours;
+    }
+    /// When it trades on a date (yyyymmdd), which may end at lunch.
+    TradingHours HoursOn(int date) const
+    {
+        return IsHalfTradingDate(date, TradingCalendar()) ? MorningOnly(Hours()) : Hours();
+    }
+    /// The days on which it trades.
+    Calendar TradingCalendar() const
+    {
+        return exchange == Exchange::HongKong ? Calendar::HongKong : Calendar::Mainland;
     }
 
     /// The nearest price that can be quoted.

@@ -18,7 +18,7 @@ Tape::Tape(const Security& security, const DayPlan& plan, const Economy& economy
            double etfRatio)
     : m_security(&security), m_plan(plan), m_path(economy.Path(plan.day).data()), m_guide(guide), m_etfRatio(etfRatio),
       m_date(economy.Dates()[plan.day]), m_dice(security.dice.For("ticks").For(m_date)),
-      m_breaks(security.dice.For("breaks").For(m_date)), m_lastSlot(security.Hours().LastSlot()),
+      m_breaks(security.dice.For("breaks").For(m_date)), m_lastSlot(security.HoursOn(m_date).LastSlot()),
       m_nextSlot(plan.Suspended() ? m_lastSlot + 1 : 0)
 {
     const double ticks = m_lastSlot / ((1 + security.longestPause) / 2.0);

@@ -29,7 +29,7 @@ Ticker::Ticker(const Market& market, int id, const DayPlan& plan)
 
 Ticker::Ticker(const Market& market, int commodity)
     : m_id(-1), m_security(&market.Commodities()[commodity]), m_plan(market.CommodityToday(commodity)),
-      m_tape(market.OpenCommodityTape(commodity)), m_day{.date = market.Date()}
+      m_tape(market.OpenCommodityTape(commodity)), m_day{.date = market.Dates()[m_plan.day]}
 {
 }
 

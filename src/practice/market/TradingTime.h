@@ -2,6 +2,7 @@
 
 #include "base/Export.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tt::practice {
@@ -15,16 +16,25 @@ constexpr int At(int hour, int minute, int second = 0)
     return hour * 3600 + minute * 60 + second;
 }
 
-/// Whether the exchanges open on a yyyymmdd date: weekdays, less the mainland's public holidays.
-TT_API bool IsTradingDate(int date);
+/// Whose holidays close an exchange.
+enum class Calendar : std::uint8_t {
+    Mainland,  ///< Shenzhen, Shanghai and the futures exchanges
+    HongKong,
+    Either,  ///< the days on which at least one of them opens: the practice market's days
+};
+
+/// Whether the exchanges of a calendar open on a yyyymmdd date: weekdays, less their public holidays.
+TT_API bool IsTradingDate(int date, Calendar calendar);
+/// Whether the Hong Kong exchange trades only in the morning of a trading date; never elsewhere.
+TT_API bool IsHalfTradingDate(int date, Calendar calendar);
 /// The last trading date that is not after the date, and not before the first of the history.
-TT_API int LatestTradingDate(int date);
+TT_API int LatestTradingDate(int date, Calendar calendar);
 /// The first trading date after the date.
-TT_API int NextTradingDate(int date);
+TT_API int NextTradingDate(int date, Calendar calendar);
 /// Every trading date of the history up to and including the last, oldest first.
-TT_API std::vector<int> TradingDatesUpTo(int lastDate);
+TT_API std::vector<int> TradingDatesUpTo(int lastDate, Calendar calendar);
 /// The date of, for instance, the third Friday of a month, put off to a trading date.
-TT_API int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek);
+TT_API int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek, Calendar calendar);
 
 /// The two sessions of an exchange. Quotes change on slots three seconds apart: slot 0 is the
 /// opening auction, and every later slot ends three seconds of trading.
@@ -61,5 +71,11 @@ constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)
 constexpr TradingHours HongKongHours{At(9, 30), At(12, 0), At(13, 0), At(16, 0)};
 /// The Hong Kong futures exchange's day session opens before the stocks and closes after them.
 constexpr TradingHours HongKongFuturesHours{At(9, 15), At(12, 0), At(13, 0), At(16, 15)};
+
+/// The same hours on a day that ends at lunch.
+constexpr TradingHours MorningOnly(const TradingHours& hours)
+{
+    return {hours.open, hours.lunch, hours.lunch, hours.lunch};
+}
 
 }  // namespace tt::practice

@@ -1,5 +1,6 @@
 // The creation and redemption lists of the practice ETFs, in the text form that exchanges publish each morning.
 
+#include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/Format.h"
 #include "practice/market/Baskets.h"
@@ -25,7 +26,7 @@ std::string CreationCode(const Security& fund)
 
 std::string Head(const Market& market, const Security& fund, const CreationBasket& basket)
 {
-    const auto dates = market.Dates();
+    const int today = market.DateOf(fund.TradingCalendar());
     const auto unit = static_cast<double>(basket.unit);
     const std::pair<std::string_view, std::string> keys[] = {
         {"Fundid1", CreationCode(fund)},
@@ -35,8 +36,8 @@ std::string Head(const Market& market, const Security& fund, const CreationBaske
         {"Publish", "1"},
         {"CreationRedemption", "1"},
         {"Recordnum", Format("%d", basket.components.size())},
-        {"TradingDay", Format("%d", dates.back())},
-        {"PreTradingDay", Format("%d", dates.size() > 1 ? dates[dates.size() - 2] : dates.back())},
+        {"TradingDay", Format("%d", today)},
+        {"PreTradingDay", Format("%d", LatestTradingDate(AddDays(today, -1), fund.TradingCalendar()))},
         {"EstimateCashComponent", Format("%.2f", basket.cash)},
         {"CashComponent", Format("%.2f", basket.cash)},
         {"NAVperCU", Format("%.2f", basket.nav * unit)},

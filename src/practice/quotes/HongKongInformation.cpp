@@ -2,6 +2,7 @@
 // Chinese ones in Big5, as the exchange gives them), the company pages that it keeps of the company-information site,
 // and the list of information sources.
 
+#include "base/Calendar.h"
 #include "base/Chinese.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -72,8 +73,8 @@ std::vector<std::pair<int, int>> AHPairs(const Market& market)
 Bytes MakeAHTable(const Market& market)
 {
     const TableField fields[] = {{"H", 'C', 7}, {"A", 'C', 8}, {"N", 'C', 36}, {"ACLOSE", 'C', 20}};
-    const std::span<const int> dates = market.Dates();
-    const int quoteDate = dates.size() > 1 ? dates[dates.size() - 2] : dates.back();
+    // The A shares' previous close, of the mainland's day before its current one.
+    const int quoteDate = LatestTradingDate(AddDays(market.DateOf(Calendar::Mainland), -1), Calendar::Mainland);
     std::vector<std::vector<std::string>> rows = {{"0000000", Format("%.4f", kRate), "", std::to_string(quoteDate)}};
     for (const auto& [h, a] : AHPairs(market)) {
         const Security& hShare = market.Securities()[h];
@@ -87,7 +88,9 @@ Bytes MakeAHTable(const Market& market)
 /// One category's index and texts: the last days' notices, the newest last.
 void OfferNewsCategory(PracticeFolder& folder, const Market& market, const NewsCategory& category)
 {
-    const std::span<const int> dates = market.Dates();
+    std::vector<int> dates;
+    std::ranges::copy_if(market.Dates(), std::back_inserter(dates),
+                         [](int date) { return IsTradingDate(date, Calendar::HongKong); });
     const std::vector<int> companies = StocksOf(market, Exchange::HongKong);
     std::vector<feed::VQNEWSINDEX_RECORD> records;
     const auto add = [&](int date, int time, std::string title, std::string text) {

@@ -229,6 +229,9 @@ std::vector<SessionNews> MakeSessionNews(const Market& market)
 {
     constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60;
     std::vector<SessionNews> news;
+    // The mainland holds no session on a holiday of its own.
+    if (market.DateOf(Calendar::Mainland) != market.Date())
+        return news;
     for (int n = 0; n < kCount; ++n) {
         const int time = SecondsToTime(kFirst + n * kApart);
         news.push_back({time, Format("盘中快讯：%02d:%02d沪深两市运行平稳", time / 10000, time / 100 % 100),

@@ -22,10 +22,10 @@ MarketClock::MarketClock(Path file, int realDate, std::optional<MarketTime> star
     if (!start) {
         const IniFile saved = IniFile::LoadOrEmpty(m_file);
         const MarketTime last{saved.GetInt("Clock", "Date"), TimeToSeconds(saved.GetInt("Clock", "Time"))};
-        const int latest = LatestTradingDate(realDate);
+        const int latest = LatestTradingDate(realDate, Calendar::Either);
         start = IsValidDate(last.date) && last.date >= latest ? last : MarketTime{latest, FirstStart};
     }
-    m_date = LatestTradingDate(start->date);
+    m_date = LatestTradingDate(start->date, Calendar::Either);
     m_seconds = std::clamp(start->seconds, StockHours.open, Closed);
     Advance(0);
 }
@@ -42,7 +42,7 @@ MarketClock::Step MarketClock::Advance(double seconds)
         return Step::Leapt;
     if (m_seconds < Closed + RestAfterClose)
         return Step::Ran;
-    m_date = NextTradingDate(m_date);
+    m_date = NextTradingDate(m_date, Calendar::Either);
     m_seconds = StockHours.open;
     return Step::NewDay;
 }

@@ -53,21 +53,24 @@ std::optional<DayFileName> ReadDayFileName(std::string_view rest)
     return DayFileName{ToUpper(flag), date, std::string(name.substr(dot)), firstDate};
 }
 
-/// The places of the first and the last of the market's trading dates before today that a file covers; none when it
-/// covers none, or also today, which has not ended.
+/// The places among the practice market's dates of the first and the last day that a file covers. None when it covers
+/// none, or also the current day of the engine's market, which has not ended, or when a day's file names a day that
+/// the market's exchange kept shut.
 struct PastDays {
     int first = 0, last = 0;
 };
 
-std::optional<PastDays> PastDaysOf(const Market& market, const DayFileName& name)
+std::optional<PastDays> PastDaysOf(const Market& market, int marketNumber, const DayFileName& name)
 {
-    const std::span<const int> dates = market.Dates();
-    const std::span<const int> past = dates.first(dates.size() - 1);
-    const auto first = std::ranges::lower_bound(past, name.firstDate);
-    const auto end = std::ranges::upper_bound(past, name.date);
-    if (first >= end || name.date >= dates.back())
+    const Calendar calendar = CalendarOf(marketNumber);
+    if (name.date >= market.DateOf(calendar) || (name.firstDate == name.date && !IsTradingDate(name.date, calendar)))
         return std::nullopt;
-    return PastDays{static_cast<int>(first - past.begin()), static_cast<int>(end - past.begin()) - 1};
+    const std::span<const int> dates = market.Dates();
+    const auto first = std::ranges::lower_bound(dates, name.firstDate);
+    const auto end = std::ranges::upper_bound(dates, name.date);
+    if (first >= end)
+        return std::nullopt;
+    return PastDays{static_cast<int>(first - dates.begin()), static_cast<int>(end - dates.begin()) - 1};
 }
 
 /// Calls `each(id, plans)` for every security of a market that traded on some of the past days, with the plans of its
@@ -290,7 +293,7 @@ void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, 
             const bool wanted = name && name->extension == extension &&
                                 (name->firstDate == name->date || extension == kPriceListExtension);
             const int market = wanted ? day.Engine().FindMarket(name->flag) : -1;
-            const auto days = market >= 0 ? PastDaysOf(day.Generator(), *name) : std::nullopt;
+            const auto days = market >= 0 ? PastDaysOf(day.Generator(), market, *name) : std::nullopt;
             return days ? std::optional(make(market, *name, *days, rest)) : std::nullopt;
         });
     }

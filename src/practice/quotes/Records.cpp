@@ -49,7 +49,7 @@ OPTION_CONTRACT_INFO ToContract(const Security& security, const Security& underl
     contract.strike = terms.strike;
     contract.firstExerciseDate = terms.firstExercise ? terms.firstExercise : terms.expiry;
     contract.exerciseDate = terms.expiry;
-    contract.deliveryDate = NextTradingDate(terms.expiry);
+    contract.deliveryDate = NextTradingDate(terms.expiry, security.TradingCalendar());
     return contract;
 }
 
@@ -69,7 +69,7 @@ OPTION_CONTRACT_INFO ToWarrantContract(const Security& warrant, const Security& 
             .firstExerciseDate = expiry,
             .expiryDate = expiry,
             .exerciseDate = expiry,
-            .deliveryDate = NextTradingDate(expiry)};
+            .deliveryDate = NextTradingDate(expiry, warrant.TradingCalendar())};
 }
 
 BookSide ToSide(std::span<const BookLevel> levels, int depth)
@@ -322,7 +322,7 @@ std::vector<BaseData_FP> ToDividends(const Market& market, int id)
         const auto shares = static_cast<std::int32_t>(distribution.sharesAfter / TenThousand);
         events.push_back({.key = ToInt(stock.code),
                           .date = distribution.date,
-                          .recordDate = LatestTradingDate(AddDays(distribution.date, -1)),
+                          .recordDate = LatestTradingDate(AddDays(distribution.date, -1), stock.TradingCalendar()),
                           .totalShares = shares,
                           .issuedShares = shares,
                           .circulatingShares = static_cast<std::int32_t>(shares * stock.floatPart),

@@ -15,6 +15,12 @@ inline int MarketNumber(const Security& security)
     return static_cast<int>(security.exchange);
 }
 
+/// The days on which an engine's market trades.
+inline Calendar CalendarOf(int marketNumber)
+{
+    return marketNumber == tt::Market::HK || marketNumber == tt::Market::HKF ? Calendar::HongKong : Calendar::Mainland;
+}
+
 /// The engine's markets that hold the practice securities.
 inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH, tt::Market::HK, tt::Market::CF,
                                           tt::Market::HKF};

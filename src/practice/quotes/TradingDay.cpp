@@ -6,6 +6,20 @@ namespace {
 
 constexpr std::size_t LongestPlainCode = 6;
 constexpr int WarmedAtOnce = 50;
+/// Later than any close: a market shut for a holiday shows its last day whole.
+constexpr int DayOver = 24 * 3600;
+
+/// When the last of a market's sessions ends on a date.
+int ClosingTime(int market, int date)
+{
+    switch (market) {
+    case tt::Market::HK: return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongHours.lunch : HongKongHours.close;
+    case tt::Market::HKF:
+        return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongFuturesHours.lunch : HongKongFuturesHours.close;
+    case tt::Market::CF: return FuturesHours.close;
+    default: return StockHours.close;
+    }
+}
 
 std::int32_t ChangeOf(const Ticker& ticker)
 {
@@ -20,7 +34,7 @@ TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const P
       m_time(start.seconds)
 {
     for (int id = 0; id < std::ssize(m_market.Securities()); ++id) {
-        m_quotes.push_back({Ticker(m_market, id, m_market.Today(id))});
+        m_quotes.push_back({Ticker(m_market, id, m_market.Today(id)), m_market.TradesToday(id)});
         if (m_market.Securities()[id].kind == Kind::Index)
             m_quotes.back().members = m_market.Members(id);
     }
@@ -47,7 +61,11 @@ void TradingDay::OpenMarket(int market)
     }
     std::ranges::sort(ids, {}, [&](int id) -> const std::string& { return m_market.Securities()[id].code; });
 
-    Level2CodeTable table = EmptyCodeTable(m_engine, market, m_market.Date());
+    const int date = m_market.DateOf(CalendarOf(market));
+    Level2CodeTable table = EmptyCodeTable(m_engine, market, date);
+    // A day that ends at lunch has the morning's session alone.
+    if (IsHalfTradingDate(date, CalendarOf(market)))
+        table.sessions.count = 1;
     table.tableStamp =
         1 + Dice(m_settings.market.seed).For(m_settings.market.stockCount).For(m_settings.level).Below(1 << 30);
     for (const int id : ids) {
@@ -78,13 +96,14 @@ void TradingDay::CatchUp(Quote& quote)
 {
     constexpr int SlotsPerMinute = 60 / TradingHours::SlotSeconds;
     const TradingHours& hours = quote.ticker.Listed().Hours();
-    PeriodStatistics periods{.minute = m_time / 60};
-    const int minutesTraded = hours.SlotAt(m_time) / SlotsPerMinute;
+    const int time = TimeOf(quote);
+    PeriodStatistics periods{.minute = (quote.tradesToday ? time : hours.close) / 60};
+    const int minutesTraded = hours.SlotAt(time) / SlotsPerMinute;
     for (int back = std::ssize(periods.ago) - 1; back > 0; --back) {
         quote.ticker.AdvanceTo(hours.TimeOf(std::max(minutesTraded + 1 - back, 0) * SlotsPerMinute));
         periods.ago[back] = ToPeriodMark(quote.ticker);
     }
-    quote.ticker.AdvanceTo(m_time);
+    quote.ticker.AdvanceTo(time);
     if (quote.position == kNoPosition || (quote.ticker.Last().slot < 0 && !quote.ticker.Plan().Suspended()))
         return;
     Publish(quote);
@@ -100,6 +119,8 @@ void TradingDay::AdvanceTo(int seconds)
         return;
     const bool newMinute = seconds / 60 != before / 60;
     for (Quote& quote : m_quotes | std::views::reverse) {
+        if (!quote.tradesToday)
+            continue;
         if (quote.ticker.Plan().Suspended()) {
             // A halted security trades nothing, but its snapshot goes out with the market's time.
             if (newMinute && quote.position != kNoPosition)
@@ -117,7 +138,8 @@ void TradingDay::AdvanceTo(int seconds)
     }
     if (newMinute)
         for (const int market : PracticeMarkets)
-            m_engine.MoveVQDynMinuteData(market, seconds / 60);
+            if (OpensToday(market))
+                m_engine.MoveVQDynMinuteData(market, seconds / 60);
     FinishStep();
 }
 
@@ -125,7 +147,8 @@ void TradingDay::FinishStep()
 {
     for (const int market : PracticeMarkets) {
         m_engine.UpdateMarketSummary(market);
-        m_engine.GetDynSumPacket(market)->time = m_time;
+        m_engine.GetDynSumPacket(market)->time =
+            OpensToday(market) ? m_time : ClosingTime(market, m_market.DateOf(CalendarOf(market)));
     }
     ScanAlarms();
     ++m_changes;
@@ -204,6 +227,16 @@ bool TradingDay::WarmUp()
     return true;
 }
 
+bool TradingDay::OpensToday(int market) const
+{
+    return m_market.DateOf(CalendarOf(market)) == m_market.Date();
+}
+
+int TradingDay::TimeOf(const Quote& quote) const
+{
+    return quote.tradesToday ? m_time : DayOver;
+}
+
 std::vector<DayPlan> TradingDay::PastDays(int id) const
 {
     std::vector<DayPlan> plans = m_market.Plans(id);
@@ -234,7 +267,7 @@ void TradingDay::Watch(int id)
     Quote& quote = m_quotes[id];
     if (std::exchange(quote.watched, true))
         return;
-    const StockPosition replayed = Replay(id, quote.ticker.Plan(), m_time);
+    const StockPosition replayed = Replay(id, quote.ticker.Plan(), TimeOf(quote));
     m_engine.OnWriteKrvDynOrderQueueDataAB50(quote.position, m_scratch.GetDynRecord(replayed)->queues);
     for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Queues, StreamKind::Orders}) {
         const PackedStream stream = m_scratch.GetVQDynStream(kind, replayed);

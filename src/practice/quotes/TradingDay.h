@@ -43,7 +43,8 @@ public:
 
     /// Gives a security complete streams from now on.
     void Watch(int id);
-    /// The days before today on which a security traded, oldest first.
+    /// The days before its market's current day on which a security traded, oldest first. On a holiday of its
+    /// exchange the current day is the last one on which it opened.
     std::vector<DayPlan> PastDays(int id) const;
     /// One of them in the saved form.
     PackedStream SavedDay(int id, const DayPlan& plan, SaveKind kind);
@@ -51,12 +52,17 @@ public:
 private:
     struct Quote {
         Ticker ticker;
+        bool tradesToday = true;  ///< else its exchange is shut for a holiday, and its last day stands
         StockPosition position = kNoPosition;
         bool watched = false;
         std::vector<int> members;
     };
 
     void OpenMarket(int market);
+    /// Whether a market's exchange opens on the day.
+    bool OpensToday(int market) const;
+    /// The time of the day that a quote has reached.
+    int TimeOf(const Quote& quote) const;
     /// Tells the engine which warrants and contracts are written on each Hong Kong stock.
     void LinkWarrants();
     void CatchUp(Quote& quote);

@@ -101,8 +101,11 @@ void QuoteServer::Accept(QTcpSocket* socket, std::uint32_t markets)
 void QuoteServer::OpenDay()
 {
     for (Link& link : m_links) {
+        // A market shut for a holiday of its own stays on its last day.
+        const int market = std::countr_zero(link.markets);
         if (link.session)
-            Write(*link.socket, link.session->AnnounceNewDay(std::countr_zero(link.markets), m_clock.Now().date));
+            Write(*link.socket,
+                  link.session->AnnounceNewDay(market, LatestTradingDate(m_clock.Now().date, CalendarOf(market))));
         connect(link.socket, &QTcpSocket::disconnected, link.socket, &QObject::deleteLater);
         link.socket->disconnectFromHost();
     }

@@ -391,7 +391,7 @@ TEST(PriceTable, ThePastDaysOfAListStepOverTheDaysThatTurnedOutShut)
     EXPECT_EQ(caption({.kind = DateKind::Day, .date = 20271005, .endDate = 20271005}), "日行情(2027.09.30)");
     EXPECT_EQ(caption({.kind = DateKind::Day, .date = 20270929, .endDate = 20270929}), "日行情(2027.09.29)");
 
-    // Weekends, the market's day and later, and other markets' days are not taken; nor is a day that would shut the
+    // Weekends, the market's day and later, and Hong Kong's days are not taken; nor is a day that would shut the
     // market for more weekdays in a row than any holiday does.
     for (const int other : {20271002, 20270926, 20271008, 20271011})
         engine.NoteClosedDate(Market::SH, other);
@@ -533,6 +533,53 @@ TEST(PriceTable, APeriodsListComparesItsVolumeWithTheUsualDaysBeforeIt)
         engine.GetVQHistoryHQFileName(week, kToday);
         EXPECT_EQ(week.stored, kind == DateKind::Week + 2) << week.caption;
     }
+}
+
+/// An engine whose only market is Hong Kong, on a day of its own.
+struct HongKongOnly : CVQTradeData {
+    explicit HongKongOnly(int date, const std::string& folder = "hongkong") : CVQTradeData(DataRoot() / folder)
+    {
+        _CreateVQDynDataFromVQCode(Market::HK, date, Exchange::Listings());
+    }
+
+    std::string Caption(int back, int date)
+    {
+        VQPriceListDateTable table{.kind = DateKind::Today + back};
+        GetVQHistoryHQFileName(table, date);
+        return table.caption;
+    }
+};
+
+TEST(PriceTable, HongKongLearnsTheDaysThatItWasShutByItsOwnHolidaysAndKeepsThemApart)
+{
+    constexpr int kDay = 20270917;  // the Friday after the day that follows Mid-Autumn
+    {
+        Exchange mainland(0, "calendars");
+        mainland.NoteClosedDate(Market::SH, 20230703);
+        HongKongOnly engine(kDay, "calendars");
+        // 1 July is a fixed holiday of Hong Kong's, 3 May one of the mainland's: 1 May of 2027 is a Saturday, which
+        // Hong Kong does not give again.
+        for (const int date : {20270916, 20270701, 20270503, 20270918, kDay})
+            engine.NoteClosedDate(Market::HK, date);
+        EXPECT_THAT(engine.GetClosedDates(Market::HK), ElementsAre(20270503, 20270916));
+        EXPECT_EQ(engine.GetClosedDates(Market::HKF), engine.GetClosedDates(Market::HK));
+        EXPECT_THAT(mainland.GetClosedDates(Market::SH), ElementsAre(20230703));
+    }
+    WriteBehind::Shared().Flush();
+    const Path folder = DataRoot() / "calendars" / "vqconfig";
+    EXPECT_EQ(TextOf(*ReadFile(folder / "ClosedDatesHK.txt")), "20270503\n20270916\n");
+    EXPECT_EQ(TextOf(*ReadFile(folder / "ClosedDates.txt")), "20230703\n");
+
+    // A restart takes them in again; with Hong Kong alone, its days are those that the lists step over.
+    HongKongOnly restarted(kDay, "calendars");
+    EXPECT_THAT(restarted.GetClosedDates(Market::HK), ElementsAre(20270503, 20270916));
+    EXPECT_EQ(restarted.Caption(1, kDay), "日行情(2027.09.15)");
+    constexpr struct {
+        int date;
+        const char* caption;
+    } cases[] = {{20270702, "日行情(2027.06.30)"}, {20270504, "日行情(2027.05.03)"}, {20271228, "日行情(2027.12.24)"}};
+    for (const auto& [date, caption] : cases)
+        EXPECT_EQ(HongKongOnly(date, "hongkong" + std::to_string(date)).Caption(1, date), caption);
 }
 
 TEST(PriceTable, ShowsAPastDay)

@@ -81,7 +81,7 @@ TEST(PracticeMarket, EverySecurityButTheOptionsHasAnEnglishNameThatFitsTheCodeTa
 
 TEST(PracticeMarket, ALaterDateOnlyAddsToTheHistory)
 {
-    const Market tomorrow(Small, NextTradingDate(Today));
+    const Market tomorrow(Small, NextTradingDate(Today, Calendar::Mainland));
     for (const std::string_view code : {"600000", "600100", "510050", "999999"}) {
         const int id = Id(Exchange::Shanghai, code), laterId = tomorrow.Find(Exchange::Shanghai, code);
         const auto plans = TheMarket().Plans(id), laterPlans = tomorrow.Plans(laterId);
@@ -91,6 +91,60 @@ TEST(PracticeMarket, ALaterDateOnlyAddsToTheHistory)
         EXPECT_EQ(TheMarket().DayBar(id, plans.back()).close, laterPlans.back().previousClose) << code;
     }
     EXPECT_NE(Market({8, 400}, Today).Today(0).close, TheMarket().Today(0).close);
+}
+
+TEST(PracticeMarket, EachSecurityTradesOnTheDaysOfItsOwnExchange)
+{
+    const auto dates = TheMarket().Dates();
+    for (const auto& [exchange, code] : {std::pair{Exchange::Shanghai, "600000"},
+                                         {Exchange::Shanghai, "999999"},
+                                         {Exchange::Shanghai, "510050"},
+                                         {Exchange::HongKong, "00001"},
+                                         {Exchange::HongKong, "299001"},
+                                         {Exchange::HongKong, "HSIF04"}}) {
+        const int id = Id(exchange, code);
+        const Security& security = TheMarket().Securities()[id];
+        std::vector<int> traded, open;
+        for (const DayPlan& plan : TheMarket().Plans(id))
+            traded.push_back(dates[plan.day]);
+        std::ranges::copy_if(dates.subspan(security.firstDay), std::back_inserter(open),
+                             [&](int date) { return IsTradingDate(date, security.TradingCalendar()); });
+        EXPECT_EQ(traded, open) << code;
+    }
+    // The market's days are those of both exchanges.
+    for (const int date : {20261001, 20261002, 20260403, 20260407})
+        EXPECT_EQ(std::ranges::binary_search(dates, date), IsTradingDate(date, Calendar::Either)) << date;
+}
+
+TEST(PracticeMarket, OnAHolidayOfOneExchangeItsSecuritiesStandAtTheirLastDay)
+{
+    struct Case {
+        int date;
+        Exchange shut;
+        int lastDay;
+    };
+    for (const auto [date, shut, lastDay] :
+         {Case{20261002, Exchange::Shanghai, 20260930}, Case{20260407, Exchange::HongKong, 20260402}}) {
+        const Market market(Small, date);
+        EXPECT_EQ(market.Date(), date);
+        for (const auto& [exchange, code] : {std::pair{Exchange::Shanghai, "600000"}, {Exchange::HongKong, "00001"}}) {
+            const int id = market.Find(exchange, code);
+            EXPECT_EQ(market.TradesToday(id), exchange != shut) << date << code;
+            EXPECT_EQ(market.Dates()[market.Today(id).day], exchange == shut ? lastDay : date) << date << code;
+        }
+    }
+}
+
+TEST(PracticeMarket, HongKongTradesOnlyTheMorningOfTheEveOfTheNewYear)
+{
+    const Market eve(Small, 20261231);
+    const int id = eve.Find(Exchange::HongKong, "00001"), shanghai = eve.Find(Exchange::Shanghai, "600000");
+    Ticker ticker(eve, id, eve.Today(id));
+    ticker.AdvanceTo(HongKongHours.close);
+    EXPECT_EQ(ticker.Last().time, HongKongHours.lunch);
+    EXPECT_EQ(ticker.Day().close, eve.Today(id).close);
+    EXPECT_EQ(eve.MinuteBars(id, eve.Today(id), 30).size(), 5U);
+    EXPECT_EQ(eve.MinuteBars(shanghai, eve.Today(shanghai), 30).size(), 8U);
 }
 
 TEST(PracticeMarket, TicksKeepTheRulesAndAddUp)
@@ -199,10 +253,10 @@ TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths
             const Contract& terms = securities[id].contract;
             EXPECT_EQ(terms.multiplier, multiplier);
             EXPECT_EQ(securities[securities[id].underlying].code, index);
-            EXPECT_TRUE(IsTradingDate(terms.expiry));
-            const int after = NextTradingDate(terms.expiry);
+            EXPECT_TRUE(IsTradingDate(terms.expiry, Calendar::HongKong));
+            const int after = NextTradingDate(terms.expiry, Calendar::HongKong);
             EXPECT_EQ(after / 100, terms.expiry / 100) << terms.expiry;
-            EXPECT_NE(NextTradingDate(after) / 100, terms.expiry / 100) << terms.expiry;
+            EXPECT_NE(NextTradingDate(after, Calendar::HongKong) / 100, terms.expiry / 100) << terms.expiry;
             months.push_back(terms.expiry / 100);
         }
         EXPECT_EQ(months, (std::vector{202612, 202701, 202703, 202706})) << product;

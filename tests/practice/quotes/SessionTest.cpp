@@ -991,6 +991,59 @@ TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
     }
 }
 
+TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndListsNoDayForTheHoliday)
+{
+    // The Tuesday after Easter Monday, which takes Ching Ming: Hong Kong has been shut since Good Friday, the mainland
+    // trades.
+    constexpr int Holiday = 20260407, LastDay = 20260402;
+    Link link(2, At(10, 0), MainlandMarkets | HongKongMarkets, Holiday);
+    const Market& market = link.day.Generator();
+    EXPECT_EQ(+link.client.GetDynDataHead(tt::Market::HK)->date, LastDay);
+    EXPECT_EQ(+link.client.GetDynDataHead(tt::Market::SH)->date, Holiday);
+
+    const int share = market.Find(Exchange::HongKong, "00001"), index = market.Find(Exchange::HongKong, "299001");
+    for (const int id : {share, index}) {
+        const Ticker& ticker = link.day.TickerOf(id);
+        EXPECT_EQ(ticker.Day().date, LastDay);
+        EXPECT_EQ(ticker.Day().close, market.Today(id).close) << "the whole of the last day";
+    }
+    const Bar before = link.day.TickerOf(share).Day();
+    const std::int64_t shanghai = link.day.TickerOf(link.Id("600000")).Day().volume;
+    link.RunTo(At(10, 30));
+    EXPECT_EQ(link.day.TickerOf(share).Day().volume, before.volume) << "nothing trades on the holiday";
+    EXPECT_EQ(link.day.Engine().GetDynSumPacket(tt::Market::HK)->time, HongKongHours.close);
+    EXPECT_EQ(link.day.Engine().GetDynSumPacket(tt::Market::SH)->time, At(10, 30));
+    EXPECT_GT(link.day.TickerOf(link.Id("600000")).Day().volume, shanghai);
+    EXPECT_EQ(market.Dates()[link.day.PastDays(share).back().day], 20260401);
+
+    // Each market's past days are its own: Good Friday traded in Shanghai only.
+    const auto listed = [&](std::string_view flag, int date) {
+        const std::string path =
+            Format("..\\data2\\viewdata\\%s\\%s%d\\%s%06d.ddv", flag, flag, date / 10000, flag, date % 1000000);
+        Bytes content;
+        for (const Bytes& body : link.Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = path})))
+            if (const auto block = ReadFileBlock(body))
+                std::ranges::copy(block->data, std::back_inserter(content));
+        return UnpackDayView(content).has_value();
+    };
+    EXPECT_TRUE(listed("sh", 20260403));
+    EXPECT_FALSE(listed("hk", 20260403));
+    EXPECT_TRUE(listed("hk", 20260401));
+    EXPECT_FALSE(listed("hk", LastDay)) << "Hong Kong's current day";
+}
+
+TEST(PracticeSession, OnTheEveOfTheNewYearHongKongTradesItsMorningSessionAlone)
+{
+    Link link(2, At(14, 0), MainlandMarkets | HongKongMarkets, 20261231);
+    const exchange_time hongKong = link.client.GetExchTime(tt::Market::HK);
+    ASSERT_EQ(hongKong.count, 1);
+    EXPECT_EQ(std::pair(+hongKong.starts[0], +hongKong.ends[0]), std::pair(9 * 60 + 30, 12 * 60));
+    EXPECT_EQ(link.client.GetExchTime(tt::Market::SH).count, 2);
+    const int share = link.day.Generator().Find(Exchange::HongKong, "00001");
+    EXPECT_EQ(link.day.TickerOf(share).Last().time, HongKongHours.lunch);
+    EXPECT_EQ(link.day.TickerOf(share).Day().close, link.day.Generator().Today(share).close);
+}
+
 TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
 {
     using enum MarketClock::Step;
@@ -1009,6 +1062,8 @@ TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
     ASSERT_TRUE(clock.Save());
     EXPECT_EQ(MarketClock(DataPath("clock.ini"), Saturday).Now(), clock.Now());
     EXPECT_EQ(MarketClock(DataPath("clock.ini"), 20261229).Now(), (MarketTime{20261229, At(10, 30)}));
+    // Hong Kong trades in the mainland's National Day week.
+    EXPECT_EQ(MarketClock(DataPath("holiday.ini"), 20261003).Now(), (MarketTime{20261002, At(10, 30)}));
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ protected:
         return server.readLine().trimmed().toStdString();
     }
 
-    /// Connects to the quote port that its line "port N" names.
+    /// Connects to the quote port that its line "port N", or "hongkong N" for Hong Kong's, names.
     static void Connect(QTcpSocket& socket, std::string_view portLine)
     {
-        socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(portLine.substr(5))));
+        socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(portLine.substr(portLine.rfind(' ') + 1))));
     }
 
     /// Closes its input, which ends it, and waits for the end.
@@ -86,6 +86,43 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_TRUE(Stop());
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
+{
+    // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not.
+    Start({"--speed=30", "--start=20261224155900"}, "christmas");
+    const std::string mainland = NextLine();
+    ASSERT_TRUE(mainland.starts_with("port ")) << server.errorString().toStdString();
+    EXPECT_TRUE(NextLine().starts_with("clock "));
+    const std::string hongKong = NextLine();
+    ASSERT_TRUE(hongKong.starts_with("hongkong "));
+    struct Served {
+        std::string_view portLine;
+        int market, date;
+    };
+    const Served served[] = {{hongKong, tt::Market::HK, 20261224}, {mainland, tt::Market::SZ, 20261225}};
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (const Served& link : served) {
+        auto& socket = *sockets.emplace_back(std::make_unique<QTcpSocket>());
+        Connect(socket, link.portLine);
+        const Bytes login = MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT});
+        socket.write(TextOf(login).data(), std::ssize(login));
+    }
+    for (std::size_t n = 0; n < std::size(served); ++n) {
+        PacketSplitter splitter;
+        std::optional<MarketVersion> announced;
+        while (!announced && sockets[n]->waitForReadyRead()) {
+            splitter.Append(BytesOfAll(sockets[n]->readAll().toStdString()));
+            while (const auto packet = splitter.Next())
+                if (packet->head.type == TELEPACKET_MARKET_VERSION)
+                    announced = ReadRecord<MarketVersion>(packet->body);
+        }
+        ASSERT_TRUE(announced) << n;
+        EXPECT_EQ(announced->market, static_cast<std::uint32_t>(served[n].market));
+        EXPECT_EQ(announced->date, static_cast<std::uint32_t>(served[n].date));
+    }
+    EXPECT_TRUE(Stop());
 }
 
 TEST_F(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)

@@ -240,7 +240,8 @@ TEST_F(DataKeeperTest, TheImportListsEachKindByItsHeadAndStoresADayViewFile)
 TEST_F(DataKeeperTest, APeriodsFilesOfTwoMarketsAreFetchedDayByDayAndTranslatedIntoTheHistory)
 {
     // The market's last day before its current one, and the calendar days before it.
-    const int last = practice::LatestTradingDate(AddDays(quotes::GetMarketDate(kMarket), -1)),
+    const int last = practice::LatestTradingDate(AddDays(quotes::GetMarketDate(kMarket), -1),
+                                                 practice::Calendar::Mainland),
               first = AddDays(last, -3);
     CVQDataCtrl_PropSheet sheet(false, false);
     sheet.ShowModeless(&Host());

@@ -53,15 +53,35 @@ std::pair<int, int> PeriodAround(int date, const PeriodKind& kind, int back)
     return {first, AddDays(AddMonths(first, kind.months), -1)};
 }
 
+/// The days that a market traded, by its stored calendar, and those that it is known to have been shut beyond it.
+struct MarketDays {
+    std::vector<std::int32_t> calendar, closed;
+    HolidayCalendar holidays = HolidayCalendar::Mainland;
+};
+
+/// The market whose days the lists follow: Shanghai's, or Hong Kong's where only Hong Kong has its day.
+int ListedMarket(const CVQTradeData& engine)
+{
+    const bool hongKongOnly = std::max(engine.GetDataDate(Market::SH), engine.GetDataDate(Market::SZ)) <= 0 &&
+                              engine.GetDataDate(Market::HK) > 0;
+    return hongKongOnly ? Market::HK : Market::SH;
+}
+
+HolidayCalendar HolidaysOf(int market)
+{
+    return market == Market::HK ? HolidayCalendar::HongKong : HolidayCalendar::Mainland;
+}
+
 /// Whether nothing traded in the week from `monday`, by the calendar where it reaches and past it by the days known
 /// to have been shut.
-bool WeekWasShut(int monday, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+bool WeekWasShut(int monday, const MarketDays& days)
 {
     const int friday = AddDays(monday, 4);
+    const std::span<const std::int32_t> calendar = days.calendar;
     const auto next = std::ranges::lower_bound(calendar, monday);
     if (next == calendar.begin() || next == calendar.end()) {
         for (int date = monday; date <= friday; date = NextWeekday(date)) {
-            if (!IsFixedHoliday(date) && !std::ranges::binary_search(closed, date))
+            if (!IsFixedHoliday(date, days.holidays) && !std::ranges::binary_search(days.closed, date))
                 return false;
         }
         return true;
@@ -76,12 +96,12 @@ bool WeekWasShut(int monday, std::span<const std::int32_t> calendar, std::span<c
 }
 
 /// How many weeks before the one around `date` the `back`-th that traded lies.
-int WeeksBack(int date, int back, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed)
+int WeeksBack(int date, int back, const MarketDays& days)
 {
     const int monday = AddDays(date, -((DayOfWeek(date) + 6) % 7));
     int weeks = 0;
     for (int traded = 0; traded < back;)
-        traded += WeekWasShut(AddDays(monday, -7 * ++weeks), calendar, closed) ? 0 : 1;
+        traded += WeekWasShut(AddDays(monday, -7 * ++weeks), days) ? 0 : 1;
     return weeks;
 }
 
@@ -234,21 +254,24 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     if (period != std::end(kPeriodKinds)) {
         // A week of holidays has no list: the weeks back are those that traded.
         int back = std::max(step - 1, 0);
-        if (period->months == 0 && back > 0)
-            back = WeeksBack(chosen, back, GetExchangeDateTable(Market::SH), GetClosedDates(Market::SH));
+        if (period->months == 0 && back > 0) {
+            const int market = ListedMarket(*this);
+            back = WeeksBack(chosen, back, {GetExchangeDateTable(market), GetClosedDates(market), HolidaysOf(market)});
+        }
         std::tie(table.date, table.endDate) = PeriodAround(chosen, *period, back);
     } else if (table.kind >= DateKind::Range) {
         table.endDate = IsValidDate(table.endDate) ? std::max(table.endDate, chosen) : chosen;
     } else {
-        // The calendar is merged from the mainland stores' dates each time: only a list of some days back needs it,
-        // and every list of the first screen is named before that screen is drawn. A chosen day that turned out
-        // shut is shown as the day that traded before it.
-        const std::vector<std::int32_t> closed = GetClosedDates(Market::SH);
+        // The calendar is merged from the stores' dates each time: only a list of some days back needs it, and
+        // every list of the first screen is named before that screen is drawn. A chosen day that turned out shut is
+        // shown as the day that traded before it.
+        const int market = ListedMarket(*this);
+        const std::vector<std::int32_t> closed = GetClosedDates(market);
         const int daysBack = std::ranges::binary_search(closed, table.date) ? 1 : std::max(step - 1, 0);
         if (daysBack > 0) {
-            const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
+            const std::vector<std::int32_t> calendar = GetExchangeDateTable(market);
             for (int back = 0; back < daysBack; ++back)
-                table.date = TradingDayBefore(table.date, calendar, closed);
+                table.date = TradingDayBefore(table.date, calendar, closed, HolidaysOf(market));
         }
         table.endDate = table.date;
     }

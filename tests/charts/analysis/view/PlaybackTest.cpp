@@ -61,7 +61,7 @@ protected:
         do {
             Press(VK_BACK);
             Pump();
-        } while (!practice::IsTradingDate(view->Position().date));
+        } while (!practice::IsTradingDate(view->Position().date, practice::Calendar::Mainland));
         return *view;
     }
 
