@@ -2,6 +2,7 @@
 
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "support/trading/TradingTest.h"
@@ -75,6 +76,23 @@ TEST_F(EngineTrading, WhatTheWindowOfAClosedDeskWaitedForDoesNotHoldBackTheNextO
     hub.CreateWindow(0);
     ASSERT_NE(hub.Window(), HWND{});
     EXPECT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 1);
+}
+
+using EngineObservers = test::UiTest;
+
+TEST_F(EngineObservers, AViewDestroyedWithoutLeavingIsForgottenAsAnotherComes)
+{
+    Observer observer;
+    auto gone = std::make_unique<test::NoticeWindow>();
+    test::NoticeWindow kept;
+    observer.RegObserver(gone->GetSafeHwnd());
+    observer.RegObserver(kept.GetSafeHwnd());
+    observer.RegObserver(kept.GetSafeHwnd());
+    EXPECT_EQ(observer.NotifyObservers(1, 2), 2);
+    gone.reset();
+    test::NoticeWindow next;
+    observer.RegObserver(next.GetSafeHwnd());
+    EXPECT_EQ(observer.NotifyObservers(1, 2), 2) << "the destroyed view is no longer told";
 }
 
 TEST_F(EngineTrading, AnAnswerWithoutRowsGivesNone)

@@ -10,6 +10,8 @@ namespace tt::strategy {
 void Observer::RegObserver(HWND window)
 {
     const std::scoped_lock lock(m_lock);
+    // Views that went without saying so are forgotten, as a window's handle is never given again.
+    std::erase_if(m_windows, [](HWND listed) { return !IsWindow(listed); });
     if (std::ranges::find(m_windows, window) == m_windows.end())
         m_windows.push_back(window);
 }

@@ -15,7 +15,7 @@ class TT_API Observer {
 public:
     virtual ~Observer() = default;
 
-    /// Adds a window, unless it is there already.
+    /// Adds a window, unless it is there already, and forgets those that have been destroyed.
     void RegObserver(HWND window);
     void UnRegObserver(HWND window);
     /// Posts WM_TRADE_NOTIFY (wParam the event, lParam the value) to every window in the order they came; the
