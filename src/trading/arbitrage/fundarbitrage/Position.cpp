@@ -12,6 +12,42 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
+/// A leg's prices, book and limit state from its Level-2 record; its order price only while its orders are to go.
+void TakeQuote(TLLEG& record, const KrvDynamicData_Packet& quote, bool orderUnsent)
+{
+    record.last = quote.last;
+    record.previousClose = quote.previousClose;
+    record.traded = quote.volume > 0 ? 1 : 0;
+    const char side = record.side == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+    if (orderUnsent)
+        record.orderPrice = CalcOrderPriceByMode(
+            quote,
+            {.side = side, .mode = record.priceMode, .offsetSteps = record.priceOffset, .quantity = record.target});
+    record.bookQuantity = static_cast<double>(GetBookQtyByMode(quote, record.target, side, record.priceMode));
+    const int bookPrice = CalcOrderPriceByMode(quote, {.side = side, .quantity = record.target});
+    record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
+    record.substPrice = record.bookPrice / 10000.0;
+    record.marketStatus = GetLimitState(quote);
+    record.changeRatio = record.last > 0 && record.previousClose > 0
+                             ? static_cast<double>(record.last - record.previousClose) / record.previousClose
+                             : 0;
+}
+
+/// A leg with something left to trade shows its fill ratio; one with nothing left is complete.
+void SettleTarget(TLLEG& record, bool premium)
+{
+    if (record.target > 0) {
+        record.fillRatio = static_cast<double>(record.filled) / record.target;
+        if (record.status == LEG_UNPLANNED && record.lastStep == -1)
+            record.status = LEG_NONE;
+    } else {
+        record.remaining = 0;
+        record.fillRatio = 1.0;
+        record.lastStep = premium ? 0 : 2;
+        record.status = LEG_COMPLETE;
+    }
+}
+
 /// A selling leg keeps back the shares that the settings reserve: '0' all of them, '1' some, '2' none.
 void ApplyReserve(TLLEG& leg, const TRADESET& set)
 {
@@ -474,77 +510,55 @@ void TLInterface::RefreshFromQuotes(const FEERATEALLDATA& fees)
     m_head.amountEstimate = 0;
     const bool premium = m_head.IsPremium();
     const bool basketUnsent = premium ? m_head.state < STATE_STEP2 : m_head.state < STATE_STEP3;
-    const int headUnits = static_cast<int>(m_head.units);
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
         // One read of the book per leg and pass: every price below comes from it.
         const auto quote = m_sources.record(record.code.view(), record.market.view());
         if (!quote)
             continue;
-        record.last = quote->last;
-        record.previousClose = quote->previousClose;
-        record.traded = quote->volume > 0 ? 1 : 0;
-        const char side = record.side == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
-        if (basketUnsent)
-            record.orderPrice = CalcOrderPriceByMode(
-                *quote,
-                {.side = side, .mode = record.priceMode, .offsetSteps = record.priceOffset, .quantity = record.target});
-        record.bookQuantity = static_cast<double>(GetBookQtyByMode(*quote, record.target, side, record.priceMode));
-        const int bookPrice = CalcOrderPriceByMode(*quote, {.side = side, .quantity = record.target});
-        record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
-        record.substPrice = record.bookPrice / 10000.0;
-        record.marketStatus = GetLimitState(*quote);
-        record.changeRatio = record.last > 0 && record.previousClose > 0
-                                 ? static_cast<double>(record.last - record.previousClose) / record.previousClose
-                                 : 0;
-        const int needed = record.unitQuantity * headUnits;
-        if (!record.IsEtf()) {
-            PlanSubstitution(record);
-            if (record.substPrice > 0.001)
-                record.substAmount = record.substPrice * record.substituted;
-            else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
-                record.substAmount = record.substituted * price / 10000.0;
-            else
-                record.substAmount = 0;
-            if (record.IsMustSubstitute())
-                record.substituted = needed;
-            record.substPremiumAmount = record.substAmount * record.premiumRatio;
-            record.creatableShares = std::min(record.filled + record.inventoryShares, needed);
-            const int valuePrice = record.bookPrice > 0       ? record.bookPrice
-                                   : record.previousClose > 0 ? record.previousClose
-                                                              : record.last;
-            record.reservedValue = record.reservedShares * valuePrice / 10000.0;
-            if (m_head.state == STATE_NEW)
-                record.bookCost = LegBookCost(record, *quote);
-            else
-                record.amountEstimate = record.IsMustSubstitute() ? 0
-                                                                  : record.filled * record.averagePrice +
-                                                                        (needed - record.filled) * record.substPrice;
-            if (premium) {
-                record.marketCost = LegSubstCost(record, true);
-                record.substCost = LegSubstCost(record, false);
-            }
-            record.substPremium = LegSubstPremium(record);
-        } else {
+        TakeQuote(record, *quote, basketUnsent);
+        const int needed = record.unitQuantity * static_cast<int>(m_head.units);
+        if (record.IsEtf()) {
             record.target = needed;
             record.etfBookCost = EtfBookCost(record, *quote);
-        }
-        if (!record.IsEtf()) {
+        } else {
+            PlanComponent(record, *quote, needed);
             record.target = premium ? RoundUpToLot(needed - record.inventoryShares - record.substituted)
                                     : needed - record.reservedShares;
         }
-        if (record.target > 0) {
-            record.fillRatio = static_cast<double>(record.filled) / record.target;
-            if (record.status == LEG_UNPLANNED && record.lastStep == -1)
-                record.status = LEG_NONE;
-        } else {
-            record.remaining = 0;
-            record.fillRatio = 1.0;
-            record.lastStep = premium ? 0 : 2;
-            record.status = LEG_COMPLETE;
-        }
+        SettleTarget(record, premium);
         record.fees = LegFees(record, fees);
     }
+}
+
+void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed)
+{
+    PlanSubstitution(record);
+    if (record.substPrice > 0.001)
+        record.substAmount = record.substPrice * record.substituted;
+    else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
+        record.substAmount = record.substituted * price / 10000.0;
+    else
+        record.substAmount = 0;
+    if (record.IsMustSubstitute())
+        record.substituted = needed;
+    record.substPremiumAmount = record.substAmount * record.premiumRatio;
+    record.creatableShares = std::min(record.filled + record.inventoryShares, needed);
+    const int valuePrice = record.bookPrice > 0       ? record.bookPrice
+                           : record.previousClose > 0 ? record.previousClose
+                                                      : record.last;
+    record.reservedValue = record.reservedShares * valuePrice / 10000.0;
+    if (m_head.state == STATE_NEW)
+        record.bookCost = LegBookCost(record, quote);
+    else
+        record.amountEstimate = record.IsMustSubstitute() ? 0
+                                                          : record.filled * record.averagePrice +
+                                                                (needed - record.filled) * record.substPrice;
+    if (m_head.IsPremium()) {
+        record.marketCost = LegSubstCost(record, true);
+        record.substCost = LegSubstCost(record, false);
+    }
+    record.substPremium = LegSubstPremium(record);
 }
 
 void TLInterface::PlanSubstitution(TLLEG& leg) const

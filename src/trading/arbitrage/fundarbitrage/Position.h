@@ -196,6 +196,8 @@ private:
     /// Settings for the leg of one code: its prices, and how much of it comes from stock, substitution or a reserve.
     void ApplyToLeg(const TRADESET& set);
     void RefreshFromQuotes(const FEERATEALLDATA& fees);
+    /// A basket member's substitution, values and costs at the prices of its record.
+    void PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed);
     void PlanSubstitution(TLLEG& leg) const;
     /// Reconciles the legs with the account's rows, each leg in turn, and keeps what belongs to the position.
     void RefreshAccountData(AccountRows& rows);

@@ -309,11 +309,11 @@ std::int64_t OrderPanel::MaxQuantity(int sub) const
     return !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : row->nMaxQty;
 }
 
-void OrderPanel::ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const
+void OrderPanel::ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& available) const
 {
     const tagAns_Fun1023_1 position = Position();
     held.SetText(std::to_string(position.nHoldQty));
-    sellable.SetText(std::to_string(position.nAvailQty));
+    available.SetText(std::to_string(position.nAvailQty));
 }
 
 bool OrderPanel::ValidateOrder(double price)

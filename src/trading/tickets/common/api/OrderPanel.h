@@ -77,8 +77,8 @@ protected:
     std::int64_t MaxQuantity(int sub) const;
     /// The position in the loaded security; all zero without one.
     tagAns_Fun1023_1 Position() const;
-    /// The same, shown: what is held, and what of it may be sold.
-    void ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& sellable) const;
+    /// The same, shown: what is held, and what of it is available today.
+    void ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& available) const;
 
     /// How the two order buttons take their price: as typed, or following the book.
     enum class PriceFollow { Limit, Opposite, Own };
