@@ -53,12 +53,25 @@ TEST(Files, WhatEndedWritersLeftAsideIsRemovedAndNothingElse)
     ASSERT_TRUE(ReplaceFile(path, Bytes(4000, 'a')));
     int cutShort = 0;
     for (int round = 0; round < 10; ++round) {
+        // The kill's delay counts from the writer's word that it starts writing: under the thread checker a child
+        // takes as long to start as the delay lasts.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t writer = fork();
-        for (; writer == 0;)
-            static_cast<void>(ReplaceFile(path, Bytes(400000, 'b')));
+        if (writer == 0) {
+            for (bool told = write(started[1], "w", 1) == 1; told;)
+                static_cast<void>(ReplaceFile(path, Bytes(400000, 'b')));
+            _exit(1);
+        }
+        ASSERT_GT(writer, 0);
+        close(started[1]);
+        char word = 0;
+        const bool writing = read(started[0], &word, 1) == 1;
+        close(started[0]);
         usleep(2000 + round * 300);
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
+        ASSERT_TRUE(writing);
         cutShort += ListFiles(path.parent_path(), ".tmp").size() > static_cast<std::size_t>(cutShort);
     }
     ASSERT_GT(cutShort, 0) << "no kill came in the middle of a write";

@@ -13,6 +13,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "practice/ctp/CtpFront.h"
+#include "support/main/Pace.h"
 #include "support/net/RawPeer.h"
 #include "support/ui/UiTest.h"
 
@@ -35,6 +36,11 @@ using namespace std::chrono_literals;
 constexpr const char* kInvestor = "88020001";
 constexpr const char* kBroker = "PAPER";
 constexpr int kSlotCount = 3;
+/// The time-out that the tests of the time-out itself are made for, in seconds.
+constexpr int kTestedTimeOut = 2;
+/// The suite's time-out, in seconds: the checked builds take longer than the tested one for a first login or for the
+/// quotes of a new day.
+constexpr int kTimeOut = kTestedTimeOut * test::kSlowdown;
 
 /// A request as the host lays it out: the head, then the body.
 template <class Body>
@@ -160,7 +166,7 @@ protected:
         file.Set("后台处理方式", "经纪人代码", kBroker);
         file.Set("后台处理方式", "工作线程数", kSlotCount);
         file.Set("后台处理方式", "Api数量", 5);
-        file.Set("后台处理方式", "超时时间", 2);
+        file.Set("后台处理方式", "超时时间", kTimeOut);
         file.Set("后台处理方式", "最大在线会话数", 2);
         ASSERT_TRUE(file.Save(s_root / "CtpBridge" / "CtpBridge.INI"));
 
@@ -344,6 +350,22 @@ protected:
     }
 
     static IniFile SavedSettings() { return IniFile::LoadOrEmpty(s_root / "CtpBridge" / "CtpBridge.INI"); }
+
+    /// The tested time-out for as long as it lives, and the suite's after.
+    struct TestedTimeOut {
+        TestedTimeOut() { SetTimeOut(kTestedTimeOut); }
+        ~TestedTimeOut() { SetTimeOut(kTimeOut); }
+        TestedTimeOut(const TestedTimeOut&) = delete;
+        TestedTimeOut& operator=(const TestedTimeOut&) = delete;
+    };
+
+    /// Saves the time-out where the host keeps it, and has the library read its settings again.
+    static void SetTimeOut(int seconds)
+    {
+        EXPECT_TRUE(IniFile::Update(s_root / "CtpBridge" / "CtpBridge.INI", "后台处理方式", "超时时间",
+                                    std::to_string(seconds)));
+        EXPECT_EQ(s_exports->readSet(), 1);
+    }
 
     static std::size_t Pushes(std::uint32_t function)
     {
@@ -592,9 +614,13 @@ TEST_F(CtpHost, AThirdRequestWaitsForOneOfTheTwoSessions)
     EXPECT_EQ(s_front->Logins(), logins);
 
     // Held 3 s, the sessions are still busy when the time-out of 2 s ends the third request's wait.
-    s_front->SetAnswerDelay(1500ms);
-    const auto busy = AskTogether(1115, Account<MidQueryBody>());
-    s_front->SetAnswerDelay(0ms);
+    const auto busy = [] {
+        const TestedTimeOut timeOut;
+        s_front->SetAnswerDelay(1500ms);
+        auto answers = AskTogether(1115, Account<MidQueryBody>());
+        s_front->SetAnswerDelay(0ms);
+        return answers;
+    }();
     EXPECT_EQ(busy[0].first.result, 0);
     EXPECT_EQ(busy[0].first.head.message, "服务器忙,请稍后再试!");
     for (const auto& [answer, took] : std::span(busy).subspan(1))
@@ -606,11 +632,14 @@ TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
 {
     Trade('B', 'K');
     Ask(1113, Account<MidQueryBody>());  // the session is logged in before the front turns slow
-    s_front->SetAnswerDelay(2500ms);     // beyond the time-out of 2 s
     Answer late;
     std::ranges::fill(late.rows[0], 0xAB);
-    AskInto(late, 1113, Account<MidQueryBody>());
-    s_front->SetAnswerDelay(0ms);
+    {
+        const TestedTimeOut timeOut;
+        s_front->SetAnswerDelay(2500ms);  // beyond the time-out of 2 s
+        AskInto(late, 1113, Account<MidQueryBody>());
+        s_front->SetAnswerDelay(0ms);
+    }
     EXPECT_EQ(late.head.result, kResultFailed);
     EXPECT_EQ(late.head.message, "等待应答超时");
     // The late answer comes half a second after the time-out, and the host hears of it by nothing but its rows. The
@@ -905,7 +934,7 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
     char code[16] = {};
     ASSERT_EQ(s_exports->branchCode(code), 1);
     EXPECT_STREQ(code, "07");
-    // Under the suite's time-out of 2 s an answer 1.5 s late would come in time; under 1 s it does not.
+    // Under the suite's time-out an answer 1.5 s late would come in time; under 1 s it does not.
     s_front->SetAnswerDelay(1500ms);
     const Answer late = Ask(1110, Account());
     s_front->SetAnswerDelay(0ms);
@@ -915,11 +944,11 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
 
     s_driver->AnswerModal([](CWnd& dialog) {
         Retype(dialog, "营业部代码:", "01");
-        Retype(dialog, "等待超时时间:", "2");
+        Retype(dialog, "等待超时时间:", std::to_string(kTimeOut));
         s_driver->ClickText(dialog, "确定");
     });
     ASSERT_EQ(s_exports->modiSet(), 1);
-    EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "超时时间", 0), 2);
+    EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "超时时间", 0), kTimeOut);
     EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
 }
 
