@@ -374,46 +374,107 @@ TEST_F(ScriptedServer, ANoticeShowsItsButtonsAndMayEndTheLink)
     EXPECT_EQ(Boxes().back().text, "今晚维护");
 }
 
-TEST_F(ScriptedServer, ARelayTakesItsStreamAndAsksAgainWhenItIsDamaged)
+/// A relay that receives the stream of Shenzhen from a server played by the test, logged in as far as the stream.
+class RelayStream : public ScriptedServer {
+protected:
+    /// What a quote of the stock becomes as the stream has it: its last price in every field of price.
+    Bytes Record(int stock, std::int32_t price)
+    {
+        const StockPosition position = Stock(stock).position;
+        KrvDynamicData_Packet quote = *Engine().GetDynRecord(position);
+        quote.time = 36000;
+        quote.last = quote.open = quote.high = quote.low = price;
+        quote.volume = 500;
+        Engine().OnProcessorKrvDynamicData(position, quote);
+        return Engine().CompressLevel2ServerData(position);
+    }
+    static std::int32_t Last(int stock) { return Engine().GetDynRecord(Stock(stock).position)->last; }
+
+    void StartRelay(bool saves)
+    {
+        Engine().ClearVQDynData(Market::SZ);
+        m_relay =
+            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
+        m_relay->Receive(TELEPACKET_LOGIN, 0,
+                         BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
+                             .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
+        EXPECT_EQ(m_relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
+        ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_CODE_TABLE) == 1; }));
+        SendTable();
+        ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_DYN_DATA) == 1; }));
+    }
+    void SendTable()
+    {
+        const Bytes table = MakeBody(std::array<std::uint8_t, 66>{64}, PackedTable());
+        const int length = static_cast<int>(table.size());
+        m_relay->Receive(
+            TELEPACKET_CODE_TABLE, 0,
+            MakeBody(SaveState{.saveHeadLength = 64, .tableLength = length - 64, .pieceLength = length}, table));
+    }
+    void SendStream(int at, ByteView bytes)
+    {
+        m_relay->Receive(TELEPACKET_DYN_DATA, 0,
+                         MakeBody(DynDataAnswer{.countOrPosition = at, .length = std::uint32_t(bytes.size())}, bytes));
+    }
+    std::size_t Sent(MessageType type) const { return m_relay->Sent(type).size(); }
+
+    std::shared_ptr<Tapped<RelayClient>> m_relay;
+};
+
+TEST_F(RelayStream, TakesItsStreamAndAsksAgainWhenItIsDamaged)
 {
     Connect();
     m_client.reset();
-    const StockPosition position = Stock(0).position;
-    KrvDynamicData_Packet quote = *Engine().GetDynRecord(position);
-    quote.time = 36000;
-    quote.last = quote.open = quote.high = quote.low = 123400;
-    quote.volume = 500;
-    Engine().OnProcessorKrvDynamicData(position, quote);
-    const Bytes record = Engine().CompressLevel2ServerData(position);
-
+    const Bytes record = Record(0, 123400);
     for (const bool saves : {false, true}) {
-        Engine().ClearVQDynData(Market::SZ);
-        const auto relay =
-            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
-        relay->Receive(TELEPACKET_LOGIN, 0,
-                       BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
-                           .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
-        EXPECT_EQ(relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
-        ASSERT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), 1u);
-        const Bytes table = MakeBody(std::array<std::uint8_t, 66>{64}, PackedTable());
-        const int length = static_cast<int>(table.size());
-        relay->Receive(
-            TELEPACKET_CODE_TABLE, 0,
-            MakeBody(SaveState{.saveHeadLength = 64, .tableLength = length - 64, .pieceLength = length}, table));
-        ASSERT_EQ(relay->Sent(TELEPACKET_DYN_DATA).size(), 1u);
-
-        const auto stream = [&](int at, ByteView bytes) {
-            relay->Receive(
-                TELEPACKET_DYN_DATA, 0,
-                MakeBody(DynDataAnswer{.countOrPosition = at, .length = std::uint32_t(bytes.size())}, bytes));
-        };
-        stream(0, ByteView(record).first(9));
-        stream(9, ByteView(record).subspan(9));
-        EXPECT_TRUE(WaitUntil([&] { return Engine().GetDynRecord(position)->last == 123400; })) << saves;
-        for (int n = 0; n < 4 && !saves; ++n)
-            stream(0, Bytes(64));
-        EXPECT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), saves ? 1u : 2u);
+        StartRelay(saves);
+        SendStream(0, ByteView(record).first(9));
+        SendStream(9, ByteView(record).subspan(9));
+        EXPECT_TRUE(WaitUntil([&] { return Last(0) == 123400; })) << saves;
+        if (saves)
+            continue;
+        for (int n = 0; n < 4; ++n)
+            SendStream(0, Bytes(64));
+        EXPECT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_CODE_TABLE) == 2; }));
     }
+}
+
+TEST_F(RelayStream, RecordsAfterAStreamIsAskedForAgainWaitForItsTable)
+{
+    Connect();
+    m_client.reset();
+    const Bytes first = Record(0, 111100), dropped = Record(1, 222200), after = Record(0, 333300);
+    StartRelay(false);
+    // All of it comes before the window thread has sent the new request or applied the new table.
+    SendStream(0, first);
+    for (int n = 0; n < 4; ++n)
+        SendStream(0, Bytes(64));
+    SendStream(0, dropped);
+    SendTable();
+    SendStream(0, after);
+    ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_DYN_DATA) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return Last(0) == 333300; })) << "what came after the table is decoded after it";
+    EXPECT_EQ(Sent(TELEPACKET_CODE_TABLE), 2u);
+    EXPECT_NE(Last(1), 222200) << "what came between the damage and the table is not";
+}
+
+TEST_F(RelayStream, NothingThatCameBeforeTheLinkWasClosedIsDecodedAfterIt)
+{
+    Connect();
+    m_client.reset();
+    const Bytes first = Record(0, 111100), second = Record(1, 222200);
+    StartRelay(false);
+    {
+        // The worker waits for the engine with the first while the link is closed.
+        LockedElsewhere reader;
+        SendStream(0, first);
+        SendStream(0, second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_relay->Close();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Last(0) == 111100; })) << "what it had begun is done";
+    m_relay.reset();
+    EXPECT_NE(Last(1), 222200);
 }
 
 TEST_F(ScriptedServer, ARelayRegistersOnlyWithTheRightAccount)

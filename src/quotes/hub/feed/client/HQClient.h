@@ -59,6 +59,9 @@ public:
     /// The terminal's login, as the user who is logged in to the service. The digest of the password, which is not
     /// salted, goes only `withPassword`: to a server that has turned the login without it away.
     void SendLogin(std::string_view loginBlock, int loginValue, bool withPassword = false);
+    /// Whether the connection is being closed, which workers of its own ask too: what they have left of its messages
+    /// is dropped then.
+    bool IsClosing() const { return m_closing; }
     /// Whether a refused login may be tried again with the password's digest.
     bool CanOfferPassword() const { return !m_finalLogin; }
     /// The login to a time-series service.
@@ -126,7 +129,7 @@ private:
     feed::PacketSplitter m_splitter;
     std::vector<std::function<void()>> m_afterwards;
     Traffic m_traffic;
-    bool m_closing = false;
+    std::atomic<bool> m_closing = false;
     bool m_closed = false;
     CloseReason m_closeReason = CloseReason::None;
 
