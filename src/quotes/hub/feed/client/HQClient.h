@@ -5,6 +5,7 @@
 #include "quotes/hub/feed/Notices.h"
 #include "quotes/hub/feed/client/FileTransfers.h"
 #include "quotes/hub/feed/client/MarketSync.h"
+#include "quotes/hub/feed/client/PushDecoding.h"
 #include "quotes/hub/feed/client/RequestSlots.h"
 #include "quotes/hub/feed/client/SideRequests.h"
 #include "quotes/hub/feed/client/StockRequests.h"
@@ -100,6 +101,13 @@ public:
     void SendPacket(feed::MessageType type, int requestId, ByteView body = {}, std::uint32_t argument = 0);
     /// Runs `job` once the message in hand is dealt with and the lock is free.
     void Afterwards(std::function<void()> job) { m_afterwards.push_back(std::move(job)); }
+    /// Runs `decode` on the connection's worker, after the pushes before it (see PushDecoding::Decode()). The messages
+    /// that come after it are dealt with once it is done, but the window thread does not wait for it.
+    void Decode(std::function<void(const feed::CVQLevel2Decoder::Turn& turn)> decode)
+    {
+        m_pushes.Decode(std::move(decode));
+    }
+    /// The decoder of the Level-2 records. While a push is being decoded, only Decode()'s jobs are dealt it.
     feed::CVQLevel2Decoder& Decoder();
 
     void OnReceiveData(ByteView bytes) override;
@@ -116,6 +124,8 @@ protected:
     void OnConnectionClosed(bool broken) override;
 
 private:
+    /// Deals with one message, and then with what was left for afterwards.
+    void Deliver(const feed::Packet& packet);
     void OnLoginResult(ByteView body);
     bool TakeHongKongRights();
     void RequestOfferedUpgrade();
@@ -149,6 +159,8 @@ private:
     Subscriptions m_lists{*this};
     FileTransfers m_files{*this};
     SideRequests m_extras{*this};
+    /// Last, so that its worker ends before the parts that its jobs use.
+    PushDecoding m_pushes;
 };
 
 using HQClient = CVQNetFrameProcessor_HQClient;
