@@ -70,6 +70,51 @@ TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
 }
 
+TEST(DaySave, APieceReplacesTheTicksMadeHereAfterTheServersAndNothingElse)
+{
+    DayStream server;
+    AppendTicks(server, 0, 30);
+    // The server's records from `from` to `to`, with the stream's head before the first.
+    const auto cut = [&](int from, int to) {
+        const auto end = [&](int records) {
+            std::size_t offset = sizeof(StreamHead);
+            for (int record = 0; record < records; ++record)
+                offset += StreamRecordLength(server.Content(), offset);
+            return offset;
+        };
+        return server.Content().first(end(to)).subspan(from == 0 ? 0 : end(from));
+    };
+    // Ten from the server, then twenty made here from pushes, in different prices.
+    DayStream stream;
+    ASSERT_TRUE(stream.Store(StreamKind::Ticks, {}, 10, cut(0, 10)));
+    const StreamMark ten = stream.Counters().confirmed;
+    for (int i = 10; i < 30; ++i)
+        stream.Append(StreamHead{}, VQTickData_Packet{.timeWord = 93000u + i, .price = 200000 + i});
+    const Bytes before = ToBytes(stream.Content()), saved = AsCopied(stream);
+    PieceWriter save;
+    stream.Save(save);
+
+    // A piece that is not whole records, or of another kind, changes nothing, not even for readers.
+    const std::uint64_t generation = stream.Generation();
+    Bytes damaged = ToBytes(cut(10, 20));
+    damaged.pop_back();
+    for (const auto& [kind, piece] :
+         {std::pair{StreamKind::Ticks, ByteView(damaged)}, {StreamKind::Steps, cut(10, 20)}})
+        EXPECT_FALSE(stream.Store(kind, ten, 10, piece));
+    EXPECT_FALSE(stream.Store(StreamKind::Ticks, ten, 11, cut(10, 20)));
+    EXPECT_EQ(stream.Generation(), generation);
+    EXPECT_EQ(ToBytes(stream.Content()), before);
+    EXPECT_EQ(stream.Count(), 30);
+
+    // One that is whole takes the place of those made here, while the save keeps what it holds.
+    ASSERT_TRUE(stream.Store(StreamKind::Ticks, ten, 10, cut(10, 20)));
+    EXPECT_NE(stream.Generation(), generation);
+    EXPECT_EQ(ToBytes(stream.Content()), ToBytes(cut(0, 20)));
+    EXPECT_EQ(stream.Counters().confirmed.records, 20);
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 100019);
+    EXPECT_EQ(Joined(save.Pieces()), saved);
+}
+
 TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
 {
     // Short ones lie on the heap, long ones in pages of their own.

@@ -77,43 +77,46 @@ Row EmptyRowOf(StreamKind kind)
     return {};
 }
 
-StreamCursor CursorAfter(ByteView stream, int records)
+/// Steps over the next record of a stream with this head, of which `bytes` are those from `base` on.
+bool StepOver(StreamCursor& cursor, const StreamHead& head, ByteView bytes, std::size_t base)
 {
-    StreamCursor cursor;
-    while (cursor.mark.records < records && cursor.Next(stream)) {
-    }
-    return cursor;
+    const std::size_t offset = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
+    if (offset < base || offset - base >= bytes.size())
+        return false;
+    const Framing framing = FramingOf(head);
+    const ByteView rest = bytes.subspan(offset - base);
+    const std::size_t size = rest.size() > framing.headSize ? ReadFrame(rest, head) : 0;
+    if (size <= framing.headSize || size > std::min(framing.maxSize, rest.size()))
+        return false;
+    if (cursor.row.empty())
+        cursor.row = EmptyRowOf(head.kind);
+
+    ByteReader record(rest.first(size));
+    record.Skip(framing.headSize);
+    ReadDelta(record, cursor.row);
+    if (!record.Ok() || !record.AtEnd())
+        return false;
+    cursor.mark = {cursor.mark.records + 1, static_cast<std::int32_t>(offset + size)};
+    return true;
 }
 
 }  // namespace
 
 bool StreamCursor::Next(ByteView stream)
 {
-    const std::size_t offset = std::max<std::size_t>(mark.bytes, sizeof(StreamHead));
-    const std::size_t size = StreamRecordLength(stream, offset);
-    if (size == 0)
-        return false;
-    const StreamHead head = *HeadOf(stream);
-    if (row.empty())
-        row = EmptyRowOf(head.kind);
-
-    ByteReader record(stream.subspan(offset, size));
-    record.Skip(FramingOf(head).headSize);
-    ReadDelta(record, row);
-    if (!record.Ok() || !record.AtEnd())
-        return false;
-    mark = {mark.records + 1, static_cast<std::int32_t>(offset + size)};
-    return true;
+    const auto head = HeadOf(stream);
+    return head && StepOver(*this, *head, stream, 0);
 }
 
 StreamBytes& DayStream::Writable(std::size_t from, std::size_t added)
 {
     if (!m_bytes)
         m_bytes = std::make_shared<StreamBytes>();
-    const std::size_t size = m_bytes->Size();
-    if (m_bytes.use_count() > 1 && (size + added > m_bytes->Room() || from < size))
-        m_bytes = std::make_shared<StreamBytes>(m_bytes->View());
-    m_bytes->Reserve(size + added);
+    const std::size_t kept = std::min(from, m_bytes->Size());
+    // A copy leaves out the bytes that are replaced: they need not be read back from the page file.
+    if (m_bytes.use_count() > 1 && (kept + added > m_bytes->Room() || kept < m_bytes->Size()))
+        m_bytes = std::make_shared<StreamBytes>(m_bytes->View().first(kept));
+    m_bytes->Reserve(kept + added);
     return *m_bytes;
 }
 
@@ -199,33 +202,33 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
 {
     if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
         return false;
-    StreamCursor cursor = from == m_confirmed.mark ? Confirmed() : CursorAfter(Content(), from.records);
+    StreamCursor cursor = from == m_confirmed.mark ? Confirmed() : ResumeAt(from.records);
+    while (cursor.mark.records < from.records && cursor.Next(Content())) {
+    }
     if (cursor.mark != from)
         return false;
     const ByteView confirmed = Content().first(m_confirmed.mark.bytes).subspan(from.bytes);
     if (!piece.empty() && piece.size() <= confirmed.size() && std::ranges::equal(piece, confirmed.first(piece.size())))
         return true;
 
-    const Bytes replaced = ToBytes(Content().subspan(from.bytes));
-    m_generation = {};
-    StreamBytes& bytes = Writable(from.bytes, piece.size());
-    const auto endWith = [&](ByteView tail) {
-        bytes.Resize(from.bytes);
-        bytes.Append(tail);
-    };
-    endWith(piece);
+    // The piece is read where it lies: one that is not whole records leaves the stream as it was, and the bytes that
+    // it replaces, which may lie in the page file by now, are never read back.
+    const std::optional<StreamHead> head = from.bytes == 0 ? HeadOf(piece) : m_head;
+    if (!head || head->kind != kind)
+        return false;
     std::vector<StreamCursor> points;
-    while (cursor.Next(bytes.View())) {
+    while (StepOver(cursor, *head, piece, static_cast<std::size_t>(from.bytes))) {
         if (cursor.mark.records % kResumeEvery == 0)
             points.push_back(cursor);
     }
-    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(bytes.View()) &&
-                       HeadOf(bytes.View())->kind == kind;
-    if (!whole)
-        endWith(replaced);
-    m_head = HeadOf(bytes.View()).value_or(StreamHead{});
-    if (!whole)
+    if (cursor.mark.records - from.records != records || cursor.mark.bytes != from.bytes + std::ssize(piece))
         return false;
+
+    m_generation = {};
+    StreamBytes& bytes = Writable(from.bytes, piece.size());
+    bytes.Resize(from.bytes);
+    bytes.Append(piece);
+    m_head = *head;
     // The points past the piece's start lay in the bytes that it replaced.
     std::erase_if(m_resumePoints, [&](const ResumePoint& point) { return point.mark.records > from.records; });
     for (const StreamCursor& point : points)

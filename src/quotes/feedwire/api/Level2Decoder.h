@@ -4,6 +4,8 @@
 #include "quotes/feedwire/api/Positions.h"
 #include "quotes/feedwire/api/StockMessages.h"
 
+#include <functional>
+
 namespace tt::feed {
 
 /// Turns the Level-2 blocks of one connection back into the engine's records. A block carries only what changed since
@@ -19,8 +21,12 @@ public:
     /// The periods that the server was given with TELEPACKET_LEVEL2_RESYNC.
     void SetPeriods(const MinuteOptions& periods) { m_periods = periods; }
 
-    /// The body of a TELEPACKET_MARKET_STATISTICS answer. Returns the number of blocks taken.
-    int DecodePush(ByteView body);
+    /// Lets others have the engine's lock, which a long decoding holds once, now and then; false when it is to stop.
+    using Turn = std::function<bool(std::unique_lock<std::recursive_mutex>& lock)>;
+
+    /// The body of a TELEPACKET_MARKET_STATISTICS answer. Returns the number of blocks taken. With a `turn`, that is
+    /// asked before the first block and every few after it.
+    int DecodePush(ByteView body, const Turn& turn = {});
     /// Applies the blocks and the stream piece of an answer about one security, and returns its head. Nothing when it
     /// is malformed or the security unknown. The head's piece is all zero when there was none or it left a gap.
     std::optional<Level2StockAnswer> DecodeStockAnswer(ByteView body);

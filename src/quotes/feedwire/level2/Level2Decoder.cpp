@@ -8,6 +8,9 @@ namespace tt::feed {
 
 namespace {
 
+/// A push of a whole market's changes takes tens of milliseconds; so many of its blocks take some tenths of one.
+constexpr int kBlocksPerTurn = 32;
+
 PositionForm FormOf(std::uint8_t longCodes)
 {
     return longCodes ? PositionForm::Compact : PositionForm::Plain;
@@ -54,14 +57,16 @@ KrvDynamicData_Packet* CVQLevel2Decoder::FindRecord(StockPosition position, int 
                                                        : nullptr;
 }
 
-int CVQLevel2Decoder::DecodePush(ByteView body)
+int CVQLevel2Decoder::DecodePush(ByteView body, const Turn& turn)
 {
     const auto push = ReadHeaded<PushHead>(body);
     if (!push)
         return 0;
-    const auto lock = m_engine.Lock();
+    auto lock = m_engine.Lock();
     int taken = 0;
     for (ByteView rest = push->data; taken < push->head.count; ++taken) {
+        if (turn && taken % kBlocksPerTurn == 0 && !turn(lock))
+            break;
         const std::size_t length = DecodeLockedRecordBlock(rest, FormOf(push->head.longCodes));
         if (length == 0)
             break;

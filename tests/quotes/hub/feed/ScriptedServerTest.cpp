@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/net/Digests.h"
+#include "quotes/feedwire/api/SendCache.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -15,6 +16,9 @@
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/feed/relay/RelayClient.h"
+
+#include <latch>
+#include <thread>
 
 namespace tt::quotes {
 namespace {
@@ -56,11 +60,114 @@ std::string Logged(const Path& log)
     return bytes ? FromUtf8({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) : std::string();
 }
 
-Bytes PackedTable()
+Level2CodeTable CodeTable()
 {
     Level2CodeTable table{.date = kToday, .tableStamp = 7};
     table.codes = {{.code = "000001", .name = "甲"}, {.code = "000002", .name = "乙"}};
-    return CompressLevel2CodeTable(table);
+    return table;
+}
+
+Bytes PackedTable()
+{
+    return CompressLevel2CodeTable(CodeTable());
+}
+
+/// A server's engine with the same table, and the pushes of its trades in the first share.
+class QuoteSource {
+public:
+    QuoteSource()
+    {
+        m_engine.SetDataLevel(Market::SZ, 1);
+        Level2CodeTable table = CodeTable();
+        table.sessions = m_engine.MarketSet(Market::SZ).sessions;
+        m_engine.ApplyCodeTable(Market::SZ, table);
+    }
+
+    StockPosition Share() const { return m_engine.SearchStockCode("000001", "SZ"); }
+
+    /// The body of the push that follows a trade at `price`.
+    Bytes Trade(std::int32_t price) { return Trades(price, 1); }
+    /// The body of one push of `count` trades, at `price` and a fen higher each.
+    Bytes Trades(std::int32_t price, int count)
+    {
+        ByteWriter blocks;
+        for (int trade = 0; trade < count; ++trade)
+            Record(price + trade * 10, blocks);
+        return MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View());
+    }
+
+private:
+    void Record(std::int32_t price, ByteWriter& block)
+    {
+        KrvDynamicData_Packet quote = *m_engine.GetDynRecord(Share());
+        quote.date = kToday;
+        quote.time = std::max(quote.time, 34200) + 3;
+        quote.previousClose = 100000;
+        quote.open = quote.open ? quote.open : price;
+        quote.high = std::max(quote.high, price);
+        quote.low = quote.low ? std::min(quote.low, price) : price;
+        quote.last = price;
+        quote.volume += quote.lastVolume = 100;
+        ++quote.trades;
+        m_engine.OnProcessorKrvDynamicData(Share(), quote);
+        EXPECT_GT(m_sent.CompressStockData(Share(), Send::Record, false, block), 0u);
+    }
+
+    CVQTradeData m_engine{DataPath("server")};
+    CVQSendCache m_sent{m_engine, LoginAnswer().decoderVersion, PositionForm::Compact};
+};
+
+/// What the engine held of the first share and its market as a message other than a push was dealt with.
+using Held = std::pair<std::int32_t, std::uint8_t>;
+
+Held HeldNow(StockPosition share)
+{
+    return {Engine().GetDynRecord(share)->last, Engine().GetDynDataHead(Market::SZ)->endOfData};
+}
+
+/// A client that notes what the engine held whenever it deals with a message that is not a push.
+struct Watching : Tapped<HQClient> {
+    using Tapped::Tapped;
+
+    void Dispatch(const Packet& packet) override
+    {
+        if (share != kNoPosition && !PushDecoding::IsPush(packet.head.type))
+            held.push_back(HeldNow(share));
+        Tapped::Dispatch(packet);
+    }
+
+    StockPosition share = kNoPosition;
+    std::vector<Held> held;
+};
+
+/// The engine's lock, held by a reader on another thread until it is released.
+class LockedElsewhere {
+public:
+    LockedElsewhere() { m_locked.wait(); }
+    ~LockedElsewhere() { Release(); }
+
+    void Release()
+    {
+        if (!std::exchange(m_released, true))
+            m_release.count_down();
+    }
+
+private:
+    std::latch m_locked{1}, m_release{1};
+    bool m_released = false;
+    std::jthread m_reader{[this] {
+        const auto lock = Engine().Lock();
+        m_locked.count_down();
+        m_release.wait();
+    }};
+};
+
+/// Waits as a busy window thread would, without dealing with any of its messages.
+[[nodiscard]] bool WaitWithoutPumping(const std::function<bool()>& done)
+{
+    for (int tries = 0; tries < 2000 && !done(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
 }
 
 Bytes TableChunk(ByteView table, std::size_t offset, std::size_t length)
@@ -85,9 +192,10 @@ protected:
     void OnSameUserLogin() override { m_ended = "same user"; }
 
     /// Logs a new client in, as far as its request for the code table.
+    template <class Client = Tapped<HQClient>>
     void LogIn(LoginAnswer answer = {})
     {
-        m_client = std::make_shared<Tapped<HQClient>>(this, 0, MarketBit(Market::SZ));
+        m_client = std::make_shared<Client>(this, 0, MarketBit(Market::SZ));
         answer.result = LoginAnswer::Result::Accepted;
         m_client->Receive(TELEPACKET_LOGIN_RESULT, 0, WriteLoginAnswer(answer));
         m_client->Receive(TELEPACKET_SYSTEM_SETTINGS, 0,
@@ -95,9 +203,10 @@ protected:
         m_client->Markets().RequestStaleTables();
     }
 
+    template <class Client = Tapped<HQClient>>
     void Connect()
     {
-        LogIn();
+        LogIn<Client>();
         const Bytes table = PackedTable();
         m_client->Receive(TELEPACKET_CODE_TABLE_L2, 0, TableChunk(table, 0, table.size()));
         m_client->sent.clear();
@@ -193,6 +302,88 @@ TEST_F(ScriptedServer, TheServerEndsTheLinkInFourWays)
         ASSERT_TRUE(WaitUntil([&] { return m_ended == ended && m_window.Got(FEED_NOTICE_CLOSED) != ended.empty(); }))
             << ended;
         EXPECT_EQ(Feed().IsConnected(), ended.empty());
+    }
+}
+
+TEST_F(ScriptedServer, PushesAreDecodedWhileTheWindowThreadIsBusyAndWhatFollowsThemWaitsForThem)
+{
+    Connect<Watching>();
+    auto& client = static_cast<Watching&>(*m_client);
+    QuoteSource source;
+    client.share = source.Share();
+    ASSERT_EQ(client.share, Stock(0).position);
+    client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(100500));
+    ASSERT_TRUE(WaitUntil([&] { return HeldNow(client.share) == Held(100500, 0); }));
+    const std::uint32_t updates = DataService().Counters().updates;
+    {
+        // The window thread takes the messages while a reader elsewhere holds the engine, and nothing is written
+        // under that reader.
+        LockedElsewhere reader;
+        client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(101000));
+        client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(102000));
+        client.Receive(TELEPACKET_MARKET_RECORDS, Market::SZ,
+                       MakeBody(DynRecordsHead{.count = DynRecordsHead::EndOfData}));
+        client.Receive(TELEPACKET_PRICE_TABLE, 0);
+        client.Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(103000));
+        client.Receive(TELEPACKET_PRICE_TABLE, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(DataService().Counters().updates, updates);
+    }
+    // The pushes before the first price table come in, and the windows are told, while the window thread is busy; the
+    // push behind the table waits for it.
+    EXPECT_TRUE(WaitWithoutPumping([&] { return DataService().Counters().updates == updates + 3; }));
+    EXPECT_EQ(HeldNow(client.share), Held(102000, 1));
+    EXPECT_TRUE(DataService().Counters().marketReady[Market::SZ]);
+    EXPECT_TRUE(client.held.empty());
+    ASSERT_TRUE(WaitUntil([&] { return client.held.size() == 2; }));
+    EXPECT_THAT(client.held, testing::ElementsAre(Held(102000, 1), Held(103000, 1)));
+    // Other parts raise the count too once the window thread is back.
+    EXPECT_GE(DataService().Counters().updates, updates + 4);
+}
+
+TEST_F(ScriptedServer, NoPushOnItsWayReachesTheEngineOnceTheLinkIsClosed)
+{
+    Connect();
+    QuoteSource source;
+    m_client->Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(101000));
+    ASSERT_TRUE(WaitUntil([&] { return HeldNow(Stock(0).position) == Held(101000, 0); }));
+    {
+        // The clearing of a market closes the link before the market is made afresh.
+        LockedElsewhere reader;
+        m_client->Receive(TELEPACKET_MARKET_STATISTICS, 0, source.Trade(102000));
+        m_client->Receive(TELEPACKET_MARKET_RECORDS, Market::SZ,
+                          MakeBody(DynRecordsHead{.count = DynRecordsHead::EndOfData}));
+        m_client->Close();
+    }
+    // Its worker has ended when it is gone.
+    m_client.reset();
+    EXPECT_EQ(HeldNow(Stock(0).position), Held(101000, 0));
+}
+
+TEST_F(ScriptedServer, ALongPushLetsOthersHaveTheEngineNowAndThenAndStopsAtATurn)
+{
+    QuoteSource source;
+    const StockPosition share = source.Share();
+    const Bytes push = source.Trades(100000, 100);
+    for (const int stopAt : {0, 3}) {
+        Connect();
+        std::vector<std::int32_t> seen;  ///< the last price at each turn
+        const auto taken = m_client->Decoder().DecodePush(push, [&](std::unique_lock<std::recursive_mutex>& lock) {
+            EXPECT_TRUE(lock.owns_lock());
+            seen.push_back(Engine().GetDynRecord(share)->last);
+            return std::ssize(seen) != stopAt;
+        });
+        if (stopAt == 0) {
+            EXPECT_EQ(taken, 100);
+            EXPECT_EQ(Engine().GetDynRecord(share)->last, 100990);
+        } else {
+            // Those after the turn that said stop are left out.
+            EXPECT_EQ(taken, 64);
+            EXPECT_EQ(Engine().GetDynRecord(share)->last, 100630);
+        }
+        EXPECT_EQ(seen.at(1), 100310) << "a turn after each 32 blocks";
+        m_client.reset();
+        Engine().ClearVQDynData(Market::SZ);
     }
 }
 
@@ -374,46 +565,107 @@ TEST_F(ScriptedServer, ANoticeShowsItsButtonsAndMayEndTheLink)
     EXPECT_EQ(Boxes().back().text, "今晚维护");
 }
 
-TEST_F(ScriptedServer, ARelayTakesItsStreamAndAsksAgainWhenItIsDamaged)
+/// A relay that receives the stream of Shenzhen from a server played by the test, logged in as far as the stream.
+class RelayStream : public ScriptedServer {
+protected:
+    /// What a quote of the stock becomes as the stream has it: its last price in every field of price.
+    Bytes Record(int stock, std::int32_t price)
+    {
+        const StockPosition position = Stock(stock).position;
+        KrvDynamicData_Packet quote = *Engine().GetDynRecord(position);
+        quote.time = 36000;
+        quote.last = quote.open = quote.high = quote.low = price;
+        quote.volume = 500;
+        Engine().OnProcessorKrvDynamicData(position, quote);
+        return Engine().CompressLevel2ServerData(position);
+    }
+    static std::int32_t Last(int stock) { return Engine().GetDynRecord(Stock(stock).position)->last; }
+
+    void StartRelay(bool saves)
+    {
+        Engine().ClearVQDynData(Market::SZ);
+        m_relay =
+            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
+        m_relay->Receive(TELEPACKET_LOGIN, 0,
+                         BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
+                             .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
+        EXPECT_EQ(m_relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
+        ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_CODE_TABLE) == 1; }));
+        SendTable();
+        ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_DYN_DATA) == 1; }));
+    }
+    void SendTable()
+    {
+        const Bytes table = MakeBody(std::array<std::uint8_t, 66>{64}, PackedTable());
+        const int length = static_cast<int>(table.size());
+        m_relay->Receive(
+            TELEPACKET_CODE_TABLE, 0,
+            MakeBody(SaveState{.saveHeadLength = 64, .tableLength = length - 64, .pieceLength = length}, table));
+    }
+    void SendStream(int at, ByteView bytes)
+    {
+        m_relay->Receive(TELEPACKET_DYN_DATA, 0,
+                         MakeBody(DynDataAnswer{.countOrPosition = at, .length = std::uint32_t(bytes.size())}, bytes));
+    }
+    std::size_t Sent(MessageType type) const { return m_relay->Sent(type).size(); }
+
+    std::shared_ptr<Tapped<RelayClient>> m_relay;
+};
+
+TEST_F(RelayStream, TakesItsStreamAndAsksAgainWhenItIsDamaged)
 {
     Connect();
     m_client.reset();
-    const StockPosition position = Stock(0).position;
-    KrvDynamicData_Packet quote = *Engine().GetDynRecord(position);
-    quote.time = 36000;
-    quote.last = quote.open = quote.high = quote.low = 123400;
-    quote.volume = 500;
-    Engine().OnProcessorKrvDynamicData(position, quote);
-    const Bytes record = Engine().CompressLevel2ServerData(position);
-
+    const Bytes record = Record(0, 123400);
     for (const bool saves : {false, true}) {
-        Engine().ClearVQDynData(Market::SZ);
-        const auto relay =
-            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
-        relay->Receive(TELEPACKET_LOGIN, 0,
-                       BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
-                           .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
-        EXPECT_EQ(relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
-        ASSERT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), 1u);
-        const Bytes table = MakeBody(std::array<std::uint8_t, 66>{64}, PackedTable());
-        const int length = static_cast<int>(table.size());
-        relay->Receive(
-            TELEPACKET_CODE_TABLE, 0,
-            MakeBody(SaveState{.saveHeadLength = 64, .tableLength = length - 64, .pieceLength = length}, table));
-        ASSERT_EQ(relay->Sent(TELEPACKET_DYN_DATA).size(), 1u);
-
-        const auto stream = [&](int at, ByteView bytes) {
-            relay->Receive(
-                TELEPACKET_DYN_DATA, 0,
-                MakeBody(DynDataAnswer{.countOrPosition = at, .length = std::uint32_t(bytes.size())}, bytes));
-        };
-        stream(0, ByteView(record).first(9));
-        stream(9, ByteView(record).subspan(9));
-        EXPECT_TRUE(WaitUntil([&] { return Engine().GetDynRecord(position)->last == 123400; })) << saves;
-        for (int n = 0; n < 4 && !saves; ++n)
-            stream(0, Bytes(64));
-        EXPECT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), saves ? 1u : 2u);
+        StartRelay(saves);
+        SendStream(0, ByteView(record).first(9));
+        SendStream(9, ByteView(record).subspan(9));
+        EXPECT_TRUE(WaitUntil([&] { return Last(0) == 123400; })) << saves;
+        if (saves)
+            continue;
+        for (int n = 0; n < 4; ++n)
+            SendStream(0, Bytes(64));
+        EXPECT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_CODE_TABLE) == 2; }));
     }
+}
+
+TEST_F(RelayStream, RecordsAfterAStreamIsAskedForAgainWaitForItsTable)
+{
+    Connect();
+    m_client.reset();
+    const Bytes first = Record(0, 111100), dropped = Record(1, 222200), after = Record(0, 333300);
+    StartRelay(false);
+    // All of it comes before the window thread has sent the new request or applied the new table.
+    SendStream(0, first);
+    for (int n = 0; n < 4; ++n)
+        SendStream(0, Bytes(64));
+    SendStream(0, dropped);
+    SendTable();
+    SendStream(0, after);
+    ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_DYN_DATA) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return Last(0) == 333300; })) << "what came after the table is decoded after it";
+    EXPECT_EQ(Sent(TELEPACKET_CODE_TABLE), 2u);
+    EXPECT_NE(Last(1), 222200) << "what came between the damage and the table is not";
+}
+
+TEST_F(RelayStream, NothingThatCameBeforeTheLinkWasClosedIsDecodedAfterIt)
+{
+    Connect();
+    m_client.reset();
+    const Bytes first = Record(0, 111100), second = Record(1, 222200);
+    StartRelay(false);
+    {
+        // The worker waits for the engine with the first while the link is closed.
+        LockedElsewhere reader;
+        SendStream(0, first);
+        SendStream(0, second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_relay->Close();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Last(0) == 111100; })) << "what it had begun is done";
+    m_relay.reset();
+    EXPECT_NE(Last(1), 222200);
 }
 
 TEST_F(ScriptedServer, ARelayRegistersOnlyWithTheRightAccount)

@@ -1,6 +1,7 @@
 #include "quotes/hub/feed/client/HQClient.h"
 
 #include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/OwnIndexes.h"
@@ -28,7 +29,14 @@ std::unique_lock<std::recursive_mutex> LockFeed()
 }
 
 HQClient::CVQNetFrameProcessor_HQClient(FeedOwner* owner, int group, std::uint32_t siteMarkets)
-    : m_owner(owner), m_siteMarkets(siteMarkets), m_slots(*this, group * RequestIdsPerConnection)
+    : m_owner(owner), m_siteMarkets(siteMarkets), m_slots(*this, group * RequestIdsPerConnection),
+      m_pushes([this](const Packet& packet) { Deliver(packet); },
+               [this] {
+                   PostToUiThread([weak = weak_from_this()] {
+                       if (const auto self = std::static_pointer_cast<HQClient>(weak.lock()))
+                           self->m_pushes.DeliverHeld();
+                   });
+               })
 {
 }
 
@@ -44,6 +52,7 @@ void HQClient::Close()
     m_closing = true;
     if (std::exchange(m_closed, true))
         return;
+    m_pushes.Stop();
     DisconnectIPServer();
     if (Feed().OnHqClientClose(*this, m_closeReason))
         PostMessageToVQViews(FEED_NOTICE_CLOSED, m_markets.Served(), m_slots.NotifyAll(FEED_NOTICE_CLOSED));
@@ -91,20 +100,26 @@ void HQClient::OnReceiveData(ByteView bytes)
         const auto packet = m_splitter.Next();
         if (!packet)
             break;
-        if (!packet->head.HasValidId())
-            continue;
-        {
-            const auto lock = LockFeed();
-            Dispatch(*packet);
-        }
-        ++DataService().Counters().saveRequests;
-        for (const auto& job : std::exchange(m_afterwards, {}))
-            job();
+        if (packet->head.HasValidId())
+            m_pushes.Take(*packet);
     }
     if (m_splitter.Broken() && !m_closing) {
         WriteErrorDebug(Format("%s: 收到无法识别的数据，断开连接", Address().name));
         OnConnectionClosed(true);
     }
+}
+
+void HQClient::Deliver(const Packet& packet)
+{
+    if (m_closing)
+        return;
+    {
+        const auto lock = LockFeed();
+        Dispatch(packet);
+    }
+    ++DataService().Counters().saveRequests;
+    for (const auto& job : std::exchange(m_afterwards, {}))
+        job();
 }
 
 void HQClient::Dispatch(const Packet& packet)
@@ -234,8 +249,12 @@ CVQLevel2Decoder& HQClient::Decoder()
 
 void HQClient::RequestLevel2Resync()
 {
-    m_decoder.reset();
-    SendPacket(TELEPACKET_LEVEL2_RESYNC, LinkRequestId, BytesOf(DataService().GetMinutePeriods()));
+    // The pushes on their way are those of the old decoder.
+    m_pushes.InTurn([this] {
+        const auto lock = LockFeed();
+        m_decoder.reset();
+        SendPacket(TELEPACKET_LEVEL2_RESYNC, LinkRequestId, BytesOf(DataService().GetMinutePeriods()));
+    });
 }
 
 void HQClient::OnMarketsReady()

@@ -5,6 +5,7 @@
 #include "quotes/hub/feed/Notices.h"
 #include "quotes/hub/feed/client/FileTransfers.h"
 #include "quotes/hub/feed/client/MarketSync.h"
+#include "quotes/hub/feed/client/PushDecoding.h"
 #include "quotes/hub/feed/client/RequestSlots.h"
 #include "quotes/hub/feed/client/SideRequests.h"
 #include "quotes/hub/feed/client/StockRequests.h"
@@ -59,6 +60,9 @@ public:
     /// The terminal's login, as the user who is logged in to the service. The digest of the password, which is not
     /// salted, goes only `withPassword`: to a server that has turned the login without it away.
     void SendLogin(std::string_view loginBlock, int loginValue, bool withPassword = false);
+    /// Whether the connection is being closed, which workers of its own ask too: what they have left of its messages
+    /// is dropped then.
+    bool IsClosing() const { return m_closing; }
     /// Whether a refused login may be tried again with the password's digest.
     bool CanOfferPassword() const { return !m_finalLogin; }
     /// The login to a time-series service.
@@ -97,6 +101,13 @@ public:
     void SendPacket(feed::MessageType type, int requestId, ByteView body = {}, std::uint32_t argument = 0);
     /// Runs `job` once the message in hand is dealt with and the lock is free.
     void Afterwards(std::function<void()> job) { m_afterwards.push_back(std::move(job)); }
+    /// Runs `decode` on the connection's worker, after the pushes before it (see PushDecoding::Decode()). The messages
+    /// that come after it are dealt with once it is done, but the window thread does not wait for it.
+    void Decode(std::function<void(const feed::CVQLevel2Decoder::Turn& turn)> decode)
+    {
+        m_pushes.Decode(std::move(decode));
+    }
+    /// The decoder of the Level-2 records. While a push is being decoded, only Decode()'s jobs are dealt it.
     feed::CVQLevel2Decoder& Decoder();
 
     void OnReceiveData(ByteView bytes) override;
@@ -113,6 +124,8 @@ protected:
     void OnConnectionClosed(bool broken) override;
 
 private:
+    /// Deals with one message, and then with what was left for afterwards.
+    void Deliver(const feed::Packet& packet);
     void OnLoginResult(ByteView body);
     bool TakeHongKongRights();
     void RequestOfferedUpgrade();
@@ -126,7 +139,7 @@ private:
     feed::PacketSplitter m_splitter;
     std::vector<std::function<void()>> m_afterwards;
     Traffic m_traffic;
-    bool m_closing = false;
+    std::atomic<bool> m_closing = false;
     bool m_closed = false;
     CloseReason m_closeReason = CloseReason::None;
 
@@ -146,6 +159,8 @@ private:
     Subscriptions m_lists{*this};
     FileTransfers m_files{*this};
     SideRequests m_extras{*this};
+    /// Last, so that its worker ends before the parts that its jobs use.
+    PushDecoding m_pushes;
 };
 
 using HQClient = CVQNetFrameProcessor_HQClient;

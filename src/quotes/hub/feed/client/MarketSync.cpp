@@ -21,6 +21,8 @@ constexpr std::uint32_t kAllMarkets = (1u << kMarketCount) - 1;
 constexpr int kHighestLevel = 2;
 constexpr std::size_t kLargestPackedTable = 16 << 20;
 constexpr int kMostTableAttempts = 3;
+/// Others may have the engine's lock after so many of a push's records, which take some tenths of a millisecond.
+constexpr int kBlocksPerTurn = 32;
 
 exchange_time DefaultSessions(int market)
 {
@@ -350,31 +352,41 @@ void MarketSync::ReloadMarkets(std::uint32_t markets)
 void MarketSync::OnDynRecords(const Packet& packet)
 {
     const int market = packet.head.Market();
-    VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
-    if (!head || !(m_served & MarketBit(market)))
+    if (!IsMarket(market) || !(m_served & MarketBit(market)))
         return;
-    ServiceCounters& counters = DataService().Counters();
-    ByteReader in(packet.body);
-    const int count = in.Read<DynRecordsHead>().count;
-    const auto lock = Engine().Lock();
-    if (count == DynRecordsHead::EndOfData) {
-        head->endOfData = 1;
-        counters.marketReady[market] = true;
-        ++counters.streamMessages[market];
-    }
-    for (int block = 0; block < count && !in.AtEnd(); ++block) {
-        const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
-        if (decoded.length == 0)
-            break;
-        in.Skip(decoded.length);
-    }
-    ++counters.updates;
+    m_client.Decode([market, body = Bytes(packet.body.begin(), packet.body.end())](const auto& turn) {
+        auto lock = Engine().Lock();
+        VQHQDynamic_Head* head = turn(lock) ? Engine().GetDynDataHead(market) : nullptr;
+        if (!head)
+            return;
+        ServiceCounters& counters = DataService().Counters();
+        ByteReader in(body);
+        const int count = in.Read<DynRecordsHead>().count;
+        if (count == DynRecordsHead::EndOfData) {
+            head->endOfData = 1;
+            counters.marketReady[market] = true;
+            ++counters.streamMessages[market];
+        }
+        for (int block = 0; block < count && !in.AtEnd(); ++block) {
+            if (block > 0 && block % kBlocksPerTurn == 0 && !turn(lock))
+                return;
+            const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
+            if (decoded.length == 0)
+                break;
+            in.Skip(decoded.length);
+        }
+        ++counters.updates;
+    });
 }
 
 void MarketSync::OnMarketStatistics(ByteView body)
 {
-    if (m_tablesComplete && m_client.Decoder().DecodePush(body) > 0)
-        ++DataService().Counters().updates;
+    if (!m_tablesComplete)
+        return;
+    m_client.Decode([&decoder = m_client.Decoder(), body = Bytes(body.begin(), body.end())](const auto& turn) {
+        if (decoder.DecodePush(body, turn) > 0)
+            ++DataService().Counters().updates;
+    });
 }
 
 }  // namespace tt::quotes

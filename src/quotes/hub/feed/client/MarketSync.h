@@ -46,6 +46,7 @@ public:
     void OnSystemSettings(ByteView body);
     void OnCodeTableChunk(const feed::Packet& packet);
     void OnLevel2CodeTableChunk(ByteView body);
+    /// The pushes of quote records, handed to the connection's worker to be decoded.
     void OnDynRecords(const feed::Packet& packet);
     void OnMarketStatistics(ByteView body);
 

@@ -23,11 +23,12 @@ bool ResendRule::OnStuck(std::int64_t ticks, int received)
     return std::exchange(m_since, ticks).has_value();
 }
 
-DecodedStream DecodeServerStream(int market, ByteView stream)
+DecodedStream DecodeServerStream(int market, ByteView stream, std::size_t most)
 {
     const auto lock = Engine().Lock();
     DecodedStream decoded;
-    while ((decoded.result = Engine().OnProcessorLevel2ServerData(market, stream.subspan(decoded.length))) > 0)
+    while (decoded.length < most &&
+           (decoded.result = Engine().OnProcessorLevel2ServerData(market, stream.subspan(decoded.length))) > 0)
         decoded.length += decoded.result;
     if (VQHQDynamic_Head* head = Engine().GetDynDataHead(market); head && decoded.length > 0) {
         head->streamPosition = static_cast<std::int32_t>(head->streamPosition + decoded.length);

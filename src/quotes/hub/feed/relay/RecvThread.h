@@ -40,7 +40,8 @@ struct DecodedStream {
     std::size_t length = 0;
     int result = 0;  ///< the engine's last: 0 while a record is incomplete, negative for damage
 };
-/// Applies the whole records of a market's stream, and moves its position on.
-DecodedStream DecodeServerStream(int market, ByteView stream);
+/// Applies the whole records of a market's stream, and moves its position on. It stops after the record that reaches
+/// `most` bytes.
+DecodedStream DecodeServerStream(int market, ByteView stream, std::size_t most = SIZE_MAX);
 
 }  // namespace tt::quotes

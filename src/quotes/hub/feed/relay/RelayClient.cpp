@@ -78,8 +78,8 @@ void RelayClient::Dispatch(const Packet& packet)
     case TELEPACKET_RELAY_LOGIN: return pending ? OnRelayRegistration(packet) : void();
     case TELEPACKET_L2SAVE_LOGIN:
         return pending ? Afterwards([this, packet] { OnLevel2SaveRegistration(packet); }) : void();
-    case TELEPACKET_CODE_TABLE: return m_streams.OnServerCodeTableChunk(packet.body);
-    case TELEPACKET_DYN_DATA: return m_streams.OnDynData(packet.body);
+    case TELEPACKET_CODE_TABLE:
+    case TELEPACKET_DYN_DATA: return m_streams.Take(packet);
     case TELEPACKET_RESTART_CHECKS: m_marketsChecked = false; return;
     case TELEPACKET_HOME_DATA:
     case TELEPACKET_HOME_DATA_LONG:

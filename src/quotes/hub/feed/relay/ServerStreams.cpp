@@ -19,6 +19,10 @@ constexpr int kMostBadMessages = 3, kMostRepeats = 5;
 /// A stream that has run further than this is not fetched from its start again.
 constexpr int kLongestReload = 4 << 20;
 constexpr int kDamaged = -2;
+/// Those who wait for the engine's lock go first after each such part of a stream or snapshot: a market's snapshot
+/// or a long burst of records takes tens of milliseconds.
+constexpr std::size_t kBytesPerTurn = 16 << 10;
+constexpr int kSnapshotRecordsPerTurn = 256;
 
 std::string_view FlagOf(int market)
 {
@@ -50,20 +54,65 @@ void ApplySnapshotRecord(int market, const SnapshotRecord& snapshot)
 
 }  // namespace
 
+ServerStreams::~ServerStreams()
+{
+    // The receiving worker posts to this one.
+    m_thread.reset();
+    m_worker.CloseThread();
+}
+
 void ServerStreams::Start(std::uint32_t markets, bool saves)
 {
-    m_saves = saves;
-    for (const int market : MarketsOf(markets))
-        RequestCodeTable(market, Mode::Continue);
-    if (!saves || !DataService().Setup().splitReceiveThread)
+    const bool decodedAside = saves && DataService().Setup().splitReceiveThread;
+    m_worker.CreateThread();
+    m_worker.Post([this, markets, saves, decodedAside, idBase = m_client.Slots().IdBase(),
+                   shortHeads = GetPrivateProfileInt_UserDef("ReceiveHQ_79") != 0] {
+        m_saves = saves;
+        m_decodedAside = decodedAside;
+        m_idBase = idBase;
+        m_shortStateHeads = shortHeads;
+        for (const int market : MarketsOf(markets))
+            RequestCodeTable(market, Mode::Continue);
+    });
+    if (!decodedAside)
         return;
-    m_thread.emplace(markets, [this, client = m_client.weak_from_this()](int market, int position) {
-        PostToUiThread([=, this] {
-            if (client.expired())
-                return;
+    m_thread.emplace(markets, [this](int market, int position) {
+        m_worker.Post([=, this] {
             m_client.PostStatusLine(Format("数据有误，请求重传当前数据传送(%d %d)!", market, position));
             RequestSnapshot(market);
         });
+    });
+}
+
+void ServerStreams::Take(const Packet& packet)
+{
+    // Nothing is asked for before the start.
+    if (m_worker.IsRunning())
+        m_worker.Post([this, message = Message{packet.head.type, ToBytes(packet.body)}]() mutable {
+            Receive(std::move(message));
+        });
+}
+
+void ServerStreams::Receive(Message message)
+{
+    // A clearing closes the link: nothing that came before it may reach the fresh market.
+    if (m_client.IsClosing())
+        return;
+    if (m_waiting)
+        return m_waiting->push_back(std::move(message));
+    if (message.type == TELEPACKET_CODE_TABLE)
+        OnServerCodeTableChunk(message.body);
+    else
+        OnDynData(message.body);
+}
+
+void ServerStreams::Send(MessageType type, int market, Bytes body) const
+{
+    PostToUiThread([this, client = m_client.weak_from_this(), type, id = m_idBase + market, body = std::move(body)] {
+        if (client.expired())
+            return;
+        const auto lock = LockFeed();
+        m_client.SendPacket(type, id, body);
     });
 }
 
@@ -90,10 +139,9 @@ void ServerStreams::RequestCodeTable(int market, Mode mode)
     Stream& stream = m_streams[market];
     stream = {.mode = mode, .awaitsTable = true, .ignored = true, .repeats = stream.repeats};
     SaveState state = StateOf(market, mode == Mode::Continue || mode == Mode::Resume);
-    if (GetPrivateProfileInt_UserDef("ReceiveHQ_79"))
+    if (m_shortStateHeads)
         state.headLength = SaveState::ShortLength;
-    m_client.SendPacket(TELEPACKET_CODE_TABLE, m_client.Slots().IdBase() + market,
-                        BytesOf(state).first(state.headLength));
+    Send(TELEPACKET_CODE_TABLE, market, ToBytes(BytesOf(state).first(state.headLength)));
     m_client.PostStatusLine(Format("请求 %s 代码表!(%d,%d)", FlagOf(market), state.date, state.recordCount));
 }
 
@@ -101,7 +149,7 @@ void ServerStreams::RequestDynData(int market)
 {
     m_streams.at(market).unparsed.clear();
     const SaveState state = StateOf(market, true);
-    m_client.SendPacket(TELEPACKET_DYN_DATA, m_client.Slots().IdBase() + market, BytesOf(state));
+    Send(TELEPACKET_DYN_DATA, market, ToBytes(BytesOf(state)));
     m_client.PostStatusLine(Format("请求动态数据: mkt=%d pos=%d, snapshot=%d", market, state.position, state.snapshot));
 }
 
@@ -133,26 +181,34 @@ void ServerStreams::OnServerCodeTableChunk(ByteView body)
     }
     found->second.awaitsTable = false;
     if (std::ranges::none_of(m_streams | std::views::values, &Stream::awaitsTable))
-        m_client.Afterwards([this] { ApplyTables(); });
+        ApplyTables();
 }
 
 void ServerStreams::ApplyTables()
 {
-    std::map<int, Level2CodeTable> tables;
+    auto tables = std::make_shared<std::map<int, Level2CodeTable>>();
     for (auto& [market, stream] : m_streams) {
         ByteReader in(stream.table);
         in.Seek(ReadRecord<SavedStreamHead>(stream.table).length + SavedStreamHead::TableMarkLength);
         if (auto table = DecompressLevel2CodeTable(in.Rest())) {
             m_client.PostStatusLine(
                 Format("接收到 %s 代码表!(%d/%d)", FlagOf(market), table->codes.size(), stream.table.size()));
-            tables[market] = std::move(*table);
+            (*tables)[market] = std::move(*table);
         } else {
             stream.table.clear();
         }
     }
-    ApplyMarketCodeTables(std::move(tables));
+    m_waiting.emplace();
+    PostToUiThread([this, client = m_client.weak_from_this(), tables] {
+        if (client.expired())
+            return;
+        ApplyMarketCodeTables(std::move(*tables));
+        m_worker.Post([this] { OnTablesApplied(); });
+    });
+}
 
-    const auto lock = LockFeed();
+void ServerStreams::OnTablesApplied()
+{
     for (auto& [market, stream] : m_streams) {
         const auto engineLock = Engine().Lock();
         VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
@@ -171,8 +227,18 @@ void ServerStreams::ApplyTables()
         m_client.PostStatusLine(
             Format(stream.mode == Mode::Continue ? "请求 %s 动态行情!" : "重新请求 %s 动态行情!", FlagOf(market)));
     }
-    m_client.Markets().SetCodeTablesComplete();
-    Feed().OnReceiveStockCodeOver(m_client.Markets().Served());
+    PostToUiThread([this, client = m_client.weak_from_this()] {
+        if (client.expired())
+            return;
+        const auto lock = LockFeed();
+        m_client.Markets().SetCodeTablesComplete();
+        Feed().OnReceiveStockCodeOver(m_client.Markets().Served());
+    });
+    // In the order in which they came, which a message among them that completes the tables again also keeps.
+    std::vector<Message> waiting = std::move(*m_waiting);
+    m_waiting.reset();
+    for (Message& message : waiting)
+        Receive(std::move(message));
 }
 
 void ServerStreams::OnDynData(ByteView body)
@@ -191,15 +257,21 @@ void ServerStreams::OnDynData(ByteView body)
     ++DataService().Counters().streamMessages[market];
     // After a snapshot the kept stream has a gap, and what follows can only be decoded as it comes.
     const bool kept = m_saves && Engine().WriteLevel2DataSaveToBuffer(market, answer->head.countOrPosition, data);
-    if (!kept || !m_thread)
+    if (!kept || !m_decodedAside)
         Parse(market, data);
 }
 
 void ServerStreams::ApplySnapshot(int market, const DynDataAnswer& head, ByteView records)
 {
-    const auto lock = Engine().Lock();
+    auto lock = Engine().Lock();
     const bool statistics = head.countOrPosition == DynDataAnswer::MarketStatistics;
     for (int left = statistics ? 1 : head.countOrPosition; left > 0; --left) {
+        // A save connection's worker would decode its stream from the old position in between.
+        if (!m_decodedAside && left % kSnapshotRecordsPerTurn == 0) {
+            Engine().LetLockWaitersIn(lock);
+            if (m_client.IsClosing())
+                return;
+        }
         const auto snapshot = DecodeSnapshotRecord(Engine(), market, records);
         if (!snapshot || snapshot->length == 0)
             break;
@@ -221,7 +293,17 @@ void ServerStreams::Parse(int market, ByteView bytes)
 {
     Stream& stream = m_streams.at(market);
     stream.unparsed.insert(stream.unparsed.end(), bytes.begin(), bytes.end());
-    const DecodedStream decoded = DecodeServerStream(market, stream.unparsed);
+    DecodedStream decoded;
+    auto lock = Engine().Lock();
+    do {
+        const DecodedStream part =
+            DecodeServerStream(market, ByteView(stream.unparsed).subspan(decoded.length), kBytesPerTurn);
+        decoded = {decoded.length + part.length, part.result};
+        Engine().LetLockWaitersIn(lock);
+        if (m_client.IsClosing())
+            return;
+    } while (decoded.result > 0 && decoded.length < stream.unparsed.size());
+    lock.unlock();
     stream.unparsed.erase(stream.unparsed.begin(), stream.unparsed.begin() + decoded.length);
     if (decoded.result <= kDamaged || decoded.length == 0)
         OnBadData(market, decoded.result);
@@ -232,13 +314,17 @@ void ServerStreams::Parse(int market, ByteView bytes)
 void ServerStreams::OnBadData(int market, int result)
 {
     Stream& stream = m_streams.at(market);
-    const VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+    const bool nearItsStart = [&] {
+        const auto lock = Engine().Lock();
+        const VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+        return head.streamPosition < std::int64_t{head.streamState[TableLength]} + kLongestReload;
+    }();
     if (stream.badMessages < kMostBadMessages) {
         if (++stream.badMessages > 1)
             m_client.PostStatusLine(Format("%s数据长度不足，等待数据传送完整!(%d)", FlagOf(market), result));
     } else if (++stream.repeats > kMostRepeats) {
         stream = {.ignored = true, .repeats = stream.repeats};
-    } else if (head.streamPosition < std::int64_t{head.streamState[TableLength]} + kLongestReload) {
+    } else if (nearItsStart) {
         RequestCodeTable(market, Mode::Reload);
         m_client.PostStatusLine(Format("%s数据有误，请求重新传送(%d)!!", FlagOf(market), result));
     } else {
