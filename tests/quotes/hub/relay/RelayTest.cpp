@@ -42,6 +42,7 @@
 
 #include "frameworkapi/net/Digests.h"
 
+#include <mutex>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -833,8 +834,15 @@ TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
 
 TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
 {
+    // Asked on the relay's thread; the terminals' answers, which come after, are seen here through a socket.
+    std::mutex askedLock;
     std::vector<UserCheckRequest> asked;
+    const auto askedSoFar = [&] {
+        const std::scoped_lock lock(askedLock);
+        return asked;
+    };
     InstallUserCheck([&](const UserCheckRequest& request) {
+        const std::scoped_lock lock(askedLock);
         asked.push_back(request);
         if (request.user != "customer")
             return UserCheckVerdict{.text = "账户已过期!"};
@@ -855,10 +863,11 @@ TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
     EXPECT_EQ(answer.positions, PositionForm::Compact);
     ASSERT_EQ(answer.services.size(), 2u);
     EXPECT_EQ(answer.services[1].name.view(), "HKDELAY");
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].clientName, "交易室");
-    EXPECT_EQ(asked[1].clientText, "主机");
-    EXPECT_EQ(asked[1].peerAddress, "127.0.0.1");
+    const std::vector<UserCheckRequest> checked = askedSoFar();
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[1].clientName, "交易室");
+    EXPECT_EQ(checked[1].clientText, "主机");
+    EXPECT_EQ(checked[1].peerAddress, "127.0.0.1");
     // Once logged in it is served.
     customer.Ask(TELEPACKET_SYSTEM_SETTINGS);
     EXPECT_TRUE(WaitUntil([&] { return customer.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
@@ -867,7 +876,7 @@ TEST_F(Relay, AnOutsideCheckDecidesOnTerminalsAndNamesWhatTheyMayHave)
     InstallUserCheck(UserCheck());
     SecondTerminal user;
     EXPECT_EQ(LogIn(user, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(askedSoFar().size(), 2u);
 }
 
 /// Whether the file at that stored path holds the text anywhere.
