@@ -16,12 +16,12 @@ void KeepNewest(std::vector<DayPlan>& days, std::size_t count)
     days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(std::min(count, days.size())));
 }
 
-std::vector<StoredBar> BarsOf(const Market& market, int id, const DayPlan& plan, int period)
+std::vector<StoredBar> BarsOf(TradingDay& day, int id, const DayPlan& plan, int period)
 {
-    const Security& security = market.Securities()[id];
+    const Security& security = day.Generator().Securities()[id];
     std::vector<StoredBar> stored;
     for (const Bar& bar :
-         period == Period::Day ? std::vector{market.DayBar(id, plan)} : market.MinuteBars(id, plan, 30))
+         period == Period::Day ? std::vector{day.PastDayBar(id, plan)} : day.Generator().MinuteBars(id, plan, 30))
         stored.push_back(ToStoredBar(ToBar(security, plan, bar), TypeWord(security), period));
     return stored;
 }
@@ -100,7 +100,7 @@ void Session::AnswerKLineByDates(const Packet& request)
     StreamBars(request.head, answer, [this, stock, period = answer.period, days](std::size_t most) mutable {
         std::vector<StoredBar> bars;
         for (; !days.empty() && bars.size() < most; days.pop_back()) {
-            const std::vector<StoredBar> day = BarsOf(m_day.Generator(), stock.id, days.back(), period);
+            const std::vector<StoredBar> day = BarsOf(m_day, stock.id, days.back(), period);
             bars.insert(bars.begin(), day.begin(), day.end());
         }
         return bars;

@@ -7,6 +7,7 @@
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 
+#include <chrono>
 #include <limits>
 #include <mutex>
 
@@ -91,9 +92,10 @@ void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, Each each,
 }
 
 /// The price list of a market over some past days: one record for every security that traded on them, as the
-/// terminal lists it. The days before them give the usual volume that the volume ratio compares with. Each day is
-/// replayed, and a year's list replays every day of every security: a period's list is made a few days at a time, so
-/// that the server answers other requests meanwhile.
+/// terminal lists it, from the bars of its days. The days before them give the usual volume that the volume ratio
+/// compares with. The recent days' bars are kept ahead; older days are added up from their ticks, and a year's list
+/// goes through every day of every security: a period's list is made a few milliseconds at a time, so that the server
+/// answers other requests meanwhile.
 class PriceListFile {
 public:
     PriceListFile(TradingDay& day, int marketNumber, std::string_view flag, PastDays days)
@@ -104,27 +106,27 @@ public:
     {
     }
 
-    /// Replays the next few days; the file once all securities are in.
+    /// Adds the next few securities; the file once all are in.
     std::optional<Bytes> Step()
     {
         const int securities = static_cast<int>(m_day.Generator().Securities().size());
         // A day's list, a few days of each security, is made at once.
-        const int most = m_days.first == m_days.last ? std::numeric_limits<int>::max() : kDaysPerStep;
-        for (int replayed = 0; m_next < securities && replayed < most; ++m_next)
+        const bool whole = m_days.first == m_days.last;
+        const auto end = std::chrono::steady_clock::now() + kStepTime;
+        for (; m_next < securities && (whole || std::chrono::steady_clock::now() < end); ++m_next)
             ForEachTrading(
-                m_day, m_marketNumber, m_days,
-                [&](int id, std::span<const DayPlan> plans) { replayed += AddRecord(id, plans); }, m_next, m_next + 1);
+                m_day, m_marketNumber, m_days, [&](int id, std::span<const DayPlan> plans) { AddRecord(id, plans); },
+                m_next, m_next + 1);
         if (m_next < securities)
             return std::nullopt;
         return PackDayView(m_view);
     }
 
 private:
-    /// Each step a matter of milliseconds, as the saved days' steps are.
-    static constexpr int kDaysPerStep = 4;
+    /// As the saved days' steps are.
+    static constexpr std::chrono::milliseconds kStepTime{4};
 
-    /// The days replayed.
-    int AddRecord(int id, std::span<const DayPlan> plans)
+    void AddRecord(int id, std::span<const DayPlan> plans)
     {
         const Market& market = m_day.Generator();
         stock_hq quote;
@@ -133,11 +135,10 @@ private:
         const auto before = std::min<std::ptrdiff_t>(from - plans.begin(), kVolumeRatioDays);
         std::vector<analysisdata> bars;
         for (const DayPlan& plan : std::span(from - before, plans.end()))
-            bars.push_back(ToBar(market.Securities()[id], plan, market.DayBar(id, plan)));
+            bars.push_back(ToBar(market.Securities()[id], plan, m_day.PastDayBar(id, plan)));
         const Mb1900KDataPacket packet{.quote = &quote, .bars = bars, .count = static_cast<int>(bars.size())};
         if (const auto record = CalcHistoryHQ(packet, {.date = m_view.firstDate, .endDate = m_view.lastDate}))
             m_view.records.push_back(*record);
-        return static_cast<int>(bars.size());
     }
 
     TradingDay& m_day;

@@ -1,11 +1,16 @@
 #include "practice/quotes/TradingDay.h"
 
+#include "frameworkapi/quoteengine/History.h"
+
 namespace tt::practice {
 
 namespace {
 
 constexpr std::size_t LongestPlainCode = 6;
 constexpr int WarmedAtOnce = 50;
+/// The past days whose bars are kept ahead: back to the start of the last quarter that ended, with the days before it
+/// that its volume ratio compares with.
+constexpr int RecentDays = 2 * 65 + kVolumeRatioDays;
 /// Later than any close: a market shut for a holiday shows its last day whole.
 constexpr int DayOver = 24 * 3600;
 
@@ -31,7 +36,7 @@ std::int32_t ChangeOf(const Ticker& ticker)
 
 TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const Path& folder)
     : m_settings(settings), m_market(settings.market, start.date), m_engine(folder), m_scratch(folder),
-      m_time(start.seconds)
+      m_time(start.seconds), m_dayBars(m_market.Securities().size())
 {
     for (int id = 0; id < std::ssize(m_market.Securities()); ++id) {
         m_quotes.push_back({Ticker(m_market, id, m_market.Today(id)), m_market.TradesToday(id)});
@@ -224,6 +229,28 @@ bool TradingDay::WarmUp()
         m_engine.SetHistoryStatistics(PositionOf(m_warmed), bars);
     }
     m_changes += IsWarm();
+    return true;
+}
+
+Bar TradingDay::PastDayBar(int id, const DayPlan& plan)
+{
+    std::vector<Bar>& kept = m_dayBars[id];
+    const int date = m_market.Dates()[plan.day];
+    const auto place = std::ranges::lower_bound(kept, date, {}, &Bar::date);
+    return place != kept.end() && place->date == date ? *place : *kept.insert(place, m_market.DayBar(id, plan));
+}
+
+bool TradingDay::KeepRecentDays()
+{
+    if (m_kept == std::ssize(m_quotes))
+        return false;
+    // Each security's days take some milliseconds: one at a time, so that the server answers in between.
+    if (m_quotes[m_kept].position != kNoPosition) {
+        const std::vector<DayPlan> plans = PastDays(m_kept);
+        for (const DayPlan& plan : std::span(plans).last(std::min<std::size_t>(plans.size(), RecentDays)))
+            PastDayBar(m_kept, plan);
+    }
+    ++m_kept;
     return true;
 }
 

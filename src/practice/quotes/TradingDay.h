@@ -48,6 +48,11 @@ public:
     std::vector<DayPlan> PastDays(int id) const;
     /// One of them in the saved form.
     PackedStream SavedDay(int id, const DayPlan& plan, SaveKind kind);
+    /// One of them added up, as its ticks give it: worked out once and kept.
+    Bar PastDayBar(int id, const DayPlan& plan);
+    /// Works out and keeps the bars of the recent past days of some more securities, so that the price lists of the
+    /// last weeks, months and quarters are made without going through their ticks; false when all are kept.
+    bool KeepRecentDays();
 
 private:
     struct Quote {
@@ -81,6 +86,8 @@ private:
     int m_time;
     int m_changes = 0;
     int m_warmed = 0;
+    std::vector<std::vector<Bar>> m_dayBars;  // of each security, by date
+    int m_kept = 0;                           // the securities whose recent days are kept
     feed::ServerAlarms m_alarms;
 };
 

@@ -166,6 +166,8 @@ void QuoteServer::Work()
         busy = true;
         if (m_day->IsWarm())
             LoadSummaries(*m_day);
+    } else if (!busy && IsDayOpen()) {
+        busy = m_day->KeepRecentDays();
     }
     m_timer.start(busy ? std::chrono::milliseconds{0} : IdlePause);
 }

@@ -861,6 +861,39 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     EXPECT_TRUE(link.session.IsMaking());
 }
 
+TEST(PracticeSession, TheListsOfRecentPeriodsComeFromKeptDaysWithTheFiguresOfTheirTicks)
+{
+    const auto fetch = [](Link& link, std::string_view days) {
+        Bytes content;
+        for (const Bytes& body :
+             link.Ask(TELEPACKET_FILE_WHOLE,
+                      WriteFileRequest({.path = Format("..\\data2\\viewdata\\sz\\sz2026\\sz%s.ddv", days)})))
+            std::ranges::copy(ReadFileBlock(body).value().data, std::back_inserter(content));
+        return content;
+    };
+    // One server adds up each day's ticks when a list asks for it; the other has kept the recent days ahead.
+    Link asked(2), kept(2);
+    while (kept.day.KeepRecentDays()) {
+    }
+    EXPECT_FALSE(kept.day.KeepRecentDays());
+    const int id = kept.Id("600000");
+    const DayPlan latest = kept.day.PastDays(id).back();
+    const Bar bar = kept.day.PastDayBar(id, latest), ticks = kept.day.Generator().DayBar(id, latest);
+    EXPECT_EQ(std::tie(bar.date, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.boughtVolume, bar.trades),
+              std::tie(ticks.date, ticks.open, ticks.high, ticks.low, ticks.close, ticks.volume, ticks.boughtVolume,
+                       ticks.trades));
+    EXPECT_EQ(bar.amount, ticks.amount);
+
+    // A week, a month, a quarter, and a year that reaches past the kept days: every field of every record alike.
+    for (const std::string_view days : {"261211-261207", "261130-261102", "260930-260701", "261130-251201"}) {
+        const Bytes made = fetch(asked, days);
+        const auto view = UnpackDayView(made);
+        ASSERT_TRUE(view) << days;
+        EXPECT_GT(view->records.size(), 10u) << days;
+        EXPECT_EQ(fetch(kept, days), made) << days;
+    }
+}
+
 /// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a
 /// relay's kinds have it: a terminal's 5 million are rare among a few hundred shares.
 std::array<SysAlarmParameter, 11> TerminalAlarmDefaults()
