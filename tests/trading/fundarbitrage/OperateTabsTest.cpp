@@ -21,13 +21,16 @@ TEST_F(OperatePane, UsesTheEtfGroupsOnlyWhileItIsThere)
     EXPECT_EQ(groups.Users(), before);
 }
 
-TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGoButNoFigures)
+TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGoAndWhyItHasNoFigures)
 {
     ASSERT_FALSE(TLMgr::GetInstance().GetCurTLHead());
     CVQWnd_ETFStepInfo steps;
     ASSERT_TRUE(steps.Create(&Host(), {0, 0, 260, 640}));
     Pump();
-    EXPECT_THAT(Texts(steps), testing::IsEmpty());
+    const auto texts = Texts(steps);
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].text, "请新建套利或者选择一条头寸记录") << "the pane says why it is empty";
+    EXPECT_THAT(CutTexts(steps), testing::IsEmpty());
     // Down the middle: the frame at the top, a line over each of the three steps and over the summary, the frame at
     // the foot.
     const int x = steps.GetClientRect().CenterPoint().x;
@@ -35,6 +38,79 @@ TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGo
     for (int y = 0; y < steps.GetClientRect().bottom; ++y)
         lines += Pixel(steps, {x, y}) == TradeColor::Frame;
     EXPECT_EQ(lines, 6);
+}
+
+/// The manager with a new premium position of one unit as the current one, over sources that answer nothing.
+class StepPane : public test::TradingTest {
+protected:
+    StepPane()
+    {
+        PositionSources sources;
+        sources.record = [](std::string_view, std::string_view) -> std::optional<KrvDynamicData_Packet> { return {}; };
+        sources.linkUsable = [](int) { return true; };
+        sources.account = [](const ACCTINFO&, bool) -> std::optional<AccountRows> { return {}; };
+        sources.fees = [] { return FEERATEALLDATA{}; };
+        sources.now = [] { return DateTime{20261229, 100000}; };
+        sources.tradable = [](const ACCTINFO&) { return true; };
+        sources.send = [](const ACCTINFO&, unsigned, HWND, std::span<const TRADEPARAM>) { return SendResult{}; };
+        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{}); };
+        sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDNO; };
+        manager.Setup(accounts, std::move(sources));
+        manager.LoadAllTL();
+        TLLEG stock;
+        stock.code = "000001";
+        stock.market = "SZ";
+        stock.unitQuantity = stock.target = 1000;
+        stock.units = 1;
+        stock.kind = LEG_KIND_STOCK;
+        stock.side = SIDE_BUY;
+        TLLEG etf;
+        etf.code = "159901";
+        etf.name = "深100ETF";
+        etf.market = "SZ";
+        etf.unitQuantity = 1000000;
+        etf.units = 1;
+        etf.kind = LEG_KIND_ETF;
+        etf.side = SIDE_SELL;
+        STRATEGYTLHEAD head;
+        head.state = STATE_NEW;
+        head.direction = DIRECTION_PREMIUM;
+        head.units = 1;
+        head.legCount = 2;
+        head.etfCode = "159901";
+        head.etfName = "深100ETF";
+        const std::vector<TLLEG> legs{stock, etf};
+        manager.SetCurTL(manager.CreateTL(head, legs));
+    }
+    ~StepPane() override
+    {
+        manager.StopAll();
+        manager.TearDown();
+    }
+
+    CUserInfoMgr accounts;
+    TLMgr& manager = TLMgr::GetInstance();
+};
+
+TEST_F(StepPane, ShowsItsFiguresWholeAndKeepsTheSummaryInsideALowPane)
+{
+    ASSERT_TRUE(manager.GetCurTLHead());
+    // The pane's height on a screen of 1920x1080 and of 1280x720.
+    for (const int height : {640, 470}) {
+        SCOPED_TRACE(height);
+        CVQWnd_ETFStepInfo steps;
+        ASSERT_TRUE(steps.Create(&Host(), {0, 0, 206, height}));
+        Pump();
+        EXPECT_TRUE(Shows(steps, "159901 深100ETF"));
+        EXPECT_THAT(CutTexts(steps), testing::IsEmpty());
+        EXPECT_THAT(Overlaps(steps), testing::IsEmpty());
+        for (const std::string_view text : {"估算套利费用:", "结束套利", "现价:", "净值:", "溢价率:", "金额:"}) {
+            const auto shown = FindText(steps, text);
+            ASSERT_TRUE(shown) << text;
+            EXPECT_LE(shown->rect.bottom, height) << text;
+        }
+        steps.DestroyWindow();
+    }
 }
 
 }  // namespace

@@ -16,10 +16,18 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
     void Refresh();
+    /// Shows the rows, or hides them while no position is chosen; the rows of the steps that the summary covers in
+    /// a low pane stay hidden.
+    void ShowItems(bool shown);
+    bool AboveSummary(const VQCtrlGroup_Item* item) const;
+    void FitValues();
     void EndArbitrage();
 
     static constexpr int kRows = 25;
+    int m_summaryTop = 0;
     VQCtrlGroup_Item* m_title = nullptr;
+    /// What to do while no position is chosen.
+    VQCtrlGroup_Item* m_hint = nullptr;
     std::array<VQCtrlGroup_Item*, kRows> m_labels{}, m_values{};
     std::array<VQCtrlGroup_Item*, 3> m_steps{};
     VQCtrlGroup_Item* m_end = nullptr;

@@ -9,10 +9,11 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 using Head = STRATEGYTLHEAD;
-constexpr int kRowHeight = 18;
+constexpr int kRowHeight = 18, kSummaryGap = 6, kEndButtonHeight = 28;
 constexpr COLORREF kBlue = 0xFF0000, kPremiumTitle = 0x0000C0, kDiscountTitle = 0xFA3232, kRed = 0x3232FF,
                    kGreen = 0x8000;
 constexpr UINT kEndButton = 300001;
+constexpr std::string_view kNoPosition = "请新建套利或者选择一条头寸记录";
 /// The pane fades from the desk's background to this at its foot.
 constexpr COLORREF kPaneBottom = 0xFDFAF2;
 
@@ -133,6 +134,7 @@ std::string_view StepSuffix(const Head& head, int step)
 void CVQWnd_ETFStepInfo::CreateCtrl()
 {
     m_title = &m_group.AddLabel("").SetFont({14, 1});
+    m_hint = &m_group.AddLabel(kNoPosition);
     for (int row = 0; row < kRows; ++row) {
         m_labels[row] = &m_group.AddLabel("");
         m_values[row] = &m_group.AddLabel("").AlignRight();
@@ -156,6 +158,7 @@ void CVQWnd_ETFStepInfo::ResetCtrlPos(const CRect& area)
         m_values[index]->Place({area.left + 100, y, area.right - 6, y + kRowHeight});
         y += kRowHeight;
     };
+    m_hint->Place({area.left + 4, y + 23, area.right - 4, y + 23 + kRowHeight});
     place(m_title, 23);
     for (int index = 0; index <= 2; ++index)
         row(index);
@@ -168,24 +171,65 @@ void CVQWnd_ETFStepInfo::ResetCtrlPos(const CRect& area)
     place(m_steps[2]);
     for (int index = 9; index <= 12; ++index)
         row(index);
-    y += 6;
+
+    // The summary, the button and the quote figures keep to the foot of a low pane, over the last rows of the steps,
+    // which are then hidden; the quote figures take two columns when one would not fit.
+    constexpr int kQuoteRows = kRows - 17;
+    constexpr int kSummaryHeight = kSummaryGap + 4 * kRowHeight + kEndButtonHeight;
+    const bool twoColumns = area.bottom - y < kSummaryHeight + kQuoteRows * kRowHeight;
+    const int summaryHeight = kSummaryHeight + (twoColumns ? kQuoteRows / 2 : kQuoteRows) * kRowHeight;
+    m_summaryTop = std::min(y, area.bottom - summaryHeight);
+    y = m_summaryTop + kSummaryGap;
     for (int index = 13; index <= 16; ++index)
         row(index);
     m_end->Place({area.left + 60, y + 2, area.right - 60, y + 24});
-    y += 28;
-    // The quote figures take two columns when the pane is low.
-    const bool twoColumns = area.bottom - y < (kRows - 17) * kRowHeight;
-    const int half = (area.Width()) / 2;
+    y += kEndButtonHeight;
+    // Of two columns the right one, whose labels and signed figures are the longer, is the wider.
+    const int split = area.Width() * 9 / 20;
     const int top = y;
     for (int index = 17; index < kRows; ++index) {
         const bool right = twoColumns && index >= 21;
         if (right && index == 21)
             y = top;
-        const int left = right ? area.left + half : area.left;
-        const int width = twoColumns ? half : area.Width();
-        m_labels[index]->Place({left + 8, y, left + 60, y + kRowHeight});
-        m_values[index]->Place({left + 60, y, left + width - 6, y + kRowHeight});
+        const int left = right ? area.left + split : area.left;
+        const int width = !twoColumns ? area.Width() : right ? area.Width() - split : split;
+        const int margin = twoColumns ? 4 : 8;
+        m_labels[index]->Place({left + margin, y, left + 60, y + kRowHeight});
+        m_values[index]->Place({left + 60, y, left + width - margin + 2, y + kRowHeight});
         y += kRowHeight;
+    }
+    FitValues();
+    ShowItems(TLMgr::GetInstance().GetCurTLHead().has_value());
+}
+
+bool CVQWnd_ETFStepInfo::AboveSummary(const VQCtrlGroup_Item* item) const
+{
+    return item->GetRect().bottom <= m_summaryTop;
+}
+
+void CVQWnd_ETFStepInfo::ShowItems(bool shown)
+{
+    for (int row = 0; row < kRows; ++row) {
+        const bool room = row >= 13 || AboveSummary(m_labels[row]);
+        m_labels[row]->Show(shown && room);
+        m_values[row]->Show(shown && room);
+    }
+    for (VQCtrlGroup_Item* step : m_steps)
+        step->Show(shown && AboveSummary(step));
+    m_end->Show(shown);
+    m_title->Show(shown);
+    m_hint->Show(!shown);
+}
+
+void CVQWnd_ETFStepInfo::FitValues()
+{
+    // A figure may begin where its label's text ends, so that a long ETF name shows whole.
+    for (int row = 0; row < kRows; ++row) {
+        const CRect label = m_labels[row]->GetRect();
+        CRect value = m_values[row]->GetRect();
+        if (!m_labels[row]->GetText().empty())
+            value.left = std::min(value.left, label.left + m_labels[row]->TextWidth() + 4);
+        m_values[row]->Place(value);
     }
 }
 
@@ -196,6 +240,8 @@ void CVQWnd_ETFStepInfo::OnDraw(CDC& dc)
     CVQDraw::draw_GradientFillNS(dc, client, TradeColor::Background, kPaneBottom);
     const CPen line{TradeColor::Frame};
     for (const VQCtrlGroup_Item* item : {m_steps[0], m_steps[1], m_steps[2], m_labels[13]}) {
+        if (item != m_labels[13] && !AboveSummary(item))
+            continue;
         const int y = item->GetRect().top - 2;
         dc.Line({client.left + 4, y}, {client.right - 4, y}, line);
     }
@@ -212,15 +258,7 @@ void CVQWnd_ETFStepInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 void CVQWnd_ETFStepInfo::Refresh()
 {
     const auto head = TLMgr::GetInstance().GetCurTLHead();
-    const bool shown = head.has_value();
-    for (int row = 0; row < kRows; ++row) {
-        m_labels[row]->Show(shown);
-        m_values[row]->Show(shown);
-    }
-    for (VQCtrlGroup_Item* step : m_steps)
-        step->Show(shown);
-    m_end->Show(shown);
-    m_title->Show(shown);
+    ShowItems(head.has_value());
     if (!head) {
         Invalidate();
         return;
@@ -245,6 +283,7 @@ void CVQWnd_ETFStepInfo::Refresh()
     for (int step = 0; step < 3; ++step)
         m_steps[step]->SetText(std::string((premium ? kPremiumSteps : kDiscountSteps)[step]) +
                                std::string(StepSuffix(*head, step)));
+    FitValues();
     Invalidate();
 }
 
@@ -253,7 +292,7 @@ void CVQWnd_ETFStepInfo::EndArbitrage()
     TLMgr& manager = TLMgr::GetInstance();
     const auto head = manager.GetCurTLHead();
     if (!head)
-        return (void)VQMessageBox(this, "请新建套利或者选择一条头寸记录!", "结束失败", MB_ICONERROR);
+        return (void)VQMessageBox(this, std::string(kNoPosition) + "!", "结束失败", MB_ICONERROR);
     if (head->state == STATE_NEW)
         return (void)VQMessageBox(this, "套利未开始，不能终止!", "结束失败", MB_ICONERROR);
     if (head->state >= STATE_FINISHED)
