@@ -30,9 +30,10 @@ TT_API std::string ResearchFolder(const Security& security);
 /// What has been published by the market's date, oldest first.
 TT_API std::vector<InfoText> MakeInformation(const Market& market);
 
-/// Offers the title files of the latest news, of every security and of the information kinds, their texts, the
-/// kind table "InfoDef.rep", the news menu and the news set names.
-TT_API void OfferInformation(PracticeFolder& folder, const Market& market);
+/// Offers the title files of the latest news, of every security, of the information kinds and of the broker's lists,
+/// their texts, the kind table "InfoDef.rep", the news menu and the news set names. Each holds what has been published
+/// by the day's time when it is asked for: earlier days whole, and today up to that time.
+TT_API void OfferInformation(PracticeFolder& folder, const TradingDay& day);
 
 /// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources.
 TT_API void OfferHongKongInformation(PracticeFolder& folder, const Market& market);

@@ -327,7 +327,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferFundRankings(folder, day.Generator());
     OfferFundFiles(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
-    OfferInformation(folder, day.Generator());
+    OfferInformation(folder, day);
     OfferHongKongInformation(folder, day.Generator());
     OfferPastDays(folder, day);
     return folder;
