@@ -67,6 +67,12 @@ std::string ResearchFolder(const Security& security)
     return "news\\gsyj_" + MarketFolder(security);
 }
 
+bool IsPublished(const TradingDay& day, int date, int time)
+{
+    const MarketTime now = day.Now();
+    return std::pair(date, time) <= std::pair(now.date, SecondsToTime(now.seconds));
+}
+
 namespace {
 
 std::uint32_t TextFolder(const InfoText& info, const Market& market)
@@ -270,9 +276,11 @@ std::vector<InfoText> MakeMorningNotes(const Market& market, std::span<const Inf
         const std::string outlook =
             due.empty() ? std::string("今日没有公司披露定期报告。")
                         : Format("%s等%d家公司将于今日收盘后披露季度报告。", NamesOf(market, due), due.size());
+        const std::string review =
+            spoke == 0 ? std::string("没有公司发布公告或报告") : Format("共有%d家公司发布公告或报告", spoke);
         notes.push_back({-1, date, kMorningTime, Format("晨会纪要：%s", DateText(date, '-')),
-                         Format("%s晨会纪要\r\n回顾：%s沪深两市共有%d家公司发布公告或报告。\r\n关注：%s\r\n",
-                                DateText(date, '-'), DateText(before, '-'), spoke, outlook)});
+                         Format("%s晨会纪要\r\n回顾：%s沪深两市%s。\r\n关注：%s\r\n", DateText(date, '-'),
+                                DateText(before, '-'), review, outlook)});
     }
     return notes;
 }
@@ -456,34 +464,35 @@ private:
     using Moment = std::pair<int, int>;  ///< a date and a time of it (hhmmss)
 
     template <class Item, class Stamp>
-    static std::span<const Item> Until(const std::vector<Item>& items, Moment now, Stamp stamp)
+    std::span<const Item> Until(const std::vector<Item>& items, Stamp stamp) const
     {
-        const auto end = std::ranges::partition_point(items, [&](const Item& item) { return stamp(item) <= now; });
+        const auto end = std::ranges::partition_point(items, [&](const Item& item) {
+            const auto [date, time] = stamp(item);
+            return IsPublished(m_day, date, time);
+        });
         return std::span(items.begin(), end);
     }
 
     void Renew()
     {
-        const MarketTime clock = m_day.Now();
-        const Moment now{clock.date, SecondsToTime(clock.seconds)};
+        const int today = m_day.Now().date;
         const auto dated = [](const InfoText& info) { return Moment(info.date, info.time); };
-        const Published published{
-            Until(m_texts, now, dated),
-            Until(m_session, now, [&](const SessionNews& news) { return Moment(clock.date, news.time); }),
-            {Until(m_broker[0], now, dated), Until(m_broker[1], now, dated)}};
+        const Published published{Until(m_texts, dated),
+                                  Until(m_session, [&](const SessionNews& news) { return Moment(today, news.time); }),
+                                  {Until(m_broker[0], dated), Until(m_broker[1], dated)}};
         const std::array counts{published.texts.size(), published.session.size(), published.broker[0].size(),
                                 published.broker[1].size()};
         if (counts == m_counts)
             return;
         m_counts = counts;
 
-        // A file is stamped with the moment of the newest item when it last changed.
-        Moment stamp{clock.date, 0};
+        // A file is stamped with the moment of the newest item when it last changed, and never before today.
+        Moment stamp{today, 0};
         for (const auto& texts : {published.texts, published.broker[0], published.broker[1]})
             if (!texts.empty())
                 stamp = std::max(stamp, dated(texts.back()));
         if (!published.session.empty())
-            stamp = std::max(stamp, Moment(clock.date, published.session.back().time));
+            stamp = std::max(stamp, Moment(today, published.session.back().time));
         std::map<std::string, std::shared_ptr<const File>> files;
         for (auto& [path, content] : MakeFiles(m_day.Generator(), published)) {
             const auto before = m_files.find(path);
@@ -502,7 +511,7 @@ private:
     const std::vector<SessionNews> m_session;
     const std::array<std::vector<InfoText>, std::size(kBrokerLists)> m_broker;
     std::mutex m_renewing;
-    std::array<std::size_t, 4> m_counts{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::optional<std::array<std::size_t, 4>> m_counts;  ///< of each kind's items in `m_files`
     std::map<std::string, std::shared_ptr<const File>> m_files;
 };
 

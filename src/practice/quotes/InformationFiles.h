@@ -35,8 +35,12 @@ TT_API std::vector<InfoText> MakeInformation(const Market& market);
 /// by the day's time when it is asked for: earlier days whole, and today up to that time.
 TT_API void OfferInformation(PracticeFolder& folder, const TradingDay& day);
 
-/// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources.
-TT_API void OfferHongKongInformation(PracticeFolder& folder, const Market& market);
+/// Whether the day's clock has reached a date and a time (hhmmss) of it: every earlier day it has, wholly.
+TT_API bool IsPublished(const TradingDay& day, int date, int time);
+
+/// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources. The
+/// news lists and gives each notice once the day's clock has reached its time.
+TT_API void OfferHongKongInformation(PracticeFolder& folder, const TradingDay& day);
 
 /// Today's broadcast packets, in the order of their times.
 TT_API std::vector<Bytes> MakeBroadcasts(const Market& market);

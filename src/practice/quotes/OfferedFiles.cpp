@@ -328,7 +328,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferFundFiles(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
     OfferInformation(folder, day);
-    OfferHongKongInformation(folder, day.Generator());
+    OfferHongKongInformation(folder, day);
     OfferPastDays(folder, day);
     return folder;
 }

@@ -15,6 +15,7 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
@@ -647,13 +648,16 @@ TEST(PracticeSession, InformationIsPublishedAtItsTimeWithoutARestart)
                                  "..\\basedata\\info\\info_002.hti", "..\\basedata\\info\\info_048.hti",
                                  "..\\news\\N0000101\\TP001.hti",    "..\\news\\N0000101\\TP002.hti"};
 
+    /// How far the day has come: the session's quick news out by then, whether the day's note is, whether the latest
+    /// news have grown since the moment before, and whether the Hong Kong companies' notices of the day are out.
     struct Moment {
         int time, sessionNews;
-        bool closed;
+        bool closed, newer, hongKong;
     };
     TitleStamp seen{};
-    for (const auto& [time, sessionNews, closed] :
-         {Moment{At(9, 0), 0, false}, Moment{At(10, 31), 3, false}, Moment{At(15, 40), 6, true}}) {
+    for (const auto& [time, sessionNews, closed, newer, hongKong] :
+         {Moment{At(9, 0), 0, false, true, false}, Moment{At(10, 31), 3, false, false, false},
+          Moment{At(15, 40), 6, true, true, false}, Moment{At(16, 31), 6, true, false, true}}) {
         link.day.AdvanceTo(time);
         const std::pair now(Today, SecondsToTime(time));
         const std::string tips = text(Format("..\\news\\market\\t%d.mnu", Today));
@@ -676,12 +680,23 @@ TEST(PracticeSession, InformationIsPublishedAtItsTimeWithoutARestart)
         }
         // A client that holds the list up to what it saw last is sent what has come since.
         const std::vector<TitleRecord> since = titles("..\\news\\lastnews.hti", seen);
-        EXPECT_EQ(since.empty(), time == At(10, 31)) << time;
+        EXPECT_EQ(!since.empty(), newer) << time;
         if (!since.empty())
             seen = ReadRecord<TitleStamp>(BytesOf(since.back()));
         for (const Bytes& body : link.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = Today})))
             EXPECT_LE(ReadRecord<info::stru_MemInfoIdxHead>(ByteView(body).subspan(sizeof(TitleListAnswer))).time,
                       now.second);
+
+        const std::string index = text("..\\news\\hk\\HKNEWS_L.hni");
+        ByteReader in(BytesOfAll(std::string_view(index)));
+        const int count = in.Read<NewsIndexHead>().count;
+        std::vector<VQNEWSINDEX_RECORD> notices;
+        for (int n = 0; n < count; ++n)
+            notices.push_back(in.Read<VQNEWSINDEX_RECORD>());
+        ASSERT_TRUE(in.Ok() && !notices.empty());
+        EXPECT_EQ(notices.back().date == Today, hongKong);
+        EXPECT_LE(std::pair(notices.back().date, notices.back().time), now);
+        EXPECT_FALSE(text("..\\news\\" + notices.back().file.str()).empty());
     }
 }
 
