@@ -39,9 +39,11 @@ void Show(std::string text)
 
 std::vector<Bytes> Seeds()
 {
-    const practice::Market market({.stockCount = practice::MarketSettings::FewestStocks}, 20260105);
+    // After the close, when the day's files hold all that it publishes.
+    const practice::ServerSettings settings{.market = {.stockCount = practice::MarketSettings::FewestStocks}};
+    const practice::TradingDay day(settings, {20260105, practice::At(15, 40)}, DataPath("engine"));
     practice::PracticeFolder folder(DataPath("offered"), 20260105, 150000);
-    practice::OfferInformation(folder, market);
+    practice::OfferInformation(folder, day);
     std::vector<Bytes> seeds;
     for (const std::string_view offered : {"..\\news\\lastnews.hti", "..\\basedata\\info\\info_001.hti"})
         if (const auto file = folder.Find(offered))

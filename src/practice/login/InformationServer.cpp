@@ -218,7 +218,7 @@ CResponse InformationServer::Index(const CKrvNode& body) const
     std::vector<const Entry*> chosen;
     for (const Entry& entry : m_entries) {
         const std::int64_t stamp = std::int64_t{entry.info.date} * 1000000 + entry.info.time;
-        if (entry.indexed && entry.kindId == kind->id && stamp >= start && stamp <= end &&
+        if (entry.indexed && IsOut(entry) && entry.kindId == kind->id && stamp >= start && stamp <= end &&
             (infoId.empty() || InfoIdOf(entry.id) == infoId) &&
             (code.empty() || (entry.code == code && entry.market == market)))
             chosen.push_back(&entry);
@@ -314,7 +314,7 @@ CResponse InformationServer::DeleteIndex(const CKrvNode& body)
     };
     int deleted = 0;
     for (Entry& entry : m_entries)
-        if (entry.indexed && matches(entry)) {
+        if (entry.indexed && IsOut(entry) && matches(entry)) {
             entry.indexed = false;
             ++deleted;
         }
@@ -380,7 +380,7 @@ std::string InformationServer::IndexFile(std::string_view kindId, std::string_vi
 {
     std::map<std::string, info::InfoIndexRow> rows;
     for (const Entry& entry : m_entries) {
-        if (!entry.indexed || entry.kindId != kindId || entry.market != market)
+        if (!entry.indexed || !IsOut(entry) || entry.kindId != kindId || entry.market != market)
             continue;
         info::InfoIndexRow& row = rows[entry.code];
         row.code = entry.code;
@@ -402,7 +402,14 @@ const InformationServer::Entry* InformationServer::Find(std::string_view infoId)
     const auto id = infoId.starts_with('I') ? ParseInt(infoId.substr(1)) : std::nullopt;
     if (!id || *id < 1 || static_cast<std::size_t>(*id) > m_entries.size())
         return nullptr;
-    return &m_entries[static_cast<std::size_t>(*id - 1)];
+    const Entry& entry = m_entries[static_cast<std::size_t>(*id - 1)];
+    return IsOut(entry) ? &entry : nullptr;
+}
+
+bool InformationServer::IsOut(const Entry& entry)
+{
+    const DateTime now = Clock::Now();
+    return std::pair(entry.info.date, entry.info.time) <= std::pair(now.date, now.time);
 }
 
 InformationServer::Entry* InformationServer::Find(std::string_view infoId)

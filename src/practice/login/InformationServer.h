@@ -37,6 +37,8 @@ private:
     };
 
     void Publish();
+    /// Whether the market's clock has reached an item's time: none is known before.
+    static bool IsOut(const Entry& entry);
     static std::string BranchLinks();
     std::string SubKindList(std::string_view kindId) const;
     std::string IndexFile(std::string_view kindId, std::string_view market) const;

@@ -85,9 +85,11 @@ Bytes MakeAHTable(const Market& market)
     return MakeTableFile(fields, rows);
 }
 
-/// One category's index and texts: the last days' notices, the newest last.
-void OfferNewsCategory(PracticeFolder& folder, const Market& market, const NewsCategory& category)
+/// One category's index and texts: the last days' notices, the newest last, each once the day's clock has reached it.
+void OfferNewsCategory(PracticeFolder& folder, const TradingDay& day, const NewsCategory& category)
 {
+    using File = PracticeFolder::File;
+    const Market& market = day.Generator();
     std::vector<int> dates;
     std::ranges::copy_if(market.Dates(), std::back_inserter(dates),
                          [](int date) { return IsTradingDate(date, Calendar::HongKong); });
@@ -104,34 +106,47 @@ void OfferNewsCategory(PracticeFolder& folder, const Market& market, const NewsC
                                         .size = static_cast<std::int32_t>(text.size()),
                                         .file = Format("hk\\%s%d_%d.txt", category.letter, date, records.size()),
                                         .title = CutText(title, sizeof(feed::VQNEWSINDEX_RECORD::title) - 1)};
-        folder.Offer(Format("news\\%s", record.file.view()),
-                     [text = std::move(text)] { return ToBytes(BytesOfAll(text)); });
+        const auto file =
+            std::make_shared<const File>(feed::FileVersion{date, time, record.size}, ToBytes(BytesOfAll(text)));
+        folder.OfferChanging(Format("news\\%s", record.file.view()), [&day, file] {
+            return IsPublished(day, file->version.date, file->version.time) ? file : nullptr;
+        });
         records.push_back(record);
     };
     const std::size_t first = dates.size() > kNewsDays ? dates.size() - kNewsDays : 0;
-    for (std::size_t day = first; day < dates.size(); ++day) {
-        const int date = dates[day];
+    for (std::size_t n = first; n < dates.size(); ++n) {
+        const int date = dates[n];
         if (category.perCompany) {
-            for (std::size_t n = 0; n < companies.size(); ++n) {
-                const Security& company = market.Securities()[companies[n]];
-                const std::string_view notice = kCompanyNotices[(day + n) % std::size(kCompanyNotices)];
-                add(date, 163000 + static_cast<int>(n) * 100, Format("%s(%s): %s", company.name, company.code, notice),
+            for (std::size_t c = 0; c < companies.size(); ++c) {
+                const Security& company = market.Securities()[companies[c]];
+                const std::string_view notice = kCompanyNotices[(n + c) % std::size(kCompanyNotices)];
+                add(date, 163000 + static_cast<int>(c) * 100, Format("%s(%s): %s", company.name, company.code, notice),
                     Format("%s(股份代号: %s)\r\n\r\n%s\r\n\r\n本公司董事会谨此公布上述事项。\r\n", company.name,
                            company.code, notice));
             }
         } else {
-            const std::string_view notice = category.english ? kEnglishNotices[day % std::size(kEnglishNotices)]
-                                                             : kExchangeNotices[day % std::size(kExchangeNotices)];
+            const std::string_view notice = category.english ? kEnglishNotices[n % std::size(kEnglishNotices)]
+                                                             : kExchangeNotices[n % std::size(kExchangeNotices)];
             add(date, 180000, category.english ? Format("HKEX: %s %d", notice, date) : Format("联交所: %s", notice),
                 category.english ? Format("%s\r\n\r\nThe Exchange announces the arrangements for %d.\r\n", notice, date)
                                  : Format("%s\r\n\r\n联交所公布%d的有关安排。\r\n", notice, date));
         }
     }
-    const feed::NewsIndexHead head{.count = static_cast<std::int16_t>(records.size())};
-    Bytes index = ToBytes(BytesOf(head));
-    const auto body = BytesOfAll(records);
-    index.insert(index.end(), body.begin(), body.end());
-    folder.Offer(Format("news\\hk\\%s", category.file), [index] { return index; });
+    // The index lists what is out, and is stamped with its newest notice.
+    folder.OfferChanging(Format("news\\hk\\%s", category.file), [&day, records = std::move(records)] {
+        const auto out = std::ranges::partition_point(records, [&](const feed::VQNEWSINDEX_RECORD& record) {
+            return IsPublished(day, record.date, record.time);
+        });
+        const std::span<const feed::VQNEWSINDEX_RECORD> listed(records.begin(), out);
+        const feed::NewsIndexHead head{.count = static_cast<std::int16_t>(listed.size())};
+        Bytes index = ToBytes(BytesOf(head));
+        const auto body = BytesOfAll(listed);
+        index.insert(index.end(), body.begin(), body.end());
+        const feed::FileVersion version{listed.empty() ? day.Now().date : listed.back().date,
+                                        listed.empty() ? 0 : listed.back().time,
+                                        static_cast<std::int32_t>(index.size())};
+        return std::make_shared<const File>(version, std::move(index));
+    });
 }
 
 /// The summary and the latest results that the server keeps of a company's pages on the site.
@@ -163,8 +178,9 @@ void OfferCompanyPages(PracticeFolder& folder, const Market& market, int id)
 
 }  // namespace
 
-void OfferHongKongInformation(PracticeFolder& folder, const Market& market)
+void OfferHongKongInformation(PracticeFolder& folder, const TradingDay& day)
 {
+    const Market& market = day.Generator();
     folder.Offer("basedata\\AHTable.dbf", [&market] { return MakeAHTable(market); });
     folder.Offer("vqconfig\\hkinfset.INI", [] {
         return ToBytes(BytesOfAll(Format("[HKINFOSET]\r\nINFOITEMS=1\r\nINFO0NAME=公司资料\r\nINFO0PATH=%s\r\n"
@@ -172,7 +188,7 @@ void OfferHongKongInformation(PracticeFolder& folder, const Market& market)
                                          kCompanySite)));
     });
     for (const NewsCategory& category : kCategories)
-        OfferNewsCategory(folder, market, category);
+        OfferNewsCategory(folder, day, category);
     for (const int id : StocksOf(market, Exchange::HongKong))
         OfferCompanyPages(folder, market, id);
 }

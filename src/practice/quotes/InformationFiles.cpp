@@ -5,11 +5,14 @@
 #include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "info/infocenter/api/InfoRecords.h"
 #include "practice/market/Company.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/TitleFile.h"
+
+#include <mutex>
 
 namespace tt::practice {
 
@@ -24,7 +27,7 @@ constexpr std::size_t kLatestNews = 300;
 constexpr int kReportTime = 170000, kMarketNewsTime = 153500;
 
 /// The folders of the texts, as directory entries of the title files.
-enum Folder : std::uint32_t { kShenzhenTexts = 1, kShanghaiTexts = 2, kMarketTexts = 3 };
+enum Folder : std::uint32_t { kShenzhenTexts = 1, kShanghaiTexts = 2, kMarketTexts = 3, kBrokerTexts = 4 };
 constexpr std::string_view kMarketTextFile = "news\\market\\info.txt";
 
 /// The kinds of "InfoDef.rep".
@@ -64,6 +67,12 @@ std::string ResearchFolder(const Security& security)
     return "news\\gsyj_" + MarketFolder(security);
 }
 
+bool IsPublished(const TradingDay& day, int date, int time)
+{
+    const MarketTime now = day.Now();
+    return std::pair(date, time) <= std::pair(now.date, SecondsToTime(now.seconds));
+}
+
 namespace {
 
 std::uint32_t TextFolder(const InfoText& info, const Market& market)
@@ -90,7 +99,7 @@ struct Placed {
 
 class Library {
 public:
-    explicit Library(const Market& market) : m_market(market), m_texts(MakeInformation(market))
+    Library(const Market& market, std::span<const InfoText> texts) : m_texts(texts)
     {
         std::map<std::string, int> sizes;
         for (const InfoText& info : m_texts) {
@@ -104,7 +113,7 @@ public:
         }
     }
 
-    const std::vector<InfoText>& Texts() const { return m_texts; }
+    std::span<const InfoText> Texts() const { return m_texts; }
     const std::vector<Placed>& Entries() const { return m_placed; }
     const std::map<std::string, std::string>& Files() const { return m_files; }
 
@@ -116,8 +125,7 @@ public:
     }
 
 private:
-    const Market& m_market;
-    std::vector<InfoText> m_texts;
+    std::span<const InfoText> m_texts;
     std::vector<Placed> m_placed;
     std::map<std::string, std::string> m_files;
 };
@@ -208,9 +216,13 @@ Bytes InfoSourceFile()
     return file.Encode();
 }
 
-/// The broker's research, in two lists.
+/// The broker's research, in two lists: the notes of its morning meeting before each day's open, and its notes on
+/// the companies' quarterly reports, on the morning after each.
 constexpr std::string_view kBroker = kResearchBroker.code, kBrokerFolder = "news\\N0000101";
 constexpr info::TransferItem kBrokerLists[] = {{"晨会纪要", "001"}, {"公司研究", "002"}};
+constexpr std::string_view kBrokerTextFiles[] = {"morning.txt", "research.txt"};
+constexpr int kMorningTime = 83000, kResearchTime = 84500;
+constexpr std::size_t kNamesInNote = 3;
 
 Bytes BrokerIndex()
 {
@@ -242,9 +254,77 @@ std::vector<SessionNews> MakeSessionNews(const Market& market)
     return news;
 }
 
+std::string NamesOf(const Market& market, std::span<const InfoText* const> texts)
+{
+    std::vector<std::string> names;
+    for (const InfoText* info : texts.first(std::min(texts.size(), kNamesInNote)))
+        names.emplace_back(market.Securities()[info->security].name);
+    return Join(names, "、");
+}
+
+/// The notes of each day's morning meeting: how many companies spoke on the day before, and whose reports are due.
+std::vector<InfoText> MakeMorningNotes(const Market& market, std::span<const InfoText> texts)
+{
+    const std::span<const int> dates = market.Dates();
+    std::vector<InfoText> notes;
+    for (std::size_t day = std::max<std::size_t>(dates.size(), kMarketNewsDays + 1) - kMarketNewsDays;
+         day < dates.size(); ++day) {
+        const int date = dates[day], before = dates[day - 1];
+        const auto spoke = std::ranges::count_if(
+            texts, [&](const InfoText& info) { return info.date == before && info.security >= 0; });
+        std::vector<const InfoText*> due;
+        for (const InfoText& info : texts)
+            if (info.date == date && info.report)
+                due.push_back(&info);
+        const std::string outlook =
+            due.empty() ? std::string("今日没有公司披露定期报告。")
+                        : Format("%s等%d家公司将于今日收盘后披露季度报告。", NamesOf(market, due), due.size());
+        const std::string review =
+            spoke == 0 ? std::string("没有公司发布公告或报告") : Format("共有%d家公司发布公告或报告", spoke);
+        notes.push_back({-1, date, kMorningTime, Format("晨会纪要：%s", DateText(date, '-')),
+                         Format("%s晨会纪要\r\n回顾：%s沪深两市%s。\r\n关注：%s\r\n", DateText(date, '-'),
+                                DateText(before, '-'), review, outlook)});
+    }
+    return notes;
+}
+
+/// The broker's note on each quarterly report, on the morning of the next trading day.
+std::vector<InfoText> MakeResearchNotes(const Market& market, std::span<const InfoText> texts)
+{
+    const std::span<const int> dates = market.Dates();
+    std::vector<InfoText> notes;
+    for (const InfoText& info : texts) {
+        const auto next = std::ranges::upper_bound(dates, info.date);
+        if (!info.report || next == dates.end())
+            continue;
+        const Security& stock = market.Securities()[info.security];
+        // A report's title names the company before its colon, and its text gives the summary after its first line.
+        constexpr std::string_view kColon = "：";
+        const std::string_view report =
+            std::string_view(info.title).substr(FindText(info.title, kColon) + kColon.size());
+        const std::string_view summary = std::string_view(info.text).substr(info.text.find("\r\n") + 2);
+        notes.push_back(
+            {info.security, *next, kResearchTime, Format("%s：季度报告点评", stock.name),
+             Format("%s(%s)季度报告点评\r\n%s于%s披露%s。\r\n要点：%s%s对该公司保持跟踪。\r\n", stock.name, stock.code,
+                    stock.name, DateText(info.date, '-'), report, summary, kResearchBroker.name),
+             true});
+    }
+    std::ranges::stable_sort(notes, {}, [](const InfoText& note) { return std::pair(note.date, note.time); });
+    return notes;
+}
+
+/// What the information service has published by a moment: earlier days whole, and today's items up to then.
+struct Published {
+    std::span<const InfoText> texts;
+    std::span<const SessionNews> session;
+    std::array<std::span<const InfoText>, std::size(kBrokerLists)> broker;
+};
+
+using Files = std::map<std::string, Bytes>;
+
 /// The news menu: a menu file of the days' market news, newest first, and one of today's tips: the day's quick news
 /// of the session and its market news, also newest first. Both name texts of their own folder.
-void OfferNewsMenu(PracticeFolder& folder, const Library& library, const Market& market)
+void AddNewsMenu(Files& files, const Library& library, std::span<const SessionNews> session, const Market& market)
 {
     std::string menu, tips;
     for (const InfoText& info : library.Texts() | std::views::reverse) {
@@ -254,18 +334,189 @@ void OfferNewsMenu(PracticeFolder& folder, const Library& library, const Market&
         menu += Format("%s %s\r\n", file, info.title);
         if (info.date == market.Date())
             tips += Format("%s %s\r\n", file, info.title);
-        folder.Offer(Format("news\\market\\%s", file), [text = info.text] { return TextBytes(text); });
+        files[Format("news\\market\\%s", file)] = TextBytes(info.text);
     }
-    const std::vector<SessionNews> session = MakeSessionNews(market);
-    for (int n = static_cast<int>(session.size()) - 1; n >= 0; --n)
+    for (int n = static_cast<int>(session.size()) - 1; n >= 0; --n) {
         tips += Format("b%d.txt %s\r\n", n, session[n].title);
+        files[Format("news\\market\\b%d.txt", n)] = TextBytes(session[n].text);
+    }
     const std::string tipsFile = Format("t%d.mnu", market.Date());
-    folder.Offer("news\\market\\market.mnu", [menu] { return TextBytes(menu); });
-    folder.Offer(Format("news\\market\\%s", tipsFile), [tips] { return TextBytes(tips); });
-    const std::string index =
-        Format("市场快讯 ..\\news\\market\\market.mnu\r\n今日提示 ..\\news\\market\\%s\r\n", tipsFile);
-    folder.Offer("news\\newsfm.ini", [index] { return TextBytes(index); });
+    files["news\\market\\market.mnu"] = TextBytes(menu);
+    files[Format("news\\market\\%s", tipsFile)] = TextBytes(tips);
+    files["news\\newsfm.ini"] =
+        TextBytes(Format("市场快讯 ..\\news\\market\\market.mnu\r\n今日提示 ..\\news\\market\\%s\r\n", tipsFile));
 }
+
+/// A list of the broker's, over a text file of its own in the broker's folder.
+void AddBrokerList(Files& files, std::size_t list, std::span<const InfoText> notes)
+{
+    const std::string textFile(kBrokerTextFiles[list]);
+    std::vector<TitleRecord> records;
+    std::string texts;
+    for (const InfoText& note : notes) {
+        const Placed placed{&note, kBrokerTexts, textFile, static_cast<int>(texts.size())};
+        records.push_back(ToRecord(placed, static_cast<int>(records.size()) + 1));
+        texts += note.text;
+    }
+    files[Format("%s\\%s", kBrokerFolder, textFile)] = TextBytes(texts);
+    files[Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[list].code.view())] =
+        TitleFile(std::move(records), {{kBrokerTexts, Format("..\\%s\\", kBrokerFolder)}});
+}
+
+/// The files that change as the day's items are published: the texts, the title lists and the menus.
+Files MakeFiles(const Market& market, const Published& published)
+{
+    Files files;
+    const Library library(market, published.texts);
+    for (const auto& [path, text] : library.Files())
+        files[path] = TextBytes(text);
+
+    std::vector<TitleRecord> latest, notices, marketNews, reports, headlines;
+    std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
+    for (int serial = 0; const Placed& placed : library.Entries()) {
+        const TitleRecord record = ToRecord(placed, ++serial);
+        const InfoText& info = *placed.info;
+        (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
+        if (info.security >= 0 && !info.report) {
+            const auto noticeClass = std::ranges::find_if(kNoticeClasses, [&](const NoticeClass& each) {
+                return info.title.find(each.word) != std::string::npos;
+            });
+            if (noticeClass != std::end(kNoticeClasses)) {
+                notices.back().text1 = noticeClass->caption;
+                notices.back().checksum = Crc32(BytesOf(notices.back()).subspan(offsetof(TitleRecord, date)));
+            }
+        }
+        latest.push_back(record);
+        // The headlines that a ticker scrolls name their source.
+        TitleRecord& headline = headlines.emplace_back(record);
+        headline.text2 = info.security < 0 ? "市场资讯" : info.report ? "定期报告" : "公司公告";
+        headline.checksum = Crc32(BytesOf(headline).subspan(offsetof(TitleRecord, date)));
+        if (info.security < 0)
+            continue;
+        const Security& stock = market.Securities()[info.security];
+        const std::string key = Format("%s\\%s", MarketFolder(stock), stock.code);
+        // Reports are both the company's news and its information: the browser shows each text once.
+        newsOf[key].push_back(record);
+        if (info.report) {
+            infoOf[key].push_back(record);
+            linksOf[key].push_back(record);
+        }
+    }
+    if (latest.size() > kLatestNews)
+        latest.erase(latest.begin(), latest.end() - kLatestNews);
+    files["news\\lastnews.hti"] = TitleFile(latest);
+    files["basedata\\info\\info_001.hti"] = TitleFile(notices);
+    files["basedata\\info\\info_002.hti"] = TitleFile(marketNews);
+    files["basedata\\info\\info_101.hti"] = TitleFile(reports);
+    if (headlines.size() > kLatestNews)
+        headlines.erase(headlines.begin(), headlines.end() - kLatestNews);
+    files["basedata\\info\\info_048.hti"] = TitleFile(headlines);
+    for (std::size_t list = 0; list < std::size(kBrokerLists); ++list)
+        AddBrokerList(files, list, published.broker[list]);
+
+    // The link files name the folders of the texts in capitals: the same file, as another index spells it.
+    std::vector<TitleDirEntry> capitals = Folders();
+    for (TitleDirEntry& entry : capitals)
+        entry.folder = ToUpper(entry.folder.view());
+    for (const auto& [key, records] : newsOf) {
+        const std::string folder = key.substr(0, 2), code = key.substr(3);
+        files[Format("news\\nidx_%s\\%s.hti", folder, code)] = TitleFile(records);
+    }
+    for (const auto& [key, records] : infoOf) {
+        const std::string folder = key.substr(0, 2), code = key.substr(3), flag = ToUpper(folder);
+        files[Format("basedata\\info\\info_%s\\%s%s.hti", folder, flag, code)] = TitleFile(records);
+        files[Format("basedata\\info\\link_%s\\%s%s.hlk", folder, flag, code)] = TitleFile(linksOf.at(key), capitals);
+    }
+    AddNewsMenu(files, library, published.session, market);
+    return files;
+}
+
+/// The practice information service through the day: its files hold what has been published by the market's time
+/// when they are asked for, and are made again only when something more has been.
+class Publisher {
+public:
+    using File = PracticeFolder::File;
+
+    explicit Publisher(const TradingDay& day)
+        : m_day(day), m_texts(MakeInformation(day.Generator())),
+          m_session(MakeSessionNews(day.Generator())), m_broker{MakeMorningNotes(day.Generator(), m_texts),
+                                                                MakeResearchNotes(day.Generator(), m_texts)}
+    {
+    }
+
+    /// Every file that the day brings, the last ones by its end.
+    std::vector<std::string> Paths() const
+    {
+        const Published whole{m_texts, m_session, {m_broker[0], m_broker[1]}};
+        std::vector<std::string> paths;
+        for (const auto& [path, content] : MakeFiles(m_day.Generator(), whole))
+            paths.push_back(path);
+        return paths;
+    }
+
+    /// A file as it stands now; null while nothing has been published in it.
+    std::shared_ptr<const File> Find(const std::string& path)
+    {
+        const std::scoped_lock lock(m_renewing);
+        Renew();
+        const auto file = m_files.find(path);
+        return file == m_files.end() ? nullptr : file->second;
+    }
+
+private:
+    using Moment = std::pair<int, int>;  ///< a date and a time of it (hhmmss)
+
+    template <class Item, class Stamp>
+    std::span<const Item> Until(const std::vector<Item>& items, Stamp stamp) const
+    {
+        const auto end = std::ranges::partition_point(items, [&](const Item& item) {
+            const auto [date, time] = stamp(item);
+            return IsPublished(m_day, date, time);
+        });
+        return std::span(items.begin(), end);
+    }
+
+    void Renew()
+    {
+        const int today = m_day.Now().date;
+        const auto dated = [](const InfoText& info) { return Moment(info.date, info.time); };
+        const Published published{Until(m_texts, dated),
+                                  Until(m_session, [&](const SessionNews& news) { return Moment(today, news.time); }),
+                                  {Until(m_broker[0], dated), Until(m_broker[1], dated)}};
+        const std::array counts{published.texts.size(), published.session.size(), published.broker[0].size(),
+                                published.broker[1].size()};
+        if (counts == m_counts)
+            return;
+        m_counts = counts;
+
+        // A file is stamped with the moment of the newest item when it last changed, and never before today.
+        Moment stamp{today, 0};
+        for (const auto& texts : {published.texts, published.broker[0], published.broker[1]})
+            if (!texts.empty())
+                stamp = std::max(stamp, dated(texts.back()));
+        if (!published.session.empty())
+            stamp = std::max(stamp, Moment(today, published.session.back().time));
+        std::map<std::string, std::shared_ptr<const File>> files;
+        for (auto& [path, content] : MakeFiles(m_day.Generator(), published)) {
+            const auto before = m_files.find(path);
+            files[path] =
+                before != m_files.end() && before->second->content == content
+                    ? before->second
+                    : std::make_shared<const File>(
+                          feed::FileVersion{stamp.first, stamp.second, static_cast<std::int32_t>(content.size())},
+                          std::move(content));
+        }
+        m_files = std::move(files);
+    }
+
+    const TradingDay& m_day;
+    const std::vector<InfoText> m_texts;
+    const std::vector<SessionNews> m_session;
+    const std::array<std::vector<InfoText>, std::size(kBrokerLists)> m_broker;
+    std::mutex m_renewing;
+    std::optional<std::array<std::size_t, 4>> m_counts;  ///< of each kind's items in `m_files`
+    std::map<std::string, std::shared_ptr<const File>> m_files;
+};
 
 }  // namespace
 
@@ -303,81 +554,17 @@ std::vector<InfoText> MakeInformation(const Market& market)
     return texts;
 }
 
-void OfferInformation(PracticeFolder& folder, const Market& market)
+void OfferInformation(PracticeFolder& folder, const TradingDay& day)
 {
-    const auto library = std::make_shared<const Library>(market);
-    for (const auto& [path, text] : library->Files())
-        folder.Offer(path, [text = text] { return TextBytes(text); });
-
-    std::vector<TitleRecord> latest, notices, marketNews, reports, headlines;
-    std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
-    for (int serial = 0; const Placed& placed : library->Entries()) {
-        const TitleRecord record = ToRecord(placed, ++serial);
-        const InfoText& info = *placed.info;
-        (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
-        if (info.security >= 0 && !info.report) {
-            const auto noticeClass = std::ranges::find_if(kNoticeClasses, [&](const NoticeClass& each) {
-                return info.title.find(each.word) != std::string::npos;
-            });
-            if (noticeClass != std::end(kNoticeClasses)) {
-                notices.back().text1 = noticeClass->caption;
-                notices.back().checksum = Crc32(BytesOf(notices.back()).subspan(offsetof(TitleRecord, date)));
-            }
-        }
-        latest.push_back(record);
-        // The headlines that a ticker scrolls name their source.
-        TitleRecord& headline = headlines.emplace_back(record);
-        headline.text2 = info.security < 0 ? "市场资讯" : info.report ? "定期报告" : "公司公告";
-        headline.checksum = Crc32(BytesOf(headline).subspan(offsetof(TitleRecord, date)));
-        if (info.security < 0)
-            continue;
-        const Security& stock = market.Securities()[info.security];
-        const std::string key = Format("%s\\%s", MarketFolder(stock), stock.code);
-        // Reports are both the company's news and its information: the browser shows each text once.
-        newsOf[key].push_back(record);
-        if (info.report) {
-            infoOf[key].push_back(record);
-            linksOf[key].push_back(record);
-        }
-    }
-    if (latest.size() > kLatestNews)
-        latest.erase(latest.begin(), latest.end() - kLatestNews);
-    folder.Offer("news\\lastnews.hti", [file = TitleFile(latest)] { return file; });
-    folder.Offer("basedata\\info\\info_001.hti", [file = TitleFile(notices)] { return file; });
-    folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
-    folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
+    const auto publisher = std::make_shared<Publisher>(day);
+    for (const std::string& path : publisher->Paths())
+        folder.OfferChanging(path, [publisher, path] { return publisher->Find(path); });
     folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
     folder.Offer("vqconfig\\HInfoCenter.Krv", InfoSourceFile);
     folder.Offer("vqconfig\\traninfo.ini", [] {
         return TextBytes(Format("[券商信息转出]\r\n转出数量=1\r\n[信息代码]\r\n信息0名=%s\r\n", kBroker));
     });
     folder.Offer(Format("%s\\KRV%s.idx", kBrokerFolder, kBroker.substr(2)), BrokerIndex);
-    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[0].code.view()),
-                 [file = TitleFile(marketNews)] { return file; });
-    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[1].code.view()),
-                 [file = TitleFile(reports)] { return file; });
-    if (headlines.size() > kLatestNews)
-        headlines.erase(headlines.begin(), headlines.end() - kLatestNews);
-    folder.Offer("basedata\\info\\info_048.hti", [file = TitleFile(headlines)] { return file; });
-
-    // The link files name the folders of the texts in capitals: the same file, as another index spells it.
-    std::vector<TitleDirEntry> capitals = Folders();
-    for (TitleDirEntry& entry : capitals)
-        entry.folder = ToUpper(entry.folder.view());
-    for (const auto& [key, records] : newsOf) {
-        const std::string market = key.substr(0, 2), code = key.substr(3);
-        folder.Offer(Format("news\\nidx_%s\\%s.hti", market, code), [file = TitleFile(records)] { return file; });
-    }
-    for (const auto& [key, records] : infoOf) {
-        const std::string market = key.substr(0, 2), code = key.substr(3), flag = ToUpper(market);
-        folder.Offer(Format("basedata\\info\\info_%s\\%s%s.hti", market, flag, code),
-                     [file = TitleFile(records)] { return file; });
-        folder.Offer(Format("basedata\\info\\link_%s\\%s%s.hlk", market, flag, code),
-                     [file = TitleFile(linksOf.at(key), capitals)] { return file; });
-    }
-    OfferNewsMenu(folder, *library, market);
-    for (int n = 0; const SessionNews& news : MakeSessionNews(market))
-        folder.Offer(Format("news\\market\\b%d.txt", n++), [text = news.text] { return TextBytes(text); });
     folder.Offer("vqconfig\\NewsSet.ini", [] { return TextBytes("[News]\r\n0=财经要闻\r\n"); });
 }
 
@@ -391,7 +578,8 @@ std::vector<Bytes> MakeBroadcasts(const Market& market)
         std::vector<info::BroadcastCode> codes;
     };
     std::vector<Broadcast> broadcasts;
-    const Library library(market);
+    const std::vector<InfoText> texts = MakeInformation(market);
+    const Library library(market, texts);
     for (const Placed& placed : library.Entries()) {
         const InfoText& info = *placed.info;
         if (info.date != market.Date())

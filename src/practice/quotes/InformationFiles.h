@@ -30,12 +30,17 @@ TT_API std::string ResearchFolder(const Security& security);
 /// What has been published by the market's date, oldest first.
 TT_API std::vector<InfoText> MakeInformation(const Market& market);
 
-/// Offers the title files of the latest news, of every security and of the information kinds, their texts, the
-/// kind table "InfoDef.rep", the news menu and the news set names.
-TT_API void OfferInformation(PracticeFolder& folder, const Market& market);
+/// Offers the title files of the latest news, of every security, of the information kinds and of the broker's lists,
+/// their texts, the kind table "InfoDef.rep", the news menu and the news set names. Each holds what has been published
+/// by the day's time when it is asked for: earlier days whole, and today up to that time.
+TT_API void OfferInformation(PracticeFolder& folder, const TradingDay& day);
 
-/// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources.
-TT_API void OfferHongKongInformation(PracticeFolder& folder, const Market& market);
+/// Whether the day's clock has reached a date and a time (hhmmss) of it: every earlier day it has, wholly.
+TT_API bool IsPublished(const TradingDay& day, int date, int time);
+
+/// Offers the Hong Kong files: the A+H table, the exchange's news, the company pages and the information sources. The
+/// news lists and gives each notice once the day's clock has reached its time.
+TT_API void OfferHongKongInformation(PracticeFolder& folder, const TradingDay& day);
 
 /// Today's broadcast packets, in the order of their times.
 TT_API std::vector<Bytes> MakeBroadcasts(const Market& market);

@@ -327,8 +327,8 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     OfferFundRankings(folder, day.Generator());
     OfferFundFiles(folder, day.Generator());
     OfferNewsColumn(folder, Headlines(day.Generator()));
-    OfferInformation(folder, day.Generator());
-    OfferHongKongInformation(folder, day.Generator());
+    OfferInformation(folder, day);
+    OfferHongKongInformation(folder, day);
     OfferPastDays(folder, day);
     return folder;
 }

@@ -26,6 +26,11 @@ void PracticeFolder::Offer(std::string_view path, std::function<Bytes()> make)
     m_offers[KeyOf(path)] = {std::move(make)};
 }
 
+void PracticeFolder::OfferChanging(std::string_view path, std::function<std::shared_ptr<const File>()> make)
+{
+    m_changing[KeyOf(path)] = std::move(make);
+}
+
 void PracticeFolder::OfferBelow(std::string_view folder,
                                 std::function<std::optional<Bytes>(std::string_view rest)> make)
 {
@@ -71,6 +76,8 @@ feed::FileSteps PracticeFolder::FindInSteps(std::string_view requested)
         path.erase(0, Root.size());
     if (const auto offer = m_offers.find(path); offer != m_offers.end())
         return [file = Made(offer->second)]() -> Step { return file; };
+    if (const auto changing = m_changing.find(path); changing != m_changing.end())
+        return [file = changing->second()]() -> Step { return file; };
     for (const auto& [folder, make] : m_made) {
         if (!path.starts_with(folder))
             continue;

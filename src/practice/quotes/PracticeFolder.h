@@ -18,6 +18,9 @@ public:
 
     /// Offers a file, such as "basedata\industry.syc".
     void Offer(std::string_view path, std::function<Bytes()> make);
+    /// Offers a file that grows with the market's time: `make` gives it afresh, with its own version, on every
+    /// request, or null while it does not exist yet.
+    void OfferChanging(std::string_view path, std::function<std::shared_ptr<const File>()> make);
     /// Offers the files below a folder, such as "data\viewdata\", that `make` makes afresh from the rest of their
     /// path on every request; they are not kept, for there are too many. When `make` gives nothing, other offers and
     /// the folder on disk are asked.
@@ -45,6 +48,7 @@ private:
     Path m_folder;
     int m_date, m_time;
     std::map<std::string, Offered> m_offers;
+    std::map<std::string, std::function<std::shared_ptr<const File>()>> m_changing;
     std::vector<std::pair<std::string, std::function<std::optional<Steps>(std::string_view)>>> m_made;
 };
 

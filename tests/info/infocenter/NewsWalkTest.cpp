@@ -429,15 +429,16 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
     auto* important = dynamic_cast<CVQView_Emergencies*>(ActiveVQView(kImportantInfoViewId));
     ASSERT_TRUE(important);
     ContentPane& pane = important->Content();
-    // Two of the session's quick news, whose files the pane fetches: the second replaces the first's request.
-    const InfoItem first{.title = "盘中快讯", .filePath = "..\\news\\market\\b4.txt"};
-    const InfoItem second{.title = "盘中快讯", .filePath = "..\\news\\market\\b5.txt"};
+    // Two of the session's quick news that are out by the practice market's start, whose files the pane fetches: the
+    // second replaces the first's request.
+    const InfoItem first{.title = "盘中快讯", .filePath = "..\\news\\market\\b0.txt"};
+    const InfoItem second{.title = "盘中快讯", .filePath = "..\\news\\market\\b1.txt"};
     pane.ShowItem(&first);
     pane.ShowItem(&second);
     ASSERT_EQ(pane.Text(), "") << "the second item's file is not here yet";
     const quotes::AnswerNotice late{.request = 1 << 30};
     pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
-    EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("11:15") != std::string::npos; }))
+    EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("09:55") != std::string::npos; }))
         << "the second item's own answer still shows its text";
 }
 
@@ -875,7 +876,7 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), news.ListTitle());
     news.ShowInfoPage(morning);
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
-    EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+    EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("晨会纪要"));
 
     // The navigation holds the broker, by the name that the information service gives its code, with its lists, and
     // hands out the broker's node; its list opens the list. The broker's kind lists nothing of the service.

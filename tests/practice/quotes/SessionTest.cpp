@@ -3,19 +3,23 @@
 #include "practice/quotes/Rankings.h"
 #include "practice/quotes/Records.h"
 
+#include "base/Calendar.h"
 #include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "info/infocenter/api/InfoRecords.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
+#include "quotes/feedwire/api/TitleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -619,6 +623,116 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
     for (const Bytes& answer : again)
         EXPECT_TRUE(ReadTitleAnswer(answer)->records.empty());
+}
+
+TEST(PracticeSession, InformationIsPublishedAtItsTimeWithoutARestart)
+{
+    Link link(1, At(9, 0));
+    const Market& market = link.day.Generator();
+    const int yesterday = market.Dates()[market.Dates().size() - 2];
+    const auto text = [&](const std::string& path) {
+        std::string got;
+        for (const Bytes& body : link.Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = path})))
+            got += TextOf(ReadFileBlock(body).value().data);
+        return got;
+    };
+    const auto titles = [&](const std::string& path, TitleStamp newest = {}) {
+        std::vector<TitleRecord> records;
+        for (const Bytes& body : link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({newest, 176, path})))
+            for (ByteView rest = ReadTitleAnswer(body)->records; !rest.empty(); rest = rest.subspan(176))
+                records.push_back(ReadRecord<TitleRecord>(rest));
+        return records;
+    };
+    const auto closing = [](int date) { return Format("市场快讯：%s收盘", DateText(date, '-')); };
+    const std::string lists[] = {"..\\news\\lastnews.hti",           "..\\basedata\\info\\info_001.hti",
+                                 "..\\basedata\\info\\info_002.hti", "..\\basedata\\info\\info_048.hti",
+                                 "..\\news\\N0000101\\TP001.hti",    "..\\news\\N0000101\\TP002.hti"};
+
+    /// How far the day has come: the session's quick news out by then, whether the day's note is, whether the latest
+    /// news have grown since the moment before, and whether the Hong Kong companies' notices of the day are out.
+    struct Moment {
+        int time, sessionNews;
+        bool closed, newer, hongKong;
+    };
+    TitleStamp seen{};
+    for (const auto& [time, sessionNews, closed, newer, hongKong] :
+         {Moment{At(9, 0), 0, false, true, false}, Moment{At(10, 31), 3, false, false, false},
+          Moment{At(15, 40), 6, true, true, false}, Moment{At(16, 31), 6, true, false, true}}) {
+        link.day.AdvanceTo(time);
+        const std::pair now(Today, SecondsToTime(time));
+        const std::string tips = text(Format("..\\news\\market\\t%d.mnu", Today));
+        int listed = 0;
+        for (std::size_t at = 0; (at = FindText(tips, "盘中快讯", at)) != std::string::npos; ++at)
+            ++listed;
+        EXPECT_EQ(listed, sessionNews) << tips;
+        EXPECT_EQ(ContainsText(tips, closing(Today)), closed) << tips;
+        const std::string menu = text("..\\news\\market\\market.mnu");
+        EXPECT_TRUE(ContainsText(menu, closing(yesterday)));
+        EXPECT_EQ(ContainsText(menu, closing(Today)), closed);
+        EXPECT_EQ(text(Format("..\\news\\market\\d%d.txt", Today)).empty(), !closed);
+        EXPECT_EQ(text(Format("..\\news\\market\\b%d.txt", sessionNews)), "");
+        for (const std::string& list : lists) {
+            const std::vector<TitleRecord> records = titles(list);
+            EXPECT_FALSE(records.empty()) << list;
+            EXPECT_TRUE(std::ranges::all_of(records, [&](const TitleRecord& record) {
+                return std::pair(record.date, record.time) <= now;
+            })) << list;
+        }
+        // A client that holds the list up to what it saw last is sent what has come since.
+        const std::vector<TitleRecord> since = titles("..\\news\\lastnews.hti", seen);
+        EXPECT_EQ(!since.empty(), newer) << time;
+        if (!since.empty())
+            seen = ReadRecord<TitleStamp>(BytesOf(since.back()));
+        for (const Bytes& body : link.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = Today})))
+            EXPECT_LE(ReadRecord<info::stru_MemInfoIdxHead>(ByteView(body).subspan(sizeof(TitleListAnswer))).time,
+                      now.second);
+
+        const std::string index = text("..\\news\\hk\\HKNEWS_L.hni");
+        ByteReader in(BytesOfAll(std::string_view(index)));
+        const int count = in.Read<NewsIndexHead>().count;
+        std::vector<VQNEWSINDEX_RECORD> notices;
+        for (int n = 0; n < count; ++n)
+            notices.push_back(in.Read<VQNEWSINDEX_RECORD>());
+        ASSERT_TRUE(in.Ok() && !notices.empty());
+        EXPECT_EQ(notices.back().date == Today, hongKong);
+        EXPECT_LE(std::pair(notices.back().date, notices.back().time), now);
+        EXPECT_FALSE(text("..\\news\\" + notices.back().file.str()).empty());
+    }
+}
+
+TEST(PracticeSession, TheBrokersListsHoldMorningNotesBeforeTheOpenAndNotesOnReports)
+{
+    Link link(1, At(9, 0));
+    const auto listed = [&](std::string_view code) {
+        std::vector<std::pair<TitleRecord, std::string>> notes;
+        const std::string folder = "..\\news\\N0000101\\";
+        for (const Bytes& body :
+             link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({{}, 176, folder + "TP" + std::string(code) + ".hti"})))
+            for (ByteView rest = ReadTitleAnswer(body)->records; !rest.empty(); rest = rest.subspan(176)) {
+                const auto record = ReadRecord<TitleRecord>(rest);
+                std::string texts;
+                for (const Bytes& block :
+                     link.Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = folder + record.file.str()})))
+                    texts += TextOf(ReadFileBlock(block).value().data);
+                notes.emplace_back(record, texts.substr(record.textOffset, record.textLength));
+            }
+        return notes;
+    };
+    const auto morning = listed("001");
+    ASSERT_FALSE(morning.empty());
+    EXPECT_EQ(morning.back().first.date, Today);
+    for (const auto& [record, text] : morning) {
+        EXPECT_EQ(record.time, 83000);
+        EXPECT_TRUE(record.title.str().starts_with("晨会纪要：")) << record.title.str();
+        EXPECT_TRUE(ContainsText(text, "晨会纪要") && !ContainsText(text, "两市收盘")) << text;
+    }
+    const auto research = listed("002");
+    ASSERT_FALSE(research.empty());
+    for (const auto& [record, text] : research) {
+        EXPECT_LT(TimeToSeconds(record.time), StockHours.open);
+        EXPECT_TRUE(record.title.str().ends_with("季度报告点评")) << record.title.str();
+        EXPECT_TRUE(ContainsText(text, "净利润")) << text;
+    }
 }
 
 TEST(PracticeSession, TheUpdateListNamesEachCompanysLibrariesAsTheyAreServed)
