@@ -24,7 +24,7 @@ std::array<std::unique_ptr<SlotContext>, kSlots>& Slots()
 
 std::chrono::milliseconds Timeout()
 {
-    return std::chrono::seconds(Live().timeoutSeconds);
+    return std::chrono::seconds(Current()->timeoutSeconds);
 }
 
 }  // namespace
@@ -107,8 +107,9 @@ MarketCodes CodesOf(Market market)
 
 MarketCodes CodesOfExchange(std::string_view exchangeId)
 {
+    const auto settings = Current();
     for (const Market market : {Market::IndexFutures, Market::Zhengzhou, Market::Dalian, Market::Shanghai})
-        if (!exchangeId.empty() && Live().Exchange(market) == exchangeId)
+        if (!exchangeId.empty() && settings->Exchange(market) == exchangeId)
             return CodesOf(market);
     return {};
 }
@@ -348,7 +349,7 @@ AccountKey AccountOf(const MidRequest& request, const std::uint8_t* body)
     if (request.function == 1002) {
         MidLoginBody login;
         std::memcpy(&login, body, sizeof login);
-        return {std::string(CutText(Live().brokerId, 15)), std::string(CutText(login.userId.view(), 15)),
+        return {std::string(CutText(Current()->brokerId, 15)), std::string(CutText(login.userId.view(), 15)),
                 std::string(CutText(login.password.view(), 23))};
     }
     MidAccountBody account;
@@ -374,10 +375,13 @@ Instance* OpenConnection(SlotContext& context, const AccountKey& key)
 
 bool Authenticate(Job& job, const AccountKey& key)
 {
-    if (Live().authCode.empty())
+    const auto settings = Current();
+    if (settings->authCode.empty())
         return true;
-    ctp::ReqAuthenticate request{
-        .brokerId = key.broker, .userId = key.user, .userProductInfo = Live().productId, .authCode = Live().authCode};
+    ctp::ReqAuthenticate request{.brokerId = key.broker,
+                                 .userId = key.user,
+                                 .userProductInfo = settings->productId,
+                                 .authCode = settings->authCode};
     switch (job.Exchange(0, false, [&](int id) { return job.api.ReqAuthenticate(request, id); })) {
     case Job::Outcome::NotSent: job.Fail("发送客户端认证请求失败"); return false;
     case Job::Outcome::TimedOut: job.Fail("等待客户端认证应答超时"); return false;
@@ -396,7 +400,7 @@ bool LogIn(Job& job, const AccountKey& key, std::string_view loginUser)
     ctp::ReqUserLogin request{.brokerId = key.broker,
                               .userId = loginUser,
                               .password = key.password,
-                              .userProductInfo = Live().productId,
+                              .userProductInfo = Current()->productId,
                               .protocolInfo = "tcp",
                               .macAddress = job.request.clientMac.view(),
                               .clientIpAddress = job.request.clientIp.view()};
@@ -422,7 +426,7 @@ bool LogIn(Job& job, const AccountKey& key, std::string_view loginUser)
 
 bool QueryTradingCodes(Job& job)
 {
-    if (!Live().queryTradingCodes) {
+    if (!Current()->queryTradingCodes) {
         job.instance.SetDefaultTradingCodes();
         return true;
     }
@@ -469,10 +473,11 @@ int RunRequest(SlotContext& context, const MidRequest& request, MidAnswerHead& h
     const std::uint8_t* body = reinterpret_cast<const std::uint8_t*>(&request) + request.bodyOffset;
     const AccountKey key = AccountOf(request, body);
 
-    auto [instance, state] = Pool::Get().Select(key, Live().sessionLimit);
+    const int sessionLimit = Current()->sessionLimit;
+    auto [instance, state] = Pool::Get().Select(key, sessionLimit);
     if (!instance) {
-        if (Pool::Get().Sessions(key) >= Live().sessionLimit) {
-            std::tie(instance, state) = Pool::Get().AwaitSession(key, Live().sessionLimit, Timeout());
+        if (Pool::Get().Sessions(key) >= sessionLimit) {
+            std::tie(instance, state) = Pool::Get().AwaitSession(key, sessionLimit, Timeout());
         } else {
             instance = OpenConnection(context, key);
             state = 2;

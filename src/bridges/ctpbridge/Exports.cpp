@@ -26,7 +26,7 @@ bool IsSlot(int slot)
 
 bool IsLastSlot(int slot)
 {
-    return slot == Live().workerThreads - 1;
+    return slot == Current()->workerThreads - 1;
 }
 
 /// One bit a market, from the left: set when the market's flag is not one of `absent`.
@@ -74,7 +74,7 @@ int Zor2014_Init(int slot, MidWindow* window, std::uint32_t message, std::uintpt
         pool.window = window;
         pool.message = message;
         pool.wParam = wParam;
-        pool.Create(Live().instanceCount);
+        pool.Create(Current()->instanceCount);
         CPushSubject::Get().Start();
     }
     return 1;
@@ -176,7 +176,8 @@ int Zor2014_YYBCX(std::intptr_t, const MidRequest* request, std::intptr_t, MidAn
         return 0;
     head->function = request->function;
     std::memcpy(rows1, kMarketEntries, sizeof kMarketEntries);
-    const MidSettings& live = Live();
+    const auto settings = Current();
+    const MidSettings& live = *settings;
     auto* branches = static_cast<MidBranchEntry*>(rows2);
     const auto describe = [](MidBranchEntry& entry, std::string_view code, std::string_view name, std::uint8_t mask) {
         entry.code = CutText(code, 7);
@@ -202,7 +203,8 @@ int Zor2014_GetLocalYybCode(char* code)
 {
     if (!code)
         return 0;
-    const std::string& branch = Live().branchCode;
+    const auto settings = Current();
+    const std::string& branch = settings->branchCode;
     std::memcpy(code, branch.c_str(), branch.size() + 1);
     return 1;
 }
@@ -211,7 +213,7 @@ int Zor2014_GetWorkThreadItems(int* count)
 {
     if (!count)
         return 0;
-    *count = Live().workerThreads;
+    *count = Current()->workerThreads;
     return 1;
 }
 

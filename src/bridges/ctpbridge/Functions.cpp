@@ -47,13 +47,14 @@ std::size_t Collected(Job& job, RowKind kind, std::uint32_t limit = 0)
 
 std::string ExchangeOf(std::uint8_t market, char exchange)
 {
+    const auto settings = Current();
     if (market == 10)
-        return Live().Exchange(Market::IndexFutures);
+        return settings->Exchange(Market::IndexFutures);
     switch (exchange) {
-    case '1': return Live().Exchange(Market::Zhengzhou);
-    case '2': return Live().Exchange(Market::Dalian);
-    case '3': return Live().Exchange(Market::Shanghai);
-    default: return Live().Exchange(Market::IndexFutures);
+    case '1': return settings->Exchange(Market::Zhengzhou);
+    case '2': return settings->Exchange(Market::Dalian);
+    case '3': return settings->Exchange(Market::Shanghai);
+    default: return settings->Exchange(Market::IndexFutures);
     }
 }
 
@@ -168,16 +169,6 @@ void TradingCodes(Job& job)
     job.SetBlock(1, written, sizeof(MidTradingCode));
 }
 
-/// The next order number of a slot; the counter is saved at once, so that a restart does not repeat it.
-int NextOrderNumber(int slot)
-{
-    int& counter = Live().orderCounters[slot];
-    const int number = slot * 1'000'000 + counter;
-    counter = counter >= 999'999 ? 1 : counter + 1;
-    SaveOrderCounter(slot);
-    return number;
-}
-
 char PriceTypeOf(char mode)
 {
     switch (mode) {
@@ -211,7 +202,7 @@ void PlaceOrder(Job& job)
         row->price = body.price;
     }
     job.SetBlock(1, 1, sizeof(MidOrderAnswer));
-    const int number = NextOrderNumber(job.context.slot);
+    const int number = TakeOrderNumber(job.context.slot);
     if (body.priceMode >= '3' && body.priceMode <= '6') {
         job.Fail("暂时不支持止损止盈条件单");
         return;

@@ -34,13 +34,14 @@ Instance::Instance(int index, int slotNumber) : m_index(index), slot(slotNumber)
     const Path folder = BridgeFolder() / "CTPFILE";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    m_api = ctp::CreateTraderApi(PathText(folder / Format("%s%03d", Live().brokerId, index)));
+    const auto settings = Current();
+    m_api = ctp::CreateTraderApi(PathText(folder / Format("%s%03d", settings->brokerId, index)));
     m_api->RegisterSpi(this);
     m_api->SubscribePublicTopic(ctp::Resume::Restart);
     m_api->SubscribePrivateTopic(ctp::Resume::Restart);
-    if (!Live().frontAddress.empty())
-        m_api->RegisterFront(Live().frontAddress);
-    for (const std::string& backup : Live().backupAddresses)
+    if (!settings->frontAddress.empty())
+        m_api->RegisterFront(settings->frontAddress);
+    for (const std::string& backup : settings->backupAddresses)
         m_api->RegisterFront(backup);
     m_api->Init();
 }

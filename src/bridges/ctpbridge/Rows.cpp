@@ -83,7 +83,7 @@ void FillOrderCommon(MidOrderCommon& row, const ctp::Order& order, const std::op
     row.offset = HostOffsetOfOrder(order.combOffsetFlag[0]);
     row.hedge = HostHedge(order.combHedgeFlag[0]);
     row.ended = IsWorking(order.orderStatus) ? '0' : '1';
-    if (Live().queryTradingCodes)
+    if (Current()->queryTradingCodes)
         row.clientId = order.clientId;
     row.instrument = order.instrumentId;
     row.name = CutText(instrument ? instrument->name : order.instrumentId.str(), 21);
@@ -167,7 +167,7 @@ void FillDealRow(MidDealRow& row, const ctp::Trade& trade)
     row.offset = trade.offsetFlag == ctp::kOffsetOpen ? 'K' : trade.offsetFlag == ctp::kOffsetCloseToday ? 'p' : 'P';
     row.hedge = HostHedge(trade.hedgeFlag);
     row.lead = '0';
-    if (Live().queryTradingCodes)
+    if (Current()->queryTradingCodes)
         row.clientId = trade.clientId;
     row.instrument = trade.instrumentId;
     row.name = instrument ? instrument->name : trade.instrumentId.str();

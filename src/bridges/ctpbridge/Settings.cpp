@@ -6,6 +6,7 @@
 #include "base/Text.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace tt::ctpbridge {
 namespace {
@@ -58,6 +59,34 @@ int CounterOf(int value)
     return value < 1 || value > 999'999 ? 1 : value;
 }
 
+/// The record in force, and the lock that changes take turns under.
+struct Published {
+    std::mutex mutex;
+    std::shared_ptr<const MidSettings> settings = std::make_shared<const MidSettings>();
+    std::mutex changing;
+};
+
+Published& Store()
+{
+    static Published store;
+    return store;
+}
+
+/// The order counter of each slot, apart from the settings: each slot's requests move their own, and a number is
+/// given and saved under the lock, so that a load of the file in between never reads a count already given.
+struct OrderCounters {
+    std::mutex mutex;
+    std::array<int, kSlots> slots;
+
+    OrderCounters() { slots.fill(1); }
+};
+
+OrderCounters& Counters()
+{
+    static OrderCounters counters;
+    return counters;
+}
+
 }  // namespace
 
 bool IsSafeBrokerId(std::string_view broker)
@@ -68,13 +97,24 @@ bool IsSafeBrokerId(std::string_view broker)
 MidSettings::MidSettings()
 {
     frontAddress = kDefaultFront;
-    orderCounters.fill(1);
 }
 
-MidSettings& Live()
+std::shared_ptr<const MidSettings> Current()
 {
-    static MidSettings settings;
-    return settings;
+    Published& store = Store();
+    const std::scoped_lock lock(store.mutex);
+    return store.settings;
+}
+
+void Change(const std::function<void(MidSettings&)>& change)
+{
+    Published& store = Store();
+    const std::scoped_lock changing(store.changing);
+    auto changed = std::make_shared<MidSettings>(*Current());
+    change(*changed);
+    std::shared_ptr<const MidSettings> replaced = std::move(changed);
+    const std::scoped_lock lock(store.mutex);
+    store.settings.swap(replaced);
 }
 
 Path BridgeFolder()
@@ -107,40 +147,42 @@ void ClampNumbers(MidSettings& settings)
 
 void LoadSettings()
 {
+    OrderCounters& counters = Counters();
+    std::unique_lock counting(counters.mutex);
     const IniFile file = IniFile::LoadOrEmpty(SettingsFile());
-    MidSettings& live = Live();
+    for (int slot = 0; slot < kSlots; ++slot)
+        counters.slots[slot] = CounterOf(file.GetInt(kCounterSection, Format("线程%d计数", slot), 1));
+    counting.unlock();
+
+    MidSettings loaded;
     const MidSettings defaults;
     for (const TextKey& text : kTextKeys)
-        live.*text.field = Fitted(file.GetText(kSection, text.key, defaults.*text.field), text.width);
+        loaded.*text.field = Fitted(file.GetText(kSection, text.key, defaults.*text.field), text.width);
     for (int market = 0; market < kMarkets; ++market)
-        live.exchanges[market] = Fitted(file.GetText(kSection, kExchangeKeys[market], defaults.exchanges[market]), 10);
+        loaded.exchanges[market] =
+            Fitted(file.GetText(kSection, kExchangeKeys[market], defaults.exchanges[market]), 10);
 
-    live.backupAddresses.clear();
     const int backups = file.GetInt(kSection, "备用地址个数", 0);
     for (int n = 0; n < backups; ++n) {
         const std::string address = Fitted(file.GetText(kSection, Format("备用地址%d", n)), 100);
         if (IsTcpAddress(address))
-            live.backupAddresses.push_back(address);
+            loaded.backupAddresses.push_back(address);
     }
-    if (!IsSafeBrokerId(live.brokerId)) {
-        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，改用默认值", live.brokerId);
-        live.brokerId = defaults.brokerId;
+    if (!IsSafeBrokerId(loaded.brokerId)) {
+        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，改用默认值", loaded.brokerId);
+        loaded.brokerId = defaults.brokerId;
     }
-    live.productId = defaults.productId;
     for (const NumberKey& number : kNumberKeys)
-        live.*number.field = file.GetInt(kSection, number.key, defaults.*number.field);
-    live.queryTradingCodes = file.GetInt(kSection, "查询交易编码", 0) != 0;
-    ClampNumbers(live);
+        loaded.*number.field = file.GetInt(kSection, number.key, defaults.*number.field);
+    loaded.queryTradingCodes = file.GetInt(kSection, "查询交易编码", 0) != 0;
+    ClampNumbers(loaded);
 
-    for (int slot = 0; slot < kSlots; ++slot)
-        live.orderCounters[slot] = CounterOf(file.GetInt(kCounterSection, Format("线程%d计数", slot), 1));
-
-    live.otherBranches.clear();
     const int branches = std::min(file.GetInt(kBranchSection, "营业部数量", 0), kMostOtherBranches);
     for (int n = 0; n < branches; ++n)
-        live.otherBranches.push_back({Fitted(file.GetText(kBranchSection, Format("营业部%d代码", n)), 6),
-                                      Fitted(file.GetText(kBranchSection, Format("营业部%d名称", n)), 29),
-                                      Fitted(file.GetText(kBranchSection, Format("营业部%d市场", n)), 9)});
+        loaded.otherBranches.push_back({Fitted(file.GetText(kBranchSection, Format("营业部%d代码", n)), 6),
+                                        Fitted(file.GetText(kBranchSection, Format("营业部%d名称", n)), 29),
+                                        Fitted(file.GetText(kBranchSection, Format("营业部%d市场", n)), 9)});
+    Change([&](MidSettings& settings) { settings = std::move(loaded); });
 }
 
 Status SaveSettings()
@@ -150,7 +192,10 @@ Status SaveSettings()
     if (!loaded)
         return Failure{loaded.Reason()};
     IniFile& file = *loaded;
-    const MidSettings& live = Live();
+    OrderCounters& counters = Counters();
+    const std::scoped_lock counting(counters.mutex);
+    const auto settings = Current();
+    const MidSettings& live = *settings;
     for (const TextKey& text : kTextKeys)
         file.Set(kSection, text.key, live.*text.field);
     for (int market = 0; market < kMarkets; ++market)
@@ -162,16 +207,22 @@ Status SaveSettings()
     for (std::size_t n = 0; n < live.backupAddresses.size(); ++n)
         file.Set(kSection, Format("备用地址%d", n), live.backupAddresses[n]);
     for (int slot = 0; slot < kSlots; ++slot)
-        file.Set(kCounterSection, Format("线程%d计数", slot), live.orderCounters[slot]);
+        file.Set(kCounterSection, Format("线程%d计数", slot), counters.slots[slot]);
     return file.Save(path);
 }
 
-void SaveOrderCounter(int slot)
+int TakeOrderNumber(int slot)
 {
-    const Status saved = IniFile::Update(SettingsFile(), kCounterSection, Format("线程%d计数", slot),
-                                         std::to_string(Live().orderCounters[slot]));
+    OrderCounters& counters = Counters();
+    const std::scoped_lock counting(counters.mutex);
+    int& counter = counters.slots[slot];
+    const int number = slot * 1'000'000 + counter;
+    counter = counter >= 999'999 ? 1 : counter + 1;
+    const Status saved =
+        IniFile::Update(SettingsFile(), kCounterSection, Format("线程%d计数", slot), std::to_string(counter));
     if (!saved)
         LogError("期货中间件：委托序号无法保存：%s", saved.Reason());
+    return number;
 }
 
 std::optional<std::string> AddressOf(const MidServerEntry& server)
@@ -186,34 +237,34 @@ std::optional<std::string> AddressOf(const MidServerEntry& server)
 
 void ApplyServers(std::span<const MidServerEntry> servers)
 {
-    MidSettings& live = Live();
-    MidSettings fresh;
-    fresh.brokerId = "3030";
-    fresh.instanceCount = 2;
-    fresh.sessionLimit = 2;
-    fresh.orderCounters = live.orderCounters;
-    fresh.otherBranches = std::move(live.otherBranches);
-    fresh.backupAddresses = std::move(live.backupAddresses);
-    live = std::move(fresh);
+    Change([servers](MidSettings& live) {
+        MidSettings fresh;
+        fresh.brokerId = "3030";
+        fresh.instanceCount = 2;
+        fresh.sessionLimit = 2;
+        fresh.otherBranches = std::move(live.otherBranches);
+        fresh.backupAddresses = std::move(live.backupAddresses);
+        live = std::move(fresh);
 
-    const MidServerEntry& first = servers.front();
-    if (first.layout == kSwappedMarkets)
-        std::swap(live.exchanges[static_cast<int>(Market::IndexFutures)],
-                  live.exchanges[static_cast<int>(Market::Shanghai)]);
-    if (!first.brokerId.empty() && IsSafeBrokerId(first.brokerId))
-        live.brokerId = first.brokerId.str();
-    else if (!first.brokerId.empty())
-        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，未采用", first.brokerId.view());
-    if (!first.authCode.empty())
-        live.authCode = first.authCode.str();
-    if (const auto address = AddressOf(first))
-        live.frontAddress = *address;
-    for (const MidServerEntry& server : servers.subspan(1)) {
-        const auto address = AddressOf(server);
-        if (address && *address != live.frontAddress &&
-            std::ranges::find(live.backupAddresses, *address) == live.backupAddresses.end())
-            live.backupAddresses.push_back(*address);
-    }
+        const MidServerEntry& first = servers.front();
+        if (first.layout == kSwappedMarkets)
+            std::swap(live.exchanges[static_cast<int>(Market::IndexFutures)],
+                      live.exchanges[static_cast<int>(Market::Shanghai)]);
+        if (!first.brokerId.empty() && IsSafeBrokerId(first.brokerId))
+            live.brokerId = first.brokerId.str();
+        else if (!first.brokerId.empty())
+            LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，未采用", first.brokerId.view());
+        if (!first.authCode.empty())
+            live.authCode = first.authCode.str();
+        if (const auto address = AddressOf(first))
+            live.frontAddress = *address;
+        for (const MidServerEntry& server : servers.subspan(1)) {
+            const auto address = AddressOf(server);
+            if (address && *address != live.frontAddress &&
+                std::ranges::find(live.backupAddresses, *address) == live.backupAddresses.end())
+                live.backupAddresses.push_back(*address);
+        }
+    });
 }
 
 void ApplyProxy(const MidProxySet& proxy)
@@ -228,10 +279,11 @@ void ApplyProxy(const MidProxySet& proxy)
     if (!proxy.password.empty())
         suffix += proxy.password.view();
     suffix += Format("@%s:%u", proxy.host.view(), proxy.port);
-    MidSettings& live = Live();
-    live.frontAddress += suffix;
-    for (std::string& backup : live.backupAddresses)
-        backup += suffix;
+    Change([&](MidSettings& live) {
+        live.frontAddress += suffix;
+        for (std::string& backup : live.backupAddresses)
+            backup += suffix;
+    });
 }
 
 }  // namespace tt::ctpbridge

@@ -1,13 +1,16 @@
 #pragma once
 
-// The settings of the order interface: one live record, loaded from the settings file or from the fronts that the
-// host hands over, edited in the settings dialog and saved by it.
+// The settings of the order interface: loaded from the settings file or from the fronts that the host hands over,
+// edited in the settings dialog and saved by it. The requests read them while the host changes them: each change
+// puts a new record in force and leaves the one that a request holds as it was.
 
 #include "base/Paths.h"
 #include "base/Result.h"
 #include "bridges/ctpbridge/api/HostRecords.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,7 +43,6 @@ struct MidSettings {
     int idleLogoutMinutes = 5;  ///< kept and edited only
     int sessionLimit = 6;
     bool queryTradingCodes = false;
-    std::array<int, kSlots> orderCounters{};
     std::vector<OtherBranch> otherBranches;
     std::vector<std::string> backupAddresses;
 
@@ -52,20 +54,24 @@ struct MidSettings {
 /// The front of the practice world.
 inline constexpr const char* kDefaultFront = "tcp://127.0.0.1:41205";
 
-/// The live record, read without locks by the requests; the host changes it only while none runs.
-MidSettings& Live();
+/// The settings in force. The record never changes: a reader holds it for as long as it reads, and takes no
+/// reference into it that outlives the pointer.
+std::shared_ptr<const MidSettings> Current();
+/// Puts a changed copy of the settings in force; changes made at once on several threads follow one another.
+void Change(const std::function<void(MidSettings&)>& change);
 
 /// Where the settings file lies: as the redirect file says, else "CtpBridge/CtpBridge.INI" under the data root.
 Path SettingsFile();
 /// The folder of the redirect file and of the flow files: "CtpBridge" under the data root.
 Path BridgeFolder();
 
-/// Loads the live record from the settings file.
+/// Loads the settings and the order counters from the settings file.
 void LoadSettings();
-/// Writes the live record to the settings file; the other branches are not written.
+/// Writes the settings in force and the order counters to the settings file; the other branches are not written.
 Status SaveSettings();
-/// Writes one slot's order counter, so that a restart does not repeat order numbers.
-void SaveOrderCounter(int slot);
+/// The next order number of a slot. Its counter is saved at once, so that a restart does not repeat it, and a load of
+/// the file never sets it back past a number already given.
+int TakeOrderNumber(int slot);
 /// Resets to the host's defaults and takes the fronts, broker and authentication code from the host's records.
 void ApplyServers(std::span<const MidServerEntry> servers);
 /// Writes the proxy after the front and every backup address.

@@ -18,7 +18,7 @@ constexpr const char* kAuthNote =
 /// The dialog's copy of the settings, and the backup address it shows.
 class CMidSetDlg : public CVQDialog {
 public:
-    CMidSetDlg() : CVQDialog("中间件设置"), m_work(Live())
+    CMidSetDlg() : CVQDialog("中间件设置"), m_work(*Current())
     {
         if (!m_work.backupAddresses.empty())
             m_shownBackup = m_work.backupAddresses.front();
@@ -145,7 +145,7 @@ private:
     MidSettings m_work;
     std::string m_shownBackup;
     std::size_t m_index = 0;
-    int m_queryCodes = Live().queryTradingCodes ? 1 : 0;
+    int m_queryCodes = m_work.queryTradingCodes ? 1 : 0;
 };
 
 }  // namespace
@@ -156,10 +156,11 @@ bool RunSettingsDialog()
     if (dialog.DoModal() != IDOK)
         return false;
     MidSettings result = dialog.Result();
-    result.productId = Live().productId;
-    result.orderCounters = Live().orderCounters;
-    result.otherBranches = Live().otherBranches;
-    Live() = std::move(result);
+    Change([&](MidSettings& settings) {
+        result.productId = settings.productId;
+        result.otherBranches = std::move(settings.otherBranches);
+        settings = std::move(result);
+    });
     if (const Status saved = SaveSettings(); !saved)
         LogError("期货中间件：设置无法保存：%s", saved.Reason());
     return true;

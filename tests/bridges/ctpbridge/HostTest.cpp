@@ -260,7 +260,7 @@ protected:
 
     /// Buys or sells one contract at the far side of the book, so that it fills at once; the first index future
     /// unless another is given.
-    static Answer Trade(char direction, char offset, std::optional<MidQuoteRow> contract = std::nullopt)
+    static Answer Trade(char direction, char offset, std::optional<MidQuoteRow> contract = std::nullopt, int slot = 0)
     {
         const MidQuoteRow quote = contract ? *contract : IndexFutureQuote();
         auto body = Account<MidOrderBody>();
@@ -272,7 +272,7 @@ protected:
         body.instrument = quote.instrument.view();
         body.volume = 1;
         body.priceMode = '1';  // any price
-        return Ask(1100, body);
+        return Ask(1100, body, slot);
     }
 
     /// The first quote whose contract code starts with `prefix`.
@@ -950,6 +950,50 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
     ASSERT_EQ(s_exports->modiSet(), 1);
     EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "超时时间", 0), kTimeOut);
     EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
+}
+
+TEST_F(CtpHost, SettingsChangedWhileRequestsRunOnEverySlotLeaveEachRequestWhole)
+{
+    // The host rereads the file and hands over its servers, over and over, while every slot trades and queries: each
+    // request runs under the settings of before a change or of after it, and answers as it would alone.
+    MidServerEntry server;
+    server.address = Format("tcp://127.0.0.1:%d", s_port);
+    server.brokerId = kBroker;
+    const MidQuoteRow quote = IndexFutureQuote();
+    const int counted = SavedSettings().GetInt("委托序号", "线程1计数", 1);
+    std::atomic<int> running = kSlotCount;
+    std::vector<std::future<std::vector<std::string>>> slots;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        slots.push_back(std::async(std::launch::async, [&, slot] {
+            std::vector<std::string> failures;
+            for (int round = 0; round < 20; ++round)
+                for (const Answer& answer : {Trade(round % 2 ? 'S' : 'B', round % 2 ? 'P' : 'K', quote, slot),
+                                             Ask(1115, Account<MidQueryBody>(), slot)})
+                    if (answer.head.result != kResultOk)
+                        failures.push_back(Format("%d: %s", slot, answer.head.message.view()));
+            --running;
+            return failures;
+        }));
+    int changes = 0;
+    for (; running > 0; ++changes) {
+        EXPECT_EQ(s_exports->normalSet(100, &server, sizeof server), 1);
+        char code[16] = {};
+        EXPECT_EQ(s_exports->branchCode(code), 1);
+        EXPECT_EQ(s_exports->readSet(), 1);
+        MidAnswerHead head{};
+        MidRequest request{};
+        std::vector<std::uint8_t> markets(256), branches(64 * 48);
+        EXPECT_EQ(s_exports->branches(0, &request, 0, &head, markets.data(), 0, branches.data(), 0, 0, 0, 0, 0, 0, 0),
+                  1);
+    }
+    for (auto& slot : slots)
+        EXPECT_EQ(slot.get(), std::vector<std::string>{});
+    EXPECT_GT(changes, 10);
+    // The file's settings are in force again, and no order number of a slot was given twice.
+    int workers = 0;
+    ASSERT_EQ(s_exports->workers(&workers), 1);
+    EXPECT_EQ(workers, kSlotCount);
+    EXPECT_EQ(SavedSettings().GetInt("委托序号", "线程1计数", 1), counted + 20);
 }
 
 TEST_F(CtpHost, TheSettingsDialogRefusesABrokerIdThatLeavesTheFlowFolder)

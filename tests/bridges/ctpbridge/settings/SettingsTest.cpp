@@ -34,17 +34,20 @@ void WriteSettings(std::initializer_list<std::pair<const char*, std::string>> va
 /// the settings file's are.
 class CtpSettings : public testing::Test {
 protected:
-    void SetUp() override { Live() = {}; }
+    void SetUp() override
+    {
+        Change([](MidSettings& settings) { settings = {}; });
+    }
 };
 
 TEST_F(CtpSettings, NumbersOutsideTheirRangesAreMended)
 {
     WriteSettings({{"Api数量", "4"}, {"工作线程数", "60"}, {"最大在线会话数", "1"}, {"超时时间", "0"}});
     LoadSettings();
-    EXPECT_EQ(Live().instanceCount, 10);
-    EXPECT_EQ(Live().workerThreads, 50);
-    EXPECT_EQ(Live().sessionLimit, 6);
-    EXPECT_EQ(Live().timeoutSeconds, 1);
+    EXPECT_EQ(Current()->instanceCount, 10);
+    EXPECT_EQ(Current()->workerThreads, 50);
+    EXPECT_EQ(Current()->sessionLimit, 6);
+    EXPECT_EQ(Current()->timeoutSeconds, 1);
 }
 
 TEST_F(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
@@ -52,14 +55,14 @@ TEST_F(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
     for (const char* broker : {"../x", "a/b", "a\\b", "..", "c:"}) {
         WriteSettings({{"经纪人代码", broker}});
         LoadSettings();
-        EXPECT_EQ(Live().brokerId, "2030") << broker;
+        EXPECT_EQ(Current()->brokerId, "2030") << broker;
         const MidServerEntry servers[] = {Server("tcp://127.0.0.1:1", 0, broker)};
         ApplyServers(servers);
-        EXPECT_EQ(Live().brokerId, "3030") << broker;
+        EXPECT_EQ(Current()->brokerId, "3030") << broker;
     }
     const MidServerEntry servers[] = {Server("tcp://127.0.0.1:1", 0, "9999")};
     ApplyServers(servers);
-    EXPECT_EQ(Live().brokerId, "9999");
+    EXPECT_EQ(Current()->brokerId, "9999");
 }
 
 TEST_F(CtpSettings, HostServersGiveTheFrontAndTheBackups)
@@ -67,15 +70,17 @@ TEST_F(CtpSettings, HostServersGiveTheFrontAndTheBackups)
     const MidServerEntry servers[] = {Server("tcp://10.0.0.1", 41205), Server("tcp://10.0.0.1:41205"),
                                       Server("tcp://10.0.0.2:5"), Server("udp://10.0.0.3:5")};
     ApplyServers(servers);
-    EXPECT_EQ(Live().frontAddress, "tcp://10.0.0.1:41205");
-    EXPECT_EQ(Live().backupAddresses, std::vector<std::string>{"tcp://10.0.0.2:5"});
+    EXPECT_EQ(Current()->frontAddress, "tcp://10.0.0.1:41205");
+    EXPECT_EQ(Current()->backupAddresses, std::vector<std::string>{"tcp://10.0.0.2:5"});
 }
 
 TEST_F(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
 {
     const std::string longest = "tcp://" + std::string(243, 'h') + ":41205";  // 255 bytes, the file's most
-    Live().frontAddress = longest;
-    Live().backupAddresses = {"tcp://b:1"};
+    Change([&](MidSettings& settings) {
+        settings.frontAddress = longest;
+        settings.backupAddresses = {"tcp://b:1"};
+    });
     MidProxySet proxy;
     proxy.kind = 3;
     proxy.host = std::string(31, 'p');
@@ -85,13 +90,13 @@ TEST_F(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
     ApplyProxy(proxy);
     const std::string suffix =
         Format(" sock5://%s:%s@%s:1080", std::string(31, 'u'), std::string(31, 'w'), std::string(31, 'p'));
-    EXPECT_EQ(Live().frontAddress, longest + suffix);
-    EXPECT_EQ(Live().backupAddresses.front(), "tcp://b:1" + suffix);
+    EXPECT_EQ(Current()->frontAddress, longest + suffix);
+    EXPECT_EQ(Current()->backupAddresses.front(), "tcp://b:1" + suffix);
 
-    Live().frontAddress = "tcp://a:1";
+    Change([](MidSettings& settings) { settings.frontAddress = "tcp://a:1"; });
     proxy.user = proxy.password = "";
     ApplyProxy(proxy);
-    EXPECT_EQ(Live().frontAddress, Format("tcp://a:1 sock5://:@%s:1080", std::string(31, 'p')));
+    EXPECT_EQ(Current()->frontAddress, Format("tcp://a:1 sock5://:@%s:1080", std::string(31, 'p')));
 }
 
 TEST(CtpRows, ErrorTextsAreCutBetweenCharactersToTheMessageField)
@@ -136,9 +141,11 @@ TEST(CtpRows, PricesAndModes)
 TEST(CtpCancels, ACancelIsSettledOnlyByTheReportOfItsOwnOrder)
 {
     using namespace std::chrono_literals;
-    const test::UiDriver driver;  // the connection's transport runs in the window system's event loop
-    Live().frontAddress.clear();  // a connection that never connects
-    Live().backupAddresses.clear();
+    const test::UiDriver driver;        // the connection's transport runs in the window system's event loop
+    Change([](MidSettings& settings) {  // a connection that never connects
+        settings.frontAddress.clear();
+        settings.backupAddresses.clear();
+    });
     auto& entry = SlotEntry(0);
     if (!entry)
         entry = std::make_unique<SlotContext>();
