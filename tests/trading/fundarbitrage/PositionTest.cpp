@@ -296,52 +296,37 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
 
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
 {
+    using Field = std::int32_t TRADESET::*;
     struct Case {
         const char* what;
         int direction;
-        TRADESET set;
+        Field flag, shares;  ///< the setting turned on, and how many shares it takes
+        int count;
         char inventoryState, substState, reserveState;
         int inventoryShares, substituted, reserved;
     };
-    const auto setOf = [](std::string_view market, auto&& edit) {
+    const auto setOf = [](std::string_view market, Field flag = nullptr, Field shares = nullptr, int count = 0) {
         TRADESET set;
         set.mode = TRADESET_ONE_LEG;
         set.code = "600000";
         set.market = market;
         set.priceMode = PRICE_MODE_LAST;
         set.autoChase = 1;
-        edit(set);
+        if (flag) {
+            set.*flag = 1;
+            set.*shares = count;
+        }
         return set;
     };
     const Case cases[] = {
-        {"stock for the whole leg", DIRECTION_PREMIUM,
-         setOf("SH",
-               [](TRADESET& set) {
-                   set.useInventory = 1;
-                   set.inventoryShares = 1234;
-               }),
-         '1', '0', '2', 1234, 0, 0},
-        {"all substituted", DIRECTION_PREMIUM,
-         setOf("SH",
-               [](TRADESET& set) {
-                   set.substFlag = 1;
-                   set.substShares = 1234;
-               }),
-         '0', '2', '2', 0, 1234, 0},
-        {"a sale keeps all back", DIRECTION_DISCOUNT,
-         setOf("SH",
-               [](TRADESET& set) {
-                   set.reserveFlag = 1;
-                   set.reservedShares = 1234;
-               }),
-         '0', '0', '0', 0, 0, 1234},
-        {"a sale keeps some back", DIRECTION_DISCOUNT,
-         setOf("SH",
-               [](TRADESET& set) {
-                   set.reserveFlag = 1;
-                   set.reservedShares = 200;
-               }),
-         '0', '0', '1', 0, 0, 200},
+        {"stock for the whole leg", DIRECTION_PREMIUM, &TRADESET::useInventory, &TRADESET::inventoryShares, 1234, '1',
+         '0', '2', 1234, 0, 0},
+        {"all substituted", DIRECTION_PREMIUM, &TRADESET::substFlag, &TRADESET::substShares, 1234, '0', '2', '2', 0,
+         1234, 0},
+        {"a sale keeps all back", DIRECTION_DISCOUNT, &TRADESET::reserveFlag, &TRADESET::reservedShares, 1234, '0', '0',
+         '0', 0, 0, 1234},
+        {"a sale keeps some back", DIRECTION_DISCOUNT, &TRADESET::reserveFlag, &TRADESET::reservedShares, 200, '0', '0',
+         '1', 0, 0, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -354,7 +339,7 @@ TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
         holding.szCode = "600000";
         holding.nHoldQty = holding.nAvailQty = 1234;
         rows.holdings = {holding};
-        position->SetPendingTradeSet(c.set);
+        position->SetPendingTradeSet(setOf("SH", c.flag, c.shares, c.count));
         position->Pass();
         position->Pass();  // the plan of the second pass knows the holding
         const TLLEG& leg = LegOf(*position, "600000");
@@ -371,7 +356,7 @@ TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
 
     // A code of another market is another security: no leg takes the settings.
     auto position = Make();
-    position->SetPendingTradeSet(setOf("SZ", [](TRADESET&) {}));
+    position->SetPendingTradeSet(setOf("SZ"));
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").priceMode, PRICE_MODE_AUTO);
 }
