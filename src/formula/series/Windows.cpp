@@ -1,6 +1,7 @@
 #include "formula/series/Windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -105,13 +106,16 @@ void MovingDeviation(Values x, int n, std::span<double> out)
 }
 
 // The four chains of SmoothEach, two to a vector register: each bar takes the same operations in the same order, and
-// so the same value.
+// so the same value. Every input is loaded before the bars that hold it are written, so `out` may be `x` itself.
 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
     constexpr std::size_t kLanes = 4;
-    if (x.size() < 2 * kLanes)
+    if (x.size() < 2 * kLanes) {
+        std::array<double, 2 * kLanes> inputs{};
+        std::ranges::copy(x, inputs.begin());
         return SmoothEach(
-            x.size(), [x](std::size_t i) { return x[i]; }, factor, seed, out);
+            x.size(), [&inputs](std::size_t i) { return inputs[i]; }, factor, seed, out);
+    }
     using Pair = double __attribute__((vector_size(16)));
     const auto load = [](const double* from) {
         Pair pair;
@@ -120,19 +124,22 @@ void Smooth(Values x, double factor, double seed, std::span<double> out)
     };
     const double keep = 1 - factor;
     const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
+    const double* const in = x.data();
+    // The pairs that start one, two and three bars before the first of the next four.
+    Pair back3 = load(in + 1), back2 = load(in + 2), back1 = load(in + 3);
     SmoothEach(
         kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, out);
-    const double* const in = x.data();
-    const auto newest = [&](std::size_t bar) {
-        return load(in + bar) + keep * load(in + bar - 1) + keep2 * load(in + bar - 2) + keep3 * load(in + bar - 3);
-    };
     Pair low = load(&out[0]), high = load(&out[2]);
     std::size_t i = kLanes;
     for (; i + kLanes <= x.size(); i += kLanes) {
-        low = keep4 * low + factor * newest(i);
-        high = keep4 * high + factor * newest(i + 2);
+        const Pair at0 = load(in + i), at1 = load(in + i + 1), at2 = load(in + i + 2), at3 = load(in + i + 3);
+        low = keep4 * low + factor * (at0 + keep * back1 + keep2 * back2 + keep3 * back3);
+        high = keep4 * high + factor * (at2 + keep * at1 + keep2 * at0 + keep3 * back1);
         std::memcpy(&out[i], &low, sizeof low);
         std::memcpy(&out[i + 2], &high, sizeof high);
+        back3 = at1;
+        back2 = at2;
+        back1 = at3;
     }
     for (; i < x.size(); ++i)
         out[i] = factor * x[i] + keep * out[i - 1];

@@ -33,7 +33,7 @@ TT_API void MovingVariance(Values x, int n, std::span<double> out);
 /// The square root of `MovingVariance`.
 TT_API void MovingDeviation(Values x, int n, std::span<double> out);
 
-/// out[i] = factor * x[i] + (1 - factor) * previous, starting with `seed` as the previous value.
+/// out[i] = factor * x[i] + (1 - factor) * previous, starting with `seed` as the previous value. `out` may be `x`.
 TT_API void Smooth(Values x, double factor, double seed, std::span<double> out);
 /// Smoothing by 2 / (n + 1), starting at x[0].
 TT_API void ExponentialAverage(Values x, int n, std::span<double> out);

@@ -49,7 +49,7 @@ TEST(Windows, AgreeWithComputingEachWindowAnew)
 }
 
 // Smoothing a stored series takes two bars at a time; it must give the values of the bar-by-bar form that takes
-// computed prices, to the last bit, and stay close to the plain recursion.
+// computed prices, to the last bit, also over the series itself, and stay close to the plain recursion.
 TEST(Windows, SmoothingAStoredSeriesGivesTheValuesOfTheGeneralForm)
 {
     std::mt19937 dice(3);
@@ -62,6 +62,9 @@ TEST(Windows, SmoothingAStoredSeriesGivesTheValuesOfTheGeneralForm)
         SmoothEach(
             x.size(), [&](std::size_t i) { return x[i]; }, factor, 10, general);
         ASSERT_EQ(stored, general) << count;
+        Series inPlace = x;
+        Smooth(inPlace, factor, 10, inPlace);
+        ASSERT_EQ(inPlace, general) << count;
         double plain = 10;
         for (int i = 0; i < count; ++i)
             ASSERT_NEAR(stored[i], plain = factor * x[i] + (1 - factor) * plain, 1e-9) << i;

@@ -51,6 +51,22 @@ TEST(Functions, AveragesSumsAndShifts)
     ExpectLines({{"ISSTOP(10)", {1, -1, 0, 1}, 1}}, limits);
 }
 
+// SMA and EMA write over a series that nobody else holds, such as a computed argument; what they give must be what
+// they give over a stored one, outside the range too.
+TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
+{
+    for (const std::string argument : {"C-REF(C,2)", "MAX(REF(C,2),3)", "REFX(C,2)", "C-O"}) {
+        for (const std::string smoothing : {"SMA(%s,2,1)", "SMA(%s,5,2)", "SMA(%s,2,2)", "EMA(%s,3)", "EMA(%s,1)"}) {
+            const std::string computed = Format(smoothing.c_str(), argument);
+            const std::string stored = Format("X:=%s; %s", argument, Format(smoothing.c_str(), "X"));
+            const OutputSeries over = Computed(computed).series[0], apart = Computed(stored).series[0];
+            EXPECT_EQ(over.begin, apart.begin) << computed;
+            EXPECT_EQ(over.end, apart.end) << computed;
+            EXPECT_EQ(over.values, apart.values) << computed;
+        }
+    }
+}
+
 TEST(Functions, CountsExtremesAndRanks)
 {
     ExpectLines({

@@ -3,6 +3,7 @@
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/functions/Call.h"
 
+#include <functional>
 #include <set>
 
 namespace tt::formula {
@@ -62,13 +63,22 @@ bool WorksBarByBar(Fn id)
     return GroupOf(id) == Group::Math && id != Fn::Rand;
 }
 
-// A series of zeros for the result. A function that works bar by bar writes over its first series argument instead,
-// when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what the function
-// narrows the result's to.
+// SMA and EMA of a fixed length read each bar of their series before they write it.
+bool SmoothsByFixedFactor(Fn id, const std::vector<Value>& arguments)
+{
+    const std::size_t lengths = id == Fn::Sma ? 2 : id == Fn::Ema ? 1 : 0;
+    return lengths > 0 && arguments.size() > lengths &&
+           std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber));
+}
+
+// A series of zeros for the result. A function that works bar by bar, or smooths, writes over its first series
+// argument instead, when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what
+// a function of each bar narrows the result's to; a smoothing gives the bars outside its own range the zeros of a new
+// result itself.
 std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
 {
     auto series = SeriesAmong(arguments);
-    if (WorksBarByBar(id) && !std::ranges::empty(series)) {
+    if ((WorksBarByBar(id) || SmoothsByFixedFactor(id, arguments)) && !std::ranges::empty(series)) {
         SharedSeries& first = *series.begin();
         if (first.use_count() == 1 && first->Size() == length) {
             first->source = source;
@@ -112,7 +122,7 @@ Value Interpreter::RunExpFunction(const Node& node)
     Call call{id, node, arguments, *result, m_block, m_data};
     Value value = Dispatch(call, result);
     result->ClampRange();
-    if (overArgument)
+    if (overArgument && WorksBarByBar(id))
         result->ZeroOutside();
     return value;
 }

@@ -1,5 +1,6 @@
 #include "formula/language/engine/Operators.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace tt::formula {
@@ -26,6 +27,20 @@ void WithFunction(Operator op, auto use)
     // clang-format on
 }
 
+// Whether a whole block of bars from `first` on has a 0 divisor: every one compared, two at a time, without stopping at
+// the first.
+bool HasZeroDivisor(auto rightAt, int first)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    using Mask = std::int64_t __attribute__((vector_size(16)));
+    Mask zero{};
+    for (int bar = first; bar < first + SeriesData::kBlockOfBars; bar += 2) {
+        const Pair divisors = {rightAt(bar), rightAt(bar + 1)};
+        zero |= divisors == 0;
+    }
+    return (zero[0] | zero[1]) != 0;
+}
+
 // A bar divided by 0 repeats the result of the bar before. Whole blocks of bars without a 0 divisor, nearly all of
 // them, divide in vector code.
 void Divide(SeriesData& result, auto leftAt, auto rightAt)
@@ -33,10 +48,7 @@ void Divide(SeriesData& result, auto leftAt, auto rightAt)
     constexpr int kBlock = SeriesData::kBlockOfBars;
     double* const out = result.values.data();
     for (int first = result.begin; first <= result.end; first += kBlock) {
-        bool whole = first + kBlock <= result.end + 1;
-        for (int bar = first; whole && bar < first + kBlock; ++bar)
-            whole = rightAt(bar) != 0;
-        if (whole) {
+        if (first + kBlock <= result.end + 1 && !HasZeroDivisor(rightAt, first)) {
 #pragma GCC ivdep
             for (int bar = first; bar < first + kBlock; ++bar)
                 out[bar] = leftAt(bar) / rightAt(bar);

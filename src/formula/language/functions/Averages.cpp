@@ -29,12 +29,25 @@ void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
     });
 }
 
-// The first bar only seeds the average, and is left out of its range.
+// The first bar only seeds the average, and is left out of its range. The result may be the series itself (see
+// PrepareResult): its bars outside the series' range then become the zeros that a new result has there.
 void Smoothed(SeriesData& result, const SeriesData& x, double factor)
 {
+    const int first = x.begin, last = x.end;
     if (!x.Empty())
-        Smooth(x.Valid(), factor, x[x.begin], result.Over(x));
-    result.begin = x.begin + 1;
+        Smooth(x.Valid(), factor, x[first], result.Over(x));
+    if (&result == &x) {
+        std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
+        std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
+    }
+    result.SetRange(first + 1, result.Size() - 1);
+}
+
+// A smoothing that computes nothing leaves no valid bar, and zeros, also where it was given its series as the result.
+void NothingSmoothed(SeriesData& result)
+{
+    std::ranges::fill(result.values, 0.0);
+    result.SetRange(result.Size(), result.Size() - 1);
 }
 
 void SmoothedPerBar(SeriesData& result, const SeriesData& x, int first, int last, auto factorAt)
@@ -46,7 +59,7 @@ void SmoothedPerBar(SeriesData& result, const SeriesData& x, int first, int last
 void Sma(SeriesData& result, const SeriesData& x, int n, int weight)
 {
     if (n <= weight || n == 0)
-        return result.Invalidate();
+        return NothingSmoothed(result);
     Smoothed(result, x, static_cast<double>(weight) / n);
 }
 
