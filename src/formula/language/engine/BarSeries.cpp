@@ -4,6 +4,8 @@
 #include "formula/api/Dates.h"
 #include "formula/language/engine/SystemData.h"
 
+#include <cstring>
+
 namespace tt::formula {
 namespace {
 
@@ -15,13 +17,20 @@ constexpr std::pair<Fn, DataKind> kDateTimeWords[] = {
     {Fn::Hour, DataKind::Hour},   {Fn::Minute, DataKind::Minute}, {Fn::Time0, DataKind::Seconds},
 };
 
-// Taken straight into the new series, which is not cleared first.
+// Two bars at a time, so that each store into the series carries two values: stores are what a busy processor
+// slows down most.
 SharedSeries EachBar(const originalData& block, auto value)
 {
-    std::vector<double> values;
-    values.reserve(block.bars.size());
-    for (const analysisdata& bar : block.bars)
-        values.push_back(std::invoke(value, bar));
+    using Pair = double __attribute__((vector_size(16)));
+    const auto at = [&](std::size_t bar) { return static_cast<double>(std::invoke(value, block.bars[bar])); };
+    std::vector<double> values(block.bars.size());
+    std::size_t bar = 0;
+    for (; bar + 2 <= values.size(); bar += 2) {
+        const Pair pair = {at(bar), at(bar + 1)};
+        std::memcpy(&values[bar], &pair, sizeof pair);
+    }
+    if (bar < values.size())
+        values[bar] = at(bar);
     return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
 }
 
