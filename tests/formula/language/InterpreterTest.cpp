@@ -25,6 +25,28 @@ TEST(Interpreter, OperatorsFollowPrecedenceAndRanges)
     });
 }
 
+// An operator writes a new series when its left operand is held elsewhere too (CLOSE, a variable), and over the
+// operand when not; the line must be the same either way, outside the range too.
+TEST(Interpreter, AnOperatorGivesTheSameLineOverAHeldSeriesAsOverItsOwn)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"C-REF(C,2)", "(C+0)-REF(C,2)"},
+        {"C*2", "(C+0)*2"},
+        {"C>REF(C,1)", "(C+0)>REF(C,1)"},
+        {"X:=REF(C,1); X-O", "REF(C,1)-O"},
+        {"X:=REF(C,2); X+1", "REF(C,2)+1"},
+        {"X:=C-REF(C,3); X OR 0", "(C-REF(C,3)) OR 0"},
+        {"X:=C-REF(C,3); X AND C", "(C-REF(C,3)) AND C"},
+        {"X:=C-REF(C,3); X/V", "(C-REF(C,3))/V"},
+    };
+    for (const auto& [held, own] : cases) {
+        const OutputSeries apart = Computed(held).series[0], over = Computed(own).series[0];
+        EXPECT_EQ(apart.begin, over.begin) << held;
+        EXPECT_EQ(apart.end, over.end) << held;
+        EXPECT_EQ(apart.values, over.values) << held;
+    }
+}
+
 // Long series go through the operators and functions in blocks of bars; a 0 divisor can fall in any block, the first
 // bar included, and two in a row repeat the same quotient.
 TEST(Interpreter, LongSeriesGetTheValuesOfABarByBarLoop)

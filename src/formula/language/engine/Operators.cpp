@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 namespace tt::formula {
 namespace {
@@ -71,6 +72,59 @@ void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
         std::fill_n(result.values.begin(), std::min(result.begin, result.Size()), 0.0);
 }
 
+// The values `valueAt(bar)` of consecutive bars, as a range that a vector is made of in one pass.
+template <class ValueAt>
+struct BarValues {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const double*;
+    using reference = double;
+
+    const ValueAt* valueAt = nullptr;
+    int bar = 0;
+
+    double operator*() const { return (*valueAt)(bar); }
+    BarValues& operator++()
+    {
+        ++bar;
+        return *this;
+    }
+    BarValues operator++(int)
+    {
+        BarValues before = *this;
+        ++bar;
+        return before;
+    }
+    bool operator==(const BarValues& other) const { return bar == other.bar; }
+};
+
+// The result of an operation on a series that others hold too, over the bars of `range`: a new series that has the
+// series' own values at the other bars, as a copy of it would. Made in one pass, where a copy and the operation over it
+// would write each bar twice.
+SharedSeries Apart(const SeriesData& series, const SeriesData& range, Operator op, auto leftAt, auto rightAt)
+{
+    const int first = std::clamp(range.begin, 0, series.Size());
+    const int end = std::clamp(range.end + 1, first, series.Size());
+    SharedSeries result = std::make_shared<SeriesData>(SeriesData{series.source, range.begin, range.end, {}});
+    std::vector<double>& values = result->values;
+    values.reserve(series.values.size());
+    values.insert(values.end(), series.values.begin(), series.values.begin() + first);
+    WithFunction(op, [&](auto function) {
+        const auto valueAt = [&](int bar) { return function(leftAt(bar), rightAt(bar)); };
+        values.insert(values.end(), BarValues<decltype(valueAt)>{&valueAt, first},
+                      BarValues<decltype(valueAt)>{&valueAt, end});
+    });
+    values.insert(values.end(), series.values.begin() + end, series.values.end());
+    return result;
+}
+
+// Division reads the result of the bar before, and AND clears the bars before the range: those go the long way.
+bool MadeApart(Operator op)
+{
+    return op != Operator::Divide && op != Operator::And;
+}
+
 auto BarsOf(const SeriesData& series)
 {
     return [values = series.values.data()](int bar) { return values[bar]; };
@@ -123,11 +177,18 @@ Value Combine(Value left, Operator op, Value right)
     } else if (left.IsNumber()) {
         return Value::Of(NumberWithSeries(left.number, op, std::move(right.series)));
     } else if (right.IsNumber()) {
+        if (left.series.use_count() > 1 && MadeApart(op))
+            return Value::Of(Apart(*left.series, *left.series, op, BarsOf(*left.series), Constant(right.number)));
         SeriesData& result = Unshare(left.series);
         Apply(result, op, BarsOf(result), Constant(right.number));
     } else if (op == Operator::Or) {
         return Value::Of(EitherOf(*left.series, *right.series));
     } else {
+        if (left.series.use_count() > 1 && MadeApart(op)) {
+            SeriesData range = {.begin = left.series->begin, .end = left.series->end};
+            range.Intersect(*right.series);
+            return Value::Of(Apart(*left.series, range, op, BarsOf(*left.series), BarsOf(*right.series)));
+        }
         SeriesData& result = Unshare(left.series);
         result.Intersect(*right.series);
         Apply(result, op, BarsOf(result), BarsOf(*right.series));
