@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iterator>
 
 namespace tt::formula {
 namespace {
@@ -72,50 +71,19 @@ void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
         std::fill_n(result.values.begin(), std::min(result.begin, result.Size()), 0.0);
 }
 
-// The values `valueAt(bar)` of consecutive bars, as a range that a vector is made of in one pass.
-template <class ValueAt>
-struct BarValues {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = double;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const double*;
-    using reference = double;
-
-    const ValueAt* valueAt = nullptr;
-    int bar = 0;
-
-    double operator*() const { return (*valueAt)(bar); }
-    BarValues& operator++()
-    {
-        ++bar;
-        return *this;
-    }
-    BarValues operator++(int)
-    {
-        BarValues before = *this;
-        ++bar;
-        return before;
-    }
-    bool operator==(const BarValues& other) const { return bar == other.bar; }
-};
-
 // The result of an operation on a series that others hold too, over the bars of `range`: a new series that has the
-// series' own values at the other bars, as a copy of it would. Made in one pass, where a copy and the operation over it
-// would write each bar twice.
+// series' own values at the other bars, as a copy of it would. The operation reads the series where it is, rather
+// than from a copy made first.
 SharedSeries Apart(const SeriesData& series, const SeriesData& range, Operator op, auto leftAt, auto rightAt)
 {
+    SharedSeries result = SizeSeries(series.Size(), series.source);
+    result->TakeRange(range);
     const int first = std::clamp(range.begin, 0, series.Size());
     const int end = std::clamp(range.end + 1, first, series.Size());
-    SharedSeries result = std::make_shared<SeriesData>(SeriesData{series.source, range.begin, range.end, {}});
-    std::vector<double>& values = result->values;
-    values.reserve(series.values.size());
-    values.insert(values.end(), series.values.begin(), series.values.begin() + first);
-    WithFunction(op, [&](auto function) {
-        const auto valueAt = [&](int bar) { return function(leftAt(bar), rightAt(bar)); };
-        values.insert(values.end(), BarValues<decltype(valueAt)>{&valueAt, first},
-                      BarValues<decltype(valueAt)>{&valueAt, end});
-    });
-    values.insert(values.end(), series.values.begin() + end, series.values.end());
+    std::copy_n(series.values.begin(), first, result->values.begin());
+    std::copy(series.values.begin() + end, series.values.end(), result->values.begin() + end);
+    WithFunction(
+        op, [&](auto function) { result->FillEach([&](int bar) { return function(leftAt(bar), rightAt(bar)); }); });
     return result;
 }
 
