@@ -105,9 +105,9 @@ void MovingDeviation(Values x, int n, std::span<double> out)
         value = std::sqrt(value);
 }
 
-// The four chains of SmoothEach, two to a vector register: each bar takes the same operations in the same order, and
-// so the same value. Every input is loaded before the bars that hold it are written, so `out` may be `x` itself.
-void Smooth(Values x, double factor, double seed, std::span<double> out)
+// The four chains of SmoothEach in one vector: each bar takes the same operations in the same order, and so the same
+// value. Every input is loaded before the bars that hold it are written, so `out` may be `x` itself.
+TT_WITH_AVX2 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
     constexpr std::size_t kLanes = 4;
     if (x.size() < 2 * kLanes) {
@@ -116,30 +116,31 @@ void Smooth(Values x, double factor, double seed, std::span<double> out)
         return SmoothEach(
             x.size(), [&inputs](std::size_t i) { return inputs[i]; }, factor, seed, out);
     }
-    using Pair = double __attribute__((vector_size(16)));
-    const auto load = [](const double* from) {
-        Pair pair;
-        std::memcpy(&pair, from, sizeof pair);
-        return pair;
-    };
+    using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+    // Filled in place: a function that returned the vector would pass it differently with AVX and without.
+    const auto load = [](Lanes& lanes, const double* from) { std::memcpy(&lanes, from, sizeof lanes); };
     const double keep = 1 - factor;
     const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
     const double* const in = x.data();
-    // The pairs that start one, two and three bars before the first of the next four.
-    Pair back3 = load(in + 1), back2 = load(in + 2), back1 = load(in + 3);
+    // The inputs from three, two and one bars before the next four.
+    Lanes back3, back2, back1, chains, newest, ahead1, ahead2, ahead3;
+    load(back3, in + 1);
+    load(back2, in + 2);
+    load(back1, in + 3);
     SmoothEach(
         kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, out);
-    Pair low = load(&out[0]), high = load(&out[2]);
+    load(chains, out.data());
     std::size_t i = kLanes;
     for (; i + kLanes <= x.size(); i += kLanes) {
-        const Pair at0 = load(in + i), at1 = load(in + i + 1), at2 = load(in + i + 2), at3 = load(in + i + 3);
-        low = keep4 * low + factor * (at0 + keep * back1 + keep2 * back2 + keep3 * back3);
-        high = keep4 * high + factor * (at2 + keep * at1 + keep2 * at0 + keep3 * back1);
-        std::memcpy(&out[i], &low, sizeof low);
-        std::memcpy(&out[i + 2], &high, sizeof high);
-        back3 = at1;
-        back2 = at2;
-        back1 = at3;
+        load(newest, in + i);
+        load(ahead1, in + i + 1);
+        load(ahead2, in + i + 2);
+        load(ahead3, in + i + 3);
+        chains = keep4 * chains + factor * (newest + keep * back1 + keep2 * back2 + keep3 * back3);
+        std::memcpy(&out[i], &chains, sizeof chains);
+        back3 = ahead1;
+        back2 = ahead2;
+        back1 = ahead3;
     }
     for (; i < x.size(); ++i)
         out[i] = factor * x[i] + keep * out[i - 1];

@@ -13,6 +13,16 @@
 // Preconditions: `n` is at least 1, `out` is at least as long as `x` and does not overlap it. To start at a
 // later bar, pass subspans.
 
+/// For a function whose loops store a value for every bar: it is compiled, with all that it calls, once more for
+/// processors with AVX2, whose stores carry twice as many values, and the loader picks the one for the processor. Both
+/// compute the same values: AVX2 brings no fused multiply-add. Clang does not clone a function that inlines all it
+/// calls, and the thread checker starts after the loader has picked, so neither gets the second copy.
+#if defined(__clang__) || defined(__SANITIZE_THREAD__)
+#define TT_WITH_AVX2
+#else
+#define TT_WITH_AVX2 __attribute__((flatten, target_clones("avx2", "default")))
+#endif
+
 namespace tt::formula {
 
 using Series = std::vector<double>;

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "formula/api/Dates.h"
 #include "formula/language/engine/SystemData.h"
+#include "formula/series/Windows.h"
 
 #include <cstring>
 
@@ -63,7 +64,7 @@ SharedSeries Valuation(originalData& block, DataKind kind)
 
 }  // namespace
 
-SharedSeries FillSeriesFromBars(originalData& block, DataKind kind)
+TT_WITH_AVX2 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind)
 {
     // clang-format off
     switch (kind) {

@@ -1,5 +1,7 @@
 #include "formula/language/engine/Operators.h"
 
+#include "formula/series/Windows.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -133,7 +135,7 @@ SharedSeries NumberWithSeries(double number, Operator op, SharedSeries series)
 
 }  // namespace
 
-Value Combine(Value left, Operator op, Value right)
+TT_WITH_AVX2 Value Combine(Value left, Operator op, Value right)
 {
     if (left.IsText() || right.IsText())
         return Value::Of(left.text + right.text);

@@ -1,6 +1,7 @@
 // Arithmetic functions: a series for a series argument, a number for numbers.
 
 #include "formula/language/functions/Call.h"
+#include "formula/series/Windows.h"
 
 #include <random>
 
@@ -93,7 +94,7 @@ std::optional<double> Random(Call& call)
 
 }  // namespace
 
-std::optional<double> RunExpFunction_Math(Call& call)
+TT_WITH_AVX2 std::optional<double> RunExpFunction_Math(Call& call)
 {
     switch (call.id) {
     case Fn::Max: return Binary(call, [](double a, double b) { return b < a ? a : b; });
