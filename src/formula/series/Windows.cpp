@@ -106,7 +106,8 @@ void MovingDeviation(Values x, int n, std::span<double> out)
 }
 
 // The four chains of SmoothEach in one vector: each bar takes the same operations in the same order, and so the same
-// value. Every input is loaded before the bars that hold it are written, so `out` may be `x` itself.
+// value. The inputs of a step are the four bars it writes and the four before them, which were read before they were
+// written, so `out` may be `x` itself.
 TT_WITH_AVX2 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
     constexpr std::size_t kLanes = 4;
@@ -121,26 +122,20 @@ TT_WITH_AVX2 void Smooth(Values x, double factor, double seed, std::span<double>
     const auto load = [](Lanes& lanes, const double* from) { std::memcpy(&lanes, from, sizeof lanes); };
     const double keep = 1 - factor;
     const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
-    const double* const in = x.data();
-    // The inputs from three, two and one bars before the next four.
-    Lanes back3, back2, back1, chains, newest, ahead1, ahead2, ahead3;
-    load(back3, in + 1);
-    load(back2, in + 2);
-    load(back1, in + 3);
+    Lanes before, newest, chains;
+    load(before, x.data());
     SmoothEach(
         kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, out);
     load(chains, out.data());
     std::size_t i = kLanes;
     for (; i + kLanes <= x.size(); i += kLanes) {
-        load(newest, in + i);
-        load(ahead1, in + i + 1);
-        load(ahead2, in + i + 2);
-        load(ahead3, in + i + 3);
+        load(newest, &x[i]);
+        const Lanes back1 = {before[3], newest[0], newest[1], newest[2]};
+        const Lanes back2 = {before[2], before[3], newest[0], newest[1]};
+        const Lanes back3 = {before[1], before[2], before[3], newest[0]};
         chains = keep4 * chains + factor * (newest + keep * back1 + keep2 * back2 + keep3 * back3);
         std::memcpy(&out[i], &chains, sizeof chains);
-        back3 = ahead1;
-        back2 = ahead2;
-        back1 = ahead3;
+        before = newest;
     }
     for (; i < x.size(); ++i)
         out[i] = factor * x[i] + keep * out[i - 1];
