@@ -65,14 +65,21 @@ void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
 {
     double sum = 0;
     std::size_t zeros = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = at(i);
-        sum += i < n ? x : x - at(i - n);
+    const auto step = [&](std::size_t i, double x, double change) {
+        sum += change;
         // Callers divide by the sum: a rounding residue must not pass for a quantity.
         zeros = x == 0 ? zeros + 1 : 0;
         if (zeros >= n) [[unlikely]]
             sum = 0;
         store(i, sum);
+    };
+    // The window fills, then moves: two loops, so that no bar asks which.
+    std::size_t i = 0;
+    for (; i < std::min(n, count); ++i)
+        step(i, at(i), at(i));
+    for (; i < count; ++i) {
+        const double x = at(i);
+        step(i, x, x - at(i - n));
     }
 }
 
