@@ -104,10 +104,13 @@ void CVQWnd_StrategyDesk::OnTradeNotify(WPARAM event, LPARAM)
 
 void CVQWnd_StrategyDesk::OnTimer(UINT id)
 {
-    if (id != kNoticeTimer || !IsWindowVisible() || std::exchange(m_inTimer, true))
+    if (id != kNoticeTimer || std::exchange(m_inTimer, true))
         return;
     StrategyMgr& strategies = StrategyMgr::GetInstance();
-    if (const auto notice = m_notices.Next(Clock::Ticks(), strategies.GetLinkState() == LINK_UP)) {
+    const bool linkUp = strategies.GetLinkState() == LINK_UP;
+    const auto notice =
+        IsWindowVisible() ? m_notices.Next(Clock::Ticks(), linkUp) : m_notices.Resume(Clock::Ticks(), linkUp);
+    if (notice) {
         strategies.MarkNoticesShown(std::span(&*notice, 1));
         strategies.LoadStrategyContent(*notice, true);
     }

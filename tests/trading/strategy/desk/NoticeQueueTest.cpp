@@ -77,6 +77,22 @@ TEST(NoticeQueue, NothingIsAskedForWhileTheLinkIsDownAndWhatWasAwaitedIsAskedFor
     EXPECT_EQ(Asked(queue.Next(kGiveUp + 3000, true)), "");
 }
 
+TEST(NoticeQueue, WhileTheDeskIsHiddenOnlyWhatWentDownWithTheLinkIsAskedForAgain)
+{
+    // The server marked A read when it was asked for: given up, A would never come again.
+    NoticeQueue queue;
+    const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
+    queue.Take(pushed);
+    EXPECT_EQ(Asked(queue.Resume(0, true)), "") << "a new notice waits for the desk to be shown";
+    ASSERT_EQ(Asked(queue.Next(1000, true)), "A");
+    EXPECT_EQ(Asked(queue.Resume(2000, false)), "") << "hidden, and the link went down";
+    EXPECT_EQ(Asked(queue.Resume(3000, true)), "A") << "up again, still hidden";
+    EXPECT_EQ(Asked(queue.Resume(kGiveUp + 3000, true)), "") << "A given up; B is new";
+    EXPECT_TRUE(queue.Arrived(IdOf("A"))) << "late, still shown";
+    EXPECT_EQ(Asked(queue.Resume(kGiveUp + 4000, true)), "");
+    EXPECT_EQ(Asked(queue.Next(kGiveUp + 5000, true)), "B") << "shown";
+}
+
 TEST(NoticeQueue, AContentThatComesAfterItWasGivenUpIsStillShownOnce)
 {
     // The notice counts as read once it is asked for: dropping its late content would hide it from the user for good.
