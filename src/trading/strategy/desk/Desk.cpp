@@ -72,7 +72,10 @@ void CVQWnd_StrategyDesk::CreateCtrl()
     m_close.showOrders = [this] { m_extend.ShowOrderDetail(); };
     m_open.onAccountChanged = [this] { m_extend.FollowEngineAccount(); };
     m_extend.FollowEngineAccount();
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    strategies.RegObserver(GetSafeHwnd());
+    // The link may have brought the notices before the desk was first shown.
+    m_notices.Take(strategies.GetNotifications());
     SetTimer(kNoticeTimer, kNoticePeriod);
 }
 
