@@ -425,7 +425,8 @@ void CVQWnd_StrategyStatus::CreateCtrl()
         {"在途数量", 64, &STRATEGYTLLEG::onOrderQty},
         {"委托价格", 64, &STRATEGYTLLEG::orderPrice, {.decimals = 3, .divisor = 10000}},
         {"盈亏", 72, &STRATEGYTLLEG::profit, {.decimals = 2}},
-        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }},
+        // A refusal names the broker's reason, which is longer than any width given.
+        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }, {.growsToText = true}},
     };
     m_legs.SetHeadDef(columns);
     m_legs.EnableSort(false);
