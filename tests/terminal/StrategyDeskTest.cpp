@@ -3,6 +3,8 @@
 
 #include "trading/strategy/desk/api/StrategyDesk.h"
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
@@ -193,6 +195,31 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.DeleteTL(id));
     EXPECT_TRUE(positions.DeleteTL(next));
     EXPECT_TRUE(positions.GetTLHeadList().empty());
+}
+
+TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegs)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确定"); });
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    // The first fill chose the first published strategy, on the list's first line, where the import comes. Its legs
+    // are loaded again now that the quotes know their codes.
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    const STRATEGYHEAD first = Published().front();
+    Strategies().LoadStrategyContent({first.id, first.secondId}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    ASSERT_NE(Strategies().GetLongLegs().front().code.view(), "600000");
+
+    const Path file = DataPath("own.txt");
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("600000.sh 1 b\n"))));
+    Strategies().ImportOwnStrategy(file, "自选");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto legs = Strategies().GetLongLegs();
+            return legs.size() == 1 && legs.front().code.view() == "600000" && Shows(*view, "600000");
+        },
+        10000));
 }
 
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
