@@ -197,7 +197,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.GetTLHeadList().empty());
 }
 
-TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegs)
+TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsDeleted)
 {
     CVQView* view = ActiveVQView(desk::kViewId);
     ASSERT_TRUE(view);
@@ -218,6 +218,18 @@ TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegs)
         [&] {
             const auto legs = Strategies().GetLongLegs();
             return legs.size() == 1 && legs.front().code.view() == "600000" && Shows(*view, "600000");
+        },
+        10000));
+
+    // Deleted from its menu, it leaves the first published strategy on its line, and that one's legs in the pane.
+    ChooseMenu("删除");
+    const auto line = FindText(*view, "自选");
+    ASSERT_TRUE(line);
+    RightClick(*view, line->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto legs = Strategies().GetLongLegs();
+            return !legs.empty() && legs.front().code.view() != "600000" && !Shows(*view, "600000");
         },
         10000));
 }

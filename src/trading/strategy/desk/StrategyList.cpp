@@ -135,6 +135,13 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
         m_lastLine = list.ownCount - 1;
         SetCursorLine(m_lastLine, false);
         Select(heads[static_cast<std::size_t>(m_lastLine)]);
+    } else if (value == 0 && std::ssize(heads) < before) {
+        // An own strategy was deleted: the one that the cursor stands on now is chosen, also when it stands on the
+        // same line and so tells of no change.
+        if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>()) {
+            m_lastLine = GetCursorLine();
+            Select(*head);
+        }
     }
 }
 
