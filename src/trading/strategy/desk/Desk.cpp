@@ -470,7 +470,10 @@ void CVQWnd_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM)
 void CVQWnd_StrategyStatus::Refill()
 {
     TLMgr& positions = TLMgr::GetInstance();
-    const int phase = positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase;
+    const auto current = positions.GetCurTLHead();
+    const int phase = current.value_or(STRATEGYTLHEAD{}).phase;
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
     std::vector<STRATEGYTLLEG> all, unfinished;
     for (const TLLeg& leg : positions.GetCurTLLegs()) {
         all.push_back(leg.row);
