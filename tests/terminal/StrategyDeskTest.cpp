@@ -234,6 +234,51 @@ TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsD
         10000));
 }
 
+TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    // The notice comes first, so that the open dialog is not taken for it.
+    const auto noticeShown = std::make_shared<bool>(false);
+    AnswerModal([this, noticeShown](CWnd& dialog) {
+        *noticeShown = true;
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return *noticeShown; }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    // The practice server publishes one that only buys.
+    bool longOnly = false;
+    for (const STRATEGYHEAD& strategy : Published()) {
+        ClickText(*view, strategy.name.view());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto legs = Strategies().GetLongLegs();
+                return !legs.empty() && Strategies().GetSelfStrategyInfo().id.view() == strategy.id.view();
+            },
+            20000));
+        if ((longOnly = Strategies().GetShortLegs().empty()))
+            break;
+    }
+    ASSERT_TRUE(longOnly);
+    ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
+
+    bool opened = false, failureShown = true;
+    AnswerModal([&](CWnd& dialog) {
+        opened = Shows(dialog, "确认开仓");
+        // The shown dialog's first 2-second tick asks what can be lent of the short legs; the user's next change
+        // shows what came of it.
+        EXPECT_FALSE(WaitUntil([&] { return Shows(dialog, "错误：可融券查询失败！"); }, 2500));
+        ClickText(dialog, "涨停");
+        failureShown = Shows(dialog, "错误：可融券查询失败！");
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(failureShown);
+}
+
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
 /// stays open with the engine's reason when the engine refuses), the position's list and status, and a close that is
 /// refused while its orders can still be cancelled.

@@ -252,6 +252,9 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         lendingWarning = LendingWarning(choice.shortSide, lendingFailed);
     };
     const auto askLendable = [&](std::size_t count) {
+        // A strategy without short legs has nothing to lend: no request going out is then no failure.
+        if (choice.shortSide.legs.empty())
+            return;
         if (lending.UnderWay()) {
             VQMessageBox(&lists[1], "可融券卖查询正在进行中，请稍后再查询。", "提示", MB_ICONINFORMATION);
             return;
@@ -325,7 +328,9 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
             modes.Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &side.mode).OnChange(reprice);
             modes.Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &side.offset).OnChange(reprice);
             if (opening && side.SellsLent())
-                modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning);
+                modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning).EnabledIf([&side] {
+                    return !side.legs.empty();
+                });
         }
         FormRow& tables = form.Row();
         for (TickingList& list : lists)
