@@ -267,16 +267,47 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
     bool opened = false, failureShown = true;
     AnswerModal([&](CWnd& dialog) {
         opened = Shows(dialog, "确认开仓");
-        // The shown dialog's first 2-second tick asks what can be lent of the short legs; the user's next change
-        // shows what came of it.
-        EXPECT_FALSE(WaitUntil([&] { return Shows(dialog, "错误：可融券查询失败！"); }, 2500));
-        ClickText(dialog, "涨停");
-        failureShown = Shows(dialog, "错误：可融券查询失败！");
+        // The shown dialog's first 2-second tick asks what can be lent of the short legs.
+        failureShown = WaitUntil([&] { return Shows(dialog, "错误：可融券查询失败！"); }, 5000);
         ClickText(dialog, "取消");
     });
     ClickText(*view, "开仓");
     EXPECT_TRUE(opened);
     EXPECT_FALSE(failureShown);
+}
+
+TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    const auto noticeShown = std::make_shared<bool>(false);
+    AnswerModal([this, noticeShown](CWnd& dialog) {
+        *noticeShown = true;
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return *noticeShown; }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    const STRATEGYHEAD first = Published().front();
+    ClickText(*view, first.name.view());
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetShortLegs().empty(); }, 20000));
+    ASSERT_TRUE(PricesCome(Strategies().GetShortLegs(), SIDE_SELL));
+    // More than the practice broker lends of any share.
+    const auto unit = FindText(*view, "万元");
+    ASSERT_TRUE(unit);
+    Click(*view, {unit->rect.left - 20, unit->rect.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type("100000");
+
+    bool warned = false;
+    AnswerModal([&](CWnd& dialog) {
+        // The answers come after the dialog is shown, each in its own request, with no change of the user's.
+        warned = WaitUntil([&] { return Shows(dialog, "警告：可融券数不足，开仓可能不完整！"); }, 15000);
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(warned);
 }
 
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which

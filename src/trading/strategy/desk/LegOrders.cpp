@@ -290,13 +290,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     for (std::size_t index = 0; index < lists.size(); ++index) {
         lists[index].SetHeadDef(columns[index]);
         lists[index].EnableSort(false);
-        lists[index].onTick = reprice;
         lists[index].EnableCheck(ticks);
     }
-    lists[1].onAnswer = [&](LPARAM key) {
-        lending.Take(choice.shortSide.legs, key);
-        reprice();
-    };
     reprice();
 
     const auto warnings = [&] {
@@ -344,6 +339,17 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);
         form.Row().Label([&] { return refusal; }).TextColor(kWarning);
     });
+    // The ticks and the lending answers change what the labels tell (totals, warnings) outside the form's handlers.
+    for (TickingList& list : lists)
+        list.onTick = [&] {
+            reprice();
+            dialog.UpdateData();
+        };
+    lists[1].onAnswer = [&](LPARAM key) {
+        lending.Take(choice.shortSide.legs, key);
+        reprice();
+        dialog.UpdateData();
+    };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
         if (amount && ToDouble(amountText) <= 0) {
