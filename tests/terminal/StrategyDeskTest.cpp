@@ -49,6 +49,23 @@ protected:
             20000);
     }
 
+    /// The desk, once its notice was confirmed and the quotes, the publications and the credit account have come, so
+    /// that a dialog opened next is not taken for the notice; null when one of them did not come.
+    CVQView* ReadyDesk()
+    {
+        CVQView* view = ActiveVQView(desk::kViewId);
+        const auto noticeShown = std::make_shared<bool>(false);
+        AnswerModal([this, noticeShown](CWnd& dialog) {
+            *noticeShown = true;
+            ClickText(dialog, "确定");
+        });
+        const bool ready = view && WaitUntil([&] { return *noticeShown; }, 30000) &&
+                           WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000) &&
+                           WaitUntil([&] { return !Published().empty(); }, 30000) &&
+                           WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000);
+        return ready ? view : nullptr;
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StrategyDesk"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
@@ -236,18 +253,8 @@ TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsD
 
 TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
 {
-    CVQView* view = ActiveVQView(desk::kViewId);
+    CVQView* view = ReadyDesk();
     ASSERT_TRUE(view);
-    // The notice comes first, so that the open dialog is not taken for it.
-    const auto noticeShown = std::make_shared<bool>(false);
-    AnswerModal([this, noticeShown](CWnd& dialog) {
-        *noticeShown = true;
-        ClickText(dialog, "确定");
-    });
-    ASSERT_TRUE(WaitUntil([&] { return *noticeShown; }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
-    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
     // The practice server publishes one that only buys.
     bool longOnly = false;
     for (const STRATEGYHEAD& strategy : Published()) {
@@ -278,17 +285,8 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
 
 TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
 {
-    CVQView* view = ActiveVQView(desk::kViewId);
+    CVQView* view = ReadyDesk();
     ASSERT_TRUE(view);
-    const auto noticeShown = std::make_shared<bool>(false);
-    AnswerModal([this, noticeShown](CWnd& dialog) {
-        *noticeShown = true;
-        ClickText(dialog, "确定");
-    });
-    ASSERT_TRUE(WaitUntil([&] { return *noticeShown; }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
-    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
     const STRATEGYHEAD first = Published().front();
     ClickText(*view, first.name.view());
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetShortLegs().empty(); }, 20000));
