@@ -3,6 +3,8 @@
 
 #include "trading/strategy/desk/api/StrategyDesk.h"
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
@@ -45,6 +47,23 @@ protected:
                 });
             },
             20000);
+    }
+
+    /// The desk, once its notice was confirmed and the quotes, the publications and the credit account have come, so
+    /// that a dialog opened next is not taken for the notice; null when one of them did not come.
+    CVQView* ReadyDesk()
+    {
+        CVQView* view = ActiveVQView(desk::kViewId);
+        const auto noticeShown = std::make_shared<bool>(false);
+        AnswerModal([this, noticeShown](CWnd& dialog) {
+            *noticeShown = true;
+            ClickText(dialog, "确定");
+        });
+        const bool ready = view && WaitUntil([&] { return *noticeShown; }, 30000) &&
+                           WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000) &&
+                           WaitUntil([&] { return !Published().empty(); }, 30000) &&
+                           WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000);
+        return ready ? view : nullptr;
     }
 
     test::LiveTerminal terminal{*this,
@@ -193,6 +212,100 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.DeleteTL(id));
     EXPECT_TRUE(positions.DeleteTL(next));
     EXPECT_TRUE(positions.GetTLHeadList().empty());
+}
+
+TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsDeleted)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确定"); });
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    // The first fill chose the first published strategy, on the list's first line, where the import comes. Its legs
+    // are loaded again now that the quotes know their codes.
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    const STRATEGYHEAD first = Published().front();
+    Strategies().LoadStrategyContent({first.id, first.secondId}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    ASSERT_NE(Strategies().GetLongLegs().front().code.view(), "600000");
+
+    const Path file = DataPath("own.txt");
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("600000.sh 1 b\n"))));
+    Strategies().ImportOwnStrategy(file, "自选");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto legs = Strategies().GetLongLegs();
+            return legs.size() == 1 && legs.front().code.view() == "600000" && Shows(*view, "600000");
+        },
+        10000));
+
+    // Deleted from its menu, it leaves the first published strategy on its line, and that one's legs in the pane.
+    ChooseMenu("删除");
+    const auto line = FindText(*view, "自选");
+    ASSERT_TRUE(line);
+    RightClick(*view, line->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto legs = Strategies().GetLongLegs();
+            return !legs.empty() && legs.front().code.view() != "600000" && !Shows(*view, "600000");
+        },
+        10000));
+}
+
+TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    // The practice server publishes one that only buys.
+    bool longOnly = false;
+    for (const STRATEGYHEAD& strategy : Published()) {
+        ClickText(*view, strategy.name.view());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto legs = Strategies().GetLongLegs();
+                return !legs.empty() && Strategies().GetSelfStrategyInfo().id.view() == strategy.id.view();
+            },
+            20000));
+        if ((longOnly = Strategies().GetShortLegs().empty()))
+            break;
+    }
+    ASSERT_TRUE(longOnly);
+    ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
+
+    bool opened = false, failureShown = true;
+    AnswerModal([&](CWnd& dialog) {
+        opened = Shows(dialog, "确认开仓");
+        // The shown dialog's first 2-second tick asks what can be lent of the short legs.
+        failureShown = WaitUntil([&] { return Shows(dialog, "错误：可融券查询失败！"); }, 5000);
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(failureShown);
+}
+
+TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    const STRATEGYHEAD first = Published().front();
+    ClickText(*view, first.name.view());
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetShortLegs().empty(); }, 20000));
+    ASSERT_TRUE(PricesCome(Strategies().GetShortLegs(), SIDE_SELL));
+    // More than the practice broker lends of any share.
+    const auto unit = FindText(*view, "万元");
+    ASSERT_TRUE(unit);
+    Click(*view, {unit->rect.left - 20, unit->rect.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type("100000");
+
+    bool warned = false;
+    AnswerModal([&](CWnd& dialog) {
+        // The answers come after the dialog is shown, each in its own request, with no change of the user's.
+        warned = WaitUntil([&] { return Shows(dialog, "警告：可融券数不足，开仓可能不完整！"); }, 15000);
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(warned);
 }
 
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which

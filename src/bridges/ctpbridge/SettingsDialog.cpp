@@ -7,6 +7,8 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/Desktop.h"
 
+#include <tuple>
+
 namespace tt::ctpbridge {
 namespace {
 
@@ -15,15 +17,39 @@ constexpr const char* kAuthNote =
     "( 把产品标识发给期货公司，期货公司根据产品标识和经纪人代码生成16位的认证码，填入即可。产品标识不可更改，"
     "不同的券商会生成不同的认证码。只有设置了认证码，才会进行客户端认证。)";
 
+/// What the dialog edits; the other branches and the product id are not its.
+constexpr auto kEditedFields =
+    std::tuple{&MidSettings::branchCode,        &MidSettings::branchName,    &MidSettings::brokerId,
+               &MidSettings::marketFlags,       &MidSettings::frontAddress,  &MidSettings::authCode,
+               &MidSettings::workerThreads,     &MidSettings::instanceCount, &MidSettings::timeoutSeconds,
+               &MidSettings::idleLogoutMinutes, &MidSettings::sessionLimit,  &MidSettings::queryTradingCodes,
+               &MidSettings::backupAddresses};
+
+/// Puts into `live` what the user changed from `shown` to `edited`, and only that: the host may have handed over its
+/// servers or had the file read again while the dialog was open.
+void TakeChanges(const MidSettings& shown, const MidSettings& edited, MidSettings& live)
+{
+    const auto take = [&](const auto& field) {
+        if (edited.*field != shown.*field)
+            live.*field = edited.*field;
+    };
+    std::apply([&](const auto&... field) { (take(field), ...); }, kEditedFields);
+    for (int market = 0; market < kMarkets; ++market)
+        if (edited.exchanges[market] != shown.exchanges[market])
+            live.exchanges[market] = edited.exchanges[market];
+}
+
 /// The dialog's copy of the settings, and the backup address it shows.
 class CMidSetDlg : public CVQDialog {
 public:
-    CMidSetDlg() : CVQDialog("中间件设置"), m_work(*Current())
+    CMidSetDlg() : CVQDialog("中间件设置"), m_shown(*Current()), m_work(m_shown)
     {
         if (!m_work.backupAddresses.empty())
             m_shownBackup = m_work.backupAddresses.front();
     }
 
+    /// The settings as the dialog opened on them, and as the user left them.
+    const MidSettings& Shown() const { return m_shown; }
     const MidSettings& Result() const { return m_work; }
 
 protected:
@@ -142,6 +168,7 @@ private:
         UpdateData();
     }
 
+    const MidSettings m_shown;
     MidSettings m_work;
     std::string m_shownBackup;
     std::size_t m_index = 0;
@@ -155,12 +182,7 @@ bool RunSettingsDialog()
     CMidSetDlg dialog;
     if (dialog.DoModal() != IDOK)
         return false;
-    MidSettings result = dialog.Result();
-    Change([&](MidSettings& settings) {
-        result.productId = settings.productId;
-        result.otherBranches = std::move(settings.otherBranches);
-        settings = std::move(result);
-    });
+    Change([&](MidSettings& settings) { TakeChanges(dialog.Shown(), dialog.Result(), settings); });
     if (const Status saved = SaveSettings(); !saved)
         LogError("期货中间件：设置无法保存：%s", saved.Reason());
     return true;

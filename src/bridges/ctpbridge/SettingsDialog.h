@@ -2,7 +2,7 @@
 
 namespace tt::ctpbridge {
 
-/// "中间件设置": edits a copy of the live settings; OK makes it live and saves it. True for OK.
+/// "中间件设置": edits a copy of the live settings; OK puts what the user changed in force and saves it. True for OK.
 bool RunSettingsDialog();
 
 }  // namespace tt::ctpbridge

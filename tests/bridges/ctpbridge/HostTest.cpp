@@ -1015,6 +1015,32 @@ TEST_F(CtpHost, TheSettingsDialogRefusesABrokerIdThatLeavesTheFlowFolder)
     EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
 }
 
+TEST_F(CtpHost, TheSettingsDialogChangesOnlyWhatWasTypedInIt)
+{
+    // The host hands over its servers while the dialog is open: OK keeps the hand-over but for the branch code typed.
+    const IniFile before = SavedSettings();
+    MidServerEntry servers[2];
+    servers[0].address = Format("tcp://127.0.0.1:%d", s_port);
+    servers[0].brokerId = kBroker;
+    servers[0].authCode = "0123456789ABCDEF";
+    servers[1].address = "tcp://127.0.0.1:41299";
+    s_driver->AnswerModal([&](CWnd& dialog) {
+        ASSERT_EQ(s_exports->normalSet(100, servers, sizeof servers), 1);
+        Retype(dialog, "营业部代码:", "07");
+        s_driver->ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(s_exports->modiSet(), 1);
+    const IniFile saved = SavedSettings();
+    EXPECT_EQ(saved.GetText("后台处理方式", "营业部代码"), "07");
+    EXPECT_EQ(saved.GetText("后台处理方式", "认证码"), "0123456789ABCDEF");
+    EXPECT_EQ(saved.GetText("后台处理方式", "备用地址0"), "tcp://127.0.0.1:41299");
+    EXPECT_NE(saved.GetInt("后台处理方式", "工作线程数", 0), kSlotCount) << "a hand-over resets the worker count";
+
+    ASSERT_TRUE(before.Save(s_root / "CtpBridge" / "CtpBridge.INI"));
+    ASSERT_EQ(s_exports->readSet(), 1);
+    EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
+}
+
 // Last, since it moves the books to the next day and they never go back.
 TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
 {

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "base/WriteBehind.h"
+#include "support/main/Scratch.h"
 
 #include <cstdlib>
 #include <exception>
@@ -36,7 +37,11 @@ class Listener : public testing::EmptyTestEventListener {
 public:
     explicit Listener(testing::TestEventListener* printer) : m_printer(printer) {}
 
-    void OnTestProgramStart(const testing::UnitTest&) override { UseDataRoot("suite"); }
+    void OnTestProgramStart(const testing::UnitTest&) override
+    {
+        test::SweepLeftScratch(std::filesystem::temp_directory_path());
+        UseDataRoot("suite");
+    }
     void OnTestProgramEnd(const testing::UnitTest&) override
     {
         std::error_code ignored;
@@ -77,7 +82,7 @@ private:
     }
 
     std::unique_ptr<testing::TestEventListener> m_printer;
-    Path m_scratch = std::filesystem::temp_directory_path() / Format("tradeterm-test-%d", getpid());
+    Path m_scratch = test::ScratchFolder(std::filesystem::temp_directory_path(), getpid());
     const char* m_startersRoot = std::getenv("TT_TEST_DATA_ROOT");  ///< null for a program of its own
     int m_testNumber = 0;
     Clock::Setting m_clock;

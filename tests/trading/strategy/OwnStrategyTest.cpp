@@ -41,24 +41,30 @@ private:
 
 TEST_F(OwnStrategies, AnImportKeepsKnownCodesOnceWithTheirSharesAndTellsOfTheOthers)
 {
-    AnswerBox(IDOK);
-    const auto failed = strategies.ImportOwnStrategy(
-        Write("// pairs\r\n600000.SH 1 b\r\n600000.sh 2 B\r\n000001.sz 1 s\r\n999999.sh 1 b\r\n"), "配对");
-    EXPECT_THAT(failed, ElementsAre("999999  SH"));
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_THAT(Boxes().back().text, HasSubstr("因为格式或数据有问题，有如下代码未导入成功："));
-    EXPECT_THAT(Boxes().back().text, HasSubstr("999999  SH"));
+    // Files written on Windows end their lines in CR LF, those written here in LF alone.
+    for (const std::string_view end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end.size());
+        AnswerBox(IDOK);
+        const std::string text =
+            Format("// pairs%s600000.SH 1 b%s600000.sh 2 B%s000001.sz 1 s%s999999.sh 1 b%s", end, end, end, end, end);
+        const auto failed = strategies.ImportOwnStrategy(Write(text), "配对");
+        EXPECT_THAT(failed, ElementsAre("999999  SH"));
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_THAT(Boxes().back().text, HasSubstr("因为格式或数据有问题，有如下代码未导入成功："));
+        EXPECT_THAT(Boxes().back().text, HasSubstr("999999  SH"));
 
-    const auto own = Own();
-    ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].name.view(), "配对");
-    strategies.LoadStrategyContent({own[0].id, {}}, false);
-    const auto longLegs = strategies.GetLongLegs(), shortLegs = strategies.GetShortLegs();
-    ASSERT_EQ(longLegs.size(), 1u);
-    ASSERT_EQ(shortLegs.size(), 1u);
-    EXPECT_EQ(longLegs[0].name.view(), "浦江银行");
-    EXPECT_DOUBLE_EQ(longLegs[0].proportion, 0.5) << "the second line of the same code was left out";
-    EXPECT_DOUBLE_EQ(shortLegs[0].proportion, 0.5);
+        const auto own = Own();
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0].name.view(), "配对");
+        strategies.LoadStrategyContent({own[0].id, {}}, false);
+        const auto longLegs = strategies.GetLongLegs(), shortLegs = strategies.GetShortLegs();
+        ASSERT_EQ(longLegs.size(), 1u);
+        ASSERT_EQ(shortLegs.size(), 1u);
+        EXPECT_EQ(longLegs[0].name.view(), "浦江银行");
+        EXPECT_DOUBLE_EQ(longLegs[0].proportion, 0.5) << "the second line of the same code was left out";
+        EXPECT_DOUBLE_EQ(shortLegs[0].proportion, 0.5);
+        strategies.DeleteOwnStrategy(own[0].id.view());
+    }
 }
 
 TEST_F(OwnStrategies, ImportsOfOneSecondKeepTheirOwnFilesWhichComeBackAtTheNextStart)

@@ -1,29 +1,17 @@
 #pragma once
 
 #include "base/Export.h"
-#include "frameworkapi/ui/Types.h"
-
-#include <mutex>
-#include <vector>
+#include "trading/core/api/ObserverList.h"
 
 namespace tt::trading {
 
-/// A list of windows that are told of something with WM_TRADE_NOTIFY. Safe on any thread; a window that has been
-/// destroyed need not be removed.
-class TT_API Observer {
+/// A list of windows that are told of something with WM_TRADE_NOTIFY, sent: each has handled it when this returns.
+class TT_API Observer : public ObserverList {
 public:
     virtual ~Observer() = default;
 
-    /// Adds a window, unless it is there already.
-    void RegObserver(HWND window);
-    /// Removes a window; it may do so while it is being notified.
-    void UnRegObserver(HWND window);
     /// Sends the notice to each window, in the order in which they were added.
     void NotifyObservers(WPARAM wParam, LPARAM lParam) const;
-
-private:
-    mutable std::mutex m_windowsMutex;
-    std::vector<HWND> m_windows;
 };
 
 }  // namespace tt::trading

@@ -72,7 +72,10 @@ void CVQWnd_StrategyDesk::CreateCtrl()
     m_close.showOrders = [this] { m_extend.ShowOrderDetail(); };
     m_open.onAccountChanged = [this] { m_extend.FollowEngineAccount(); };
     m_extend.FollowEngineAccount();
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    strategies.RegObserver(GetSafeHwnd());
+    // The link may have brought the notices before the desk was first shown.
+    m_notices.Take(strategies.GetNotifications());
     SetTimer(kNoticeTimer, kNoticePeriod);
 }
 
@@ -104,10 +107,13 @@ void CVQWnd_StrategyDesk::OnTradeNotify(WPARAM event, LPARAM)
 
 void CVQWnd_StrategyDesk::OnTimer(UINT id)
 {
-    if (id != kNoticeTimer || !IsWindowVisible() || std::exchange(m_inTimer, true))
+    if (id != kNoticeTimer || std::exchange(m_inTimer, true))
         return;
     StrategyMgr& strategies = StrategyMgr::GetInstance();
-    if (const auto notice = m_notices.Next(Clock::Ticks(), strategies.GetLinkState() == LINK_UP)) {
+    const bool linkUp = strategies.GetLinkState() == LINK_UP;
+    const auto notice =
+        IsWindowVisible() ? m_notices.Next(Clock::Ticks(), linkUp) : m_notices.Resume(Clock::Ticks(), linkUp);
+    if (notice) {
         strategies.MarkNoticesShown(std::span(&*notice, 1));
         strategies.LoadStrategyContent(*notice, true);
     }
@@ -419,7 +425,8 @@ void CVQWnd_StrategyStatus::CreateCtrl()
         {"在途数量", 64, &STRATEGYTLLEG::onOrderQty},
         {"委托价格", 64, &STRATEGYTLLEG::orderPrice, {.decimals = 3, .divisor = 10000}},
         {"盈亏", 72, &STRATEGYTLLEG::profit, {.decimals = 2}},
-        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }},
+        // A refusal names the broker's reason, which is longer than any width given.
+        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }, {.growsToText = true}},
     };
     m_legs.SetHeadDef(columns);
     m_legs.EnableSort(false);
@@ -463,7 +470,10 @@ void CVQWnd_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM)
 void CVQWnd_StrategyStatus::Refill()
 {
     TLMgr& positions = TLMgr::GetInstance();
-    const int phase = positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase;
+    const auto current = positions.GetCurTLHead();
+    const int phase = current.value_or(STRATEGYTLHEAD{}).phase;
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
     std::vector<STRATEGYTLLEG> all, unfinished;
     for (const TLLeg& leg : positions.GetCurTLLegs()) {
         all.push_back(leg.row);

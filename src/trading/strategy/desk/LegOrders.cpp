@@ -252,6 +252,9 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         lendingWarning = LendingWarning(choice.shortSide, lendingFailed);
     };
     const auto askLendable = [&](std::size_t count) {
+        // A strategy without short legs has nothing to lend: no request going out is then no failure.
+        if (choice.shortSide.legs.empty())
+            return;
         if (lending.UnderWay()) {
             VQMessageBox(&lists[1], "可融券卖查询正在进行中，请稍后再查询。", "提示", MB_ICONINFORMATION);
             return;
@@ -287,13 +290,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     for (std::size_t index = 0; index < lists.size(); ++index) {
         lists[index].SetHeadDef(columns[index]);
         lists[index].EnableSort(false);
-        lists[index].onTick = reprice;
         lists[index].EnableCheck(ticks);
     }
-    lists[1].onAnswer = [&](LPARAM key) {
-        lending.Take(choice.shortSide.legs, key);
-        reprice();
-    };
     reprice();
 
     const auto warnings = [&] {
@@ -325,7 +323,9 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
             modes.Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &side.mode).OnChange(reprice);
             modes.Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &side.offset).OnChange(reprice);
             if (opening && side.SellsLent())
-                modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning);
+                modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning).EnabledIf([&side] {
+                    return !side.legs.empty();
+                });
         }
         FormRow& tables = form.Row();
         for (TickingList& list : lists)
@@ -339,6 +339,17 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);
         form.Row().Label([&] { return refusal; }).TextColor(kWarning);
     });
+    // The ticks and the lending answers change what the labels tell (totals, warnings) outside the form's handlers.
+    for (TickingList& list : lists)
+        list.onTick = [&] {
+            reprice();
+            dialog.UpdateData();
+        };
+    lists[1].onAnswer = [&](LPARAM key) {
+        lending.Take(choice.shortSide.legs, key);
+        reprice();
+        dialog.UpdateData();
+    };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
         if (amount && ToDouble(amountText) <= 0) {

@@ -24,21 +24,33 @@ void NoticeQueue::Take(std::span<const STRATEGYHEAD> notifications)
 
 std::optional<NoticeQueue::Id> NoticeQueue::Next(std::int64_t ticks, bool linkUp)
 {
+    return Ask(ticks, linkUp, false);
+}
+
+std::optional<NoticeQueue::Id> NoticeQueue::Resume(std::int64_t ticks, bool linkUp)
+{
+    return Ask(ticks, linkUp, true);
+}
+
+std::optional<NoticeQueue::Id> NoticeQueue::Ask(std::int64_t ticks, bool linkUp, bool onlyAgain)
+{
     if (!linkUp) {
         // The request went down with the link.
         if (m_awaited) {
             std::erase_if(m_asked, [&](const Id& asked) { return Same(asked, m_awaited->id); });
             m_queued.push_front(m_awaited->id);
             m_awaited.reset();
+            m_askAgain = true;
         }
         return std::nullopt;
     }
     if (m_awaited && ticks - m_awaited->since > kWaitMilliseconds)
         m_awaited.reset();
-    if (m_awaited || m_queued.empty())
+    if (m_awaited || m_queued.empty() || (onlyAgain && !m_askAgain))
         return std::nullopt;
     const Id id = m_queued.front();
     m_queued.pop_front();
+    m_askAgain = false;
     m_asked.push_back(id);
     m_awaited = Awaited{id, ticks};
     return id;

@@ -664,6 +664,12 @@ int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string
     return std::max(left - pending, 0);
 }
 
+bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view account)
+{
+    return current && !account.empty() && current->fundAccount.view() == account &&
+           (current->phase == TL_OPENING || current->phase == TL_CLOSING);
+}
+
 void RunRebuy(CWnd* owner)
 {
     TLMgr& positions = TLMgr::GetInstance();

@@ -130,9 +130,18 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
         SetCursorLine(0, false);
         Select(heads.front());
     } else if (value == 0 && std::ssize(heads) > before && list.ownCount > 0) {
-        // The strategy just imported is the last own one.
-        m_lastLine = -1;
-        SetCursorLine(list.ownCount - 1);
+        // The strategy just imported is the last own one. Its line may be the one the cursor stood on already, which
+        // tells of no change: it is chosen here.
+        m_lastLine = list.ownCount - 1;
+        SetCursorLine(m_lastLine, false);
+        Select(heads[static_cast<std::size_t>(m_lastLine)]);
+    } else if (value == 0 && std::ssize(heads) < before) {
+        // An own strategy was deleted: the one that the cursor stands on now is chosen, also when it stands on the
+        // same line and so tells of no change.
+        if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>()) {
+            m_lastLine = GetCursorLine();
+            Select(*head);
+        }
     }
 }
 

@@ -29,6 +29,8 @@ std::string PhaseText(const STRATEGYTLHEAD& head);
 bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase);
 /// What a re-buy orders of a leg: what is left to open or close less what its working orders still hold.
 int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code);
+/// Whether "补单" can act on the current position: one of the chosen account's, still opening or closing.
+bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view account);
 /// Orders again what the current position's legs still lack, after the user's choice of legs and prices.
 void RunRebuy(CWnd* owner);
 

@@ -518,15 +518,17 @@ std::vector<std::string> StrategyMgr::ImportOwnStrategy(const std::filesystem::p
 {
     const auto bytes = ReadFile(file);
     std::string text = bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "";
-    text = ToLower(text) + "\r\n";
+    text = ToLower(text) + "\n";
 
     OwnStrategy strategy;
     std::vector<std::string> failed;
     double sum = 0;
+    // A line ends at LF, with or without CR before it (which the line's reading drops): a file written on Linux is
+    // one line otherwise, and a comment at its top would hide every leg.
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        const std::size_t end = std::min(text.find('\n', start), text.size());
         const auto leg = ParseOwnStrategyLine(std::string_view(text).substr(start, end - start));
-        start = end + 2;
+        start = end + 1;
         if (!leg || (leg->side != SIDE_BUY && leg->side != SIDE_SELL))
             continue;
         auto& side = leg->side == SIDE_BUY ? strategy.longLegs : strategy.shortLegs;

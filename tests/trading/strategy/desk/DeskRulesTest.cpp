@@ -25,6 +25,32 @@ TEST(DeskRules, SampleQuantitiesAreWholeLotsOfTheAmount)
         EXPECT_EQ(SampleQuantity(c.amount, c.weight, c.price), c.quantity) << c.amount << " " << c.price;
 }
 
+TEST(DeskRules, ARebuyActsOnlyOnAPositionOfTheChosenAccountThatIsStillOpeningOrClosing)
+{
+    struct Case {
+        std::optional<int> phase;  // none: no current position
+        std::string_view account;
+        bool allowed;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {TL_OPENING, "88040001", true},
+             {TL_CLOSING, "88040001", true},
+             {TL_OPENED, "88040001", false},
+             {TL_CLOSED, "88040001", false},
+             {TL_OPENING, "66040001", false},  // another account's
+             {TL_OPENING, "", false},          // no account chosen
+             {std::nullopt, "88040001", false},
+         }) {
+        std::optional<STRATEGYTLHEAD> current;
+        if (c.phase) {
+            current.emplace();
+            current->phase = *c.phase;
+            current->fundAccount = "88040001";
+        }
+        EXPECT_EQ(CanRebuy(current, c.account), c.allowed) << c.phase.value_or(-1) << " " << c.account;
+    }
+}
+
 TEST(DeskRules, ACloseAllSellsWholeLotsAndLeavesNoOddLot)
 {
     struct Case {

@@ -77,6 +77,32 @@ TEST(NoticeQueue, NothingIsAskedForWhileTheLinkIsDownAndWhatWasAwaitedIsAskedFor
     EXPECT_EQ(Asked(queue.Next(kGiveUp + 3000, true)), "");
 }
 
+TEST(NoticeQueue, WhileTheDeskIsHiddenOnlyWhatWentDownWithTheLinkIsAskedForAgain)
+{
+    // The server marked A read when it was asked for: given up, A would never come again.
+    struct Step {
+        bool shown;
+        std::int64_t ticks;
+        bool linkUp;
+        std::string_view asked, why;
+    };
+    const Step steps[] = {
+        {false, 0, true, "", "a new notice waits for the desk to be shown"},
+        {true, 1000, true, "A", "shown"},
+        {false, 2000, false, "", "hidden, and the link went down"},
+        {false, 3000, true, "A", "up again, still hidden"},
+        {false, kGiveUp + 3000, true, "", "A given up; B is new"},
+        {true, kGiveUp + 4000, true, "B", "shown again"},
+    };
+    NoticeQueue queue;
+    const STRATEGYHEAD pushed[] = {Notice("A"), Notice("B")};
+    queue.Take(pushed);
+    for (const Step& step : steps) {
+        const auto asked = step.shown ? queue.Next(step.ticks, step.linkUp) : queue.Resume(step.ticks, step.linkUp);
+        EXPECT_EQ(Asked(asked), step.asked) << step.why;
+    }
+}
+
 TEST(NoticeQueue, AContentThatComesAfterItWasGivenUpIsStillShownOnce)
 {
     // The notice counts as read once it is asked for: dropping its late content would hide it from the user for good.
