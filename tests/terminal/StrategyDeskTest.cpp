@@ -255,7 +255,8 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
 {
     CVQView* view = ReadyDesk();
     ASSERT_TRUE(view);
-    // The practice server publishes one that only buys.
+    // The practice server publishes one that only buys. A click chooses a strategy at once and its legs come with its
+    // download: until then they are those of the strategy chosen before.
     bool longOnly = false;
     for (const STRATEGYHEAD& strategy : Published()) {
         ClickText(*view, strategy.name.view());
@@ -265,7 +266,7 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
                 return !legs.empty() && Strategies().GetSelfStrategyInfo().id.view() == strategy.id.view();
             },
             20000));
-        if ((longOnly = Strategies().GetShortLegs().empty()))
+        if ((longOnly = WaitUntil([] { return Strategies().GetShortLegs().empty(); }, 3000)))
             break;
     }
     ASSERT_TRUE(longOnly);
