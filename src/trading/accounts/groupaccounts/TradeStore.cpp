@@ -356,16 +356,23 @@ void CGroupAccountsTradeDataBase::Close()
     m_db.Close();
     std::scoped_lock guard(m_mutex);
     m_numbers.clear();
+    m_queuedInserts.clear();
+    m_openRun.reset();
 }
 
 bool CGroupAccountsTradeDataBase::CreateTradeTables()
 {
+    // One transaction for the whole schema: a new file costs one sync, not one for each table and column.
+    std::scoped_lock guard(m_db.Lock());
+    const bool grouped = m_db.Execute("BEGIN TRANSACTION");
     bool created = true;
     for (std::string_view sql : kCreateTables)
         if (created && !m_db.Execute(sql))
             created = false;
     for (const LaterColumn& later : kLaterColumns)
         m_db.AddColumnIfMissing(later.table, later.column, later.type);
+    if (grouped)
+        m_db.Execute("COMMIT");
     return created;
 }
 
@@ -375,6 +382,7 @@ void CGroupAccountsTradeDataBase::Post(Job job)
         return;
     {
         std::scoped_lock guard(m_mutex);
+        m_openRun.reset();
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
@@ -393,8 +401,7 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
                 return;
             }
             jobs.swap(m_jobs);
-            // The inserts taken now are written as they stand: later changes need writes of their own.
-            m_queuedInserts.clear();
+            m_openRun.reset();
             m_busy = true;
         }
         // What has queued up is written in one transaction: one sync for a run of answers, not one for each row.
@@ -454,20 +461,20 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
 
 void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen() || first >= order.orders.size())
         return;
-    auto copies = std::make_shared<std::vector<COrderItem>>();
-    copies->reserve(order.orders.size() - std::min(first, order.orders.size()));
-    for (std::size_t i = first; i < order.orders.size(); ++i) {
-        COrderItem& copy = copies->emplace_back(*order.orders[i]);
-        copy.chBatchNO = order.chBatchNO;
-        copy.pParent = nullptr;
-    }
     {
         std::scoped_lock guard(m_mutex);
-        for (COrderItem& copy : *copies)
+        if (!m_openRun) {
+            m_openRun = std::make_shared<OrderRun>();
+            m_jobs.push_back([this, run = m_openRun] { OnInsertOrderItems(*run); });
+        }
+        for (std::size_t i = first; i < order.orders.size(); ++i) {
+            COrderItem& copy = m_openRun->emplace_back(order.nSN, *order.orders[i]).order;
+            copy.chBatchNO = order.chBatchNO;
+            copy.pParent = nullptr;
             m_queuedInserts[{copy.chBatchNO.str(), order.nSN, copy.nSN}] = &copy;
-        m_jobs.push_back([this, copies, group = order.nSN] { OnInsertOrderItems(*copies, group); });
+        }
     }
     m_wake.notify_one();
 }
@@ -482,7 +489,9 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
         std::scoped_lock guard(m_mutex);
         const auto queued = m_queuedInserts.find({copy.chBatchNO.str(), groupSN, copy.nSN});
         if (queued != m_queuedInserts.end()) {
-            // Its insert has not begun: it writes the order as it is now, with its new fills.
+            // Its insert has not begun: it writes the order as it is now, with its new fills and those of the
+            // changes folded in before, which their senders count as stored since.
+            copy.setNewDealNo.merge(queued->second->setNewDealNo);
             *queued->second = std::move(copy);
             return;
         }
@@ -677,24 +686,32 @@ void CGroupAccountsTradeDataBase::OnUpdateGroupOrder(const CGroupOrder& order)
     update.Bind(order.chBatchNO).Bind(order.nSN).Run();
 }
 
-void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN)
+void CGroupAccountsTradeDataBase::OnInsertOrderItems(const OrderRun& run)
 {
-    static const std::string sql = InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns});
-    CSQLiteQuery insert(m_db, sql);
-    for (const COrderItem& order : orders) {
-        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
-        BindRealFields(insert, order);
-        insert.Run();
+    {
+        // From here on a change of these orders is written by an update of its own.
+        std::scoped_lock guard(m_mutex);
+        for (const auto& [groupSN, order] : run)
+            if (const auto queued = m_queuedInserts.find({order.chBatchNO.str(), groupSN, order.nSN});
+                queued != m_queuedInserts.end() && queued->second == &order)
+                m_queuedInserts.erase(queued);
     }
-    for (const COrderItem& order : orders)
-        InsertFillNumbers(order, groupSN);
+    {
+        static const std::string sql = InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns});
+        CSQLiteQuery insert(m_db, sql);
+        for (const auto& [groupSN, order] : run) {
+            insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
+            BindRealFields(insert, order);
+            insert.Run();
+        }
+    }
+    CSQLiteQuery fills(m_db, kInsertFillNumber);
+    for (const auto& [groupSN, order] : run)
+        InsertFillNumbers(fills, order, groupSN);
 }
 
-void CGroupAccountsTradeDataBase::InsertFillNumbers(const COrderItem& order, int groupSN)
+void CGroupAccountsTradeDataBase::InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN)
 {
-    if (order.setNewDealNo.empty())
-        return;
-    CSQLiteQuery insert(m_db, kInsertFillNumber);
     // A number stored before breaks the key and is not written again.
     for (const std::string& number : order.setNewDealNo)
         insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
@@ -709,7 +726,10 @@ void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int
         BindRealFields(update, order);
         update.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Run();
     }
-    InsertFillNumbers(order, groupSN);
+    if (!order.setNewDealNo.empty()) {
+        CSQLiteQuery fills(m_db, kInsertFillNumber);
+        InsertFillNumbers(fills, order, groupSN);
+    }
 }
 
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)

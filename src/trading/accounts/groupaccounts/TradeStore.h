@@ -60,6 +60,14 @@ public:
 
 private:
     using Job = std::function<void()>;
+    /// A real order to insert, with its group order's number.
+    struct QueuedOrder {
+        int groupSN = 0;
+        COrderItem order;
+    };
+    /// Real orders handed over one group order after another, with nothing else between them: one job writes them.
+    /// A deque, since the queued inserts point into it while it grows.
+    using OrderRun = std::deque<QueuedOrder>;
 
     bool CreateTradeTables();
     void LoadGroupOrders(CTask& task);
@@ -70,9 +78,9 @@ private:
     void OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders);
     void OnUpdateBatch(const CTaskData& row);
     void OnUpdateGroupOrder(const CGroupOrder& order);
-    void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);
+    void OnInsertOrderItems(const OrderRun& run);
     void OnUpdateOrderItem(const COrderItem& order, int groupSN);
-    void InsertFillNumbers(const COrderItem& order, int groupSN);
+    void InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN);
     void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
     void OnDeleteBatch(const std::string& batch);
 
@@ -86,6 +94,8 @@ private:
     /// The real orders whose insert is queued and not yet begun, by batch, group order and number: a later change
     /// of one goes into its insert instead of a write of its own.
     std::map<std::tuple<std::string, int, int>, COrderItem*> m_queuedInserts;
+    /// The run of the last job queued, while the next real orders can join it.
+    std::shared_ptr<OrderRun> m_openRun;
     std::jthread m_thread;
 };
 
