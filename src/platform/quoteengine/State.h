@@ -84,25 +84,22 @@ private:
     /// in one of those after it, before the next free one.
     struct Slot {
         static constexpr std::size_t kLongest = decltype(VQStockCode_Packet::code)::capacity();
+        /// A code's bytes in memory order, zero after its end: codes are hashed and compared a word at a time.
+        using Words = std::array<std::uint64_t, (kLongest + 7) / 8>;
 
-        std::array<char, kLongest> code{};
+        static Words WordsOf(std::string_view code);
+        bool Holds(const Words& wanted, std::size_t wantedSize) const
+        {
+            return size == wantedSize && words[0] == wanted[0] && words[1] == wanted[1] && words[2] == wanted[2];
+        }
+        std::string_view Code() const { return {reinterpret_cast<const char*>(words.data()), size}; }
+
+        Words words{};
         std::uint8_t size = 0;
         std::int32_t row = -1;  ///< -1 in a free slot
-
-        bool Holds(std::string_view wanted) const
-        {
-            if (size != wanted.size())
-                return false;
-            // Byte by byte: codes are too short for a call of memcmp to pay.
-            for (std::size_t i = 0; i < size; ++i) {
-                if (code[i] != wanted[i])
-                    return false;
-            }
-            return true;
-        }
     };
 
-    std::size_t FirstSlot(std::string_view code) const;
+    std::size_t FirstSlot(const Slot::Words& code) const;
     void Index(std::string_view code, int row);
 
     StableArray<VQStockCode_Packet> m_records;

@@ -236,18 +236,6 @@ void FillHongKong(Values v, const QuoteSource& q)
 
 }  // namespace
 
-bool HasInstrumentFields(const QuoteSource& source)
-{
-    switch (ClassOf(source.record.type)) {
-    case SecurityClass::Bond:
-    case SecurityClass::Fund:
-    case SecurityClass::Future:
-    case SecurityClass::Option:
-    case SecurityClass::Warrant: return true;
-    default: return IsContract(source.record.type) || source.market.number == Market::HK;
-    }
-}
-
 void FillInstrumentFields(Values values, const QuoteSource& source)
 {
     if (IsContract(source.record.type))

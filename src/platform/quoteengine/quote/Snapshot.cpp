@@ -94,6 +94,8 @@ void engine::FillFields(std::span<const int> fields, std::span<double> values, c
     if (!HasInstrumentFields(q)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int field = fields[i];
+            if (ListFieldValue(q, field, values[i]))
+                continue;
             values[i] = field == Field::RowNumber  ? 0
                         : field < kQuoteFieldCount ? FieldValue(q, field)
                         : field >= 0               ? summaryValue(field, q.Current())
