@@ -59,7 +59,7 @@ std::uint64_t WordOf(const char* bytes, std::size_t count)
 
 }  // namespace
 
-CodeTable::Slot::Words CodeTable::Slot::WordsOf(std::string_view code)
+inline CodeTable::Slot::Words CodeTable::Slot::WordsOf(std::string_view code)
 {
     Words words{};
     for (std::size_t at = 0; at < code.size(); at += 8)

@@ -454,8 +454,19 @@ Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);
 /// Fills in what a listing leaves open from the market's code rules.
 VQStockCode_Receive WithCodeRules(const MarketTables& tables, VQStockCode_Receive listing);
-/// A code of today, as CVQTradeData::SearchStockCode finds it, for a caller that holds the engine's lock.
-StockPosition SearchToday(const State& state, std::string_view code, std::string_view market);
+/// A code of today in every market, or in one that a row of a list does not name, as SearchToday() finds it.
+StockPosition SearchTodayInAll(const State& state, std::string_view code, std::string_view market);
+/// A code of today, as CVQTradeData::SearchStockCode finds it, for a caller that holds the engine's lock. A search in
+/// one market, which a list makes for each of its cells, looks in that market's table only, and takes the position
+/// from the slot's row, which is the row that `Put` gave the security, without reading the code record.
+inline StockPosition SearchToday(const State& state, std::string_view code, std::string_view market)
+{
+    const int wanted = market.empty() ? -1 : state.FindMarket(market);
+    if (!IsMarket(wanted) || wanted == Market::MI)
+        return SearchTodayInAll(state, code, market);
+    const int row = state.markets[wanted].today.FindRow(code);
+    return row >= 0 ? MakePosition(wanted, row + kFirstStockIndex) : kNoPosition;
+}
 /// The key under which an own index is found.
 std::string IndexKey(const GUID& id, std::int32_t position);
 /// Reads the history code table, unless that has been done.

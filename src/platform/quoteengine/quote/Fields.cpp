@@ -280,7 +280,8 @@ double RangedField(const QuoteSource& q, int field)
     if (lastDigit < kDayPeriodCount &&
         (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
         return DayPeriodField(q, field - lastDigit, lastDigit);
-    return field >= kFirstBaseField && q.finance ? BaseFieldValue(*q.finance, field, q.Current()) : 0;
+    const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
+    return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
 
 }  // namespace

@@ -15,13 +15,15 @@ struct QuoteSource {
     const MinuteOptions& options;
     /// Null for a past day.
     const SecurityExtras* extras = nullptr;
-    const BaseData_HZ* finance = nullptr;
+    /// A past day's company figures; a live security's are read only when a field asks for them, as most that a list
+    /// asks for do not.
+    const BaseData_HZ* pastFinance = nullptr;
     const VQHQHistory_Packet* pastPeriod = nullptr;
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {
-        return {state,   *security.market,   security.Record(),        security.History(), security.Periods(),
-                options, &security.Extras(), security.Extras().finance};
+        return {state,   *security.market,  security.Record(), security.History(), security.Periods(),
+                options, &security.Extras()};
     }
     static QuoteSource Past(State& state, const MarketData& market, const KrvDynamicData_Packet& record,
                             const BaseData_HZ* finance, const VQHQHistory_Packet* period)
@@ -46,7 +48,12 @@ struct QuoteSource {
     /// The last price against another, in percent; 0 while either is unknown.
     double ChangeFrom(double base) const { return record.last > 0 && base > 0 ? Percent(Last() - base, base) : 0; }
     double Lots() const { return Units(record).Lots(record.volume); }
-    double Summary(int field) const { return finance ? (*finance)[field] : 0; }
+    const BaseData_HZ* Finance() const { return extras ? extras->finance : pastFinance; }
+    double Summary(int field) const
+    {
+        const BaseData_HZ* finance = Finance();
+        return finance ? (*finance)[field] : 0;
+    }
 };
 
 /// The prices and volumes that every quote list shows, worked out where they are asked: a list asks for them cell by
