@@ -6,6 +6,7 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -60,6 +61,9 @@ public:
 
 private:
     using Job = std::function<void()>;
+    /// How long the writes that queue up while a transaction is written go on joining it. The window thread waits
+    /// for the connection while a transaction is open, when it sets up an account.
+    static constexpr std::chrono::milliseconds kLongestTransaction{100};
     /// A real order to insert, with its group order's number.
     struct QueuedOrder {
         int groupSN = 0;
@@ -74,6 +78,8 @@ private:
     void LoadOrderItems(CGroupOrder& order);
     void Post(Job job);
     void Run(std::stop_token stop);
+    /// The jobs queued since the thread last took them; false when there are none.
+    bool TakeQueued(std::deque<Job>& jobs);
 
     void OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders);
     void OnUpdateBatch(const CTaskData& row);
