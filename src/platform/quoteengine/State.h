@@ -86,6 +86,7 @@ private:
         static constexpr std::size_t kLongest = decltype(VQStockCode_Packet::code)::capacity();
         /// A code's bytes in memory order, zero after its end: codes are hashed and compared a word at a time.
         using Words = std::array<std::uint64_t, (kLongest + 7) / 8>;
+        static_assert(std::tuple_size_v<Words> == 3, "Holds() compares three words");
 
         static Words WordsOf(std::string_view code);
         bool Holds(const Words& wanted, std::size_t wantedSize) const
