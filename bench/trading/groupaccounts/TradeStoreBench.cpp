@@ -19,6 +19,8 @@ CTask MakeBatch()
     task.chBatchNO = "00E0001";
     task.chCode = "600000";
     task.chMarket = "SH";
+    // The real orders point at their group orders, which must not move while the batch is made.
+    task.groupOrders.reserve(kAccounts * kSecurities);
     for (int account = 0; account < kAccounts; ++account)
         for (int security = 0; security < kSecurities; ++security) {
             CGroupOrder& order = task.groupOrders.emplace_back();

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cstring>
 
 namespace tt::engine {
 
@@ -34,15 +35,45 @@ bool Holds(const FixedText<N>& field, std::string_view text)
     return text.size() == N || field[text.size()] == '\0';
 }
 
+static_assert(std::endian::native == std::endian::little, "a slot's words hold a code's bytes in memory order");
+
+/// Up to eight bytes as one word, without a loop or a call: two loads of the largest width that fits, which overlap
+/// where the bytes are fewer than twice that width.
+template <class Part>
+std::uint64_t Overlapping(const char* bytes, std::size_t count)
+{
+    Part first, last;
+    std::memcpy(&first, bytes, sizeof(Part));
+    std::memcpy(&last, bytes + count - sizeof(Part), sizeof(Part));
+    return first | std::uint64_t{last} << (count - sizeof(Part)) * 8;
+}
+
+std::uint64_t WordOf(const char* bytes, std::size_t count)
+{
+    if (count >= 4)
+        return Overlapping<std::uint32_t>(bytes, count);
+    if (count >= 2)
+        return Overlapping<std::uint16_t>(bytes, count);
+    return count ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
 }  // namespace
 
-// FNV-1a: codes are a few bytes, for which the library's hash of long texts costs more than the probe.
-std::size_t CodeTable::FirstSlot(std::string_view code) const
+inline CodeTable::Slot::Words CodeTable::Slot::WordsOf(std::string_view code)
 {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const char byte : code)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
-    return (hash ^ hash >> 32) & (m_slots.size() - 1);
+    Words words{};
+    for (std::size_t at = 0; at < code.size(); at += 8)
+        words[at / 8] = WordOf(code.data() + at, std::min<std::size_t>(code.size() - at, 8));
+    return words;
+}
+
+// The words mixed by multiplication and the high bits of the product taken (Fibonacci hashing): the codes of a market
+// differ mostly in their last digits, on which the high bits depend as much as on the first.
+std::size_t CodeTable::FirstSlot(const Slot::Words& code) const
+{
+    constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15;
+    const std::uint64_t mixed = ((code[0] * kGolden ^ code[1]) * kGolden ^ code[2]) * kGolden;
+    return mixed >> (64 - std::countr_zero(m_slots.size()));
 }
 
 VQStockCode_Packet* CodeTable::Find(std::string_view code) const
@@ -55,9 +86,10 @@ int CodeTable::FindRow(std::string_view code) const
 {
     if (m_slots.empty() || code.size() > Slot::kLongest)
         return -1;
-    for (std::size_t at = FirstSlot(code);; at = (at + 1) & (m_slots.size() - 1)) {
+    const Slot::Words wanted = Slot::WordsOf(code);
+    for (std::size_t at = FirstSlot(wanted);; at = (at + 1) & (m_slots.size() - 1)) {
         const Slot& slot = m_slots[at];
-        if (slot.row < 0 || slot.Holds(code))
+        if (slot.row < 0 || slot.Holds(wanted, code.size()))
             return slot.row;
     }
 }
@@ -68,14 +100,15 @@ void CodeTable::Index(std::string_view code, int row)
         std::vector<Slot> indexed = std::exchange(m_slots, std::vector<Slot>(SlotCountFor(row + 1)));
         for (const Slot& slot : indexed) {
             if (slot.row >= 0)
-                Index({slot.code.data(), slot.size}, slot.row);
+                Index(slot.Code(), slot.row);
         }
     }
-    std::size_t at = FirstSlot(code);
+    const Slot::Words words = Slot::WordsOf(code);
+    std::size_t at = FirstSlot(words);
     while (m_slots[at].row >= 0)
         at = (at + 1) & (m_slots.size() - 1);
     Slot& slot = m_slots[at];
-    std::ranges::copy(code, slot.code.begin());
+    slot.words = words;
     slot.size = static_cast<std::uint8_t>(code.size());
     slot.row = row;
 }

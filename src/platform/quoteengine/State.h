@@ -84,25 +84,23 @@ private:
     /// in one of those after it, before the next free one.
     struct Slot {
         static constexpr std::size_t kLongest = decltype(VQStockCode_Packet::code)::capacity();
+        /// A code's bytes in memory order, zero after its end: codes are hashed and compared a word at a time.
+        using Words = std::array<std::uint64_t, (kLongest + 7) / 8>;
+        static_assert(std::tuple_size_v<Words> == 3, "Holds() compares three words");
 
-        std::array<char, kLongest> code{};
+        static Words WordsOf(std::string_view code);
+        bool Holds(const Words& wanted, std::size_t wantedSize) const
+        {
+            return size == wantedSize && words[0] == wanted[0] && words[1] == wanted[1] && words[2] == wanted[2];
+        }
+        std::string_view Code() const { return {reinterpret_cast<const char*>(words.data()), size}; }
+
+        Words words{};
         std::uint8_t size = 0;
         std::int32_t row = -1;  ///< -1 in a free slot
-
-        bool Holds(std::string_view wanted) const
-        {
-            if (size != wanted.size())
-                return false;
-            // Byte by byte: codes are too short for a call of memcmp to pay.
-            for (std::size_t i = 0; i < size; ++i) {
-                if (code[i] != wanted[i])
-                    return false;
-            }
-            return true;
-        }
     };
 
-    std::size_t FirstSlot(std::string_view code) const;
+    std::size_t FirstSlot(const Slot::Words& code) const;
     void Index(std::string_view code, int row);
 
     StableArray<VQStockCode_Packet> m_records;
@@ -457,8 +455,19 @@ Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);
 /// Fills in what a listing leaves open from the market's code rules.
 VQStockCode_Receive WithCodeRules(const MarketTables& tables, VQStockCode_Receive listing);
-/// A code of today, as CVQTradeData::SearchStockCode finds it, for a caller that holds the engine's lock.
-StockPosition SearchToday(const State& state, std::string_view code, std::string_view market);
+/// A code of today in every market, or in one that a row of a list does not name, as SearchToday() finds it.
+StockPosition SearchTodayInAll(const State& state, std::string_view code, std::string_view market);
+/// A code of today, as CVQTradeData::SearchStockCode finds it, for a caller that holds the engine's lock. A search in
+/// one market, which a list makes for each of its cells, looks in that market's table only, and takes the position
+/// from the slot's row, which is the row that `Put` gave the security, without reading the code record.
+inline StockPosition SearchToday(const State& state, std::string_view code, std::string_view market)
+{
+    const int wanted = market.empty() ? -1 : state.FindMarket(market);
+    if (!IsMarket(wanted) || wanted == Market::MI)
+        return SearchTodayInAll(state, code, market);
+    const int row = state.markets[wanted].today.FindRow(code);
+    return row >= 0 ? MakePosition(wanted, row + kFirstStockIndex) : kNoPosition;
+}
 /// The key under which an own index is found.
 std::string IndexKey(const GUID& id, std::int32_t position);
 /// Reads the history code table, unless that has been done.

@@ -36,6 +36,24 @@ TEST(CodeTable, FindsEachCodeAsTheTableGrowsAndRenewsThoseItHas)
     EXPECT_FALSE(table.Find("000007"));
 }
 
+TEST(CodeTable, CodesOfEveryLengthAreFoundAndToldApartFromTheirPrefixes)
+{
+    // Each code is the first n characters of one text, so that every pair shares its shorter one's bytes: codes are
+    // compared as words of eight, and the lengths cross their ends.
+    constexpr std::string_view kText = "12345678ABCDEFGHZ";
+    engine::CodeTable table;
+    table.Clear();
+    for (std::size_t length = 1; length <= kText.size(); ++length)
+        ASSERT_TRUE(table.Put(Market::SH, {.code = kText.substr(0, length), .name = "甲"}));
+    for (std::size_t length = 1; length <= kText.size(); ++length)
+        EXPECT_EQ(table.FindRow(kText.substr(0, length)), static_cast<int>(length) - 1) << length;
+    // The same lengths with the last character changed, and a code with a zero byte, are none of them.
+    for (std::size_t length = 1; length <= kText.size(); ++length)
+        EXPECT_EQ(table.FindRow(std::string(kText.substr(0, length - 1)) + 'x'), -1) << length;
+    EXPECT_EQ(table.FindRow(std::string("1234\0", 5)), -1);
+    EXPECT_EQ(table.FindRow(""), -1);
+}
+
 TEST(CodeTable, ACodeIsSearchedInTheMarketOfThatWholeName)
 {
     Exchange engine;

@@ -1,10 +1,14 @@
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "Fixture.h"
 #include "base/Clock.h"
+#include "base/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -165,6 +169,45 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
     EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
 }
 
+TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
+{
+    FakeAccount first("88010001"), second("88010002");
+    // A large batch ahead keeps the thread busy while the order's insert waits behind it.
+    auto large = Batch(first, second);
+    large->chBatchNO = "00E0041";
+    large->groupOrders.resize(5000, large->groupOrders[0]);
+    auto task = OneOrderBatch(first, second, "00E0042");
+    CGroupOrder& share = task->groupOrders[0];
+    COrderItem& real = *share.orders.front();
+    real.pParent = &share;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        store.InsertTask(*large);
+        store.InsertTask(*task);
+        store.InsertTrueOrders(share, 0);
+        // Two answers before the insert is written, each fill counted as stored once it was handed over.
+        real.chOrderNumber = "A1";
+        real.iMadeVolumn = 100;
+        real.setNewDealNo = {"D1"};
+        store.UpdateTrueOrder(real, share.nSN);
+        real.setSavedDealNo = {"D1"};
+        real.iMadeVolumn = 300;
+        real.setNewDealNo = {"D2"};
+        store.UpdateTrueOrder(real, share.nSN);
+    }
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto loaded = manager->Find("00E0042");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->groupOrders.at(0).orders.size(), 1u);
+    const COrderItem& stored = *loaded->groupOrders[0].orders.front();
+    EXPECT_EQ(stored.iMadeVolumn, 300);
+    EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
+}
+
 TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOrdersDated)
 {
     const int today = Clock::Today();
@@ -196,6 +239,152 @@ TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOr
     ASSERT_EQ(loaded->groupOrders.at(0).orders.size(), 1u);
     EXPECT_EQ(loaded->groupOrders[0].orders.front()->nOrderDate, today);
     EXPECT_FALSE(loaded->groupOrders[0].orders.front()->IsFinal()) << "still live today";
+}
+
+/// A table as SQLite describes it: each column's name, declared type (in lower case, as SQLite spells some types in
+/// upper case) and place in the primary key.
+std::vector<std::string> Columns(CSQLiteDataBase& db, std::string_view table)
+{
+    std::vector<std::string> columns;
+    CSQLiteQuery info(db, Format("pragma table_info(%s)", table));
+    while (info.Next()) {
+        info.Int();
+        const std::string name = info.Text();
+        std::string type = info.Text();
+        std::ranges::transform(type, type.begin(), [](unsigned char c) { return std::tolower(c); });
+        info.Int();
+        info.Text();
+        const int key = info.Int();
+        columns.push_back(key ? Format("%s %s key%d", name, type, key) : name + " " + type);
+    }
+    return columns;
+}
+
+TEST_F(TradeStoreTest, ANewFileHasTheTablesAndColumnsThatStoredFilesHave)
+{
+    // Older versions read these files, and these versions read theirs: names, types, order and keys stay.
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"ExchangeOrderInfo",
+         {"brokerID varchar(16)", "accountID varchar(32)", "chOrderNumber varchar(32)", "chOrderGroup varchar(32)",
+          "nFunID int", "nDate int", "nTime int", "chStatus varchar(32)", "chStockCode varchar(32)", "cFlag varchar(4)",
+          "chTradeFlag varchar(16)", "nOrderVolumn int", "nOrderPrice int", "chErrMsg varchar(64)",
+          "chMarketType varchar(4)"}},
+        {"Task",
+         {"chBatchNO varchar(16) key1",
+          "nSN int",
+          "chSide varchar(4)",
+          "chCode varchar(32)",
+          "chMarket varchar(8)",
+          "chMarketType varchar(4)",
+          "chObjectName varchar(64)",
+          "iOrderVolumn bigint",
+          "nDate int",
+          "nOrderTimeInSeconds int",
+          "szTxtStatus varchar(64)",
+          "chAllocName varchar(128)",
+          "chPrimitiveAllocName varchar(64)",
+          "chAllocParamterInfo varchar(64)",
+          "bRadomPrice int",
+          "dOtherPrice decimal(16,6)",
+          "dOrderAmount decimal(32,2)",
+          "chAccountName varchar(64)",
+          "nTaskStatus int",
+          "nCanCancelOrderCount int",
+          "nErrorOrderCount int",
+          "nAccountCount int",
+          "dIncome decimal(32,2)",
+          "dMadeAmount decimal(32,2)",
+          "nSelectedGroupOrderItems int",
+          "chBrokerID varchar(64)",
+          "chAccountID varchar(64)",
+          "iMadeVolumn bigint",
+          "dMadeAvgPrice decimal(32,6)",
+          "szCombinationName varchar(64)",
+          "nFirstOrderDate int"}},
+        {"GroupOrder",
+         {"chBatchNO varchar(32) key1",
+          "nSN int key2",
+          "szAcctName varchar(32)",
+          "szBlokerName varchar(128)",
+          "chRemark varchar(64)",
+          "szTxtStatus varchar(64)",
+          "dIncome decimal(32,2)",
+          "dTotalOrderAmount decimal(32,2)",
+          "nErrorOrderCount int",
+          "nCanCancelOrderCount int",
+          "bIsSelected int",
+          "chBrokerID varchar(64)",
+          "chAccountID varchar(64)",
+          "chUserID varchar(64)",
+          "chSide int",
+          "chCode varchar(32)",
+          "chMarket varchar(4)",
+          "chMarketType varchar(4)",
+          "chObjectName varchar(64)",
+          "iOrderVolumn bigint",
+          "dOrderPrice decimal(32,6)",
+          "chPriceFlag int",
+          "chOCFlag int",
+          "chAdditionFlag int",
+          "iMadeVolumn bigint",
+          "dMadeAmount decimal(32,2)",
+          "dMadeAvgPrice decimal(32,6)",
+          "chStatus int",
+          "chOrderNumber varchar(32)",
+          "nOrderTimeInSeconds bigint",
+          "nObjectType int",
+          "nDec int"}},
+        {"ProcessedOrder", {"chBatchNO varchar(32) key1", "chOrderNumberID varchar(256) key2"}},
+        {"TrueOrder",
+         {"chBatchNO varchar(32) key1",
+          "nGroupSN int key2",
+          "nSN int key3",
+          "bIsSelected int",
+          "chBrokerID varchar(64)",
+          "chAccountID varchar(64)",
+          "chUserID varchar(64)",
+          "chSide int",
+          "chCode varchar(32)",
+          "chMarket varchar(4)",
+          "chMarketType varchar(4)",
+          "chObjectName varchar(64)",
+          "iOrderVolumn bigint",
+          "dOrderPrice decimal(32,6)",
+          "chPriceFlag int",
+          "chOCFlag int",
+          "chAdditionFlag int",
+          "iMadeVolumn bigint",
+          "dMadeAmount decimal(32,2)",
+          "dMadeAvgPrice decimal(32,6)",
+          "chStatus int",
+          "chOrderNumber varchar(32)",
+          "nOrderTimeInSeconds bigint",
+          "nObjectType int",
+          "nDec int",
+          "chRemark varchar(64)",
+          "chOrderSource varchar(32)",
+          "nOrderSourceFlag int",
+          "nOrderDate int"}},
+        {"TrueOrderTransaction",
+         {"chBatchNo varchar(64) key1", "nGroupSN int key2", "nSN int key3", "chMadeNumber varchar(64) key4",
+          "nOrderDate int"}},
+    };
+    const Path file = m_folder / "GroupAccountsTrade.db";
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(file));
+    }
+    CSQLiteDataBase db;
+    ASSERT_TRUE(db.Open(file));
+    std::map<std::string, std::vector<std::string>> tables;
+    {
+        CSQLiteQuery names(db, "select name from sqlite_master where type='table'");
+        while (names.Next())
+            tables[names.Text()];
+    }
+    for (auto& [table, columns] : tables)
+        columns = Columns(db, table);
+    EXPECT_EQ(tables, expected);
 }
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)

@@ -170,14 +170,9 @@ std::span<VQStockCode_Packet> CVQTradeData::GetStockCodeIndexLS(int market) cons
     return IsMarket(market) ? m_state->markets[market].history.View() : std::span<VQStockCode_Packet>();
 }
 
-// A security's position in today's table is its row there, given when its record was put in: the record is not read.
-StockPosition engine::SearchToday(const State& state, std::string_view code, std::string_view market)
+StockPosition engine::SearchTodayInAll(const State& state, std::string_view code, std::string_view market)
 {
-    const int wanted = market.empty() ? -1 : state.FindMarket(market);
-    if (!IsMarket(wanted) || wanted == Market::MI)
-        return Search(state, &MarketData::today, code, market, nullptr);
-    const int row = state.markets[wanted].today.FindRow(code);
-    return row >= 0 ? MakePosition(wanted, row + kFirstStockIndex) : kNoPosition;
+    return Search(state, &MarketData::today, code, market, nullptr);
 }
 
 StockPosition CVQTradeData::SearchStockCode(std::string_view code, std::string_view market,

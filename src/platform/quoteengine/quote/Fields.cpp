@@ -280,7 +280,8 @@ double RangedField(const QuoteSource& q, int field)
     if (lastDigit < kDayPeriodCount &&
         (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
         return DayPeriodField(q, field - lastDigit, lastDigit);
-    return field >= kFirstBaseField && q.finance ? BaseFieldValue(*q.finance, field, q.Current()) : 0;
+    const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
+    return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
 
 }  // namespace
@@ -291,30 +292,34 @@ double FieldValue(const QuoteSource& q, int field)
     const auto lots = [&](double volume) { return Units(r).Lots(volume); };
     const auto aboveReference = [&](std::int32_t price) { return price > 0 ? PriceValue(price) - q.Reference() : 0; };
     switch (field) {
+    case Field::PreviousClose:
+    case Field::Open:
+    case Field::High:
+    case Field::Low:
+    case Field::Last:
+    case Field::Change:
+    case Field::ChangePercent:
+    case Field::Volume:
+    case Field::Amount: {
+        double value = 0;
+        ListFieldValue(q, field, value);
+        return value;
+    }
     case Field::Side: return TextValue(r.status & TradeStatus::Buy ? "B" : r.status & TradeStatus::Sell ? "S" : "");
     case Field::Date: return q.Date();
     case Field::Time: return r.time;
     case Field::Code: return TextValue(r.code);
     case Field::Name: return TextValue(r.name);
-    case Field::PreviousClose: return q.Reference();
-    case Field::Open: return PriceValue(r.open);
-    case Field::High: return PriceValue(r.high);
-    case Field::Low: return PriceValue(r.low);
-    case Field::Last: return q.Last();
     case Field::UpperLimit: return PriceValue(r.upperLimit);
     case Field::LowerLimit: return PriceValue(r.lowerLimit);
-    case Field::Change: return aboveReference(r.last);
     case Field::HighChange: return aboveReference(r.high);
     case Field::LowChange: return aboveReference(r.low);
-    case Field::ChangePercent: return q.ChangeFrom(q.Reference());
     case Field::AuctionChange:
         return Percent(aboveReference(r.open > 0 ? r.open : r.book.bid.prices[0]), q.Reference());
     case Field::Amplitude: return Percent(PriceValue(r.high) - PriceValue(r.low), q.Reference());
     case Field::Average: return AveragePrice(r);
 
-    case Field::Volume: return q.Lots();
     case Field::LastVolume: return lots(r.lastVolume);
-    case Field::Amount: return Units(r).TenThousands(r.amount);
     case Field::LastAmount: return Units(r).TenThousands(r.lastVolume * (IsIndex(r.type) ? 1 : q.Last()));
     case Field::Trades: return r.trades;
     case Field::BuyVolume: return lots(r.buyVolume);

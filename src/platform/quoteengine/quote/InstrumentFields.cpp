@@ -46,9 +46,10 @@ double FillUnderlying(Values v, const QuoteSource& q)
 
 void FillBond(Values v, const QuoteSource& q)
 {
-    const double coupon = q.finance ? q.finance->couponRate : 0;
+    const BaseData_HZ* finance = q.Finance();
+    const double coupon = finance ? finance->couponRate : 0;
     const double years = FillTerm(v, q, Saturated<std::int32_t>(q.Summary(Field::EndDate)));
-    v[Field::ValueDate] = q.finance ? q.finance->valueDate : 0;
+    v[Field::ValueDate] = finance ? finance->valueDate : 0;
     // Coupons are paid once a year, on the day of maturity.
     const std::int32_t sent = q.record.extension[Extension::AccruedInterest];
     const double accrued = v[Field::AccruedInterest] =
@@ -235,18 +236,6 @@ void FillHongKong(Values v, const QuoteSource& q)
 }
 
 }  // namespace
-
-bool HasInstrumentFields(const QuoteSource& source)
-{
-    switch (ClassOf(source.record.type)) {
-    case SecurityClass::Bond:
-    case SecurityClass::Fund:
-    case SecurityClass::Future:
-    case SecurityClass::Option:
-    case SecurityClass::Warrant: return true;
-    default: return IsContract(source.record.type) || source.market.number == Market::HK;
-    }
-}
 
 void FillInstrumentFields(Values values, const QuoteSource& source)
 {

@@ -15,13 +15,15 @@ struct QuoteSource {
     const MinuteOptions& options;
     /// Null for a past day.
     const SecurityExtras* extras = nullptr;
-    const BaseData_HZ* finance = nullptr;
+    /// A past day's company figures; a live security's are read only when a field asks for them, as most that a list
+    /// asks for do not.
+    const BaseData_HZ* pastFinance = nullptr;
     const VQHQHistory_Packet* pastPeriod = nullptr;
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {
-        return {state,   *security.market,   security.Record(),        security.History(), security.Periods(),
-                options, &security.Extras(), security.Extras().finance};
+        return {state,   *security.market,  security.Record(), security.History(), security.Periods(),
+                options, &security.Extras()};
     }
     static QuoteSource Past(State& state, const MarketData& market, const KrvDynamicData_Packet& record,
                             const BaseData_HZ* finance, const VQHQHistory_Packet* period)
@@ -46,8 +48,32 @@ struct QuoteSource {
     /// The last price against another, in percent; 0 while either is unknown.
     double ChangeFrom(double base) const { return record.last > 0 && base > 0 ? Percent(Last() - base, base) : 0; }
     double Lots() const { return Units(record).Lots(record.volume); }
-    double Summary(int field) const { return finance ? (*finance)[field] : 0; }
+    const BaseData_HZ* Finance() const { return extras ? extras->finance : pastFinance; }
+    double Summary(int field) const
+    {
+        const BaseData_HZ* finance = Finance();
+        return finance ? (*finance)[field] : 0;
+    }
 };
+
+/// The prices and volumes that every quote list shows, worked out where they are asked: a list asks for them cell by
+/// cell, and a call of FieldValue() costs as much as most of them. False for any other field.
+inline bool ListFieldValue(const QuoteSource& q, int field, double& value)
+{
+    const KrvDynamicData_Packet& r = q.record;
+    switch (field) {
+    case Field::PreviousClose: value = q.Reference(); return true;
+    case Field::Open: value = PriceValue(r.open); return true;
+    case Field::High: value = PriceValue(r.high); return true;
+    case Field::Low: value = PriceValue(r.low); return true;
+    case Field::Last: value = q.Last(); return true;
+    case Field::Change: value = r.last > 0 ? q.Last() - q.Reference() : 0; return true;
+    case Field::ChangePercent: value = q.ChangeFrom(q.Reference()); return true;
+    case Field::Volume: value = q.Lots(); return true;
+    case Field::Amount: value = Units(r).TenThousands(r.amount); return true;
+    default: return false;
+    }
+}
 
 /// The value of a field id below kFirstClassField.
 double FieldValue(const QuoteSource& source, int field);
@@ -55,8 +81,18 @@ double FieldValue(const QuoteSource& source, int field);
 void FillQuote(stock_hq& quote, const QuoteSource& source);
 /// Writes the fields that only bonds, funds, futures, options and warrants have.
 void FillInstrumentFields(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
-/// Whether FillInstrumentFields writes anything for the security.
-bool HasInstrumentFields(const QuoteSource& source);
+/// Whether FillInstrumentFields writes anything for the security. Asked for each cell of a list: in place.
+inline bool HasInstrumentFields(const QuoteSource& source)
+{
+    switch (ClassOf(source.record.type)) {
+    case SecurityClass::Bond:
+    case SecurityClass::Fund:
+    case SecurityClass::Future:
+    case SecurityClass::Option:
+    case SecurityClass::Warrant: return true;
+    default: return IsContract(source.record.type) || source.market.number == Market::HK;
+    }
+}
 /// The named fields as a whole quote's `price()` gives them; Field::RowNumber is 0.
 void FillFields(std::span<const int> fields, std::span<double> values, const QuoteSource& source);
 /// Writes the fields of one holding of an investment list.

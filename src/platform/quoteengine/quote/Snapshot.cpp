@@ -67,7 +67,7 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
     FillInstrumentFields(quote.values, q);
     quote[Field::RowNumber] = quote.rowNumber;
 
-    quote.finance = q.finance;
+    quote.finance = q.Finance();
     FillMovers(quote.leaders, r.breadth.leaders, q.state);
     FillMovers(quote.laggers, r.breadth.laggers, q.state);
     quote.book = r.book;
@@ -89,11 +89,14 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
 void engine::FillFields(std::span<const int> fields, std::span<double> values, const QuoteSource& q)
 {
     const auto summaryValue = [&](int field, double current) {
-        return q.finance ? BaseFieldValue(*q.finance, field, current) : 0;
+        const BaseData_HZ* finance = q.Finance();
+        return finance ? BaseFieldValue(*finance, field, current) : 0;
     };
     if (!HasInstrumentFields(q)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int field = fields[i];
+            if (ListFieldValue(q, field, values[i]))
+                continue;
             values[i] = field == Field::RowNumber  ? 0
                         : field < kQuoteFieldCount ? FieldValue(q, field)
                         : field >= 0               ? summaryValue(field, q.Current())

@@ -81,6 +81,8 @@ public:
     COrderItem() = default;
     COrderItem(const COrderItem&) = default;
     COrderItem& operator=(const COrderItem&) = default;
+    COrderItem(COrderItem&&) = default;
+    COrderItem& operator=(COrderItem&&) = default;
 
     /// Cancelled, failed, or filled.
     virtual bool IsFinal() const;

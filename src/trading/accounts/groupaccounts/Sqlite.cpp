@@ -151,7 +151,10 @@ bool CSQLiteQuery::Run()
         return false;
     const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
     sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    // A row that binds every value replaces all of the last row's, texts bound in place among them; one that binds
+    // fewer must not find the last row's values, nor its pointers into a record that may be gone.
+    if (m_bind < sqlite3_bind_parameter_count(m_statement))
+        sqlite3_clear_bindings(m_statement);
     m_bind = 0;
     return done;
 }

@@ -71,7 +71,8 @@ public:
     template <std::size_t N>
     CSQLiteQuery& Bind(const FixedText<N>& text)
     {
-        return BindInPlace(text.view());
+        // Most of a record's texts are empty, and are bound so without measuring them.
+        return BindInPlace(text.empty() ? std::string_view(text.data(), 0) : text.view());
     }
     CSQLiteQuery& Bind(const char* text) { return Bind(std::string_view(text)); }
     CSQLiteQuery& Bind(std::int64_t value);

@@ -56,12 +56,13 @@ constexpr LaterColumn kLaterColumns[] = {{"Task", "szCombinationName", "varchar(
                                          {"TrueOrder", "nOrderDate", "int"},
                                          {"TrueOrderTransaction", "nOrderDate", "int"}};
 
-/// One column of a stored record: its name, and how its field is written and read.
+/// One column of a stored record: its name, and how its field is written and read. Plain functions: a store binds
+/// some sixty columns for each real order.
 template <class Record>
 struct StoredColumn {
     std::string_view name;
-    std::function<void(CSQLiteQuery&, const Record&)> bind;
-    std::function<void(CSQLiteQuery&, Record&)> read;
+    void (*bind)(CSQLiteQuery&, const Record&);
+    void (*read)(CSQLiteQuery&, Record&);
 };
 
 template <std::size_t N>
@@ -87,27 +88,27 @@ inline void ReadField(CSQLiteQuery& query, bool& field)
 }
 
 /// A field stored as it is: text, integer or real.
-template <class Record, class Owner, class Field>
-StoredColumn<Record> Plain(std::string_view name, Field Owner::*member)
+template <class Record, auto Member>
+StoredColumn<Record> Plain(std::string_view name)
 {
-    return {name, [member](CSQLiteQuery& query, const Record& row) { query.Bind(row.*member); },
-            [member](CSQLiteQuery& query, Record& row) { ReadField(query, row.*member); }};
+    return {name, [](CSQLiteQuery& query, const Record& row) { query.Bind(row.*Member); },
+            [](CSQLiteQuery& query, Record& row) { ReadField(query, row.*Member); }};
 }
 
 /// A one-character field stored as a text of that character.
-template <class Record, class Owner>
-StoredColumn<Record> AsText(std::string_view name, char Owner::*member)
+template <class Record, auto Member>
+StoredColumn<Record> AsText(std::string_view name)
 {
-    return {name, [member](CSQLiteQuery& query, const Record& row) { query.BindChar(row.*member); },
-            [member](CSQLiteQuery& query, Record& row) { row.*member = query.Char(); }};
+    return {name, [](CSQLiteQuery& query, const Record& row) { query.BindChar(row.*Member); },
+            [](CSQLiteQuery& query, Record& row) { row.*Member = query.Char(); }};
 }
 
 /// A one-character field stored as its code.
-template <class Record, class Owner>
-StoredColumn<Record> AsCode(std::string_view name, char Owner::*member)
+template <class Record, auto Member>
+StoredColumn<Record> AsCode(std::string_view name)
 {
-    return {name, [member](CSQLiteQuery& query, const Record& row) { query.BindCode(row.*member); },
-            [member](CSQLiteQuery& query, Record& row) { row.*member = query.Code(); }};
+    return {name, [](CSQLiteQuery& query, const Record& row) { query.BindCode(row.*Member); },
+            [](CSQLiteQuery& query, Record& row) { row.*Member = query.Code(); }};
 }
 
 template <class Record>
@@ -118,13 +119,13 @@ const StoredColumns<CTaskData>& TaskColumns()
 {
     using T = CTaskData;
     static const StoredColumns<T> columns = {
-        Plain<T>("nSN", &T::nSN),
-        AsText<T>("chSide", &T::chSide),
-        Plain<T>("chCode", &T::chCode),
-        Plain<T>("chMarket", &T::chMarket),
-        AsText<T>("chMarketType", &T::chMarketType),
-        Plain<T>("chObjectName", &T::chObjectName),
-        Plain<T>("iOrderVolumn", &T::iOrderVolumn),
+        Plain<T, &T::nSN>("nSN"),
+        AsText<T, &T::chSide>("chSide"),
+        Plain<T, &T::chCode>("chCode"),
+        Plain<T, &T::chMarket>("chMarket"),
+        AsText<T, &T::chMarketType>("chMarketType"),
+        Plain<T, &T::chObjectName>("chObjectName"),
+        Plain<T, &T::iOrderVolumn>("iOrderVolumn"),
         {"nDate", [](CSQLiteQuery& query, const T& row) { query.Bind(row.stOrderTime.date); },
          [](CSQLiteQuery& query, T& row) { row.stOrderTime.date = query.Int(); }},
         {"nOrderTimeInSeconds", [](CSQLiteQuery& query, const T& row) { query.Bind(row.nOrderTimeInSeconds); },
@@ -132,27 +133,27 @@ const StoredColumns<CTaskData>& TaskColumns()
              row.nOrderTimeInSeconds = query.Int();
              row.stOrderTime.time = std::max(row.nOrderTimeInSeconds, 0);
          }},
-        Plain<T>("szTxtStatus", &T::szTxtStatus),
-        Plain<T>("chAllocName", &T::chAllocName),
-        Plain<T>("chPrimitiveAllocName", &T::chPrimitiveAllocName),
-        Plain<T>("chAllocParamterInfo", &T::chAllocParamterInfo),
-        Plain<T>("bRadomPrice", &T::bRadomPrice),
-        Plain<T>("dOtherPrice", &T::dOtherPrice),
-        Plain<T>("dOrderAmount", &T::dOrderAmount),
-        Plain<T>("chAccountName", &T::chAccountName),
-        Plain<T>("nTaskStatus", &T::nTaskStatus),
-        Plain<T>("nCanCancelOrderCount", &T::nCanCancelOrderCount),
-        Plain<T>("nErrorOrderCount", &T::nErrorOrderCount),
-        Plain<T>("nAccountCount", &T::nAccountCount),
-        Plain<T>("dIncome", &T::dIncome),
-        Plain<T>("dMadeAmount", &T::dMadeAmount),
-        Plain<T>("nSelectedGroupOrderItems", &T::nSelectedGroupOrderItems),
-        Plain<T>("chBrokerID", &T::chBrokerID),
-        Plain<T>("chAccountID", &T::chAccountID),
-        Plain<T>("iMadeVolumn", &T::iMadeVolumn),
-        Plain<T>("dMadeAvgPrice", &T::dMadeAvgPrice),
-        Plain<T>("szCombinationName", &T::szCombinationName),
-        Plain<T>("nFirstOrderDate", &T::nFirstOrderDate),
+        Plain<T, &T::szTxtStatus>("szTxtStatus"),
+        Plain<T, &T::chAllocName>("chAllocName"),
+        Plain<T, &T::chPrimitiveAllocName>("chPrimitiveAllocName"),
+        Plain<T, &T::chAllocParamterInfo>("chAllocParamterInfo"),
+        Plain<T, &T::bRadomPrice>("bRadomPrice"),
+        Plain<T, &T::dOtherPrice>("dOtherPrice"),
+        Plain<T, &T::dOrderAmount>("dOrderAmount"),
+        Plain<T, &T::chAccountName>("chAccountName"),
+        Plain<T, &T::nTaskStatus>("nTaskStatus"),
+        Plain<T, &T::nCanCancelOrderCount>("nCanCancelOrderCount"),
+        Plain<T, &T::nErrorOrderCount>("nErrorOrderCount"),
+        Plain<T, &T::nAccountCount>("nAccountCount"),
+        Plain<T, &T::dIncome>("dIncome"),
+        Plain<T, &T::dMadeAmount>("dMadeAmount"),
+        Plain<T, &T::nSelectedGroupOrderItems>("nSelectedGroupOrderItems"),
+        Plain<T, &T::chBrokerID>("chBrokerID"),
+        Plain<T, &T::chAccountID>("chAccountID"),
+        Plain<T, &T::iMadeVolumn>("iMadeVolumn"),
+        Plain<T, &T::dMadeAvgPrice>("dMadeAvgPrice"),
+        Plain<T, &T::szCombinationName>("szCombinationName"),
+        Plain<T, &T::nFirstOrderDate>("nFirstOrderDate"),
     };
     return columns;
 }
@@ -162,14 +163,14 @@ const StoredColumns<CGroupOrder>& GroupColumns()
 {
     using G = CGroupOrder;
     static const StoredColumns<G> columns = {
-        Plain<G>("szAcctName", &G::szAcctName),
-        Plain<G>("szBlokerName", &G::szBlokerName),
-        Plain<G>("chRemark", &G::chRemark),
-        Plain<G>("szTxtStatus", &G::szTxtStatus),
-        Plain<G>("dIncome", &G::dIncome),
-        Plain<G>("dTotalOrderAmount", &G::dTotalOrderAmount),
-        Plain<G>("nErrorOrderCount", &G::nErrorOrderCount),
-        Plain<G>("nCanCancelOrderCount", &G::nCanCancelOrderCount),
+        Plain<G, &G::szAcctName>("szAcctName"),
+        Plain<G, &G::szBlokerName>("szBlokerName"),
+        Plain<G, &G::chRemark>("chRemark"),
+        Plain<G, &G::szTxtStatus>("szTxtStatus"),
+        Plain<G, &G::dIncome>("dIncome"),
+        Plain<G, &G::dTotalOrderAmount>("dTotalOrderAmount"),
+        Plain<G, &G::nErrorOrderCount>("nErrorOrderCount"),
+        Plain<G, &G::nCanCancelOrderCount>("nCanCancelOrderCount"),
     };
     return columns;
 }
@@ -179,28 +180,28 @@ const StoredColumns<COrderItem>& OrderColumns()
 {
     using O = COrderItem;
     static const StoredColumns<O> columns = {
-        Plain<O>("bIsSelected", &O::bIsSelected),
-        Plain<O>("chBrokerID", &O::chBrokerID),
-        Plain<O>("chAccountID", &O::chAccountID),
-        Plain<O>("chUserID", &O::chUserID),
-        AsCode<O>("chSide", &O::chSide),
-        Plain<O>("chCode", &O::chCode),
-        Plain<O>("chMarket", &O::chMarket),
-        AsText<O>("chMarketType", &O::chMarketType),
-        Plain<O>("chObjectName", &O::chObjectName),
-        Plain<O>("iOrderVolumn", &O::iOrderVolumn),
-        Plain<O>("dOrderPrice", &O::dOrderPrice),
-        AsCode<O>("chPriceFlag", &O::chPriceFlag),
-        AsCode<O>("chOCFlag", &O::chOCFlag),
-        AsCode<O>("chAdditionFlag", &O::chAdditionFlag),
-        Plain<O>("iMadeVolumn", &O::iMadeVolumn),
-        Plain<O>("dMadeAmount", &O::dMadeAmount),
-        Plain<O>("dMadeAvgPrice", &O::dMadeAvgPrice),
-        AsCode<O>("chStatus", &O::chStatus),
-        Plain<O>("chOrderNumber", &O::chOrderNumber),
-        Plain<O>("nOrderTimeInSeconds", &O::nOrderTimeInSeconds),
-        Plain<O>("nObjectType", &O::nObjectType),
-        Plain<O>("nDec", &O::nDec),
+        Plain<O, &O::bIsSelected>("bIsSelected"),
+        Plain<O, &O::chBrokerID>("chBrokerID"),
+        Plain<O, &O::chAccountID>("chAccountID"),
+        Plain<O, &O::chUserID>("chUserID"),
+        AsCode<O, &O::chSide>("chSide"),
+        Plain<O, &O::chCode>("chCode"),
+        Plain<O, &O::chMarket>("chMarket"),
+        AsText<O, &O::chMarketType>("chMarketType"),
+        Plain<O, &O::chObjectName>("chObjectName"),
+        Plain<O, &O::iOrderVolumn>("iOrderVolumn"),
+        Plain<O, &O::dOrderPrice>("dOrderPrice"),
+        AsCode<O, &O::chPriceFlag>("chPriceFlag"),
+        AsCode<O, &O::chOCFlag>("chOCFlag"),
+        AsCode<O, &O::chAdditionFlag>("chAdditionFlag"),
+        Plain<O, &O::iMadeVolumn>("iMadeVolumn"),
+        Plain<O, &O::dMadeAmount>("dMadeAmount"),
+        Plain<O, &O::dMadeAvgPrice>("dMadeAvgPrice"),
+        AsCode<O, &O::chStatus>("chStatus"),
+        Plain<O, &O::chOrderNumber>("chOrderNumber"),
+        Plain<O, &O::nOrderTimeInSeconds>("nOrderTimeInSeconds"),
+        Plain<O, &O::nObjectType>("nObjectType"),
+        Plain<O, &O::nDec>("nDec"),
     };
     return columns;
 }
@@ -210,10 +211,10 @@ const StoredColumns<COrderItem>& RealColumns()
 {
     using O = COrderItem;
     static const StoredColumns<O> columns = {
-        Plain<O>("chRemark", &O::chRemark),
-        Plain<O>("chOrderSource", &O::chOrderSource),
-        Plain<O>("nOrderSourceFlag", &O::nOrderSourceFlag),
-        Plain<O>("nOrderDate", &O::nOrderDate),
+        Plain<O, &O::chRemark>("chRemark"),
+        Plain<O, &O::chOrderSource>("chOrderSource"),
+        Plain<O, &O::nOrderSourceFlag>("nOrderSourceFlag"),
+        Plain<O, &O::nOrderDate>("nOrderDate"),
     };
     return columns;
 }
@@ -356,16 +357,23 @@ void CGroupAccountsTradeDataBase::Close()
     m_db.Close();
     std::scoped_lock guard(m_mutex);
     m_numbers.clear();
+    m_queuedInserts.clear();
+    m_openRun.reset();
 }
 
 bool CGroupAccountsTradeDataBase::CreateTradeTables()
 {
+    // One transaction for the whole schema: a new file costs one sync, not one for each table and column.
+    std::scoped_lock guard(m_db.Lock());
+    const bool grouped = m_db.Execute("BEGIN TRANSACTION");
     bool created = true;
     for (std::string_view sql : kCreateTables)
         if (created && !m_db.Execute(sql))
             created = false;
     for (const LaterColumn& later : kLaterColumns)
         m_db.AddColumnIfMissing(later.table, later.column, later.type);
+    if (grouped)
+        m_db.Execute("COMMIT");
     return created;
 }
 
@@ -375,6 +383,7 @@ void CGroupAccountsTradeDataBase::Post(Job job)
         return;
     {
         std::scoped_lock guard(m_mutex);
+        m_openRun.reset();
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
@@ -393,16 +402,21 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
                 return;
             }
             jobs.swap(m_jobs);
-            // The inserts taken now are written as they stand: later changes need writes of their own.
-            m_queuedInserts.clear();
+            m_openRun.reset();
             m_busy = true;
         }
         // What has queued up is written in one transaction: one sync for a run of answers, not one for each row.
+        // What queues up while it is written joins it, for a short while: a batch is handed over as its task and
+        // group orders, then its real orders, which so become whole on the disk together.
         {
             std::scoped_lock database(m_db.Lock());
             const bool grouped = m_db.Execute("BEGIN TRANSACTION");
-            for (Job& job : jobs)
-                job();
+            const auto begun = std::chrono::steady_clock::now();
+            do {
+                for (Job& job : jobs)
+                    job();
+                jobs.clear();
+            } while (std::chrono::steady_clock::now() - begun < kLongestTransaction && TakeQueued(jobs));
             if (grouped)
                 m_db.Execute("COMMIT");
         }
@@ -411,6 +425,14 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
         if (m_jobs.empty())
             m_idle.notify_all();
     }
+}
+
+bool CGroupAccountsTradeDataBase::TakeQueued(std::deque<Job>& jobs)
+{
+    std::scoped_lock guard(m_mutex);
+    jobs.swap(m_jobs);
+    m_openRun.reset();
+    return !jobs.empty();
 }
 
 void CGroupAccountsTradeDataBase::Flush()
@@ -454,20 +476,20 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
 
 void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen() || first >= order.orders.size())
         return;
-    auto copies = std::make_shared<std::vector<COrderItem>>();
-    copies->reserve(order.orders.size() - std::min(first, order.orders.size()));
-    for (std::size_t i = first; i < order.orders.size(); ++i) {
-        COrderItem& copy = copies->emplace_back(*order.orders[i]);
-        copy.chBatchNO = order.chBatchNO;
-        copy.pParent = nullptr;
-    }
     {
         std::scoped_lock guard(m_mutex);
-        for (COrderItem& copy : *copies)
+        if (!m_openRun) {
+            m_openRun = std::make_shared<OrderRun>();
+            m_jobs.push_back([this, run = m_openRun] { OnInsertOrderItems(*run); });
+        }
+        for (std::size_t i = first; i < order.orders.size(); ++i) {
+            COrderItem& copy = m_openRun->emplace_back(order.nSN, *order.orders[i]).order;
+            copy.chBatchNO = order.chBatchNO;
+            copy.pParent = nullptr;
             m_queuedInserts[{copy.chBatchNO.str(), order.nSN, copy.nSN}] = &copy;
-        m_jobs.push_back([this, copies, group = order.nSN] { OnInsertOrderItems(*copies, group); });
+        }
     }
     m_wake.notify_one();
 }
@@ -482,7 +504,9 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
         std::scoped_lock guard(m_mutex);
         const auto queued = m_queuedInserts.find({copy.chBatchNO.str(), groupSN, copy.nSN});
         if (queued != m_queuedInserts.end()) {
-            // Its insert has not begun: it writes the order as it is now, with its new fills.
+            // Its insert has not begun: it writes the order as it is now, with its new fills and those of the
+            // changes folded in before, which their senders count as stored since.
+            copy.setNewDealNo.merge(queued->second->setNewDealNo);
             *queued->second = std::move(copy);
             return;
         }
@@ -677,24 +701,32 @@ void CGroupAccountsTradeDataBase::OnUpdateGroupOrder(const CGroupOrder& order)
     update.Bind(order.chBatchNO).Bind(order.nSN).Run();
 }
 
-void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN)
+void CGroupAccountsTradeDataBase::OnInsertOrderItems(const OrderRun& run)
 {
-    static const std::string sql = InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns});
-    CSQLiteQuery insert(m_db, sql);
-    for (const COrderItem& order : orders) {
-        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
-        BindRealFields(insert, order);
-        insert.Run();
+    {
+        // From here on a change of these orders is written by an update of its own.
+        std::scoped_lock guard(m_mutex);
+        for (const auto& [groupSN, order] : run)
+            if (const auto queued = m_queuedInserts.find({order.chBatchNO.str(), groupSN, order.nSN});
+                queued != m_queuedInserts.end() && queued->second == &order)
+                m_queuedInserts.erase(queued);
     }
-    for (const COrderItem& order : orders)
-        InsertFillNumbers(order, groupSN);
+    {
+        static const std::string sql = InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns});
+        CSQLiteQuery insert(m_db, sql);
+        for (const auto& [groupSN, order] : run) {
+            insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
+            BindRealFields(insert, order);
+            insert.Run();
+        }
+    }
+    CSQLiteQuery fills(m_db, kInsertFillNumber);
+    for (const auto& [groupSN, order] : run)
+        InsertFillNumbers(fills, order, groupSN);
 }
 
-void CGroupAccountsTradeDataBase::InsertFillNumbers(const COrderItem& order, int groupSN)
+void CGroupAccountsTradeDataBase::InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN)
 {
-    if (order.setNewDealNo.empty())
-        return;
-    CSQLiteQuery insert(m_db, kInsertFillNumber);
     // A number stored before breaks the key and is not written again.
     for (const std::string& number : order.setNewDealNo)
         insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
@@ -709,7 +741,10 @@ void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int
         BindRealFields(update, order);
         update.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Run();
     }
-    InsertFillNumbers(order, groupSN);
+    if (!order.setNewDealNo.empty()) {
+        CSQLiteQuery fills(m_db, kInsertFillNumber);
+        InsertFillNumbers(fills, order, groupSN);
+    }
 }
 
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)

@@ -6,6 +6,7 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -60,19 +61,32 @@ public:
 
 private:
     using Job = std::function<void()>;
+    /// How long the writes that queue up while a transaction is written go on joining it. The window thread waits
+    /// for the connection while a transaction is open, when it sets up an account.
+    static constexpr std::chrono::milliseconds kLongestTransaction{100};
+    /// A real order to insert, with its group order's number.
+    struct QueuedOrder {
+        int groupSN = 0;
+        COrderItem order;
+    };
+    /// Real orders handed over one group order after another, with nothing else between them: one job writes them.
+    /// A deque, since the queued inserts point into it while it grows.
+    using OrderRun = std::deque<QueuedOrder>;
 
     bool CreateTradeTables();
     void LoadGroupOrders(CTask& task);
     void LoadOrderItems(CGroupOrder& order);
     void Post(Job job);
     void Run(std::stop_token stop);
+    /// The jobs queued since the thread last took them; false when there are none.
+    bool TakeQueued(std::deque<Job>& jobs);
 
     void OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders);
     void OnUpdateBatch(const CTaskData& row);
     void OnUpdateGroupOrder(const CGroupOrder& order);
-    void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);
+    void OnInsertOrderItems(const OrderRun& run);
     void OnUpdateOrderItem(const COrderItem& order, int groupSN);
-    void InsertFillNumbers(const COrderItem& order, int groupSN);
+    void InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN);
     void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
     void OnDeleteBatch(const std::string& batch);
 
@@ -86,6 +100,8 @@ private:
     /// The real orders whose insert is queued and not yet begun, by batch, group order and number: a later change
     /// of one goes into its insert instead of a write of its own.
     std::map<std::tuple<std::string, int, int>, COrderItem*> m_queuedInserts;
+    /// The run of the last job queued, while the next real orders can join it.
+    std::shared_ptr<OrderRun> m_openRun;
     std::jthread m_thread;
 };
 
