@@ -537,6 +537,40 @@ void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
     ShowMarkButtons();
 }
 
+namespace {
+
+/// Whether two readings of a list name the same item: the flags that mark new items may differ.
+bool IsSameItem(const InfoItem* one, const InfoItem* other)
+{
+    if (!one || !other)
+        return one == other;
+    return one->title == other->title && one->filePath == other->filePath && one->date == other->date &&
+           one->time == other->time && one->textOffset == other->textOffset && one->textLength == other->textLength &&
+           one->InfoId() == other->InfoId();
+}
+
+}  // namespace
+
+void CVQInfoCenterSuperWnd::ReloadLevel()
+{
+    const int cursor = m_list.GetCursorLine();
+    const auto* before = m_list.GetItemData<InfoItem>(cursor);
+    const std::optional<InfoItem> shown = before ? std::optional(*before) : std::nullopt;
+    LoadLevel(false);
+    FillClassItems();
+    m_list.SetListDataPointer(ShownItems());
+    // A newer item may have come in above it: the cursor follows the item, whose text the pane shows.
+    for (int line = 0; shown && line < m_list.GetRecordCount(); ++line)
+        if (IsSameItem(m_list.GetItemData<InfoItem>(line), &*shown)) {
+            m_list.SetCursorLine(line);
+            return;
+        }
+    m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+    if (const auto* now = m_list.GetItemData<InfoItem>(m_list.GetCursorLine());
+        !IsSameItem(now, shown ? &*shown : nullptr))
+        ShowCursorItem(m_list.GetCursorLine());
+}
+
 void CVQInfoCenterSuperWnd::OpenItem(int line)
 {
     const InfoItem* item = m_list.GetItemData<InfoItem>(line);
@@ -800,17 +834,10 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];
-    case quotes::FEED_NOTICE_DONE: {
-        // A file has arrived: the level is read again, the cursor where it was.
-        if (m_searchShown || m_level < 1)
-            return true;
-        const int cursor = m_list.GetCursorLine();
-        LoadLevel(false);
-        FillClassItems();
-        m_list.SetListDataPointer(ShownItems());
-        m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+    case quotes::FEED_NOTICE_DONE:
+        if (!m_searchShown && m_level >= 1)
+            ReloadLevel();
         return true;
-    }
     default:
         if (command >= NewsCmd::FirstNodeMenu && command < NewsCmd::FirstNodeMenu + m_menuNodes.size()) {
             const int node = m_menuNodes[command - NewsCmd::FirstNodeMenu];

@@ -198,6 +198,8 @@ private:
     void LoadLevel(bool refresh);
     void ShowLevel(int cursor);
     void ShowCursorItem(int line);
+    /// Reads the level again as a file of it arrives, the cursor staying on its item when that is still listed.
+    void ReloadLevel();
     void RequestFile(std::string_view storedPath, bool titleFile);
     void ReleaseViewRequests();
     void ShowSearchResults();

@@ -1076,6 +1076,41 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
 }
 
+TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    news.List().SetFocus();
+    news.List().SetCursorLine(0);
+    Press(VK_DOWN);
+    ASSERT_EQ(news.List().GetCursorLine(), 1);
+    const std::string title = news.List().GetItemData<InfoItem>(1)->title.str();
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Text().empty(); })) << title;
+    const std::string text = news.Content().Text();
+
+    // A newer tip comes in at the top of the menu file, as the session's quick news does.
+    const InfoItem& entry = CVQInfoCenterResource::Instance().Menu().entries[EntryOf("今日提示")];
+    const auto tips = ResolveNewsPath(entry.filePath.view());
+    ASSERT_TRUE(tips);
+    const std::string lines(TextOf(*ReadFile(*tips)));
+    ASSERT_TRUE(ReplaceFile(tips->parent_path() / "b99.txt", BytesOfAll(std::string_view("新到的快讯正文"))));
+    ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n" + lines))));
+    news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    ASSERT_EQ(news.List().GetItemData<InfoItem>(0)->title, "盘中快讯：新到的一条");
+    EXPECT_EQ(news.List().GetCursorLine(), 2);
+    EXPECT_EQ(news.List().GetItemData<InfoItem>(news.List().GetCursorLine())->title, title);
+    EXPECT_EQ(news.Content().Text(), text);
+
+    // The item under the cursor gone, the cursor stays at its line and the text follows it.
+    ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n"))));
+    news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    EXPECT_EQ(news.List().GetCursorLine(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Text() == "新到的快讯正文"; })) << news.Content().Text();
+}
+
 TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
 {
     ASSERT_TRUE(OpenNews());
