@@ -15,6 +15,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::info {
 
@@ -434,6 +435,10 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     top.selection = entry;
     m_level = 1;
     LoadLevel(false);
+    // The security that the view starts on came with no name: the quotes give it.
+    if (m_security.name.empty())
+        if (const auto quote = quotes::GetQuoteByCode(m_security.code.view(), m_security.market.view()))
+            m_security.name = quote->name.view();
     m_title = top.items[entry].kind == kSecurityInfo
                   ? Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle)
                   : TabCaption();

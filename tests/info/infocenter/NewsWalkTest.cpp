@@ -1022,6 +1022,10 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // The security that the view starts on is named, as one chosen later is.
+    const auto first = quotes::GetQuoteByCode("000001", "SZ");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
     // A broker's list shows a tab per broker, titled by the name that the service gives it and chosen over all of
     // that broker's lists.
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
