@@ -27,7 +27,7 @@ constexpr std::string_view kAllClasses = "<所有信息>";
 constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
                kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
-constexpr std::string_view kSecurityInfoTitle = "个股信息";
+constexpr std::string_view kSecurityInfoTitle = "个股信息", kLatestOverviewTitle = "最新资讯总览";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
 
@@ -439,9 +439,11 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     if (m_security.name.empty())
         if (const auto quote = quotes::GetQuoteByCode(m_security.code.view(), m_security.market.view()))
             m_security.name = quote->name.view();
-    m_title = top.items[entry].kind == kSecurityInfo
-                  ? Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle)
-                  : TabCaption();
+    // The overview of the latest news is of all securities, not of the one chosen.
+    const bool overview = CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview;
+    m_title = top.items[entry].kind != kSecurityInfo ? TabCaption()
+              : overview                             ? std::string(kLatestOverviewTitle)
+                         : Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle);
     RebuildCategoryTabs();
     ShowLevel(0);
 }
@@ -474,7 +476,7 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
         switch (mode) {
         case TabMode::Security:
             add("个股信息检索", kSecurityTab, NodeId::SecuritySearch, Part::SecurityNews, 0);
-            add("最新资讯总览", kSecurityTab + 1, NodeId::LatestOverview, Part::SecurityNews, 0);
+            add(std::string(kLatestOverviewTitle), kSecurityTab + 1, NodeId::LatestOverview, Part::SecurityNews, 0);
             break;
         case TabMode::Branch:
             for (int g = 0; g < std::ssize(menu.newsSets); ++g)
@@ -946,7 +948,7 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
         popup.AddSeparator();
     if (m_navigation.Find(NodeId::Channels)) {
         CMenu& channels = popup.AddPopup("资讯频道");
-        addNode(channels, "最新资讯总览", NodeId::LatestOverview);
+        addNode(channels, kLatestOverviewTitle, NodeId::LatestOverview);
         if (m_navigation.Find(NodeId::Topics))
             addNode(channels, "专题检索", NodeId::Topics);
         channels.AddSeparator();

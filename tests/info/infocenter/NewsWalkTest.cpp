@@ -1026,6 +1026,11 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     const auto first = quotes::GetQuoteByCode("000001", "SZ");
     ASSERT_TRUE(first);
     EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
+    // The overview is of every security's latest news, and titled so.
+    news.Navigation().Open(NodeId::LatestOverview);
+    EXPECT_EQ(news.ListTitle(), "最新资讯总览");
+    news.Navigation().Open(NodeId::SecuritySearch);
+    EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
     // A broker's list shows a tab per broker, titled by the name that the service gives it and chosen over all of
     // that broker's lists.
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
