@@ -191,7 +191,7 @@ int SearchBar::OnCreate()
             if (*action)
                 (*action)();
         };
-    m_stop.EnableWindow(false);
+    EnableRunning(false);
     EnableMarks(false, false);
     return CVQWnd::OnCreate();
 }
@@ -653,7 +653,7 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     m_results.clear();
     ShowSearchResults();
     m_searchBar.SetPauseText("暂停搜索");
-    m_searchBar.EnableStop(true);
+    m_searchBar.EnableRunning(true);
     m_searching = true;
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     const WndRef<CVQInfoCenterSuperWnd> self(this);
@@ -743,6 +743,14 @@ void CVQInfoCenterSuperWnd::OnSearchFile(std::string path)
 
 void CVQInfoCenterSuperWnd::OnSearchFound(const InfoItem& item)
 {
+    // The same text is listed by several files (the latest news, its kind's and its security's titles): it is one
+    // result.
+    const auto same = [&](const InfoItem& found) {
+        return found.title == item.title && found.date == item.date && found.time == item.time &&
+               found.textOffset == item.textOffset && found.textLength == item.textLength;
+    };
+    if (std::ranges::any_of(m_results, same))
+        return;
     const bool first = m_results.empty();
     m_results.push_back(item);
     if (!m_searchShown)
@@ -759,7 +767,7 @@ void CVQInfoCenterSuperWnd::OnSearchDone()
     m_searching = false;
     m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
     m_searchBar.SetPauseText("暂停搜索");
-    m_searchBar.EnableStop(false);
+    m_searchBar.EnableRunning(false);
 }
 
 // Keys and commands
@@ -769,6 +777,11 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
     if (message.message == WM_KEYDOWN && !IsCtrlDown() && !IsAltDown()) {
         // Typing in the search field stays there.
         const bool typing = m_searchShown && m_searchBar.IsChild(CWnd::GetFocus());
+        // Enter in the search field searches, as its button does.
+        if (message.wParam == VK_RETURN && typing && m_searchBar.IsTyping()) {
+            StartSearch(m_searchBar.Text(), m_searchBar.Refines());
+            return true;
+        }
         if (message.wParam == VK_BACK && !typing) {
             Back();
             return true;

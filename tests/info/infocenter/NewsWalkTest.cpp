@@ -290,12 +290,24 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("定期报告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
 
+    // Typed into the field and Entered, as its button does; pausing is for a search that runs.
     news.StartSearch("季度报告", false);
+    news.StopSearch();
+    EXPECT_FALSE(news.SearchControls().CanPause());
+    Type("季度报告");
+    Press(VK_RETURN);
+    EXPECT_TRUE(news.IsSearching());
+    EXPECT_TRUE(news.SearchControls().CanPause());
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    EXPECT_FALSE(news.SearchControls().CanPause());
     const std::string done = news.Tabs().CurrentText();
     EXPECT_TRUE(done.starts_with("搜索结果:\"季度报告\" 共有")) << done;
     const int all = news.List().GetRecordCount();
     EXPECT_GT(all, 0);
+    // A text that several title files list is found once.
+    std::set<std::tuple<std::string, int, int>> found;
+    for (const InfoItem& item : news.ShownItems())
+        EXPECT_TRUE(found.insert({item.title.str(), item.date, item.time}).second) << item.title;
 
     // A paused search holds at its file and goes on from there.
     news.StartSearch("季度报告", false);
@@ -315,8 +327,8 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("市场快讯"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     news.OpenItem(0);
-    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("当日共有") != std::string::npos; }));
-    for (const std::string_view text : {"独有的文字", "当日共有"}) {
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("沪深两市收盘") != std::string::npos; }));
+    for (const std::string_view text : {"独有的文字", "沪深两市收盘"}) {
         news.StartSearch(std::string(text), false);
         ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
         EXPECT_GT(news.List().GetRecordCount(), 0) << text;
