@@ -96,4 +96,11 @@ void PagePane::ShowTable(std::string title, ReportTable table)
     Arrange();
 }
 
+bool PagePane::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == quotes::DATA_NOTIFY_RELOAD && onMarketsReady)
+        onMarketsReady();
+    return CVQWnd::OnVQProcessor(command, argument);
+}
+
 }  // namespace tt::profile

@@ -49,6 +49,11 @@ public:
     void ShowHongKong();
     Shows Showing() const { return m_shows; }
     bool ShowsTable() const { return m_shows == Shows::Table; }
+    /// Runs as the markets are ready, after the start or a broken connection: the notice comes to the pane, which
+    /// the view lays out.
+    std::function<void()> onMarketsReady;
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;

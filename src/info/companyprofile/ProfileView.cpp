@@ -139,6 +139,7 @@ int CVQView_BaseView::OnCreate()
     m_tree.onClose = [this] { ShowTree(false); };
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
+    m_page.onMarketsReady = [this] { OnMarketsReady(); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
@@ -161,6 +162,19 @@ int CVQView_BaseView::OnCreate()
     };
     ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
     return 0;
+}
+
+void CVQView_BaseView::OnMarketsReady()
+{
+    // A security shown before its code table came is shown anew, now with its name, its kind and its files; of
+    // another the files are asked for again.
+    if (m_security.name == m_security.code) {
+        ShowSecurity(m_security.market, m_security.code, m_section);
+        return;
+    }
+    RequestFiles();
+    ReadFigures();
+    Present();
 }
 
 void CVQView_BaseView::OnDestroy()

@@ -35,6 +35,8 @@ class CVQView_BaseView : public CVQView {
 public:
     /// Shows a security on the section it is on, or on `section` when that is not 0.
     void ShowSecurity(std::string_view market, std::string_view code, int section = 0);
+    /// The markets are ready, after the start or a broken connection.
+    void OnMarketsReady();
     void ShowSection(int section);
 
     int Section() const { return m_section; }

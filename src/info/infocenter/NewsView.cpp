@@ -15,6 +15,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::info {
 
@@ -26,7 +27,7 @@ constexpr std::string_view kAllClasses = "<所有信息>";
 constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
                kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
-constexpr std::string_view kSecurityInfoTitle = "个股信息";
+constexpr std::string_view kSecurityInfoTitle = "个股信息", kLatestOverviewTitle = "最新资讯总览";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
 
@@ -190,7 +191,7 @@ int SearchBar::OnCreate()
             if (*action)
                 (*action)();
         };
-    m_stop.EnableWindow(false);
+    EnableRunning(false);
     EnableMarks(false, false);
     return CVQWnd::OnCreate();
 }
@@ -434,9 +435,15 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     top.selection = entry;
     m_level = 1;
     LoadLevel(false);
-    m_title = top.items[entry].kind == kSecurityInfo
-                  ? Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle)
-                  : TabCaption();
+    // The security that the view starts on came with no name: the quotes give it.
+    if (m_security.name.empty())
+        if (const auto quote = quotes::GetQuoteByCode(m_security.code.view(), m_security.market.view()))
+            m_security.name = quote->name.view();
+    // The overview of the latest news is of all securities, not of the one chosen.
+    const bool overview = CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview;
+    m_title = top.items[entry].kind != kSecurityInfo ? TabCaption()
+              : overview                             ? std::string(kLatestOverviewTitle)
+                         : Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle);
     RebuildCategoryTabs();
     ShowLevel(0);
 }
@@ -469,7 +476,7 @@ void CVQInfoCenterSuperWnd::RebuildCategoryTabs()
         switch (mode) {
         case TabMode::Security:
             add("个股信息检索", kSecurityTab, NodeId::SecuritySearch, Part::SecurityNews, 0);
-            add("最新资讯总览", kSecurityTab + 1, NodeId::LatestOverview, Part::SecurityNews, 0);
+            add(std::string(kLatestOverviewTitle), kSecurityTab + 1, NodeId::LatestOverview, Part::SecurityNews, 0);
             break;
         case TabMode::Branch:
             for (int g = 0; g < std::ssize(menu.newsSets); ++g)
@@ -535,6 +542,40 @@ void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
     m_content.SetMark(m_searchShown ? m_searchText : std::string());
     m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
     ShowMarkButtons();
+}
+
+namespace {
+
+/// Whether two readings of a list name the same item: the flags that mark new items may differ.
+bool IsSameItem(const InfoItem* one, const InfoItem* other)
+{
+    if (!one || !other)
+        return one == other;
+    return one->title == other->title && one->filePath == other->filePath && one->date == other->date &&
+           one->time == other->time && one->textOffset == other->textOffset && one->textLength == other->textLength &&
+           one->InfoId() == other->InfoId();
+}
+
+}  // namespace
+
+void CVQInfoCenterSuperWnd::ReloadLevel()
+{
+    const int cursor = m_list.GetCursorLine();
+    const auto* before = m_list.GetItemData<InfoItem>(cursor);
+    const std::optional<InfoItem> shown = before ? std::optional(*before) : std::nullopt;
+    LoadLevel(false);
+    FillClassItems();
+    m_list.SetListDataPointer(ShownItems());
+    // A newer item may have come in above it: the cursor follows the item, whose text the pane shows.
+    for (int line = 0; shown && line < m_list.GetRecordCount(); ++line)
+        if (IsSameItem(m_list.GetItemData<InfoItem>(line), &*shown)) {
+            m_list.SetCursorLine(line);
+            return;
+        }
+    m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+    if (const auto* now = m_list.GetItemData<InfoItem>(m_list.GetCursorLine());
+        !IsSameItem(now, shown ? &*shown : nullptr))
+        ShowCursorItem(m_list.GetCursorLine());
 }
 
 void CVQInfoCenterSuperWnd::OpenItem(int line)
@@ -612,7 +653,7 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     m_results.clear();
     ShowSearchResults();
     m_searchBar.SetPauseText("暂停搜索");
-    m_searchBar.EnableStop(true);
+    m_searchBar.EnableRunning(true);
     m_searching = true;
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     const WndRef<CVQInfoCenterSuperWnd> self(this);
@@ -702,6 +743,14 @@ void CVQInfoCenterSuperWnd::OnSearchFile(std::string path)
 
 void CVQInfoCenterSuperWnd::OnSearchFound(const InfoItem& item)
 {
+    // The same text is listed by several files (the latest news, its kind's and its security's titles): it is one
+    // result.
+    const auto same = [&](const InfoItem& found) {
+        return found.title == item.title && found.date == item.date && found.time == item.time &&
+               found.textOffset == item.textOffset && found.textLength == item.textLength;
+    };
+    if (std::ranges::any_of(m_results, same))
+        return;
     const bool first = m_results.empty();
     m_results.push_back(item);
     if (!m_searchShown)
@@ -718,7 +767,7 @@ void CVQInfoCenterSuperWnd::OnSearchDone()
     m_searching = false;
     m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
     m_searchBar.SetPauseText("暂停搜索");
-    m_searchBar.EnableStop(false);
+    m_searchBar.EnableRunning(false);
 }
 
 // Keys and commands
@@ -728,6 +777,11 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
     if (message.message == WM_KEYDOWN && !IsCtrlDown() && !IsAltDown()) {
         // Typing in the search field stays there.
         const bool typing = m_searchShown && m_searchBar.IsChild(CWnd::GetFocus());
+        // Enter in the search field searches, as its button does.
+        if (message.wParam == VK_RETURN && typing && m_searchBar.IsTyping()) {
+            StartSearch(m_searchBar.Text(), m_searchBar.Refines());
+            return true;
+        }
         if (message.wParam == VK_BACK && !typing) {
             Back();
             return true;
@@ -800,17 +854,10 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];
-    case quotes::FEED_NOTICE_DONE: {
-        // A file has arrived: the level is read again, the cursor where it was.
-        if (m_searchShown || m_level < 1)
-            return true;
-        const int cursor = m_list.GetCursorLine();
-        LoadLevel(false);
-        FillClassItems();
-        m_list.SetListDataPointer(ShownItems());
-        m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+    case quotes::FEED_NOTICE_DONE:
+        if (!m_searchShown && m_level >= 1)
+            ReloadLevel();
         return true;
-    }
     default:
         if (command >= NewsCmd::FirstNodeMenu && command < NewsCmd::FirstNodeMenu + m_menuNodes.size()) {
             const int node = m_menuNodes[command - NewsCmd::FirstNodeMenu];
@@ -914,7 +961,7 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
         popup.AddSeparator();
     if (m_navigation.Find(NodeId::Channels)) {
         CMenu& channels = popup.AddPopup("资讯频道");
-        addNode(channels, "最新资讯总览", NodeId::LatestOverview);
+        addNode(channels, kLatestOverviewTitle, NodeId::LatestOverview);
         if (m_navigation.Find(NodeId::Topics))
             addNode(channels, "专题检索", NodeId::Topics);
         channels.AddSeparator();

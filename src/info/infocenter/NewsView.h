@@ -111,7 +111,15 @@ public:
         m_next.EnableWindow(next);
         m_previous.EnableWindow(previous);
     }
-    void EnableStop(bool on) { m_stop.EnableWindow(on); }
+    /// Pausing and stopping are for a search that runs.
+    void EnableRunning(bool on)
+    {
+        m_pause.EnableWindow(on);
+        m_stop.EnableWindow(on);
+    }
+    bool CanPause() const { return m_pause.IsWindowEnabled(); }
+    /// Whether the search field has the keyboard.
+    bool IsTyping() const { return CWnd::GetFocus() == &m_text; }
     void OnSetVQWndDockSize() override { SetDockSize(-1, 30); }
 
 protected:
@@ -171,6 +179,7 @@ public:
     const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
     /// Until the search's last results have been shown.
     bool IsSearching() const { return m_searching; }
+    const SearchBar& SearchControls() const { return m_searchBar; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -198,6 +207,8 @@ private:
     void LoadLevel(bool refresh);
     void ShowLevel(int cursor);
     void ShowCursorItem(int line);
+    /// Reads the level again as a file of it arrives, the cursor staying on its item when that is still listed.
+    void ReloadLevel();
     void RequestFile(std::string_view storedPath, bool titleFile);
     void ReleaseViewRequests();
     void ShowSearchResults();

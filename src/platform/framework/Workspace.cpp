@@ -497,6 +497,13 @@ void Workspace::FitShownFloatingLater()
 void Workspace::ShowDock(const Pane& pane)
 {
     QDockWidget& dock = *pane.dock;
+    // A notice comes up where notices are looked for on the screen as it is now, not where it was left on another
+    // (a smaller one, before a restart), unless the user has put it somewhere.
+    if (pane.info.place == DockPlace::ScreenCorner && dock.isFloating() && !pane.placedByUser) {
+        QRect place = dock.geometry();
+        place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
+        dock.setGeometry(FloatingPlace(place));
+    }
     FitFloating(pane);
     // A floating view is a window of its own, which Qt would make the active one as it shows: the keyboard stays with
     // the view that the user works in, unless the view is activated.

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 
 #include <array>
+#include <set>
 
 namespace tt::practice {
 namespace {
@@ -134,15 +135,28 @@ int InformationServer::Serve(CClntRequest& request, std::string& error)
         error = "请求没有业务节点";
         return -1;
     }
+    const std::scoped_lock lock(m_lock);
     request.answer = Answer(request);
     return 1;
 }
 
-void InformationServer::Publish()
+void InformationServer::CatchUp()
 {
-    const Market market(m_settings, Clock::Today());
+    const int today = Clock::Today();
+    if (today <= m_publishedDate)
+        return;
+    m_publishedDate = today;
+    const Market market(m_settings, today);
     const std::span<const Security> securities = market.Securities();
+    // An item is known by what it says and when; one given on an earlier day keeps its id, even when the later
+    // day's market no longer lists it (its market notes reach back only so far).
+    const auto key = [](const InfoText& info) { return std::tuple(info.security, info.date, info.time, info.title); };
+    std::set<std::tuple<int, int, int, std::string>> known;
+    for (const Entry& entry : m_entries)
+        known.insert(key(entry.info));
     for (InfoText& info : MakeInformation(market)) {
+        if (known.contains(key(info)))
+            continue;
         Entry& entry = m_entries.emplace_back();
         entry.id = static_cast<int>(m_entries.size());
         entry.kindId = KindOf(info).id;
@@ -163,7 +177,7 @@ CResponse InformationServer::Answer(const CClntRequest& request)
     if (request.name == "QryChildInfoSort")
         return Kinds(body);
     // The market is made only when its items are first asked for: the service and its kinds answer at once.
-    std::call_once(m_published, [this] { Publish(); });
+    CatchUp();
     if (request.name == "InfoIndex!QueryList")
         return Index(body);
     if (request.name == "QryInfo")
@@ -215,15 +229,18 @@ CResponse InformationServer::Index(const CKrvNode& body) const
     const std::int64_t end = endText.empty() ? INT64_MAX : StampOf(endText);
     const auto top = static_cast<std::size_t>(std::max(0, body.GetInt("Top", 1500)));
 
+    const auto stampOf = [](const Entry* entry) { return std::int64_t{entry->info.date} * 1000000 + entry->info.time; };
     std::vector<const Entry*> chosen;
     for (const Entry& entry : m_entries) {
-        const std::int64_t stamp = std::int64_t{entry.info.date} * 1000000 + entry.info.time;
+        const std::int64_t stamp = stampOf(&entry);
         if (entry.indexed && IsOut(entry) && entry.kindId == kind->id && stamp >= start && stamp <= end &&
             (infoId.empty() || InfoIdOf(entry.id) == infoId) &&
             (code.empty() || (entry.code == code && entry.market == market)))
             chosen.push_back(&entry);
     }
-    // The newest, when there are more than the request takes.
+    // The newest, when there are more than the request takes. A later day's items follow the earlier ones, but one of
+    // them may be dated before some of those.
+    std::ranges::stable_sort(chosen, {}, stampOf);
     if (chosen.size() > top)
         chosen.erase(chosen.begin(), chosen.end() - static_cast<std::ptrdiff_t>(top));
     CResponse response{true};
@@ -339,7 +356,8 @@ bool InformationServer::ReadFile(std::string_view path, std::string& content)
         const std::string_view kind = kindAndMarket.substr(0, kindAndMarket.size() - kMarketLength);
         if (!KindById(kind))
             return false;
-        std::call_once(m_published, [this] { Publish(); });
+        const std::scoped_lock lock(m_lock);
+        CatchUp();
         content = IndexFile(kind, kindAndMarket.substr(kind.size()));
         return true;
     }

@@ -16,7 +16,9 @@ class InformationServer {
 public:
     static constexpr std::string_view kBranchName = "模拟营业部", kBranchCode = "SIM001";
 
-    /// The market is made at the first request, on the day that the clock then shows.
+    /// The market is made at the first request for items, on the day that the clock then shows, and again whenever
+    /// the clock has passed into a later day: that day's new items follow the ones already given, so that every id a
+    /// client keeps still names the same item.
     explicit InformationServer(MarketSettings settings) : m_settings(settings) {}
 
     /// Whether a request is one of this service's.
@@ -36,7 +38,8 @@ private:
         bool present = true;  ///< false once the item itself is deleted
     };
 
-    void Publish();
+    /// Adds what the market has published by the clock's day and is not yet among the entries.
+    void CatchUp();
     /// Whether the market's clock has reached an item's time: none is known before.
     static bool IsOut(const Entry& entry);
     static std::string BranchLinks();
@@ -55,7 +58,8 @@ private:
     const Entry* Find(std::string_view infoId) const;
 
     const MarketSettings m_settings;
-    std::once_flag m_published;
+    std::mutex m_lock;  ///< requests come from the terminal's workers
+    int m_publishedDate = 0;
     std::vector<Entry> m_entries;
 };
 

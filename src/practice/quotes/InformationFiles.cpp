@@ -13,6 +13,7 @@
 #include "quotes/feedwire/api/TitleFile.h"
 
 #include <mutex>
+#include <set>
 
 namespace tt::practice {
 
@@ -262,6 +263,31 @@ std::string NamesOf(const Market& market, std::span<const InfoText* const> texts
     return Join(names, "、");
 }
 
+/// How many companies published a notice or a report on a day by a time of it: one with both counts once.
+std::size_t CompaniesOut(std::span<const InfoText> texts, int date, int time = 235959)
+{
+    std::set<int> companies;
+    for (const InfoText& info : texts)
+        if (info.security >= 0 && info.date == date && info.time <= time)
+            companies.insert(info.security);
+    return companies.size();
+}
+
+std::string ReviewOf(std::size_t companies)
+{
+    return companies == 0 ? std::string("没有公司发布公告或报告") : Format("共有%d家公司发布公告或报告", companies);
+}
+
+/// The reports that come out on a day, after the close.
+std::vector<const InfoText*> ReportsDue(std::span<const InfoText> texts, int date)
+{
+    std::vector<const InfoText*> due;
+    for (const InfoText& info : texts)
+        if (info.date == date && info.report)
+            due.push_back(&info);
+    return due;
+}
+
 /// The notes of each day's morning meeting: how many companies spoke on the day before, and whose reports are due.
 std::vector<InfoText> MakeMorningNotes(const Market& market, std::span<const InfoText> texts)
 {
@@ -270,17 +296,11 @@ std::vector<InfoText> MakeMorningNotes(const Market& market, std::span<const Inf
     for (std::size_t day = std::max<std::size_t>(dates.size(), kMarketNewsDays + 1) - kMarketNewsDays;
          day < dates.size(); ++day) {
         const int date = dates[day], before = dates[day - 1];
-        const auto spoke = std::ranges::count_if(
-            texts, [&](const InfoText& info) { return info.date == before && info.security >= 0; });
-        std::vector<const InfoText*> due;
-        for (const InfoText& info : texts)
-            if (info.date == date && info.report)
-                due.push_back(&info);
+        const std::vector<const InfoText*> due = ReportsDue(texts, date);
         const std::string outlook =
             due.empty() ? std::string("今日没有公司披露定期报告。")
                         : Format("%s等%d家公司将于今日收盘后披露季度报告。", NamesOf(market, due), due.size());
-        const std::string review =
-            spoke == 0 ? std::string("没有公司发布公告或报告") : Format("共有%d家公司发布公告或报告", spoke);
+        const std::string review = ReviewOf(CompaniesOut(texts, before));
         notes.push_back({-1, date, kMorningTime, Format("晨会纪要：%s", DateText(date, '-')),
                          Format("%s晨会纪要\r\n回顾：%s沪深两市%s。\r\n关注：%s\r\n", DateText(date, '-'),
                                 DateText(before, '-'), review, outlook)});
@@ -544,12 +564,18 @@ std::vector<InfoText> MakeInformation(const Market& market)
         ++id;
     }
     const std::span<const int> dates = market.Dates();
+    // The day's note counts what came out by its own time: the day's reports follow it.
+    std::vector<InfoText> notes;
     for (const int date : dates.last(std::min<std::size_t>(dates.size(), kMarketNewsDays))) {
-        const auto published = std::ranges::count(texts, date, &InfoText::date);
-        texts.push_back(
-            {-1, date, kMarketNewsTime, Format("市场快讯：%s收盘", DateText(date, '-')),
-             Format("%s沪深两市收盘。当日共有%d家公司发布公告或报告。\r\n", DateText(date, '-'), published)});
+        const std::vector<const InfoText*> due = ReportsDue(texts, date);
+        const std::string reports =
+            due.empty() ? std::string()
+                        : Format("%s等%d家公司将于收盘后披露季度报告。\r\n", NamesOf(market, due), due.size());
+        notes.push_back({-1, date, kMarketNewsTime, Format("市场快讯：%s收盘", DateText(date, '-')),
+                         Format("%s沪深两市收盘。当日%s。\r\n%s", DateText(date, '-'),
+                                ReviewOf(CompaniesOut(texts, date, kMarketNewsTime)), reports)});
     }
+    std::ranges::move(notes, std::back_inserter(texts));
     std::ranges::stable_sort(texts, {}, [](const InfoText& info) { return std::pair(info.date, info.time); });
     return texts;
 }

@@ -66,6 +66,16 @@ protected:
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
+TEST_F(ProfileWalk, OpenedBeforeTheMarketsAreInTheSummaryFillsOnceTheyAre)
+{
+    // As the view that a restart brings back is, before the connection.
+    ActiveVQView(kProfileViewId);
+    ASSERT_TRUE(Profile());
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const std::string company = Format("%s股份有限公司", quotes::GetQuoteByCode("000001", "SZ")->name.view());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(company); })) << Profile()->ShownText();
+}
+
 TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

@@ -290,12 +290,24 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("定期报告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
 
+    // Typed into the field and Entered, as its button does; pausing is for a search that runs.
     news.StartSearch("季度报告", false);
+    news.StopSearch();
+    EXPECT_FALSE(news.SearchControls().CanPause());
+    Type("季度报告");
+    Press(VK_RETURN);
+    EXPECT_TRUE(news.IsSearching());
+    EXPECT_TRUE(news.SearchControls().CanPause());
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    EXPECT_FALSE(news.SearchControls().CanPause());
     const std::string done = news.Tabs().CurrentText();
     EXPECT_TRUE(done.starts_with("搜索结果:\"季度报告\" 共有")) << done;
     const int all = news.List().GetRecordCount();
     EXPECT_GT(all, 0);
+    // A text that several title files list is found once.
+    std::set<std::tuple<std::string, int, int>> found;
+    for (const InfoItem& item : news.ShownItems())
+        EXPECT_TRUE(found.insert({item.title.str(), item.date, item.time}).second) << item.title;
 
     // A paused search holds at its file and goes on from there.
     news.StartSearch("季度报告", false);
@@ -315,8 +327,8 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("市场快讯"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     news.OpenItem(0);
-    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("当日共有") != std::string::npos; }));
-    for (const std::string_view text : {"独有的文字", "当日共有"}) {
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("沪深两市收盘") != std::string::npos; }));
+    for (const std::string_view text : {"独有的文字", "沪深两市收盘"}) {
         news.StartSearch(std::string(text), false);
         ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
         EXPECT_GT(news.List().GetRecordCount(), 0) << text;
@@ -1022,6 +1034,15 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
+    // The security that the view starts on is named, as one chosen later is.
+    const auto first = quotes::GetQuoteByCode("000001", "SZ");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
+    // The overview is of every security's latest news, and titled so.
+    news.Navigation().Open(NodeId::LatestOverview);
+    EXPECT_EQ(news.ListTitle(), "最新资讯总览");
+    news.Navigation().Open(NodeId::SecuritySearch);
+    EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
     // A broker's list shows a tab per broker, titled by the name that the service gives it and chosen over all of
     // that broker's lists.
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
@@ -1074,6 +1095,41 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
     EXPECT_EQ(news.ListTitle(), "定期报告");
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
+}
+
+TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    news.List().SetFocus();
+    news.List().SetCursorLine(0);
+    Press(VK_DOWN);
+    ASSERT_EQ(news.List().GetCursorLine(), 1);
+    const std::string title = news.List().GetItemData<InfoItem>(1)->title.str();
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Text().empty(); })) << title;
+    const std::string text = news.Content().Text();
+
+    // A newer tip comes in at the top of the menu file, as the session's quick news does.
+    const InfoItem& entry = CVQInfoCenterResource::Instance().Menu().entries[EntryOf("今日提示")];
+    const auto tips = ResolveNewsPath(entry.filePath.view());
+    ASSERT_TRUE(tips);
+    const std::string lines(TextOf(*ReadFile(*tips)));
+    ASSERT_TRUE(ReplaceFile(tips->parent_path() / "b99.txt", BytesOfAll(std::string_view("新到的快讯正文"))));
+    ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n" + lines))));
+    news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    ASSERT_EQ(news.List().GetItemData<InfoItem>(0)->title, "盘中快讯：新到的一条");
+    EXPECT_EQ(news.List().GetCursorLine(), 2);
+    EXPECT_EQ(news.List().GetItemData<InfoItem>(news.List().GetCursorLine())->title, title);
+    EXPECT_EQ(news.Content().Text(), text);
+
+    // The item under the cursor gone, the cursor stays at its line and the text follows it.
+    ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n"))));
+    news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    EXPECT_EQ(news.List().GetCursorLine(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return news.Content().Text() == "新到的快讯正文"; })) << news.Content().Text();
 }
 
 TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)

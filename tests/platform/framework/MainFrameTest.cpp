@@ -377,6 +377,14 @@ TEST_F(MainFrame, AViewPlacedInTheScreensCornerOpensThereAboveOnlyTheBarsBelowIt
             EXPECT_EQ(placed.bottom(), screen.bottom() - 60);
         HideVQView(*FindVQView(1005));
     }
+    // Left elsewhere, as the place kept from a smaller screen is after a restart, it opens in the corner again.
+    auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock);
+    dock->move(room.topLeft() + QPoint(100, 100));
+    ActiveVQView(1005);
+    Pump();
+    EXPECT_EQ(dock->geometry().right(), screen.right() - 30);
+    EXPECT_GT(dock->geometry().top(), screen.center().y());
 }
 
 TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)

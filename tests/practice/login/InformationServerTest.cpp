@@ -68,5 +68,26 @@ TEST(PracticeInformationServer, ListsAndGivesOnlyWhatTheMarketsClockHasReached)
     Clock::Reset();
 }
 
+TEST(PracticeInformationServer, ANewDayAddsItsItemsAndKeepsEveryIdGiven)
+{
+    constexpr int NextDay = 20261217;
+    InformationServer server(MarketSettings{3, 60});
+    Clock::Freeze({Today, 153600});
+    const std::vector<Listed> before = ListAll(server);
+    ASSERT_FALSE(before.empty());
+
+    Clock::Freeze({NextDay, 153600});
+    const std::vector<Listed> after = ListAll(server);
+    const std::string closing = Format("市场快讯：%s收盘", DateText(NextDay, '-'));
+    EXPECT_EQ(std::ranges::count(after, closing, &Listed::title), 1);
+    for (const Listed& item : before) {
+        const auto same = std::ranges::find(after, item.infoId, &Listed::infoId);
+        ASSERT_NE(same, after.end()) << item.title;
+        EXPECT_EQ(same->title, item.title);
+        EXPECT_EQ(same->stamp, item.stamp) << item.title;
+    }
+    Clock::Reset();
+}
+
 }  // namespace
 }  // namespace tt::practice

@@ -242,11 +242,14 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
         ReadHistoryHQData();
     } else if (IsPastDay()) {
         if (notice == quotes::FEED_NOTICE_DONE) {
+            if (IsAboutDay(answer, GetHistoryHQDateTable()))
+                m_readingDay = false;
             ReadHistoryHQData(kAfterNotice);
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
             // A day that turned out shut is read as the day that traded before it; of any other the list shows what
             // is stored here, and says that the server has nothing more. No server has the list of a period that is
             // still running: that one is always made here.
+            m_readingDay = false;
             VQPriceListDateTable& day = GetHistoryHQDateTable();
             if (TakeUpTradedDay(Host(), day)) {
                 ReadHistoryHQData(kReadAnew);
@@ -469,7 +472,12 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         VQPriceListDateTable& day = GetHistoryHQDateTable();
         if (!Host().ReadHistoryHQData(markets, day, mode, *this))
             quotes::ReadHistoryPriceList(markets, mode, day);
+        // What is not here is asked of the server, whose answer (or its refusal) is noticed.
+        if (mode != kAfterNotice)
+            m_readingDay = true;
         m_calculations.ResetCalcField();
+    } else {
+        m_readingDay = false;
     }
     Reload();
 }
