@@ -1,8 +1,15 @@
 // Where the desk's panes lie, and what the account bar writes of the funds.
 
+#include "platform/ui/QtBridge.h"
+#include "support/trading/TradingTest.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/desk/AutoOpenSettings.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -68,6 +75,27 @@ TEST_F(SpreadListTest, EveryColumnShowsBesideTheScrollBarOfAFullList)
         // A text cut by the list's edge ends on it.
         EXPECT_LT(shown->rect.right, lines.right) << text;
     }
+}
+
+class AutoOpenSettingsTest : public test::TradingTest {
+protected:
+    AutoOpenSettingsTest() { OptionArbitrageEngine::Start(&owner); }
+    ~AutoOpenSettingsTest() override { OptionArbitrageEngine::Stop(); }
+
+    test::NoticeWindow owner;
+};
+
+TEST_F(AutoOpenSettingsTest, EveryBoxIsWideEnoughForWhatItCanHold)
+{
+    CVQWnd_AutoOpenPosSet panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, CRect::At({0, 0}, {470, 430})));
+    panel.Show();
+    Pump();
+    const QWidget& window = *platform::WidgetOf(&panel);
+    for (const QComboBox* box : window.findChildren<QComboBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << platform::FromQString(box->itemText(box->count() - 1));
+    for (const QAbstractSpinBox* box : window.findChildren<QAbstractSpinBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << platform::FromQString(box->text());
 }
 
 }  // namespace
