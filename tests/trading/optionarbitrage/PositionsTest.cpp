@@ -286,7 +286,16 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     Report(kPut, 'B', 1, "O2", false, tag);
     // A report of another position's batch is not taken.
     Report(kPut, 'B', 1, "X9", true, "006999990");
+    {
+        // An option is priced to the ten-thousandth of a yuan, a stock or a fund to the cent.
+        const std::scoped_lock lock(mutex);
+        stock.reports[0].nOrderPrice = 25000;
+        option.reports[0].nOrderPrice = 551;
+    }
     position->Pass();
+    for (const char* reported : {"证券(代码:510050 委托合同号:S1 委托数量:10000 委托价格:2.50)委托成功",
+                                 "期权(代码:10001001 委托合同号:O1 委托数量:1 委托价格:0.0551)委托成功"})
+        EXPECT_EQ(std::ranges::count(log, reported, &EngineLogLine::text), 1) << reported;
     STRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(+head.state, TL_STATE_OPENING);
     EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.67%)");

@@ -10,6 +10,15 @@ namespace tt::trading::basketorders {
 
 using namespace TradeColor;
 
+namespace {
+
+std::string ChoiceText(std::string_view mode, int steps)
+{
+    return steps == 0 ? std::string(mode) : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+}  // namespace
+
 void LegChangeCell(const COMBLEG& leg, ListCell& cell)
 {
     switch (leg.limitState) {
@@ -34,9 +43,13 @@ void LegChangeCell(const COMBLEG& leg, ListCell& cell)
 
 std::string PriceChoiceText(int modeIndex, int offsetIndex)
 {
-    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
-    const int steps = PriceOffsetUnits(offsetIndex);
-    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+    return ChoiceText(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText, PriceOffsetUnits(offsetIndex));
+}
+
+std::string PriceChoiceText(const COMBLEG& leg)
+{
+    // The list with the fixed price has every mode that a leg can be priced by.
+    return ChoiceText(GetPriceModeTextByCode(PRICE_TABLE_WITH_FIXED, leg.priceMode), leg.priceOffset);
 }
 
 std::string DirectionText(char side, char creditDirection, bool credit)

@@ -14,6 +14,8 @@ void LegChangeCell(const COMBLEG& leg, ListCell& cell);
 
 /// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
 std::string PriceChoiceText(int modeIndex, int offsetIndex);
+/// The same for a leg, which keeps the mode's code and the offset's steps that it was priced by.
+std::string PriceChoiceText(const COMBLEG& leg);
 
 /// "买入" or "卖出", or the credit direction's own name on a credit account.
 std::string DirectionText(char side, char creditDirection, bool credit);

@@ -146,7 +146,7 @@ public:
                      cell.textColor = leg.latest > leg.previousClose ? Red : Green;
              }},
             {"委托方式", 56, [this](const COMBLEG& leg) { return DirectionText(leg); }, {}, sideColor},
-            {"取价方式", 72, [](const COMBLEG& leg) { return PriceChoiceText(leg.priceMode, leg.priceOffset); }},
+            {"取价方式", 72, [](const COMBLEG& leg) { return PriceChoiceText(leg); }},
             {"委托价格",
              56,
              [](const COMBLEG& leg) { return PriceText(leg.orderPrice); },

@@ -393,8 +393,8 @@ void VQWnd_AccountInfo::CreateCtrl()
     });
     for (std::size_t index = 0; index < kOptionLabels.size(); ++index)
         m_valueLabels[index] = &m_group.AddLabel(kOptionLabels[index]);
-    m_group.AddButton("刷新(F11)", IDC_REFRESH).Place({}).OnChange([this] { onRefresh(); });
-    m_group.AddButton("设置", IDC_SETTINGS).OnChange([this] { onSettings(); });
+    m_refresh = &m_group.AddButton("刷新(F11)", IDC_REFRESH).OnChange([this] { onRefresh(); });
+    m_settings = &m_group.AddButton("设置", IDC_SETTINGS).OnChange([this] { onSettings(); });
     Accounts().RegObserver(GetSafeHwnd());
     Accounts().RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
     Accounts().RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
@@ -411,6 +411,13 @@ void VQWnd_AccountInfo::ResetCtrlPos(const CRect& area)
         left += 170;
     }
     m_valueLabels[3]->Show(m_type == ACCT_TYPE_OPTION);
+    // The buttons at the strip's right end, the settings last. On a strip too narrow for the option account's four
+    // figures the refresh button, which F11 stands for, gives way to the margin.
+    const CRect settings{area.right - 43, area.top + 1, area.right - 13, area.bottom - 1};
+    m_settings->Place(settings);
+    const CRect refresh{settings.left - 100, settings.top, settings.left - 20, settings.bottom};
+    const VQCtrlGroup_Item& lastFigure = *m_valueLabels[m_type == ACCT_TYPE_OPTION ? 3 : 2];
+    m_refresh->Place(refresh).Show(refresh.left >= lastFigure.GetRect().right);
 }
 
 void VQWnd_AccountInfo::OnDraw(CDC& dc)
@@ -460,9 +467,10 @@ void VQWnd_AccountInfo::SelectAccount(int index)
         {ACCT_TYPE_OPTION, {"衍生品账户", Color::Black}}};
     if (kLabels.contains(entry.type))
         m_typeLabel->SetText(kLabels.at(entry.type).first).SetTextColor(kLabels.at(entry.type).second);
-    m_valueLabels[3]->Show(entry.type == ACCT_TYPE_OPTION);
     m_selected = index;
     m_type = entry.type;
+    // The option account has a fourth figure, which the refresh button may have to make way for.
+    ResetCtrlPos(GetClientRect().Deflated(1, 1));
     CUIMgr::GetInstance().SetCurUserType(entry.type);
     Accounts().SetCurAcctInfo(entry.type, entry.index);
     if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(m_type))

@@ -170,7 +170,7 @@ private:
     int m_linkStatus = -1;
     bool m_removedCurrent = false;
     std::array<double, 4> m_values{};
-    VQCtrlGroup_Item *m_typeLabel = nullptr, *m_list = nullptr;
+    VQCtrlGroup_Item *m_typeLabel = nullptr, *m_list = nullptr, *m_settings = nullptr, *m_refresh = nullptr;
     std::array<VQCtrlGroup_Item*, 4> m_valueLabels{};
 };
 

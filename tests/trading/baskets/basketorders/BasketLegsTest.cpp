@@ -1,4 +1,5 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/LegCells.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,34 @@ TEST(BasketLegsTest, ABasketIsValuedAtTheLatestPricesAndAHaltedMemberAtItsClose)
     EXPECT_DOUBLE_EQ(value.dayChange, 200);
     EXPECT_DOUBLE_EQ(value.ChangeRatio(), 200.0 / 4000);
     EXPECT_EQ(ValueLegs({}, 1).ChangeRatio(), 0);
+}
+
+TEST(BasketLegsTest, ALegShowsThePriceChoiceThatItWasPricedBy)
+{
+    // Mode and offset by their places in the settings' lists.
+    struct Case {
+        int mode;
+        int offset;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {0, 7, "自动盘口"},     // not moved
+        {5, 6, "卖①+1"},        // up one step
+        {7, 0, "买①+20"},       // the first offset of the list
+        {13, 14, "跌停价-20"},  // the last mode and the last offset
+    };
+    const std::vector members = {Member("600000", 100, 0)};
+    for (const Case& c : cases) {
+        for (const char side : {SIDE_BUY, SIDE_SELL}) {
+            COMBTRADERULE rules;
+            (side == SIDE_BUY ? rules.buyPriceMode : rules.sellPriceMode) = c.mode;
+            (side == SIDE_BUY ? rules.buyOffset : rules.sellOffset) = c.offset;
+            const auto legs = MakeBasketLegs({}, members, 1, side, rules, {}, Market);
+            ASSERT_EQ(legs.size(), 1u);
+            EXPECT_EQ(PriceChoiceText(legs[0]), c.shown) << side;
+            EXPECT_EQ(PriceChoiceText(c.mode, c.offset), c.shown) << "as the basket's members show it";
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
 // Where the desk's panes lie, and what the account bar writes of the funds.
 
+#include "platform/ui/QtBridge.h"
+#include "support/trading/TradingTest.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/desk/AutoOpenSettings.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -39,6 +47,55 @@ TEST(AccountFunds, TenThousandsWithTwoDecimalsOrDashes)
     EXPECT_EQ(OptionFundsText(true, option), "可用:2.00万 权益:3.10万");
     EXPECT_EQ(OptionFundsText(true, std::nullopt), "可用:--.--万 市值:--.--万");
     EXPECT_EQ(OptionFundsText(false, std::nullopt), "可用:--.--万  市值:--.--万") << "two blanks without a manager";
+}
+
+class SpreadListTest : public test::UiTest {};
+
+TEST_F(SpreadListTest, EveryColumnShowsBesideTheScrollBarOfAFullList)
+{
+    // As wide as the opportunity monitor in the strategy column, with more of the best combinations than it shows.
+    CVQList_OPResultAlarm list;
+    list.SetMode(SPREAD_BOX);
+    ASSERT_TRUE(list.Create({}, &Host(), 1, CRect::At({0, 0}, {319, 150})));
+    list.Show();
+    std::vector<OPSPREADROW> rows(11);
+    for (OPSPREADROW& row : rows) {
+        row.name = "300ETF2706@3.4000/3.7000-R";
+        row.kind = SPREAD_BOX;
+        row.profit = 191;
+        row.annualised = 0.245;
+    }
+    list.SetListData(rows);
+    Pump();
+    const CRect lines = list.GetListRect();
+    ASSERT_LT(list.GetLinesPerPage(), 11) << "the list scrolls";
+    for (const char* text : {"300ETF2706@3.4000/3.7000-R", "191", "24.5%"}) {
+        const auto shown = FindText(list, text);
+        ASSERT_TRUE(shown) << text;
+        // A text cut by the list's edge ends on it.
+        EXPECT_LT(shown->rect.right, lines.right) << text;
+    }
+}
+
+class AutoOpenSettingsTest : public test::TradingTest {
+protected:
+    AutoOpenSettingsTest() { OptionArbitrageEngine::Start(&owner); }
+    ~AutoOpenSettingsTest() override { OptionArbitrageEngine::Stop(); }
+
+    test::NoticeWindow owner;
+};
+
+TEST_F(AutoOpenSettingsTest, EveryBoxIsWideEnoughForWhatItCanHold)
+{
+    CVQWnd_AutoOpenPosSet panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, CRect::At({0, 0}, {470, 430})));
+    panel.Show();
+    Pump();
+    const QWidget& window = *platform::WidgetOf(&panel);
+    for (const QComboBox* box : window.findChildren<QComboBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << platform::FromQString(box->itemText(box->count() - 1));
+    for (const QAbstractSpinBox* box : window.findChildren<QAbstractSpinBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << platform::FromQString(box->text());
 }
 
 }  // namespace

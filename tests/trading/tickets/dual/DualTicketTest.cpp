@@ -460,6 +460,33 @@ TEST_F(DualTicket, EveryPanelShowsItsTextsWhole)
     }
 }
 
+TEST_F(DualTicket, TheStripsSettingsAndRefreshButtonsShowAtItsRightAndCoverNoFigure)
+{
+    int settingsAsked = 0;
+    m_desk.onSettings = [&] { ++settingsAsked; };
+    VQWnd_AccountInfo& strip = m_desk.AccountStrip();
+    const CRect whole = strip.GetClientRect();
+    // A stock account, and an option account whose four figures leave no room for the refresh, which F11 stands for.
+    for (const auto& [account, shown, lastFigure] :
+         {std::tuple{0, std::vector<std::string>{"设置", "刷新(F11)"}, "总资产:"},
+          {2, std::vector<std::string>{"设置"}, "保证金："}}) {
+        strip.SelectAccount(account);
+        Pump();
+        const auto figure = FindText(strip, lastFigure);
+        ASSERT_TRUE(figure) << lastFigure;
+        for (const char* caption : {"设置", "刷新(F11)"}) {
+            const auto button = FindText(strip, caption);
+            ASSERT_EQ(button.has_value(), std::ranges::count(shown, caption) == 1) << account << caption;
+            if (!button)
+                continue;
+            EXPECT_GT(button->rect.left, figure->rect.left + 150) << account << caption;
+            EXPECT_LE(button->rect.right, whole.right) << account << caption;
+        }
+    }
+    ClickText(strip, "设置");
+    EXPECT_EQ(settingsAsked, 1);
+}
+
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
 {
     quotes.Edit("600000", [](stock_hq& quote) {

@@ -31,13 +31,14 @@ std::vector<std::string> ModeTexts(int table)
     return texts;
 }
 
-/// The rectangles of the window, in the order in which `CreateCtrl` adds what they hold.
+/// The rectangles of the window, in the order in which `CreateCtrl` adds what they hold. Each box is as wide as the
+/// largest value it takes, or the longest choice it offers.
 constexpr CRect kPlaces[] = {
     {20, 10, 90, 28},    {40, 33, 190, 51},    {40, 56, 190, 74},    {210, 33, 260, 51},   {210, 56, 260, 74},
     {20, 84, 90, 102},   {40, 107, 90, 125},   {95, 106, 155, 126},  {160, 107, 360, 125}, {20, 135, 90, 153},
-    {40, 158, 115, 176}, {120, 157, 200, 177}, {205, 158, 340, 176}, {345, 158, 395, 176}, {400, 158, 470, 176},
+    {40, 158, 115, 176}, {120, 157, 215, 177}, {220, 158, 355, 176}, {360, 157, 435, 177}, {440, 158, 470, 176},
     {20, 186, 90, 204},  {40, 209, 90, 227},   {200, 209, 265, 227}, {95, 209, 195, 227},  {270, 209, 370, 227},
-    {20, 237, 90, 255},  {215, 237, 285, 255}, {40, 357, 240, 375},  {230, 395, 330, 417}, {350, 395, 390, 417},
+    {20, 237, 90, 255},  {200, 237, 270, 255}, {40, 357, 240, 375},  {230, 395, 330, 417}, {350, 395, 390, 417},
 };
 
 }  // namespace
@@ -136,8 +137,8 @@ void CVQWnd_AutoOpenPosSet::ResetCtrlPos(const CRect&)
         const int top = 260 + 23 * static_cast<int>(leg);
         m_legs[leg].label->Place({40, top, 90, top + 18});
         m_legs[leg].methods->Place({95, top, 195, top + 18});
-        m_legs[leg].modes->Place({235, top, 305, top + 18});
-        m_legs[leg].offsets->Place({310, top, 395, top + 18});
+        m_legs[leg].modes->Place({200, top, 325, top + 18});
+        m_legs[leg].offsets->Place({330, top, 420, top + 18});
     }
 }
 

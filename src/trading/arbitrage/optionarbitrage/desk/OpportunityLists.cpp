@@ -420,11 +420,12 @@ bool CVQList_OPDetailCal::OnVQProcessor(UINT command, CommandValue argument)
 CVQList_OPResultAlarm::CVQList_OPResultAlarm()
 {
     EnableSort(false);
+    // The three columns fit beside the scroll bar in the monitor's width, the longest names whole.
     SetHeadDef<OPSPREADROW>({
-        {"组合名称", 192, [](const OPSPREADROW& row) { return row.name.str(); }},
-        {"套利空间", 64, &OPSPREADROW::profit, {}, [](const OPSPREADROW&, ListCell& cell) { cell.textColor = kUp; }},
+        {"组合名称", 180, [](const OPSPREADROW& row) { return row.name.str(); }},
+        {"套利空间", 60, &OPSPREADROW::profit, {}, [](const OPSPREADROW&, ListCell& cell) { cell.textColor = kUp; }},
         {"年化R%",
-         64,
+         60,
          [](const OPSPREADROW&) { return std::string(); },
          {},
          [](const OPSPREADROW&, ListCell& cell) { cell.draw = CellDraw::Owner; }},
@@ -462,8 +463,9 @@ void CVQList_OPResultAlarm::OnUpdateNoListRect(CDC& dc)
         dc.TextOut(m_title.left + 4, y, "箱型价差组合", kWhite);
     } else {
         dc.TextOut(m_title.left + 4, y, "垂直价差组合", kWhite);
-        dc.TextOut(m_title.left + 210, y, "套利收益", kWhite);
-        dc.TextOut(m_title.left + 265, y, "年化R%", kWhite);
+        // Over the columns of the same names.
+        dc.TextOut(m_title.left + 198, y, "套利收益", kWhite);
+        dc.TextOut(m_title.left + 249, y, "年化R%", kWhite);
     }
     dc.SelectObject(previous);
 }
