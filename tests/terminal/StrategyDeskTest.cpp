@@ -266,7 +266,7 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
                 return !legs.empty() && Strategies().GetSelfStrategyInfo().id.view() == strategy.id.view();
             },
             20000));
-        if ((longOnly = WaitUntil([] { return Strategies().GetShortLegs().empty(); }, 3000)))
+        if ((longOnly = WaitUntil([&] { return Strategies().GetShortLegs().empty(); }, 3000)))
             break;
     }
     ASSERT_TRUE(longOnly);
