@@ -143,27 +143,30 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     }
 }
 
-TEST_F(IndexArbitrage, TheAccountsTotalStandsApartFromTheStockFundsAndTheFuturesLinkDotAtEveryWidth)
+TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDotAtEveryWidth)
 {
     CVQView& view = View();
     ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
     ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
-    int firstShown = 0;
+    bool oneRow = false, twoRows = false;
     for (int width = 1280; width <= 1920; width += 8) {
         view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), {width, 625}));
         Pump();
         const auto futures = FindText(view, "期货");
         ASSERT_TRUE(futures && futures->text == "期货") << width;
-        // The total shows only where there is room for it, and then at every greater width.
-        const auto total = FindText(view, "#期现合计:");
-        if (!total) {
-            EXPECT_EQ(firstShown, 0) << "hidden again at " << width;
+        const auto total = FindText(view, "#期现合计:"), funds = FindText(view, "总资产:1000.00万");
+        const auto futuresFunds = FindText(view, "权益:1000.00万");
+        ASSERT_TRUE(total && funds && futuresFunds) << width;
+        EXPECT_EQ(total->text, "#期现合计:2000.00万") << "whole, at " << width;
+        EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
+        // Where the futures side does not fit beside the total, it stands under the stock side, clear of it.
+        if (futures->rect.top > total->rect.bottom) {
+            twoRows = true;
+            EXPECT_GE(futuresFunds->rect.top, funds->rect.bottom) << width;
+            EXPECT_EQ(futuresFunds->rect.left, funds->rect.left) << "in the same column, at " << width;
             continue;
         }
-        firstShown = firstShown ? firstShown : width;
-        const auto funds = FindText(view, "总资产:1000.00万");
-        ASSERT_TRUE(funds) << width;
-        EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
+        oneRow = true;
         // The dot is the first pixel after the total that differs from the strip's ground.
         const int y = futures->rect.CenterPoint().y, ground = total->rect.right + 1;
         int dot = ground;
@@ -172,9 +175,8 @@ TEST_F(IndexArbitrage, TheAccountsTotalStandsApartFromTheStockFundsAndTheFutures
         ASSERT_LT(dot, futures->rect.left) << "the dot is drawn at " << width;
         EXPECT_GE(dot - total->rect.right, 4) << width;
     }
-    // The user guide's pictures are taken on a screen of 1440 pixels, where the desk floats a little narrower.
-    EXPECT_GT(firstShown, 0);
-    EXPECT_LE(firstShown, 1400);
+    // A screen of 1280 pixels has the sides one above the other, one of 1920 beside each other.
+    EXPECT_TRUE(oneRow && twoRows);
 }
 
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
@@ -192,6 +194,16 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
     Snapshot(View(), "index-basket");
+    // Its figures under the list read whole on a screen of 1280 pixels too, where they pass under "开仓".
+    const CRect kept = View().GetRectInParent();
+    View().MoveWindow(CRect::At(kept.TopLeft(), {1280, 625}));
+    Pump();
+    const auto summary = FindText(View(), "[现货]品种：");
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->text.find("停牌：") != std::string::npos) << summary->text;
+    EXPECT_FALSE(summary->text.ends_with("…")) << summary->text;
+    View().MoveWindow(kept);
+    Pump();
 
     // "开仓": a member that cannot be bought now is replaced by the basket's others, then the wave goes out from
     // "期现委托", which stays open to follow it.
