@@ -255,6 +255,23 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
             ClickText(chase, "取消");
         });
         ClickText(dialog, "追单补单");
+        // A running wave shows "未完成品种": the legs still short of their targets as they stand now, no more than
+        // the status counts.
+        const auto unfinished = [&] {
+            constexpr std::string_view kCount = "未完成：";
+            const auto status = FindText(dialog, kCount);
+            return status ? std::atoi(status->text.c_str() + status->text.find(kCount) + kCount.size()) : -1;
+        };
+        const auto shownOpening = [&] {
+            return std::ranges::count(Texts(dialog), std::string("正在开仓"), &test::ShownText::text);
+        };
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const int left = unfinished();
+                return left >= 0 && left < 10 && shownOpening() <= left;
+            },
+            20000))
+            << unfinished() << " unfinished, " << shownOpening() << " shown opening";
         ClickText(dialog, "返回");
     });
     // The suspended members are shown halted once their quotes have come and the market is past 09:00, before which

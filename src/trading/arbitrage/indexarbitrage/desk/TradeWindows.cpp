@@ -361,7 +361,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
     if (m_legFilter == 1) {
         shown = legs;
     } else {
-        build.PickReorderLegs(legs);
+        // Picked afresh from the legs as they stand: legs handed to it would be added to those picked before.
+        build.PickReorderLegs({});
         const auto lock = build.Lock();
         const auto picked = build.GetReorderLegs();
         shown.assign(picked.begin(), picked.end());
