@@ -272,6 +272,9 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
             },
             20000))
             << unfinished() << " unfinished, " << shownOpening() << " shown opening";
+        const auto status = FindText(dialog, "未完成：");
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->text.find("已完成：") != std::string::npos && !status->text.ends_with("…")) << status->text;
         ClickText(dialog, "返回");
     });
     // The suspended members are shown halted once their quotes have come and the market is past 09:00, before which
