@@ -158,6 +158,7 @@ TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDo
         const auto futuresFunds = FindText(view, "权益:1000.00万");
         ASSERT_TRUE(total && funds && futuresFunds) << width;
         EXPECT_EQ(total->text, "#期现合计:2000.00万") << "whole, at " << width;
+        EXPECT_EQ(CutTexts(view), std::vector<std::string>{}) << "the desk's texts, at " << width;
         EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
         // Where the futures side does not fit beside the total, it stands under the stock side, clear of it.
         if (futures->rect.top > total->rect.bottom) {
