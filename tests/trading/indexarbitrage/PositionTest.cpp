@@ -189,8 +189,12 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         reversed[0].side = SIDE_BUY;
         build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
         build.SetLegs(reversed);
+        // The accounts of the position, as the close window takes them.
+        CArbitragyInfo& order = *manager.GetCurArbInfo();
+        build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
         const auto held = [&] {
-            manager.RequestAnswers();
+            if (const auto futures = build.GetFutDataMgr())
+                futures->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS);
             Pump();
             build.RefreshLegs(true);
             const auto lock = build.Lock();
