@@ -129,8 +129,9 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     ASSERT_TRUE(WaitFor("IF报价", 20000));
     ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
     ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
-    // As the view floats on a screen of 1280 x 720, and on one of 1920 x 1080.
-    for (const CSize size : {CSize{1280, 625}, CSize{1920, 985}}) {
+    // As the view floats on a screen of 1280 x 720, as it lies docked under the home page there, and as it floats on
+    // one of 1920 x 1080.
+    for (const CSize size : {CSize{1280, 625}, CSize{1280, 480}, CSize{1920, 985}}) {
         view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), size));
         Pump();
         const auto positions = FindText(view, "已开仓套利单");
@@ -140,6 +141,10 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
         EXPECT_EQ(Overlaps(view, area), std::vector<std::string>{}) << size.cx;
         for (const std::string_view text : {"期现敞口：", "指数基差：", "盘口基差：", "自动匹配", "期货数量:", "开仓"})
             EXPECT_TRUE(Shows(view, text)) << text << " in " << size.cx;
+        // The figures lie under the accounts, whose strip is drawn over what lies beneath it.
+        const auto exposure = FindText(view, "期现敞口："), futures = FindText(view, "期货");
+        ASSERT_TRUE(exposure && futures);
+        EXPECT_GE(exposure->rect.top, futures->rect.bottom) << size.cx << " x " << size.cy;
     }
 }
 

@@ -14,8 +14,8 @@ constexpr UINT kLinkTimer = 10000, kFuturesTimer = 10001;
 constexpr COLORREF kStripFrame = RGB(128, 128, 164), kStripGround = RGB(219, 238, 243);
 enum Side : int { SIDE_STOCK, SIDE_FUTURES };
 
-// A row of the strip, and how far the second lies under the first.
-constexpr int kRowHeight = 30, kRowStep = 24;
+// How far the second row lies under the first.
+constexpr int kRowStep = 24;
 // Where each side's funds begin, after its chooser.
 constexpr int kFundsLeft = 142;
 // Between two texts of the strip, so that they read apart.
@@ -64,19 +64,20 @@ void CVQWnd_AcctInfo::CreateCtrl()
 
 int CVQWnd_AcctInfo::HeightFor(int width) const
 {
-    return LayOneRow(width).totalFits ? kRowHeight : kRowHeight + kRowStep;
+    return LayOneRow(width).totalFits ? kOneRowHeight : kOneRowHeight + kRowStep;
 }
 
 void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
 {
     if (!m_total)
         return;
-    const int width = GetClientRect().Width();
+    const CRect client = GetClientRect();
+    const int width = client.Width();
     // Both choosers show an account number and are as wide.
     m_stockLabel->Place({22, 6, 52, 24});
     m_stockChooser->Place({55, 4, 135, 25});
     m_stockFunds->Place({kFundsLeft, 6, kFundsLeft + m_stockFunds->TextWidth() + 6, 24});
-    if (const OneRow row = LayOneRow(width); row.totalFits)
+    if (const OneRow row = LayOneRow(width); row.totalFits || client.Height() < kOneRowHeight + kRowStep)
         PlaceInOneRow(width, row);
     else
         PlaceInTwoRows(width);
@@ -105,7 +106,7 @@ void CVQWnd_AcctInfo::PlaceInOneRow(int width, const OneRow& row)
     // The label "期货" stands close to its chooser, so that its link dot, left of it, is clear of the total.
     m_futLabel->Place({fundsLeft - 117, 6, fundsLeft - 91, 24});
     m_total->Place(row.total);
-    m_total->Show(true);
+    m_total->Show(row.totalFits);
 }
 
 void CVQWnd_AcctInfo::PlaceInTwoRows(int width)
@@ -194,12 +195,12 @@ void CVQWnd_AcctInfo::ShowFuturesFunds()
 
 void CVQWnd_AcctInfo::FundsChanged()
 {
-    // Longer funds may not leave the total room on one row: the pane that holds the strip lays it out again.
+    // Longer funds may not leave the total room on one row: the pane that holds the strip lays it out again, and
+    // may keep it to one row where it lacks the height.
     const CRect client = GetClientRect();
     if (onHeightChanged && HeightFor(client.Width()) != client.Height())
         onHeightChanged();
-    else
-        ResetCtrlPos(client);
+    ResetCtrlPos(GetClientRect());
 }
 
 void CVQWnd_AcctInfo::FillChoosers(int accountType)

@@ -473,7 +473,9 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
         return;
     const CRect client = GetClientRect();
     const int width = client.Width(), height = client.Height();
-    const int top = m_accounts.HeightFor(width);
+    // The accounts take a second row only where the figures and "开仓" still fit under it.
+    const int wanted = m_accounts.HeightFor(width);
+    const int top = height - kSummaryHeight - 3 - kFiguresHeight >= wanted ? wanted : CVQWnd_AcctInfo::kOneRowHeight;
     m_accounts.MoveWindow({0, 0, width, top});
 
     m_title->Place({5, top + 6, 75, top + 24});

@@ -156,7 +156,10 @@ class CVQWnd_AcctInfo : public CVQWnd_Base {
 public:
     ~CVQWnd_AcctInfo() override;
 
+    static constexpr int kOneRowHeight = 30;
+
     /// One row while the two sides and their total fit beside each other, else the futures side under the stock side.
+    /// Given only one row, the strip leaves the total out where it has no room.
     int HeightFor(int width) const;
     /// Told when the funds shown change the strip's height at its width.
     std::function<void()> onHeightChanged;
