@@ -136,6 +136,16 @@ protected:
                                  .marketOptions = "--stocks 200 --speed 0.001 --start 20261229103000"}};
 };
 
+TEST_F(FundArbitrage, ThePositionListShowsTheLongestEtfTitleWhole)
+{
+    WaitForEtf();
+    ChooseEtf("159901");
+    ASSERT_TRUE(WaitFor(" 159901", 20000));
+    NewPosition("1 溢价套利 [");
+    ASSERT_TRUE(WaitFor("159901 深100ETF", 20000)) << "the position's row";
+    EXPECT_EQ(CutTexts(View()), std::vector<std::string>{});
+}
+
 TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterAKill)
 {
     WaitForEtf();

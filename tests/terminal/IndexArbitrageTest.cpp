@@ -129,8 +129,9 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     ASSERT_TRUE(WaitFor("IF报价", 20000));
     ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
     ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
-    // As the view floats on a screen of 1280 x 720, and on one of 1920 x 1080.
-    for (const CSize size : {CSize{1280, 625}, CSize{1920, 985}}) {
+    // As the view floats on a screen of 1280 x 720, as it lies docked under the home page there, and as it floats on
+    // one of 1920 x 1080.
+    for (const CSize size : {CSize{1280, 625}, CSize{1280, 480}, CSize{1920, 985}}) {
         view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), size));
         Pump();
         const auto positions = FindText(view, "已开仓套利单");
@@ -140,30 +141,38 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
         EXPECT_EQ(Overlaps(view, area), std::vector<std::string>{}) << size.cx;
         for (const std::string_view text : {"期现敞口：", "指数基差：", "盘口基差：", "自动匹配", "期货数量:", "开仓"})
             EXPECT_TRUE(Shows(view, text)) << text << " in " << size.cx;
+        // The figures lie under the accounts, whose strip is drawn over what lies beneath it.
+        const auto exposure = FindText(view, "期现敞口："), futures = FindText(view, "期货");
+        ASSERT_TRUE(exposure && futures);
+        EXPECT_GE(exposure->rect.top, futures->rect.bottom) << size.cx << " x " << size.cy;
     }
 }
 
-TEST_F(IndexArbitrage, TheAccountsTotalStandsApartFromTheStockFundsAndTheFuturesLinkDotAtEveryWidth)
+TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDotAtEveryWidth)
 {
     CVQView& view = View();
     ASSERT_TRUE(WaitFor("权益:1000.00万", 20000)) << "the futures account's funds";
     ASSERT_TRUE(WaitFor("总资产:1000.00万", 20000)) << "the stock account's funds";
-    int firstShown = 0;
+    bool oneRow = false, twoRows = false;
     for (int width = 1280; width <= 1920; width += 8) {
         view.MoveWindow(CRect::At(view.GetRectInParent().TopLeft(), {width, 625}));
         Pump();
         const auto futures = FindText(view, "期货");
         ASSERT_TRUE(futures && futures->text == "期货") << width;
-        // The total shows only where there is room for it, and then at every greater width.
-        const auto total = FindText(view, "#期现合计:");
-        if (!total) {
-            EXPECT_EQ(firstShown, 0) << "hidden again at " << width;
+        const auto total = FindText(view, "#期现合计:"), funds = FindText(view, "总资产:1000.00万");
+        const auto futuresFunds = FindText(view, "权益:1000.00万");
+        ASSERT_TRUE(total && funds && futuresFunds) << width;
+        EXPECT_EQ(total->text, "#期现合计:2000.00万") << "whole, at " << width;
+        EXPECT_EQ(CutTexts(view), std::vector<std::string>{}) << "the desk's texts, at " << width;
+        EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
+        // Where the futures side does not fit beside the total, it stands under the stock side, clear of it.
+        if (futures->rect.top > total->rect.bottom) {
+            twoRows = true;
+            EXPECT_GE(futuresFunds->rect.top, funds->rect.bottom) << width;
+            EXPECT_EQ(futuresFunds->rect.left, funds->rect.left) << "in the same column, at " << width;
             continue;
         }
-        firstShown = firstShown ? firstShown : width;
-        const auto funds = FindText(view, "总资产:1000.00万");
-        ASSERT_TRUE(funds) << width;
-        EXPECT_GE(total->rect.left - funds->rect.right, 8) << width;
+        oneRow = true;
         // The dot is the first pixel after the total that differs from the strip's ground.
         const int y = futures->rect.CenterPoint().y, ground = total->rect.right + 1;
         int dot = ground;
@@ -172,9 +181,8 @@ TEST_F(IndexArbitrage, TheAccountsTotalStandsApartFromTheStockFundsAndTheFutures
         ASSERT_LT(dot, futures->rect.left) << "the dot is drawn at " << width;
         EXPECT_GE(dot - total->rect.right, 4) << width;
     }
-    // The user guide's pictures are taken on a screen of 1440 pixels, where the desk floats a little narrower.
-    EXPECT_GT(firstShown, 0);
-    EXPECT_LE(firstShown, 1400);
+    // A screen of 1280 pixels has the sides one above the other, one of 1920 beside each other.
+    EXPECT_TRUE(oneRow && twoRows);
 }
 
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
@@ -192,6 +200,16 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
     Snapshot(View(), "index-basket");
+    // Its figures under the list read whole on a screen of 1280 pixels too, where they pass under "开仓".
+    const CRect kept = View().GetRectInParent();
+    View().MoveWindow(CRect::At(kept.TopLeft(), {1280, 625}));
+    Pump();
+    const auto summary = FindText(View(), "[现货]品种：");
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->text.find("停牌：") != std::string::npos) << summary->text;
+    EXPECT_FALSE(summary->text.ends_with("…")) << summary->text;
+    View().MoveWindow(kept);
+    Pump();
 
     // "开仓": a member that cannot be bought now is replaced by the basket's others, then the wave goes out from
     // "期现委托", which stays open to follow it.
@@ -243,6 +261,26 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
             ClickText(chase, "取消");
         });
         ClickText(dialog, "追单补单");
+        // A running wave shows "未完成品种": the legs still short of their targets as they stand now, no more than
+        // the status counts.
+        const auto unfinished = [&] {
+            constexpr std::string_view kCount = "未完成：";
+            const auto status = FindText(dialog, kCount);
+            return status ? std::atoi(status->text.c_str() + status->text.find(kCount) + kCount.size()) : -1;
+        };
+        const auto shownOpening = [&] {
+            return std::ranges::count(Texts(dialog), std::string("正在开仓"), &test::ShownText::text);
+        };
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const int left = unfinished();
+                return left >= 0 && left < 10 && shownOpening() <= left;
+            },
+            20000))
+            << unfinished() << " unfinished, " << shownOpening() << " shown opening";
+        const auto status = FindText(dialog, "未完成：");
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->text.find("已完成：") != std::string::npos && !status->text.ends_with("…")) << status->text;
         ClickText(dialog, "返回");
     });
     // The suspended members are shown halted once their quotes have come and the market is past 09:00, before which

@@ -1,6 +1,7 @@
 #include "platform/ui/window/Window.h"
 #include "Probe.h"
 #include "base/Clock.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/PaintingHeld.h"
 #include "frameworkapi/ui/WinThread.h"
@@ -298,6 +299,26 @@ TEST_F(Windows, AWindowShownAgainPaintsBeforeItIsSeenAlsoWhenItsPaintingRunsALoo
         EXPECT_EQ(shown.pixel(0, 0), platform::ToQColor(Color::Green).rgb());
         Pump();
         EXPECT_EQ(child.Take(), "");
+    }
+}
+
+TEST_F(Windows, AWindowCentredOverAnOwnerAtAnEdgeOfTheScreenLiesOnIt)
+{
+    const CRect work = GetWorkArea();
+    // A strip at each corner, as a floating monitor is left; the window is larger than it.
+    for (const CPoint corner : {CPoint{work.right - 240, work.top}, CPoint{work.left, work.bottom - 30}}) {
+        Probe owner, window;
+        ASSERT_TRUE(owner.Create(nullptr, CRect::At(corner, {240, 30}), WS_CAPTION));
+        owner.ShowWindow();
+        ASSERT_TRUE(window.Create(&owner, {0, 0, 400, 300}, WS_CAPTION | WS_THICKFRAME));
+        window.CenterWindow();
+        window.ShowWindow();
+        Pump();
+        const CRect placed = window.GetWindowRect();
+        EXPECT_EQ(placed.Size(), CSize(400, 300));
+        EXPECT_TRUE(placed.left >= work.left && placed.top >= work.top && placed.right <= work.right &&
+                    placed.bottom <= work.bottom)
+            << placed.left << "," << placed.top << " in " << work.right << "x" << work.bottom;
     }
 }
 

@@ -147,24 +147,51 @@ TEST_F(SecurityPageTest, ShowsTheSecurityWithItsTabsAndTrades)
     EXPECT_EQ(page.Shown().code.view(), "00001");
 }
 
-TEST_F(SecurityPageTest, TheRelatedListShowsItsCodesWholeAtEverySize)
+TEST_F(SecurityPageTest, TheRelatedListShowsItsLinesWholeInEveryModeAtEverySize)
 {
     CVQWndHKHLS* opened = OpenPage("00001");
     ASSERT_TRUE(opened);
     CVQWndHKHLS& page = *opened;
-    const charts::CVQWndHKLinkSecurity& list = page.RelatedList();
+    charts::CVQWndHKLinkSecurity& list = page.RelatedList();
     ASSERT_TRUE(WaitUntil([&] { return !list.Items().empty(); }, 20000));
-    // As the frame leaves the page on a small screen, on a common one and on a large one.
-    for (const CSize size : {CSize{1270, 600}, CSize{1430, 780}, CSize{2550, 1300}}) {
-        page.MoveWindow(CRect::At(page.GetRectInParent().TopLeft(), size));
+    const charts::HKLinkedItem first = list.Items().front();
+    // What its menu offers, each with the texts of the first line that it shows.
+    const struct {
+        std::string_view item;
+        std::vector<std::string> shown;
+    } modes[] = {
+        {"只显示代码", {first.Shown()}},
+        {"代码和名称都显示", {first.Shown(), first.name}},
+        {"只显示名称", {first.name}},
+        {"垂直列表", {first.name}},
+        {"代码和名称都显示", {first.Shown(), first.name}},
+    };
+    for (const auto& mode : modes) {
+        ChooseMenu(std::string(mode.item));
+        RightClick(list, list.GetClientRect().CenterPoint());
         Pump();
-        ASSERT_TRUE(list.IsWindowVisible()) << size.cx;
-        const CRect client = list.GetClientRect();
-        EXPECT_TRUE(Shows(list, list.Items().front().Shown())) << size.cx;
-        for (const test::ShownText& text : Texts(list))
-            EXPECT_TRUE(text.rect.left >= client.left && text.rect.right <= client.right)
-                << text.text << " at " << size.cx;
-        EXPECT_EQ(CutTexts(list), std::vector<std::string>{}) << size.cx;
+        // As the frame leaves the page on a small screen, on a common one and on a large one.
+        for (const CSize size : {CSize{1270, 600}, CSize{1430, 780}, CSize{2550, 1300}}) {
+            page.MoveWindow(CRect::At(page.GetRectInParent().TopLeft(), size));
+            Pump();
+            ASSERT_TRUE(list.IsWindowVisible()) << size.cx;
+            const CRect client = list.GetClientRect();
+            // A text is drawn clipped to its cell, which must hold it in the list's font for codes or for names.
+            for (const std::string& text : mode.shown) {
+                const auto shown = FindText(list, text);
+                ASSERT_TRUE(shown) << text << " in " << mode.item << " at " << size.cx;
+                const int needed = std::min(list.m_listFont.text.Font().TextWidth(text),
+                                            list.m_listFont.digits.Font().TextWidth(text));
+                EXPECT_GE(shown->rect.Width(), needed) << text << " in " << mode.item << " at " << size.cx;
+            }
+            for (const test::ShownText& text : Texts(list))
+                EXPECT_TRUE(text.rect.left >= client.left && text.rect.right <= client.right)
+                    << text.text << " in " << mode.item << " at " << size.cx;
+            EXPECT_EQ(CutTexts(list), std::vector<std::string>{}) << mode.item << " at " << size.cx;
+            ASSERT_TRUE(page.Chart());
+            EXPECT_LE(page.Chart()->GetRectInParent().right, list.GetRectInParent().left)
+                << "the chart beside the list, in " << mode.item << " at " << size.cx;
+        }
     }
 }
 

@@ -181,6 +181,29 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     const Path file = root / "FutStockArbInfo" / (std::to_string(created.id) + ".arbsys");
     EXPECT_TRUE(FileExists(file));
 
+    // The close window's build shows the short that its futures leg buys back.
+    {
+        std::vector<ARBLEG> reversed = manager.GetCurArbInfo()->Snapshot().legs;
+        reversed.resize(1);
+        ASSERT_EQ(+reversed[0].accountType, LEG_FUTURES);
+        reversed[0].side = SIDE_BUY;
+        build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
+        build.SetLegs(reversed);
+        // The accounts of the position, as the close window takes them.
+        CArbitragyInfo& order = *manager.GetCurArbInfo();
+        build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
+        const auto held = [&] {
+            if (const auto futures = build.GetFutDataMgr())
+                futures->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS);
+            Pump();
+            build.RefreshLegs(true);
+            const auto lock = build.Lock();
+            return std::pair(+build.GetLegs()[0].holdQty, +build.GetLegs()[0].availQty);
+        };
+        EXPECT_TRUE(WaitUntil([&] { return held() == std::pair(1, 1); })) << held().first << " held";
+        build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+    }
+
     // The close: the contract bought back and the stocks sold, from shares that can be sold today.
     std::vector<ARBLEG> closing = manager.GetCurArbInfo()->Snapshot().legs;
     for (ARBLEG& leg : closing) {

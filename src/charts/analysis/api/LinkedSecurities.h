@@ -11,6 +11,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,6 +74,10 @@ public:
 
     std::span<const HKLinkedItem> Items() const { return m_items; }
     const stock_hq& LinkedQuote() const { return m_linked; }
+    /// The width that shows a whole line of its columns, its frame and its bar included.
+    int LineWidth();
+    /// Told when the columns change, so that the window that holds the list can give it their width.
+    std::function<void()> onColumnsChanged;
     CVQWndRealChart* Chart() const { return m_chart.get(); }
     const CRect& ChartRect() const { return m_chartRect; }
 

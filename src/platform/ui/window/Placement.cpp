@@ -5,6 +5,7 @@
 #include "platform/ui/window/Input.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace tt {
 
@@ -130,7 +131,16 @@ void CWnd::CenterWindow()
     const QWidget* owner = DialogParent(GetParent());
     const CPoint center =
         (owner && owner != WidgetOf(this) ? FromQRect(owner->geometry()) : GetWorkArea(GetCursorPos())).CenterPoint();
-    MoveWindow(GetClientRect().Moved(center - GetClientRect().CenterPoint()));
+    const CRect centred = GetClientRect().Moved(center - GetClientRect().CenterPoint());
+    // Over a small owner near an edge of the screen, a floating strip say, the window would hang off it: it is moved
+    // as little as it takes to lie on the screen, its top left kept on it where it is the larger.
+    const CRect work = GetWorkArea(center);
+    const auto inside = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    MoveWindow(CRect::At({inside(centred.left, centred.Width(), work.left, work.right),
+                          inside(centred.top, centred.Height(), work.top, work.bottom)},
+                         centred.Size()));
 }
 
 void CWnd::BringWindowToTop()

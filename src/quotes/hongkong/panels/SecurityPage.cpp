@@ -135,6 +135,7 @@ int CVQWndHKHLS::OnCreate()
     m_relatedList.InitilizeSet();
     // The related board above the list shows the chosen security.
     m_relatedList.ShowBoardsAndChart(false, false);
+    m_relatedList.onColumnsChanged = [this] { Invalidate(); };
     RegisterPageBlocks();
     ReadRegistSaveDataFromFrame();
     ApplySavedSettings();
@@ -330,11 +331,14 @@ CVQWndHKHLS::Areas CVQWndHKHLS::PlaceAreas(const CRect& client)
                    client.top + queueSize.cy};
 
     const int tabsTop = areas.queue.bottom + 3;
+    // The related list is wide enough for a whole line of what it is set to show, codes, names or both.
+    const int listWidth = std::max(kRelatedListWidth, m_relatedList.LineWidth());
     // On a page narrower than the boards beside each other, the queue ends beyond it, and the tabs at its edge.
-    const int tabsRight = std::clamp(client.right - kSideBand, std::min(areas.queue.right, client.right), client.right);
+    const int tabsRight =
+        std::clamp(client.right - listWidth - kListGap, std::min(areas.queue.right, client.right), client.right);
     areas.tabs = {areas.book.right + 3, tabsTop, tabsRight, tabsTop + kTabHeight};
     areas.tabPage = {areas.tabs.left, areas.tabs.bottom, areas.tabs.right, client.bottom};
-    const int listLeft = std::max(client.right - kRelatedListWidth, areas.queue.right);
+    const int listLeft = std::max(client.right - listWidth, areas.queue.right);
     areas.relatedList = {listLeft, areas.related.bottom, client.right, client.bottom};
     return areas;
 }

@@ -31,7 +31,7 @@ std::string NewsAddress(std::string_view base, std::string_view code);
 class CVQWndHKHLS : public CVQWnd, public DeskWindow {
 public:
     enum Tab { IntradayTab, TickChartTab, IndicatorTab, HistoryTab, NewsTab };
-    static constexpr int kTabHeight = 20, kRelatedListWidth = 108, kSideBand = 111;
+    static constexpr int kTabHeight = 20, kRelatedListWidth = 108, kListGap = 3;
 
     CVQWndHKHLS();
     ~CVQWndHKHLS() override;

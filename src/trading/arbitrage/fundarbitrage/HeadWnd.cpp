@@ -75,7 +75,7 @@ std::vector<ListColumn<Head>> Columns()
     return {
         {"批号", 40, &Head::sequence},
         {"资金账号", 88, [](const Head& head) { return head.account.szAcctNo.str(); }},
-        {"ETF品种", 88, [](const Head& head) { return head.title.str(); }},
+        {"ETF品种", 112, [](const Head& head) { return head.title.str(); }},
         {"预估套利收益", 88, &Head::profit, money},
         {"方向", 40, [](const Head& head) { return std::string(head.IsPremium() ? "溢价" : "折价"); }},
         {"单位", 40, [](const Head& head) { return head.units > 0 ? Format("%0.0f", head.units) : std::string(); }},

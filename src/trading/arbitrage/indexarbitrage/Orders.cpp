@@ -45,12 +45,14 @@ void TakeQuote(ARBLEG& leg, const QuoteFacts& quote, int limit)
     }
 }
 
-/// A futures leg: what the account holds of the contract on its side, and the unit's way of ordering.
-void PlanFuturesLeg(ARBLEG& leg, const TRADESETUNIT& unit, std::span<const tagAns_Fun1115_1> positions)
+/// A futures leg: what the account holds of the contract on its side, and the unit's way of ordering. A closing leg
+/// trades against the holding of the other side: it buys back a short or sells a long.
+void PlanFuturesLeg(ARBLEG& leg, const TRADESETUNIT& unit, std::span<const tagAns_Fun1115_1> positions, bool closing)
 {
     leg.holdQty = leg.availQty = 0;
+    const char heldSide = !closing ? leg.side : leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
     const auto held = std::ranges::find_if(
-        positions, [&](const tagAns_Fun1115_1& row) { return row.szCode == leg.code && row.cDirection == leg.side; });
+        positions, [&](const tagAns_Fun1115_1& row) { return row.szCode == leg.code && row.cDirection == heldSide; });
     if (held != positions.end()) {
         leg.holdQty = held->nHoldQty;
         leg.availQty = held->nAvailQty;
@@ -180,7 +182,7 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
         TakeQuote(leg, *quote, limit);
         const bool futures = leg.accountType == LEG_FUTURES;
         if (futures)
-            PlanFuturesLeg(leg, futUnit, futPositions);
+            PlanFuturesLeg(leg, futUnit, futPositions, m_buildMode == BUILD_CLOSE);
         else
             PlanStockLeg(leg, leg.accountType == LEG_CREDIT ? creditUnit : stockUnit, heldOf.First(leg.code.view()),
                          limit, m_buildMode, keepPrices);

@@ -224,6 +224,26 @@ TEST_F(ManagerDriver, SecuritiesAreDraggedIntoTheChosenOnesOnceAndOrderedThere)
     EXPECT_EQ(dialog.Chosen(), StocksOf(Codes("abc")));
 }
 
+TEST_F(ManagerDriver, ThePickerShowsALongNameWholeOnBothSides)
+{
+    // Six characters, as a Hong Kong warrant's name has.
+    constexpr std::string_view kName = "睿洲岚信购一";
+    const std::vector<VQStockCode_Receive> codes{
+        {.code = Stock('a').code, .name = std::string(kName), .previousClose = ScaledPrice(10)}};
+    Engine()._CreateVQDynDataFromVQCode(Market::SZ, kToday, codes);
+    CDialog_SelectStocks dialog(StocksOf(Codes("a")));
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        for (CVQSelectList* list : {&picker.GetSourceList(), &picker.GetDestineList()}) {
+            const auto name = FindText(*list, kName);
+            ASSERT_TRUE(name) << "the code table's and the chosen list";
+            EXPECT_EQ(name->text, kName);
+        }
+        ClickText(shown, "取消");
+    });
+    dialog.DoModal();
+}
+
 TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
 {
     CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [](VQINDEX_ClassInfo& info) {

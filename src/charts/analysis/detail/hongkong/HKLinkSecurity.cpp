@@ -5,6 +5,7 @@
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -61,6 +62,19 @@ void CVQWndHKLinkSecurity::SetHead()
     SetListStyle(m_vertical ? 0x20 : 0x1020);
     SetScroll(m_vertical ? ScrollMode::Auto : ScrollMode::Never, m_vertical ? ScrollMode::Never : ScrollMode::Auto);
     Invalidate();
+    if (onColumnsChanged)
+        onColumnsChanged();
+}
+
+int CVQWndHKLinkSecurity::LineWidth()
+{
+    // The frame takes a pixel on each side; a vertical list keeps room for its bar, which a long list shows. Both bars
+    // are drawn in the list's one thickness.
+    constexpr int kFrame = 2;
+    int width = kFrame + (m_vertical ? GetHScrollBar().GetThickness() : 0);
+    for (const VQLISTCTRL_HEAD& column : GetHeads())
+        width += column.hidden ? 0 : column.width;
+    return width;
 }
 
 void CVQWndHKLinkSecurity::ShowBoardsAndChart(bool boards, bool chart)

@@ -14,6 +14,13 @@ constexpr UINT kLinkTimer = 10000, kFuturesTimer = 10001;
 constexpr COLORREF kStripFrame = RGB(128, 128, 164), kStripGround = RGB(219, 238, 243);
 enum Side : int { SIDE_STOCK, SIDE_FUTURES };
 
+// How far the second row lies under the first.
+constexpr int kRowStep = 24;
+// Where each side's funds begin, after its chooser.
+constexpr int kFundsLeft = 142;
+// Between two texts of the strip, so that they read apart.
+constexpr int kTextGap = 8;
+
 constexpr std::string_view kNoStockFunds = "可用:--.--万 总资产:--.--万", kNoTotal = "#期现合计:--.--万";
 
 CUserInfoMgr& Accounts()
@@ -55,28 +62,62 @@ void CVQWnd_AcctInfo::CreateCtrl()
     FillChoosers(LEG_FUTURES);
 }
 
+int CVQWnd_AcctInfo::HeightFor(int width) const
+{
+    return LayOneRow(width).totalFits ? kOneRowHeight : kOneRowHeight + kRowStep;
+}
+
 void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
 {
     if (!m_total)
         return;
-    // Between two texts of the strip, so that they read apart.
-    constexpr int kTextGap = 8;
-    const int width = GetClientRect().Width(), middle = width / 2;
+    const CRect client = GetClientRect();
+    const int width = client.Width();
     // Both choosers show an account number and are as wide.
     m_stockLabel->Place({22, 6, 52, 24});
     m_stockChooser->Place({55, 4, 135, 25});
+    m_stockFunds->Place({kFundsLeft, 6, kFundsLeft + m_stockFunds->TextWidth() + 6, 24});
+    if (const OneRow row = LayOneRow(width); row.totalFits || client.Height() < kOneRowHeight + kRowStep)
+        PlaceInOneRow(width, row);
+    else
+        PlaceInTwoRows(width);
+}
+
+CVQWnd_AcctInfo::OneRow CVQWnd_AcctInfo::LayOneRow(int width) const
+{
     // The futures side stands against the right edge and the stock funds after the chooser, each with the room that
-    // its text needs; the total takes what is left between them, and shows only where that is enough.
-    const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
+    // its text needs; the total takes what is left between them, and is laid there only where that is enough.
+    const int middle = width / 2;
+    OneRow row;
+    row.futuresFunds = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
+    const int stockText = kFundsLeft + m_stockFunds->TextWidth(), stockRight = stockText + 6;
+    const int totalRight = std::min(middle + 70, row.futuresFunds - 131);
+    const int totalLeft = std::min(stockRight + kTextGap, totalRight - m_total->TextWidth() - 6);
+    row.total = {totalLeft, 6, totalRight, 24};
+    row.totalFits = totalLeft >= stockText + kTextGap;
+    return row;
+}
+
+void CVQWnd_AcctInfo::PlaceInOneRow(int width, const OneRow& row)
+{
+    const int fundsLeft = row.futuresFunds;
     m_futFunds->Place({fundsLeft, 6, width - 5, 24});
     m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
     // The label "期货" stands close to its chooser, so that its link dot, left of it, is clear of the total.
     m_futLabel->Place({fundsLeft - 117, 6, fundsLeft - 91, 24});
-    const int stockText = 142 + m_stockFunds->TextWidth(), stockRight = stockText + 6;
-    m_stockFunds->Place({142, 6, stockRight, 24});
-    const int totalRight = std::min(middle + 70, fundsLeft - 131);
-    const int totalLeft = std::min(stockRight + kTextGap, totalRight - m_total->TextWidth() - 6);
-    m_total->Place({totalLeft, 6, totalRight, 24});
+    m_total->Place(row.total);
+    m_total->Show(row.totalFits);
+}
+
+void CVQWnd_AcctInfo::PlaceInTwoRows(int width)
+{
+    // The futures side under the stock side, in the same columns; the total at the right end of the first row.
+    m_futLabel->Place({22, 6 + kRowStep, 52, 24 + kRowStep});
+    m_futChooser->Place({55, 4 + kRowStep, 135, 25 + kRowStep});
+    m_futFunds->Place({kFundsLeft, 6 + kRowStep, width - 5, 24 + kRowStep});
+    const int stockText = kFundsLeft + m_stockFunds->TextWidth();
+    const int totalLeft = width - 5 - m_total->TextWidth();
+    m_total->Place({totalLeft, 6, width - 5, 24});
     m_total->Show(totalLeft >= stockText + kTextGap);
 }
 
@@ -128,12 +169,12 @@ void CVQWnd_AcctInfo::ShowStockFunds()
     if (!funds) {
         m_stockFunds->SetText(kNoStockFunds);
         m_total->SetText(kNoTotal);
-        return;
+    } else {
+        m_stockFunds->SetText(
+            Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
+        m_total->SetText(Format("#期现合计:%0.2f万", (m_futEquity + funds->dTotalAssets) / 10000));
     }
-    m_stockFunds->SetText(
-        Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
-    m_total->SetText(Format("#期现合计:%0.2f万", (m_futEquity + funds->dTotalAssets) / 10000));
-    ResetCtrlPos(GetClientRect());
+    FundsChanged();
 }
 
 void CVQWnd_AcctInfo::ShowFuturesFunds()
@@ -142,13 +183,23 @@ void CVQWnd_AcctInfo::ShowFuturesFunds()
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1115_0>() : std::nullopt;
     if (!funds) {
         m_futFunds->SetText(queries ? "权益:--.--万 可用:--.--万 风险:--%" : "权益:--.--万  可用:--.--万 风险:--%");
-        return;
+    } else {
+        m_futEquity = funds->dEquity2;
+        const double divisor = funds->dEquity > 0 ? funds->dEquity : funds->dEquity2;
+        const double risk = divisor > 0 ? funds->dMargin / divisor : 0;
+        m_futFunds->SetText(Format("权益:%0.2f万 可用:%0.2f万 风险:%0.2f%%", funds->dEquity2 / 10000,
+                                   funds->dAvailable / 10000, risk * 100));
     }
-    m_futEquity = funds->dEquity2;
-    const double divisor = funds->dEquity > 0 ? funds->dEquity : funds->dEquity2;
-    const double risk = divisor > 0 ? funds->dMargin / divisor : 0;
-    m_futFunds->SetText(Format("权益:%0.2f万 可用:%0.2f万 风险:%0.2f%%", funds->dEquity2 / 10000,
-                               funds->dAvailable / 10000, risk * 100));
+    FundsChanged();
+}
+
+void CVQWnd_AcctInfo::FundsChanged()
+{
+    // Longer funds may not leave the total room on one row: the pane that holds the strip lays it out again, and
+    // may keep it to one row where it lacks the height.
+    const CRect client = GetClientRect();
+    if (onHeightChanged && HeightFor(client.Width()) != client.Height())
+        onHeightChanged();
     ResetCtrlPos(GetClientRect());
 }
 

@@ -32,7 +32,7 @@ enum CombDetailCommand : UINT { CMD_TRADE_SET = 1000, CMD_OPEN = 1001, CMD_REFRE
 enum CombListCommand : UINT { CMD_DOWNLOAD_COMB = 5921, CMD_DOWNLOAD_ALL = 5922 };
 
 /// Layout of the new-order pane.
-constexpr int kStripHeight = 30, kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
+constexpr int kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
 /// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
 constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
 
@@ -424,6 +424,7 @@ void CVQWnd_CombDetail::CreateCtrl()
 {
     m_accounts.Create("", this, 0);
     m_accounts.ShowWindow(true);
+    m_accounts.onHeightChanged = [this] { RelayoutCtrls(); };
     m_list.Create("", this, 1);
     m_list.ShowWindow(true);
 
@@ -472,9 +473,11 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
         return;
     const CRect client = GetClientRect();
     const int width = client.Width(), height = client.Height();
-    m_accounts.MoveWindow({0, 0, width, kStripHeight});
+    // The accounts take a second row only where the figures and "开仓" still fit under it.
+    const int wanted = m_accounts.HeightFor(width);
+    const int top = height - kSummaryHeight - 3 - kFiguresHeight >= wanted ? wanted : CVQWnd_AcctInfo::kOneRowHeight;
+    m_accounts.MoveWindow({0, 0, width, top});
 
-    const int top = kStripHeight;
     m_title->Place({5, top + 6, 75, top + 24});
     m_basketChooser->Place({90, top + 3, 190, top + 23});
     m_buyMark->Place({195, top + 6, 210, top + 24});
@@ -517,8 +520,8 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
     placeLine(m_bookBasis, bottom - 89);
     placeLine(m_indexBasis, bottom - 109);
     placeLine(m_exposure, bottom - kFiguresHeight);
-    // Under the settings too, which end above it.
-    m_summary->Place({5, height - kSummaryHeight, width - kColumnWidth, height});
+    // Under the settings and "开仓" too, which end above it.
+    m_summary->Place({5, height - kSummaryHeight, width - 5, height});
 }
 
 void CVQWnd_CombDetail::OnDraw(CDC& dc)

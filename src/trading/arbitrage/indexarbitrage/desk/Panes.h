@@ -11,7 +11,9 @@
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tt::trading {
 class CKCDMgr;
@@ -154,6 +156,14 @@ class CVQWnd_AcctInfo : public CVQWnd_Base {
 public:
     ~CVQWnd_AcctInfo() override;
 
+    static constexpr int kOneRowHeight = 30;
+
+    /// One row while the two sides and their total fit beside each other, else the futures side under the stock side.
+    /// Given only one row, the strip leaves the total out where it has no room.
+    int HeightFor(int width) const;
+    /// Told when the funds shown change the strip's height at its width.
+    std::function<void()> onHeightChanged;
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -167,6 +177,16 @@ private:
     void ShowStockFunds();
     void ShowFuturesFunds();
     void FillChoosers(int accountType);
+    /// The sides at the two ends of one row, and the total between them where it has room.
+    struct OneRow {
+        int futuresFunds = 0;
+        CRect total;
+        bool totalFits = false;
+    };
+    OneRow LayOneRow(int width) const;
+    void PlaceInOneRow(int width, const OneRow& row);
+    void PlaceInTwoRows(int width);
+    void FundsChanged();
 
     VQCtrlGroup_Item *m_stockLabel = nullptr, *m_stockChooser = nullptr, *m_stockFunds = nullptr, *m_futLabel = nullptr,
                      *m_futChooser = nullptr, *m_futFunds = nullptr, *m_total = nullptr;

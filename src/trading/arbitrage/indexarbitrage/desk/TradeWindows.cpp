@@ -272,10 +272,13 @@ void CVQWnd_TradeBase::ResetCtrlPos(const CRect&)
     };
     sideRow(LABEL_FUT_SIDE, LABEL_FUT_AMOUNT, LABEL_FUT_FILLED, LABEL_EXPOSURE, bottom);
     sideRow(LABEL_STOCK_SIDE, LABEL_STOCK_AMOUNT, LABEL_STOCK_FILLED, LABEL_BOOK_BASIS, bottom + 20);
-    place(m_futCheckItem, width - 368, bottom, width - 318, bottom + 20);
-    place(m_stockCheckItem, width - 368, bottom + 20, width - 318, bottom + 40);
-    const int statusLeft = width - 318 + 20;
-    place(m_labels[LABEL_STATUS], statusLeft, bottom, std::min(width - 5, statusLeft + 330), bottom + 20);
+    // The status holds "正在开仓(100.0%) 未完成：300 可撤：300 已完成：300" whole, over the buttons and left of
+    // them; the side checks stand before it.
+    constexpr int kStatusWidth = 330;
+    const int statusLeft = width - 318 + 20, textLeft = std::min(statusLeft, width - 5 - kStatusWidth);
+    place(m_futCheckItem, textLeft - 70, bottom, textLeft - 20, bottom + 20);
+    place(m_stockCheckItem, textLeft - 70, bottom + 20, textLeft - 20, bottom + 40);
+    place(m_labels[LABEL_STATUS], textLeft, bottom, width - 5, bottom + 20);
     int left = statusLeft;
     for (const auto& [item, pixels] : {std::pair{m_confirm, 77}, {m_chase, 77}, {m_cancel, 40}, {m_back, 40}}) {
         place(item, left, bottom + 20, left + pixels, bottom + 45);
@@ -361,7 +364,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
     if (m_legFilter == 1) {
         shown = legs;
     } else {
-        build.PickReorderLegs(legs);
+        // Picked afresh from the legs as they stand: legs handed to it would be added to those picked before.
+        build.PickReorderLegs({});
         const auto lock = build.Lock();
         const auto picked = build.GetReorderLegs();
         shown.assign(picked.begin(), picked.end());

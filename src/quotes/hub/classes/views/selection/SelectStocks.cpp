@@ -31,7 +31,7 @@ SelectStockRow RowOf(const VQSTOCKCODETABLE_SAVE& stock)
 CVQWndSelectStocks::CVQWndSelectStocks() : m_source{SystemClassId(1), SystemClassPosition(1)}
 {
     SetHeadDef({{ClassText("代码"), 48, &SelectStockRow::code},
-                {ClassText("名称"), 66, &SelectStockRow::name},
+                {ClassText("名称"), 66, &SelectStockRow::name, {.growsToText = true}},
                 {ClassText("市场"), 28, &SelectStockRow::market},
                 {ClassText("总股本"), 48, &SelectStockRow::totalShares},
                 {ClassText("流通股"), 48, &SelectStockRow::floatShares}});
