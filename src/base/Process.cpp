@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -164,6 +166,15 @@ std::string LibrarySearchEntry()
 bool IsAdministrator()
 {
     return geteuid() == 0;
+}
+
+void RunThisThreadWhenIdle()
+{
+    // The thread alone: on Linux the scheduler's calls name the calling thread by 0. Where the idle class is refused,
+    // the lowest of the usual priorities is nearly as good.
+    const sched_param unused{};
+    if (sched_setscheduler(0, SCHED_IDLE, &unused) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
 }  // namespace tt

@@ -51,5 +51,7 @@ TT_API std::error_code CopyProgram(const Path& from, const Path& to);
 /// The environment entry with which such a copy, wherever it lies, finds the program's libraries.
 TT_API std::string LibrarySearchEntry();
 TT_API bool IsAdministrator();
+/// Lets the calling thread run only while the processors have nothing else to do, for work that nobody waits for.
+TT_API void RunThisThreadWhenIdle();
 
 }  // namespace tt

@@ -1,5 +1,6 @@
 #include "practice/quotes/TradingDay.h"
 
+#include "base/Process.h"
 #include "frameworkapi/quoteengine/History.h"
 
 namespace tt::practice {
@@ -234,24 +235,48 @@ bool TradingDay::WarmUp()
 
 Bar TradingDay::PastDayBar(int id, const DayPlan& plan)
 {
-    std::vector<Bar>& kept = m_dayBars[id];
     const int date = m_market.Dates()[plan.day];
-    const auto place = std::ranges::lower_bound(kept, date, {}, &Bar::date);
-    return place != kept.end() && place->date == date ? *place : *kept.insert(place, m_market.DayBar(id, plan));
+    const auto find = [&](std::vector<Bar>& kept) { return std::ranges::lower_bound(kept, date, {}, &Bar::date); };
+    {
+        const std::scoped_lock lock(m_dayBarsMutex);
+        std::vector<Bar>& kept = m_dayBars[id];
+        if (const auto place = find(kept); place != kept.end() && place->date == date)
+            return *place;
+    }
+    // Added up outside the lock, so that the keeper and the server do not wait for each other's days.
+    const Bar bar = m_market.DayBar(id, plan);
+    const std::scoped_lock lock(m_dayBarsMutex);
+    std::vector<Bar>& kept = m_dayBars[id];
+    if (const auto place = find(kept); place == kept.end() || place->date != date)
+        kept.insert(place, bar);
+    return bar;
 }
 
-bool TradingDay::KeepRecentDays()
+void TradingDay::KeepRecentDays(std::stop_token stop)
 {
-    if (m_kept == std::ssize(m_quotes))
-        return false;
-    // Each security's days take some milliseconds: one at a time, so that the server answers in between.
-    if (m_quotes[m_kept].position != kNoPosition) {
-        const std::vector<DayPlan> plans = PastDays(m_kept);
-        for (const DayPlan& plan : std::span(plans).last(std::min<std::size_t>(plans.size(), RecentDays)))
-            PastDayBar(m_kept, plan);
+    for (int id = 0; id < std::ssize(m_quotes); ++id) {
+        if (m_quotes[id].position == kNoPosition)
+            continue;
+        const std::vector<DayPlan> plans = PastDays(id);
+        const auto recent = std::span(plans).last(std::min<std::size_t>(plans.size(), RecentDays));
+        {
+            const std::scoped_lock lock(m_dayBarsMutex);
+            m_dayBars[id].reserve(m_dayBars[id].size() + recent.size());
+        }
+        for (const DayPlan& plan : recent) {
+            if (stop.stop_requested())
+                return;
+            PastDayBar(id, plan);
+        }
     }
-    ++m_kept;
-    return true;
+}
+
+void TradingDay::KeepRecentDaysBehind()
+{
+    m_keeper = std::jthread([this](std::stop_token stop) {
+        RunThisThreadWhenIdle();
+        KeepRecentDays(std::move(stop));
+    });
 }
 
 bool TradingDay::OpensToday(int market) const

@@ -4,6 +4,9 @@
 #include "practice/quotes/Records.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
 
+#include <mutex>
+#include <thread>
+
 namespace tt::practice {
 
 /// What decides what a practice server serves.
@@ -48,11 +51,14 @@ public:
     std::vector<DayPlan> PastDays(int id) const;
     /// One of them in the saved form.
     PackedStream SavedDay(int id, const DayPlan& plan, SaveKind kind);
-    /// One of them added up, as its ticks give it: worked out once and kept.
+    /// One of them added up, as its ticks give it: worked out once and kept. Safe beside the keeping below.
     Bar PastDayBar(int id, const DayPlan& plan);
-    /// Works out and keeps the bars of the recent past days of some more securities, so that the price lists of the
-    /// last weeks, months and quarters are made without going through their ticks; false when all are kept.
-    bool KeepRecentDays();
+    /// Works out and keeps the bars of every security's recent past days, so that the price lists of the last weeks,
+    /// months and quarters are made without going through their ticks; ends early once stopping is asked.
+    void KeepRecentDays(std::stop_token stop = {});
+    /// The same on a thread of its own, which runs only while the processors have nothing else to do and is stopped
+    /// with the day: some 13 ms of processor a security, over a minute in all, that no client waits for.
+    void KeepRecentDaysBehind();
 
 private:
     struct Quote {
@@ -86,9 +92,10 @@ private:
     int m_time;
     int m_changes = 0;
     int m_warmed = 0;
-    std::vector<std::vector<Bar>> m_dayBars;  // of each security, by date
-    int m_kept = 0;                           // the securities whose recent days are kept
     feed::ServerAlarms m_alarms;
+    std::mutex m_dayBarsMutex;
+    std::vector<std::vector<Bar>> m_dayBars;  // of each security, by date
+    std::jthread m_keeper;                    // last: stopped and joined before what it reads goes
 };
 
 }  // namespace tt::practice

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace tt::practice {
@@ -83,7 +84,14 @@ int Run(QCoreApplication& application)
         if (char ignored[256]; read(STDIN_FILENO, ignored, sizeof ignored) <= 0)
             QCoreApplication::quit();
     });
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    // Waiting for a day that is still being made would hold up whoever closed the input, such as the terminal as it
+    // quits, for seconds; until the day is made nothing of it is written anywhere.
+    if (server.IsMakingDay()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 }  // namespace

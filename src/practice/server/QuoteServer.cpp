@@ -120,9 +120,15 @@ bool QuoteServer::IsDayOpen()
 {
     if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds{0}) == std::future_status::ready) {
         m_opening.get();
+        m_day->KeepRecentDaysBehind();
         m_strategies.Open(m_day->Generator(), m_clock.Now().date, SecondsToTime(m_clock.Now().seconds));
     }
     return !m_opening.valid();
+}
+
+bool QuoteServer::IsMakingDay() const
+{
+    return m_opening.valid() && m_opening.wait_for(std::chrono::seconds{0}) != std::future_status::ready;
 }
 
 void QuoteServer::ReportClock() const
@@ -166,8 +172,6 @@ void QuoteServer::Work()
         busy = true;
         if (m_day->IsWarm())
             LoadSummaries(*m_day);
-    } else if (!busy && IsDayOpen()) {
-        busy = m_day->KeepRecentDays();
     }
     m_timer.start(busy ? std::chrono::milliseconds{0} : IdlePause);
 }

@@ -30,6 +30,8 @@ public:
 
     /// Listens, reports the ports and the clock on the standard output, and opens the day.
     Status Start();
+    /// Whether another thread is still making the day, which writes nothing until it is made.
+    bool IsMakingDay() const;
 
 private:
     struct Link {

@@ -985,11 +985,22 @@ TEST(PracticeSession, TheListsOfRecentPeriodsComeFromKeptDaysWithTheFiguresOfThe
             std::ranges::copy(ReadFileBlock(body).value().data, std::back_inserter(content));
         return content;
     };
-    // One server adds up each day's ticks when a list asks for it; the other has kept the recent days ahead.
+    // One server adds up each day's ticks when a list asks for it. The other keeps the recent days behind: its lists
+    // are asked for while it does so, and again once all are kept.
     Link asked(2), kept(2);
-    while (kept.day.KeepRecentDays()) {
+    kept.day.KeepRecentDaysBehind();
+    // A week, a month, a quarter, and a year that reaches past the kept days: every field of every record alike.
+    const std::string_view periods[] = {"261211-261207", "261130-261102", "260930-260701", "261130-251201"};
+    std::vector<Bytes> made;
+    for (const std::string_view days : periods) {
+        made.push_back(fetch(asked, days));
+        const auto view = UnpackDayView(made.back());
+        ASSERT_TRUE(view) << days;
+        EXPECT_GT(view->records.size(), 10u) << days;
+        EXPECT_EQ(fetch(kept, days), made.back()) << days;
     }
-    EXPECT_FALSE(kept.day.KeepRecentDays());
+
+    kept.day.KeepRecentDays();
     const int id = kept.Id("600000");
     const DayPlan latest = kept.day.PastDays(id).back();
     const Bar bar = kept.day.PastDayBar(id, latest), ticks = kept.day.Generator().DayBar(id, latest);
@@ -997,15 +1008,8 @@ TEST(PracticeSession, TheListsOfRecentPeriodsComeFromKeptDaysWithTheFiguresOfThe
               std::tie(ticks.date, ticks.open, ticks.high, ticks.low, ticks.close, ticks.volume, ticks.boughtVolume,
                        ticks.trades));
     EXPECT_EQ(bar.amount, ticks.amount);
-
-    // A week, a month, a quarter, and a year that reaches past the kept days: every field of every record alike.
-    for (const std::string_view days : {"261211-261207", "261130-261102", "260930-260701", "261130-251201"}) {
-        const Bytes made = fetch(asked, days);
-        const auto view = UnpackDayView(made);
-        ASSERT_TRUE(view) << days;
-        EXPECT_GT(view->records.size(), 10u) << days;
-        EXPECT_EQ(fetch(kept, days), made) << days;
-    }
+    for (std::size_t n = 0; n < made.size(); ++n)
+        EXPECT_EQ(fetch(kept, periods[n]), made[n]) << periods[n];
 }
 
 /// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a

@@ -88,6 +88,19 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_EQ(server.exitCode(), 0);
 }
 
+TEST_F(PracticeServer, EndsWithItsInputAlsoWhileItsDayIsBeingMade)
+{
+    // The largest market takes seconds to make. A terminal that quits meanwhile waits three seconds for the server
+    // to end, then ends it by force.
+    constexpr int kTerminalsPatience = 3000;
+    Start({"--stocks=8000"}, "practice");
+    ASSERT_TRUE(NextLine().starts_with("port ")) << server.errorString().toStdString();
+    server.closeWriteChannel();
+    EXPECT_TRUE(server.waitForFinished(kTerminalsPatience));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+}
+
 TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
 {
     // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not.
