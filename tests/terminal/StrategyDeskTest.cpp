@@ -216,17 +216,23 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
 
 TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsDeleted)
 {
-    CVQView* view = ActiveVQView(desk::kViewId);
+    CVQView* view = ReadyDesk();
     ASSERT_TRUE(view);
-    AnswerModal([this](CWnd& dialog) { ClickText(dialog, "确定"); });
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     // The first fill chose the first published strategy, on the list's first line, where the import comes. Its legs
     // are loaded again now that the quotes know their codes.
-    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
     const STRATEGYHEAD first = Published().front();
     Strategies().LoadStrategyContent({first.id, first.secondId}, true);
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
     ASSERT_NE(Strategies().GetLongLegs().front().code.view(), "600000");
+
+    // The import dialog's file field holds a usual path whole.
+    AnswerModal([this](CWnd& dialog) {
+        const auto label = FindText(dialog, "导入文件"), browse = FindText(dialog, "浏览");
+        ASSERT_TRUE(label && browse);
+        EXPECT_GE(browse->rect.left - label->rect.right, 360);
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "+新建");
 
     const Path file = DataPath("own.txt");
     ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("600000.sh 1 b\n"))));
@@ -513,19 +519,27 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     const auto link = FindText(terminal.Frame(), "策略服务器");
     ASSERT_TRUE(link);
     std::size_t boxes = 0;
+    const auto inUse = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
+    ASSERT_TRUE(inUse);
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "连接设置");
         EXPECT_TRUE(Shows(dialog, "自设策略服务器连接"));
-        boxes = Boxes().size();
-        ClickText(dialog, "确定");
-        EXPECT_GT(Boxes().size(), boxes);
-        EXPECT_EQ(Boxes().back().text, "IP地址或者端口没输入，请重新输入！");
+        // It opens on the server in use.
+        EXPECT_TRUE(Shows(dialog, inUse->strategyHost.view()));
+        EXPECT_TRUE(Shows(dialog, std::to_string(inUse->strategyPort)));
         const auto typeAfter = [&](std::string_view label, std::string_view text) {
             const auto shown = FindText(dialog, label);
             ASSERT_TRUE(shown) << label;
             Click(dialog, {shown->rect.right + 40, shown->rect.CenterPoint().y});
+            Press('A', Modifier::Ctrl);
+            Press(VK_DELETE);
             Type(text);
         };
+        typeAfter("端口", "");
+        boxes = Boxes().size();
+        ClickText(dialog, "确定");
+        EXPECT_GT(Boxes().size(), boxes);
+        EXPECT_EQ(Boxes().back().text, "IP地址或者端口没输入，请重新输入！");
         typeAfter("IP地址", "127.0.0.1");
         typeAfter("端口", std::to_string(port));
         ClickText(dialog, "确定");

@@ -11,16 +11,20 @@
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/tickets/dual/api/DualTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
+#include <gmock/gmock.h>
+
 namespace tt::trading {
 namespace {
 
 constexpr int kStockTicketView = stock::kViewId;
+constexpr int kRejectDeskView = 4604;  // "未处理废单"
 constexpr std::string_view kCode = "600000";
 
 class Trade : public test::UiTest {
@@ -316,6 +320,32 @@ TEST_F(Trade, AnOpenedTicketTakesTheCodeAsItIsTyped)
     Type(kCode);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, Quote().name.view()); }));
+}
+
+TEST_F(Trade, TheRefusedOrdersWindowShowsTheBrokersReasonWhole)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::Last] > 0; }));
+    std::shared_ptr<IBroker> broker;
+    GetResourceData(kTradeBrokerResource, TRADEBROKER_GET_BROKER, {}, {}, &broker);
+    const auto paper = std::dynamic_pointer_cast<practice::PaperBroker>(broker);
+    ASSERT_TRUE(paper);
+    // As long as a broker's reason goes, twice what the remark column's first width holds.
+    const std::string reason = "委托价格超出涨跌停限制，请修改后重新申报";
+    paper->RejectNext(reason);
+    CUserInfoMgr registry;
+    registry.Init(&Host(), ACCT_TYPE_CREDIT);
+    registry.InitUserInfo();
+    Pump();
+    ASSERT_TRUE(registry.GetCurTradeMgrByUserType(ACCT_TYPE_CREDIT)
+                    ->SendRequestEx(FUN_STOCK_ORDER, Host().GetSafeHwnd(),
+                                    StockOrderParam{kCode, "", "", 100, PriceToInt(Quote()[Field::Last]), SIDE_BUY}));
+    test::WaitForPaperBroker();
+
+    CVQView& desk = *ActiveVQView(kRejectDeskView);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(desk, kCode); }));
+    EXPECT_TRUE(Shows(desk, reason));
+    EXPECT_THAT(CutTexts(desk), testing::Not(testing::Contains(testing::HasSubstr("委托价格超出"))));
 }
 
 TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)

@@ -383,8 +383,12 @@ void Workspace::Activate(const CWnd& window)
         return;
     if (pane->info.place == DockPlace::Tab)
         m_tabs->setCurrentIndex(TabIndex(*pane));
-    else if (pane->dock)
+    else if (pane->dock) {
         pane->dock->raise();
+        // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->raise();
+    }
     MakeActive(view);
     if (!view->HasFocus())
         view->SetFocus();

@@ -241,10 +241,8 @@ bool CArbSystemMgr::SetCurHeadPrices(const ARBCLOSEPRICES& prices)
 bool CArbSystemMgr::AddObserver(HWND window)
 {
     const std::scoped_lock lock(m_lock);
-    if (std::ranges::find(m_windows, window) != m_windows.end())
+    if (!m_observers.RegObserver(window))
         return false;
-    m_windows.push_back(window);
-    m_observers.RegObserver(window);
     for (auto& [id, order] : m_all)
         order->RegObserver(window);
     return true;
@@ -283,10 +281,7 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
 
     auto order = std::make_unique<CArbitragyInfo>();
     order->SetStockAccountType(stockType);
-    for (const HWND window : [&] {
-             const std::scoped_lock lock(m_lock);
-             return m_windows;
-         }())
+    for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     order->SetLegs(legs);
     order->BuildDetails(date, time, true);
@@ -503,7 +498,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(PathText(path.filename()));
         return false;
     }
-    for (const HWND window : m_windows)
+    for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     CArbitragyInfo* running = order.get();
     m_all[head.id] = std::move(order);

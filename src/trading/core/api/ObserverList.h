@@ -13,23 +13,24 @@ namespace tt::trading {
 /// comes, as a window's handle is never given again.
 class ObserverList {
 public:
-    /// Adds a window, unless it is there already, and forgets those that have been destroyed.
-    void RegObserver(HWND window)
+    /// Adds a window, unless it is there already (false then), and forgets those that have been destroyed.
+    bool RegObserver(HWND window)
     {
         const std::scoped_lock lock(m_lock);
         std::erase_if(m_windows, [](HWND listed) { return !IsWindow(listed); });
-        if (std::ranges::find(m_windows, window) == m_windows.end())
-            m_windows.push_back(window);
+        if (std::ranges::find(m_windows, window) != m_windows.end())
+            return false;
+        m_windows.push_back(window);
+        return true;
     }
 
-    /// Removes a window; it may do so while it is being told.
-    void UnRegObserver(HWND window)
+    /// Removes a window, false when it was not there; it may do so while it is being told.
+    bool UnRegObserver(HWND window)
     {
         const std::scoped_lock lock(m_lock);
-        std::erase(m_windows, window);
+        return std::erase(m_windows, window) > 0;
     }
 
-protected:
     /// A copy, in the order in which they were added: a window that is told may change the list, or end its owner.
     std::vector<HWND> Observers() const
     {

@@ -47,7 +47,7 @@ class CVZRejectDeskWnd : public CVQWnd_Base {
             {"类别", 66, [](const REJECTINFO& order) { return GetBusinessTypeText(order.cBsType, order.cBsSubType); }},
             {"委托数量", 66, &REJECTINFO::nOrderQty},
             PriceColumn<REJECTINFO>("委托价格", 66, &REJECTINFO::nOrderPrice, 0, 2),
-            {"备注", 120, &REJECTINFO::szRemark},
+            {"备注", 120, &REJECTINFO::szRemark, {.growsToText = true}},
             {"最新价", 66, GetLastPrice, {.decimals = 2}},
             {"补单价格", 66, [this](const REJECTINFO& order) { return PriceFromInt(PriceOf(order)); }, {.decimals = 2}},
             {"账号", 78, &REJECTINFO::szFundAcct},

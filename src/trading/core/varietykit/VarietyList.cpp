@@ -210,7 +210,7 @@ void CVQList_VarietyKit::OnChangedSelectItem(int line)
     if (!selected)
         return;
     m_posted = *selected;
-    for (const HWND window : m_observers)
+    for (const HWND window : m_observers.Observers())
         tt::PostMessage(window, WM_VARIETY_SELCHANGE, 0, reinterpret_cast<LPARAM>(&m_posted));
 }
 
@@ -232,19 +232,12 @@ void CVQList_VarietyKit::OnLButtonDblClk(UINT flags, CPoint point)
 
 bool CVQList_VarietyKit::RegistObserWnd(HWND window)
 {
-    if (std::ranges::find(m_observers, window) != m_observers.end())
-        return false;
-    m_observers.push_back(window);
-    return true;
+    return m_observers.RegObserver(window);
 }
 
 bool CVQList_VarietyKit::UnRegistObserWnd(HWND window)
 {
-    const auto found = std::ranges::find(m_observers, window);
-    if (found == m_observers.end())
-        return false;
-    m_observers.erase(found);
-    return true;
+    return m_observers.UnRegObserver(window);
 }
 
 }  // namespace tt::varietykit

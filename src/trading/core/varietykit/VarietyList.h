@@ -1,9 +1,8 @@
 #pragma once
 
 #include "frameworkapi/controls/SelectList.h"
+#include "trading/core/api/ObserverList.h"
 #include "trading/core/varietykit/api/VarietyKit.h"
-
-#include <vector>
 
 namespace tt::varietykit {
 
@@ -45,7 +44,7 @@ private:
 
     int m_selected = -1;  ///< the classifier index of the variety last selected
     bool m_notifying = false;
-    std::vector<HWND> m_observers;
+    trading::ObserverList m_observers;
     /// What WM_VARIETY_SELCHANGE points to: it outlives every change of the classifier's arrays.
     SVarietyKit m_posted;
 };

@@ -383,7 +383,12 @@ void CVQWnd_MessageInfo::OnDraw(CDC& dc)
 
 bool RunServerAddressDialog(CWnd* owner)
 {
+    // It opens on the server in use, so that a user who changes only the port need not know the address.
     std::string host, port;
+    if (const auto inUse = CUserInfoMgr::GetInstance().GetStrategyServerAddr(); inUse && !inUse->strategyHost.empty()) {
+        host = inUse->strategyHost.str();
+        port = std::to_string(inUse->strategyPort);
+    }
     CVQDialog dialog("连接设置", [&](Form& form) {
         form.Row().Label("自设策略服务器连接");
         form.Row("IP地址").Edit(&host, 64);

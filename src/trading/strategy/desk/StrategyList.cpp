@@ -70,7 +70,8 @@ void RunImportDialog(CWnd* owner)
     CVQDialog dialog("新建策略", [&](Form& form) {
         form.Row("策略名称").Edit(&name, 30);
         FormRow& fileRow = form.Row("导入文件");
-        fileRow.Edit(&file);
+        // As wide as a path two or three folders deep below the user's home.
+        fileRow.Edit(&file).Width(360);
         fileRow.Button("浏览", [&] {
             if (const auto chosen = ChooseFileToOpen(nullptr, "策略文件(*.txt)|*.txt"))
                 file = PathText(*chosen);

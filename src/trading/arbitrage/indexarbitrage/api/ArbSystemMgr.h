@@ -132,8 +132,7 @@ private:
     std::map<std::int64_t, std::unique_ptr<CArbitragyInfo>> m_all;
     Path m_folder;
     int m_cycle = 0;
-    Observer m_observers;
-    std::vector<HWND> m_windows;                           ///< the observers, which every order tells too
+    Observer m_observers;                                  ///< which every order tells too
     std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
     std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
