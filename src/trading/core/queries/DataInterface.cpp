@@ -15,14 +15,19 @@ constexpr int kResendAfter = 5;
 Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
 {
     m_requester = replyTo;
+    const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
+    Bytes request = complete ? m_spec.request(account, m_parameters) : Bytes();
+    // An awaited answer holds back the same question, and any after one that could not be made. A changed question
+    // goes at once: its answer comes after the earlier one's, so the rows end up answering what was asked last.
+    const bool changed = !m_sentRequest.empty() && request != m_sentRequest;
     const std::int64_t now = Clock::Now().Stamp();
-    if (m_pending && std::abs(now - m_lastSendStamp) < kResendAfter)
+    if (m_pending && !changed && std::abs(now - m_lastSendStamp) < kResendAfter)
         return {};
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
-    const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
     m_pending = complete;
-    return complete ? m_spec.request(account, m_parameters) : Bytes();
+    m_sentRequest = request;
+    return request;
 }
 
 void IDataInterface::Fetch(const std::function<int(void*, int)>& read)

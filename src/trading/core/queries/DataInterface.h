@@ -47,6 +47,7 @@ private:
 
     DATAPARAM m_parameters;
     std::int64_t m_lastSendStamp = 0;
+    Bytes m_sentRequest;  ///< the last request made, empty when it could not be
     std::atomic<bool> m_pending = false;
     std::atomic<int> m_sentSub = 0;
     std::atomic<HWND> m_requester = 0;
