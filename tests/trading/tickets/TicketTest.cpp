@@ -198,6 +198,7 @@ TEST_F(StockTicket, TheBuyableQuantityFollowsAPriceTakenFromTheBook)
     ASSERT_NE(typed["9"], typed["11"]);
 
     // A click on the book leaves the focus in the price box, so no leaving of it asks for the quantity again.
+    TypeFromField(m_ticket, "代码", {"600000"});
     for (const auto& [limit, price] : {std::pair{"跌停", "9"}, {"涨停", "11"}}) {
         ClickText(m_ticket, limit);
         EXPECT_EQ(buyable(), typed[price]) << limit;

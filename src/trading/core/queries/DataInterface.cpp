@@ -23,10 +23,15 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
     const std::int64_t now = Clock::Now().Stamp();
     if (m_pending && !changed && std::abs(now - m_lastSendStamp) < kResendAfter)
         return {};
+    // The same question again after its wait: the answers to the earlier ones are no longer counted on.
+    if (m_pending && !changed)
+        m_unanswered = 0;
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
     m_pending = complete;
     m_sentRequest = request;
+    if (!request.empty())
+        ++m_unanswered;
     return request;
 }
 
@@ -63,9 +68,13 @@ void IDataInterface::Read(int part)
         }
     }
     // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
-    // observer can ask again.
-    m_pending = false;
-    const HWND requester = m_requester.exchange(0);
+    // observer can ask again. While a later question is still unanswered, its requester waits for that answer too.
+    int unanswered = m_unanswered;
+    while (unanswered > 0 && !m_unanswered.compare_exchange_weak(unanswered, unanswered - 1)) {
+    }
+    const bool more = unanswered > 1;
+    m_pending = more;
+    const HWND requester = more ? m_requester.load() : m_requester.exchange(0);
     NotifyObservers(m_spec.id.function, m_spec.id.sub);
     SendMessage(requester, WM_TRADE_NOTIFY, m_spec.id.function, m_spec.id.sub);
 }
