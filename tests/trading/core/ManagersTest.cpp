@@ -65,6 +65,9 @@ TEST_F(Managers, AnUnansweredQueryIsThrottled)
     // No price does not hold back the next question; an unknown code does.
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 0}));
     EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
+    // The same question waits for its answer; at another price it is another question, which goes at once.
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
+    EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 2}));
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"nothing"}));
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"600000"}));
     EXPECT_FALSE(queries.SendRequest(FUN_CREDIT_REPAY_AMOUNT, 1));
@@ -79,6 +82,28 @@ TEST_F(Managers, AnUnansweredQueryIsThrottled)
     SetConnected(kStock, true);
     Pump();
     EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, buying));
+}
+
+TEST_F(Managers, AQuestionChangedBeforeItsAnswerIsAnsweredToItsRequesterToo)
+{
+    IDataMgr& queries = Queries(kStock);
+    const auto ask = [&](int price, const NoticeWindow& requester) {
+        EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', price},
+                                          requester.GetSafeHwnd()));
+    };
+    const auto buyable = [&] { return std::int64_t{queries.FirstRow<tagAns_Fun1014>(SUB_BUY)->llMaxQty}; };
+    NoticeWindow alone;
+    ask(110000, alone);
+    Pump();
+    const std::int64_t atEleven = buyable();
+
+    // Both go out; the requester hears both answers, and the rows are those of the price asked last.
+    NoticeWindow requester;
+    ask(90000, requester);
+    ask(110000, requester);
+    Pump();
+    EXPECT_EQ(requester.queries.size(), 2u);
+    EXPECT_EQ(buyable(), atEleven);
 }
 
 TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace tt::trading {
 namespace {
 
@@ -171,6 +173,35 @@ TEST_F(StockTicket, TheBookHasRoomBetweenItsLinesAndAClickOnALimitTakesIt)
     for (const auto& [limit, price] : {std::pair{"跌停", "9.00"}, {"涨停", "11.00"}}) {
         ClickText(m_ticket, limit);
         EXPECT_TRUE(Shows(m_ticket, std::string("买入\n") + price)) << limit;
+    }
+}
+
+TEST_F(StockTicket, TheBuyableQuantityFollowsAPriceTakenFromTheBook)
+{
+    const auto buyable = [this] {
+        Pump();
+        // The first figure at the right of the caption: "可卖:" and its figure follow on the same line.
+        const auto caption = FindText(m_ticket, "可买:");
+        std::optional<test::ShownText> figure;
+        for (const auto& text : Texts(m_ticket)) {
+            if (text.rect.top == caption->rect.top && text.rect.left >= caption->rect.right &&
+                (!figure || text.rect.left < figure->rect.left))
+                figure = text;
+        }
+        return figure ? figure->text : std::string();
+    };
+    std::map<std::string, std::string> typed;
+    for (const std::string price : {"9", "11"}) {
+        Enter("600000", price, "100");
+        typed[price] = buyable();
+    }
+    ASSERT_NE(typed["9"], typed["11"]);
+
+    // A click on the book leaves the focus in the price box, so no leaving of it asks for the quantity again.
+    TypeFromField(m_ticket, "代码", {"600000"});
+    for (const auto& [limit, price] : {std::pair{"跌停", "9"}, {"涨停", "11"}}) {
+        ClickText(m_ticket, limit);
+        EXPECT_EQ(buyable(), typed[price]) << limit;
     }
 }
 

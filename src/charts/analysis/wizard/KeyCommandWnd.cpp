@@ -301,10 +301,11 @@ void CVQWndKeyCommand::OnGetListItemInfo(ListCell& cell)
 void CVQWndKeyCommand::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
 {
     // A key too long for its column is written smaller rather than cut, for keys that differ only at the end, as
-    // ".60fzcjeph" and ".60fzcjlph" do. What still does not fit is cut at the edge: its start still selects it.
+    // ".60fzcjeph" and ".60fzcjlph" do. It keeps a margin on both sides, or it runs on into the function beside it.
+    // What still does not fit is cut at the edge: its start still selects it.
     constexpr int kMargin = 2, kSmallestHeight = 10;
     CFont font = dc.GetFont();
-    while (font.TextWidth(cell.text) > rect.Width() - kMargin && font.Height() > kSmallestHeight)
+    while (font.TextWidth(cell.text) > rect.Width() - 2 * kMargin && font.Height() > kSmallestHeight)
         font = CFont(font.Height() - 1, font.Style(), font.Face());
     dc.SelectObject(font);
     dc.TextOut(rect.left + kMargin, rect.top + (rect.Height() - dc.TextHeight()) / 2, cell.text, cell.textColor);

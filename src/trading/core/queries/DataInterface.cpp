@@ -15,14 +15,24 @@ constexpr int kResendAfter = 5;
 Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
 {
     m_requester = replyTo;
+    const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
+    Bytes request = complete ? m_spec.request(account, m_parameters) : Bytes();
+    // An awaited answer holds back the same question, and any after one that could not be made. A changed question
+    // goes at once: its answer comes after the earlier one's, so the rows end up answering what was asked last.
+    const bool changed = !m_sentRequest.empty() && request != m_sentRequest;
     const std::int64_t now = Clock::Now().Stamp();
-    if (m_pending && std::abs(now - m_lastSendStamp) < kResendAfter)
+    if (m_pending && !changed && std::abs(now - m_lastSendStamp) < kResendAfter)
         return {};
+    // The same question again after its wait: the answers to the earlier ones are no longer counted on.
+    if (m_pending && !changed)
+        m_unanswered = 0;
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
-    const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
     m_pending = complete;
-    return complete ? m_spec.request(account, m_parameters) : Bytes();
+    m_sentRequest = request;
+    if (!request.empty())
+        ++m_unanswered;
+    return request;
 }
 
 void IDataInterface::Fetch(const std::function<int(void*, int)>& read)
@@ -58,9 +68,13 @@ void IDataInterface::Read(int part)
         }
     }
     // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
-    // observer can ask again.
-    m_pending = false;
-    const HWND requester = m_requester.exchange(0);
+    // observer can ask again. While a later question is still unanswered, its requester waits for that answer too.
+    int unanswered = m_unanswered;
+    while (unanswered > 0 && !m_unanswered.compare_exchange_weak(unanswered, unanswered - 1)) {
+    }
+    const bool more = unanswered > 1;
+    m_pending = more;
+    const HWND requester = more ? m_requester.load() : m_requester.exchange(0);
     NotifyObservers(m_spec.id.function, m_spec.id.sub);
     SendMessage(requester, WM_TRADE_NOTIFY, m_spec.id.function, m_spec.id.sub);
 }

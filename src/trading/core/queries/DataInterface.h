@@ -26,6 +26,8 @@ public:
     {
         m_pending = false;
         m_requester = 0;
+        if (m_unanswered > 0)
+            --m_unanswered;
     }
 
     /// Reads the answer, or its second table, from the channel; then tells the observers and the requester.
@@ -47,7 +49,9 @@ private:
 
     DATAPARAM m_parameters;
     std::int64_t m_lastSendStamp = 0;
+    Bytes m_sentRequest;  ///< the last request made, empty when it could not be
     std::atomic<bool> m_pending = false;
+    std::atomic<int> m_unanswered = 0;  ///< requests sent and not yet read
     std::atomic<int> m_sentSub = 0;
     std::atomic<HWND> m_requester = 0;
 

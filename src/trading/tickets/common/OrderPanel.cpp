@@ -250,6 +250,8 @@ LRESULT OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     OnPricePicked();
     ShowInput();
     m_group.SetFocusItem(m_priceItem);
+    // The focus stays in the price box, whose leaving would otherwise be the first to ask at the new price.
+    QueryMaxQuantity();
     return 1;
 }
 

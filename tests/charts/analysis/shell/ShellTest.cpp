@@ -109,9 +109,11 @@ TEST_F(Shell, AWizardKeyTooLongForItsColumnIsWrittenSmallerAndWhole)
     const auto shown = FindText(wizard, ".60fzcjeph");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, ".60fzcjeph");
-    const auto caption = FindText(wizard, "功能");
-    ASSERT_TRUE(caption);
-    EXPECT_LE(shown->rect.right, caption->rect.left);
+    // A gap, or the key reads as the start of its function: ".60fzcjeph60分钟成交额排行".
+    const auto function = FindText(wizard, "60分钟成交额排行");
+    ASSERT_TRUE(function);
+    // The key keeps the margin of its own column and the function that of its column: two and three pixels.
+    EXPECT_GE(function->rect.left - shown->rect.right, 2 + 3);
     Press(VK_ESCAPE);
 }
 
