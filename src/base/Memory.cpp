@@ -17,15 +17,6 @@ namespace {
 constexpr int kStartingHeapStep = 4 << 20;
 /// The allocator's own step.
 constexpr int kUsualHeapStep = 128 << 10;
-/// Blocks from this size up are mapped on their own, and unmapped as soon as they are freed: a day's streams of a
-/// security, a year of ticks. The charts read, and each refresh frees, blocks of a few hundred kilobytes to a few
-/// megabytes, twenty a second on the window thread in a busy day: from the heap they cost no system call. The
-/// allocator's own rule would raise the threshold to the largest block freed, up to 32 MB, but setting the step above
-/// fixes it for good, at 128 KB unless it is set too.
-constexpr int kOwnMappingFrom = 4 << 20;
-/// What the top of a heap may keep free before it is handed back: twice the above, as the allocator's own rule keeps.
-/// Less would hand back and take again the same pages at each refresh; the rest goes back with `ReturnFreeMemory`.
-constexpr int kTrimFrom = 2 * kOwnMappingFrom;
 
 /// Set as the releaser goes with the program's other objects of static duration, some of which may still free aside
 /// as they go: from then on that is done at once.
@@ -123,8 +114,6 @@ LargeHeapSteps::LargeHeapSteps()
 LargeHeapSteps::~LargeHeapSteps()
 {
     mallopt(M_TOP_PAD, kUsualHeapStep);
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-    mallopt(M_TRIM_THRESHOLD, kTrimFrom);
 }
 
 }  // namespace tt

@@ -28,10 +28,9 @@ TT_API bool IsFreeingLeftToTheEnd();
 /// For the start of a program, while its workers take in files beside the libraries that it opens: every step by which
 /// the allocator grows a heap takes the lock of the address space, which opening a library takes too, and a worker's
 /// heap would grow a page at a time. Within this scope heaps grow, and are first made, some megabytes at once; after
-/// it, by the allocator's usual step again. From then on blocks of some megabytes up are mapped on their own, and go
-/// back to the system as soon as they are freed; smaller ones come from the heaps, whose free pages go back with
-/// `ReturnFreeMemory`. Each mapping and unmapping takes the lock of the address space for writing, which waits for
-/// every other thread's page faults in files, however long the disk takes.
+/// it, by the allocator's usual step again, and what they hold beyond their use goes back as ever. Blocks from the
+/// allocator's usual threshold (128 KB) up are mapped on their own from then on, rather than from a threshold that
+/// follows the largest block freed, so that they go back to the system as soon as they are freed.
 class TT_API LargeHeapSteps {
 public:
     LargeHeapSteps();

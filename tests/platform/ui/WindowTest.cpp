@@ -1,15 +1,11 @@
 #include "platform/ui/window/Window.h"
 #include "Probe.h"
 #include "base/Clock.h"
-#include "base/Memory.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/PaintingHeld.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <latch>
 #include <thread>
@@ -220,29 +216,6 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         EXPECT_TRUE(holdsPixels(parent));
         Pump();
         EXPECT_EQ(child.Take(), "paint");
-    }
-}
-
-TEST(Surfaces, ALargeImageGoesBackToTheSystemAsItIsGivenBack)
-{
-    // The allocator as the program leaves it after its start.
-    {
-        const LargeHeapSteps starting;
-    }
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    struct Case {
-        CSize size;
-        bool ownPages;
-    };
-    // A chart's pane, and a cell of a list drawn aside.
-    for (const Case& view : {Case{{800, 400}, true}, Case{{40, 20}, false}}) {
-        platform::Surface surface(view.size, 1, false);
-        const auto first = reinterpret_cast<std::uintptr_t>(surface.Image().constBits()) / page * page;
-        surface.Release();
-        // Asked of pages that are mapped no more, the system refuses.
-        unsigned char resident = 0;
-        const bool mapped = mincore(reinterpret_cast<void*>(first), page, &resident) == 0;
-        EXPECT_EQ(mapped, !view.ownPages) << view.size.cx << "x" << view.size.cy;
     }
 }
 

@@ -4,11 +4,8 @@
 
 #include <QGuiApplication>
 
-#include <sys/mman.h>
-
 #include <array>
 #include <cstring>
-#include <memory>
 
 namespace tt::platform {
 namespace {
@@ -35,32 +32,6 @@ QPainter::CompositionMode CompositionOf(int operation)
                                       CompositionMode_SourceOver,       RasterOp_SourceOrNotDestination,
                                       RasterOp_SourceOrDestination,     RasterOp_SetDestination};
     return modes[static_cast<UINT>(operation - R2_BLACK) % modes.size()];
-}
-
-/// An image from this size up gets pages of its own. A view keeps its image while it is shown and gives it back as it
-/// is hidden; from the heap, where the blocks that the program frees by the thousand are taken again, such a block
-/// would leave a hole of its size between those that outlive it, which the heap keeps.
-constexpr std::size_t kOwnPagesFrom = 128 << 10;
-
-struct Pages {
-    void* start;
-    std::size_t size;
-};
-
-QImage ImageOnOwnPages(int width, int height, QImage::Format format)
-{
-    const qsizetype bytesPerLine = qsizetype(width) * sizeof(QRgb);
-    const std::size_t size = std::size_t(bytesPerLine) * std::size_t(height);
-    if (size < kOwnPagesFrom)
-        return {width, height, format};
-    void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
-        return {};
-    const auto unmap = [](void* info) {
-        const std::unique_ptr<Pages> pages(static_cast<Pages*>(info));
-        munmap(pages->start, pages->size);
-    };
-    return {static_cast<uchar*>(start), width, height, bytesPerLine, format, unmap, new Pages{start, size}};
 }
 
 /// One store a pixel is what a plain loop compiles to: a few pixels, then copies that double what is filled.
@@ -116,8 +87,8 @@ void Surface::KeepTexts(bool keep)
 QImage Surface::NewImage() const
 {
     const CRect device = ToDevice(Bounds());
-    QImage image = ImageOnOwnPages(std::max(1, device.Width()), std::max(1, device.Height()),
-                                   m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image(std::max(1, device.Width()), std::max(1, device.Height()),
+                 m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
     image.fill(m_transparent ? 0 : kOpaque);
