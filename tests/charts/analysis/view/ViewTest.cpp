@@ -603,11 +603,12 @@ TEST_F(AnalysisView, AFinishedWeekReadFromTheServerSaysItIsBeingReadUntilItFills
     ASSERT_FALSE(hasFigures());
     list->UpdateWindow();
     EXPECT_TRUE(Shows(*list, kReading));
-    // Figures kept here may show before the server has answered about the day: the title waits for the answer.
     EXPECT_TRUE(WaitUntil([&] {
         Pump();
-        return hasFigures() && !Shows(*list, kReading);
+        return hasFigures();
     }));
+    Pump();
+    EXPECT_FALSE(Shows(*list, kReading));
     EXPECT_TRUE(Shows(*list, view->GetSelectDateTable()->caption + ": "));
 }
 
