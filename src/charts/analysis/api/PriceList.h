@@ -279,7 +279,7 @@ private:
     /// The server answered that it has no list of the past day shown, or of one of its markets: the title says so
     /// until the day is read anew.
     bool m_serverLacksDay = false;
-    /// The past day's lists were asked of the server, which has not answered yet: while rows lack their figures, the
+    /// The past day's lists were asked of the server, which has not answered yet: the rows have no figures, and the
     /// title says that the day is being read.
     bool m_readingDay = false;
     std::optional<Expansion> m_expansion;

@@ -153,14 +153,10 @@ std::string CVQWndPriceList::TitleText()
     }
     if (!IsPastDay())
         return title;
-    const VQPriceListDateTable& table = GetHistoryHQDateTable();
-    const std::string& day = table.caption;
-    // Read so far from what is kept here, the day may hold only the few securities whose bars were kept.
-    std::size_t records = 0;
-    for (const auto& market : table.records)
-        records += market.size();
-    const bool reading = m_readingDay && records < m_rows.size();
-    const std::string state = m_serverLacksDay ? Tr("(服务器无此行情)") : reading ? Tr("(正在读取...)") : std::string();
+    const std::string& day = GetHistoryHQDateTable().caption;
+    const std::string state = m_serverLacksDay ? Tr("(服务器无此行情)")
+                              : m_readingDay   ? Tr("(正在读取...)")
+                                               : std::string();
     return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + state;
 }
 

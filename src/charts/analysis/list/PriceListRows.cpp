@@ -242,8 +242,6 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
         ReadHistoryHQData();
     } else if (IsPastDay()) {
         if (notice == quotes::FEED_NOTICE_DONE) {
-            if (IsAboutDay(answer, GetHistoryHQDateTable()))
-                m_readingDay = false;
             ReadHistoryHQData(kAfterNotice);
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
             // A day that turned out shut is read as the day that traded before it; of any other the list shows what
@@ -472,9 +470,11 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         VQPriceListDateTable& day = GetHistoryHQDateTable();
         if (!Host().ReadHistoryHQData(markets, day, mode, *this))
             quotes::ReadHistoryPriceList(markets, mode, day);
-        // What is not here is asked of the server, whose answer (or its refusal) is noticed.
-        if (mode != kAfterNotice)
-            m_readingDay = true;
+        // Lists that are not here have been asked of the server, whose answer is noticed: until one comes, the rows
+        // have no figures.
+        m_readingDay = true;
+        for (int market = 0; market < kMarketCount; ++market)
+            m_readingDay &= (markets & MarketBit(market)) == 0 || day.records[market].empty();
         m_calculations.ResetCalcField();
     } else {
         m_readingDay = false;
