@@ -279,9 +279,6 @@ private:
     /// The server answered that it has no list of the past day shown, or of one of its markets: the title says so
     /// until the day is read anew.
     bool m_serverLacksDay = false;
-    /// The past day's lists were asked of the server, which has not answered yet: the rows have no figures, and the
-    /// title says that the day is being read.
-    bool m_readingDay = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;

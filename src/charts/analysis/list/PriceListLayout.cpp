@@ -154,10 +154,8 @@ std::string CVQWndPriceList::TitleText()
     if (!IsPastDay())
         return title;
     const std::string& day = GetHistoryHQDateTable().caption;
-    const std::string state = m_serverLacksDay ? Tr("(服务器无此行情)")
-                              : m_readingDay   ? Tr("(正在读取...)")
-                                               : std::string();
-    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + state;
+    const std::string lacked = m_serverLacksDay ? Tr("(服务器无此行情)") : std::string();
+    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + lacked;
 }
 
 namespace {

@@ -247,7 +247,6 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
             // A day that turned out shut is read as the day that traded before it; of any other the list shows what
             // is stored here, and says that the server has nothing more. No server has the list of a period that is
             // still running: that one is always made here.
-            m_readingDay = false;
             VQPriceListDateTable& day = GetHistoryHQDateTable();
             if (TakeUpTradedDay(Host(), day)) {
                 ReadHistoryHQData(kReadAnew);
@@ -470,14 +469,7 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         VQPriceListDateTable& day = GetHistoryHQDateTable();
         if (!Host().ReadHistoryHQData(markets, day, mode, *this))
             quotes::ReadHistoryPriceList(markets, mode, day);
-        // Lists that are not here have been asked of the server, whose answer is noticed: until one comes, the rows
-        // have no figures.
-        m_readingDay = true;
-        for (int market = 0; market < kMarketCount; ++market)
-            m_readingDay &= (markets & MarketBit(market)) == 0 || day.records[market].empty();
         m_calculations.ResetCalcField();
-    } else {
-        m_readingDay = false;
     }
     Reload();
 }

@@ -582,36 +582,6 @@ TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
     EXPECT_FALSE(Shows(*list, kLacked));
 }
 
-TEST_F(AnalysisView, AFinishedWeekReadFromTheServerSaysItIsBeingReadUntilItFills)
-{
-    constexpr std::string_view kReading = "(正在读取...)";
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
-    auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
-    ASSERT_NE(list, nullptr);
-    const auto tables = view->GetDateTables();
-    const auto week = std::ranges::find_if(tables, [](const VQPriceListDateTable& table) {
-        return table.kind / 100 * 100 == DateKind::Week && table.endDate < quotes::GetMarketDate();
-    });
-    ASSERT_NE(week, tables.end());
-    view->SelectDateLabel(static_cast<int>(week - tables.begin()));
-    list->ReadHistoryHQData();
-    // The week's lists are not here: until the server's answer the rows have no figures, and the title says why.
-    const auto hasFigures = [&] {
-        const VQPriceListDateTable& day = *view->GetSelectDateTable();
-        return std::ranges::any_of(day.records, [](const auto& records) { return !records.empty(); });
-    };
-    ASSERT_FALSE(hasFigures());
-    list->UpdateWindow();
-    EXPECT_TRUE(Shows(*list, kReading));
-    EXPECT_TRUE(WaitUntil([&] {
-        Pump();
-        return hasFigures();
-    }));
-    Pump();
-    EXPECT_FALSE(Shows(*list, kReading));
-    EXPECT_TRUE(Shows(*list, view->GetSelectDateTable()->caption + ": "));
-}
-
 TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
 {
     CVQDocument* white = CreateProjectVQDocument(".ctwEx", "白底");
