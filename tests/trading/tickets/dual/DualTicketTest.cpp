@@ -673,8 +673,13 @@ TEST_F(DualTicket, TheQuantityAndPriceDigitsStandInTheMiddleOfTheirBoxes)
     Press(VK_RETURN);
     // Ticket two takes the focus, so that neither box of ticket one shows a selection or a caret.
     Press(VK_F2);
+    const auto texts = Texts(Ticket(0));
     for (const char* figure : {"300", "10.01"}) {
-        const auto box = FindText(Ticket(0), figure);
+        // The book beside the boxes shows the price too: the box is the leftmost.
+        std::optional<test::ShownText> box;
+        for (const auto& text : texts)
+            if (text.text == figure && (!box || text.rect.left < box->rect.left))
+                box = text;
         ASSERT_TRUE(box) << figure;
         std::vector<int> inked;
         for (int y = box->rect.top; y < box->rect.bottom; ++y)
