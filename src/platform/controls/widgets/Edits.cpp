@@ -86,7 +86,44 @@ protected:
     // A wheel that merely passes over the box must not change it.
     void wheelEvent(QWheelEvent* event) override { hasFocus() ? QDoubleSpinBox::wheelEvent(event) : event->ignore(); }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QDoubleSpinBox::resizeEvent(event);
+        CentreDigits();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QDoubleSpinBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            CentreDigits();
+    }
+
 private:
+    /// A line edit centres the font's whole line in its field. A font taller than the field, as a ticket's large
+    /// figures are, keeps room for Chinese above the digits, which then stand low: the digits are centred instead,
+    /// by letting the line start above the field, so that nothing of them is cut.
+    void CentreDigits()
+    {
+        QLineEdit* edit = lineEdit();
+        const QFontMetrics metrics(edit->font());
+        const int field = edit->height();
+        if (metrics.height() <= field) {
+            edit->setTextMargins({});
+            return;
+        }
+        const QRect digit = metrics.tightBoundingRect("0");
+        // Where the line edit puts the baseline, for a field that starts `shift` above its own top.
+        const auto digitMiddle = [&](int shift) {
+            return -shift + (field + shift - metrics.height() + 1) / 2 + metrics.ascent() + digit.center().y();
+        };
+        int best = 0;
+        for (int shift = 1; shift <= metrics.height(); ++shift)
+            if (std::abs(2 * digitMiddle(shift) - (field - 1)) < std::abs(2 * digitMiddle(best) - (field - 1)))
+                best = shift;
+        edit->setTextMargins(0, -best, 0, 0);
+    }
+
     static constexpr int kMostDigits = 12;
     static constexpr int kButtonsWidth = 26;
 };

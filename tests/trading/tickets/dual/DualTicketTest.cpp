@@ -664,5 +664,37 @@ TEST_F(DualTicket, ThePositionsShowTheProfitOverTheCost)
     EXPECT_EQ(cell.text, "+12.44%") << "1245.00 over a cost of 10005.00";
 }
 
+TEST_F(DualTicket, TheQuantityAndPriceDigitsStandInTheMiddleOfTheirBoxes)
+{
+    Press(VK_F1);
+    Type("600000");
+    Press(VK_RETURN);
+    Type("300");
+    Press(VK_RETURN);
+    // Ticket two takes the focus, so that neither box of ticket one shows a selection or a caret.
+    Press(VK_F2);
+    const auto texts = Texts(Ticket(0));
+    for (const char* figure : {"300", "10.01"}) {
+        // The book beside the boxes shows the price too: the box is the leftmost.
+        std::optional<test::ShownText> box;
+        for (const auto& text : texts)
+            if (text.text == figure && (!box || text.rect.left < box->rect.left))
+                box = text;
+        ASSERT_TRUE(box) << figure;
+        std::vector<int> inked;
+        for (int y = box->rect.top; y < box->rect.bottom; ++y)
+            for (int x = box->rect.left; x < box->rect.right; ++x)
+                if (const COLORREF pixel = Pixel(Ticket(0), {x, y});
+                    GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128) {
+                    inked.push_back(y);
+                    break;
+                }
+        ASSERT_FALSE(inked.empty()) << figure;
+        const int above = inked.front() - box->rect.top, below = box->rect.bottom - 1 - inked.back();
+        EXPECT_LE(std::abs(above - below), 1)
+            << figure << ": " << above << " rows above the digits, " << below << " below";
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::dual
