@@ -78,7 +78,7 @@ private:
         }),
         quotes::GetQuoteFieldReader.Serve([this] {
             return quotes::QuoteFieldReader(
-                [](Code code, MarketText market, quotes::QuoteFieldRead read) {
+                [](quotes::Code code, quotes::MarketText market, quotes::QuoteFieldRead read) {
                     return g_service->engine.GetQuoteFieldsWhileLocked(code, market, read.fields, read.values, {},
                                                                        nullptr);
                 },

@@ -111,9 +111,10 @@ inline double stock_hq::price(int field) const
     return finance ? BaseFieldValue(*finance, field, currentPrice()) : 0;
 }
 
-/// Names the security of a code record in a quote, leaving the rest as it is.
-inline void NameQuote(stock_hq& quote, const VQStockCode_Packet& record)
+/// A quote that names the security of a code record and has no prices.
+inline stock_hq QuoteOfCode(const VQStockCode_Packet& record)
 {
+    stock_hq quote;
     quote.position = record.position;
     quote.type = record.type;
     quote.code = record.code;
@@ -125,13 +126,6 @@ inline void NameQuote(stock_hq& quote, const VQStockCode_Packet& record)
     quote.classId = record.classId;
     quote.secondName = record.secondName;
     quote.initials = record.initials.view();
-}
-
-/// A quote that names the security of a code record and has no prices.
-inline stock_hq QuoteOfCode(const VQStockCode_Packet& record)
-{
-    stock_hq quote;
-    NameQuote(quote, record);
     return quote;
 }
 
