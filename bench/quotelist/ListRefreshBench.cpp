@@ -22,11 +22,16 @@ constexpr int kSecurities = 5000, kLines = 50, kColumns = 21, kToday = 20240306;
 constexpr quotes::RequestId kRequest = 1;
 constexpr CSize kScreen{1920, 1140};  // room for 50 rows under the title, header and labels
 
+class QuoteService;
+/// The one that the reader of a paint's cells reads, as the program's service reads its engine.
+QuoteService* g_service = nullptr;
+
 /// A quote service with one market of listed shares and nothing else.
 class QuoteService : public CVQResource {
 public:
     QuoteService()
     {
+        g_service = this;
         std::vector<VQStockCode_Receive> codes;
         for (int i = 0; i < kSecurities; ++i)
             codes.push_back({.code = Format("60%04d", i),
@@ -70,6 +75,18 @@ private:
         quotes::FillQuoteByIndex.Serve([this](StockPosition position, const winInformation*, stock_hq& quote, bool) {
             ++quotesFilled;
             return engine.GetVQStockDynData(quote, position);
+        }),
+        quotes::GetQuoteFieldReader.Serve([this] {
+            return quotes::QuoteFieldReader(
+                [](quotes::Code code, quotes::MarketText market, quotes::QuoteFieldRead read) {
+                    return g_service->engine.GetQuoteFieldsWhileLocked(code, market, read.fields, read.values, {},
+                                                                       nullptr);
+                },
+                [](StockPosition position, std::span<const int> fields, stock_hq& quote) {
+                    ++g_service->quotesFilled;
+                    return g_service->engine.GetQuoteRowWhileLocked(quote, position, fields, {});
+                },
+                engine.Lock());
         }),
         quotes::GetPriceTable.Serve([this](winInformation& window) {
             std::vector<sort_Table> rows(engine.GetStockItems(Market::SH));

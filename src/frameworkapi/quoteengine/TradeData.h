@@ -265,6 +265,11 @@ public:
 
     /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
     StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// What a list's row shows, while the caller holds Lock(): the names, times, counts, state and book of the whole
+    /// quote, and of its values only `fields` (below kQuoteFieldCount, each as the whole quote holds it). The other
+    /// values, the movers, queues, contract and sessions stay as they were. Returns the position, or kNoPosition.
+    StockPosition GetQuoteRowWhileLocked(stock_hq& quote, StockPosition position, std::span<const int> fields,
+                                         const MinuteOptions& options) const;
     /// Only the named fields, each as `quote.price(field)` of the whole quote would give it, without filling one:
     /// what a list cell asks. Field::RowNumber is the caller's and comes back 0. Returns the position, or kNoPosition
     /// and leaves `values` alone.

@@ -88,6 +88,10 @@ public:
     /// The quote of a row, or of the cursor's; null without one. Valid until another row's is asked for.
     const stock_hq* GetStockHQData(int line);
     const stock_hq* CursorQuote() { return GetStockHQData(GetCursorLine()); }
+    /// What the cells of a row show, as the row's whole quote would show it, but read for the columns alone where they
+    /// need no more than its values, state and book: of the other values, movers, queues and sessions nothing is
+    /// current. Null without one; valid until another row's is asked for.
+    const stock_hq* CellQuote(int line);
     /// The selected securities, or the cursor's.
     std::vector<quotes::VQLPARAM_STOCKCODE> GetMultiSelStockCodeTable();
     /// The securities that the user marked, and marks others in their place.
@@ -185,6 +189,10 @@ private:
     void RequestPage();
     /// Whether the timer's tick, which it counts, is the one on which the list renews its order.
     bool RenewalDue();
+    /// Puts the values that the columns' cells read into `m_rowFields`; false where a cell needs the whole quote.
+    bool ListRowFields();
+    /// The quotes of rows read before are not current any more.
+    void ForgetQuotes() { m_quoteLine = m_rowLine = -1; }
     void RunCalculations();
     void PublishCursor();
     void OnFeedNotice(UINT notice, const quotes::AnswerNotice* answer);
@@ -291,6 +299,9 @@ private:
 
     stock_hq m_quote;  ///< of `m_quoteLine`: all cells of a row share one fetch
     int m_quoteLine = -1;
+    stock_hq m_rowQuote;  ///< of `m_rowLine`, with the values of `m_rowFields` only
+    int m_rowLine = -1;
+    std::vector<int> m_rowFields;
     std::unordered_map<int, RowMemory> m_screen;  ///< by line
     std::vector<StockPosition> m_selection;
     int m_anchorLine = -1;

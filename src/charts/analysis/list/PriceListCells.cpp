@@ -32,7 +32,7 @@ CVQWndPriceList::RowMemory& CVQWndPriceList::GetScreenSave(int line)
 void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
 {
     const VQPRICELIST_FIELDSET* field = ResolvedColumnAt(cell.column);
-    const stock_hq* quote = field ? GetStockHQData(cell.line) : nullptr;
+    const stock_hq* quote = field ? CellQuote(cell.line) : nullptr;
     if (!quote)
         return;
     const bool visible = cell.line >= GetFirstLine() && cell.line <= GetFirstLine() + GetLinesPerPage();
@@ -84,7 +84,7 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
 void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
 {
     const VQPRICELIST_FIELDSET& field = *ColumnAt(cell.column);
-    const stock_hq& quote = *GetStockHQData(cell.line);
+    const stock_hq& quote = *CellQuote(cell.line);
     if (field.id == Field::RowNumber || field.id == Field::Attention) {
         if (rect.Width() - dc.TextWidth(cell.text) >= kAttentionWidth)
             DrawAttentionLevel(dc, rect, ModuleState().attention.GetStockEyeInfo(quote.position, m_info->listKind));

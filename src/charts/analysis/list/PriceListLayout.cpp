@@ -182,7 +182,7 @@ void CVQWndPriceList::OnDraw(CDC& dc)
     // by the first paint. A list of its own securities is read only when they are given.
     if (!m_updateCount || m_shownClass != m_info->classType || (m_rows.empty() && !m_link.HasOwnTable()))
         GetPriceListTable();
-    m_quoteLine = -1;
+    ForgetQuotes();
     // A paint of the header alone places no cell.
     const bool whole = dc.GetClipBox().Contains(GetListRect());
     m_chartCells.BeginPaint();

@@ -1,4 +1,5 @@
 // Which securities the quote list shows, in which order and for which day.
+#include "charts/analysis/api/ChartCells.h"
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "formula/api/ServerAnalysis.h"
@@ -136,7 +137,7 @@ void CVQWndPriceList::ReadRows(Read read)
                  [&](StockPosition position) { return calculation->Value(position, order.subIndex); });
     }
 
-    m_quoteLine = -1;
+    ForgetQuotes();
     const int firstLine = GetFirstLine();
     const bool cursorInSight = cursor >= firstLine && cursor < firstLine + GetLinesPerPage();
     SetLineCount(static_cast<int>(m_rows.size()));
@@ -214,7 +215,7 @@ void CVQWndPriceList::TimerReflash()
         GetPriceListTable();
     RequestPage();
     RunCalculations();
-    m_quoteLine = -1;
+    ForgetQuotes();
     DrawChangedItems();
     CDC dc(*this);
     DrawPriceListEx(dc);
@@ -281,6 +282,43 @@ const stock_hq* CVQWndPriceList::GetStockHQData(int line)
     m_quote.rowNumber = line + 1;
     m_quoteLine = line;
     return &m_quote;
+}
+
+bool CVQWndPriceList::ListRowFields()
+{
+    // Beside its own value a cell's text and colour read these; fields beyond the quote's values are worked out from
+    // the last price and the company figures.
+    constexpr int kEveryCellReads[] = {Field::Last, Field::PreviousClose, Field::Volume};
+    m_rowFields.assign(std::begin(kEveryCellReads), std::end(kEveryCellReads));
+    for (int column = 0; const VQPRICELIST_FIELDSET* field = ResolvedColumnAt(column); ++column) {
+        const int id = field->id == Field::BookSummary ? FieldView::First + field->summaryValue : field->id;
+        const bool movers = id >= Field::Leader1 && id < Field::Lagger1 + std::ssize(m_rowQuote.laggers);
+        if (IsViewField(field->id) || ChartCells::IsChartField(id) || movers)
+            return false;
+        if (id >= 0 && id < kQuoteFieldCount && std::ranges::find(m_rowFields, id) == m_rowFields.end())
+            m_rowFields.push_back(id);
+    }
+    return true;
+}
+
+const stock_hq* CVQWndPriceList::CellQuote(int line)
+{
+    if (line < 0 || line >= std::ssize(m_rows))
+        return nullptr;
+    if (line == m_rowLine)
+        return &m_rowQuote;
+    // Past days and holdings are read whole.
+    if (IsPastDay() || m_info->classTable.documentKind == quotes::ClassKind::Investment || !ListRowFields())
+        return GetStockHQData(line);
+    const auto reader = quotes::GetQuoteFieldReader();
+    if (!reader)
+        return GetStockHQData(line);
+    m_rowLine = -1;
+    if (reader.Row(m_rows[line].position, m_rowFields, m_rowQuote) == kNoPosition)
+        return nullptr;
+    m_rowQuote.rowNumber = line + 1;
+    m_rowLine = line;
+    return &m_rowQuote;
 }
 
 int CVQWndPriceList::GetListLineFromStockRecord(StockPosition position) const

@@ -79,6 +79,8 @@ inline bool ListFieldValue(const QuoteSource& q, int field, double& value)
 double FieldValue(const QuoteSource& source, int field);
 /// Fills all but the names of a quote.
 void FillQuote(stock_hq& quote, const QuoteSource& source);
+/// Only what a quote holds beside its values, movers, queues, contract and sessions: its times, counts, state and book.
+void FillQuoteState(stock_hq& quote, const QuoteSource& source);
 /// Writes the fields that only bonds, funds, futures, options and warrants have.
 void FillInstrumentFields(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
 /// Whether FillInstrumentFields writes anything for the security. Asked for each cell of a list: in place.

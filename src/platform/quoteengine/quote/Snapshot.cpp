@@ -37,9 +37,25 @@ void Rename(stock_hq& quote, const VQStockCode_Packet& code)
     std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
 }
 
+/// Names the security of a list's row, which keeps what the row does not read.
+void NameRow(stock_hq& quote, const VQStockCode_Packet& code)
+{
+    quote.position = code.position;
+    quote.type = code.type;
+    quote.code = code.code;
+    quote.name = code.name;
+    quote.market = code.market;
+    quote.decimals = code.decimals;
+    quote.lotSize = code.lotSize;
+    quote.classPosition = code.classPosition;
+    quote.classId = code.classId;
+    quote.secondName = code.secondName;
+    quote.initials = code.initials.view();
+}
+
 }  // namespace
 
-void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
+void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
 {
     const KrvDynamicData_Packet& r = q.record;
     const auto held = [&](StreamKind kind) { return r.stream(kind).held.records; };
@@ -61,23 +77,28 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
     quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
     quote.fullPriceQuoted = IsQuotedInFull(r.type);
     quote.statusText = StatusText(q);
+    quote.finance = q.Finance();
+    quote.book = r.book;
+    quote.rawVolume = static_cast<double>(r.volume);
+    quote.rawAmount = static_cast<double>(r.amount);
+    quote.lastClose = PriceValue(r.previousClose);
+}
 
+void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
+{
+    const KrvDynamicData_Packet& r = q.record;
+    FillQuoteState(quote, q);
     for (int field = 0; field < kQuoteFieldCount; ++field)
         quote[field] = FieldValue(q, field);
     FillInstrumentFields(quote.values, q);
     quote[Field::RowNumber] = quote.rowNumber;
 
-    quote.finance = q.Finance();
     FillMovers(quote.leaders, r.breadth.leaders, q.state);
     FillMovers(quote.laggers, r.breadth.laggers, q.state);
-    quote.book = r.book;
     quote.askChanges = r.askChanges;
     quote.bidChanges = r.bidChanges;
     const auto usable = [](const exchange_time& sessions) { return sessions.count >= 1 && sessions.count <= 4; };
     quote.sessions = usable(q.Sessions()) ? q.Sessions() : q.state.markets[Market::SH].settings.sessions;
-    quote.rawVolume = static_cast<double>(r.volume);
-    quote.rawAmount = static_cast<double>(r.amount);
-    quote.lastClose = PriceValue(r.previousClose);
     if (q.extras && q.market.level >= 2 && !IsIndex(r.type))
         quote.queues = r.queues;
     if (r.contract.strike > 0 || !r.contract.tradeCode.empty() || r.contract.expiryDate > 0)
@@ -167,6 +188,26 @@ StockPosition CVQTradeData::GetVQStockDynData(stock_hq& quote, StockPosition pos
         return kNoPosition;
     Rename(quote, security.Code());
     FillQuote(quote, QuoteSource::Live(*m_state, security, options));
+    return position;
+}
+
+StockPosition CVQTradeData::GetQuoteRowWhileLocked(stock_hq& quote, StockPosition position, std::span<const int> fields,
+                                                   const MinuteOptions& options) const
+{
+    const Security security = m_state->At(position);
+    if (!security)
+        return kNoPosition;
+    NameRow(quote, security.Code());
+    const QuoteSource source = QuoteSource::Live(*m_state, security, options);
+    FillQuoteState(quote, source);
+    std::array<double, kQuoteFieldCount> values;
+    const std::span<double> read = std::span(values).first(std::min(fields.size(), values.size()));
+    FillFields(fields.first(read.size()), read, source);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (fields[i] >= 0 && fields[i] < kQuoteFieldCount)
+            quote[fields[i]] = read[i];
+    }
+    quote[Field::RowNumber] = quote.rowNumber;
     return position;
 }
 

@@ -49,18 +49,31 @@ inline constexpr DataCommand<StockPosition(StockPosition, QuoteFieldRead)> ReadQ
 class QuoteFieldReader {
 public:
     using Read = StockPosition (*)(Code, MarketText, QuoteFieldRead);
+    using ReadRow = StockPosition (*)(StockPosition, std::span<const int>, stock_hq&);
 
     QuoteFieldReader() = default;
-    QuoteFieldReader(Read read, std::unique_lock<std::recursive_mutex> hold) : m_read(read), m_hold(std::move(hold)) {}
+    QuoteFieldReader(Read read, ReadRow readRow, std::unique_lock<std::recursive_mutex> hold)
+        : m_read(read), m_readRow(readRow), m_hold(std::move(hold))
+    {
+    }
 
     explicit operator bool() const { return m_read != nullptr; }
     StockPosition operator()(Code code, MarketText market, QuoteFieldRead read) const
     {
         return m_read(code, market, read);
     }
+    /// What a list's row of today shows, as FillQuoteByIndex would fill it (without holdings), but of the values only
+    /// `fields`: the others, the movers, queues, contract and sessions stay as they were in `quote`. The names, state,
+    /// counts and book are the security's; `rowNumber`, `investmentRow` and `marked` the caller's. Returns the
+    /// position, or `kNoPosition` and leaves the quote.
+    StockPosition Row(StockPosition position, std::span<const int> fields, stock_hq& quote) const
+    {
+        return m_readRow(position, fields, quote);
+    }
 
 private:
     Read m_read = nullptr;
+    ReadRow m_readRow = nullptr;
     std::unique_lock<std::recursive_mutex> m_hold;
 };
 /// Empty without the service.

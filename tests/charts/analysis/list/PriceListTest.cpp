@@ -6,6 +6,7 @@
 #include <set>
 
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/ListCommands.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -236,6 +237,54 @@ class WholeMarketQuoteList : public QuoteList {
 protected:
     WholeMarketQuoteList() : QuoteList("--stocks 5000") {}
 };
+
+/// A cell as it is drawn: its text, colours and mark.
+auto Drawn(const std::optional<FieldCell>& cell)
+{
+    return std::tuple(cell->text, cell->textColor, cell->ownBackground, cell->back1, cell->back2, cell->mark,
+                      cell->markColor);
+}
+
+TEST_F(WholeMarketQuoteList, CellsReadForTheirColumnsShowWhatTheWholeQuoteShows)
+{
+    // Every security of the market under the columns of each header type, as the cells read them and as the row's
+    // whole quote gives them, with the feed held still between the two reads.
+    list->MoveWindow({0, 0, 1900, 560});
+    const FieldColors colors = CopyDataItemTable();
+    int halted = 0, atLimit = 0, untraded = 0, compared = 0;
+    std::set<std::uint32_t> classes;
+    for (const int headerType : {0, 1, 2, 3, 4, 5, 6}) {
+        list->ShowClass({SystemClassId(1), SystemClassPosition(1), 3, 3, headerType});
+        Pump();
+        ASSERT_EQ(list->Header().headerType, headerType);
+        ASSERT_GT(list->Rows().size(), 200u);
+        for (int line = 0; line < std::ssize(list->Rows()); ++line) {
+            const quotes::QuoteFieldReader still = quotes::GetQuoteFieldReader();
+            const stock_hq whole = *list->GetStockHQData(line);
+            const stock_hq& cells = *list->CellQuote(line);
+            ASSERT_NE(&cells, list->GetStockHQData(line)) << "the row was read whole";
+            classes.insert(static_cast<std::uint32_t>(ClassOf(whole.type)));
+            halted += whole.statusText.view() == "停牌";
+            atLimit += whole[Field::Last] > 0 && (whole[Field::Last] == whole[Field::UpperLimit] ||
+                                                  whole[Field::Last] == whole[Field::LowerLimit]);
+            untraded += whole[Field::Volume] == 0;
+            for (const VQPRICELIST_FIELDSET& field : list->Header().Columns()) {
+                CellMemory first, second;
+                EXPECT_EQ(Drawn(FormatPriceFieldValue(field, cells, colors, first, ChangeMode::Quiet)),
+                          Drawn(FormatPriceFieldValue(field, whole, colors, second, ChangeMode::Quiet)))
+                    << whole.code.view() << " " << field.caption.view() << " header type " << headerType;
+                ++compared;
+            }
+            EXPECT_EQ(cells.secondName.view(), whole.secondName.view());
+            EXPECT_EQ(cells.trend, whole.trend);
+        }
+    }
+    EXPECT_GT(halted, 0);
+    EXPECT_GT(atLimit, 0);
+    EXPECT_GT(untraded, 0);
+    EXPECT_GE(classes.size(), 4u);
+    EXPECT_GT(compared, 10000);
+}
 
 TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreShownWhole)
 {

@@ -109,6 +109,12 @@ StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
     return position;
 }
 
+/// A list's row as QuoteByIndex gives it without holdings, with only the values of `fields`, under the reader's hold.
+StockPosition RowWhileLocked(StockPosition position, std::span<const int> fields, stock_hq& quote)
+{
+    return Engine().GetQuoteRowWhileLocked(quote, position, fields, DataService().MinutePeriodsWhileLocked());
+}
+
 StockPosition QuoteByIndex(StockPosition position, const winInformation* window, stock_hq& quote, bool withInvestment)
 {
     const StockPosition found = FillLiveQuote(position, quote);
@@ -320,7 +326,7 @@ void AddQuoteCommands(CommandTable& commands)
         GetQuotesByCode.Serve(QuotesByCode),
         GetQuotesByIndex.Serve(QuotesByIndex),
         ReadQuoteFields.Serve(FieldsByCode<false>),
-        GetQuoteFieldReader.Serve([] { return QuoteFieldReader(FieldsByCode<true>, Engine().Lock()); }),
+        GetQuoteFieldReader.Serve([] { return QuoteFieldReader(FieldsByCode<true>, RowWhileLocked, Engine().Lock()); }),
         ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {
             return Engine().GetQuoteFields(position, read.fields, read.values, DataService().GetMinutePeriods());
         }),
