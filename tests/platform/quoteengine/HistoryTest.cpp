@@ -3,8 +3,46 @@
 #include "base/Files.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
 #include <future>
 #include <thread>
+
+namespace {
+
+/// Set on a thread to count its looks at the paths that begin with it.
+thread_local std::string lookedAtUnder;
+thread_local int looks = 0;
+
+void CountLook(const char* path)
+{
+    if (!lookedAtUnder.empty() && path && std::string_view(path).starts_with(lookedAtUnder))
+        ++looks;
+}
+
+}  // namespace
+
+// Every look at a path, as a look up in its folder, may wait for the disk.
+extern "C" int stat(const char* path, struct stat* status)
+{
+    CountLook(path);
+    static const auto next = reinterpret_cast<int (*)(const char*, struct stat*)>(dlsym(RTLD_NEXT, "stat"));
+    return next(path, status);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    CountLook(path);
+    va_list rest;
+    va_start(rest, flags);
+    const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : mode_t{0};
+    va_end(rest);
+    static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return next(path, flags, mode);
+}
 
 namespace tt {
 namespace {
@@ -313,6 +351,24 @@ TEST_F(SecondDay, AReadAgainTakesInWhatChangedAndOpensNoFileThatDidNot)
     EXPECT_THAT(Closes(minutes()), Near({10.41, 10.21, 10.61, 10.51, 10.8, 11}));
     EXPECT_THAT(Closes(days()), Near({5.25, 11}));
     EXPECT_THAT(engine.GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes), ElementsAre(kToday, kToday + 1));
+}
+
+// A chart reads on the window thread, where a look at a file whose folder the system has let go waits for the disk.
+TEST_F(SecondDay, AReadAgainLooksAtNoFileThatDidNotChange)
+{
+    const auto days = [&] { return engine.Bars("000001", {.exRights = ExRightsMode::Forward}); };
+    EXPECT_THAT(Closes(days()), Near({10.5, 10.8}));
+    lookedAtUnder = engine.GetMDFPath_Day("SZ").string();
+    looks = 0;
+    for (int notice = 0; notice < 10; ++notice)
+        days();
+    EXPECT_EQ(looks, 0);
+
+    // Changed, the file is read again at once, even within a step of the file system's clock.
+    engine.PutDays("000001", {{kToday - 1, 9}}, StoreMode::KeepExisting);
+    EXPECT_THAT(Closes(days()), Near({9, 10.5, 10.8}));
+    EXPECT_GT(looks, 0);
+    lookedAtUnder.clear();
 }
 
 TEST_F(SecondDay, ShorterMinuteBarsAreBuiltAheadOnlyWhileTheyHaveACount)

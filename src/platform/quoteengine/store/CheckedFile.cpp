@@ -4,7 +4,14 @@
 #include "base/Memory.h"
 #include "base/Text.h"
 
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,10 +56,100 @@ bool IsSettled(const FileStamp& stamp)
 
 std::atomic<std::uint64_t> misses = 0;
 
+/// Hears of every change to the files of some folders, so that a file read before is known unchanged without a look
+/// at it: a look up in a folder whose block the system has let go waits for the disk.
+class FolderWatch {
+public:
+    FolderWatch() : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    ~FolderWatch()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+
+    /// False when the folder cannot be watched; each true is matched by an Unwatch().
+    bool Watch(const Path& folder)
+    {
+        if (m_descriptor < 0)
+            return false;
+        if (const auto found = m_folders.find(folder); found != m_folders.end()) {
+            ++found->second.uses;
+            return true;
+        }
+        constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                           IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        const int watch = inotify_add_watch(m_descriptor, folder.c_str(), kChanges);
+        // The same folder under another name would hear the changes for one of the names only.
+        if (watch < 0 || m_watches.contains(watch))
+            return false;
+        m_folders.emplace(folder, Folder{watch, 1});
+        m_watches.emplace(watch, folder);
+        return true;
+    }
+
+    void Unwatch(const Path& folder)
+    {
+        const auto found = m_folders.find(folder);
+        if (found == m_folders.end() || --found->second.uses > 0)
+            return;
+        inotify_rm_watch(m_descriptor, found->second.watch);
+        m_watches.erase(found->second.watch);
+        m_folders.erase(found);
+    }
+
+    /// Calls `changed(folder, name)` for each change heard since, with an empty name where any file of the folder
+    /// may have changed, and an empty folder as well where any file of any folder may have.
+    void TakeChanges(const std::function<void(const Path& folder, const Path& name)>& changed)
+    {
+        if (m_descriptor < 0)
+            return;
+        alignas(inotify_event) std::array<char, 16 * 1024> buffer;
+        for (;;) {
+            const ssize_t got = read(m_descriptor, buffer.data(), buffer.size());
+            if (got <= 0)
+                return;
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer.data() + at, sizeof event);
+                const std::string_view name(buffer.data() + at + sizeof event, event.len);
+                at += static_cast<ssize_t>(sizeof event + event.len);
+                if (event.mask & IN_Q_OVERFLOW) {
+                    changed({}, {});
+                    continue;
+                }
+                const auto found = m_watches.find(event.wd);
+                if (found == m_watches.end())
+                    continue;
+                const bool wholeFolder = (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0;
+                // A copy: the folder may stop being watched meanwhile.
+                const Path folder = found->second;
+                changed(folder, wholeFolder ? Path() : Path(std::string(name.substr(0, name.find('\0')))));
+            }
+        }
+    }
+
+private:
+    struct Folder {
+        int watch = -1;
+        int uses = 0;
+    };
+
+    int m_descriptor = -1;
+    std::map<Path, Folder> m_folders;
+    std::unordered_map<int, Path> m_watches;
+};
+
 /// The last reads of some files or folders, newest last, each with the stamp that its path had before it was read.
+/// Files may instead be watched from before they are read, and are then kept until they change.
 template <class Value>
 class KeptReads {
 public:
+    enum class Watching { Stamps, Folders };
+
+    explicit KeptReads(Watching watching) : m_watch(watching == Watching::Folders ? new FolderWatch : nullptr) {}
+
     template <class Read>
     Value Get(const Path& path, std::string_view extra, const Read& read)
     {
@@ -60,30 +157,68 @@ public:
             ++misses;
             return read();
         };
-        const std::optional<FileStamp> stamp = StampOf(path);
-        if (!stamp)
-            return read();
-        if (!IsSettled(*stamp))
-            return readAnew();
         std::string key = path.string();
         key.append(1, '\0').append(extra);
+        bool watched = false;
+        std::uint64_t changesBefore = 0;
+        if (m_watch) {
+            const std::lock_guard lock(m_mutex);
+            ForgetChanged();
+            const auto found = std::ranges::find(m_kept, key, &Kept::key);
+            if (found != m_kept.end() && found->watched) {
+                std::rotate(found, found + 1, m_kept.end());
+                return m_kept.back().value;
+            }
+            watched = m_watch->Watch(path.parent_path());
+            changesBefore = m_changes;
+        }
+        const auto unwatch = [&] {
+            if (!watched)
+                return;
+            const std::lock_guard lock(m_mutex);
+            m_watch->Unwatch(path.parent_path());
+        };
+        const std::optional<FileStamp> stamp = StampOf(path);
+        if (!stamp) {
+            unwatch();
+            return read();
+        }
+        // A change after the watch began is heard, however close to the read.
+        if (!watched && !IsSettled(*stamp))
+            return readAnew();
         {
             const std::lock_guard lock(m_mutex);
             const auto found = std::ranges::find(m_kept, key, &Kept::key);
-            if (found != m_kept.end() && found->stamp == *stamp) {
+            if (found != m_kept.end() && !found->watched && found->stamp == *stamp) {
+                // Unchanged since the watch began, the file is watched from now on.
+                if (watched && m_changes == changesBefore)
+                    found->watched = true;
+                else if (watched)
+                    m_watch->Unwatch(path.parent_path());
                 std::rotate(found, found + 1, m_kept.end());
                 return m_kept.back().value;
             }
             if (found != m_kept.end())
-                m_kept.erase(found);
+                Erase(found);
         }
         Value value = readAnew();
-        if (!IsWorthKeeping(value))
+        if (!IsWorthKeeping(value)) {
+            unwatch();
             return value;
+        }
         const std::lock_guard lock(m_mutex);
+        // A change heard by another read meanwhile might have been this file's.
+        if (watched && m_changes != changesBefore) {
+            m_watch->Unwatch(path.parent_path());
+            watched = false;
+            if (!IsSettled(*stamp))
+                return value;
+        }
+        if (const auto found = std::ranges::find(m_kept, key, &Kept::key); found != m_kept.end())
+            Erase(found);
         if (std::ssize(m_kept) == kKept)
-            m_kept.erase(m_kept.begin());
-        m_kept.push_back({std::move(key), *stamp, value});
+            Erase(m_kept.begin());
+        m_kept.push_back({std::move(key), path, *stamp, watched, value});
         return value;
     }
 
@@ -93,7 +228,9 @@ private:
 
     struct Kept {
         std::string key;
+        Path path;
         FileStamp stamp;
+        bool watched = false;
         Value value;
     };
 
@@ -105,12 +242,37 @@ private:
             return true;
     }
 
+    void Erase(typename std::vector<Kept>::iterator kept)
+    {
+        if (kept->watched)
+            m_watch->Unwatch(kept->path.parent_path());
+        m_kept.erase(kept);
+    }
+
+    void ForgetChanged()
+    {
+        m_watch->TakeChanges([&](const Path& folder, const Path& name) {
+            ++m_changes;
+            std::erase_if(m_kept, [&](const Kept& kept) {
+                const bool changed =
+                    kept.watched && (folder.empty() || (kept.path.parent_path() == folder &&
+                                                        (name.empty() || kept.path.filename() == name)));
+                if (changed)
+                    m_watch->Unwatch(folder.empty() ? kept.path.parent_path() : folder);
+                return changed;
+            });
+        });
+    }
+
     std::mutex m_mutex;
+    std::unique_ptr<FolderWatch> m_watch;
+    /// Every change heard, of any watched folder.
+    std::uint64_t m_changes = 0;
     std::vector<Kept> m_kept;
 };
 
-KeptReads<Result<CheckedContent>> keptFiles;
-KeptReads<std::vector<Path>> keptListings;
+KeptReads<Result<CheckedContent>> keptFiles(KeptReads<Result<CheckedContent>>::Watching::Folders);
+KeptReads<std::vector<Path>> keptListings(KeptReads<std::vector<Path>>::Watching::Stamps);
 
 }  // namespace
 
