@@ -57,6 +57,21 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
     return columns;
 }
 
+/// The news columns for a list so wide: the title gives up room, down to a least width, so that the category and
+/// the class stay in sight on a small screen.
+std::vector<ListColumn<InfoItem>> NewsColumnsFor(int listWidth)
+{
+    constexpr int kLeastTitleWidth = 200, kScrollBarWidth = 18;
+    std::vector<ListColumn<InfoItem>> columns = NewsColumns();
+    const auto title = std::ranges::find(columns, std::string_view("标题"), &ListColumn<InfoItem>::title);
+    int others = kScrollBarWidth;
+    for (const ListColumn<InfoItem>& column : columns)
+        if (!column.hidden && &column != &*title)
+            others += column.width;
+    title->width = std::clamp(listWidth - others, kLeastTitleWidth, title->width);
+    return columns;
+}
+
 /// An item whose text is shown, where other items are entered.
 /// The items of a kind of the information service, of every security, newest first, to be shown by the service.
 std::vector<InfoItem> LoadServiceKindItems(int kind)
@@ -337,7 +352,17 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
 void CVQInfoCenterSuperWnd::OnSize(CSize size)
 {
     CVQView::OnSize(size);
+    FitColumns();
     PlaceClassBox();
+}
+
+void CVQInfoCenterSuperWnd::FitColumns()
+{
+    const int width = m_list.GetClientRect().Width();
+    if (width <= 0 || width == m_fittedWidth)
+        return;
+    m_fittedWidth = width;
+    m_list.SetHeadDef(NewsColumnsFor(width));
 }
 
 void CVQInfoCenterSuperWnd::PlaceClassBox()

@@ -93,8 +93,9 @@ int CVQSupWnd_HisLog::OnCreate()
         {"时间", 60, [](const DiaryListRow& row) { return row.record.time; }, {.format = ListFormat::Time}},
         {"标题", 450, [](const DiaryListRow& row) { return row.shownTitle; }},
         {"分类", 120, [](const DiaryListRow& row) { return row.record.category; }},
-        {"链接Ｋ线", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnKLine); }},
-        {"链接走势", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnIntraday); }},
+        // Wide enough for their four-character heads in the list font.
+        {"链接Ｋ线", 72, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnKLine); }},
+        {"链接走势", 72, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnIntraday); }},
         {"文件名", 220, [](const DiaryListRow& row) { return row.record.fileName; }, {.align = ListAlign::Right}},
         {"大小", 70, [](const DiaryListRow& row) { return row.record.contentLength; }},
     });
