@@ -450,6 +450,26 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     ShowLevel(0);
 }
 
+void CVQInfoCenterSuperWnd::KeepMenuSelection(const std::vector<InfoItem>& entries)
+{
+    auto& top = m_levels[0];
+    const int selection = top.selection;
+    const bool selected = selection >= 0 && selection < std::ssize(top.items);
+    const InfoItem shown = selected ? top.items[selection] : InfoItem{};
+    top.items = entries;
+    if (!selected)
+        return;
+    const auto same = std::ranges::find_if(top.items, [&](const InfoItem& item) {
+        return item.kind == shown.kind && item.title.view() == shown.title.view() &&
+               item.filePath.view() == shown.filePath.view();
+    });
+    // An entry that went leaves the choice where it was, as far as the menu reaches.
+    top.selection = same != top.items.end() ? static_cast<int>(same - top.items.begin())
+                                            : std::min(selection, static_cast<int>(top.items.size()) - 1);
+    if (same != top.items.end())
+        m_navigation.SelectEntry(top.selection);
+}
+
 void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
 {
     m_serviceKind = -1;
@@ -874,8 +894,8 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     case kReloadInformation:
-        // The menu may have changed: its entries are the tabs.
-        m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+        // The menu may have changed: its entries are the tabs, and the shown entry keeps its place among them.
+        KeepMenuSelection(CVQInfoCenterResource::Instance().Menu().entries);
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];

@@ -226,6 +226,8 @@ private:
     TabMode m_tabMode = TabMode::None;
 
     void PlaceClassBox();
+    /// Takes the news menu's entries anew; the entry shown stays chosen wherever it now lies.
+    void KeepMenuSelection(const std::vector<InfoItem>& entries);
     /// Narrows the title column to the list's width, so that the columns after it are not cut off.
     void FitColumns();
     void FillClassItems();
