@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/FittedColumns.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -27,6 +28,8 @@ constexpr std::string_view kAllClasses = "<所有信息>";
 constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
                kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
+/// The title gives up room down to this, so that the category and the class stay in sight on a small screen.
+constexpr int kLeastTitleWidth = 200;
 constexpr std::string_view kSecurityInfoTitle = "个股信息", kLatestOverviewTitle = "最新资讯总览";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
@@ -54,21 +57,6 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
          [](const InfoItem& item) { return BoundedText(reinterpret_cast<const char*>(item.extra), sizeof item.extra); },
          {.hidden = true}},
     };
-    return columns;
-}
-
-/// The news columns for a list so wide: the title gives up room, down to a least width, so that the category and
-/// the class stay in sight on a small screen.
-std::vector<ListColumn<InfoItem>> NewsColumnsFor(int listWidth)
-{
-    constexpr int kLeastTitleWidth = 200, kScrollBarWidth = 18;
-    std::vector<ListColumn<InfoItem>> columns = NewsColumns();
-    const auto title = std::ranges::find(columns, std::string_view("标题"), &ListColumn<InfoItem>::title);
-    int others = kScrollBarWidth;
-    for (const ListColumn<InfoItem>& column : columns)
-        if (!column.hidden && &column != &*title)
-            others += column.width;
-    title->width = std::clamp(listWidth - others, kLeastTitleWidth, title->width);
     return columns;
 }
 
@@ -362,7 +350,7 @@ void CVQInfoCenterSuperWnd::FitColumns()
     if (width <= 0 || width == m_fittedWidth)
         return;
     m_fittedWidth = width;
-    m_list.SetHeadDef(NewsColumnsFor(width));
+    m_list.SetHeadDef(FittedColumns(NewsColumns(), "标题", width, kLeastTitleWidth));
 }
 
 void CVQInfoCenterSuperWnd::PlaceClassBox()
