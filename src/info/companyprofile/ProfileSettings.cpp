@@ -36,6 +36,8 @@ enum : int {
     TreeLooks,
     BarLooks,
     ScrollColors,
+    KeptMarket,
+    KeptCode,
 };
 }
 
@@ -199,6 +201,8 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::TreeLooks, m_treeLooks, SaveClass::Color);
     RegisterSaveData(Block::BarLooks, m_barLooks, SaveClass::Color);
     RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
+    RegisterSaveData(Block::KeptMarket, m_keptMarket, SaveClass::Setting);
+    RegisterSaveData(Block::KeptCode, m_keptCode, SaveClass::Setting);
 }
 
 void CVQView_BaseView::OpenSettings(std::string_view page)

@@ -58,6 +58,7 @@ enum : UINT {
 }
 
 constexpr std::string_view kDefaultMarket = "SZ", kDefaultCode = "000001";
+constexpr int kClassWatchMs = 500;
 
 /// The type numbers of the code tables: funds are 0x20 to 0x2F.
 constexpr int kTypeGroupMask = 0xF0, kFundTypes = 0x20;
@@ -160,8 +161,22 @@ int CVQView_BaseView::OnCreate()
         SetDocumentModify();
         ShowHongKongPage();
     };
-    ShowSecurity(kDefaultMarket, kDefaultCode, m_section);
+    // A view that kept no security opens on the first of Shenzhen.
+    const bool kept = !m_keptCode.empty();
+    ShowSecurity(kept ? std::string(m_keptMarket) : std::string(kDefaultMarket),
+                 kept ? std::string(m_keptCode) : std::string(kDefaultCode), m_section);
+    m_classWatch.Start(kClassWatchMs, [this] { WatchClasses(); });
     return 0;
+}
+
+void CVQView_BaseView::WatchClasses()
+{
+    const std::uint32_t updates = quotes::GetUpdateCount();
+    if (updates == m_seenUpdates)
+        return;
+    m_seenUpdates = updates;
+    if (ClassesOfSecurity() != m_shownClasses)
+        Present();
 }
 
 void CVQView_BaseView::OnMarketsReady()
@@ -179,6 +194,7 @@ void CVQView_BaseView::OnMarketsReady()
 
 void CVQView_BaseView::OnDestroy()
 {
+    m_classWatch.Stop();
     quotes::ReleaseRequest(m_textRequest);
     quotes::ReleaseRequest(m_textIndexRequest);
     quotes::ReleaseRequest(m_holderRequest);
@@ -196,6 +212,11 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
 {
     const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
     m_security = {std::string(market), std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
+    if (m_keptMarket != m_security.market || m_keptCode != m_security.code) {
+        m_keptMarket = m_security.market;
+        m_keptCode = m_security.code;
+        SetDocumentModify();
+    }
     m_page.Report().SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
@@ -534,7 +555,7 @@ FigureSource CVQView_BaseView::Source() const
     source.reportItem = [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, false); };
     for (const BaseDataGradeDefine& grade : quotes::GetBaseGradeDefines(BaseLibrary::Summary))
         source.gradeNames.push_back(grade.name.str());
-    source.classes = ClassesOfSecurity();
+    source.classes = m_shownClasses;
     return source;
 }
 
@@ -542,6 +563,7 @@ void CVQView_BaseView::Present()
 {
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
+    m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     // The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     // carry the disclaimer.

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Classes.h"
+#include "frameworkapi/ui/Application.h"
 #include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/Looks.h"
@@ -193,6 +194,9 @@ private:
     void Refresh();
     /// The terminal's industry, region and block classes that hold the shown security.
     SecurityClasses ClassesOfSecurity() const;
+    /// The class documents load after the markets: when the shown security's classes come or change, it is shown
+    /// again.
+    void WatchClasses();
     /// The lines of a history table, one for each report, newest first.
     std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
     /// The lines of a cross-section table over the securities of the shown one's kind.
@@ -222,6 +226,11 @@ private:
     std::optional<VQTradeData_StockClassType> m_stockClass;
     bool m_revisiting = false;  ///< while a visit of the history is shown
     ShownSecurity m_security;
+    /// The security kept with the document, which the view opens on again.
+    std::string m_keptMarket, m_keptCode;
+    SecurityClasses m_shownClasses;  ///< as the page last shown has them
+    std::uint32_t m_seenUpdates = 0;
+    Timer m_classWatch;
     CompanyFigures m_figures;
     FundFigures m_fundFigures;
     bool m_showsFund = false;

@@ -31,6 +31,8 @@ struct PageColors {
 struct SecurityClasses {
     std::string industryCode, industry;  ///< the most detailed industry class
     std::vector<std::string> regions, blocks;
+
+    bool operator==(const SecurityClasses&) const = default;
 };
 
 /// What the figures of a template are read from; any may be missing.

@@ -356,11 +356,13 @@ void CVQInfoCenterTreeView::SelectEntry(int entry)
     InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
     const int id =
         NodeOfEntry(CVQInfoCenterResource::Instance().Menu(), entry, settings.overview == kLatestNewsOverview);
-    if (const HTREEITEM node = id >= 0 ? Find(id) : HTREEITEM{}) {
+    if (id < 0)
+        return;
+    // Kept as the chosen node, which the tree selects when it is made or built again: a tree that is not made yet
+    // would otherwise mark the node chosen in an earlier run beside this list.
+    settings.treeSelection = id;
+    if (const HTREEITEM node = Find(id))
         m_tree.SelectItem(node, false);
-        // Kept as the chosen node, which a rebuild of the tree selects again.
-        settings.treeSelection = id;
-    }
 }
 
 void CVQInfoCenterTreeView::OpenCategory(CVQInfoCenterSuperWnd& news, int id)

@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/FittedColumns.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -27,6 +28,8 @@ constexpr std::string_view kAllClasses = "<所有信息>";
 constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
                kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
+/// The title gives up room down to this, so that the category and the class stay in sight on a small screen.
+constexpr int kLeastTitleWidth = 200;
 constexpr std::string_view kSecurityInfoTitle = "个股信息", kLatestOverviewTitle = "最新资讯总览";
 /// The caption of a level of the information service's items.
 constexpr std::string_view kServiceTitle = "资讯服务";
@@ -337,7 +340,17 @@ void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
 void CVQInfoCenterSuperWnd::OnSize(CSize size)
 {
     CVQView::OnSize(size);
+    FitColumns();
     PlaceClassBox();
+}
+
+void CVQInfoCenterSuperWnd::FitColumns()
+{
+    const int width = m_list.GetClientRect().Width();
+    if (width <= 0 || width == m_fittedWidth)
+        return;
+    m_fittedWidth = width;
+    m_list.SetHeadDef(FittedColumns(NewsColumns(), "标题", width, kLeastTitleWidth));
 }
 
 void CVQInfoCenterSuperWnd::PlaceClassBox()
@@ -423,6 +436,26 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
     RebuildCategoryTabs();
     ShowLevel(0);
+}
+
+void CVQInfoCenterSuperWnd::KeepMenuSelection(const std::vector<InfoItem>& entries)
+{
+    auto& top = m_levels[0];
+    const int selection = top.selection;
+    const bool selected = selection >= 0 && selection < std::ssize(top.items);
+    const InfoItem shown = selected ? top.items[selection] : InfoItem{};
+    top.items = entries;
+    if (!selected)
+        return;
+    const auto same = std::ranges::find_if(top.items, [&](const InfoItem& item) {
+        return item.kind == shown.kind && item.title.view() == shown.title.view() &&
+               item.filePath.view() == shown.filePath.view();
+    });
+    // An entry that went leaves the choice where it was, as far as the menu reaches.
+    top.selection = same != top.items.end() ? static_cast<int>(same - top.items.begin())
+                                            : std::min(selection, static_cast<int>(top.items.size()) - 1);
+    if (same != top.items.end())
+        m_navigation.SelectEntry(top.selection);
 }
 
 void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
@@ -849,8 +882,8 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     case kReloadInformation:
-        // The menu may have changed: its entries are the tabs.
-        m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+        // The menu may have changed: its entries are the tabs, and the shown entry keeps its place among them.
+        KeepMenuSelection(CVQInfoCenterResource::Instance().Menu().entries);
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];

@@ -226,12 +226,17 @@ private:
     TabMode m_tabMode = TabMode::None;
 
     void PlaceClassBox();
+    /// Takes the news menu's entries anew; the entry shown stays chosen wherever it now lies.
+    void KeepMenuSelection(const std::vector<InfoItem>& entries);
+    /// Narrows the title column to the list's width, so that the columns after it are not cut off.
+    void FitColumns();
     void FillClassItems();
 
     CVQSelectList m_list;
     CComboBox m_classBox;
     std::vector<InfoItem> m_classItems;  ///< the level's items of the chosen class
     bool m_classChosen = false;
+    int m_fittedWidth = 0;  ///< of the list, when its columns were last fitted
     NewsTabs m_tabs;
     SearchBar m_searchBar;
     ContentPane m_content;

@@ -149,13 +149,40 @@ void FrameBars::Add(int id, std::string_view title, OwnedWnd<CWnd> window, std::
         widget->installEventFilter(new HolderFollowsBar(*holder));
 
     const Qt::ToolBarArea area = bandHeight ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
-    mainWindow.addToolBarBreak(area);
-    mainWindow.addToolBar(area, holder);
+    // Bands lie in the order that the user's document lists them, whichever module makes its band first.
+    if (QToolBar* next = bandHeight ? BandAfter(id) : nullptr) {
+        mainWindow.insertToolBar(next, holder);
+        mainWindow.insertToolBarBreak(next);
+    } else {
+        mainWindow.addToolBarBreak(area);
+        mainWindow.addToolBar(area, holder);
+    }
     holder->setVisible(bandHeight.has_value());
     bar.shown = bandHeight.has_value();
     bars[id] = std::move(bar);
     if (bandHeight)
         Arrange(id);
+}
+
+QToolBar* FrameBars::BandAfter(int id)
+{
+    const auto placeOf = [this](int band) {
+        const BandPlace& place = PlaceOf(band);
+        return &place - places.data();
+    };
+    const std::ptrdiff_t own = placeOf(id);
+    QToolBar* next = nullptr;
+    std::ptrdiff_t nextPlace = 0;
+    for (const auto& [other, bar] : bars) {
+        if (!bar.slot)
+            continue;
+        const std::ptrdiff_t place = placeOf(other);
+        if (place > own && (!next || place < nextPlace)) {
+            next = bar.holder;
+            nextPlace = place;
+        }
+    }
+    return next;
 }
 
 platform::BandPlace& FrameBars::PlaceOf(int id)

@@ -74,6 +74,8 @@ public:
     DocumentCommandRelay relay;
 
 private:
+    /// The band made before this one that the user's document lists after it, before which it goes; null when none.
+    QToolBar* BandAfter(int id);
     /// The user drags a band by its grip: onto the top edge of a screen, or anywhere else to float.
     void Drag(int id, QPoint pointer, QPoint offset, bool dropped);
 

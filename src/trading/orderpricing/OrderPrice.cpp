@@ -1,6 +1,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include "base/Calendar.h"
+#include "base/Format.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -182,6 +183,22 @@ std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::
         return TradeMarketOfCode{TRADE_KIND_RMB, number};
     return number == TRADE_MARKET_TRANSFER ? TradeMarketOfCode{TRADE_KIND_USD, number}
                                            : TradeMarketOfCode{TRADE_KIND_RMB, TRADE_MARKET_FUTURES};
+}
+
+int PriceDecimalsOf(std::string_view code, std::string_view market)
+{
+    if (const auto quote = quotes::GetQuoteByCode(code, market); quote)
+        return std::clamp(int{quote->decimals}, 0, 4);
+    constexpr std::size_t kOptionCodeLength = 8;
+    if (code.size() == kOptionCodeLength)
+        return 4;
+    // Funds and ETFs begin with 5 in Shanghai and 1 in Shenzhen, as do the bonds of both.
+    return !code.empty() && (code.front() == '5' || code.front() == '1') ? 3 : 2;
+}
+
+std::string OrderPriceText(std::int64_t price, std::string_view code, std::string_view market)
+{
+    return Format("%0.*f", PriceDecimalsOf(code, market), PriceFromInt(price));
 }
 
 }  // namespace tt::orderpricing

@@ -74,6 +74,30 @@ TEST_F(ProfileWalk, OpenedBeforeTheMarketsAreInTheSummaryFillsOnceTheyAre)
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     const std::string company = Format("%s股份有限公司", quotes::GetQuoteByCode("000001", "SZ")->name.view());
     EXPECT_TRUE(WaitUntil([&] { return Shows(company); })) << Profile()->ShownText();
+    // The class documents come after the markets; the head names their industry without the user moving away.
+    SecurityKey key;
+    key.market = "SZ";
+    key.code = "000001";
+    std::string industry;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&key, 1)))
+            if (each.documentKind == quotes::ClassKind::Industry && !each.code.empty())
+                industry = each.name;
+        return !industry.empty();
+    }));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(industry); })) << industry;
+}
+
+TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    Profile()->ShowSecurity("SH", "600000");
+    terminal.Restart();
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    EXPECT_EQ(Profile()->Security().market, "SH");
+    EXPECT_EQ(Profile()->Security().code, "600000");
 }
 
 TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)

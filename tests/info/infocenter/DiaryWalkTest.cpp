@@ -148,6 +148,23 @@ protected:
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
+TEST_F(DiaryWalk, OnASmallScreenTheTitleGivesUpRoomAndTheLinksStayInTheList)
+{
+    ASSERT_NE(Diary(), nullptr);
+    CVQSupWnd_HisLog& diary = *Diary();
+    const CRect placed = diary.GetRectInParent();
+    diary.MoveWindow(CRect::At(placed.TopLeft(), {900, placed.Height()}));
+    Pump();
+    // The file's name and size may lie past the edge, to be scrolled to; the links beside the category may not.
+    int shown = diary.List().GetListItemOrderWidth();
+    for (const VQLISTCTRL_HEAD& head : diary.List().GetHeads()) {
+        shown += head.hidden ? 0 : head.width;
+        if (head.title == "链接走势")
+            break;
+    }
+    EXPECT_LE(shown, diary.List().GetClientRect().Width());
+}
+
 TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

@@ -578,6 +578,20 @@ TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
     Press(VK_TAB);
     EXPECT_TRUE(tree.HasFocus());
 
+    // On a small screen the title gives up room: the category and the class stay in the list.
+    const auto visibleWidth = [&] {
+        int sum = news.List().GetListItemOrderWidth();
+        for (const VQLISTCTRL_HEAD& head : news.List().GetHeads())
+            sum += head.hidden ? 0 : head.width;
+        return sum;
+    };
+    const CRect placed = news.GetRectInParent();
+    news.MoveWindow(CRect::At(placed.TopLeft(), {800, placed.Height()}));
+    Pump();
+    EXPECT_LE(visibleWidth(), news.List().GetClientRect().Width());
+    news.MoveWindow(placed);
+    Pump();
+
     // "显示控制" hides the navigation, and the list takes its room.
     const int listWidth = news.List().GetClientRect().Width();
     news.Navigation().Look().shown = 0;

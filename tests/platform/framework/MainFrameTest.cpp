@@ -764,5 +764,26 @@ TEST_F(MainFrame, ABandDocksOnTheScreenFloatsStaysOnTopAndIsPutBackWhereTheUserL
     EXPECT_FALSE(band->isVisible());
 }
 
+TEST_F(MainFrame, BandsComeBackInTheirOrderWhicheverModuleMakesItsBandFirst)
+{
+    constexpr int kAlarms = 200, kQuotes = 201;
+    const auto band = [](int id, const char* title) {
+        return platform::WidgetOf(LoadToolReBarToFrame(id, title, RuntimeClassOf<Panel>(), 24));
+    };
+    const auto alarmsAbove = [](const QWidget* alarms, const QWidget* quotes) {
+        return alarms->mapToGlobal(QPoint()).y() < quotes->mapToGlobal(QPoint()).y();
+    };
+    const QWidget* alarms = band(kAlarms, "报警监视");
+    const QWidget* quotes = band(kQuotes, "行情监视");
+    Pump();
+    const bool above = alarmsAbove(alarms, quotes);
+
+    Start();
+    quotes = band(kQuotes, "行情监视");
+    alarms = band(kAlarms, "报警监视");
+    Pump();
+    EXPECT_EQ(alarmsAbove(alarms, quotes), above);
+}
+
 }  // namespace
 }  // namespace tt::test

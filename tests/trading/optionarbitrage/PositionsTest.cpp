@@ -271,7 +271,7 @@ TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
     EXPECT_TRUE(std::filesystem::exists(Root() / std::to_string(id) / "StrategyTLDetail.Detail"));
     EXPECT_EQ(subscribed.size(), 3u);
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].text, "买入委托(代码：510050 委托价格：2.50, 委托数量：10000)请求已发送");
+    EXPECT_EQ(log[0].text, "买入委托(代码：510050 委托价格：2.500, 委托数量：10000)请求已发送");
     // A leg in flight takes no second order.
     EXPECT_EQ(Manager().Find(id)->CanCloseLeg("510050"), 1);
 }
@@ -287,13 +287,13 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     // A report of another position's batch is not taken.
     Report(kPut, 'B', 1, "X9", true, "006999990");
     {
-        // An option is priced to the ten-thousandth of a yuan, a stock or a fund to the cent.
+        // An option is priced to the ten-thousandth of a yuan, a fund to the tenth of a cent.
         const std::scoped_lock lock(mutex);
         stock.reports[0].nOrderPrice = 25000;
         option.reports[0].nOrderPrice = 551;
     }
     position->Pass();
-    for (const char* reported : {"证券(代码:510050 委托合同号:S1 委托数量:10000 委托价格:2.50)委托成功",
+    for (const char* reported : {"证券(代码:510050 委托合同号:S1 委托数量:10000 委托价格:2.500)委托成功",
                                  "期权(代码:10001001 委托合同号:O1 委托数量:1 委托价格:0.0551)委托成功"})
         EXPECT_EQ(std::ranges::count(log, reported, &EngineLogLine::text), 1) << reported;
     STRATEGYTLHEAD head = position->Head();

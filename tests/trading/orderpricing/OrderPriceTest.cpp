@@ -46,5 +46,22 @@ TEST(OrderPrice, AnIndexFutureMovesInStepsOfTwoTenths)
     EXPECT_EQ(CalcOrderPriceByMode(record, {.side = SIDE_BUY, .mode = PRICE_MODE_LAST, .offsetSteps = 1}), 102000);
 }
 
+TEST(OrderPrice, AnUnlistedCodeIsWrittenWithItsKindsDecimals)
+{
+    struct Case {
+        std::string_view code;
+        std::int64_t price;
+        std::string_view text;
+    };
+    for (const Case& c : {
+             Case{"510300", 33940, "3.394"},      // an ETF in Shanghai: two decimals would write 3.39
+             Case{"159919", 41230, "4.123"},      // one in Shenzhen
+             Case{"113050", 1012340, "101.234"},  // a convertible bond
+             Case{"600000", 102300, "10.23"}, Case{"000001", 102300, "10.23"},
+             Case{"10001001", 551, "0.0551"},  // an option
+         })
+        EXPECT_EQ(OrderPriceText(c.price, c.code), c.text) << c.code;
+}
+
 }  // namespace
 }  // namespace tt::orderpricing

@@ -12,6 +12,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/FittedColumns.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/diary/CategoryDialogs.h"
 #include "info/infocenter/diary/DiaryEditor.h"
@@ -35,6 +36,22 @@ std::string SecurityNodeText(const DiaryTree::Security& security)
         return security.market + security.code;
     const std::string name = std::string(quotes::GetCodeInfo(security.code, security.market).name.view());
     return name.empty() ? security.market + security.code : Format("%s%s-%s", security.market, security.code, name);
+}
+
+/// The list's columns, before the title is fitted to the list's width.
+const std::vector<ListColumn<DiaryListRow>>& DiaryColumns()
+{
+    static const std::vector<ListColumn<DiaryListRow>> columns{
+        {"日期", 90, [](const DiaryListRow& row) { return row.record.date; }, {.format = ListFormat::Date}},
+        {"时间", 60, [](const DiaryListRow& row) { return row.record.time; }, {.format = ListFormat::Time}},
+        {"标题", 450, [](const DiaryListRow& row) { return row.shownTitle; }},
+        {"分类", 120, [](const DiaryListRow& row) { return row.record.category; }},
+        {"链接Ｋ线", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnKLine); }},
+        {"链接走势", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnIntraday); }},
+        {"文件名", 220, [](const DiaryListRow& row) { return row.record.fileName; }, {.align = ListAlign::Right}},
+        {"大小", 70, [](const DiaryListRow& row) { return row.record.contentLength; }},
+    };
+    return columns;
 }
 
 CVQView_HisLogEdit* EditorOf(CVQDocument* document)
@@ -88,16 +105,7 @@ int CVQSupWnd_HisLog::OnCreate()
         {.id = RebuildIndex, .caption = "重建索引", .tip = "日志索引恢复"},
         {.id = Mail, .caption = "邮件发送", .tip = "邮件发送日志"},
     });
-    m_list.SetHeadDef<DiaryListRow>({
-        {"日期", 90, [](const DiaryListRow& row) { return row.record.date; }, {.format = ListFormat::Date}},
-        {"时间", 60, [](const DiaryListRow& row) { return row.record.time; }, {.format = ListFormat::Time}},
-        {"标题", 450, [](const DiaryListRow& row) { return row.shownTitle; }},
-        {"分类", 120, [](const DiaryListRow& row) { return row.record.category; }},
-        {"链接Ｋ线", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnKLine); }},
-        {"链接走势", 60, [](const DiaryListRow& row) { return Mark(row.record.chartLinks & kDiaryOnIntraday); }},
-        {"文件名", 220, [](const DiaryListRow& row) { return row.record.fileName; }, {.align = ListAlign::Right}},
-        {"大小", 70, [](const DiaryListRow& row) { return row.record.contentLength; }},
-    });
+    m_list.SetHeadDef(DiaryColumns());
     if (!m_list.CreateDocked("日志列表", *this, 1) || !m_treePane.CreateDocked("日志分类", *this, 2) ||
         !m_readingPane.CreateDocked("日志浏览", *this, 3))
         return -1;
@@ -248,6 +256,18 @@ void CVQSupWnd_HisLog::NewDiary()
         editor->SetVQViewTitle("新建日志");
     }
     document->OnActiveVQDocument();
+}
+
+void CVQSupWnd_HisLog::OnSize(CSize size)
+{
+    CVQView::OnSize(size);
+    // The title gives up room, so that the link and file columns stay in sight on a small screen.
+    constexpr int kLeastTitleWidth = 200;
+    const int width = m_list.GetClientRect().Width();
+    if (width <= 0 || width == m_fittedWidth)
+        return;
+    m_fittedWidth = width;
+    m_list.SetHeadDef(FittedColumns(DiaryColumns(), "标题", width, kLeastTitleWidth));
 }
 
 void CVQSupWnd_HisLog::EditDiary()

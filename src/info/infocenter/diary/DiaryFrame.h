@@ -73,6 +73,7 @@ public:
 
 protected:
     int OnCreate() override;
+    void OnSize(CSize size) override;
     void OnContextMenu(CPoint screenPoint) override;
 
 private:
@@ -97,6 +98,7 @@ private:
     CTreeCtrl m_tree;
     TreeLook m_treeLook;
     CVQSelectList m_list;
+    int m_fittedWidth = 0;  ///< of the list, when its columns were last fitted
     std::vector<DiaryListRow> m_rows;
     std::string m_reading, m_shownFile;
     int m_node = FirstCategory;

@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -300,11 +301,11 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                 const std::string tag(report.szOrderGroup.view());
                 if (accepted) {
                     record.orderInfo = "委托成功";
-                    log.push_back(
-                        {LogKind::Order,
-                         Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report.szCode,
-                                report.szContractNo, report.nOrderQty, report.nOrderPrice / 10000.0),
-                         tag});
+                    log.push_back({LogKind::Order,
+                                   Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode,
+                                          report.szContractNo, report.nOrderQty,
+                                          orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
+                                   tag});
                 } else {
                     record.orderInfo = report.szErrorText.view();
                     log.push_back({LogKind::Order,

@@ -120,10 +120,10 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
         rest -= piece;
     }
     if (sent > 0)
-        WriteLog(
-            LogKind::SplitOrder,
-            Format("ETF买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求已发送!", row.code, row.orderPrice / 10000.0, sent),
-            row.orderTag.view());
+        WriteLog(LogKind::SplitOrder,
+                 Format("ETF买卖委托(代码：%s, 价格：%s, 数量：%d),请求已发送!", row.code,
+                        OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), sent),
+                 row.orderTag.view());
     return sent;
 }
 
@@ -142,14 +142,14 @@ constexpr BasketStepKind kBuyBasket{
     false,
     "资金账号:%s \n买入股票数:%d \n买入金额:%0.2f \n可用资金:%0.2f \n自动替代数:%d \n\n\n是否买入?",
     "确认买入篮子股票",
-    "买入篮子股票委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+    "买入篮子股票委托(代码：%s 委托价格：%s, 委托数量：%d)请求已发送"};
 constexpr BasketStepKind kSellBasket{
     2,
     STATE_STEP3,
     true,
     "资金账号:%s\n卖出股票数:%d\n卖出金额:%0.2f\n可用资金:%0.2f\n自动替代数:%d\n\n\n是否卖出?",
     "确认卖出篮子股票",
-    "卖出篮子股票委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+    "卖出篮子股票委托(代码：%s 委托价格：%s, 委托数量：%d)请求已发送"};
 
 /// The texts and numbers of the ETF's own order.
 struct EtfStepKind {
@@ -160,9 +160,9 @@ struct EtfStepKind {
 constexpr std::string_view kNoSaleQuantity = "卖出数量为0，没有委托发出。请输入卖出数量。";
 constexpr std::string_view kNoPurchaseQuantity = "买入数量为0，没有委托发出。请输入买入数量。";
 constexpr EtfStepKind kSellEtf{2, STATE_STEP3, "ETF代码:%s\nETF品种:%s\n卖出数量:%d\n卖出价格:%0.3f\n\n\n是否卖出？",
-                               "确认卖出ETF", "卖出ETF委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+                               "确认卖出ETF", "卖出ETF委托(代码：%s 委托价格：%s, 委托数量：%d)请求已发送"};
 constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买入数量:%d\n买入价格:%0.3f\n\n\n是否买入?",
-                              "确认买入ETF", "买入ETF委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+                              "确认买入ETF", "买入ETF委托(代码：%s 委托价格：%s, 委托数量：%d)请求已发送"};
 
 }  // namespace
 
@@ -212,7 +212,9 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             continue;
         sent.push_back(
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
-        log.push_back({LogKind::Order, Format(kind.logFormat, order.szCode, order.nPrice / 10000.0, order.nQty),
+        log.push_back({LogKind::Order,
+                       Format(kind.logFormat, order.szCode,
+                              OrderPriceText(order.nPrice, order.szCode.view(), order.szMarket.view()), order.nQty),
                        std::string(order.szOrderGroup.view())});
     }
     if (sent.empty()) {
@@ -329,7 +331,9 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         marks.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
         if (row.target <= kLargestOrder)
-            log.push_back({LogKind::Order, Format(kind.logFormat, row.code, row.orderPrice / 10000.0, row.target),
+            log.push_back({LogKind::Order,
+                           Format(kind.logFormat, row.code,
+                                  OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
                            std::string(row.orderTag.view())});
     }
     MarkSent(marks, kind.step, premium);

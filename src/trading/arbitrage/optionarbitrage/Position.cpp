@@ -2,6 +2,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
 
@@ -432,11 +433,13 @@ void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
             param.lastReport = *row;
             const bool stockOrder = row->nFunction > 1000 && row->nFunction < 1300;
             std::string text;
-            // An option's price has four decimals, as the line that sent it says; two would show 0.0151 as 0.02.
+            // Each price has the decimals that the line which sent it wrote: an option's four, a fund's three.
             if (accepted)
-                text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功"
-                                         : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.4f)委托成功",
-                              row->szCode.view(), row->szContractNo.view(), row->nOrderQty, row->nOrderPrice / 10000.0);
+                text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功"
+                                         : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
+                              row->szCode.view(), row->szContractNo.view(), row->nOrderQty,
+                              stockOrder ? orderpricing::OrderPriceText(row->nOrderPrice, row->szCode.view())
+                                         : Format("%0.4f", row->nOrderPrice / 10000.0));
             else if (refused)
                 text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
                               row->szCode.view(), row->szErrorText.view());

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -237,6 +238,15 @@ void SPTLProcessor::PrepareCaches()
 
 namespace {
 
+/// A leg's order price as its log line writes it: an option's to the ten-thousandth, a stock's or a fund's with its
+/// own decimals.
+std::string LegPriceText(const OPENPOSPARAM& param, unsigned function)
+{
+    return function == FUN_OPT_ORDER
+               ? Format("%0.4f", param.orderPrice / 10000.0)
+               : orderpricing::OrderPriceText(param.orderPrice, param.code.view(), param.market.view());
+}
+
 /// An order that the trading core left out, or that had no price, shows on its leg as a broker's refusal does, and
 /// stays free to go again.
 EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason reason)
@@ -315,13 +325,10 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
                 const CreditDirection split = SplitCreditDirection(param.side, param.tradeKind);
                 direction = GetBusinessTypeText(split.side, split.creditFlag);
             }
-            const char* format = batch.function == FUN_OPT_ORDER
-                                     ? "%s(代码：%s 委托价格：%0.4f, 委托数量：%d)请求已发送"
-                                     : "%s(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送";
-            log.push_back(
-                {.report = false,
-                 .text = Format(format, direction, param.code.view(), param.orderPrice / 10000.0, param.orderQty),
-                 .batchTag = param.batchTag.str()});
+            log.push_back({.report = false,
+                           .text = Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction,
+                                          param.code.view(), LegPriceText(param, batch.function), param.orderQty),
+                           .batchTag = param.batchTag.str()});
         }
     }
     Log(std::move(log));

@@ -15,6 +15,7 @@ using orderpricing::GetLimitState;
 using orderpricing::GetTradeMarketKind;
 using orderpricing::IsIndexFutureCode;
 using orderpricing::LimitState;
+using orderpricing::OrderPriceText;
 using orderpricing::PriceChoice;
 using orderpricing::PriceFromInt;
 using orderpricing::PriceToInt;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tt {
 struct KrvDynamicData_Packet;
@@ -22,6 +24,12 @@ constexpr double PriceFromInt(std::int64_t price)
 {
     return static_cast<double>(price) / 10000;
 }
+
+/// The decimals that a security's prices are written with: its quote's, or for a code not listed today the exchanges'
+/// rule (an option four, a fund, an ETF or a bond three, a share two).
+TT_API int PriceDecimalsOf(std::string_view code, std::string_view market = {});
+/// A price in 1/10000 with its security's decimals, as an order log writes it: an ETF at 3.394 stays 3.394.
+TT_API std::string OrderPriceText(std::int64_t price, std::string_view code, std::string_view market = {});
 
 /// Whether a code is that of a stock index future, whose price moves in steps of 0.2.
 TT_API bool IsIndexFutureCode(std::string_view code);

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
@@ -228,8 +229,9 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
             const std::string_view direction = function == FUN_STOCK_ORDER
                                                    ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
                                                    : GetTradeKindText(row.side, row.creditKind);
-            m_services.log(Format("%s(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送", direction, row.code.view(),
-                                  row.orderPrice / 10000.0, row.orderQty),
+            m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
+                                  orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
+                                  row.orderQty),
                            row.orderTag.view());
         }
     }
@@ -462,9 +464,9 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
             if (accepted) {
                 row.orderState = LEG_ACCEPTED;
                 record.outstandingQty = report.nOrderQty;
-                m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功",
+                m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
                                       report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
-                                      report.nOrderPrice / 10000.0),
+                                      orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
                                report.szOrderGroup.view());
             } else if (report.szResult == TRADE_RESULT_REFUSED) {
                 row.orderState = LEG_FREE;
