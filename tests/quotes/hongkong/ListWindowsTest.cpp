@@ -332,7 +332,13 @@ TEST_F(ListWindowsTest, WarrantsCarryTheirStreetVolumeAndContractsTheirCallLevel
     const std::string stock = "00001";
     for (const char kind : {'1', '2', '5', '6'}) {
         const std::string code = kind + stock.substr(1);
-        ASSERT_TRUE(WaitUntil([&] { return GetQuoteByCode(code, "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000))
+        // A warrant's own figures may come after its first prices.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const stock_hq quote = GetQuoteByCode(code, "HK").value_or(stock_hq{});
+                return quote[Field::Last] > 0 && quote[Field::StreetVolume] > 0;
+            },
+            20000))
             << code;
         const stock_hq quote = *GetQuoteByCode(code, "HK");
         EXPECT_GT(quote[Field::StreetVolume], 1e6) << code;
