@@ -55,13 +55,16 @@ bool HasEnded(int id)
     return state.empty() || state == "Z";
 }
 
-/// The process that holds the terminal's single-instance lock in this folder open.
+/// The terminal that holds its single-instance lock in this folder open. The launcher opens the lock's file too, for
+/// a moment, to see whether a terminal runs.
 int LockHolder(const Path& folder)
 {
     const Path lock = std::filesystem::weakly_canonical(folder / Format("%s.lock", upgrade::TerminalMutex));
     for (const auto& process : std::filesystem::directory_iterator("/proc")) {
         const int id = ToInt(process.path().filename().native());
         std::error_code unreadable;
+        if (std::filesystem::read_symlink(process.path() / "exe", unreadable).filename() != "TradeTerm")
+            continue;
         for (const auto& descriptor : std::filesystem::directory_iterator(process.path() / "fd", unreadable)) {
             if (std::filesystem::read_symlink(descriptor.path(), unreadable) == lock)
                 return id;
