@@ -111,10 +111,10 @@ inline double stock_hq::price(int field) const
     return finance ? BaseFieldValue(*finance, field, currentPrice()) : 0;
 }
 
-/// A quote that names the security of a code record and has no prices.
-inline stock_hq QuoteOfCode(const VQStockCode_Packet& record)
+/// Names the security of a code record in a quote, which keeps its prices and all else: a list reads each of its rows
+/// into the one quote that it keeps for them.
+inline void NameQuote(stock_hq& quote, const VQStockCode_Packet& record)
 {
-    stock_hq quote;
     quote.position = record.position;
     quote.type = record.type;
     quote.code = record.code;
@@ -126,6 +126,13 @@ inline stock_hq QuoteOfCode(const VQStockCode_Packet& record)
     quote.classId = record.classId;
     quote.secondName = record.secondName;
     quote.initials = record.initials.view();
+}
+
+/// A quote that names the security of a code record and has no prices.
+inline stock_hq QuoteOfCode(const VQStockCode_Packet& record)
+{
+    stock_hq quote;
+    NameQuote(quote, record);
     return quote;
 }
 

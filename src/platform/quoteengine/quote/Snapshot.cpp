@@ -37,22 +37,6 @@ void Rename(stock_hq& quote, const VQStockCode_Packet& code)
     std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
 }
 
-/// Names the security of a list's row, which keeps what the row does not read.
-void NameRow(stock_hq& quote, const VQStockCode_Packet& code)
-{
-    quote.position = code.position;
-    quote.type = code.type;
-    quote.code = code.code;
-    quote.name = code.name;
-    quote.market = code.market;
-    quote.decimals = code.decimals;
-    quote.lotSize = code.lotSize;
-    quote.classPosition = code.classPosition;
-    quote.classId = code.classId;
-    quote.secondName = code.secondName;
-    quote.initials = code.initials.view();
-}
-
 }  // namespace
 
 void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
@@ -197,7 +181,7 @@ StockPosition CVQTradeData::GetQuoteRowWhileLocked(stock_hq& quote, StockPositio
     const Security security = m_state->At(position);
     if (!security)
         return kNoPosition;
-    NameRow(quote, security.Code());
+    NameQuote(quote, security.Code());
     const QuoteSource source = QuoteSource::Live(*m_state, security, options);
     FillQuoteState(quote, source);
     std::array<double, kQuoteFieldCount> values;
