@@ -2,109 +2,25 @@
 #undef signals
 #undef slots
 
-#include "base/Format.h"
 #include "charts/analysis/api/PriceList.h"
-#include "frameworkapi/quoteengine/TradeData.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
 #include "harness/Painting.h"
 #include "platform/ui/QtBridge.h"
+#include "quotelist/QuoteService.h"
 #include "quotes/hub/api/Quotes.h"
 
 #include <QPainter>
-#include <random>
 #include <unordered_set>
 
 namespace tt::charts {
 namespace {
 
-constexpr int kSecurities = 5000, kLines = 50, kColumns = 21, kToday = 20240306;
-constexpr quotes::RequestId kRequest = 1;
+using quotebench::InstallService;
+using quotebench::kSecurities;
+
+constexpr int kLines = 50, kColumns = 21;
 constexpr CSize kScreen{1920, 1140};  // room for 50 rows under the title, header and labels
-
-class QuoteService;
-/// The one that the reader of a paint's cells reads, as the program's service reads its engine.
-QuoteService* g_service = nullptr;
-
-/// A quote service with one market of listed shares and nothing else.
-class QuoteService : public CVQResource {
-public:
-    QuoteService()
-    {
-        g_service = this;
-        std::vector<VQStockCode_Receive> codes;
-        for (int i = 0; i < kSecurities; ++i)
-            codes.push_back({.code = Format("60%04d", i),
-                             .name = Format("练习%04d", i),
-                             .type = SecurityType::AShare,
-                             .decimals = 2,
-                             .lotSize = 100,
-                             .previousClose = 100000});
-        engine.SetDataLevel(Market::SH, 1);
-        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, codes);
-        Push();
-    }
-
-    /// New prices for every security, as a busy second of the feed brings them.
-    void Push()
-    {
-        for (KrvDynamicData_Packet& record : engine.GetDynDataL2Packet(Market::SH).subspan(kFirstStockIndex)) {
-            record.last = 90000 + static_cast<int>(m_random() % 20000);
-            record.volume += static_cast<int>(m_random() % 500);
-        }
-        ++updates;
-    }
-
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_commands.find(command.id);
-        return handler != m_commands.end() ? handler->second(command) : CommandValue();
-    }
-
-    CVQTradeData engine;
-    std::uint32_t updates = 1;
-    int quotesFilled = 0;
-    /// The server's page of a list, from its first row, once it has answered.
-    int pageFirst = 0;
-    std::vector<StockPosition> page;
-
-private:
-    std::mt19937 m_random;
-    std::map<std::uint32_t, CommandHandler> m_commands{
-        quotes::GetUpdateCount.Serve([this] { return updates; }),
-        quotes::FillQuoteByIndex.Serve([this](StockPosition position, const winInformation*, stock_hq& quote, bool) {
-            ++quotesFilled;
-            return engine.GetVQStockDynData(quote, position);
-        }),
-        quotes::GetQuoteFieldReader.Serve([this] {
-            return quotes::QuoteFieldReader(
-                [](quotes::Code code, quotes::MarketText market, quotes::QuoteFieldRead read) {
-                    return g_service->engine.GetQuoteFieldsWhileLocked(code, market, read.fields, read.values, {},
-                                                                       nullptr);
-                },
-                [](StockPosition position, std::span<const int> fields, stock_hq& quote) {
-                    ++g_service->quotesFilled;
-                    return g_service->engine.GetQuoteRowWhileLocked(quote, position, fields, {});
-                },
-                engine.Lock());
-        }),
-        quotes::GetPriceTable.Serve([this](winInformation& window) {
-            std::vector<sort_Table> rows(engine.GetStockItems(Market::SH));
-            rows.resize(engine.GetPriceTable(rows, window));
-            return rows;
-        }),
-        quotes::RequestPriceTable.Serve([](HWND, quotes::RequestId, const winInformation&, int) { return kRequest; }),
-        quotes::GetPriceTableRows.Serve(
-            [this](const winInformation&, quotes::RequestId) -> std::optional<std::vector<sort_Table>> {
-                if (page.empty())
-                    return std::nullopt;
-                std::vector<sort_Table> rows(kSecurities, {.position = kNoPosition});
-                std::ranges::transform(page, rows.begin() + pageFirst,
-                                       [](StockPosition position) { return sort_Table{.position = position}; });
-                return rows;
-            }),
-    };
-};
 
 /// A screen with a list of the whole market, ranked by change, and ready-made texts of its visible cells.
 struct RankedList {
@@ -142,15 +58,6 @@ struct RankedList {
     QImage image{kScreen.cx, kScreen.cy, QImage::Format_RGB32};
 };
 
-/// The service, which the benchmarks of one run share, with no page answered yet.
-QuoteService& InstallService()
-{
-    auto& service = static_cast<QuoteService&>(
-        *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<QuoteService>()}));
-    service.page.clear();
-    return service;
-}
-
 const bench::Benchmark refresh("quotelist-refresh", [] {
     const bench::WindowApplication application;
     auto& service = InstallService();
@@ -158,7 +65,7 @@ const bench::Benchmark refresh("quotelist-refresh", [] {
     const auto& list = ranked.list;
 
     // The floor sorts the same pairs and draws ready-made texts of as many cells.
-    const auto records = service.engine.GetDynDataL2Packet(Market::SH).subspan(kFirstStockIndex);
+    const auto records = service.Records();
     const auto floor = [&] {
         service.Push();
         std::vector<std::pair<double, int>> pairs;

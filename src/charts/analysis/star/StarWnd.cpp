@@ -20,6 +20,14 @@ bool IsPriceField(int field)
     return field == Field::High || field == Field::Low || field == Field::Last;
 }
 
+template <class Rows, class Position>
+std::vector<StockPosition> PositionsOf(const Rows& rows, Position position)
+{
+    std::vector<StockPosition> positions(rows.size());
+    std::ranges::transform(rows, positions.begin(), position);
+    return positions;
+}
+
 }  // namespace
 
 CVQStarZoom::Mode CVQStarZoom::HitTest(const CRect& rect, CPoint point)
@@ -198,6 +206,39 @@ std::optional<stock_hq> CVQWndStar::QuoteOfCode(std::string_view code, std::stri
     return m_pastDay ? QuoteOf(position) : quote;
 }
 
+std::vector<int> CVQWndStar::StarFields() const
+{
+    // Fields beyond the quote's values are worked out from the company figures and the last price, or the previous
+    // close before the first trade.
+    std::vector<int> fields{Field::Last, Field::PreviousClose};
+    for (const int field : {m_define->xField, m_define->yField}) {
+        if (field >= 0 && field < FieldView::First && std::ranges::find(fields, field) == fields.end())
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+void CVQWndStar::ReadStarQuotes(std::span<const StockPosition> positions, bool pastDay,
+                                const std::function<void(std::size_t, stock_hq&)>& take) const
+{
+    const auto reader = pastDay ? quotes::QuoteFieldReader() : quotes::GetQuoteFieldReader();
+    if (!reader) {
+        for (std::size_t at = 0; at < positions.size(); ++at) {
+            auto quote = pastDay ? QuoteOf(positions[at]) : quotes::GetQuoteByIndex(positions[at]);
+            if (quote)
+                take(at, *quote);
+        }
+        return;
+    }
+    // One hold of the service's lock for them all: the stars are of one moment of the feed.
+    const std::vector<int> fields = StarFields();
+    stock_hq quote;
+    for (std::size_t at = 0; at < positions.size(); ++at) {
+        if (reader.Row(positions[at], fields, quote) != kNoPosition)
+            take(at, quote);
+    }
+}
+
 float CVQWndStar::FieldValue(stock_hq& quote, int field, int formatKind) const
 {
     if (field < 0 || (field >= FieldView::First && field < kFirstBaseField) || field >= kFirstClassField)
@@ -247,10 +288,9 @@ void CVQWndStar::LoadStars()
     // squash them into a corner, so indexes are stars only in a class that holds nothing else.
     std::vector<VQSTAR_ITEM> others, indexes;
     others.reserve(m_table.size());
-    for (const sort_Table& row : m_table) {
-        if (auto quote = QuoteOf(row.position))
-            (IsIndex(quote->type) ? indexes : others).push_back(MakeStar(*quote));
-    }
+    ReadStarQuotes(PositionsOf(m_table, &sort_Table::position), m_pastDay, [&](std::size_t, stock_hq& quote) {
+        (IsIndex(quote.type) ? indexes : others).push_back(MakeStar(quote));
+    });
     m_stars = others.empty() ? std::move(indexes) : std::move(others);
     const auto& blink = m_state->marks.blink;
     for (VQSTAR_ITEM& star : m_stars)
@@ -299,16 +339,16 @@ void CVQWndStar::CalcRanges()
     }
     for (const VQSTAR_ITEM& star : m_stars)
         widen(star);
-    for (VQSTAR_ITEM& marked : m_state->marks.marked) {
-        if (auto quote = QuoteOf(marked.position)) {
-            VQSTAR_ITEM fresh = MakeStar(*quote);
-            fresh.blinkMember = marked.blinkMember;
-            fresh.checked = marked.checked;
-            fresh.marked = true;
-            marked = fresh;
-        }
-        widen(marked);
-    }
+    auto& marked = m_state->marks.marked;
+    ReadStarQuotes(PositionsOf(marked, &VQSTAR_ITEM::position), m_pastDay, [&](std::size_t at, stock_hq& quote) {
+        VQSTAR_ITEM fresh = MakeStar(quote);
+        fresh.blinkMember = marked[at].blinkMember;
+        fresh.checked = marked[at].checked;
+        fresh.marked = true;
+        marked[at] = fresh;
+    });
+    for (const VQSTAR_ITEM& star : marked)
+        widen(star);
     const StarZoom& zoom = m_state->zoom;
     m_xMin = zoom.active ? zoom.xMin : m_xDataMin;
     m_xMax = zoom.active ? zoom.xMax : m_xDataMax;
@@ -457,16 +497,17 @@ void CVQWndStar::LoadBlinkBlock(const VQTradeData_StockClassType& classType)
         return;
     winInformation members;
     members.classType = m_blinkClass;
-    for (const sort_Table& entry : quotes::GetPriceTable(members)) {
-        auto quote = quotes::GetQuoteByIndex(entry.position);
-        if (!quote)
-            continue;
-        VQSTAR_ITEM star = MakeStar(*quote);
-        star.checked = true;
-        blink.push_back(star);
+    // The members blink with today's quotes, whichever day the chart shows.
+    ReadStarQuotes(PositionsOf(quotes::GetPriceTable(members), &sort_Table::position), false,
+                   [&](std::size_t, stock_hq& quote) {
+                       VQSTAR_ITEM star = MakeStar(quote);
+                       star.checked = true;
+                       blink.push_back(star);
+                   });
+    for (const VQSTAR_ITEM& member : blink) {
         for (auto* stars : {&m_stars, &m_state->marks.marked}) {
             for (VQSTAR_ITEM& each : *stars)
-                if (each.position == star.position)
+                if (each.position == member.position)
                     each.blinkMember = true;
         }
     }

@@ -7,7 +7,9 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "quotes/hub/api/ClassKinds.h"
 
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace tt::charts {
 
@@ -195,6 +197,13 @@ private:
     void RecalcLayout();
     std::optional<stock_hq> QuoteOf(StockPosition position) const;
     std::optional<stock_hq> QuoteOfCode(std::string_view code, std::string_view market) const;
+    /// Calls `take` with the index and quote of each of `positions` that is found. Of today only what a star shows is
+    /// read, under one hold of the quote service's lock; a past day's quotes, and all without the service's reader,
+    /// are read whole.
+    void ReadStarQuotes(std::span<const StockPosition> positions, bool pastDay,
+                        const std::function<void(std::size_t, stock_hq&)>& take) const;
+    /// The values that a star of today reads: its axes' fields and the prices that colour it.
+    std::vector<int> StarFields() const;
     VQSTAR_ITEM MakeStar(stock_hq& quote);
     /// Turns the rows of the class into stars.
     void LoadStars();

@@ -9,12 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace tt::charts {
 namespace {
 
 class StarChart : public test::UiTest {
 protected:
+    explicit StarChart(std::string marketOptions = "--stocks 200")
+        : terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
@@ -45,9 +51,69 @@ protected:
         return corner;
     }
 
-    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    test::LiveTerminal terminal;
     OwnedWnd<CVQWndStarChart> chart = MakeWnd<CVQWndStarChart>();
 };
+
+/// A market of the usual size: some of its shares are halted, some at a limit and some not traded yet.
+class WholeMarketStarChart : public StarChart {
+protected:
+    WholeMarketStarChart() : StarChart("--stocks 5000") {}
+};
+
+TEST_F(WholeMarketStarChart, StarsReadForTheirAxesLieWhereTheirWholeQuotesPutThem)
+{
+    // The stars of each pair of axes as the plot reads them, and as the whole quote of each makes them when it is
+    // dropped on the chart, with the feed held still between the two reads.
+    struct Axes {
+        int x, y;
+    };
+    constexpr Axes kAxes[] = {
+        {Field::CirculatingShares, Field::Last},          // company figures; a price stands at the close before a trade
+        {Field::Volume, Field::High},                     // the day's figures
+        {Field::Amount, Field::Low},                      //
+        {Field::CirculatingValue, Field::ChangePercent},  // a valuation follows the price
+        {Field::Turnover, Field::Open},                   // a field that is no price stays 0 before a trade
+    };
+    // Untraded and halted shares are stars too, and the codes of a market this size come in a while after its first
+    // quotes.
+    chart->OnVQProcessor(CVQWndStarChart::TradedOnly, {});
+    ASSERT_TRUE(WaitUntil([this] {
+        Plot().Reload(true);
+        return Plot().Stars().size() > 2000;
+    }));
+    int halted = 0, atLimit = 0, untraded = 0, compared = 0;
+    for (const auto [x, y] : kAxes) {
+        VQSTAR_DEFINE definition = chart->Defines()[chart->CurrentIndex()];
+        definition.xField = x;
+        definition.yField = y;
+        chart->ReplaceCurrentDefine(definition);
+        const quotes::QuoteFieldReader still = quotes::GetQuoteFieldReader();
+        Plot().Reload(true);
+        for (const VQSTAR_ITEM& star : Plot().Stars()) {
+            const auto whole = quotes::GetQuoteByIndex(star.position);
+            ASSERT_TRUE(whole) << star.code.view();
+            halted += whole->statusText.view() == "停牌";
+            atLimit += (*whole)[Field::Last] > 0 && ((*whole)[Field::Last] == (*whole)[Field::UpperLimit] ||
+                                                     (*whole)[Field::Last] == (*whole)[Field::LowerLimit]);
+            untraded += (*whole)[Field::Volume] == 0;
+            ASSERT_TRUE(Plot().AddMarkedStock(*whole));
+            const VQSTAR_ITEM fromWhole = Plot().Marks().marked.back();
+            Plot().ClearMarked();
+            EXPECT_EQ(std::tuple(star.code.view(), star.name.view(), star.market.view(), star.decimals, star.trend),
+                      std::tuple(fromWhole.code.view(), fromWhole.name.view(), fromWhole.market.view(),
+                                 fromWhole.decimals, fromWhole.trend));
+            EXPECT_EQ(std::tuple(star.x, star.y, star.last, star.previousClose),
+                      std::tuple(fromWhole.x, fromWhole.y, fromWhole.last, fromWhole.previousClose))
+                << star.code.view() << " fields " << x << " and " << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(halted, 0);
+    EXPECT_GT(atLimit, 0);
+    EXPECT_GT(untraded, 0);
+    EXPECT_GT(compared, 10000);
+}
 
 TEST_F(StarChart, ShowsItsFourDefinitionsWithThePriceBands)
 {
