@@ -223,6 +223,38 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
     EXPECT_EQ(Diary()->Reading(), "净利润增长");
 }
 
+TEST_F(DiaryWalk, AnEmptyListSaysWhyAndANewEntryOpensInFrontOfTheFloatingDiary)
+{
+    ASSERT_NE(Diary(), nullptr);
+    CVQSupWnd_HisLog& diary = *Diary();
+    Pump();
+    ASSERT_EQ(diary.GetVQWndDockStatus(), DockSide::Floating);
+    EXPECT_TRUE(Shows(diary.List(), "还没有日志：点工具栏上的“新建”写下第一篇。"));
+
+    // A tab of the main window would lie beneath the diary, out of the user's reach.
+    ClickText(diary, "新建");
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    EXPECT_THAT(ShownWindowTitles(), testing::Contains("新建日志"));
+    EXPECT_TRUE(diary.GetWindowRect().PtInRect(editor->GetWindowRect().CenterPoint()));
+    editor->Shown().title = "第一篇";
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_THAT(ShownWindowTitles(), testing::Not(testing::Contains("新建日志")));
+    ASSERT_EQ(diary.Rows().size(), 1u);
+    EXPECT_FALSE(Shows(diary.List(), "还没有日志"));
+
+    // A category without entries says how one comes into it.
+    const HTREEITEM other =
+        diary.Tree().FindItem([&](HTREEITEM item) { return diary.Tree().GetItemText(item) == "我的收藏"; });
+    ASSERT_NE(other, 0u);
+    diary.Tree().SelectItem(other);
+    Pump();
+    EXPECT_TRUE(diary.Rows().empty());
+    EXPECT_TRUE(Shows(diary.List(), "“我的收藏”分类下还没有日志"));
+}
+
 TEST_F(DiaryWalk, ANewEntryThatIsCancelledLeavesNothingAndADeletedOneGoesFromListAndIndex)
 {
     ASSERT_NE(Diary(), nullptr);
