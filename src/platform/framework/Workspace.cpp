@@ -386,6 +386,7 @@ void Workspace::Activate(const CWnd& window)
         m_tabs->setCurrentIndex(TabIndex(*pane));
     else if (pane->dock) {
         pane->dock->raise();
+        KeepCornerInFront(*pane);
         // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
         if (QWidget* question = QApplication::activeModalWidget())
             question->raise();
@@ -522,6 +523,22 @@ void Workspace::ShowDock(const Pane& pane)
     // A desktop keeps a window in front of the one that owns it.
     if (pane.owner && pane.owner->windowHandle() && dock.windowHandle())
         dock.windowHandle()->setTransientParent(pane.owner->windowHandle());
+    KeepCornerInFront(pane);
+}
+
+void Workspace::KeepCornerInFront(const Pane& shown)
+{
+    // The screen's corner is where notices are looked for: a floating view that comes forward, as one that a restart
+    // shows again, stands behind the views and the notices there rather than hide them.
+    if (!shown.dock || !shown.dock->isFloating() || shown.info.place == DockPlace::ScreenCorner)
+        return;
+    for (const Pane& pane : panes)
+        if (pane.info.place == DockPlace::ScreenCorner && pane.dock && pane.dock->isFloating() &&
+            pane.dock->isVisible())
+            pane.dock->raise();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            window->raise();
 }
 
 void Workspace::ShowWaitingDocks()

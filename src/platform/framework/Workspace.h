@@ -123,6 +123,8 @@ private:
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.
     void ShowDock(const Pane& pane);
+    /// Raises the views in the screen's corner and the notices again after a floating view has come forward.
+    void KeepCornerInFront(const Pane& shown);
 
     CWnd& m_frame;
     QMainWindow& m_window;

@@ -148,21 +148,20 @@ protected:
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
-TEST_F(DiaryWalk, OnASmallScreenTheTitleGivesUpRoomAndTheLinksStayInTheList)
+TEST_F(DiaryWalk, OnASmallScreenTheWideColumnsGiveUpRoomAndAllStayInTheList)
 {
-    ASSERT_NE(Diary(), nullptr);
+    ASSERT_TRUE(WriteEntryAbout000001("平安银行中报点评：净利润增长，拨备覆盖率仍高"));
     CVQSupWnd_HisLog& diary = *Diary();
     const CRect placed = diary.GetRectInParent();
-    diary.MoveWindow(CRect::At(placed.TopLeft(), {900, placed.Height()}));
+    // As wide as the diary opens on a screen of 1280 by 720, where it would once have had to be scrolled.
+    diary.MoveWindow(CRect::At(placed.TopLeft(), {1000, placed.Height()}));
     Pump();
-    // The file's name and size may lie past the edge, to be scrolled to; the links beside the category may not.
     int shown = diary.List().GetListItemOrderWidth();
-    for (const VQLISTCTRL_HEAD& head : diary.List().GetHeads()) {
+    for (const VQLISTCTRL_HEAD& head : diary.List().GetHeads())
         shown += head.hidden ? 0 : head.width;
-        if (head.title == "链接走势")
-            break;
-    }
     EXPECT_LE(shown, diary.List().GetClientRect().Width());
+    EXPECT_THAT(CutTexts(diary.List()), testing::Not(testing::Contains(testing::StartsWith("日志"))))
+        << "the file's name is whole";
 }
 
 TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)

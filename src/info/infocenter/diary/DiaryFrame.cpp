@@ -275,13 +275,14 @@ void CVQSupWnd_HisLog::NewDiary()
 void CVQSupWnd_HisLog::OnSize(CSize size)
 {
     CVQView::OnSize(size);
-    // The title gives up room, so that the link and file columns stay in sight on a small screen.
-    constexpr int kLeastTitleWidth = 200;
+    // On a small screen the wide columns give up room, so that all of them stay in sight: the title first, then the
+    // file name down to what a diary's own names need, the category, and the title once more.
     const int width = m_list.GetClientRect().Width();
     if (width <= 0 || width == m_fittedWidth)
         return;
     m_fittedWidth = width;
-    m_list.SetHeadDef(FittedColumns(DiaryColumns(), "标题", width, kLeastTitleWidth));
+    m_list.SetHeadDef(
+        FittedColumns(DiaryColumns(), width, {{"标题", 200}, {"文件名", 140}, {"分类", 80}, {"标题", 120}}));
 }
 
 void CVQSupWnd_HisLog::EditDiary()
