@@ -529,13 +529,15 @@ void Workspace::ShowDock(const Pane& pane)
 void Workspace::KeepCornerInFront(const Pane& shown)
 {
     // The screen's corner is where notices are looked for: a floating view that comes forward, as one that a restart
-    // shows again, stands behind the views and the notices there rather than hide them.
-    if (!shown.dock || !shown.dock->isFloating() || shown.info.place == DockPlace::ScreenCorner)
+    // shows again, stands behind the views and the notices there rather than hide them, and a view there behind the
+    // passing notices.
+    if (!shown.dock || !shown.dock->isFloating())
         return;
-    for (const Pane& pane : panes)
-        if (pane.info.place == DockPlace::ScreenCorner && pane.dock && pane.dock->isFloating() &&
-            pane.dock->isVisible())
-            pane.dock->raise();
+    if (shown.info.place != DockPlace::ScreenCorner)
+        for (const Pane& pane : panes)
+            if (pane.info.place == DockPlace::ScreenCorner && pane.dock && pane.dock->isFloating() &&
+                pane.dock->isVisible())
+                pane.dock->raise();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->windowType() == Qt::ToolTip && window->isVisible())
             window->raise();
