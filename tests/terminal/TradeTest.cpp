@@ -362,40 +362,32 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
     }
 }
 
-TEST_F(Trade, AHomePageLowerThanItsModulesLaysMoreToARowBeforeItScrolls)
+TEST_F(Trade, TheHomePageLaysAsManyModulesToARowAsItsWidthTakesWhateverItsHeight)
 {
     CVQView& home = *GetVQView(kStudioViewId);
-    const auto bottomOfTexts = [&] {
-        int bottom = 0;
-        for (const auto& text : Texts(home))
-            bottom = std::max(bottom, int{text.rect.bottom});
-        return bottom;
-    };
     const auto firstRow = [&] {
         const int top = FindText(home, "工具箱")->rect.top;
         return std::ranges::count(Texts(home), top, [](const auto& text) { return int{text.rect.top}; });
     };
-    // As wide as the view of a 1280 x 720 window, from high to low and back: the page scrolls only at the widest rows
-    // that the width takes.
-    struct Seen {
-        int height;
-        std::ptrdiff_t perRow;
-        int bottom;
+    const auto rightOfTexts = [&] {
+        int right = 0;
+        for (const auto& text : Texts(home))
+            right = std::max(right, int{text.rect.right});
+        return right;
     };
-    std::vector<Seen> seen;
-    for (const int height : {1000, 700, 600, 500, 450, 400, 350, 300, 250, 200, 1000}) {
-        home.MoveWindow({0, 0, 1265, height});
-        Pump();
-        seen.push_back({height, firstRow(), bottomOfTexts()});
-    }
-    const auto widest = std::ranges::max(seen, {}, &Seen::perRow).perRow;
-    EXPECT_GT(widest, 4);
-    for (const Seen& layout : seen) {
-        if (layout.perRow < widest) {
-            EXPECT_LE(layout.bottom, layout.height) << layout.perRow << " to a row, in " << layout.height << " pixels";
+    // As wide as the view of a window of 1280 by 720 and of one of 1920 by 1080, from high to low and back.
+    for (const int width : {1265, 1905}) {
+        std::vector<std::ptrdiff_t> seen;
+        for (const int height : {1000, 600, 300, 1000}) {
+            home.MoveWindow({0, 0, width, height});
+            Pump();
+            seen.push_back(firstRow());
+            EXPECT_LE(rightOfTexts(), width) << width << " by " << height;
         }
+        EXPECT_THAT(seen, testing::Each(seen.front())) << width;
+        EXPECT_GT(seen.front(), 4) << width;
+        EXPECT_EQ(seen.front(), width == 1905 ? 8 : 7);
     }
-    EXPECT_EQ(firstRow(), 4) << "four to a row again where they fit";
 }
 
 TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)

@@ -10,6 +10,12 @@ namespace tt::info {
 
 namespace {
 
+// A title longer than its bar rolls to its end, stays, and starts again: the view keeps its size in the corner.
+constexpr UINT kTitleRollTimer = 1;
+constexpr int kRollPeriod = 50, kRollStep = 2;
+constexpr int kRollPauseTicks = 30;  // a second and a half
+constexpr int kTitleLeft = 5;
+
 const std::vector<InfoItem>& Items()
 {
     return CVQInfoCenterResource::Instance().Emergencies();
@@ -24,6 +30,7 @@ int CVQView_Emergencies::OnCreate()
     if (CVQView::OnCreate() != 0 || !m_content.CreateDocked("重要信息", *this, 1))
         return -1;
     m_index = static_cast<int>(Items().size()) - 1;
+    SetTimer(kTitleRollTimer, kRollPeriod);
     return 0;
 }
 
@@ -55,7 +62,7 @@ void CVQView_Emergencies::ShowNewest(const InfoItem& item)
     m_firstShow = false;
     m_index = static_cast<int>(Items().size()) - 1;
     m_content.ShowItem(&item);
-    Invalidate();
+    RestartRoll();
 }
 
 void CVQView_Emergencies::Step(int by)
@@ -69,12 +76,52 @@ void CVQView_Emergencies::ShowCurrent()
 {
     if (m_index >= 0 && m_index < std::ssize(Items()))
         m_content.ShowItem(&Items()[m_index]);
+    RestartRoll();
+}
+
+void CVQView_Emergencies::RestartRoll()
+{
+    m_titleShift = 0;
+    m_rollPause = kRollPauseTicks;
     Invalidate();
 }
 
 std::string CVQView_Emergencies::Place() const
 {
     return Format("%d/%d", m_index + 1, Items().size());
+}
+
+std::string CVQView_Emergencies::Title() const
+{
+    return m_index >= 0 && m_index < std::ssize(Items()) ? Items()[m_index].title.str() : std::string();
+}
+
+CRect CVQView_Emergencies::TitleArea() const
+{
+    const CFont font = CVQInfoCenterResource::Instance().Settings().textPane.title.Font();
+    CRect area = GetClientRect();
+    area.bottom = area.top + TitleHeight();
+    area.left += kTitleLeft;
+    area.right -= kTitleLeft + font.TextWidth(Place()) + 2 * font.TextWidth("1");
+    return area;
+}
+
+void CVQView_Emergencies::OnTimer(UINT id)
+{
+    if (id != kTitleRollTimer || !IsWindowVisible())
+        return;
+    const CFont font = CVQInfoCenterResource::Instance().Settings().textPane.title.Font();
+    const int overflow = font.TextWidth(Title()) - TitleArea().Width();
+    if (overflow <= 0 || (m_rollPause > 0 && --m_rollPause > 0))
+        return;
+    if (m_titleShift >= overflow) {
+        RestartRoll();
+        return;
+    }
+    m_titleShift = std::min(m_titleShift + kRollStep, overflow);
+    if (m_titleShift == overflow)
+        m_rollPause = kRollPauseTicks;
+    Invalidate();
 }
 
 void CVQView_Emergencies::OnDraw(CDC& dc)
@@ -84,14 +131,14 @@ void CVQView_Emergencies::OnDraw(CDC& dc)
     bar.bottom = bar.top + TitleHeight();
     dc.FillSolidRect(bar, look.activeBack1);
     dc.SelectObject(look.title.Font());
-    const std::string title =
-        m_index >= 0 && m_index < std::ssize(Items()) ? Items()[m_index].title.str() : std::string();
-    // The place stands at the right; the title takes what is left, with an ellipsis when it is longer.
-    const std::string place = Place();
-    CRect titleArea = bar.Deflated(5, 0);
-    titleArea.right -= dc.TextWidth(place) + 2 * dc.TextWidth("1");
-    dc.DrawText(title, titleArea, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, look.activeTitleText);
-    dc.DrawText(place, bar.Deflated(2, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
+    // The place stands at the right; the title takes what is left, and rolls there when it is longer.
+    const std::string title = Title();
+    const CRect area = TitleArea();
+    CDC titleDc = dc.Clipped(area);
+    titleDc.SelectObject(look.title.Font());
+    const CRect whole{area.left - m_titleShift, area.top, area.left - m_titleShift + dc.TextWidth(title), area.bottom};
+    titleDc.DrawText(title, whole, DT_SINGLELINE | DT_VCENTER, look.activeTitleText);
+    dc.DrawText(Place(), bar.Deflated(2, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
 }
 
 void CVQView_Emergencies::OnContextMenu(CPoint screenPoint)

@@ -17,6 +17,8 @@ public:
     int Index() const { return m_index; }
     /// "n/m".
     std::string Place() const;
+    /// How far the title has rolled to the left, to show the end of one longer than its bar.
+    int TitleShift() const { return m_titleShift; }
     ContentPane& Content() { return m_content; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -25,17 +27,25 @@ protected:
     int OnCreate() override;
     void OnShowWindow(bool shown) override;
     void OnDraw(CDC& dc) override;
+    void OnTimer(UINT id) override;
     void OnContextMenu(CPoint screenPoint) override;
     bool PreTranslateMessage(MSG& message) override;
     CRect GetDockArea() const override;
 
 private:
     int TitleHeight() const;
+    std::string Title() const;
+    /// Where the title stands in its bar, left of the place.
+    CRect TitleArea() const;
     void ShowCurrent();
+    /// The next title starts at its beginning.
+    void RestartRoll();
 
     ContentPane m_content;
     int m_index = -1;
     bool m_firstShow = true;
+    int m_titleShift = 0;
+    int m_rollPause = 0;  ///< ticks that the title stays before it moves on
 };
 
 }  // namespace tt::info

@@ -350,7 +350,7 @@ void CVQInfoCenterSuperWnd::FitColumns()
     if (width <= 0 || width == m_fittedWidth)
         return;
     m_fittedWidth = width;
-    m_list.SetHeadDef(FittedColumns(NewsColumns(), "标题", width, kLeastTitleWidth));
+    m_list.SetHeadDef(FittedColumns(NewsColumns(), width, {{"标题", kLeastTitleWidth}}));
 }
 
 void CVQInfoCenterSuperWnd::PlaceClassBox()

@@ -12,10 +12,8 @@ namespace {
 using trading::ACCTINFO;
 
 constexpr int kHeadingHeight = 72;
-constexpr int kMostModulesPerRow = 4;
 constexpr int kFewestModulesPerRow = 2;
-/// A view too low for the page lays more modules to a row, as far as its width goes, before it scrolls.
-constexpr int kMostModulesPerLowRow = 8;
+constexpr int kMostModulesPerRow = 8;
 constexpr int kModuleButtonWidth = 148;
 constexpr int kModuleStep = kModuleButtonWidth + 6;  // with the gap that the form leaves between buttons
 // The list is described this high and grows to whole rows when the panel is placed.
@@ -55,7 +53,7 @@ void HomeView::OnShowWindow(bool shown)
 {
     if (!shown)
         return;
-    // A hidden panel is not laid out: its rows are measured, and the modules to a row chosen again, when it shows.
+    // The view may have changed its size while it was hidden.
     if (IsPanelMade()) {
         OnSize(GetClientRect().Size());
         return;
@@ -73,32 +71,7 @@ void HomeView::BuildPanel(int modulesPerRow)
     if (!m_panel.Create({}, this))
         return;
     m_panel.Show();
-    m_moduleCount = static_cast<int>(ListModules().size());
     ShowAccounts();
-}
-
-void HomeView::MeasureModuleRows()
-{
-    // The same for any number to a row; known once the panel has been laid out.
-    if (m_moduleRowStep > 0 || m_moduleCount <= m_modulesPerRow)
-        return;
-    const std::vector<Module> modules = ListModules();
-    if (std::ssize(modules) <= m_modulesPerRow)
-        return;
-    const CWnd* first = m_panel.FindControl(modules.front().title);
-    const CWnd* below = m_panel.FindControl(modules[m_modulesPerRow].title);
-    if (first && below)
-        m_moduleRowStep = std::max(below->GetWindowRect().top - first->GetWindowRect().top, 0);
-}
-
-int HomeView::PageHeight(int modulesPerRow) const
-{
-    // With the fewest account rows, which the list keeps when room is short.
-    const auto rows = [&](int perRow) { return (m_moduleCount + perRow - 1) / perRow; };
-    const int panel = m_panel.GetPreferredSize().cy - kDescribedListHeight +
-                      m_accounts.GetHeightForLines(kFewestAccountRows, AccountListWidth()) +
-                      (rows(modulesPerRow) - rows(m_modulesPerRow)) * m_moduleRowStep;
-    return kHeadingHeight + panel + kBottomMargin;
 }
 
 void HomeView::OnDestroy()
@@ -110,25 +83,17 @@ void HomeView::OnSize(CSize size)
 {
     if (!IsPanelMade())
         return;
-    // Fewer modules to a row in a view too narrow for the panel, so that nothing of it is cut off; more in one too low
-    // for it, so that the bottom rows show without scrolling. A module more or less makes the panel a button and a
-    // gap wider or narrower.
-    MeasureModuleRows();
+    // As many modules to a row as the view's width takes, whatever its height: a large window shows the page as a
+    // small one does, and a low one needs fewer rows before it scrolls. A module more or less makes the panel a button
+    // and a gap wider or narrower.
     const int width = m_panel.GetPreferredSize().cx;
     const auto fits = [&](int perRow) { return width + (perRow - m_modulesPerRow) * kModuleStep <= size.cx; };
     int wanted = kFewestModulesPerRow;
     while (wanted < kMostModulesPerRow && fits(wanted + 1))
         ++wanted;
-    while (m_moduleRowStep > 0 && wanted >= kMostModulesPerRow && wanted < kMostModulesPerLowRow &&
-           PageHeight(wanted) > size.cy && fits(wanted + 1))
-        ++wanted;
     if (wanted != m_modulesPerRow)
         BuildPanel(wanted);
     PlacePanel();
-    // The rows are measured once the new panel has been laid out: the first page chooses again then, as a view that is
-    // never resized after it first shows would otherwise keep four to a row and scroll.
-    if (m_moduleRowStep == 0 && m_moduleCount > m_modulesPerRow && !std::exchange(m_askedToMeasure, true))
-        Post([this] { OnSize(GetClientRect().Size()); });
 }
 
 int HomeView::AccountListWidth() const

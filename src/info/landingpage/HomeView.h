@@ -24,10 +24,6 @@ private:
     void BuildPanel(int modulesPerRow);
     /// The panel is made when the page is first shown.
     bool IsPanelMade() const { return m_panel.GetSafeHwnd() != 0; }
-    /// How far apart the panel's rows of modules are, once it has been laid out.
-    void MeasureModuleRows();
-    /// The height of the page with this many modules to a row.
-    int PageHeight(int modulesPerRow) const;
     int AccountListWidth() const;
     /// The height of whole rows that the accounts need, within `room` if it can be.
     int AccountListHeight(int room) const;
@@ -42,8 +38,6 @@ private:
 
     CVQSelectList m_accounts;
     int m_modulesPerRow = 0;
-    int m_moduleCount = 0, m_moduleRowStep = 0;
-    bool m_askedToMeasure = false;  ///< the first layout has asked to be chosen again once its rows can be measured
     FormWnd m_panel;
     CVQScrollBar m_scroll{CVQScrollBar::Direction::Vertical};
     int m_scrolled = 0;  ///< pixels of the page above the view

@@ -95,7 +95,7 @@ CVQDocument* DocumentSet::Add(std::string_view fileName, const std::function<boo
         return nullptr;
     }
     if (Workspace* workspace = Workspace::Get(); workspace && type->viewClass)
-        workspace->AddDocumentTab(document, type->viewClass);
+        workspace->AddDocumentView(document, type->viewClass);
     Changed();
     return &document;
 }
@@ -113,7 +113,7 @@ bool DocumentSet::Close(CVQDocument& document)
         return false;
     Retire(document);
     if (Workspace* workspace = Workspace::Get())
-        workspace->RemoveDocumentTab(document);
+        workspace->RemoveDocumentView(document);
     document.OnCloseVQDocument();
     Changed();
     return true;

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -229,7 +230,7 @@ void Workspace::MakeDock(Pane& pane)
             if (pane.info.place == DockPlace::ScreenCorner)
                 place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
             else
-                place.moveCenter(m_window.geometry().center());
+                place.moveCenter((pane.owner ? pane.owner->geometry() : m_window.geometry()).center());
             dock->setGeometry(FloatingPlace(place));
         }
     }
@@ -242,7 +243,12 @@ void Workspace::MakeDock(Pane& pane)
     });
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
-        if (!m_rearranging && pane.dock->isHidden() != shown)
+        if (m_rearranging || pane.dock->isHidden() == shown)
+            return;
+        // A document's own window closes the document, as its tab's close button would.
+        if (pane.document && !shown)
+            CloseLater(pane.info.id);
+        else
             Show(pane, shown);
     });
 }
@@ -306,12 +312,7 @@ void Workspace::AddTab(Pane& pane)
         const int index = m_tabs->insertTab(id == kStudioViewId ? 0 : -1, TabText(pane.info.title));
         m_tabs->setTabData(index, id);
         if (id != kStudioViewId) {
-            m_tabs->setTabButton(index, QTabBar::RightSide, MakeCloseButton([id] {
-                                     PostToUiThread([id] {
-                                         if (Pane* closed = instance ? instance->Find(id) : nullptr)
-                                             instance->Close(*closed);
-                                     });
-                                 }));
+            m_tabs->setTabButton(index, QTabBar::RightSide, MakeCloseButton([id] { CloseLater(id); }));
         }
     }
     if (m_tabs->count() == 1)
@@ -385,6 +386,7 @@ void Workspace::Activate(const CWnd& window)
         m_tabs->setCurrentIndex(TabIndex(*pane));
     else if (pane->dock) {
         pane->dock->raise();
+        KeepCornerInFront(*pane);
         // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
         if (QWidget* question = QApplication::activeModalWidget())
             question->raise();
@@ -518,6 +520,27 @@ void Workspace::ShowDock(const Pane& pane)
     m_keptActive = QApplication::activeWindow();
     dock.show();
     dock.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    // A desktop keeps a window in front of the one that owns it.
+    if (pane.owner && pane.owner->windowHandle() && dock.windowHandle())
+        dock.windowHandle()->setTransientParent(pane.owner->windowHandle());
+    KeepCornerInFront(pane);
+}
+
+void Workspace::KeepCornerInFront(const Pane& shown)
+{
+    // The screen's corner is where notices are looked for: a floating view that comes forward, as one that a restart
+    // shows again, stands behind the views and the notices there rather than hide them, and a view there behind the
+    // passing notices.
+    if (!shown.dock || !shown.dock->isFloating())
+        return;
+    if (shown.info.place != DockPlace::ScreenCorner)
+        for (const Pane& pane : panes)
+            if (pane.info.place == DockPlace::ScreenCorner && pane.dock && pane.dock->isFloating() &&
+                pane.dock->isVisible())
+                pane.dock->raise();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            window->raise();
 }
 
 void Workspace::ShowWaitingDocks()
@@ -625,6 +648,20 @@ void Workspace::DestroyView(Pane& pane)
     FallBack();
 }
 
+void Workspace::CloseLater(int id)
+{
+    // Not inside the handler of the button or the window that asks: closing destroys them.
+    PostToUiThread([id] {
+        Pane* closed = instance ? instance->Find(id) : nullptr;
+        if (!closed)
+            return;
+        instance->Close(*closed);
+        // A document that could not be saved stays open, and its window comes back.
+        if ((closed = instance->Find(id)) && closed->document && closed->dock)
+            instance->Show(*closed, true);
+    });
+}
+
 void Workspace::Close(Pane& pane)
 {
     if (pane.document)
@@ -642,19 +679,42 @@ void Workspace::DestroyViews(bool all)
     }
 }
 
-void Workspace::AddDocumentTab(CVQDocument& document, CRuntimeClass<CVQView> viewClass)
+QDockWidget* Workspace::FloatingDockOfActive()
 {
-    Pane& pane = panes.emplace_back(Pane{{m_nextDocumentViewId++, document.GetFileName(), viewClass, DockPlace::Tab}});
+    const Pane* pane = m_active ? PaneOf(*m_active) : nullptr;
+    QDockWidget* dock = pane ? pane->dock : nullptr;
+    return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
+}
+
+void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass)
+{
+    // The tabs lie beneath the floating views: a document opened from one, as an entry from the floating diary, gets
+    // a window of its own that the floating view owns, as large as that view and in front of it.
+    QDockWidget* opener = FloatingDockOfActive();
+    DockViewInfo info{m_nextDocumentViewId++, document.GetFileName(), viewClass, DockPlace::Tab};
+    if (opener) {
+        info.place = DockPlace::Floating;
+        info.size = {opener->widget()->width(), opener->widget()->height()};
+    }
+    Pane& pane = panes.emplace_back(Pane{info});
     pane.document = &document;
+    pane.owner = opener;
     Show(pane, true);
 }
 
-void Workspace::RemoveDocumentTab(const CVQDocument& document)
+void Workspace::RemoveDocumentView(const CVQDocument& document)
 {
     const auto pane = std::ranges::find(panes, &document, &Pane::document);
     if (pane == panes.end())
         return;
     DestroyView(*pane);
+    if (QDockWidget* dock = std::exchange(pane->dock, nullptr)) {
+        // Its handlers know the pane, which goes now.
+        disconnect(dock, nullptr, this, nullptr);
+        disconnect(dock->toggleViewAction(), nullptr, this, nullptr);
+        m_window.removeDockWidget(dock);
+        dock->deleteLater();
+    }
     panes.erase(pane);
 }
 

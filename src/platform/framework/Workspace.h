@@ -24,9 +24,10 @@ public:
         CVQDocument* document = nullptr;
         OwnedWnd<CVQView> view = {};
         QDockWidget* dock = nullptr;
-        bool outlivesUser = false;  ///< its view was created before the user's document opened
-        CSize least = {};           ///< that its view's windows need; kept while it floats
-        bool placedByUser = false;  ///< floating where the user dragged it, which stands while it is on the screen
+        bool outlivesUser = false;    ///< its view was created before the user's document opened
+        CSize least = {};             ///< that its view's windows need; kept while it floats
+        bool placedByUser = false;    ///< floating where the user dragged it, which stands while it is on the screen
+        QPointer<QDockWidget> owner;  ///< the floating view in front of which a document's own window stands
 
         CVQView* LiveView() const { return view && view->GetSafeHwnd() ? view.get() : nullptr; }
     };
@@ -59,11 +60,14 @@ public:
     void SetTitle(const CVQView& view, std::string_view title);
     /// Destroys a dock view, or closes a document.
     void Close(Pane& pane);
+    /// Closes the pane of that id once the call that asks has returned.
+    static void CloseLater(int id);
     /// Destroys the views that belong to the user, or all.
     void DestroyViews(bool all);
 
-    void AddDocumentTab(CVQDocument& document, CRuntimeClass<CVQView> viewClass);
-    void RemoveDocumentTab(const CVQDocument& document);
+    /// A tab for the document's view, or, opened from a floating view, a window of its own in front of that view.
+    void AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass);
+    void RemoveDocumentView(const CVQDocument& document);
     CVQView* ViewOf(const CVQDocument& document);
     /// Among the views of these documents, the one that was active last.
     CVQView* LastViewOf(const std::vector<CVQDocument*>& documents);
@@ -92,6 +96,8 @@ private:
     bool WaitsForTheWindow(const QDockWidget& dock) const;
     void ShowWaitingDocks();
     void MakeDock(Pane& pane);
+    /// The floating dock of the view that the user works in, when it is shown.
+    QDockWidget* FloatingDockOfActive();
     void ApplyLeastSize(const Pane& pane);
     void AddTab(Pane& pane);
     int TabIndex(const Pane& pane) const;
@@ -117,6 +123,8 @@ private:
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.
     void ShowDock(const Pane& pane);
+    /// Raises the views in the screen's corner and the notices again after a floating view has come forward.
+    void KeepCornerInFront(const Pane& shown);
 
     CWnd& m_frame;
     QMainWindow& m_window;

@@ -148,21 +148,20 @@ protected:
                                  .ownPlugin = GetResourceClasses_DLL}};
 };
 
-TEST_F(DiaryWalk, OnASmallScreenTheTitleGivesUpRoomAndTheLinksStayInTheList)
+TEST_F(DiaryWalk, OnASmallScreenTheWideColumnsGiveUpRoomAndAllStayInTheList)
 {
-    ASSERT_NE(Diary(), nullptr);
+    ASSERT_TRUE(WriteEntryAbout000001("平安银行中报点评：净利润增长，拨备覆盖率仍高"));
     CVQSupWnd_HisLog& diary = *Diary();
     const CRect placed = diary.GetRectInParent();
-    diary.MoveWindow(CRect::At(placed.TopLeft(), {900, placed.Height()}));
+    // As wide as the diary opens on a screen of 1280 by 720, where it would once have had to be scrolled.
+    diary.MoveWindow(CRect::At(placed.TopLeft(), {1000, placed.Height()}));
     Pump();
-    // The file's name and size may lie past the edge, to be scrolled to; the links beside the category may not.
     int shown = diary.List().GetListItemOrderWidth();
-    for (const VQLISTCTRL_HEAD& head : diary.List().GetHeads()) {
+    for (const VQLISTCTRL_HEAD& head : diary.List().GetHeads())
         shown += head.hidden ? 0 : head.width;
-        if (head.title == "链接走势")
-            break;
-    }
     EXPECT_LE(shown, diary.List().GetClientRect().Width());
+    EXPECT_THAT(CutTexts(diary.List()), testing::Not(testing::Contains(testing::StartsWith("日志"))))
+        << "the file's name is whole";
 }
 
 TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
@@ -221,6 +220,38 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
     // Under its security an entry shows its sub-title.
     EXPECT_EQ(Diary()->Rows()[0].shownTitle, "中报点评");
     EXPECT_EQ(Diary()->Reading(), "净利润增长");
+}
+
+TEST_F(DiaryWalk, AnEmptyListSaysWhyAndANewEntryOpensInFrontOfTheFloatingDiary)
+{
+    ASSERT_NE(Diary(), nullptr);
+    CVQSupWnd_HisLog& diary = *Diary();
+    Pump();
+    ASSERT_EQ(diary.GetVQWndDockStatus(), DockSide::Floating);
+    EXPECT_TRUE(Shows(diary.List(), "还没有日志：点工具栏上的“新建”写下第一篇。"));
+
+    // A tab of the main window would lie beneath the diary, out of the user's reach.
+    ClickText(diary, "新建");
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    Pump();
+    EXPECT_THAT(ShownWindowTitles(), testing::Contains("新建日志"));
+    EXPECT_TRUE(diary.GetWindowRect().PtInRect(editor->GetWindowRect().CenterPoint()));
+    editor->Shown().title = "第一篇";
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+    EXPECT_THAT(ShownWindowTitles(), testing::Not(testing::Contains("新建日志")));
+    ASSERT_EQ(diary.Rows().size(), 1u);
+    EXPECT_FALSE(Shows(diary.List(), "还没有日志"));
+
+    // A category without entries says how one comes into it.
+    const HTREEITEM other =
+        diary.Tree().FindItem([&](HTREEITEM item) { return diary.Tree().GetItemText(item) == "我的收藏"; });
+    ASSERT_NE(other, 0u);
+    diary.Tree().SelectItem(other);
+    Pump();
+    EXPECT_TRUE(diary.Rows().empty());
+    EXPECT_TRUE(Shows(diary.List(), "“我的收藏”分类下还没有日志"));
 }
 
 TEST_F(DiaryWalk, ANewEntryThatIsCancelledLeavesNothingAndADeletedOneGoesFromListAndIndex)

@@ -677,6 +677,34 @@ TEST_F(NewsWalk, PushedBroadcastsRaiseTheirMessagesOnceAndAfterTheCutOff)
     EXPECT_EQ(important->Place(), Format("1/%d", count));
 }
 
+TEST_F(NewsWalk, AnImportantTitleLongerThanItsBarRollsToItsEndAndBackWithoutBeingCut)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const std::string title = "恒远重工股份有限公司关于控股股东股份质押的公告";
+    const auto packet = Broadcast(title, "..\\news\\t\\long.txt", MinutesAgo(0), "走马灯");
+    resource.PushMemInfo(Clock::Today(), packet);
+    resource.OnProcessSystemMessage({.name = "重要信息;公司公告", .packet = ToBytes(packet)});
+    auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+    ASSERT_TRUE(important && important->IsWindowVisible());
+    Pump();
+    ASSERT_EQ(important->GetClientRect().Width(), 330) << "the size it is offered with stays";
+    EXPECT_THAT(CutTexts(*important), testing::IsEmpty());
+    const auto shown = FindText(*important, title);
+    ASSERT_TRUE(shown);
+    const int start = shown->rect.left, width = resource.Settings().textPane.title.Font().TextWidth(title);
+    std::optional<test::ShownText> place;
+    ASSERT_TRUE(WaitUntil([&] { return (place = FindText(*important, important->Place())).has_value(); }));
+    ASSERT_GT(start + width, place->rect.left) << "longer than its bar";
+
+    // It stays a moment, moves on until its end stands before the place, and starts again.
+    StepTimers(1000);
+    EXPECT_EQ(important->TitleShift(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return important->TitleShift() > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return start + width - important->TitleShift() < place->rect.left; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return important->TitleShift() == 0; }, 10000));
+}
+
 TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLinks)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

@@ -322,6 +322,40 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
     }
 }
 
+TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfItsOwnThatClosesIt)
+{
+    LoadDockView({1004, "日志", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});
+    ActiveVQView(1004);
+    Pump();
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    const auto* owner = window.findChild<QDockWidget*>(QString::number(1004));
+    ASSERT_TRUE(owner && owner->isFloating() && owner->isVisible());
+    const auto windowOf = [](CVQDocument& document) { return platform::WidgetOf(document.GetView())->window(); };
+
+    // A tab would lie beneath the floating view.
+    CVQDocument& entry = *NewProjectVQDocument("分析图表", "甲");
+    Pump();
+    QWidget* own = windowOf(entry);
+    ASSERT_NE(own, &window);
+    EXPECT_TRUE(own->isVisible() && entry.GetView()->IsWindowVisible());
+    EXPECT_EQ(own->windowHandle()->transientParent(), owner->windowHandle());
+    EXPECT_TRUE(owner->geometry().contains(own->geometry().center()));
+    EXPECT_EQ(window.findChild<QTabBar*>()->count(), 1) << "the home page's tab only";
+
+    // Its close box closes the document, as a tab's would; the floating view stays.
+    own->close();
+    Pump();
+    EXPECT_TRUE(GetVQDocuments("分析图表").empty());
+    EXPECT_TRUE(owner->isVisible());
+
+    // From a view in the main window a document opens as a tab.
+    ActiveVQView(kTicketView);
+    CVQDocument& chart = *NewProjectVQDocument("分析图表", "乙");
+    Pump();
+    EXPECT_EQ(windowOf(chart), &window);
+    EXPECT_EQ(window.findChild<QTabBar*>()->count(), 2);
+}
+
 TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)
 {
     LoadDockView({1005, "宽视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {8000, 300}});

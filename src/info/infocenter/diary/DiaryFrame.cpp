@@ -181,12 +181,26 @@ void CVQSupWnd_HisLog::FillList(int node)
         m_rows.clear();
     }
     m_list.SetListDataPointer(m_rows);
+    m_list.SetEmptyReason(EmptyReason(node));
     if (!m_rows.empty())
         m_list.SetCursorLine(0);
     if (const DiaryListRow* row = CursorRow())
         ShowDiary(row->record.fileName);
     else
         ShowDiary({});
+}
+
+std::string CVQSupWnd_HisLog::EmptyReason(int node) const
+{
+    if (DiaryIndex::Shared().Records().empty())
+        return "还没有日志：点工具栏上的“新建”写下第一篇。";
+    if (node == DiaryNode || node == SecuritiesNode)
+        return "在左边选一个分类或证券，列出它的日志。";
+    const auto categories = DiarySettings::Shared().CategoryNames();
+    if (node >= FirstCategory && node < FirstSecurity &&
+        static_cast<std::size_t>(node - FirstCategory) < categories.size())
+        return Format("“%s”分类下还没有日志：选中它点“新建”，新日志就归入这一类。", categories[node - FirstCategory]);
+    return "这里还没有日志。";
 }
 
 void CVQSupWnd_HisLog::ShowEntry(std::string_view fileName)
@@ -261,13 +275,14 @@ void CVQSupWnd_HisLog::NewDiary()
 void CVQSupWnd_HisLog::OnSize(CSize size)
 {
     CVQView::OnSize(size);
-    // The title gives up room, so that the link and file columns stay in sight on a small screen.
-    constexpr int kLeastTitleWidth = 200;
+    // On a small screen the wide columns give up room, so that all of them stay in sight: the title first, then the
+    // file name down to what a diary's own names need, the category, and the title once more.
     const int width = m_list.GetClientRect().Width();
     if (width <= 0 || width == m_fittedWidth)
         return;
     m_fittedWidth = width;
-    m_list.SetHeadDef(FittedColumns(DiaryColumns(), "标题", width, kLeastTitleWidth));
+    m_list.SetHeadDef(
+        FittedColumns(DiaryColumns(), width, {{"标题", 200}, {"文件名", 140}, {"分类", 80}, {"标题", 120}}));
 }
 
 void CVQSupWnd_HisLog::EditDiary()

@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
 #include "info/infocenter/diary/DiaryBook.h"
+#include "info/infocenter/diary/DiaryList.h"
 
 namespace tt::info {
 
@@ -49,7 +50,7 @@ public:
     void ShowDiary(std::string_view fileName);
 
     CTreeCtrl& Tree() { return m_tree; }
-    CVQSelectList& List() { return m_list; }
+    DiaryList& List() { return m_list; }
     const std::vector<DiaryListRow>& Rows() const { return m_rows; }
     const std::string& Reading() const { return m_reading; }
     /// What the reading pane shows of it, without markup.
@@ -78,6 +79,8 @@ protected:
 
 private:
     void FillList(int node);
+    /// Why the node lists no entry.
+    std::string EmptyReason(int node) const;
     const DiaryListRow* CursorRow() const;
     void NewDiary();
     void EditDiary();
@@ -97,7 +100,7 @@ private:
     ContentPane m_readingPane;
     CTreeCtrl m_tree;
     TreeLook m_treeLook;
-    CVQSelectList m_list;
+    DiaryList m_list;
     int m_fittedWidth = 0;  ///< of the list, when its columns were last fitted
     std::vector<DiaryListRow> m_rows;
     std::string m_reading, m_shownFile;
