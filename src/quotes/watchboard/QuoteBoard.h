@@ -71,6 +71,7 @@ private:
     // BoardPaint.cpp
     struct Layout;
     Layout PlaceAreas(const CRect& client, int lineHeight) const;
+    void DrawHowToStart(CDC& dc, const CRect& client) const;
     void DrawTitle(CDC& dc, const CRect& area) const;
     void DrawFigures(CDC& dc, const CRect& area) const;
     void DrawTrades(CDC& dc, const CRect& area) const;

@@ -60,12 +60,38 @@ TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
     Open();
     const stock_hq quote = *GetQuoteByCode("600000", "SH");
     CVQWnd_MiniMap& board = strip->Board(0);
+    EXPECT_TRUE(Shows(board, "或把股票拖到这里")) << "an empty board says how to fill it";
     board.SetSecurity("600000", "SH");
     StepTimers(600);
+    EXPECT_FALSE(Shows(board, "或把股票拖到这里"));
     EXPECT_TRUE(Shows(board, Format("600000 %s", quote.name))) << "its title";
     for (const std::string_view label : {"卖⑤", "卖①", "买①", "买⑤", "成交", "总量", "涨停"})
         EXPECT_TRUE(Shows(board, label)) << label;
-    EXPECT_EQ(Shows(board, "卖⑩"), board.Depth() == 10);
+    ASSERT_EQ(board.Depth(), 10);
+    EXPECT_TRUE(Shows(board, "卖⑩"));
+    // The market sends ten levels: the rows for what lies beyond them carry their mark alone.
+    const std::vector<test::ShownText> texts = Texts(board);
+    int beyondRows = 0;
+    for (const test::ShownText& beyond : texts) {
+        if (beyond.text != " ...")
+            continue;
+        ++beyondRows;
+        for (const test::ShownText& other : texts)
+            EXPECT_TRUE(&other == &beyond || other.rect.top != beyond.rect.top) << other.text;
+    }
+    EXPECT_EQ(beyondRows, 2);
+
+    // The queue under 卖① and 买① stands at the book's best prices as they move.
+    for (int refresh = 0, compared = 0; refresh < 60 && compared < 10; ++refresh) {
+        StepTimers(500);
+        const stock_hq& shown = board.Quote();
+        ASSERT_TRUE(shown.queues);
+        if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0)
+            continue;
+        EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
+                  std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
+        ++compared;
+    }
 
     // A security dragged from one board shows on another; a drop on the board it came from changes nothing.
     CVQWnd_MiniMap& second = strip->Board(1);
