@@ -87,6 +87,7 @@ private:
     int m_paintedTrades = -1;
     TradeTail m_trades;
     RequestId m_dynRequest = kNoRequest, m_tradeRequest = kNoRequest;
+    bool m_channelsOpen = false;    ///< asked for the security's data since it was set
     std::int64_t m_lastNotice = 0;  ///< ticks of the last answer of the service; 0 before the first
     UINT m_modeCommand = kDefaultBookMode;
     int m_modeIndex = BookModeIndex(kDefaultBookMode);

@@ -34,6 +34,33 @@ protected:
         ASSERT_TRUE(strip && chart && list);
     }
 
+    /// The queue under 卖① and 买① stands at the book's best prices as they move, and the trades come in.
+    void ExpectQueuesAtTheBestPrices(const CVQWnd_MiniMap& board)
+    {
+        // After a restart the feed first logs in again; the clock must not be stepped past its patience meanwhile.
+        ASSERT_TRUE(WaitUntil([] {
+            const std::optional<stock_hq> quote = GetQuoteByCode("600000", "SH");
+            return quote && quote->book.ask.prices[0] > 0 && quote->book.bid.prices[0] > 0;
+        }));
+        const std::size_t tradesBefore = board.Trades().size();
+        int compared = 0;
+        for (int refresh = 0; refresh < 60 && compared < 10; ++refresh) {
+            StepTimers(500);
+            const stock_hq& shown = board.Quote();
+            ASSERT_TRUE(shown.queues);
+            if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0)
+                continue;
+            EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
+                      std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
+            ++compared;
+        }
+        EXPECT_GE(compared, 10);
+        EXPECT_TRUE(WaitUntil([&] {
+            StepTimers(500);
+            return board.Trades().size() > tradesBefore;
+        }));
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
     CVQView_WatchBoard* view = nullptr;
     CVQWnd_MutiPand* strip = nullptr;
@@ -81,17 +108,7 @@ TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
     }
     EXPECT_EQ(beyondRows, 2);
 
-    // The queue under 卖① and 买① stands at the book's best prices as they move.
-    for (int refresh = 0, compared = 0; refresh < 60 && compared < 10; ++refresh) {
-        StepTimers(500);
-        const stock_hq& shown = board.Quote();
-        ASSERT_TRUE(shown.queues);
-        if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0)
-            continue;
-        EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
-                  std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
-        ++compared;
-    }
+    ExpectQueuesAtTheBestPrices(board);
 
     // A security dragged from one board shows on another; a drop on the board it came from changes nothing.
     CVQWnd_MiniMap& second = strip->Board(1);
@@ -129,6 +146,8 @@ TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
     EXPECT_EQ(strip->Board(3).BookModeCommand(), kFiveTraditional);
     EXPECT_EQ(strip->Board(15).Security().market.view(), "SZ");
     EXPECT_TRUE(strip->Board(0).Security().code.empty());
+    // A restored board asks for its security's data as a new one does.
+    ExpectQueuesAtTheBestPrices(strip->Board(3));
 }
 
 }  // namespace
