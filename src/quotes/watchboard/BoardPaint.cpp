@@ -15,6 +15,7 @@ constexpr int kFigureRows = 10;
 constexpr int kQueueLines = 15;
 constexpr int kVolumesPerLine = 6;
 constexpr int kMargin = 2;
+constexpr std::string_view kHowToStart[] = {"指向顶端键入代码，", "或把股票拖到这里"};
 
 const CFont& BoardFont()
 {
@@ -67,6 +68,10 @@ void CVQWnd_MiniMap::OnDraw(CDC& dc)
     dc.SelectObject(BoardFont());
     const Layout layout = PlaceAreas(client, dc.TextHeight());
     DrawTitle(dc, layout.title);
+    if (m_security.code.empty()) {
+        DrawHowToStart(dc, client);
+        return;
+    }
     for (const CRect* area : {&layout.figures, &layout.trades, &layout.queues, &layout.book}) {
         if (!area->IsRectEmpty())
             dc.FrameRect(*area, colors.grid);
@@ -76,6 +81,17 @@ void CVQWnd_MiniMap::OnDraw(CDC& dc)
     DrawTrades(dc, layout.trades);
     DrawQueues(dc, layout.queues);
     DrawBook(dc, layout.book);
+}
+
+// A board that watches nothing yet says how to give it a security, in place of an empty grid.
+void CVQWnd_MiniMap::DrawHowToStart(CDC& dc, const CRect& client) const
+{
+    const int line = dc.TextHeight();
+    CRect row{client.left + kMargin, client.CenterPoint().y - line, client.right - kMargin, client.CenterPoint().y};
+    for (const std::string_view text : kHowToStart) {
+        dc.DrawText(text, row, DT_CELL_CENTER, Colors().label);
+        row = row.Moved(0, line);
+    }
 }
 
 void CVQWnd_MiniMap::DrawTitle(CDC& dc, const CRect& area) const
@@ -207,9 +223,11 @@ void CVQWnd_MiniMap::DrawBook(CDC& dc, const CRect& area) const
     const auto row = [&](std::string_view label, int priceField, int volumeField) {
         const CRect cells{area.left + kMargin, y, area.right - kMargin, y + line};
         dc.DrawText(label, cells, DT_CELL_LEFT, Colors().label);
-        DrawValue(dc, {cells.left, cells.top, cells.left + 120, cells.bottom}, priceField);
-        if (m_position != kNoPosition)
+        // A level with no orders in it, or beyond what the market sends, has no price: its row stays blank.
+        if (m_position != kNoPosition && m_quote.price(priceField) > 0) {
+            DrawValue(dc, {cells.left, cells.top, cells.left + 120, cells.bottom}, priceField);
             dc.DrawText(Format("%8.0f", m_quote.price(volumeField)), cells, DT_CELL_RIGHT, Colors().neutral);
+        }
         y += line;
     };
     if (depth == 10)

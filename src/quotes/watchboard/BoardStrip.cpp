@@ -1,6 +1,8 @@
 #include "quotes/watchboard/BoardStrip.h"
 
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/Requests.h"
 
 namespace tt::quotes::watchboard {
 namespace {
@@ -59,6 +61,22 @@ void CVQWnd_MutiPand::OnBeforeSaveRegistSaveData()
                       .mode = static_cast<std::int32_t>(board.BookModeCommand())};
     }
     SaveRegistSaveDataToFrame();
+}
+
+// The data service tells the views' windows of its answers, of a reload and of a lost connection: each board acts on
+// them for its own security.
+bool CVQWnd_MutiPand::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    switch (command) {
+    case FEED_NOTICE_PARTIAL:
+    case FEED_NOTICE_DONE:
+    case FEED_NOTICE_CLOSED:
+    case DATA_NOTIFY_RELOAD:
+        for (const OwnedWnd<CVQWnd_MiniMap>& board : m_boards)
+            board->OnVQProcessor(command, argument);
+        return true;
+    default: return CVQWnd::OnVQProcessor(command, argument);
+    }
 }
 
 void CVQWnd_MutiPand::OnDraw(CDC& dc)

@@ -19,6 +19,7 @@ public:
     CVQWnd_MiniMap& Board(int index) { return *m_boards[index]; }
 
     void OnBeforeSaveRegistSaveData() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
     void OnDraw(CDC& dc) override;
 
 protected:

@@ -69,8 +69,8 @@ void CVQWnd_MiniMap::SetSecurity(std::string_view code, std::string_view market)
         m_paintedTrades = -1;
         m_lastNotice = 0;
         m_trades.Clear();
+        CloseChannels();
         Refresh();
-        OpenChannels();
         SetTimer(kQuoteTimer, kQuotePeriod);
         SetTimer(kMinuteTimer, kMinutePeriod);
         SetTimer(kStaleTimer, kMinutePeriod);
@@ -105,6 +105,10 @@ bool CVQWnd_MiniMap::Refresh()
     m_position = FillQuoteByCode(m_security.code.view(), m_security.market.view(), &m_quote);
     if (m_position == kNoPosition)
         return false;
+    // A board restored at the start is given its security before the feed is connected: it asks for the security's
+    // data once it can, or its trades and queues would stay as they were left while the book moves on.
+    if (!m_channelsOpen)
+        OpenChannels();
     m_trades.Follow(m_position, std::max(m_quote.matchCount, m_quote.tickCount));
     const int trades = static_cast<int>(m_trades.Trades().size());
     const bool moved = m_quote[Field::Time] != m_paintedTime || trades != m_paintedTrades;
@@ -120,12 +124,15 @@ void CVQWnd_MiniMap::OpenChannels()
     const VQStockCode_Packet code = CodeOfQuote(m_quote);
     m_dynRequest = RequestDynData(GetSafeHwnd(), m_dynRequest, code, false);
     m_tradeRequest = RequestTodayMatches(GetSafeHwnd(), m_tradeRequest, code, false);
+    // Before the feed is connected nothing is asked; the next refresh tries again.
+    m_channelsOpen = m_dynRequest != kNoRequest || m_tradeRequest != kNoRequest;
 }
 
 void CVQWnd_MiniMap::CloseChannels()
 {
     ReleaseRequest(m_dynRequest);
     ReleaseRequest(m_tradeRequest);
+    m_channelsOpen = false;
 }
 
 void CVQWnd_MiniMap::OnTimer(UINT id)

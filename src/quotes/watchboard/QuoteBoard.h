@@ -71,6 +71,7 @@ private:
     // BoardPaint.cpp
     struct Layout;
     Layout PlaceAreas(const CRect& client, int lineHeight) const;
+    void DrawHowToStart(CDC& dc, const CRect& client) const;
     void DrawTitle(CDC& dc, const CRect& area) const;
     void DrawFigures(CDC& dc, const CRect& area) const;
     void DrawTrades(CDC& dc, const CRect& area) const;
@@ -86,6 +87,7 @@ private:
     int m_paintedTrades = -1;
     TradeTail m_trades;
     RequestId m_dynRequest = kNoRequest, m_tradeRequest = kNoRequest;
+    bool m_channelsOpen = false;    ///< asked for the security's data since it was set
     std::int64_t m_lastNotice = 0;  ///< ticks of the last answer of the service; 0 before the first
     UINT m_modeCommand = kDefaultBookMode;
     int m_modeIndex = BookModeIndex(kDefaultBookMode);

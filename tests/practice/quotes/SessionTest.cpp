@@ -456,6 +456,46 @@ TEST(PracticeSession, AnAnswerForTheQuoteAloneSaysWhereTheStreamStands)
     EXPECT_GT(withoutTicks, 0);
 }
 
+TEST(PracticeSession, TheQueuesBehindTheBestPricesStandAtTheBooksBestPricesAtEveryStep)
+{
+    // A board shows the queue under 卖① beside the book's 卖①: both must be of the same moment, for a share that
+    // trades every few seconds as for one that trades once in minutes.
+    Link link(2);
+    // A board's share need not stand in any list on the screen, so no push of the market brings its queues.
+    link.Ask(TELEPACKET_RELEASE_REQUESTS, WriteRelease(1, {TELEPACKET_MARKET_STATISTICS, 0}));
+    std::vector<StockPosition> watched;
+    for (int id = 0, request = 100; const Security& security : link.day.Generator().Securities()) {
+        const StockPosition position = link.day.PositionOf(id++);
+        if (!security.IsAShare() || std::ssize(watched) == 40)
+            continue;
+        // What a board asks: the day's minutes and its trades.
+        const std::string_view market = security.exchange == Exchange::Shanghai ? "SH" : "SZ";
+        MinutesRequest minutes;
+        SetCode(minutes, security.code, market);
+        Level2StockRequest trades{.kind = StreamKind::Matches};
+        SetCode(trades, security.code, market);
+        link.Ask(TELEPACKET_LEVEL2_DYN_DATA, BytesOf(minutes), request++);
+        link.Ask(TELEPACKET_L2_STOCK_DATA, BytesOf(trades), request++);
+        watched.push_back(position);
+    }
+    int compared = 0;
+    for (int time = At(10, 0); time < At(10, 20); time += 3) {
+        link.day.AdvanceTo(time);
+        link.Drain();
+        for (const StockPosition position : watched) {
+            const auto got = link.client.GetDynRecord(position);
+            ASSERT_TRUE(got);
+            if (got->book.ask.prices[0] == 0 || got->book.bid.prices[0] == 0)
+                continue;
+            EXPECT_EQ(std::pair(got->queues.ask.price, got->queues.bid.price),
+                      std::pair(got->book.ask.prices[0], got->book.bid.prices[0]))
+                << got->code.view() << " at " << time;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}
+
 TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
 {
     Link link(2, At(10, 30), HongKongMarkets);

@@ -9,10 +9,10 @@ namespace {
 
 class FloatMonitorTest : public test::UiTest {
 protected:
-    OwnedWnd<CWndHKFloatMonitor> Open()
+    OwnedWnd<CWndHKFloatMonitor> Open(CPoint firstPlace = {16, 80})
     {
         auto monitor = MakeWnd<CWndHKFloatMonitor>();
-        EXPECT_TRUE(monitor->CreateFloat(&Host(), {16, 80}));
+        EXPECT_TRUE(monitor->CreateFloat(&Host(), firstPlace));
         monitor->ShowWindow();
         Pump();
         return monitor;
@@ -30,14 +30,30 @@ TEST_F(FloatMonitorTest, StartsWithTheIndexAndAddsEachSecurityOnce)
     monitor->AddCode("299001", "HK");
     EXPECT_EQ(monitor->Codes().size(), 2u);
 
-    // The list and the place come back with the next monitor.
-    monitor->MoveWindow(CRect::At({40, 60}, {300, CWndHKFloatMonitor::kStripHeight}));
+    // The list and the place where the user dragged it come back with the next monitor.
+    monitor->MoveWindow(CRect::At({30, 50}, {300, CWndHKFloatMonitor::kStripHeight}));
+    Drag(*monitor, {15, 10}, {25, 20});
     monitor.reset();
     auto again = Open();
     ASSERT_EQ(again->Codes().size(), 2u);
     EXPECT_EQ(again->Codes()[1].code.view(), "00700");
     EXPECT_EQ(again->GetRectInParent().TopLeft(), (CPoint{40, 60}));
     EXPECT_EQ(again->GetRectInParent().Width(), 300);
+}
+
+TEST_F(FloatMonitorTest, UntilTheUserMovesItItComesUpAtItsFirstPlaceOnTheScreenAsItIs)
+{
+    // The first place follows the desk's tool bar, which lies elsewhere on a screen of another size.
+    auto monitor = Open({16, 80});
+    monitor->AddCode("00700", "HK");
+    monitor.reset();
+    auto larger = Open({500, 90});
+    EXPECT_EQ(larger->GetRectInParent().TopLeft(), (CPoint{500, 90}));
+    EXPECT_EQ(larger->Codes().size(), 2u);
+
+    Drag(*larger, {15, 10}, {35, 30});
+    larger.reset();
+    EXPECT_EQ(Open({16, 80})->GetRectInParent().TopLeft(), (CPoint{520, 110})) << "the user's place is kept";
 }
 
 TEST_F(FloatMonitorTest, APlaceLeftOffTheScreenComesBackOntoIt)
@@ -47,6 +63,7 @@ TEST_F(FloatMonitorTest, APlaceLeftOffTheScreenComesBackOntoIt)
     for (const CPoint left : {CPoint{screen.right + 400, 60}, CPoint{40, screen.bottom + 300}}) {
         auto monitor = Open();
         monitor->MoveWindow(CRect::At(left, {300, CWndHKFloatMonitor::kStripHeight}));
+        Drag(*monitor, {15, 10}, {16, 10});
         monitor.reset();
         auto again = Open();
         const CRect shown = again->GetRectInParent();

@@ -34,6 +34,33 @@ protected:
         ASSERT_TRUE(strip && chart && list);
     }
 
+    /// The queue under 卖① and 买① stands at the book's best prices as they move, and the trades come in.
+    void ExpectQueuesAtTheBestPrices(const CVQWnd_MiniMap& board)
+    {
+        // After a restart the feed first logs in again; the clock must not be stepped past its patience meanwhile.
+        ASSERT_TRUE(WaitUntil([] {
+            const std::optional<stock_hq> quote = GetQuoteByCode("600000", "SH");
+            return quote && quote->book.ask.prices[0] > 0 && quote->book.bid.prices[0] > 0;
+        }));
+        const std::size_t tradesBefore = board.Trades().size();
+        int compared = 0;
+        for (int refresh = 0; refresh < 60 && compared < 10; ++refresh) {
+            StepTimers(500);
+            const stock_hq& shown = board.Quote();
+            ASSERT_TRUE(shown.queues);
+            if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0)
+                continue;
+            EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
+                      std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
+            ++compared;
+        }
+        EXPECT_GE(compared, 10);
+        EXPECT_TRUE(WaitUntil([&] {
+            StepTimers(500);
+            return board.Trades().size() > tradesBefore;
+        }));
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
     CVQView_WatchBoard* view = nullptr;
     CVQWnd_MutiPand* strip = nullptr;
@@ -60,12 +87,28 @@ TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
     Open();
     const stock_hq quote = *GetQuoteByCode("600000", "SH");
     CVQWnd_MiniMap& board = strip->Board(0);
+    EXPECT_TRUE(Shows(board, "或把股票拖到这里")) << "an empty board says how to fill it";
     board.SetSecurity("600000", "SH");
     StepTimers(600);
+    EXPECT_FALSE(Shows(board, "或把股票拖到这里"));
     EXPECT_TRUE(Shows(board, Format("600000 %s", quote.name))) << "its title";
     for (const std::string_view label : {"卖⑤", "卖①", "买①", "买⑤", "成交", "总量", "涨停"})
         EXPECT_TRUE(Shows(board, label)) << label;
-    EXPECT_EQ(Shows(board, "卖⑩"), board.Depth() == 10);
+    ASSERT_EQ(board.Depth(), 10);
+    EXPECT_TRUE(Shows(board, "卖⑩"));
+    // The market sends ten levels: the rows for what lies beyond them carry their mark alone.
+    const std::vector<test::ShownText> texts = Texts(board);
+    int beyondRows = 0;
+    for (const test::ShownText& beyond : texts) {
+        if (beyond.text != " ...")
+            continue;
+        ++beyondRows;
+        for (const test::ShownText& other : texts)
+            EXPECT_TRUE(&other == &beyond || other.rect.top != beyond.rect.top) << other.text;
+    }
+    EXPECT_EQ(beyondRows, 2);
+
+    ExpectQueuesAtTheBestPrices(board);
 
     // A security dragged from one board shows on another; a drop on the board it came from changes nothing.
     CVQWnd_MiniMap& second = strip->Board(1);
@@ -103,6 +146,8 @@ TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
     EXPECT_EQ(strip->Board(3).BookModeCommand(), kFiveTraditional);
     EXPECT_EQ(strip->Board(15).Security().market.view(), "SZ");
     EXPECT_TRUE(strip->Board(0).Security().code.empty());
+    // A restored board asks for its security's data as a new one does.
+    ExpectQueuesAtTheBestPrices(strip->Board(3));
 }
 
 }  // namespace

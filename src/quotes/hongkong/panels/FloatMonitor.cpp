@@ -99,11 +99,10 @@ int CWndHKFloatMonitor::OnCreate()
     RegisterSaveDataAddress(Block::Codes, m_codes, kMostCodes);
     RegisterSaveData(Block::Rect, m_rect);
     ReadRegistSaveData();
-    if (m_rect.IsRectEmpty())
-        m_rect = CRect::At(m_firstPlace, {kFirstWidth, kStripHeight});
-    if (m_rect.Width() < kNarrowest)
-        m_rect.right = m_rect.left + kNarrowest;
-    MoveWindow(KeptOnScreen(CRect::At(m_rect.TopLeft(), {m_rect.Width(), m_advertHeight + kStripHeight})));
+    CRect place = m_rect.IsRectEmpty() ? CRect::At(m_firstPlace, {kFirstWidth, kStripHeight}) : m_rect;
+    if (place.Width() < kNarrowest)
+        place.right = place.left + kNarrowest;
+    MoveWindow(KeptOnScreen(CRect::At(place.TopLeft(), {place.Width(), m_advertHeight + kStripHeight})));
     ShowCodes();
     return 0;
 }
@@ -146,7 +145,6 @@ void CWndHKFloatMonitor::Save()
     if (!GetSafeHwnd())
         return;
     m_settings.mode = m_strip.Set().mode;
-    m_rect = GetRectInParent();
     SaveRegistSaveData();
 }
 
@@ -225,6 +223,10 @@ void CWndHKFloatMonitor::OnLButtonDown(UINT, CPoint point)
         MoveWindow(next);
         BringWindowToTop();
     });
+    // Only a place that the user chose is kept; until then each start puts the monitor where its first place is on the
+    // screen as it is now, which may be larger or smaller than the last one.
+    if (const CRect end = GetRectInParent(); end != start)
+        m_rect = end;
     Save();
 }
 

@@ -55,7 +55,7 @@ private:
     charts::CVQMonitorInRebar m_strip;
     std::vector<VQSTOCKCODETABLE_SAVE> m_codes{{"299001", "HK"}};
     charts::VQSTOCKMONITOR_SET m_settings = FloatMonitorDefaults();
-    /// Where the window was left, on the screen; empty until it was placed once.
+    /// Where the user left the window, on the screen; empty until the user moved or sized it.
     CRect m_rect;
     CPoint m_firstPlace;
     std::string m_advert;
