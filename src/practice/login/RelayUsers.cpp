@@ -54,8 +54,8 @@ public:
               // field of the user.
               VerifyClient.Serve([](const RelayVerification& login) {
                   const PracticeSettings settings = PracticeSettings::Read();
-                  const bool known = !login.clientField.empty() &&
-                                     EqualsNoCase(login.clientField.view(), GetMD5(settings.userName));
+                  const bool known =
+                      !login.clientField.empty() && EqualsNoCase(login.clientField.view(), GetMD5(settings.userName));
                   return known && IsPasswordDigestOf(settings.userName, login.user.view()) ? Accepted : Refused;
               }),
               CompleteVerification.Serve([](RelayVerification*) { return false; }),

@@ -12,11 +12,8 @@ namespace tt::test {
 /// digest of the password as a terminal offers it once it is asked for it.
 inline Bytes TerminalLoginPacket(std::string_view user, std::string_view password = {}, std::int16_t requestId = 100)
 {
-    const feed::TerminalLogin login{.user = user,
-                                    .digest = GetMD5(password),
-                                    .userDigest = GetMD5(user),
-                                    .protocol = 8,
-                                    .version = {6, 0, 0, 0}};
+    const feed::TerminalLogin login{
+        .user = user, .digest = GetMD5(password), .userDigest = GetMD5(user), .protocol = 8, .version = {6, 0, 0, 0}};
     return feed::MakePacket({.requestId = requestId, .type = feed::TELEPACKET_LOGIN_RESULT}, BytesOf(login));
 }
 
