@@ -31,17 +31,6 @@ protected:
         PrepareBook(m_book, markets);
     }
 
-    /// Types into the field right of the label.
-    void TypeAfter(CWnd& dialog, std::string_view label, std::string_view typed)
-    {
-        const auto shown = FindText(dialog, label);
-        ASSERT_TRUE(shown) << label;
-        Click(dialog, {shown->rect.right + 40, shown->rect.CenterPoint().y});
-        Press('A', Modifier::Ctrl);
-        Type(typed);
-        Press(VK_TAB);
-    }
-
     /// The entry of that subject that the dialog gives once `fill` has filled it.
     INVEST_DETAIL Enter(int subject, const std::function<void(CWnd&)>& fill)
     {
@@ -71,8 +60,8 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
                              Case{IncomeTax, "交所得税:", "15.05", "-15.05(元)", -15.05}}) {
         SCOPED_TRACE(test.label);
         const INVEST_DETAIL entry = Enter(test.subject, [&](CWnd& dialog) {
-            TypeAfter(dialog, "品种代码:", "600000");
-            TypeAfter(dialog, test.label, test.typed);
+            TypeFromField(dialog, "品种代码:", {"600000"});
+            TypeFromField(dialog, test.label, {test.typed});
             EXPECT_TRUE(Shows(dialog, test.shown));
         });
         EXPECT_DOUBLE_EQ(entry.amount, test.amount);
@@ -82,9 +71,9 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
 
     // A buy still has its shares and its price.
     const INVEST_DETAIL buy = Enter(Buy, [&](CWnd& dialog) {
-        TypeAfter(dialog, "品种代码:", "600000");
-        TypeAfter(dialog, "买入数量:", "1000");
-        TypeAfter(dialog, "买入价格:", "12.00");
+        TypeFromField(dialog, "品种代码:", {"600000"});
+        TypeFromField(dialog, "买入数量:", {"1000"});
+        TypeFromField(dialog, "买入价格:", {"12.00"});
     });
     EXPECT_EQ(buy.quantity, 1000);
     EXPECT_EQ(buy.price, 120000);
