@@ -11,11 +11,16 @@
 namespace tt {
 namespace {
 
+/// The password of the practice user, unlike the name, so that a terminal that offers the digest of the name is not
+/// taken for one that knows the password.
+constexpr std::string_view kPassword = "relay-secret";
+
 /// A relay build: the practice login also keeps the accounts of those who take quotes from this terminal.
 bool MakeRelayBuild()
 {
-    return static_cast<bool>(
-        IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "Practice", "Relay", "1"));
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    return IniFile::Update(settings, "Practice", "Relay", "1") &&
+           IniFile::Update(settings, "Practice", "Password", kPassword);
 }
 
 class RelayJourney : public test::UiTest {
@@ -60,11 +65,21 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
     terminal.Choose({"文件", "动态行情服务已经启动"});
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
 
-    test::TerminalProgram second(
-        {.quoteServer = Format("127.0.0.1:%d", port), .dataRoot = DataRoot() / "second terminal"});
+    // A terminal of the same user that does not know the password is refused, also when it offers its digest.
+    test::TerminalProgram guesser({.quoteServer = Format("127.0.0.1:%d", port),
+                                   .dataRoot = DataRoot() / "guessing terminal",
+                                   .password = "guessed"});
+    ASSERT_TRUE(guesser.Start());
+    ASSERT_TRUE(Logged(guesser, "以密码摘要重新登录")) << guesser.Log();
+
+    test::TerminalProgram second({.quoteServer = Format("127.0.0.1:%d", port),
+                                  .dataRoot = DataRoot() / "second terminal",
+                                  .password = std::string(kPassword)});
     ASSERT_TRUE(second.Start());
     ASSERT_TRUE(Logged(second, "连接成功")) << second.Log();
     ASSERT_TRUE(Logged(second, test::TerminalProgram::kQuotesShown)) << "the relay's quotes reach its list";
+    EXPECT_FALSE(guesser.Logged("连接成功")) << guesser.Log();
+    EXPECT_EQ(guesser.Quit(), 0);
 
     // The relay starts its service by itself with the user's document, on the port that it was given.
     terminal.Restart();

@@ -95,6 +95,8 @@ TerminalProgram::TerminalProgram(Options options)
     IniFile settings = IniFile::LoadOrEmpty(path);
     settings.Set("Practice", "MarketOptions", options.marketOptions);
     settings.Set(kApplicationName, "QuoteServer", options.quoteServer);
+    if (!options.password.empty())
+        settings.Set("Practice", "Password", options.password);
     EXPECT_TRUE(settings.Save(path));
 }
 

@@ -21,6 +21,8 @@ public:
         std::string quoteServer = {};
         /// A data root of its own, for a second terminal beside one that the test runs; empty for the test's.
         Path dataRoot = {};
+        /// The password of its practice user, which it also gives a relay; empty for the practice's own.
+        std::string password = {};
     };
 
     explicit TerminalProgram(Options options);

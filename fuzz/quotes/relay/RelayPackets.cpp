@@ -116,7 +116,7 @@ std::vector<Bytes> Seeds()
 void Run(ByteView input)
 {
     const int port = RelayPort();
-    const Bytes logIn = test::TerminalLoginPacket("fuzz", 1);
+    const Bytes logIn = test::TerminalLoginPacket("fuzz", {}, 1);
     Terminal terminal;
     // The terminal's end is up before the relay has taken the link, which is then not yet in its list.
     if (!terminal.Connect("127.0.0.1", static_cast<unsigned>(port)) ||

@@ -154,8 +154,9 @@ INVEST_DETAIL CDialog_Detail::ComposeEntry() const
     entry.market = m_market;
     entry.code = CutText(code, 6);
     entry.name = m_name;
-    entry.price = WithSecurity() ? ParsePrice(priceText) : 0;
-    entry.quantity = WithSecurity() ? static_cast<std::int32_t>(ParseNumber(quantityText)) : 0;
+    const bool traded = WithSecurity() && !TypedAmount();
+    entry.price = traded ? ParsePrice(priceText) : 0;
+    entry.quantity = traded ? static_cast<std::int32_t>(ParseNumber(quantityText)) : 0;
     entry.commission = commission;
     entry.stampTax = stampTax;
     entry.transferFee = transferFee;
@@ -168,11 +169,10 @@ INVEST_DETAIL CDialog_Detail::ComposeEntry() const
     entry.holderCodeId = WithSecurity() && holderCode >= 0 && holderCode < static_cast<int>(codes.size())
                              ? codes[holderCode]->id
                              : kNoHolderCode;
-    const bool cash = kSubjectTable[subject].cash;
     // An entry whose fees were typed as amounts keeps its amount until the user unlocks it.
     if (entry.feeMode == FeeMode::Amounts && !m_unlocked)
         return entry;
-    entry.amount = EntryAmount(entry, cash ? ParseNumber(cashText) : 0);
+    entry.amount = EntryAmount(entry, TypedAmount() ? ParseNumber(cashText) : 0);
     return entry;
 }
 
@@ -207,13 +207,16 @@ void CDialog_Detail::Describe(Form& form)
     security.Row("股东代码:").Combo({}, &holderCode).Keep(m_codeBox);
     security.Row("品种代码:").Window(*m_codeWindow, {90, 0});
     security.Row().Label([this] { return m_name; }).Label([this] { return m_priceNow; });
-    security.Row()
+    // A dividend, and a tax on one, name their security but are the amount typed, in place of shares and price.
+    auto& traded = form.Section().VisibleIf([this] { return WithSecurity() && !TypedAmount(); });
+    traded.Row()
         .Label([this] { return std::string(kLabels[subject].quantity); })
         .Edit(&quantityText, 12)
         .EnabledIf(locked);
-    auto& priced = form.Section().VisibleIf([this] { return WithSecurity() && subject != BonusShares; });
+    auto& priced =
+        form.Section().VisibleIf([this] { return WithSecurity() && !TypedAmount() && subject != BonusShares; });
     priced.Row().Label([this] { return std::string(kLabels[subject].price); }).Edit(&priceText, 12).EnabledIf(locked);
-    auto& cash = form.Section().VisibleIf([this] { return !WithSecurity(); });
+    auto& cash = form.Section().VisibleIf([this] { return TypedAmount(); });
     cash.Row().Label([this] { return std::string(kLabels[subject].quantity); }).Edit(&cashText, 16);
     auto& fees = form.Group("费用");
     const VQPROPERTY_FORMAT rate{.maximum = 1000, .decimals = 2, .step = 0.1};

@@ -52,6 +52,8 @@ private:
     /// The account's shareholder code of the security's market, unless the chosen one is.
     void PickHolderCodeOfMarket();
     bool WithSecurity() const { return kSubjectTable[subject].withSecurity; }
+    /// The entry is the amount typed, as a dividend or a tax on one is: no quantity and no price.
+    bool TypedAmount() const { return kSubjectTable[subject].cash; }
 
     const BookData& m_book;
     const FeeTable& m_defaultFees;

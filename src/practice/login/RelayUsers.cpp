@@ -1,10 +1,9 @@
-// The accounts of a relay build: every practice user may take quotes from the relay, at most as many at once as the
-// settings allow. It also tells the quote service that this terminal is a relay, as the home page of such a build
-// does.
+// The accounts of a relay build: the practice user of the settings may take quotes from the relay with its password,
+// at most as many at once as the settings allow. It also tells the quote service that this terminal is a relay, as the
+// home page of such a build does.
 
 #include "practice/login/RelayUsers.h"
 
-#include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/login/PracticeSettings.h"
@@ -34,8 +33,8 @@ public:
                   return kRelayMode;
               }),
               GetConnectionLimit.Serve([] { return GetPrivateProfileInt_UserDef("RelayConnectionLimit"); }),
-              CheckReceiveLogin.Serve([this](const ReceiveLogin& login) {
-                  const bool known = IsPracticeUser(login.user.user.view());
+              CheckReceiveLogin.Serve([](const ReceiveLogin& login) {
+                  const bool known = IsPasswordDigestOf(login.user.user.view(), login.user.passwordDigest.view());
                   if (login.answer && known)
                       login.answer->serverValue = static_cast<std::uint32_t>(login.user.link);
                   if (feed::TimeSeriesLoginAnswer* answer = login.userAnswer) {
@@ -51,9 +50,13 @@ public:
                   m_statuses[link] = status;
                   return static_cast<std::int32_t>(m_statuses.size());
               }),
-              VerifyClient.Serve([this](const RelayVerification& login) {
-                  return IsPracticeUser(login.user.view()) || IsPracticeUserDigest(login.clientField.view()) ? Accepted
-                                                                                                             : Refused;
+              // A terminal names its user by the digest of the name, and offers the digest of the password in the
+              // field of the user.
+              VerifyClient.Serve([](const RelayVerification& login) {
+                  const PracticeSettings settings = PracticeSettings::Read();
+                  const bool known =
+                      !login.clientField.empty() && EqualsNoCase(login.clientField.view(), GetMD5(settings.userName));
+                  return known && IsPasswordDigestOf(settings.userName, login.user.view()) ? Accepted : Refused;
               }),
               CompleteVerification.Serve([](RelayVerification*) { return false; }),
               NoteMiniClient.Serve([this](std::string_view clientName, std::string_view user) {
@@ -103,26 +106,12 @@ public:
     }
 
 private:
-    /// The user that the settings name, and those that have registered with the practice login.
-    static bool IsPracticeUser(std::string_view user)
+    /// Whether the digest is of the password of the user. Only the user of the settings has a password that a digest
+    /// can be checked against: those who registered with the practice login keep only a salted hash of theirs.
+    static bool IsPasswordDigestOf(std::string_view user, std::string_view digest)
     {
-        if (user.empty())
-            return false;
-        if (user == PracticeSettings::Read().userName)
-            return true;
-        return !IniFile::LoadOrEmpty(DataPath("practice\\users.ini")).GetText("Users", user).empty();
-    }
-
-    /// The same for the digest of a user's name, which is how a terminal names its user to a relay.
-    static bool IsPracticeUserDigest(std::string_view digest)
-    {
-        if (digest.empty())
-            return false;
-        if (EqualsNoCase(digest, GetMD5(PracticeSettings::Read().userName)))
-            return true;
-        return std::ranges::any_of(
-            IniFile::LoadOrEmpty(DataPath("practice\\users.ini")).Entries("Users"),
-            [&](const IniFile::Entry& user) { return !user.value.empty() && EqualsNoCase(digest, GetMD5(user.key)); });
+        const PracticeSettings settings = PracticeSettings::Read();
+        return !user.empty() && user == settings.userName && EqualsNoCase(digest, GetMD5(settings.password));
     }
 
     std::string TakeKick(std::string_view user)

@@ -35,9 +35,9 @@ static_assert(sizeof(RelayUserRecord) == 252 && offsetof(RelayUserRecord, link) 
 /// A terminal's login, as the registry verifies it.
 struct RelayVerification {
     FixedText<24> clientName;
-    FixedText<36> user;
-    FixedText<36> clientField;
-    std::int32_t result = 0;  ///< of a verification that completes later: 3 accepted
+    FixedText<36> user;         ///< a terminal's digest of its password, or of its user's name until it is asked
+    FixedText<36> clientField;  ///< a terminal's digest of its user's name
+    std::int32_t result = 0;    ///< of a verification that completes later: 3 accepted
     std::int32_t clientKind = 0;
     std::uint8_t reserved[8] = {};
     std::array<std::uint8_t, 16> linkGuid{};

@@ -151,12 +151,12 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return terminal.IsConnected(); }));
     }
 
-    /// Logs in as that user; the login's answer.
-    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user)
+    /// Logs in as that user, with the password of the settings unless another is given; the login's answer.
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {})
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        const Bytes login = test::TerminalLoginPacket(user);
+        const Bytes login = test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password));
         terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
@@ -618,6 +618,7 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
     const auto logIn = [&](SecondTerminal& relay, int build) {
         Connect(relay);
         VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                            .passwordDigest = GetMD5(PracticeSettings::Read().password),
                                             .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
                                             .version = {6, 0, build, 0}};
         relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
@@ -712,6 +713,40 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
 }
 
+TEST_F(Relay, TheUsersNameWithoutItsPasswordLetsNoOneIn)
+{
+    const PracticeSettings settings = PracticeSettings::Read();
+    ASSERT_NE(settings.password, "guessed");
+    SecondTerminal terminal, guesser;
+    EXPECT_EQ(LogIn(terminal, settings.userName).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(LogIn(guesser, settings.userName, "guessed").result, LoginAnswer::Result::Refused);
+
+    // A relay further down and a user of the time series log in by name and password too.
+    const auto asReceiver = [&](SecondTerminal& relay, std::string_view password) {
+        Connect(relay);
+        VQTELEPACKET_HQRESOURCE_LOGIN login{.user = settings.userName,
+                                            .passwordDigest = GetMD5(password),
+                                            .markets = MarketBit(Market::SZ),
+                                            .version = {6, 0, 93, 0}};
+        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+        EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+        return +ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0)).result;
+    };
+    SecondTerminal relay, relayGuessing;
+    EXPECT_EQ(asReceiver(relay, settings.password), VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(asReceiver(relayGuessing, "guessed"), '1');
+
+    const auto asUser = [&](SecondTerminal& user, std::string_view password) {
+        Connect(user);
+        user.Ask(TELEPACKET_TS_LOGIN, BytesOf(TimeSeriesLogin{.user = settings.userName, .password = password}));
+        EXPECT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_TS_LOGIN) > 0; }));
+        return +ReadRecord<TimeSeriesLoginAnswer>(user.Take(TELEPACKET_TS_LOGIN).at(0)).result;
+    };
+    SecondTerminal user, userGuessing;
+    EXPECT_EQ(asUser(user, settings.password), 1u);
+    EXPECT_EQ(asUser(userGuessing, "guessed"), 0u);
+}
+
 TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
 {
     const std::string name = PracticeSettings::Read().userName;
@@ -766,11 +801,15 @@ TEST_F(Relay, ATerminalOverTheLimitIsRefusedAndItsLinkSaysTheRelayIsFull)
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
 {
     // Every terminal logs in under the same user field and tells its own name beside it.
-    const std::string name = PracticeSettings::Read().userName;
+    const PracticeSettings settings = PracticeSettings::Read();
     SecondTerminal terminal;
     ASSERT_NO_FATAL_FAILURE(Connect(terminal));
-    terminal.Ask(TELEPACKET_LOGIN_RESULT,
-                 BytesOf(TerminalLogin{.user = name, .nickname = "交易室", .protocol = 8, .version = {6, 0, 0, 0}}));
+    terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{.user = "vq",
+                                                                .digest = GetMD5(settings.password),
+                                                                .nickname = "交易室",
+                                                                .userDigest = GetMD5(settings.userName),
+                                                                .protocol = 8,
+                                                                .version = {6, 0, 0, 0}}));
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
     ASSERT_EQ(ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0)).result, LoginAnswer::Result::Accepted);
 
@@ -801,7 +840,7 @@ TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
     };
     const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     RelayService& relay = *DataService().FindPart<RelayService>();
-    const std::string user = PracticeSettings::Read().userName;
+    const PracticeSettings user = PracticeSettings::Read();
     for (int index = 0; const Case& test : cases) {
         SCOPED_TRACE(Format("case %d", index));
         IniFile settings = IniFile::LoadOrEmpty(settingsFile);
@@ -816,7 +855,12 @@ TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
         SecondTerminal terminal;
         ASSERT_NO_FATAL_FAILURE(Connect(terminal));
         const std::string client = Format("小行情%d", index++);
-        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user, .nickname = client, .protocol = 8, .version = {6}}));
+        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user.userName,
+                                                    .digest = GetMD5(user.password),
+                                                    .nickname = client,
+                                                    .userDigest = GetMD5(user.userName),
+                                                    .protocol = 8,
+                                                    .version = {6}}));
         constexpr std::size_t kKindAt = 175;
         login[kKindAt] = test.kind;
         terminal.Ask(TELEPACKET_LOGIN_RESULT, login);
@@ -1679,7 +1723,7 @@ TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
     TsdbConnections list;
     TsdbConnectionRecord record{.account = PracticeSettings::Read().userName, .address = "127.0.0.1", .port = m_port};
     record.password = {TsdbConnectionRecord::kPasswordMark};
-    ASSERT_TRUE(list.Add(record, {"secret"}));
+    ASSERT_TRUE(list.Add(record, {PracticeSettings::Read().password}));
     ASSERT_TRUE(list.Connect(0));
     ASSERT_TRUE(WaitUntil([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -1807,7 +1851,7 @@ TEST_F(Relay, AUserLoginIsCheckedByTheRegistryAndThenServed)
 {
     const auto logIn = [&](SecondTerminal& terminal, std::string_view user) {
         Connect(terminal);
-        TimeSeriesLogin login{.user = user, .password = "secret", .version = {6, 0, 1, 0}};
+        TimeSeriesLogin login{.user = user, .password = PracticeSettings::Read().password, .version = {6, 0, 1, 0}};
         terminal.Ask(TELEPACKET_TS_LOGIN, BytesOf(login));
         EXPECT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_TS_LOGIN) > 0; }));
         const std::vector<Bytes> answers = terminal.Take(TELEPACKET_TS_LOGIN);

@@ -119,9 +119,10 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
             registry::NoteMiniClient(login.nickname.view(), m_user);
         asMini = !onlyTold || rules.verifyNotified;
     }
-    // The terminal names its user by the digest of the name: its user field is the same for every terminal.
+    // The terminal names its user by the digest of the name (its user field is the same for every terminal), and
+    // shows that it knows the password by the digest in front of it.
     registry::RelayVerification verification{.clientName = login.nickname.view(),
-                                             .user = m_user,
+                                             .user = login.digest.view(),
                                              .clientField = login.userDigest.view(),
                                              .clientKind = client.kind};
     verification.peerAddress = PeerAddress();

@@ -1,0 +1,83 @@
+// The entry dialog as a user fills it: what it shows for each kind of entry, and the entry that it gives.
+
+#include "info/portfolio/EntryDialog.h"
+#include "info/portfolio/Book.h"
+#include "info/portfolio/Fees.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::portfolio {
+namespace {
+
+/// One security, at a price of whole cents.
+class OneSecurity : public PriceSource {
+public:
+    std::optional<SecurityQuote> Quote(std::string_view, std::string_view code) override
+    {
+        if (code != "600000")
+            return std::nullopt;
+        return SecurityQuote{
+            .name = "屹宇商贸", .market = "SH", .latest = 12.25, .previousClose = 12.22, .marketSlot = 1};
+    }
+    std::vector<DayPrice> DayBars(std::string_view, std::string_view) override { return {}; }
+};
+
+class EntryDialog : public test::UiTest {
+protected:
+    EntryDialog()
+    {
+        MarketSlots markets;
+        markets[0] = {true, "深圳证券交易所", "SZ"};
+        markets[1] = {true, "上海证券交易所", "SH"};
+        PrepareBook(m_book, markets);
+    }
+
+    /// The entry of that subject that the dialog gives once `fill` has filled it.
+    INVEST_DETAIL Enter(int subject, const std::function<void(CWnd&)>& fill)
+    {
+        const INVEST_DETAIL blank{.subject = static_cast<std::uint8_t>(subject), .date = 20260710};
+        CDialog_Detail dialog(m_book, m_fees, blank, EntryMode::Add, m_prices);
+        AnswerModal([&](CWnd& shown) {
+            fill(shown);
+            ClickText(shown, "确认");
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        return dialog.Entry();
+    }
+
+    BookData m_book;
+    const FeeTable m_fees = DefaultFeeTable();
+    OneSecurity m_prices;
+};
+
+TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
+{
+    struct Case {
+        int subject;
+        std::string_view label, typed, shown;
+        double amount;
+    };
+    for (const Case& test : {Case{CashDividend, "派现金额:", "150.50", "150.50(元)", 150.5},
+                             Case{IncomeTax, "交所得税:", "15.05", "-15.05(元)", -15.05}}) {
+        SCOPED_TRACE(test.label);
+        const INVEST_DETAIL entry = Enter(test.subject, [&](CWnd& dialog) {
+            TypeFromField(dialog, "品种代码:", {"600000"});
+            TypeFromField(dialog, test.label, {test.typed});
+            EXPECT_TRUE(Shows(dialog, test.shown));
+        });
+        EXPECT_DOUBLE_EQ(entry.amount, test.amount);
+        EXPECT_EQ(entry.code.view(), "600000");
+        EXPECT_EQ(entry.quantity, 0);
+    }
+
+    // A buy still has its shares and its price.
+    const INVEST_DETAIL buy = Enter(Buy, [&](CWnd& dialog) {
+        TypeFromField(dialog, "品种代码:", {"600000"});
+        TypeFromField(dialog, "买入数量:", {"1000"});
+        TypeFromField(dialog, "买入价格:", {"12.00"});
+    });
+    EXPECT_EQ(buy.quantity, 1000);
+    EXPECT_EQ(buy.price, 120000);
+}
+
+}  // namespace
+}  // namespace tt::portfolio
