@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
@@ -14,6 +15,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/dual/api/DualTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
@@ -273,6 +275,51 @@ TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)
     Press(VK_SLASH);
     EXPECT_TRUE(Boxes().back().text.find("全部撤单") != std::string::npos) << Boxes().back().text;
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).empty(); }));
+}
+
+TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAfterARestart)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskVolume1] > 0 && Quote()[Field::BidVolume1] > 0; }));
+    CVQView& ticket = *ActiveVQView(credit::kViewId);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
+    const auto trade = [&](std::string_view button, double price) {
+        TypeFromField(ticket, "代码", {kCode, Format("%.2f", price), "100"});
+        AnswerBox(IDYES);
+        ClickText(ticket, button);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+    };
+    // Bought with the account's cash and sold short, each against the book: 100 held and 100 owed.
+    trade("买入", Quote()[Field::AskPrice1]);
+    trade("融券卖出", Quote()[Field::BidPrice1]);
+    const auto owed = [this] {
+        std::int64_t quantity = 0;
+        for (const tagAns_Fun1066& debt : Ask<tagAns_Fun1066>(ACCT_TYPE_CREDIT))
+            quantity += debt.szCode == kCode ? std::int64_t{debt.llOwedQty} : 0;
+        return quantity;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return owed() == 100; }));
+
+    // The debt is settled with the shares held, from the contracts page; the tabs then show the holding.
+    ClickText(ticket, "融券合约");
+    AnswerModal([this](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "100"); })) << "the quantity owed";
+        static_cast<CVQDialog&>(dialog).FindControl("还券数量:")->SetFocus();
+        Type("100");
+        AnswerBox(IDYES);
+        ClickText(dialog, "确定");
+        // The dialog stays open for the broker's answer.
+        EXPECT_TRUE(WaitUntil([this] { return Boxes().back().text == "直接还券操作成功"; })) << Boxes().back().text;
+    });
+    ClickText(ticket, "直接还券");
+    EXPECT_TRUE(Shows(ticket, "持仓明细"));
+    EXPECT_FALSE(Shows(ticket, "融券卖出数量"));
+
+    terminal.Restart();
+    EXPECT_EQ(owed(), 0);
+    EXPECT_TRUE(Ask<tagAns_Fun1023_1>(ACCT_TYPE_CREDIT).empty()) << "the shares went back to the lender";
+    EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
 }
 
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)

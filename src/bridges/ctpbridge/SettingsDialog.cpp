@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/Desktop.h"
 
+#include <array>
 #include <tuple>
 
 namespace tt::ctpbridge {
@@ -24,6 +25,24 @@ constexpr auto kEditedFields =
                &MidSettings::workerThreads,     &MidSettings::instanceCount, &MidSettings::timeoutSeconds,
                &MidSettings::idleLogoutMinutes, &MidSettings::sessionLimit,  &MidSettings::queryTradingCodes,
                &MidSettings::backupAddresses};
+
+/// A count that the dialog takes as typed and holds to its range on OK, as the host's users know it: a value out of
+/// range is refused and kept for the user to mend, not brought into the range unseen.
+struct CountField {
+    const char* caption;
+    int MidSettings::*field;
+    int least, most;
+    const char* hint;
+};
+constexpr CountField kCounts[] = {
+    {"工作线程数:", &MidSettings::workerThreads, 1, 100, "(1-100)"},
+    {"Api初始数量:", &MidSettings::instanceCount, 5, 100, "(5-100)"},
+    {"等待超时时间:", &MidSettings::timeoutSeconds, 1, 10'000'000, "(单位:秒)"},
+    {"无指令登出时间:", &MidSettings::idleLogoutMinutes, 1, 10'000'000, "(单位:分钟)"},
+    {"最大允许在线会话数:", &MidSettings::sessionLimit, 2, 50, "(2-50,一般为6)"},
+};
+constexpr int kCountCount = static_cast<int>(std::size(kCounts));
+constexpr int kCountDigits = 8;
 
 /// Puts into `live` what the user changed from `shown` to `edited`, and only that: the host may have handed over its
 /// servers or had the file read again while the dialog was open.
@@ -46,6 +65,8 @@ public:
     {
         if (!m_work.backupAddresses.empty())
             m_shownBackup = m_work.backupAddresses.front();
+        for (int count = 0; count < kCountCount; ++count)
+            m_counts[count] = std::to_string(m_work.*kCounts[count].field);
     }
 
     /// The settings as the dialog opened on them, and as the user left them.
@@ -84,28 +105,23 @@ protected:
         client.Row("产品标识:").Edit(&m_work.productId, 10).ReadOnly().Label("认证码:").Edit(&m_work.authCode, 16);
         client.Row().Note(kAuthNote);
 
+        // Two counts a row; the last row ends in the check box.
         auto& pool = form.Group("连接").Table();
-        pool.Row("工作线程数:")
-            .Number(&m_work.workerThreads, {1, 100})
-            .Label("(1-100)")
-            .Label("Api初始数量:")
-            .Number(&m_work.instanceCount, {5, 100})
-            .Label("(5-100)");
-        pool.Row("等待超时时间:")
-            .Number(&m_work.timeoutSeconds, {1, 10'000'000})
-            .Label("(单位:秒)")
-            .Label("无指令登出时间:")
-            .Number(&m_work.idleLogoutMinutes, {1, 10'000'000})
-            .Label("(单位:分钟)");
-        pool.Row("最大允许在线会话数:")
-            .Number(&m_work.sessionLimit, {2, 50})
-            .Label("(2-50,一般为6)")
-            .Check("查询交易编码", &m_queryCodes);
+        for (int count = 0; count < kCountCount; count += 2) {
+            const CountField& first = kCounts[count];
+            FormRow& row = pool.Row(first.caption).Edit(&m_counts[count], kCountDigits).Label(first.hint);
+            if (count + 1 < kCountCount) {
+                const CountField& second = kCounts[count + 1];
+                row.Label(second.caption).Edit(&m_counts[count + 1], kCountDigits).Label(second.hint);
+            } else {
+                row.Check("查询交易编码", &m_queryCodes);
+            }
+        }
     }
 
     bool OnOK() override
     {
-        if (!CVQDialog::OnOK())
+        if (!CVQDialog::OnOK() || !TakeCounts())
             return false;
         // The broker id names the flow files of the connections: it may not lead out of their folder.
         if (!IsSafeBrokerId(m_work.brokerId)) {
@@ -126,6 +142,23 @@ protected:
     }
 
 private:
+    /// Each count as typed, or the first one outside its range refused with the range, and the focus on it.
+    bool TakeCounts()
+    {
+        for (int count = 0; count < kCountCount; ++count) {
+            const CountField& field = kCounts[count];
+            const auto value = ParseInt(m_counts[count]);
+            if (!value || *value < field.least || *value > field.most) {
+                VQMessageBox(this, Format("请输入一个介于 %d 和 %d 之间的整数。", field.least, field.most));
+                if (CWnd* edit = FindControl(field.caption))
+                    edit->SetFocus();
+                return false;
+            }
+            m_work.*field.field = static_cast<int>(*value);
+        }
+        return true;
+    }
+
     std::string Position() const
     {
         return m_work.backupAddresses.empty() ? std::string("0/0")
@@ -171,6 +204,7 @@ private:
     const MidSettings m_shown;
     MidSettings m_work;
     std::string m_shownBackup;
+    std::array<std::string, kCountCount> m_counts;
     std::size_t m_index = 0;
     int m_queryCodes = m_work.queryTradingCodes ? 1 : 0;
 };

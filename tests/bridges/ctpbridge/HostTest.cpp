@@ -1015,6 +1015,44 @@ TEST_F(CtpHost, TheSettingsDialogRefusesABrokerIdThatLeavesTheFlowFolder)
     EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
 }
 
+TEST_F(CtpHost, TheSettingsDialogRefusesACountOutsideItsRangeAsItWasTyped)
+{
+    constexpr const char* kSessions = "最大允许在线会话数:";
+    std::string sessions;
+    s_driver->AnswerModal([&](CWnd& dialog) {
+        const auto shown = [&](const char* caption) {
+            return dynamic_cast<FormWnd&>(dialog).FindControl(caption)->GetWindowText();
+        };
+        sessions = shown(kSessions);
+        for (const auto& [caption, typed, range] : {std::tuple{kSessions, "1", "2 和 50"},
+                                                    {kSessions, "51", "2 和 50"},
+                                                    {"Api初始数量:", "4", "5 和 100"},
+                                                    {"工作线程数:", "x", "1 和 100"},
+                                                    {"等待超时时间:", "0", "1 和 10000000"}}) {
+            const std::string before = shown(caption);
+            Retype(dialog, caption, typed);
+            const std::size_t boxes = s_driver->Boxes().size();
+            s_driver->ClickText(dialog, "确定");
+            ASSERT_EQ(s_driver->Boxes().size(), boxes + 1) << caption << typed;
+            EXPECT_EQ(s_driver->Boxes().back().text, Format("请输入一个介于 %s 之间的整数。", range));
+            EXPECT_TRUE(dialog.IsWindowVisible()) << caption << typed;
+            Retype(dialog, caption, before);
+        }
+        Retype(dialog, kSessions, "50");
+        s_driver->ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(s_exports->modiSet(), 1);
+    EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "最大在线会话数", 0), 50);
+    EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "超时时间", 0), kTimeOut);
+
+    s_driver->AnswerModal([&](CWnd& dialog) {
+        Retype(dialog, kSessions, sessions);
+        s_driver->ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(s_exports->modiSet(), 1);
+    EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
+}
+
 TEST_F(CtpHost, TheSettingsDialogChangesOnlyWhatWasTypedInIt)
 {
     // The host hands over its servers while the dialog is open: OK keeps the hand-over but for the branch code typed.

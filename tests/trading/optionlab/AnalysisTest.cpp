@@ -183,11 +183,17 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "策略模块未加载,请确认是否有权限.");
 
-    // Every kind at once starts with the long calls.
+    // Every kind at once starts with the long calls; the legs and the payoff follow the cursor's row, which is one now.
+    view->List().SetCursorLine(0);
+    Pump();
+    ASSERT_EQ(+view->Legs().Strategy().kind, kBullCallSpread);
     view->OpenKind(0);
     ASSERT_FALSE(view->Table().empty());
     EXPECT_EQ(+view->Table().front().kind, kLongCall);
     EXPECT_GT(view->Table().size(), rows.size());
+    EXPECT_EQ(+view->Legs().Strategy().kind, kLongCall);
+    EXPECT_EQ(+view->Legs().Strategy().legCount, 1);
+    EXPECT_EQ(+view->Chart().Strategy().kind, kLongCall);
 }
 
 TEST_F(Analysis, DownloadsTheDayBarsOfEachUnderlyingOnce)

@@ -299,6 +299,9 @@ TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
         EXPECT_EQ(Boxes().back().text, std::string(button) + "操作成功");
     };
     settle("直接还券", "还券数量:", "500");
+    // The shares handed back leave the holding, which the tabs turn to as after an order.
+    EXPECT_TRUE(Shows(m_ticket, "持仓明细"));
+    EXPECT_FALSE(Shows(m_ticket, "资产负债信息摘要"));
     settle("直接还款", "全部", nullptr);
     EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
 }

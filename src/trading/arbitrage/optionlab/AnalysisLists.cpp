@@ -518,7 +518,9 @@ void CVQList_OPDetail::SetUnderlying(std::string_view code, std::string_view mar
 void CVQList_OPDetail::ShowStrategy(const OptionStrategy& strategy)
 {
     m_strategy = strategy;
-    m_label->SetText(Format("%s: %s", StrategyKindNameOf(strategy.kind), strategy.description.view()));
+    m_label->SetText(strategy.UsedLegs() > 0
+                         ? Format("%s: %s", StrategyKindNameOf(strategy.kind), strategy.description.view())
+                         : "");
     RefreshLegs();
 }
 

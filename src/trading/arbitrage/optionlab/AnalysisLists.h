@@ -108,7 +108,7 @@ public:
 
     /// The underlying of the strategies; its historical volatility is shown.
     void SetUnderlying(std::string_view code, std::string_view market);
-    /// Shows a strategy's legs.
+    /// Shows a strategy's legs; an empty one shows none.
     void ShowStrategy(const OptionStrategy& strategy);
     /// Prices the legs again from fresh quotes.
     void RefreshLegs();

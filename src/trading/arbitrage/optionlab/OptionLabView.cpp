@@ -105,6 +105,15 @@ void CVQView_OptionLab::RebuildStrategies()
                 BuildStrategies(kind, m_table, *underlying, index, filter, chain, expected);
     }
     m_list->ReplaceRows(m_table);
+    // The strategy that the legs and the payoff showed went with the old rows: they follow the cursor's row now.
+    const int line = m_list->GetCursorLine();
+    if (line >= 0 && line < std::ssize(m_table)) {
+        SelectStrategy(m_list->GetDataBufferRecord(line));
+    } else {
+        const OptionStrategy none;
+        m_legs->ShowStrategy(none);
+        m_chart->SetStrategy(none);
+    }
 }
 
 void CVQView_OptionLab::SelectStrategy(int index)

@@ -148,10 +148,13 @@ void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
     const int result = returnSecurities ? CVQDialog_ZJHQ(m_account, {m_quote.market, m_quote.code}).DoModal(this)
                                         : CVQDialog_ZJHK(m_account).DoModal(this);
     m_dialogOpen = false;
-    if (result == IDOK) {
-        m_account.Ask(tagAns_Fun1056::kQuery);
-        QueryMaxQuantity();
-    }
+    if (result != IDOK)
+        return;
+    m_account.Ask(tagAns_Fun1056::kQuery);
+    QueryMaxQuantity();
+    // The shares handed back leave the holding, which the tabs turn to as after an order.
+    if (returnSecurities)
+        onOrderAnswered(FUN_CREDIT_DIRECT_RETURN);
 }
 
 void CVQWnd_BuySale::OnOrderAccepted(unsigned)
