@@ -92,6 +92,8 @@ public:
     /// need no more than its values, state and book: of the other values, movers, queues and sessions nothing is
     /// current. Null without one; valid until another row's is asked for.
     const stock_hq* CellQuote(int line);
+    /// The quotes of rows read before are not current any more: the next of either read is a new one.
+    void ForgetQuotes() { m_quoteLine = m_rowLine = -1; }
     /// The selected securities, or the cursor's.
     std::vector<quotes::VQLPARAM_STOCKCODE> GetMultiSelStockCodeTable();
     /// The securities that the user marked, and marks others in their place.
@@ -191,8 +193,6 @@ private:
     bool RenewalDue();
     /// Puts the values that the columns' cells read into `m_rowFields`; false where a cell needs the whole quote.
     bool ListRowFields();
-    /// The quotes of rows read before are not current any more.
-    void ForgetQuotes() { m_quoteLine = m_rowLine = -1; }
     void RunCalculations();
     void PublishCursor();
     void OnFeedNotice(UINT notice, const quotes::AnswerNotice* answer);

@@ -260,6 +260,8 @@ TEST_F(WholeMarketQuoteList, CellsReadForTheirColumnsShowWhatTheWholeQuoteShows)
         ASSERT_GT(list->Rows().size(), 200u);
         for (int line = 0; line < std::ssize(list->Rows()); ++line) {
             const quotes::QuoteFieldReader still = quotes::GetQuoteFieldReader();
+            // A row read before the hold (the cursor's, say) is of an earlier moment.
+            list->ForgetQuotes();
             const stock_hq whole = *list->GetStockHQData(line);
             const stock_hq& cells = *list->CellQuote(line);
             ASSERT_NE(&cells, list->GetStockHQData(line)) << "the row was read whole";
