@@ -975,6 +975,34 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     EXPECT_TRUE(link.session.IsMaking());
 }
 
+// A period's list reads the days of its period and a few traded before it, not every day since the listing.
+TEST(PracticeSession, ThePastDaysOfAPeriodAreThoseOfTheWholeHistory)
+{
+    Link link(2);
+    const Market& market = link.day.Generator();
+    const int today = static_cast<int>(market.Dates().size()) - 1;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const std::vector<DayPlan> whole = link.day.PastDays(id);
+        const int listed = market.Securities()[id].firstDay;
+        struct Asked {
+            int from, before;
+        };
+        // Far more days before than lie within the first look back, near the listing, and over suspensions.
+        for (const auto [from, before] :
+             {Asked{today - 5, kVolumeRatioDays}, Asked{today - 130, 135}, Asked{today, 1000},
+              Asked{listed + 2, kVolumeRatioDays}, Asked{listed, 0}, Asked{today - 600, 0}, Asked{today + 1, 3}}) {
+            const auto at = std::ranges::lower_bound(whole, from, {}, &DayPlan::day);
+            const auto first = at - std::min<std::ptrdiff_t>(at - whole.begin(), before);
+            const std::vector<DayPlan> days = link.day.PastDays(id, from, before);
+            ASSERT_EQ(days.size(), static_cast<std::size_t>(whole.end() - first)) << id << " " << from;
+            for (std::size_t n = 0; n < days.size(); ++n)
+                ASSERT_EQ(std::tie(days[n].day, days[n].close, days[n].volume, days[n].usualVolume),
+                          std::tie(first[n].day, first[n].close, first[n].volume, first[n].usualVolume))
+                    << id << " " << from << " " << n;
+        }
+    }
+}
+
 TEST(PracticeSession, TheListsOfRecentPeriodsComeFromKeptDaysWithTheFiguresOfTheirTicks)
 {
     const auto fetch = [](Link& link, std::string_view days) {
