@@ -154,8 +154,11 @@ std::string CVQWndPriceList::TitleText()
     if (!IsPastDay())
         return title;
     const std::string& day = GetHistoryHQDateTable().caption;
-    const std::string lacked = m_serverLacksDay ? Tr("(服务器无此行情)") : std::string();
-    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + lacked;
+    // Until the server's lists come, the rows of the markets that it is asked for have no figures.
+    const std::string state = m_serverLacksDay         ? Tr("(服务器无此行情)")
+                              : Host().AwaitsPastDay() ? Tr("(正在读取...)")
+                                                       : std::string();
+    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + state;
 }
 
 namespace {
