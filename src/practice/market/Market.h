@@ -18,8 +18,8 @@ struct MarketSettings {
 TT_API MarketSettings MarketSettingsOf(std::string_view options);
 
 /// A seeded market as of one trading date: its securities, their whole history and all of that
-/// day. Nothing is stored; a security's days and ticks are made when they are asked for, and
-/// a later date only adds to them. A security's id is its place in `Securities()`.
+/// day. A security's days and ticks are made when they are asked for, from where its days stood every
+/// few months, and a later date only adds to them. A security's id is its place in `Securities()`.
 class TT_API Market {
 public:
     /// A date on which no exchange opens counts as the last one before it on which one does.
