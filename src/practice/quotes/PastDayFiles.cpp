@@ -129,8 +129,13 @@ private:
     void AddRecord(int id, std::span<const DayPlan> plans)
     {
         const Market& market = m_day.Generator();
+        // The record takes the security's names and its trading shares from the quote, and no other figure.
+        static constexpr int kRecordFields[] = {Field::CirculatingShares};
         stock_hq quote;
-        m_day.Engine().GetVQStockDynData(quote, m_day.PositionOf(id));
+        {
+            const auto lock = m_day.Engine().Lock();
+            m_day.Engine().GetQuoteRowWhileLocked(quote, m_day.PositionOf(id), kRecordFields, {});
+        }
         const auto from = std::ranges::lower_bound(plans, m_days.first, {}, &DayPlan::day);
         const auto before = std::min<std::ptrdiff_t>(from - plans.begin(), kVolumeRatioDays);
         std::vector<analysisdata> bars;

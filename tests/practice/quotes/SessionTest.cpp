@@ -945,6 +945,12 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     before.erase(before.begin(), before.end() - kVolumeRatioDays);
     EXPECT_EQ(record->tradingDays, days.size());
     EXPECT_EQ(record->date, last);
+    // Its names and trading shares (which the practice engine leaves 0) are those of the whole quote.
+    stock_hq quote;
+    link.day.Engine().GetVQStockDynData(quote, link.day.PositionOf(id));
+    EXPECT_EQ(std::tuple(+record->type, +record->decimals, +record->circulatingShares),
+              std::tuple(static_cast<int>(quote.type), static_cast<int>(quote.decimals),
+                         static_cast<std::uint32_t>(quote.price(Field::CirculatingShares))));
     EXPECT_EQ(record->previousClose, ScaledPrice(days.front().previousClose));
     EXPECT_EQ(record->close, ScaledPrice(days.back().close));
     EXPECT_EQ(record->high, ScaledPrice(std::ranges::max(days, {}, &analysisdata::high).high));
