@@ -153,12 +153,13 @@ std::string CVQWndPriceList::TitleText()
     }
     if (!IsPastDay())
         return title;
-    const std::string& day = GetHistoryHQDateTable().caption;
-    // Until the server's lists come, the rows of the markets that it is asked for have no figures.
+    // Until the server's lists come, the rows of the markets that it is asked for have no figures. What is said of
+    // the day stands beside it, where a narrow list does not shorten it away.
     const std::string state = m_serverLacksDay         ? Tr("(服务器无此行情)")
                               : Host().AwaitsPastDay() ? Tr("(正在读取...)")
                                                        : std::string();
-    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + state;
+    const std::string& day = GetHistoryHQDateTable().caption;
+    return IsNormal() ? day + state + ": " + title : title + "(" + day + ")" + state;
 }
 
 namespace {

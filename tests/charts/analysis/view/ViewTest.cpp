@@ -585,8 +585,7 @@ TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
 TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
 {
     constexpr std::string_view kReading = "(正在读取...)";
-    // Before the link is up nothing can be asked, and nothing is awaited.
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
     auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
     ASSERT_NE(list, nullptr);
     const auto tables = view->GetDateTables();
@@ -602,14 +601,17 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
             return !Shows(*list, kReading);
         });
     };
-    list->ReadHistoryHQData();
-    list->UpdateWindow();
-    EXPECT_TRUE(Shows(*list, kReading));
+    // Between two connections a read asks nothing, and awaits nothing; once one takes it, the title says so.
+    ASSERT_TRUE(WaitUntil([&] {
+        list->ReadHistoryHQData();
+        list->UpdateWindow();
+        return view->AwaitsPastDay() && Shows(*list, kReading);
+    }));
     ASSERT_TRUE(readingEnds());
     const std::string weekTitle = view->GetSelectDateTable()->caption + ": ";
     EXPECT_TRUE(Shows(*list, weekTitle));
 
-    // Read again, and after a reload, what is asked anew is answered, and the title says so.
+    // Read again, and after a reload, what is asked anew is answered: the title stops saying that it reads.
     constexpr int kReadAnew = 1;
     list->ReadHistoryHQData(kReadAnew);
     EXPECT_TRUE(readingEnds());
