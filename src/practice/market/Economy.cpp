@@ -81,6 +81,12 @@ DailyWalk::DailyWalk(const Security& security, const Economy& economy)
     m_plan.shares = security.shares;
 }
 
+DailyWalk::DailyWalk(const Security& security, const Economy& economy, const Milestone& from)
+    : m_security(security), m_economy(economy), m_dice(from.dice), m_plan(from.plan), m_anchor(from.anchor),
+      m_interest(from.interest), m_suspendedDays(from.suspendedDays), m_nextDistribution(from.nextDistribution)
+{
+}
+
 bool DailyWalk::Next()
 {
     const std::span<const int> dates = m_economy.Dates();

@@ -52,14 +52,28 @@ private:
 /// Walks a stock, fund or bond from its listing through the days on which its exchange opens.
 class DailyWalk {
 public:
+    /// Where a walk stood after one of its days: enough to go on from there exactly as it went on.
+    struct Milestone {
+        DayPlan plan;
+        Dice dice{0};
+        double anchor = 0;
+        double interest = 1;
+        int suspendedDays = 0;
+        int nextDistribution = 0;
+    };
+
     DailyWalk(const Security& security, const Economy& economy);
+    /// Goes on from a milestone of a walk of the same security; its distributions are those after it.
+    DailyWalk(const Security& security, const Economy& economy, const Milestone& from);
 
     /// Moves on one day; false after today.
     bool Next();
     /// The day reached.
     const DayPlan& Plan() const { return m_plan; }
-    /// What has been distributed up to the day reached.
+    /// What has been distributed up to the day reached, since the walk began.
     const std::vector<Distribution>& Distributions() const { return m_distributions; }
+    /// The day reached, to go on from later.
+    Milestone Reached() const { return {m_plan, m_dice, m_anchor, m_interest, m_suspendedDays, m_nextDistribution}; }
 
 private:
     void Distribute(int date);

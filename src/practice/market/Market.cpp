@@ -162,6 +162,7 @@ void Market::WalkDays(const Groups& groups)
 {
     m_today.resize(m_securities.size());
     m_distributions.resize(m_securities.size());
+    m_milestones.resize(m_securities.size());
     std::vector totals(m_indexPlans.size(), std::vector<DayTotals>(Dates().size()));
     for (const auto& [indexes, members] : groups) {
         std::vector<DayTotals> group(Dates().size());
@@ -179,6 +180,7 @@ void Market::WalkDays(const Groups& groups)
                                     1,
                                     plan.close > plan.previousClose,
                                     plan.close < plan.previousClose};
+                MarkMilestone(id, walk.Reached());
             }
             m_today[id] = walk.Plan();
             m_distributions[id] = walk.Distributions();
@@ -225,9 +227,31 @@ void Market::ListContracts(const Dice& dice)
 
     m_today.resize(m_securities.size());
     m_distributions.resize(m_securities.size());
-    for (int id = 0; id < std::ssize(m_securities); ++id)
-        if (m_securities[id].underlying >= 0)
-            m_today[id] = Plans(id).back();
+    m_milestones.resize(m_securities.size());
+    // An option's fund comes before it, so the fund's milestones are there when the option's plans are made.
+    for (int id = 0; id < std::ssize(m_securities); ++id) {
+        if (m_securities[id].underlying < 0)
+            continue;
+        const std::vector<DayPlan> plans = Plans(id);
+        for (const DayPlan& plan : plans)
+            MarkMilestone(id, {.plan = plan});
+        m_today[id] = plans.back();
+    }
+}
+
+void Market::MarkMilestone(int id, const DailyWalk::Milestone& reached)
+{
+    std::vector<DailyWalk::Milestone>& milestones = m_milestones[id];
+    const int lastMark = milestones.empty() ? 0 : milestones.back().plan.day / MilestoneDays;
+    if (reached.plan.day / MilestoneDays > lastMark)
+        milestones.push_back(reached);
+}
+
+const DailyWalk::Milestone* Market::MilestoneBy(int id, int day) const
+{
+    const std::vector<DailyWalk::Milestone>& milestones = m_milestones[id];
+    const auto after = std::ranges::upper_bound(milestones, day, {}, [](const auto& m) { return m.plan.day; });
+    return after == milestones.begin() ? nullptr : &*std::prev(after);
 }
 
 void Market::TraceIndexes(const Groups& groups)
@@ -298,22 +322,29 @@ std::vector<int> Market::Members(int index) const
     return members;
 }
 
-std::vector<DayPlan> Market::Plans(int id) const
+std::vector<DayPlan> Market::Plans(int id, int fromDay) const
 {
     const Security& security = m_securities[id];
-    if (security.kind == Kind::Index)
-        return m_indexPlans[id];
-
-    std::vector<DayPlan> plans;
-    if (security.underlying < 0) {
-        for (DailyWalk walk(security, m_economy); walk.Next();)
-            plans.push_back(walk.Plan());
-        return plans;
+    if (security.kind == Kind::Index) {
+        const std::vector<DayPlan>& plans = m_indexPlans[id];
+        return {std::ranges::lower_bound(plans, fromDay, {}, &DayPlan::day), plans.end()};
     }
-    for (const DayPlan& underlying : Plans(security.underlying))
-        if (underlying.day >= security.firstDay)
+
+    const DailyWalk::Milestone* milestone = MilestoneBy(id, fromDay);
+    std::vector<DayPlan> plans;
+    if (milestone)
+        plans.push_back(milestone->plan);
+    if (security.underlying < 0) {
+        DailyWalk walk = milestone ? DailyWalk(security, m_economy, *milestone) : DailyWalk(security, m_economy);
+        while (walk.Next())
+            plans.push_back(walk.Plan());
+    } else {
+        for (const DayPlan& underlying :
+             Plans(security.underlying, milestone ? milestone->plan.day + 1 : security.firstDay))
             plans.push_back(
                 DerivePlan(security, underlying, plans.empty() ? 0 : plans.back().close, Dates()[underlying.day]));
+    }
+    plans.erase(plans.begin(), std::ranges::lower_bound(plans, fromDay, {}, &DayPlan::day));
     return plans;
 }
 

@@ -18,8 +18,8 @@ struct MarketSettings {
 TT_API MarketSettings MarketSettingsOf(std::string_view options);
 
 /// A seeded market as of one trading date: its securities, their whole history and all of that
-/// day. Nothing is stored; a security's days and ticks are made when they are asked for, and
-/// a later date only adds to them. A security's id is its place in `Securities()`.
+/// day. A security's days and ticks are made when they are asked for, from where its days stood every
+/// few months, and a later date only adds to them. A security's id is its place in `Securities()`.
 class TT_API Market {
 public:
     /// A date on which no exchange opens counts as the last one before it on which one does.
@@ -49,7 +49,10 @@ public:
     /// Whether a security's exchange opens today.
     bool TradesToday(int id) const { return Dates()[m_today[id].day] == Date(); }
     /// The plans of every day since the listing, today last.
-    std::vector<DayPlan> Plans(int id) const;
+    std::vector<DayPlan> Plans(int id) const { return Plans(id, 0); }
+    /// The same from a place in `Dates()` on. It goes on from where the plans stood shortly before, so a late stretch
+    /// costs about its own length, not the years since the listing.
+    std::vector<DayPlan> Plans(int id, int fromDay) const;
     /// The dividends and bonus issues up to today, oldest first.
     std::span<const Distribution> Distributions(int id) const { return m_distributions[id]; }
 
@@ -73,17 +76,25 @@ public:
 
 private:
     using Groups = std::map<std::uint64_t, std::vector<int>>;
+    /// How many of `Dates()` apart the milestones of a security's plans lie.
+    static constexpr int MilestoneDays = 128;
 
     Groups GroupMembers() const;
     void WalkDays(const Groups& groups);
     void ListContracts(const Dice& dice);
     void TraceIndexes(const Groups& groups);
     void ListCommodities(const Dice& dice);
+    void MarkMilestone(int id, const DailyWalk::Milestone& reached);
+    /// The last milestone of a security's plans on or before a day, or none.
+    const DailyWalk::Milestone* MilestoneBy(int id, int day) const;
 
     Economy m_economy;
     std::vector<Security> m_securities;
     std::vector<DayPlan> m_today;
     std::vector<std::vector<Distribution>> m_distributions;
+    // Of each security, its first day past every multiple of `MilestoneDays`. Only the plan of one that follows
+    // an underlying counts: the rest of its day is derived anew.
+    std::vector<std::vector<DailyWalk::Milestone>> m_milestones;
     std::vector<std::vector<DayPlan>> m_indexPlans;
     std::vector<std::vector<IndexPoint>> m_indexCourses;
     std::vector<Security> m_commodities;

@@ -75,16 +75,16 @@ std::optional<PastDays> PastDaysOf(const Market& market, int marketNumber, const
 }
 
 /// Calls `each(id, plans)` for every security of a market that traded on some of the past days, with the plans of its
-/// days up to the last of them.
+/// days up to the last of them, from as many traded days before the first as asked for.
 template <class Each>
-void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, Each each, int firstId = 0,
+void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, int daysBefore, Each each, int firstId = 0,
                     int endId = std::numeric_limits<int>::max())
 {
     const Market& market = day.Generator();
     for (int id = firstId; id < std::min<int>(endId, std::ssize(market.Securities())); ++id) {
         if (MarketNumber(market.Securities()[id]) != marketNumber || day.PositionOf(id) == kNoPosition)
             continue;
-        const std::vector<DayPlan> plans = day.PastDays(id);
+        const std::vector<DayPlan> plans = day.PastDays(id, days.first, daysBefore);
         const auto end = std::ranges::upper_bound(plans, days.last, {}, &DayPlan::day);
         if (end != plans.begin() && std::prev(end)->day >= days.first)
             each(id, std::span(plans.begin(), end));
@@ -115,8 +115,8 @@ public:
         const auto end = std::chrono::steady_clock::now() + kStepTime;
         for (; m_next < securities && (whole || std::chrono::steady_clock::now() < end); ++m_next)
             ForEachTrading(
-                m_day, m_marketNumber, m_days, [&](int id, std::span<const DayPlan> plans) { AddRecord(id, plans); },
-                m_next, m_next + 1);
+                m_day, m_marketNumber, m_days, kVolumeRatioDays,
+                [&](int id, std::span<const DayPlan> plans) { AddRecord(id, plans); }, m_next, m_next + 1);
         if (m_next < securities)
             return std::nullopt;
         return PackDayView(m_view);
@@ -129,8 +129,13 @@ private:
     void AddRecord(int id, std::span<const DayPlan> plans)
     {
         const Market& market = m_day.Generator();
+        // The record takes the security's names and its trading shares from the quote, and no other figure.
+        static constexpr int kRecordFields[] = {Field::CirculatingShares};
         stock_hq quote;
-        m_day.Engine().GetVQStockDynData(quote, m_day.PositionOf(id));
+        {
+            const auto lock = m_day.Engine().Lock();
+            m_day.Engine().GetQuoteRowWhileLocked(quote, m_day.PositionOf(id), kRecordFields, {});
+        }
         const auto from = std::ranges::lower_bound(plans, m_days.first, {}, &DayPlan::day);
         const auto before = std::min<std::ptrdiff_t>(from - plans.begin(), kVolumeRatioDays);
         std::vector<analysisdata> bars;
@@ -154,7 +159,7 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
     const Market& market = day.Generator();
     ByteWriter securities;
     int count = 0;
-    ForEachTrading(day, marketNumber, {pastDay, pastDay}, [&](int id, std::span<const DayPlan> plans) {
+    ForEachTrading(day, marketNumber, {pastDay, pastDay}, 0, [&](int id, std::span<const DayPlan> plans) {
         const DayPlan& plan = plans.back();
         const Security& security = market.Securities()[id];
         const std::vector<Bar> bars = market.MinuteBars(id, plan, 30);
@@ -201,7 +206,7 @@ public:
         if (m_next < securities) {
             const int end = std::min(securities, m_next + kSecuritiesPerStep);
             ForEachTrading(
-                m_day, m_marketNumber, {m_pastDay, m_pastDay}, [this](int id, auto plans) { AddBlock(id, plans); },
+                m_day, m_marketNumber, {m_pastDay, m_pastDay}, 0, [this](int id, auto plans) { AddBlock(id, plans); },
                 m_next, end);
             m_next = end;
             return std::nullopt;

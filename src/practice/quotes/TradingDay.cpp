@@ -12,6 +12,8 @@ constexpr int WarmedAtOnce = 50;
 /// The past days whose bars are kept ahead: back to the start of the last quarter that ended, with the days before it
 /// that its volume ratio compares with.
 constexpr int RecentDays = 2 * 65 + kVolumeRatioDays;
+/// How far before the days asked for their past days are first looked for.
+constexpr int LookBackDays = 20;
 /// Later than any close: a market shut for a holiday shows its last day whole.
 constexpr int DayOver = 24 * 3600;
 
@@ -257,8 +259,7 @@ void TradingDay::KeepRecentDays(std::stop_token stop)
     for (int id = 0; id < std::ssize(m_quotes); ++id) {
         if (m_quotes[id].position == kNoPosition)
             continue;
-        const std::vector<DayPlan> plans = PastDays(id);
-        const auto recent = std::span(plans).last(std::min<std::size_t>(plans.size(), RecentDays));
+        const std::vector<DayPlan> recent = PastDays(id, m_market.Today(id).day, RecentDays);
         {
             const std::scoped_lock lock(m_dayBarsMutex);
             m_dayBars[id].reserve(m_dayBars[id].size() + recent.size());
@@ -289,12 +290,23 @@ int TradingDay::TimeOf(const Quote& quote) const
     return quote.tradesToday ? m_time : DayOver;
 }
 
-std::vector<DayPlan> TradingDay::PastDays(int id) const
+std::vector<DayPlan> TradingDay::PastDays(int id, int fromDay, int daysBefore) const
 {
-    std::vector<DayPlan> plans = m_market.Plans(id);
-    plans.pop_back();
-    std::erase_if(plans, std::mem_fn(&DayPlan::Suspended));
-    return plans;
+    // Suspensions are rare and short, so the days asked for nearly always lie within a few weeks before; where they
+    // do not, it looks twice as far back.
+    for (int back = daysBefore + LookBackDays;; back *= 2) {
+        const int start = std::max(fromDay - back, 0);
+        std::vector<DayPlan> plans = m_market.Plans(id, start);
+        if (!plans.empty())
+            plans.pop_back();
+        std::erase_if(plans, std::mem_fn(&DayPlan::Suspended));
+        const auto from = std::ranges::lower_bound(plans, fromDay, {}, &DayPlan::day);
+        const auto before = from - plans.begin();
+        if (before >= daysBefore || start == 0) {
+            plans.erase(plans.begin(), from - std::min<std::ptrdiff_t>(before, daysBefore));
+            return plans;
+        }
+    }
 }
 
 StockPosition TradingDay::Replay(int id, const DayPlan& plan, int until)

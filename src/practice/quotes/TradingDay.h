@@ -48,7 +48,10 @@ public:
     void Watch(int id);
     /// The days before its market's current day on which a security traded, oldest first. On a holiday of its
     /// exchange the current day is the last one on which it opened.
-    std::vector<DayPlan> PastDays(int id) const;
+    std::vector<DayPlan> PastDays(int id) const { return PastDays(id, 0); }
+    /// Those from a place in the market's dates on, after as many of the days before it as asked for, where it has
+    /// traded on so many.
+    std::vector<DayPlan> PastDays(int id, int fromDay, int daysBefore = 0) const;
     /// One of them in the saved form.
     PackedStream SavedDay(int id, const DayPlan& plan, SaveKind kind);
     /// One of them added up, as its ticks give it: worked out once and kept. Safe beside the keeping below.

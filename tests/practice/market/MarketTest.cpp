@@ -93,6 +93,38 @@ TEST(PracticeMarket, ALaterDateOnlyAddsToTheHistory)
     EXPECT_NE(Market({8, 400}, Today).Today(0).close, TheMarket().Today(0).close);
 }
 
+auto PlanFields(const DayPlan& plan)
+{
+    return std::tuple(plan.day, plan.previousClose, plan.open, plan.close, plan.upperLimit, plan.lowerLimit,
+                      plan.volume, plan.shares, plan.usualVolume, plan.members, plan.rising, plan.falling,
+                      plan.memberPrice);
+}
+
+// The whole plans are walked from the listing; a late stretch goes on from a milestone kept on the way.
+TEST(PracticeMarket, ALateStretchOfPlansIsTheEndOfTheWholePlans)
+{
+    const Market& market = TheMarket();
+    const int days = static_cast<int>(market.Dates().size());
+    int derived = 0, listedLate = 0;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const Security& security = market.Securities()[id];
+        derived += security.underlying >= 0;
+        listedLate += security.firstDay > 128;
+        const std::vector<DayPlan> whole = market.Plans(id);
+        for (const int from : {0, 1, 127, 128, 129, 300, 1000, days - 70, days - 6, days - 1, security.firstDay,
+                               security.firstDay + 1}) {
+            const std::vector<DayPlan> stretch = market.Plans(id, from);
+            const auto start = std::ranges::lower_bound(whole, from, {}, &DayPlan::day);
+            ASSERT_EQ(stretch.size(), static_cast<std::size_t>(whole.end() - start)) << security.code << " " << from;
+            for (std::size_t n = 0; n < stretch.size(); ++n)
+                ASSERT_EQ(PlanFields(stretch[n]), PlanFields(start[n])) << security.code << " " << from << " " << n;
+        }
+    }
+    // Funds, futures and options follow their underlying; some of each kind were listed after the first milestone.
+    EXPECT_GT(derived, 20);
+    EXPECT_GT(listedLate, 20);
+}
+
 TEST(PracticeMarket, EachSecurityTradesOnTheDaysOfItsOwnExchange)
 {
     const auto dates = TheMarket().Dates();

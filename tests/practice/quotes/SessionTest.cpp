@@ -985,6 +985,12 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     before.erase(before.begin(), before.end() - kVolumeRatioDays);
     EXPECT_EQ(record->tradingDays, days.size());
     EXPECT_EQ(record->date, last);
+    // Its names and trading shares (which the practice engine leaves 0) are those of the whole quote.
+    stock_hq quote;
+    link.day.Engine().GetVQStockDynData(quote, link.day.PositionOf(id));
+    EXPECT_EQ(std::tuple(+record->type, +record->decimals, +record->circulatingShares),
+              std::tuple(static_cast<int>(quote.type), static_cast<int>(quote.decimals),
+                         static_cast<std::uint32_t>(quote.price(Field::CirculatingShares))));
     EXPECT_EQ(record->previousClose, ScaledPrice(days.front().previousClose));
     EXPECT_EQ(record->close, ScaledPrice(days.back().close));
     EXPECT_EQ(record->high, ScaledPrice(std::ranges::max(days, {}, &analysisdata::high).high));
@@ -1013,6 +1019,34 @@ TEST(PracticeSession, APeriodOfPastDaysIsListedAsTheTerminalNamesIt)
     ASSERT_TRUE(ask(8, Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", last / 10000, last % 1000000)));
     EXPECT_FALSE(link.session.Poll().empty()) << "the day's list comes before the period's is made";
     EXPECT_TRUE(link.session.IsMaking());
+}
+
+// A period's list reads the days of its period and a few traded before it, not every day since the listing.
+TEST(PracticeSession, ThePastDaysOfAPeriodAreThoseOfTheWholeHistory)
+{
+    Link link(2);
+    const Market& market = link.day.Generator();
+    const int today = static_cast<int>(market.Dates().size()) - 1;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const std::vector<DayPlan> whole = link.day.PastDays(id);
+        const int listed = market.Securities()[id].firstDay;
+        struct Asked {
+            int from, before;
+        };
+        // Far more days before than lie within the first look back, near the listing, and over suspensions.
+        for (const auto [from, before] :
+             {Asked{today - 5, kVolumeRatioDays}, Asked{today - 130, 135}, Asked{today, 1000},
+              Asked{listed + 2, kVolumeRatioDays}, Asked{listed, 0}, Asked{today - 600, 0}, Asked{today + 1, 3}}) {
+            const auto at = std::ranges::lower_bound(whole, from, {}, &DayPlan::day);
+            const auto first = at - std::min<std::ptrdiff_t>(at - whole.begin(), before);
+            const std::vector<DayPlan> days = link.day.PastDays(id, from, before);
+            ASSERT_EQ(days.size(), static_cast<std::size_t>(whole.end() - first)) << id << " " << from;
+            for (std::size_t n = 0; n < days.size(); ++n)
+                ASSERT_EQ(std::tie(days[n].day, days[n].close, days[n].volume, days[n].usualVolume),
+                          std::tie(first[n].day, first[n].close, first[n].volume, first[n].usualVolume))
+                    << id << " " << from << " " << n;
+        }
+    }
 }
 
 TEST(PracticeSession, TheListsOfRecentPeriodsComeFromKeptDaysWithTheFiguresOfTheirTicks)

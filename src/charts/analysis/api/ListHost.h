@@ -36,6 +36,10 @@ public:
     {
         return false;
     }
+    /// Whether the server has been asked for some of those lists and has not answered yet.
+    virtual bool AwaitsPastDay() const { return false; }
+    /// One of those requests was answered; `kNoRequest` when the connection closed, which voids them all.
+    virtual void OnPastDayAnswer(int /*request*/) {}
     /// The past day that a list showed was named anew, for the server had no list of it: so are the view's others.
     virtual void OnPastDayRenamed() {}
     /// The height of the strip of date labels, and of the gap above it.

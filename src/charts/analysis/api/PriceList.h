@@ -199,6 +199,8 @@ private:
     void StepOwnDay(bool forward);
     void Changed();
     void CollapseIndex();
+    /// The server answered one of the past day's requests; `quotes::kNoRequest` when the link closed.
+    void TakeServerAnswer(quotes::RequestId request);
 
     // PriceListColumns.cpp
     VQPRICELIST_FIELDSET* ColumnAt(int column);

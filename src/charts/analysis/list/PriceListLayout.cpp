@@ -153,9 +153,13 @@ std::string CVQWndPriceList::TitleText()
     }
     if (!IsPastDay())
         return title;
+    // Until the server's lists come, the rows of the markets that it is asked for have no figures. What is said of
+    // the day stands beside it, where a narrow list does not shorten it away.
+    const std::string state = m_serverLacksDay         ? Tr("(服务器无此行情)")
+                              : Host().AwaitsPastDay() ? Tr("(正在读取...)")
+                                                       : std::string();
     const std::string& day = GetHistoryHQDateTable().caption;
-    const std::string lacked = m_serverLacksDay ? Tr("(服务器无此行情)") : std::string();
-    return (IsNormal() ? day + ": " + title : title + "(" + day + ")") + lacked;
+    return IsNormal() ? day + state + ": " + title : title + "(" + day + ")" + state;
 }
 
 namespace {

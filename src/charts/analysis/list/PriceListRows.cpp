@@ -236,12 +236,16 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
 {
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
+        if (IsPastDay())
+            TakeServerAnswer(quotes::kNoRequest);
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
         quotes::ReleaseRequest(m_request);
         m_calculations.ResetCalcField();
         m_selection.clear();
         ReadHistoryHQData();
     } else if (IsPastDay()) {
+        if (answer && (notice == quotes::FEED_NOTICE_DONE || notice == quotes::FEED_NOTICE_NOT_FOUND))
+            TakeServerAnswer(answer->request);
         if (notice == quotes::FEED_NOTICE_DONE) {
             ReadHistoryHQData(kAfterNotice);
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
@@ -263,6 +267,13 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
         ReadRows(Read::ServerPage);
         DrawChangedItems();
     }
+}
+
+void CVQWndPriceList::TakeServerAnswer(quotes::RequestId request)
+{
+    Host().OnPastDayAnswer(request);
+    // The title says whether the server is still awaited.
+    InvalidateRect(m_titleRect);
 }
 
 const stock_hq* CVQWndPriceList::GetStockHQData(int line)
@@ -505,7 +516,9 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         const auto& type = m_info->classType;
         const std::uint32_t markets = type.selectedMarkets != 0 ? type.selectedMarkets : type.markets;
         VQPriceListDateTable& day = GetHistoryHQDateTable();
-        if (!Host().ReadHistoryHQData(markets, day, mode, *this))
+        if (Host().ReadHistoryHQData(markets, day, mode, *this))
+            InvalidateRect(m_titleRect);  // it may now await the server
+        else
             quotes::ReadHistoryPriceList(markets, mode, day);
         m_calculations.ResetCalcField();
     }

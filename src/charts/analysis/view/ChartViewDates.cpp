@@ -407,13 +407,25 @@ bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTa
         if (!(markets & bit) || day.marketFiles[market].empty()) {
             if (channel != quotes::kNoRequest)
                 quotes::QueueRelease(list.GetSafeHwnd(), std::exchange(channel, quotes::kNoRequest));
+            m_awaitedChannels &= ~bit;
             continue;
         }
         if (mode == kAfterNotice || (mode != 0 && (stored & bit)))
             continue;
         channel = quotes::RequestServerFile(list.GetSafeHwnd(), channel, day.marketFiles[market], market);
+        // Without a server for the market nothing was sent, and nothing will come.
+        m_awaitedChannels = channel != quotes::kNoRequest ? m_awaitedChannels | bit : m_awaitedChannels & ~bit;
     }
     return true;
+}
+
+void CVQPLXChartView::OnPastDayAnswer(quotes::RequestId request)
+{
+    if (request == quotes::kNoRequest)
+        m_awaitedChannels = 0;
+    for (int market = 0; market < static_cast<int>(m_historyChannels.size()); ++market)
+        if (m_historyChannels[market] == request)
+            m_awaitedChannels &= ~(1u << market);
 }
 
 void CVQPLXChartView::OnPastDayRenamed()

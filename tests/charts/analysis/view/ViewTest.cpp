@@ -582,6 +582,50 @@ TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
     EXPECT_FALSE(Shows(*list, kLacked));
 }
 
+TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
+{
+    constexpr std::string_view kReading = "(正在读取...)";
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
+    auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
+    ASSERT_NE(list, nullptr);
+    const auto tables = view->GetDateTables();
+    const auto week = std::ranges::find_if(tables, [](const VQPriceListDateTable& table) {
+        return table.kind / 100 * 100 == DateKind::Week && table.endDate < quotes::GetMarketDate();
+    });
+    ASSERT_NE(week, tables.end());
+    view->SelectDateLabel(static_cast<int>(week - tables.begin()));
+    const auto readingEnds = [&] {
+        return WaitUntil([&] {
+            Pump();
+            list->UpdateWindow();
+            return !Shows(*list, kReading);
+        });
+    };
+    // Between two connections a read asks nothing, and awaits nothing; once one takes it, the title says so.
+    ASSERT_TRUE(WaitUntil([&] {
+        list->ReadHistoryHQData();
+        list->UpdateWindow();
+        return view->AwaitsPastDay() && Shows(*list, kReading);
+    }));
+    ASSERT_TRUE(readingEnds());
+    const std::string weekTitle = view->GetSelectDateTable()->caption + ": ";
+    EXPECT_TRUE(Shows(*list, weekTitle));
+
+    // Read again, and after a reload, what is asked anew is answered: the title stops saying that it reads.
+    constexpr int kReadAnew = 1;
+    list->ReadHistoryHQData(kReadAnew);
+    EXPECT_TRUE(readingEnds());
+    list->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+    EXPECT_TRUE(readingEnds());
+
+    // A link that drops voids what was asked.
+    list->ReadHistoryHQData();
+    list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
+    list->UpdateWindow();
+    EXPECT_FALSE(Shows(*list, kReading));
+    EXPECT_TRUE(Shows(*list, weekTitle));
+}
+
 TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
 {
     CVQDocument* white = CreateProjectVQDocument(".ctwEx", "白底");

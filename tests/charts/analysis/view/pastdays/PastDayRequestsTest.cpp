@@ -31,6 +31,7 @@ public:
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
     bool serverListCame = false;
+    bool served = true;  ///< else no connection takes the request
     std::vector<std::string> requested;
 
 private:
@@ -50,7 +51,7 @@ private:
         }),
         quotes::RequestServerFile.Serve([this](HWND, quotes::RequestId, std::string_view path, int) {
             requested.emplace_back(path);
-            return static_cast<quotes::RequestId>(requested.size());
+            return served ? static_cast<quotes::RequestId>(requested.size()) : quotes::kNoRequest;
         }),
         quotes::QueueRelease.Serve([](HWND, quotes::RequestId) {}),
     };
@@ -63,6 +64,7 @@ protected:
         service = static_cast<PastDayService*>(
             RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<PastDayService>()}));
         service->serverListCame = false;
+        service->served = true;
         service->requested.clear();
         ASSERT_TRUE(view->Create("分析图表", &Host(), -1, {0, 0, 800, 600}));
         day.kind = DateKind::Day;
@@ -97,6 +99,43 @@ TEST_F(PastDayRequests, AReadAnewAsksOnlyForWhatIsNotStored)
     view->ReadHistoryHQData(kShanghai, day, kReadAnew, *view);
     EXPECT_EQ(day.records[Market::SH].size(), static_cast<std::size_t>(kListed));
     EXPECT_THAT(service->requested, testing::IsEmpty());
+}
+
+// The list says that it reads while the view awaits the server: only while a request that will be answered is out.
+TEST_F(PastDayRequests, TheServerIsAwaitedFromARequestUntilItsAnswerOrTheLinkDrops)
+{
+    constexpr int kFirstRead = 0, kReadAnew = 1, kAfterNotice = 2;
+    constexpr quotes::RequestId kFirstRequest = 1;
+    EXPECT_FALSE(view->AwaitsPastDay());
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_TRUE(view->AwaitsPastDay());
+    view->OnPastDayAnswer(kFirstRequest + 10);
+    EXPECT_TRUE(view->AwaitsPastDay()) << "another request's answer";
+    view->OnPastDayAnswer(kFirstRequest);
+    EXPECT_FALSE(view->AwaitsPastDay());
+
+    // Read again once the server's list is here: nothing is asked, so nothing is awaited.
+    service->serverListCame = true;
+    view->ReadHistoryHQData(kShanghai, day, kAfterNotice, *view);
+    view->ReadHistoryHQData(kShanghai, day, kReadAnew, *view);
+    EXPECT_FALSE(view->AwaitsPastDay());
+
+    // A reload asks again; the link drops before the answer.
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_TRUE(view->AwaitsPastDay());
+    view->OnPastDayAnswer(quotes::kNoRequest);
+    EXPECT_FALSE(view->AwaitsPastDay());
+
+    // Asked again, then the class leaves the market: its request is let go.
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_TRUE(view->AwaitsPastDay());
+    view->ReadHistoryHQData(MarketBit(Market::SZ), day, kFirstRead, *view);
+    EXPECT_FALSE(view->AwaitsPastDay());
+
+    // Without a connection for the market nothing goes out.
+    service->served = false;
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_FALSE(view->AwaitsPastDay());
 }
 
 }  // namespace
