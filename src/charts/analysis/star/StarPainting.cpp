@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "charts/analysis/star/StarWnd.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Stamp.h"
 
 namespace tt::charts {
 namespace {
@@ -21,6 +22,14 @@ void FillCircle(CDC& dc, CPoint centre, int radius, COLORREF color)
     local.SelectObject(CPen{color});
     local.SelectObject(CBrush{color});
     local.Ellipse({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+}
+
+/// A star's dot: a plot of a whole market has thousands, each the same few runs of pixels.
+const CStamp& StarDot()
+{
+    static const CStamp dot([](CDC& dc, CPoint at, COLORREF color) { FillCircle(dc, at, kStarRadius, color); },
+                            kStarRadius);
+    return dot;
 }
 
 /// Where a name of this length starts along one axis: centred on the star; beside it where the plot's edge would cut
@@ -237,7 +246,7 @@ void CVQWndStar::DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked, StarNam
         color = colors.rising;
     else if (star.position > 0 && star.previousClose > star.last)
         color = colors.falling;
-    FillCircle(dc, centre, kStarRadius, color);
+    StarDot().Print(dc, centre, color);
 }
 
 CRect CVQWndStar::AreaRect() const
