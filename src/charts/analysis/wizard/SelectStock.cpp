@@ -99,6 +99,8 @@ void CVQWndSelectStock::FilterSource(std::string_view typed)
         if (row && std::ranges::find(m_members, row->position, &SelectedStockRow::position) != m_members.end())
             rows.push_back(*row);
     }
+    // The members are each listed once: only those that a short code found already are passed over.
+    const std::size_t byShortCode = rows.size();
     for (std::size_t at = 0; at < m_members.size(); ++at) {
         const SelectedStockRow& member = m_members[at];
         const std::string code = ToLower(member.code.view());
@@ -106,7 +108,8 @@ void CVQWndSelectStock::FilterSource(std::string_view typed)
             code.starts_with(text) || (text.size() >= 2 && code.size() > 3 &&
                                        (code.substr(2).starts_with(text) || code.substr(3).starts_with(text)));
         const bool byInitials = m_initials[at].find(text) != std::string::npos;
-        if ((byCode || byInitials) && std::ranges::find(rows, member) == rows.end())
+        const auto foundAlready = rows.begin() + static_cast<std::ptrdiff_t>(byShortCode);
+        if ((byCode || byInitials) && std::find(rows.begin(), foundAlready, member) == foundAlready)
             rows.push_back(member);
     }
     SetSourceData(std::move(rows));
