@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kPlotLeft = 70, kPlotTop = 10, kPlotMargin = 10, kBottomBand = 30;
 constexpr int kStarRadius = 3, kMarkedRadius = 7;
+constexpr int kFrameWidth = 1;
 
 CPen PenOf(const StarPen& pen, COLORREF color)
 {
@@ -47,7 +48,10 @@ int NameStart(int centre, int length, int low, int high)
 
 }  // namespace
 
-StarNames::StarNames(const CRect& plot, int rowHeight) : m_plot(plot), m_rowHeight(std::max(1, rowHeight))
+// Inside the plot's frame, which would otherwise cross the first row of a name at the top or run through one at the
+// side.
+StarNames::StarNames(const CRect& plot, int rowHeight)
+    : m_plot(plot.Deflated(kFrameWidth, kFrameWidth)), m_rowHeight(std::max(1, rowHeight))
 {
     m_rows.resize(static_cast<std::size_t>(std::max(0, plot.Height()) / m_rowHeight + 2));
 }

@@ -137,7 +137,8 @@ void CVQWndStar::OnSize(CSize)
 
 int CVQWndStar::SideWidth() const
 {
-    return std::min<int>(m_settings->sideWidth, GetClientRect().Width() / 2);
+    const int least = std::max<int>(m_settings->sideWidth, m_infoList.NamesWidth());
+    return std::min<int>(least, GetClientRect().Width() / 2);
 }
 
 int CVQWndStar::SplitterX() const
@@ -404,7 +405,10 @@ void CVQWndStar::FillInfoList()
 {
     if (!m_created)
         return;
+    const int side = SideWidth();
     m_infoList.SetStarListHead(m_xKind, m_yKind, m_xIsPrice, m_yIsPrice);
+    if (SideWidth() != side)
+        RecalcLayout();
     std::vector<VQSTAR_ITEM> rows;
     for (VQSTAR_ITEM row : m_state->marks.marked) {
         row.marked = true;

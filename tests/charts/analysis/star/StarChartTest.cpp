@@ -394,6 +394,21 @@ TEST_F(StarChart, TheSideListsShowCodesAndNamesWhole)
     }
 }
 
+TEST_F(StarChart, TheInfoListShowsTheTitleOfItsNamesWholeBesideItsCheckBoxes)
+{
+    // The info list's check boxes widen its codes' column; the stock list has none.
+    const auto title = [&](int id) {
+        auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(id));
+        EXPECT_NE(list, nullptr);
+        return list ? FindText(*list, "品种名称") : std::nullopt;
+    };
+    constexpr int kStockList = 4, kInfoList = 5;
+    const auto info = title(kInfoList), stocks = title(kStockList);
+    ASSERT_TRUE(info.has_value());
+    ASSERT_TRUE(stocks.has_value());
+    EXPECT_EQ(info->rect.Width(), stocks->rect.Width());
+}
+
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
 {
     PropertyPages pages;
