@@ -2,6 +2,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/ui/GdiplusDraw.h"
 #include "frameworkapi/ui/Printing.h"
+#include "frameworkapi/ui/Stamp.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
 
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -81,6 +83,57 @@ TEST_F(Drawing, XorTwiceRestoresEveryPixel)
         EXPECT_EQ(Corner(100) == before, pass == 1);
     }
     EXPECT_EQ(CountPixels(child, Color::Red), reds);
+}
+
+TEST_F(Drawing, AStampHasThePixelsOfItsShapeWhereverItIsPrinted)
+{
+    const auto disc = [](int radius) {
+        return [radius](CDC& dc, CPoint at, COLORREF color) {
+            CDC local = dc;
+            local.SelectObject(CPen{color});
+            local.SelectObject(CBrush{color});
+            local.Ellipse({at.x - radius, at.y - radius, at.x + radius, at.y + radius});
+        };
+    };
+    // Each is drawn by the shape's own code where runs cannot stand for it: outlined in a colour of its own, or
+    // reaching further than its stamp was told.
+    const auto ringed = [](CDC& dc, CPoint at, COLORREF color) {
+        CDC local = dc;
+        local.SelectObject(CPen{Color::Red});
+        local.SelectObject(CBrush{color});
+        local.Ellipse({at.x - 4, at.y - 4, at.x + 4, at.y + 4});
+    };
+    const auto tail = [](CDC& dc, CPoint at, COLORREF color) { dc.Line(at, at + CPoint{9, 0}, {color}); };
+    const std::pair<CStamp::Draw, int> shapes[] = {{disc(3), 3}, {disc(7), 7}, {disc(1), 1}, {ringed, 4}, {tail, 3}};
+    // Near the top left corner, and where a plot on a large screen puts them.
+    for (const CPoint origin : {CPoint{3, 2}, CPoint{-1850, -990}}) {
+        for (const double ratio : {1.0, 2.0}) {
+            for (const auto& [draw, reach] : shapes) {
+                const CStamp stamp(draw, reach);
+                QImage image(static_cast<int>(160 * ratio), static_cast<int>(100 * ratio), QImage::Format_RGB32);
+                image.fill(Qt::black);
+                image.setDevicePixelRatio(ratio);
+                const CBitmap stamped = platform::FromQImage(image), drawn = platform::FromQImage(image);
+                // Clipped, with shapes across the clip's edges and the picture's, and over each other.
+                const auto context = [&](const CBitmap& picture) {
+                    CDC dc = CDC(picture).Clipped({10, 8, 150, 90});
+                    dc.SetViewportOrg(origin);
+                    return dc;
+                };
+                CDC onStamped = context(stamped), onDrawn = context(drawn);
+                int shape = 0;
+                for (int y = -origin.y - 6; y < -origin.y + 100; y += 5) {
+                    for (int x = -origin.x - 6; x < -origin.x + 160; x += 7) {
+                        const COLORREF color = std::array{Color::White, Color::Blue, Color::Green}[shape++ % 3];
+                        stamp.Print(onStamped, {x, y}, color);
+                        draw(onDrawn, {x, y}, color);
+                    }
+                }
+                EXPECT_EQ(platform::ToQImage(stamped), platform::ToQImage(drawn))
+                    << origin.x << " " << ratio << " " << reach;
+            }
+        }
+    }
 }
 
 TEST_F(Drawing, CirclesAreRoundAtEveryPixelRatio)

@@ -3,12 +3,14 @@
 #include "base/Format.h"
 #include "charts/analysis/star/StarWnd.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Stamp.h"
 
 namespace tt::charts {
 namespace {
 
 constexpr int kPlotLeft = 70, kPlotTop = 10, kPlotMargin = 10, kBottomBand = 30;
 constexpr int kStarRadius = 3, kMarkedRadius = 7;
+constexpr int kFrameWidth = 1;
 
 CPen PenOf(const StarPen& pen, COLORREF color)
 {
@@ -21,6 +23,14 @@ void FillCircle(CDC& dc, CPoint centre, int radius, COLORREF color)
     local.SelectObject(CPen{color});
     local.SelectObject(CBrush{color});
     local.Ellipse({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+}
+
+/// A star's dot: a plot of a whole market has thousands, each the same few runs of pixels.
+const CStamp& StarDot()
+{
+    static const CStamp dot([](CDC& dc, CPoint at, COLORREF color) { FillCircle(dc, at, kStarRadius, color); },
+                            kStarRadius);
+    return dot;
 }
 
 /// Where a name of this length starts along one axis: centred on the star; beside it where the plot's edge would cut
@@ -38,7 +48,10 @@ int NameStart(int centre, int length, int low, int high)
 
 }  // namespace
 
-StarNames::StarNames(const CRect& plot, int rowHeight) : m_plot(plot), m_rowHeight(std::max(1, rowHeight))
+// Inside the plot's frame, which would otherwise cross the first row of a name at the top or run through one at the
+// side.
+StarNames::StarNames(const CRect& plot, int rowHeight)
+    : m_plot(plot.Deflated(kFrameWidth, kFrameWidth)), m_rowHeight(std::max(1, rowHeight))
 {
     m_rows.resize(static_cast<std::size_t>(std::max(0, plot.Height()) / m_rowHeight + 2));
 }
@@ -237,7 +250,7 @@ void CVQWndStar::DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked, StarNam
         color = colors.rising;
     else if (star.position > 0 && star.previousClose > star.last)
         color = colors.falling;
-    FillCircle(dc, centre, kStarRadius, color);
+    StarDot().Print(dc, centre, color);
 }
 
 CRect CVQWndStar::AreaRect() const

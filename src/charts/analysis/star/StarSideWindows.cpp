@@ -16,6 +16,7 @@ namespace tt::charts {
 namespace {
 
 enum ColumnId { kNumberColumn, kCodeColumn, kNameColumn, kLastColumn, kXColumn, kYColumn };
+constexpr int kListFrame = 2;  ///< the list's border, left and right
 
 COLORREF ColorOfSign(const VQSTAR_COLOR& colors, double difference)
 {
@@ -182,6 +183,13 @@ void CVQWndStarList::SetStarListHead(int xDecimals, int yDecimals, bool xRelativ
         {plot.XView().fieldName, 60, &VQSTAR_ITEM::x, {.id = kXColumn, .decimals = xDecimals}},
         {plot.YView().fieldName, 60, &VQSTAR_ITEM::y, {.id = kYColumn, .decimals = yDecimals}},
     });
+    // Check boxes widen the codes' column by their room.
+    m_namesWidth = GetListItemOrderWidth() + kListFrame;
+    for (const int column : {kCodeColumn, kNameColumn}) {
+        ListHead head;
+        if (OnGetListHeadColumeInfo(column, head))
+            m_namesWidth += head.width;
+    }
 }
 
 void CVQWndStarList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)

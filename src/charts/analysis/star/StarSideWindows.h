@@ -57,6 +57,8 @@ class CVQWndStarList : public CVQSelectList {
 public:
     /// The columns for the plot's two fields, with their decimals; a price-like field is coloured by the close.
     void SetStarListHead(int xDecimals, int yDecimals, bool xRelative, bool yRelative);
+    /// The width that shows the line numbers, the codes and the names with their titles whole.
+    int NamesWidth() const { return m_namesWidth; }
 
 protected:
     explicit CVQWndStarList(int focusMark) : m_focusMark(focusMark) {}
@@ -70,6 +72,7 @@ protected:
 
     int m_focusMark;
     bool m_xRelative = false, m_yRelative = false;
+    int m_namesWidth = 0;
 };
 
 /// "信息": the marked instruments and the members of the blink class, with check boxes and a tool bar.

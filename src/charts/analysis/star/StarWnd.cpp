@@ -11,6 +11,7 @@
 namespace tt::charts {
 namespace {
 
+constexpr int kPriceKind = static_cast<int>(FieldFormat::Price);
 constexpr int kAxisHeight = 30, kAxisWidth = 60, kAreaHeight = 40, kBarThickness = 16;
 
 enum ChildId { kXAxisId = 2, kYAxisId = 3, kStockListId = 4, kInfoListId = 5, kAreaId = 6, kHBarId = 10, kVBarId };
@@ -136,7 +137,8 @@ void CVQWndStar::OnSize(CSize)
 
 int CVQWndStar::SideWidth() const
 {
-    return std::min<int>(m_settings->sideWidth, GetClientRect().Width() / 2);
+    const int least = std::max<int>(m_settings->sideWidth, m_infoList.NamesWidth());
+    return std::min<int>(least, GetClientRect().Width() / 2);
 }
 
 int CVQWndStar::SplitterX() const
@@ -263,9 +265,10 @@ VQSTAR_ITEM CVQWndStar::MakeStar(stock_hq& quote)
     star.last = static_cast<float>(quote[Field::Last]);
     star.previousClose = static_cast<float>(quote[Field::PreviousClose]);
     star.trend = quote.trend == 'u' || quote.trend == 'd' ? quote.trend : 0;
-    if (m_xIsPrice)
+    // A price axis counts in the decimals of the first security read, whichever come after it.
+    if (m_xIsPrice && m_xKind == kPriceKind)
         m_xKind = quote.decimals;
-    if (m_yIsPrice)
+    if (m_yIsPrice && m_yKind == kPriceKind)
         m_yKind = quote.decimals;
     star.x = FieldValue(quote, m_define->xField, m_xKind);
     star.y = FieldValue(quote, m_define->yField, m_yKind);
@@ -402,7 +405,10 @@ void CVQWndStar::FillInfoList()
 {
     if (!m_created)
         return;
+    const int side = SideWidth();
     m_infoList.SetStarListHead(m_xKind, m_yKind, m_xIsPrice, m_yIsPrice);
+    if (SideWidth() != side)
+        RecalcLayout();
     std::vector<VQSTAR_ITEM> rows;
     for (VQSTAR_ITEM row : m_state->marks.marked) {
         row.marked = true;

@@ -210,8 +210,9 @@ private:
     float FieldValue(stock_hq& quote, int field, int formatKind) const;
     void TakeAxisFields();
     void PlaceScales();
-    /// The width that the column of side lists takes: the stored one, but never more than half the window, so that a
-    /// narrow window still has a plot to click and to draw on.
+    /// The width that the column of side lists takes: the stored one, or what the info list needs to show its codes
+    /// and names with their titles whole where that is more; but never more than half the window, so that a narrow
+    /// window still has a plot to click and to draw on.
     int SideWidth() const;
     int SplitterX() const;
 

@@ -16,12 +16,13 @@ constexpr int kClassTreeId = 102;
 constexpr CSize kClassTreeSize{161, 23};
 constexpr std::size_t kLongestTyped = 62;
 
-SelectedStockRow RowOf(const stock_hq& quote)
+template <class Named>
+SelectedStockRow RowOf(const Named& security)
 {
-    return {.position = quote.position,
-            .code = quote.code.view(),
-            .name = quote.name.view(),
-            .market = quote.market.view()};
+    return {.position = security.position,
+            .code = security.code.view(),
+            .name = security.name.view(),
+            .market = security.market.view()};
 }
 
 /// The typed text as codes and initials are searched: lower case, with 'n' read as 'l'.
@@ -70,10 +71,15 @@ void CVQWndSelectStock::ShowClass(const VQTradeData_StockClassType& classType)
 
 void CVQWndSelectStock::LoadSourceStocks()
 {
+    // Names and initials are all that the offer shows and searches: the code records have them, without the quotes.
     m_members.clear();
-    for (const sort_Table& entry : quotes::GetPriceTable(m_info))
-        if (const auto quote = quotes::GetQuoteByIndex(entry.position))
-            m_members.push_back(RowOf(*quote));
+    m_initials.clear();
+    for (const sort_Table& entry : quotes::GetPriceTable(m_info)) {
+        if (const auto record = quotes::GetCodeRecord(MarketOf(entry.position), IndexOf(entry.position))) {
+            m_members.push_back(RowOf(*record));
+            m_initials.push_back(Folded(record->initials.view()));
+        }
+    }
     SetSourceData(m_members);
 }
 
@@ -93,14 +99,17 @@ void CVQWndSelectStock::FilterSource(std::string_view typed)
         if (row && std::ranges::find(m_members, row->position, &SelectedStockRow::position) != m_members.end())
             rows.push_back(*row);
     }
-    for (const SelectedStockRow& member : m_members) {
-        const auto quote = quotes::GetQuoteByIndex(member.position);
+    // The members are each listed once: only those that a short code found already are passed over.
+    const std::size_t byShortCode = rows.size();
+    for (std::size_t at = 0; at < m_members.size(); ++at) {
+        const SelectedStockRow& member = m_members[at];
         const std::string code = ToLower(member.code.view());
         const bool byCode =
             code.starts_with(text) || (text.size() >= 2 && code.size() > 3 &&
                                        (code.substr(2).starts_with(text) || code.substr(3).starts_with(text)));
-        const bool byInitials = quote && Folded(quote->initials.view()).find(text) != std::string::npos;
-        if ((byCode || byInitials) && std::ranges::find(rows, member) == rows.end())
+        const bool byInitials = m_initials[at].find(text) != std::string::npos;
+        const auto foundAlready = rows.begin() + static_cast<std::ptrdiff_t>(byShortCode);
+        if ((byCode || byInitials) && std::find(rows.begin(), foundAlready, member) == foundAlready)
             rows.push_back(member);
     }
     SetSourceData(std::move(rows));
@@ -117,10 +126,7 @@ std::optional<SelectedStockRow> CVQWndSelectStock::RowOfCode(std::string_view co
         return RowOf(*quote);
     // A security that is no longer listed keeps the name of the history table.
     if (const auto record = quotes::SearchHistoryCode(code, market))
-        return SelectedStockRow{.position = record->position,
-                                .code = record->code.view(),
-                                .name = record->name.view(),
-                                .market = record->market.view()};
+        return RowOf(*record);
     return std::nullopt;
 }
 

@@ -45,6 +45,7 @@ private:
     CVQComboBox_Tree m_classes;
     winInformation m_info;
     std::vector<SelectedStockRow> m_members;
+    std::vector<std::string> m_initials;  ///< of each member, folded as typed text is
 };
 
 }  // namespace tt::charts

@@ -116,6 +116,7 @@ namespace tt {
 struct DCAccess {
     static const std::shared_ptr<platform::Surface>& SurfaceOf(const CDC& dc) { return dc.m_surface; }
     static CPoint Origin(const CDC& dc) { return dc.m_origin; }
+    static int Operation(const CDC& dc) { return dc.m_operation; }
     /// The part of `rect` that can be drawn on, in the surface's coordinates.
     static CRect Visible(const CDC& dc, const CRect& rect)
     {

@@ -182,6 +182,39 @@ TEST_F(StarChart, TheMenuChoosesTheFieldOfEitherAxis)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(StarChart, APriceAxisCountsInTheDecimalsOfTheFirstSecurityRead)
+{
+    // The stars of shares with two decimals, then a fund with three that the user dropped on the chart.
+    const auto showClass = [&](int number) {
+        const VQTradeData_StockClassType type{SystemClassId(1), SystemClassPosition(number), 3, 3, 0};
+        chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &type);
+        Pump();
+        return Plot().Stars();
+    };
+    constexpr int kAShares = 2, kFunds = 4;
+    const auto funds = showClass(kFunds);
+    ASSERT_FALSE(funds.empty());
+    quotes::VQLPARAM_STOCKCODE fund;
+    fund.code = funds.front().code.view();
+    fund.market = funds.front().market.view();
+    ASSERT_EQ(funds.front().decimals, 3);
+    const auto shares = showClass(kAShares);
+    ASSERT_FALSE(shares.empty());
+    ASSERT_EQ(shares.front().decimals, 2);
+    ChooseMenu(UINT{CVQWndStar::YFieldFirst} + Field::Last);
+    RightClick(Plot(), At(0.5, 0.5));
+    Plot().OnVQProcessor(CVQWndStar::DroppedStock, &fund);
+    ASSERT_EQ(Plot().Marks().marked.size(), 1u);
+    Plot().Reload();
+    EXPECT_EQ(Plot().YView().formatKind, 2);
+
+    Plot().DrawCrossHair(At(0.5, 0.5));
+    const std::string readout = Plot().YView().cursorText;
+    const auto point = readout.find('.');
+    ASSERT_NE(point, std::string::npos) << readout;
+    EXPECT_EQ(readout.size() - point - 1, 2u) << readout;
+}
+
 TEST_F(StarChart, DroppedInstrumentsAreMarkedOnceAndCanAllBeGivenBack)
 {
     quotes::VQLPARAM_STOCKCODE record;
@@ -359,6 +392,21 @@ TEST_F(StarChart, TheSideListsShowCodesAndNamesWhole)
             EXPECT_EQ(shown->text, text);
         }
     }
+}
+
+TEST_F(StarChart, TheInfoListShowsTheTitleOfItsNamesWholeBesideItsCheckBoxes)
+{
+    // The info list's check boxes widen its codes' column; the stock list has none.
+    const auto title = [&](int id) {
+        auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(id));
+        EXPECT_NE(list, nullptr);
+        return list ? FindText(*list, "品种名称") : std::nullopt;
+    };
+    constexpr int kStockList = 4, kInfoList = 5;
+    const auto info = title(kInfoList), stocks = title(kStockList);
+    ASSERT_TRUE(info.has_value());
+    ASSERT_TRUE(stocks.has_value());
+    EXPECT_EQ(info->rect.Width(), stocks->rect.Width());
 }
 
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)

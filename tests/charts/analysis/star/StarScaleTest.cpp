@@ -103,9 +103,13 @@ TEST(StarNames, ANameNeverCoversAnotherAndStaysInsideThePlot)
     const auto right = names.Place({868, 300}, {48, 12});
     ASSERT_TRUE(right);
     EXPECT_EQ(*right, (CRect{816, 294, 864, 306}));
-    // A plot narrower than the name has it inside as far as it goes.
+    // The frame is the plot's outer pixels: a name centred on a star just under it goes below the star instead.
+    const auto top = names.Place({300, 16}, {48, 12});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(*top, (CRect{276, 20, 324, 32}));
+    // A plot narrower than the name has it inside the frame as far as it goes.
     StarNames narrow({70, 10, 100, 510}, 12);
-    EXPECT_EQ(narrow.Place({85, 200}, {48, 12})->left, 70);
+    EXPECT_EQ(narrow.Place({85, 200}, {48, 12})->left, 71);
 
     names.Reserve({600, 100, 700, 112});
     EXPECT_FALSE(names.Place({650, 106}, {20, 12}));

@@ -34,12 +34,13 @@ void AddRemark(const VQINDEX_ClassInfo& info, IndexListRow& row, std::int32_t ke
 /// Members that the service computes: those of the engine's classes, combinations and class indexes.
 void AddComputed(const VQINDEX_ClassTable& table, std::vector<IndexListRow>& rows)
 {
+    // Their names are all that the list shows of them: the code records have them, without the quotes.
     winInformation window{.classType = table.type};
     for (const sort_Table& member : GetPriceTable(window)) {
-        if (const auto quote = GetQuoteByIndex(member.position))
-            rows.push_back({.code = quote->code.str(),
-                            .name = quote->name.str(),
-                            .market = quote->market.str(),
+        if (const auto record = GetCodeRecord(MarketOf(member.position), IndexOf(member.position)))
+            rows.push_back({.code = record->code.str(),
+                            .name = record->name.str(),
+                            .market = record->market.str(),
                             .className = table.name,
                             .type = table.type});
     }

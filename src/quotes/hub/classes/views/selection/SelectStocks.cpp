@@ -5,7 +5,10 @@
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+
+#include <array>
 
 namespace tt::quotes {
 namespace {
@@ -56,11 +59,21 @@ void CVQWndSelectStocks::SetSourceClass(const ClassType& type)
 
 void CVQWndSelectStocks::LoadSourceStocks()
 {
+    // A member shows the names of its code record and the company's shares, and is found by its initials: none of
+    // them needs its whole quote.
+    static constexpr std::array<int, 2> kShares{Field::TotalShares, Field::CirculatingShares};
     m_members.clear();
+    m_initials.clear();
     winInformation window{.classType = m_source};
     for (const sort_Table& member : GetPriceTable(window)) {
-        if (const auto quote = GetQuoteByIndex(member.position))
-            m_members.push_back(RowOf(*quote));
+        const auto record = GetCodeRecord(MarketOf(member.position), IndexOf(member.position));
+        if (!record)
+            continue;
+        std::array<double, kShares.size()> shares{};
+        ReadQuoteFieldsByIndex(member.position, {kShares, shares});
+        m_members.push_back({record->code.str(), record->name.str(), record->market.str(),
+                             static_cast<std::int64_t>(shares[0]), static_cast<std::int64_t>(shares[1])});
+        m_initials.push_back(ToUpper(record->initials.view()));
     }
     SetSourceData(m_members);
 }
@@ -74,11 +87,9 @@ void CVQWndSelectStocks::OnChangeInput(const std::string& text)
     }
     const std::string wanted = ToUpper(text);
     std::vector<SelectStockRow> found;
-    for (const SelectStockRow& row : m_members) {
-        const auto quote = GetQuoteByCode(row.code, row.market);
-        const std::string initials = quote ? ToUpper(quote->initials.view()) : std::string();
-        if (row.code.starts_with(wanted) || initials.starts_with(wanted))
-            found.push_back(row);
+    for (std::size_t at = 0; at < m_members.size(); ++at) {
+        if (m_members[at].code.starts_with(wanted) || m_initials[at].starts_with(wanted))
+            found.push_back(m_members[at]);
     }
     SetSourceData(std::move(found));
 }

@@ -42,6 +42,7 @@ private:
 
     ClassType m_source;
     std::vector<SelectStockRow> m_members;
+    std::vector<std::string> m_initials;  ///< of each member's name, in capitals
 };
 
 /// The dialog "设置品种" around the picker.
