@@ -75,12 +75,15 @@ TEST_F(WholeMarketStarChart, StarsReadForTheirAxesLieWhereTheirWholeQuotesPutThe
         {Field::CirculatingValue, Field::ChangePercent},  // a valuation follows the price
         {Field::Turnover, Field::Open},                   // a field that is no price stays 0 before a trade
     };
-    // Untraded and halted shares are stars too, and the codes of a market this size come in a while after its first
-    // quotes.
+    // Untraded and halted shares are stars too, and the codes of a market this size, and the states of its halted
+    // shares, come in a while after its first quotes.
     chart->OnVQProcessor(CVQWndStarChart::TradedOnly, {});
     ASSERT_TRUE(WaitUntil([this] {
         Plot().Reload(true);
-        return Plot().Stars().size() > 2000;
+        return Plot().Stars().size() > 2000 && std::ranges::any_of(Plot().Stars(), [](const VQSTAR_ITEM& star) {
+                   const auto quote = quotes::GetQuoteByIndex(star.position);
+                   return quote && quote->statusText.view() == "停牌";
+               });
     }));
     int halted = 0, atLimit = 0, untraded = 0, compared = 0;
     for (const auto [x, y] : kAxes) {
