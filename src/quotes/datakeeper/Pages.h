@@ -213,6 +213,7 @@ private:
     VQStockCode_Packet m_record;
     quotes::RequestId m_request = quotes::kNoRequest;
     int m_spinner = 0;
+    bool m_anythingCame = false;  ///< whether any answer of the run brought data
 
     bool m_translating = false;
     int m_translateKind = Days;

@@ -295,6 +295,34 @@ TEST(DownloadPlan, CountsAnItemOnceAndListsTheFinishedOfAKindAndMarket)
     EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2), "..\\data2\\viewdata\\sh\\sh2026\\sh260105.ddv");
 }
 
+TEST(DownloadPlan, AnAnswerOfNothingIsNoData)
+{
+    using quotes::AnswerNotice;
+    const struct {
+        std::uint32_t command;
+        AnswerNotice notice;
+        DownloadKind kind;
+        bool marketFiles;
+        bool data;
+    } cases[] = {
+        // Bars: what the server holds, though all of it may be here already; a relay without history holds none.
+        {quotes::FEED_NOTICE_DONE, {.total = 240, .first = 0, .complete = true}, Days, false, true},
+        {quotes::FEED_NOTICE_DONE, {.total = 0, .first = 0, .complete = true}, Days, false, false},
+        {quotes::FEED_NOTICE_DONE, {.total = 0, .first = 0, .complete = true}, Minute30, false, false},
+        {quotes::FEED_NOTICE_PARTIAL, {.total = 240, .first = 100}, Days, false, true},
+        {quotes::FEED_NOTICE_NOT_FOUND, {.complete = true}, Days, false, false},
+        // Minutes and ticks: a stored day, and the last word that no day is left.
+        {quotes::FEED_NOTICE_DONE, {.date = 20261230, .total = 100, .first = 100}, Minutes, false, true},
+        {quotes::FEED_NOTICE_DONE, {.total = 100, .first = 100, .complete = true}, Ticks, false, false},
+        // A market's file, fetched or missing.
+        {quotes::FEED_NOTICE_DONE, {.text = "..\\data\\teledata\\sz\\sz2026\\sz261230.tl1"}, Minutes, true, true},
+        {quotes::FEED_NOTICE_NOT_FOUND, {}, Minutes, true, false},
+    };
+    for (const auto& [command, notice, kind, marketFiles, data] : cases)
+        EXPECT_EQ(AnswerBringsData(command, notice, kind, marketFiles), data)
+            << command << " kind " << kind << " total " << notice.total << " complete " << notice.complete;
+}
+
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
 {
     CVQDataCtrl_PropSheet sheet(false, false);
