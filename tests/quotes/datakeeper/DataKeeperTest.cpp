@@ -99,6 +99,7 @@ TEST_F(DataKeeperTest, TheSheetHasItsTabsByModeAndStaysWhileAPageIsLocked)
     CVQDataCtrl_PropSheet sheet(true, false);
     sheet.ShowModeless(&Host());
     ASSERT_TRUE(sheet.GetSafeHwnd());
+    EXPECT_TRUE(Shows(sheet, "TradeTerm")) << "the label left of the buttons";
     sheet.SendCommand(ID_SHEET_LOCK);
     Press(VK_ESCAPE);
     sheet.SendCommand(IDOK);
