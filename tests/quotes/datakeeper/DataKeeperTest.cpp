@@ -336,6 +336,34 @@ TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
     EXPECT_FALSE(FileExists(backup.TargetFile()));
 }
 
+TEST_F(DataKeeperTest, AnExportIntoAFolderThatVanishedMakesItAgainAndOneThatCannotBeWrittenSaysSo)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    auto& backup = *sheet.FindPage<CPropPage_DataBackup>();
+    backup.market =
+        static_cast<int>(std::ranges::find(backup.markets, kMarket, &MarketChoice::flag) - backup.markets.begin());
+    backup.from = 19900102;
+    backup.to = Clock::Today();
+    const Path box = std::filesystem::canonical(DataRoot()) / "gone";
+    ASSERT_TRUE(CreateFolder(box));
+    ASSERT_TRUE(backup.UseFolder(box));
+    std::filesystem::remove(box);
+    ASSERT_TRUE(RunJob(backup));
+    EXPECT_EQ(backup.StatusText(), "导出完毕！");
+    EXPECT_TRUE(FileExists(backup.TargetFile())) << "in the folder shown";
+
+    // In place of the folder, a file: nothing can be written below it.
+    std::filesystem::remove_all(box);
+    ASSERT_TRUE(ReplaceFile(box, Bytes(4, 0)));
+    ASSERT_TRUE(RunJob(backup));
+    EXPECT_THAT(backup.StatusText(), testing::StartsWith("无法写入备份文件")) << backup.StatusText();
+    EXPECT_FALSE(sheet.IsLocked());
+    EXPECT_EQ(ReadFile(box)->size(), 4u) << "what was in the way is left alone";
+    EXPECT_GT(DayBars().size(), 20u) << "the history stays";
+}
+
 TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
 {
     {
