@@ -364,6 +364,36 @@ TEST_F(DataKeeperTest, AnExportIntoAFolderThatVanishedMakesItAgainAndOneThatCann
     EXPECT_GT(DayBars().size(), 20u) << "the history stays";
 }
 
+TEST_F(DataKeeperTest, AClearingEmptiesTodayOfTheChosenMarketAloneWhichComesAgain)
+{
+    const auto ticksOf = [](std::string_view code, std::string_view market) {
+        const StockPosition position = quotes::FillQuoteByCode(code, market, nullptr);
+        return position == kNoPosition ? std::size_t{0} : quotes::GetTodayTicks(position).size();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ticksOf(kCode, kMarket) > 0 && ticksOf("600000", "SH") > 0; }, 30000));
+    const std::size_t shanghai = ticksOf("600000", "SH");
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    // Today's bar is made from today's quote, which the clearing takes away.
+    const auto pastBars = [] {
+        return std::ranges::count_if(DayBars(), [](const analysisdata& bar) { return bar.date < Clock::Today(); });
+    };
+    const auto history = pastBars();
+    ASSERT_GT(history, 20);
+
+    CPropPage_ClearData page;
+    ASSERT_TRUE(page.Create("clear", &Host()));
+    ChooseSz(page.markets);
+    AnswerBox(IDYES);
+    AnswerBox(IDOK);
+    page.ClearChosen();
+    EXPECT_EQ(page.status, "清盘处理完毕");
+    EXPECT_GE(ticksOf("600000", "SH"), shanghai) << "another market keeps its day";
+    EXPECT_EQ(pastBars(), history) << "the history is no day's data";
+    EXPECT_TRUE(WaitUntil([&] { return ticksOf(kCode, kMarket) > 0; }, 30000)) << "the market's day comes again";
+}
+
 TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)
 {
     {
