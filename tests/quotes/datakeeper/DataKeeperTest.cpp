@@ -384,6 +384,14 @@ TEST_F(DataKeeperTest, AClearingEmptiesTodayOfTheChosenMarketAloneWhichComesAgai
 
     CPropPage_ClearData page;
     ASSERT_TRUE(page.Create("clear", &Host()));
+    page.MoveWindow({0, 0, 640, 400});
+    Pump();
+    ASSERT_EQ(page.dates.size(), page.markets.size());
+    EXPECT_TRUE(std::ranges::all_of(page.dates, [](int date) { return date > 0; })) << "each market has its day";
+    EXPECT_TRUE(Shows(page, DateText(page.dates.front(), '.')));
+    page.ChooseAll(true);
+    EXPECT_TRUE(std::ranges::all_of(page.markets, [](const MarketChoice& choice) { return choice.checked != 0; }));
+    page.ChooseAll(false);
     ChooseSz(page.markets);
     AnswerBox(IDYES);
     AnswerBox(IDOK);
