@@ -276,5 +276,46 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ShowYearsFunds();
 }
 
+TEST_F(Portfolio, ACopyOfTheJournalImportsBackAsItWent)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    const auto header = FindText(terminal.Frame(), "本次余额");
+    ASSERT_TRUE(header);
+    const CPoint inJournal{header->rect.left, header->rect.bottom + 80};
+    Click(terminal.Frame(), inJournal);
+    EnterTrade("1000", "10.00", "3", "1", "1", "-10041.00(元)");
+    Press(VK_INSERT);
+    ASSERT_TRUE(terminal.Sees("10.041"));
+
+    // The copy goes back in with the dialog's first settings: its line of heads places the columns.
+    const auto shown = [&](std::string_view text) {
+        return std::ranges::count(Texts(terminal.Frame()), text, &test::ShownText::text);
+    };
+    const auto amounts = shown("-10041.00");
+    ChooseMenu("将数据复制到剪贴板");
+    RightClick(terminal.Frame(), inJournal);
+    EXPECT_TRUE(GetTextFromSysClipboard().starts_with("序号\t发生日期\t")) << GetTextFromSysClipboard();
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "屹宇商贸"));
+        ClickText(dialog, "确定");
+    });
+    AnswerModal([&](CWnd& accounts) { ClickText(accounts, "确定"); });
+    ChooseMenu(kClipImportCommand);
+    RightClick(terminal.Frame(), inJournal);
+    ASSERT_TRUE(terminal.Sees("2000")) << "the shares after the copied buy";
+    EXPECT_TRUE(terminal.Sees("-20082.00")) << "the balance after both buys, fees included";
+    EXPECT_EQ(shown("-10041.00"), amounts + 1) << "the copied buy's amount";
+    EXPECT_EQ(shown(DateText(Clock::Today())), 2) << "on the buy's date";
+    EXPECT_EQ(shown("30.00"), 2) << "the commission, as an amount";
+
+    terminal.Restart();
+    Pump();
+    ASSERT_TRUE(terminal.Sees("-20082.00"));
+    EXPECT_EQ(shown("-10041.00"), amounts + 1);
+}
+
 }  // namespace
 }  // namespace tt

@@ -242,8 +242,11 @@ void CVQKrvInvestView::ImportFromClipboard()
     CPimInvest* book = Book();
     if (!book)
         return;
-    const auto converted = cliprecords::RunClipRecordsDialog(
-        {.mode = cliprecords::ClipMode::Convert, .caption = "从剪贴板中导入数据", .format = ClipEntryFormat()}, this);
+    const auto converted = cliprecords::RunClipRecordsDialog({.mode = cliprecords::ClipMode::Convert,
+                                                              .caption = "从剪贴板中导入数据",
+                                                              .format = ClipEntryFormat(),
+                                                              .copyHeads = JournalCopyHeads()},
+                                                             this);
     if (!converted || converted->count == 0)
         return;
     const std::vector<ClipEntryRow> rows = converted->RowsAs<ClipEntryRow>();

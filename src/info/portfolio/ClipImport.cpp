@@ -25,6 +25,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kClipCol
     {"其它费", "D2"},
 }};
 
+/// The journal's columns and the fields above that they hold; the running figures after an entry are no field.
+constexpr std::pair<std::string_view, std::string_view> kJournalCopyHeads[] = {
+    {"序号", ""},         {"发生日期", "日期"}, {"科目", "科目"},       {"代码", "代码"},
+    {"品种名称", "名称"}, {"发生价格", "价格"}, {"发生数量", "数量"},   {"发生金额", "发生金额"},
+    {"本次余额", ""},     {"本次余股", ""},     {"成本价", ""},         {"股东代码", "股东代码"},
+    {"手续费", "手续费"}, {"印花税", "印花税"}, {"其他费用", "其它费"}, {"过户费", "过户费"},
+};
+
 std::optional<int> SubjectNamed(std::string_view name)
 {
     const auto found = std::ranges::find(kSubjectTable, name, &SubjectInfo::name);
@@ -39,6 +47,14 @@ std::string ClipEntryFormat()
     for (const auto& [title, type] : kClipColumns)
         format += Format("%s:%s|", title, type);
     return format;
+}
+
+std::vector<std::pair<std::string, std::string>> JournalCopyHeads()
+{
+    std::vector<std::pair<std::string, std::string>> heads;
+    for (const auto& [head, field] : kJournalCopyHeads)
+        heads.emplace_back(head, field);
+    return heads;
 }
 
 ClipImportResult ImportClipRows(BookData& book, int accountId, std::span<const ClipEntryRow> rows)

@@ -10,6 +10,9 @@ namespace tt::portfolio {
 
 /// The record format that the dialog converts the lines into: one column per field of `ClipEntryRow`.
 std::string ClipEntryFormat();
+/// The journal's column heads, as its copy to the clipboard writes them, each with the field of the format that its
+/// column holds (empty: none), so that a copy of the journal imports as it went.
+std::vector<std::pair<std::string, std::string>> JournalCopyHeads();
 
 #pragma pack(push, 1)
 /// One converted line.

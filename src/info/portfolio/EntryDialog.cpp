@@ -266,6 +266,8 @@ void CDialog_Detail::TakeCode()
         return;
     code = typed;
     LookUpCode();
+    // The security's name, its price and its fees change with it.
+    UpdateData();
 }
 
 bool CDialog_Detail::OnVQProcessor(std::uint32_t command, CommandValue argument)

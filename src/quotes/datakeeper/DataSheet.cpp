@@ -1,5 +1,7 @@
 #include "quotes/datakeeper/DataSheet.h"
 
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/DC.h"
 #include "quotes/datakeeper/JobPages.h"
 #include "quotes/datakeeper/Pages.h"
 
@@ -8,6 +10,21 @@ namespace {
 
 /// Which sheets have a page.
 enum class Shown { Always, Modal, LocalData };
+
+/// The label left of the buttons: the program's name in a large brush script, seemingly cut into the sheet.
+constexpr std::string_view kLabelFace = "楷体";
+constexpr int kLabelHeight = 24;
+constexpr CSize kLabelSize{150, 30};
+
+void PaintLabel(CDC& dc, const CRect& rect)
+{
+    CDC local = dc;
+    local.SelectObject(CFont(kLabelHeight, FontStyle::Bold | FontStyle::Italic, kLabelFace));
+    // Light below and to the right of a shadow: the edges of an engraving.
+    local.DrawText(kApplicationName, rect.Moved(2, 2), DT_CELL_LEFT, COLOR_BTNHIGHLIGHT);
+    local.DrawText(kApplicationName, rect, DT_CELL_LEFT, COLOR_BTNHIGHLIGHT);
+    local.DrawText(kApplicationName, rect.Moved(1, 1), DT_CELL_LEFT, COLOR_BTNSHADOW);
+}
 
 }  // namespace
 
@@ -44,6 +61,12 @@ void CVQDataCtrl_PropSheet::AddOwnPage(std::unique_ptr<CWnd> page, std::string c
     AddPage(*page, caption);
     m_pages.push_back(std::move(page));
     m_captions.push_back(std::move(caption));
+}
+
+void CVQDataCtrl_PropSheet::OnInitButtons(FormRow& row)
+{
+    row.Canvas(kLabelSize, PaintLabel);
+    CVQPropertySheet::OnInitButtons(row);
 }
 
 bool CVQDataCtrl_PropSheet::OnCommand(UINT id, LPARAM argument)

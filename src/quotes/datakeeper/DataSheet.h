@@ -36,6 +36,8 @@ public:
 
 protected:
     void OnEnter() override {}
+    /// The program's name, painted left of the buttons.
+    void OnInitButtons(FormRow& row) override;
 
 private:
     void AddOwnPage(std::unique_ptr<CWnd> page, std::string caption);

@@ -129,6 +129,7 @@ bool CPropPage_AddData::StartDownload()
         return false;
     m_kind = Days;
     m_index = 0;
+    m_anythingCame = false;
     m_running = true;
     LockSheet(true);
     if (!SendNextRequest()) {
@@ -226,8 +227,10 @@ bool CPropPage_AddData::RequestItem(const DownloadItem& item)
     }
     // Bars that are held already are announced at once, under the previous request.
     const bool held = m_request == quotes::kNothingToRequest;
-    if (held)
+    if (held) {
         m_request = previous;
+        m_anythingCame = true;
+    }
     status = Format("正在下载%s: %s %s", kindName, m_record.code, m_record.name);
     return held || m_request != quotes::kNoRequest;
 }
@@ -256,6 +259,7 @@ bool CPropPage_AddData::OnVQProcessor(std::uint32_t command, CommandValue argume
         return true;
     const DownloadItem& item = m_plan.Items()[m_index];
     const std::string_view kindName = kKindNames[m_kind];
+    m_anythingCame |= AnswerBringsData(command, *notice, static_cast<DownloadKind>(m_kind), mode == ByPeriod);
     if (command == quotes::FEED_NOTICE_PARTIAL) {
         const std::string_view spinner = kSpinner[m_spinner++ % std::size(kSpinner)];
         status = mode == ByPeriod
@@ -294,14 +298,15 @@ void CPropPage_AddData::OnAnswered(Path file)
     m_running = false;
     if (m_startButton)
         m_startButton->SetWindowText("开始下载");
-    if (mode == ByPeriod && m_plan.AnyFinished()) {
+    if (mode == ByPeriod && m_plan.AnyFinished() && m_anythingCame) {
         m_translating = true;
         m_translateKind = Days;
         m_marketOrdinal = 0;
         ConvertNextBatch();
         return;
     }
-    Finish("下载完成！");
+    // A server that holds no history, as a relay, answers every request at once with nothing.
+    Finish(m_anythingCame ? "下载完成！" : "抱歉，没有可下载的数据！");
 }
 
 void CPropPage_AddData::Stop()

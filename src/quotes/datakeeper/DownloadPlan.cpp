@@ -13,6 +13,20 @@ void DownloadPlan::Clear()
     m_index.clear();
 }
 
+bool AnswerBringsData(std::uint32_t command, const quotes::AnswerNotice& notice, DownloadKind kind, bool marketFiles)
+{
+    if (command == quotes::FEED_NOTICE_PARTIAL)
+        return true;
+    if (command != quotes::FEED_NOTICE_DONE)
+        return false;
+    if (marketFiles)
+        return true;
+    if (kind == Days || kind == Minute30)
+        return notice.total > 0 || notice.first > 0;
+    // Minutes and ticks: each stored day is told on its own; the last answer says only that no day is left.
+    return !notice.complete;
+}
+
 void DownloadPlan::AddSecurities(std::span<const VQStockCode_Packet> records)
 {
     m_items.reserve(m_items.size() + records.size());

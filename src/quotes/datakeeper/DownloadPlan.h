@@ -5,6 +5,7 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "quotes/hub/api/Requests.h"
 
 #include <array>
 #include <span>
@@ -59,6 +60,11 @@ private:
     std::vector<Done> m_done;                              ///< in order of completion
     std::unordered_map<std::string, std::size_t> m_index;  ///< key of an item -> its entry of `m_done`
 };
+
+/// Whether an answer shows that the server has data of what was asked: a piece of it, a market's file, a day of
+/// minutes or ticks, or bars that it holds (also when they are all here already). A relay that keeps no history
+/// answers with none of these.
+bool AnswerBringsData(std::uint32_t command, const quotes::AnswerNotice& notice, DownloadKind kind, bool marketFiles);
 
 /// The dates of a time-period run, from the last back to the first, every calendar day.
 std::vector<int> PeriodDates(int from, int to);

@@ -1,5 +1,6 @@
 #include "quotes/datakeeper/Pages.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
@@ -9,6 +10,7 @@
 #include "quotes/datakeeper/JobPage.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/HistoryJobs.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Upkeep.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::string_view kCaption = "提示";
 constexpr UINT kFocusTimer = 1000;
+/// The clearing's columns: the market's name, its trading date, its flag.
+constexpr int kClearMarketWidth = 192, kClearDateWidth = 100;
 
 /// The class of a type, without its flags; -1 for a type that the table lacks.
 int ClassIndex(std::uint32_t type)
@@ -298,16 +302,37 @@ void CPropPage_Code::EditBars(int period)
 CPropPage_ClearData::CPropPage_ClearData()
 {
     RegisterLanguageKeyID(kLanguageGroup);
-    markets = MarketsInUse();
+    // Only a market with a trading date holds a day to clear.
+    for (MarketChoice& choice : MarketsInUse()) {
+        if (const int date = quotes::GetMarketDate(choice.flag); date > 0) {
+            markets.push_back(std::move(choice));
+            dates.push_back(date);
+        }
+    }
 }
 
 void CPropPage_ClearData::OnInitDialog(Form& form)
 {
     form.Row().Note("清盘后，所选市场的当日数据将被清除，并从服务器重新接收。");
     Form& group = form.Group("市场");
-    AddMarketChecks(group, markets);
+    for (std::size_t n = 0; n < markets.size(); ++n)
+        group.Row()
+            .Check(markets[n].name, &markets[n].checked)
+            .Width(kClearMarketWidth)
+            .Label(DateText(dates[n], '.'))
+            .Width(kClearDateWidth)
+            .Label(markets[n].flag);
+    group.Row().Check("全部选中", &m_allChosen).OnChange([this] { ChooseAll(m_allChosen != 0); });
     form.Row().Label([this] { return status; }).Width(400);
     form.Row().Stretch().Button("清盘", [this] { ClearChosen(); });
+}
+
+void CPropPage_ClearData::ChooseAll(bool chosen)
+{
+    m_allChosen = chosen;
+    for (MarketChoice& choice : markets)
+        choice.checked = chosen;
+    UpdateData();
 }
 
 void CPropPage_ClearData::ClearChosen()

@@ -98,11 +98,18 @@ class CPropPage_ClearData : public FormWnd {
 public:
     CPropPage_ClearData();
     void ClearChosen();
+    /// "全部选中", or none.
+    void ChooseAll(bool chosen);
+    /// The markets that have a trading date, and that date of each.
     std::vector<MarketChoice> markets;
+    std::vector<int> dates;
     std::string status;
 
 protected:
     void OnInitDialog(Form& form) override;
+
+private:
+    int m_allChosen = 0;
 };
 
 /// "当日走势 ": today's ticks fetched again for the securities of the user's categories, a class with a set of
@@ -213,6 +220,7 @@ private:
     VQStockCode_Packet m_record;
     quotes::RequestId m_request = quotes::kNoRequest;
     int m_spinner = 0;
+    bool m_anythingCame = false;  ///< whether any answer of the run brought data
 
     bool m_translating = false;
     int m_translateKind = Days;

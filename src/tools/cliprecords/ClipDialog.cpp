@@ -141,6 +141,7 @@ void CDialog_HisLog::OnInitDialog(Form& form)
         m_list.SetHeadDef(RecordColumns(m_layout));
         DescribeConverting(side);
         m_source = m_request.mode == ClipMode::GivenText ? m_request.givenText : m_services.clipboardText();
+        FollowHeadLine();
         Convert();
     }
 }
@@ -185,6 +186,18 @@ void CDialog_HisLog::DescribeRelated(Form& list, Form& side)
         .Label("在相关品种的图表上显示链接：")
         .Bit("Ｋ线图", &m_linkFlags, RelatedLink::KLine)
         .Bit("走势图", &m_linkFlags, RelatedLink::Intraday);
+}
+
+void CDialog_HisLog::FollowHeadLine()
+{
+    std::vector<CopyHead> heads;
+    for (const auto& [head, field] : m_request.copyHeads)
+        heads.push_back({head, field});
+    const std::size_t end = std::min(m_source.find("\r\n"), m_source.size());
+    if (const auto order = OrderFromHeads(std::string_view(m_source).substr(0, end), m_layout, heads, m_options)) {
+        m_order = *order;
+        m_source.erase(0, std::min(end + 2, m_source.size()));
+    }
 }
 
 void CDialog_HisLog::Convert()

@@ -41,6 +41,8 @@ private:
     void DescribeSecurities(Form& side);
     void DescribeRelated(Form& list, Form& side);
 
+    /// A text that starts with column heads, as the caller's own copy does, is read in their order.
+    void FollowHeadLine();
     void Convert();
     void ShowRecords(bool keepChecks);
     void Recognise();

@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
+
 namespace tt::cliprecords {
 namespace {
 
@@ -51,6 +53,35 @@ FieldOrder DefaultOrder(const RecordLayout& layout)
     FieldOrder order(layout.fields.size());
     for (std::size_t n = 0; n < order.size(); ++n)
         order[n] = static_cast<int>(n);
+    return order;
+}
+
+std::optional<FieldOrder> OrderFromHeads(std::string_view line, const RecordLayout& layout,
+                                         std::span<const CopyHead> heads, const LineOptions& options)
+{
+    const auto fieldTitled = [&](std::string_view title) -> std::optional<int> {
+        const auto found = std::ranges::find(layout.fields, title, &RecordField::title);
+        if (found != layout.fields.end())
+            return static_cast<int>(found - layout.fields.begin());
+        return std::nullopt;
+    };
+    FieldOrder order;
+    int mapped = 0;
+    const std::string clean = CleanLine(line, options);
+    for (const std::string_view field : CutFields(clean, options)) {
+        const std::string_view name = Trim(field);
+        std::optional<int> target = fieldTitled(name);
+        if (!target) {
+            const auto head = std::ranges::find(heads, name, &CopyHead::head);
+            if (head == heads.end())
+                return std::nullopt;
+            target = head->field.empty() ? std::nullopt : fieldTitled(head->field);
+        }
+        order.push_back(target.value_or(-1));
+        mapped += target.has_value();
+    }
+    if (mapped < 2 || order.size() > kMostOrderEntries)
+        return std::nullopt;
     return order;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/cliprecords/RecordFormat.h"
 
+#include <optional>
 #include <span>
 
 namespace tt::cliprecords {
@@ -30,6 +31,18 @@ inline constexpr std::size_t kMostOrderEntries = 100;
 using FieldOrder = std::vector<int>;
 /// The n-th field of a line to the n-th field of the record.
 FieldOrder DefaultOrder(const RecordLayout& layout);
+
+/// A column head of a copy that the caller made itself, with the title of the format's field that its column holds;
+/// an empty title: a column that goes to no field.
+struct CopyHead {
+    std::string head;
+    std::string field;
+};
+
+/// The order that a first line of column heads gives: every field of the line is a title of the layout or one of
+/// the caller's heads, and at least two go to fields of the layout. Nothing for a line of data.
+std::optional<FieldOrder> OrderFromHeads(std::string_view line, const RecordLayout& layout,
+                                         std::span<const CopyHead> heads, const LineOptions& options);
 
 /// A line after the switches that change it, before it is cut.
 std::string CleanLine(std::string_view line, const LineOptions& options);

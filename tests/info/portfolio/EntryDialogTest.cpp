@@ -69,9 +69,12 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
         EXPECT_EQ(entry.quantity, 0);
     }
 
-    // A buy still has its shares and its price.
+    // A buy still has its shares and its price; the security's name and price show once the code is left.
     const INVEST_DETAIL buy = Enter(Buy, [&](CWnd& dialog) {
         TypeFromField(dialog, "品种代码:", {"600000"});
+        Press(VK_TAB);
+        EXPECT_TRUE(Shows(dialog, "屹宇商贸"));
+        EXPECT_TRUE(Shows(dialog, "现价:12.2500"));
         TypeFromField(dialog, "买入数量:", {"1000"});
         TypeFromField(dialog, "买入价格:", {"12.00"});
     });

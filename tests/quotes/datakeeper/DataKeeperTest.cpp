@@ -99,6 +99,7 @@ TEST_F(DataKeeperTest, TheSheetHasItsTabsByModeAndStaysWhileAPageIsLocked)
     CVQDataCtrl_PropSheet sheet(true, false);
     sheet.ShowModeless(&Host());
     ASSERT_TRUE(sheet.GetSafeHwnd());
+    EXPECT_TRUE(Shows(sheet, "TradeTerm")) << "the label left of the buttons";
     sheet.SendCommand(ID_SHEET_LOCK);
     Press(VK_ESCAPE);
     sheet.SendCommand(IDOK);
@@ -295,6 +296,34 @@ TEST(DownloadPlan, CountsAnItemOnceAndListsTheFinishedOfAKindAndMarket)
     EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2), "..\\data2\\viewdata\\sh\\sh2026\\sh260105.ddv");
 }
 
+TEST(DownloadPlan, AnAnswerOfNothingIsNoData)
+{
+    using quotes::AnswerNotice;
+    const struct {
+        std::uint32_t command;
+        AnswerNotice notice;
+        DownloadKind kind;
+        bool marketFiles;
+        bool data;
+    } cases[] = {
+        // Bars: what the server holds, though all of it may be here already; a relay without history holds none.
+        {quotes::FEED_NOTICE_DONE, {.total = 240, .first = 0, .complete = true}, Days, false, true},
+        {quotes::FEED_NOTICE_DONE, {.total = 0, .first = 0, .complete = true}, Days, false, false},
+        {quotes::FEED_NOTICE_DONE, {.total = 0, .first = 0, .complete = true}, Minute30, false, false},
+        {quotes::FEED_NOTICE_PARTIAL, {.total = 240, .first = 100}, Days, false, true},
+        {quotes::FEED_NOTICE_NOT_FOUND, {.complete = true}, Days, false, false},
+        // Minutes and ticks: a stored day, and the last word that no day is left.
+        {quotes::FEED_NOTICE_DONE, {.date = 20261230, .total = 100, .first = 100}, Minutes, false, true},
+        {quotes::FEED_NOTICE_DONE, {.total = 100, .first = 100, .complete = true}, Ticks, false, false},
+        // A market's file, fetched or missing.
+        {quotes::FEED_NOTICE_DONE, {.text = "..\\data\\teledata\\sz\\sz2026\\sz261230.tl1"}, Minutes, true, true},
+        {quotes::FEED_NOTICE_NOT_FOUND, {}, Minutes, true, false},
+    };
+    for (const auto& [command, notice, kind, marketFiles, data] : cases)
+        EXPECT_EQ(AnswerBringsData(command, notice, kind, marketFiles), data)
+            << command << " kind " << kind << " total " << notice.total << " complete " << notice.complete;
+}
+
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
 {
     CVQDataCtrl_PropSheet sheet(false, false);
@@ -305,6 +334,72 @@ TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
     ASSERT_TRUE(RunJob(backup));
     EXPECT_EQ(backup.StatusText(), "没有可导出的数据，未生成文件！");
     EXPECT_FALSE(FileExists(backup.TargetFile()));
+}
+
+TEST_F(DataKeeperTest, AnExportIntoAFolderThatVanishedMakesItAgainAndOneThatCannotBeWrittenSaysSo)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    auto& backup = *sheet.FindPage<CPropPage_DataBackup>();
+    backup.market =
+        static_cast<int>(std::ranges::find(backup.markets, kMarket, &MarketChoice::flag) - backup.markets.begin());
+    backup.from = 19900102;
+    backup.to = Clock::Today();
+    const Path box = std::filesystem::canonical(DataRoot()) / "gone";
+    ASSERT_TRUE(CreateFolder(box));
+    ASSERT_TRUE(backup.UseFolder(box));
+    std::filesystem::remove(box);
+    ASSERT_TRUE(RunJob(backup));
+    EXPECT_EQ(backup.StatusText(), "导出完毕！");
+    EXPECT_TRUE(FileExists(backup.TargetFile())) << "in the folder shown";
+
+    // In place of the folder, a file: nothing can be written below it.
+    std::filesystem::remove_all(box);
+    ASSERT_TRUE(ReplaceFile(box, Bytes(4, 0)));
+    ASSERT_TRUE(RunJob(backup));
+    EXPECT_THAT(backup.StatusText(), testing::StartsWith("无法写入备份文件")) << backup.StatusText();
+    EXPECT_FALSE(sheet.IsLocked());
+    EXPECT_EQ(ReadFile(box)->size(), 4u) << "what was in the way is left alone";
+    EXPECT_GT(DayBars().size(), 20u) << "the history stays";
+}
+
+TEST_F(DataKeeperTest, AClearingEmptiesTodayOfTheChosenMarketAloneWhichComesAgain)
+{
+    const auto ticksOf = [](std::string_view code, std::string_view market) {
+        const StockPosition position = quotes::FillQuoteByCode(code, market, nullptr);
+        return position == kNoPosition ? std::size_t{0} : quotes::GetTodayTicks(position).size();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ticksOf(kCode, kMarket) > 0 && ticksOf("600000", "SH") > 0; }, 30000));
+    const std::size_t shanghai = ticksOf("600000", "SH");
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    ASSERT_TRUE(Download(*sheet.FindPage<CPropPage_AddData>()));
+    // Today's bar is made from today's quote, which the clearing takes away.
+    const auto pastBars = [] {
+        return std::ranges::count_if(DayBars(), [](const analysisdata& bar) { return bar.date < Clock::Today(); });
+    };
+    const auto history = pastBars();
+    ASSERT_GT(history, 20);
+
+    CPropPage_ClearData page;
+    ASSERT_TRUE(page.Create("clear", &Host()));
+    page.MoveWindow({0, 0, 640, 400});
+    Pump();
+    ASSERT_EQ(page.dates.size(), page.markets.size());
+    EXPECT_TRUE(std::ranges::all_of(page.dates, [](int date) { return date > 0; })) << "each market has its day";
+    EXPECT_TRUE(Shows(page, DateText(page.dates.front(), '.')));
+    page.ChooseAll(true);
+    EXPECT_TRUE(std::ranges::all_of(page.markets, [](const MarketChoice& choice) { return choice.checked != 0; }));
+    page.ChooseAll(false);
+    ChooseSz(page.markets);
+    AnswerBox(IDYES);
+    AnswerBox(IDOK);
+    page.ClearChosen();
+    EXPECT_EQ(page.status, "清盘处理完毕");
+    EXPECT_GE(ticksOf("600000", "SH"), shanghai) << "another market keeps its day";
+    EXPECT_EQ(pastBars(), history) << "the history is no day's data";
+    EXPECT_TRUE(WaitUntil([&] { return ticksOf(kCode, kMarket) > 0; }, 30000)) << "the market's day comes again";
 }
 
 TEST_F(DataKeeperTest, AnEditedBarIsStoredAndTheRestOfTheHistoryStays)

@@ -137,6 +137,33 @@ TEST(LineConvert, MoreFieldsThanTheOrderHolds)
     EXPECT_EQ(At<std::int32_t>(records[0], 0), 1);
 }
 
+TEST(LineConvert, AHeadLineOfTheCallersOwnCopyOrdersTheFields)
+{
+    const RecordLayout layout = ParseRecordFormat("日期:t|代码:c8|数量:n");
+    const std::vector<CopyHead> heads{{"序号", ""}, {"发生日期", "日期"}, {"发生数量", "数量"}, {"余额", ""}};
+    const LineOptions options = kConvertDefaults;
+    const struct {
+        std::string_view line;
+        std::optional<FieldOrder> order;
+    } cases[] = {
+        {"序号\t发生日期\t代码\t发生数量\t余额", FieldOrder{-1, 0, 1, 2, -1}},
+        {"数量\t代码\t日期", FieldOrder{2, 1, 0}},
+        // A line of data, a head that no one knows, and heads that fill too few fields are no head line.
+        {"1\t2026/12/31\t600000\t100\t0.00", std::nullopt},
+        {"序号\t发生日期\t代码\t备注", std::nullopt},
+        {"序号\t发生日期\t余额", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [line, order] : cases)
+        EXPECT_EQ(OrderFromHeads(line, layout, heads, options), order) << line;
+
+    const auto records = ConvertText("2\t2026/12/31\t600000\t100\t0.00", layout, *cases[0].order, options);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(At<std::int32_t>(records[0], 0), 20261231);
+    EXPECT_EQ(ReadText(records[0], layout.fields[1]), "600000");
+    EXPECT_EQ(At<std::int32_t>(records[0], 12), 100);
+}
+
 TEST(UnitAdjustment, EachTypeInItsOwnWay)
 {
     const RecordLayout layout = ParseRecordFormat("码:c4|量:n|价:d2|大:6|小:s");

@@ -82,6 +82,19 @@ TEST_F(ClipDialogTest, ALineOfTheClipboardBecomesARecordOfTheFormat)
     EXPECT_EQ(date, 20240105);
 }
 
+TEST_F(ClipDialogTest, ACopyUnderTheCallersHeadsIsReadInTheirOrder)
+{
+    const ClipRequest request{.mode = ClipMode::Convert,
+                              .format = "日期:t|代码:c8|数量:n",
+                              .copyHeads = {{"序号", ""}, {"发生日期", "日期"}}};
+    CDialog_HisLog& dialog = Open(request, "序号\t代码\t发生日期\t数量\r\n1\t600000\t2026/12/31\t100\r\n");
+    ASSERT_EQ(dialog.Records().size(), 1u) << "the line of heads is no record";
+    const Record& record = dialog.Records()[0];
+    EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[0])), 20261231);
+    EXPECT_EQ(ReadText(record, dialog.Layout().fields[1]), "600000");
+    EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[2])), 100);
+}
+
 TEST_F(ClipDialogTest, TheConvertingDialogsChangeTheRecords)
 {
     CDialog_HisLog& dialog = Open({.mode = ClipMode::GivenText, .format = "代码:c6|数量:n"}, "unused");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tt::cliprecords {
@@ -47,6 +48,10 @@ struct ClipRequest {
     /// The record format in the converting modes; in `Securities` the caption when `caption` is empty.
     std::string format;
     std::string givenText;  ///< `GivenText`: the text to convert
+    /// The column heads of the caller's own copies to the clipboard, each with the title of the format's field that
+    /// its column holds (empty: none). A text that starts with a line of such heads, or of the format's titles, is
+    /// read in the order of its heads, without that line.
+    std::vector<std::pair<std::string, std::string>> copyHeads;
     int languageGroup = 0;  ///< the caller's language texts, through which the dialogs show theirs; 0: as written
 
     // `Related` only.
