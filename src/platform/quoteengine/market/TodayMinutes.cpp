@@ -6,8 +6,10 @@ using namespace engine;
 
 namespace {
 
-/// The securities whose minutes are kept for the next reader: those of the charts on screen, and a few more.
-constexpr int kKeptTradeMinutes = 16;
+/// The securities whose minutes are kept for the next reader: those of the charts on screen, with their overlays, and a
+/// few more. A grid of small charts needs them all: a chart whose minutes went would be shown only the server's again
+/// at its next refresh, until the trade reader had read them anew.
+constexpr int kKeptTradeMinutes = 64;
 
 using KeptTradeMinutes = std::vector<std::pair<StockPosition, TradeMinutes>>;
 
