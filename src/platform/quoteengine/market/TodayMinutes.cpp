@@ -89,10 +89,13 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteDataAtOnce(StockPositio
     const StreamKind trades = TradesOf(security);
     const bool readsOn = found != kept.end() && found->second.LeadsOn(trades, ServerMinutesOf(security),
                                                                       security.Stream(trades), security.Sessions());
-    // What a chart has meanwhile: the server's minutes, which are whole up to their last.
+    // What a chart has meanwhile, whole up to its last minute: those of the last read, where only the server's minutes
+    // have grown since, else the server's.
     if (!readsOn && security.Stream(trades).MayWaitForDisk()) {
         whole = false;
         ReadTradesAhead(position);
+        if (found != kept.end() && found->second.ReadsOnInTrades(trades, security.Stream(trades), security.Sessions()))
+            return found->second.MinutesRead();
         const DayStream& minutes = security.Stream(StreamKind::Minutes);
         return ReadRecords<VQOneMinuteData>(ServerMinutesOf(security), minutes.Counters().confirmed.records);
     }

@@ -9,9 +9,13 @@ namespace tt::engine {
 bool TradeMinutes::LeadsOn(StreamKind kind, ByteView serverMinutes, const DayStream& trades,
                            const exchange_time& sessions) const
 {
+    return ReadsOnInTrades(kind, trades, sessions) && std::ranges::equal(serverMinutes, m_serverMinutes);
+}
+
+bool TradeMinutes::ReadsOnInTrades(StreamKind kind, const DayStream& trades, const exchange_time& sessions) const
+{
     return kind == m_kind && sessions == m_sessions && trades.Generation() == m_generation &&
-           std::cmp_less_equal(m_cursor.mark.bytes, trades.Content().size()) &&
-           std::ranges::equal(serverMinutes, m_serverMinutes);
+           std::cmp_less_equal(m_cursor.mark.bytes, trades.Content().size());
 }
 
 void TradeMinutes::Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,

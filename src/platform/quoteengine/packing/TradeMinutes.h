@@ -10,6 +10,8 @@ class TradeMinutes {
 public:
     /// Whether a Take() now would only add the trades that came since the last, rather than read them all again.
     bool LeadsOn(StreamKind kind, ByteView serverMinutes, const DayStream& trades, const exchange_time& sessions) const;
+    /// The same but that the server's minutes may have grown since: those read hold no trade that is not there.
+    bool ReadsOnInTrades(StreamKind kind, const DayStream& trades, const exchange_time& sessions) const;
     /// Takes what the streams hold now, under the engine's lock: a share of the trades' bytes, which stay where they
     /// are, and a copy of the server's minutes when these minutes do not lead on to them.
     void Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
@@ -17,6 +19,8 @@ public:
     /// The minutes up to the last trade taken, which is unpacked now, outside the lock. The trades' bytes may have to
     /// come back from the disk first.
     const std::vector<VQOneMinuteData>& Minutes();
+    /// The minutes as the last Minutes() left them, whole up to the trades taken then.
+    const std::vector<VQOneMinuteData>& MinutesRead() const { return m_minutes; }
     /// Every trade unpacked so far, to show that none is unpacked twice.
     std::int64_t TradesRead() const { return m_tradesRead; }
 
