@@ -33,15 +33,12 @@ void TakeTrades(TradeMinutes& made, const Security& security)
               security.Stream(trades), security.Sessions());
 }
 
-/// Takes the security's minutes out of those kept, or new ones; Keep() puts them back.
-TradeMinutes TakeOut(KeptTradeMinutes& kept, StockPosition position)
+/// A copy of the security's minutes of those kept, or new ones, which Keep() puts in their place. Those kept stay
+/// meanwhile, for the charts to be shown.
+TradeMinutes KeptOrNew(const KeptTradeMinutes& kept, StockPosition position)
 {
     const auto found = std::ranges::find(kept, position, &KeptTradeMinutes::value_type::first);
-    if (found == kept.end())
-        return {};
-    TradeMinutes made = std::move(found->second);
-    kept.erase(found);
-    return made;
+    return found == kept.end() ? TradeMinutes() : found->second;
 }
 
 /// Newest last. Those of a reader that came back meanwhile give way: these were taken later.
@@ -64,7 +61,7 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition posi
     TradeMinutes made;
     {
         const std::lock_guard keeping(m_state->tradeMinutesMutex);
-        made = TakeOut(m_state->tradeMinutes, position);
+        made = KeptOrNew(m_state->tradeMinutes, position);
     }
     TakeTrades(made, security);
     lock.unlock();
@@ -99,7 +96,7 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteDataAtOnce(StockPositio
         const DayStream& minutes = security.Stream(StreamKind::Minutes);
         return ReadRecords<VQOneMinuteData>(ServerMinutesOf(security), minutes.Counters().confirmed.records);
     }
-    TradeMinutes made = TakeOut(kept, position);
+    TradeMinutes made = KeptOrNew(kept, position);
     TakeTrades(made, security);
     Keep(kept, position, std::move(made));
     lock.unlock();
