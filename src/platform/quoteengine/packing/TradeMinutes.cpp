@@ -1,5 +1,6 @@
 #include "platform/quoteengine/packing/TradeMinutes.h"
 
+#include "base/Memory.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ const std::vector<VQOneMinuteData>& TradeMinutes::Minutes()
         if (slot > m_lastServerSlot || (slot == m_lastServerSlot && tick.volume > m_serverVolume))
             AddTickToMinutes(m_minutes, tick, m_sessions);
     }
+    // The stream may have replaced the bytes meanwhile, and the last holder frees them: the pages of a stream in the
+    // page file then go back to the disk, which waits for it (250 ms on the window thread in a soak).
+    if (m_taken.owner)
+        FreeAside(std::const_pointer_cast<void>(std::move(m_taken.owner)));
+    m_taken = {};
     return m_minutes;
 }
 

@@ -31,8 +31,8 @@ private:
     /// Where the trades were unpacked to, in the stream of that generation.
     std::uint64_t m_generation = 0;
     StreamCursor m_cursor;
-    /// The trades' bytes as they were taken. Held until the next Take(), which is under the lock that the stream is
-    /// changed under, as shared bytes must be dropped.
+    /// The trades' bytes as they were taken, until Minutes() has read them: held longer, they would have the stream
+    /// copy itself whenever it rewrites its end.
     SharedBytes m_taken;
     /// Where the server's minutes end, which the trades carry on from.
     int m_lastServerSlot = -1;
