@@ -460,6 +460,10 @@ bool ChartReader::OnNotice(UINT command, const quotes::AnswerNotice* notice)
         if (notice)
             OnArrival(command, *notice);
         return true;
+    case quotes::FEED_NOTICE_TODAY_MINUTES:
+        if (notice)
+            OnTodayMinutes(*notice);
+        return true;
     default: return false;
     }
 }
@@ -513,6 +517,17 @@ void ChartReader::OnArrival(UINT command, const quotes::AnswerNotice& notice)
     }
     if (!ticksOnly)
         m_chart.TimerReflash();
+}
+
+void ChartReader::OnTodayMinutes(const quotes::AnswerNotice& notice)
+{
+    if (m_chart.m_bHistoryMode || m_set.period != Period::MinuteMap || notice.code != m_chart.m_pStockHQ->code ||
+        notice.market != m_chart.m_pStockHQ->market)
+        return;
+    // Today's minutes were read as far as the server's went; a wider read that is already due covers this one.
+    if (m_chart.m_nLastStockKey >= 0 || m_chart.m_nLastStockKey == ReadMode::NewTicks)
+        m_chart.m_nLastStockKey = ReadMode::TradingDays;
+    m_chart.TimerReflash();
 }
 
 void ChartReader::Close()

@@ -59,6 +59,8 @@ private:
     VQStockCode_Packet CodeRecord() const;
     void OnReloadNotice(const quotes::AnswerNotice* notice);
     void OnArrival(UINT command, const quotes::AnswerNotice& notice);
+    /// Today's minutes of a security are whole, of which a chart of its minute map read only the server's.
+    void OnTodayMinutes(const quotes::AnswerNotice& notice);
 
     CVQWndPLXBaseChart& m_chart;
     VQPRICE_KCHARTCTRL& m_ctrl;

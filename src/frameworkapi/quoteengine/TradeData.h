@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace tt {
 
@@ -246,10 +247,19 @@ public:
     std::vector<VQAB50Data_Packet> GetVQDynAB50Data(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQOrderData_Packet> GetVQDynOrderData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQOneMinuteData> GetVQDynMinuteData(StockPosition position) const;
+    /// The same for a reader that must not wait for the disk, as a chart on the window thread: while the trades may
+    /// lie on disk, only the server's minutes, with `whole` false, and the trades are read on a worker, after which
+    /// the trade minutes listener hears of the security, on that worker.
+    std::vector<VQOneMinuteData> GetVQDynMinuteDataAtOnce(StockPosition position, bool& whole) const;
+    void SetTradeMinutesListener(std::function<void(StockPosition)> listener);
 
     /// The records of any day: today's for a date of 0 or the market's own, else the saved ones.
     DayRecords<VQTickData_Packet> ReadVQTickData(std::string_view code, std::string_view market, int date) const;
     DayRecords<VQOneMinuteData> GetVQOneMinuteData(std::string_view code, std::string_view market, int date) const;
+    /// The same at once; `whole` is false where only the server's minutes of today are there yet, as with
+    /// GetVQDynMinuteDataAtOnce().
+    DayRecords<VQOneMinuteData> GetVQOneMinuteDataAtOnce(std::string_view code, std::string_view market, int date,
+                                                         bool& whole) const;
     DayRecords<VQStepData_Packet> GetVQHistoryStepData(std::string_view code, std::string_view market, int date) const;
     DayRecords<VQAB50Data_Packet> GetVQHistoryAB50Data(std::string_view code, std::string_view market, int date) const;
     DayRecords<VQOrderData_Packet> GetVQHistoryOrderData(std::string_view code, std::string_view market,
@@ -369,6 +379,12 @@ private:
     /// Takes in the closed days that an earlier start kept for a market's calendar, once the calendar's leading
     /// market has its day to judge them by.
     void RecallClosedDates(int market) const;
+    /// Asks the trade reader for the security's minutes; under the trade minutes' mutex.
+    void ReadTradesAhead(StockPosition position) const;
+    void ReadTradesInBackground(std::stop_token stop) const;
+    /// At once where `whole` is given.
+    DayRecords<VQOneMinuteData> ReadOneMinuteData(std::string_view code, std::string_view market, int date,
+                                                  bool* whole) const;
 
     std::unique_ptr<engine::State> m_state;
 };

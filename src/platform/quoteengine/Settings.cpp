@@ -183,6 +183,8 @@ CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
 CVQTradeData::~CVQTradeData()
 {
     StopMyDynIndexThread();
+    // It reads with the engine's own calls.
+    m_state->tradeReader = {};
 }
 
 std::unique_lock<std::recursive_mutex> CVQTradeData::Lock() const

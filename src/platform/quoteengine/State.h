@@ -284,9 +284,14 @@ struct State {
     std::jthread packer;
 
     /// The minutes made from the trades of the securities last read, newest last; see GetVQDynMinuteData(). Taken
-    /// after the engine's lock, and held while they are unpacked without it.
+    /// after the engine's lock, and never held while trades are read from the disk.
     std::mutex tradeMinutesMutex;
     std::vector<std::pair<StockPosition, TradeMinutes>> tradeMinutes;
+    /// Under the same mutex: the securities whose trades a chart asked for that may first have to come back from the
+    /// disk, which the trade reader reads, and who hears when they are ready; see GetVQDynMinuteDataAtOnce().
+    std::vector<StockPosition> tradesToRead;
+    std::condition_variable_any tradesWaiting;
+    std::function<void(StockPosition)> tradeMinutesListener;
     /// Earlier days' minutes by the saved bytes that they were unpacked from, newest last; see GetVQOneMinuteData().
     std::mutex savedMinutesMutex;
     std::vector<std::pair<Bytes, std::optional<DayRecords<VQOneMinuteData>>>> savedMinutes;
@@ -306,8 +311,9 @@ struct State {
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;
-    /// Last, so that it stops before the rest goes.
+    /// Last, so that they stop before the rest goes.
     std::jthread indexThread;
+    std::jthread tradeReader;
 
     /// Lets go of the lock, which the caller holds once, while others wait for it (for 2 ms at most, and for one turn
     /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a

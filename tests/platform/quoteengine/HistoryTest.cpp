@@ -371,6 +371,32 @@ TEST_F(SecondDay, AReadAgainLooksAtNoFileThatDidNotChange)
     lookedAtUnder.clear();
 }
 
+// The same for minute bars, built or made from the saved days' minutes.
+TEST_F(SecondDay, AMinuteChartsReadAgainLooksAtNoFileThatDidNotChange)
+{
+    const auto times = [&] {
+        return Column(engine.Bars("000001", {.period = {Period::Minute5}}),
+                      [](const auto& bar) { return SecondsToTime(bar.time); });
+    };
+    EXPECT_THAT(times(), ElementsAre(93500, 100500, 130500, 150000, 93500));
+    lookedAtUnder = engine.GetMDFPath_Day("SZ").parent_path().string();
+    looks = 0;
+    for (int notice = 0; notice < 10; ++notice)
+        times();
+    EXPECT_EQ(looks, 0);
+
+    // Changed, the files are looked at again at once, even within a step of the file system's clock: a day saved
+    // before, then bars built ahead.
+    const PackedStream day = PackSavedDay(engine.GetVQOneMinuteData("000001", "SZ", kToday));
+    ASSERT_TRUE(engine.SaveVQSaveData("000001", "SZ", SaveKind::Minutes, kToday - 1, day.bytes));
+    EXPECT_THAT(times(), ElementsAre(93500, 100500, 130500, 150000, 93500, 100500, 130500, 150000, 93500));
+    EXPECT_GT(looks, 0);
+    engine.SystemSet().minute5BarsBuilt = 3;
+    ASSERT_TRUE(engine.CreateXMinuteDataFrom1Minute("000001", "SZ"));
+    EXPECT_THAT(times(), ElementsAre(100500, 130500, 150000, 93500));
+    lookedAtUnder.clear();
+}
+
 TEST_F(SecondDay, ShorterMinuteBarsAreBuiltAheadOnlyWhileTheyHaveACount)
 {
     const auto times = [&] {

@@ -3,6 +3,9 @@
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "platform/quoteengine/packing/TradeMinutes.h"
 
+#include <future>
+#include <thread>
+
 namespace tt {
 namespace {
 
@@ -175,6 +178,43 @@ TEST_F(Streams, MinutesFollowTheTradesThroughRewrites)
     for (int number = 0; number < 300; ++number)
         trade(number, 11);
     EXPECT_EQ(minutesOf(server), madeAnew(server));
+}
+
+// A chart reads on the window thread, where trades that were given to the file cache may first have to come back from
+// the disk: it is shown the server's minutes meanwhile, and hears once when the whole of them is there.
+TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
+{
+    // Some pages of trades, the first of which are let go.
+    for (int number = 0; number < 3000; ++number) {
+        const int minute = 9 * 60 + 40 + number / 60;
+        server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+    }
+    std::promise<void> ready;
+    std::atomic<int> heard = 0;
+    server.SetTradeMinutesListener([&](StockPosition position) {
+        EXPECT_EQ(position, at);
+        if (++heard == 1)
+            ready.set_value();
+    });
+    const auto whole = TranslateRTTickTo1Minute(server.GetVQDynMatchData(at), server.GetExchTime(Market::SZ));
+
+    bool isWhole = true;
+    const auto meanwhile = server.GetVQDynMinuteDataAtOnce(at, isWhole);
+    EXPECT_FALSE(isWhole);
+    // What is shown meanwhile is what the whole day has at those minutes, the last of which may still grow.
+    ASSERT_LE(meanwhile.size(), whole.size());
+    for (std::size_t minute = 0; minute + 1 < meanwhile.size(); ++minute)
+        EXPECT_EQ(ToBytes(BytesOf(meanwhile[minute])), ToBytes(BytesOf(whole[minute]))) << minute;
+    EXPECT_EQ(server.GetVQDynMinuteDataAtOnce(at, isWhole).size(), meanwhile.size());
+
+    ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto read = server.GetVQDynMinuteDataAtOnce(at, isWhole);
+    EXPECT_TRUE(isWhole);
+    EXPECT_EQ(ToBytes(BytesOfAll(read)), ToBytes(BytesOfAll(whole)));
+    // Asked twice meanwhile, it was read and announced once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(heard, 1);
+    server.SetTradeMinutesListener({});
 }
 
 TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)

@@ -106,6 +106,16 @@ Status PutMinutePeriodBars(HistoryStore& store, std::string_view code, std::stri
     return {};
 }
 
+/// Today's minutes reach the time of the map, or, while only the server's are there, their own last: the minutes
+/// after it are not known yet, and would otherwise be drawn at its price.
+int TodayLastSlot(const DayRecords<VQOneMinuteData>& day, const exchange_time& sessions, int time, bool whole)
+{
+    const int now = MinuteSlot(sessions, time);
+    if (whole)
+        return now;
+    return day.records.empty() ? -1 : std::min(now, MinuteSlot(sessions, day.records.back().minute * 60));
+}
+
 /// Lays one day's minutes into the map.
 void PutDay(VQONEMINUTEMAP_DATA& map, int number, const DayRecords<VQOneMinuteData>& day, int lastSlot)
 {
@@ -243,6 +253,20 @@ DayRecords<VQTickData_Packet> CVQTradeData::ReadVQTickData(std::string_view code
 DayRecords<VQOneMinuteData> CVQTradeData::GetVQOneMinuteData(std::string_view code, std::string_view market,
                                                              int date) const
 {
+    return ReadOneMinuteData(code, market, date, nullptr);
+}
+
+DayRecords<VQOneMinuteData> CVQTradeData::GetVQOneMinuteDataAtOnce(std::string_view code, std::string_view market,
+                                                                   int date, bool& whole) const
+{
+    return ReadOneMinuteData(code, market, date, &whole);
+}
+
+DayRecords<VQOneMinuteData> CVQTradeData::ReadOneMinuteData(std::string_view code, std::string_view market, int date,
+                                                            bool* whole) const
+{
+    if (whole)
+        *whole = true;
     // A chart of minute bars reads its earlier days at every refresh: each is unpacked once while its bytes stay.
     const auto unpack = [this](ByteView saved) {
         const std::lock_guard keeping(m_state->savedMinutesMutex);
@@ -257,10 +281,14 @@ DayRecords<VQOneMinuteData> CVQTradeData::GetVQOneMinuteData(std::string_view co
         }
         return found->second;
     };
-    auto day = ReadDay<VQOneMinuteData>(
-        *this, code, market, SaveKind::Minutes, date, [this](StockPosition at) { return GetVQDynMinuteData(at); },
-        unpack);
-    return day.records.empty() ? MinutesOf(ReadVQTickData(code, market, date), SessionsOf(*this, code, market)) : day;
+    const auto readLive = [&](StockPosition at) {
+        return whole ? GetVQDynMinuteDataAtOnce(at, *whole) : GetVQDynMinuteData(at);
+    };
+    auto day = ReadDay<VQOneMinuteData>(*this, code, market, SaveKind::Minutes, date, readLive, unpack);
+    // While the trades are being read, so would the ticks be.
+    if (!day.records.empty() || (whole && !*whole))
+        return day;
+    return MinutesOf(ReadVQTickData(code, market, date), SessionsOf(*this, code, market));
 }
 
 DayRecords<VQStepData_Packet> CVQTradeData::GetVQHistoryStepData(std::string_view code, std::string_view market,
@@ -310,9 +338,11 @@ bool CVQTradeData::ReadVQMinuteMapData(VQONEMINUTEMAP_DATA& map, int date) const
     map.time =
         date == today ? std::max(quote.time, GetDynLastUpdateTime(market)) : SlotMinute(quote.sessions, wholeDay) * 60;
     for (int number = 0; number <= map.earlierDays; ++number) {
-        const auto day = shown[number] > 0 ? GetVQOneMinuteData(quote.code, quote.market, shown[number])
+        bool whole = true;
+        const auto day = shown[number] > 0 ? GetVQOneMinuteDataAtOnce(quote.code, quote.market, shown[number], whole)
                                            : DayRecords<VQOneMinuteData>();
-        PutDay(map, number, day, shown[number] == today ? MinuteSlot(quote.sessions, map.time) : wholeDay);
+        PutDay(map, number, day,
+               shown[number] == today ? TodayLastSlot(day, quote.sessions, map.time, whole) : wholeDay);
     }
     Summarise(map);
     map.ticks =

@@ -237,8 +237,12 @@ private:
                 {m_packet.playedTicks.begin(), m_packet.playedTicks.end()}};
     }
 
-    DayRecords<VQOneMinuteData> Minutes(int date) const
+    /// `atOnce` for the intraday chart's map, which is drawn on the window thread; see GetVQDynMinuteDataAtOnce().
+    DayRecords<VQOneMinuteData> Minutes(int date, bool atOnce = false) const
     {
+        bool whole = true;
+        if (atOnce && !IsPlayback())
+            return m_engine.GetVQOneMinuteDataAtOnce(m_quote.code, m_quote.market, date, whole);
         if (!IsPlayback() || date != m_lastDate)
             return m_engine.GetVQOneMinuteData(m_quote.code, m_quote.market, date);
         const auto ticks = Ticks(date);
@@ -265,7 +269,7 @@ private:
         }
         if (source == Source::Minutes)
             return MinutePeriodBars(date);
-        auto day = Minutes(date);
+        auto day = Minutes(date, source == Source::MinuteMap);
         NoteDay(day);
         day.records =
             EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
@@ -278,7 +282,7 @@ private:
         KeptMinuteBars& kept = m_kept.days[date];
         const bool isSaved = date != m_today && !(IsPlayback() && date == m_lastDate);
         const std::optional<FileStamp> saved =
-            isSaved ? SettledStampOf(HistoryStore::SavedDayFile(m_savedMinutes, date)) : std::nullopt;
+            isSaved ? WatchedSettledStampOf(HistoryStore::SavedDayFile(m_savedMinutes, date)) : std::nullopt;
         if (saved && kept.saved == saved && kept.type == m_quote.type && kept.merge.Merges(m_packet.period, m_sessions))
             return kept.bars;
         if (kept.saved)
@@ -480,7 +484,7 @@ int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
                      source == Source::Minutes ? SaveFolder(quote.code, quote.market, SaveKind::Minutes) : Path());
     // The shorter minute periods are merged from the minutes unless they were built ahead.
     const auto built = [&](int period) {
-        return KeepsBarsOf(period) && FileExists(BarFile(quote.code, quote.market, period)) ? period : 0;
+        return KeepsBarsOf(period) && WatchedFileExists(BarFile(quote.code, quote.market, period)) ? period : 0;
     };
     const int stored = source == Source::Days       ? Period::Day
                        : source == Source::Minute30 ? Period::Minute30

@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kMaxLastRecords = 64;
 constexpr int kDamagedRecord = -2;
-/// The securities whose minutes are kept for the next reader: those of the charts on screen, and a few more.
-constexpr int kKeptTradeMinutes = 16;
 
 /// Begins each record of a Level-2 server stream.
 struct ServerRecordHead {
@@ -430,35 +428,6 @@ std::vector<VQAB50Data_Packet> CVQTradeData::GetVQDynAB50Data(StockPosition posi
 std::vector<VQOrderData_Packet> CVQTradeData::GetVQDynOrderData(StockPosition position, std::size_t capacity) const
 {
     return Read<VQOrderData_Packet>(*this, StreamKind::Orders, position, capacity);
-}
-
-std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition position) const
-{
-    auto lock = Lock();
-    const Security security = m_state->At(position);
-    if (!security)
-        return {};
-    const std::lock_guard keeping(m_state->tradeMinutesMutex);
-    auto& kept = m_state->tradeMinutes;
-    auto found = std::ranges::find(kept, position, &std::pair<StockPosition, TradeMinutes>::first);
-    if (found == kept.end()) {
-        if (std::ssize(kept) == kKeptTradeMinutes)
-            kept.erase(kept.begin());
-        found = kept.insert(kept.end(), {position, {}});
-    } else {
-        found = std::rotate(found, found + 1, kept.end());
-    }
-    // Every tick is a trade, so whichever stream was received further serves.
-    const auto held = [&](StreamKind kind) { return security.Stream(kind).Counters().held.records; };
-    const StreamKind trades =
-        held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
-    const DayStream& minutes = security.Stream(StreamKind::Minutes);
-    const StreamMark confirmed = minutes.Counters().confirmed;
-    TradeMinutes& made = found->second;
-    made.Take(trades, minutes.Content().first(confirmed.bytes), confirmed.records, security.Stream(trades),
-              security.Sessions());
-    lock.unlock();
-    return made.Minutes();
 }
 
 }  // namespace tt

@@ -120,6 +120,11 @@ public:
 
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
+    /// The bytes, shared for a reader that reads them outside the lock and then lets go of them, as the last holder
+    /// where the stream has replaced them meanwhile.
+    SharedBytes Shared() const { return {m_bytes, Content()}; }
+    /// Whether reading the bytes may wait for the disk: some were given to the file cache, or lie in a saved file.
+    bool MayWaitForDisk() const { return m_bytes && m_bytes->MayWaitForDisk(); }
     /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.
     bool Load(const StoredStream& stored, const std::shared_ptr<const void>& lender = {});
 

@@ -90,6 +90,13 @@ public:
         return stretch;
     }
 
+    /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them.
+    void Allocate(std::int64_t offset, std::size_t size)
+    {
+        if (m_descriptor >= 0)
+            fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size));
+    }
+
     void Release(Stretch stretch)
     {
         // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
@@ -142,6 +149,11 @@ std::size_t PageSize()
 /// file goes through the file system, which can wait for the disk while it writes out much, and streams are written
 /// under the engine's lock: the window thread would wait too. The pages' bytes are left as they are, so a page whose
 /// stream has moved on or gone meanwhile is no harm.
+///
+/// Each page's block is given first, by a call on the file: a write fault that has to give it holds the address
+/// space's lock while the file system waits for its own, which its writing out of the file holds as long as the disk
+/// takes (120 ms in a soak), and every thread that maps or unmaps memory meanwhile waits for the address space's lock,
+/// the window thread too.
 class PageReadier {
 public:
     /// Never destroyed, like the page file.
@@ -151,13 +163,14 @@ public:
         return readier;
     }
 
-    void Ask(std::uint8_t* page)
+    /// The page at `offset` of the page file, mapped at `page`.
+    void Ask(std::uint8_t* page, std::int64_t offset)
     {
         if (m_unsupported)
             return;
         {
             const std::scoped_lock lock(m_mutex);
-            m_pages.push_back(page);
+            m_pages.push_back({page, offset});
         }
         m_wake.notify_one();
     }
@@ -167,11 +180,12 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
-            const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
+            const std::vector<Page> pages = std::exchange(m_pages, {});
             lock.unlock();
-            for (std::uint8_t* page : pages) {
+            for (const Page& page : pages) {
+                PageFile::Instance().Allocate(page.offset, PageSize());
                 // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-                if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+                if (madvise(page.data, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
                     m_unsupported = true;
                     break;
                 }
@@ -180,10 +194,15 @@ private:
         }
     }
 
+    struct Page {
+        std::uint8_t* data = nullptr;
+        std::int64_t offset = 0;
+    };
+
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
-    std::vector<std::uint8_t*> m_pages;
+    std::vector<Page> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
 };
 
@@ -335,7 +354,7 @@ void StreamBytes::ReadyNextPage()
     if (m_fileOffset < 0 || next < m_readied || next >= m_room)
         return;
     m_readied = next + page;
-    PageReadier::Instance().Ask(m_data + next);
+    PageReadier::Instance().Ask(m_data + next, m_fileOffset + static_cast<std::int64_t>(next));
 }
 
 void StreamBytes::LetGoOfFullPages()

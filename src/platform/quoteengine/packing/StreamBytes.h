@@ -36,6 +36,9 @@ public:
     /// What the bytes take in the program's own memory, with the room that they were given (in the file, the page made
     /// writable ahead of them).
     std::size_t Held() const;
+    /// Whether reading the bytes may wait for the disk: the full pages of a stream in the page file are given to the
+    /// file cache, which writes them out when memory is short, and lent bytes lie in a file.
+    bool MayWaitForDisk() const { return m_letGo > 0 || m_lender; }
 
     /// Makes room for at least `size` bytes in all.
     void Reserve(std::size_t size);

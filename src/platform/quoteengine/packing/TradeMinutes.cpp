@@ -1,19 +1,28 @@
 #include "platform/quoteengine/packing/TradeMinutes.h"
 
+#include "base/Memory.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
 #include <algorithm>
 
 namespace tt::engine {
 
+bool TradeMinutes::LeadsOn(StreamKind kind, ByteView serverMinutes, const DayStream& trades,
+                           const exchange_time& sessions) const
+{
+    return ReadsOnInTrades(kind, trades, sessions) && std::ranges::equal(serverMinutes, m_serverMinutes);
+}
+
+bool TradeMinutes::ReadsOnInTrades(StreamKind kind, const DayStream& trades, const exchange_time& sessions) const
+{
+    return kind == m_kind && sessions == m_sessions && trades.Generation() == m_generation &&
+           std::cmp_less_equal(m_cursor.mark.bytes, trades.Content().size());
+}
+
 void TradeMinutes::Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
                         const exchange_time& sessions)
 {
-    const ByteView content = trades.Content();
-    const bool leadsOn = kind == m_kind && sessions == m_sessions && trades.Generation() == m_generation &&
-                         std::cmp_less_equal(m_cursor.mark.bytes, content.size()) &&
-                         std::ranges::equal(serverMinutes, m_serverMinutes);
-    if (!leadsOn) {
+    if (!LeadsOn(kind, serverMinutes, trades, sessions)) {
         m_kind = kind;
         m_sessions = sessions;
         m_generation = trades.Generation();
@@ -23,22 +32,13 @@ void TradeMinutes::Take(StreamKind kind, ByteView serverMinutes, int serverCount
         m_lastServerSlot = m_minutes.empty() ? -1 : MinuteSlot(sessions, m_minutes.back().minute * 60);
         m_serverVolume = m_minutes.empty() ? 0 : m_minutes.back().volume;
     }
-    m_taken.clear();
-    const std::size_t from = std::max<std::size_t>(m_cursor.mark.bytes, sizeof(StreamHead));
-    if (content.size() > from) {
-        m_taken = ToBytes(content.first(sizeof(StreamHead)));
-        m_taken.insert(m_taken.end(), content.begin() + static_cast<std::ptrdiff_t>(from), content.end());
-    }
+    m_taken = trades.Shared();
 }
 
 const std::vector<VQOneMinuteData>& TradeMinutes::Minutes()
 {
-    // The taken bytes begin with the head, where the stream has those read before.
-    constexpr std::int32_t head = sizeof(StreamHead);
-    const std::int32_t skipped = std::max(m_cursor.mark.bytes, head) - head;
-    m_cursor.mark.bytes -= std::min(m_cursor.mark.bytes, skipped);
     // The server's minutes are whole; the trades carry on from there.
-    while (m_cursor.Next(m_taken)) {
+    while (m_cursor.Next(m_taken.bytes)) {
         VQTickData_Packet tick;
         ApplyRow(m_cursor.row, tick);
         ++m_tradesRead;
@@ -46,8 +46,11 @@ const std::vector<VQOneMinuteData>& TradeMinutes::Minutes()
         if (slot > m_lastServerSlot || (slot == m_lastServerSlot && tick.volume > m_serverVolume))
             AddTickToMinutes(m_minutes, tick, m_sessions);
     }
-    m_cursor.mark.bytes += skipped;
-    m_taken.clear();
+    // The stream may have replaced the bytes meanwhile, and the last holder frees them: the pages of a stream in the
+    // page file then go back to the disk, which waits for it (250 ms on the window thread in a soak).
+    if (m_taken.owner)
+        FreeAside(std::const_pointer_cast<void>(std::move(m_taken.owner)));
+    m_taken = {};
     return m_minutes;
 }
 

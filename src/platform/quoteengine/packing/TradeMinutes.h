@@ -8,12 +8,19 @@ namespace tt::engine {
 /// comes back unpacks only the trades that came since; a stream that was rewritten or began anew is read again whole.
 class TradeMinutes {
 public:
-    /// Takes what the streams hold now, under the engine's lock: a copy of the trades past those taken before, or of
-    /// all of them when these minutes do not lead on to them.
+    /// Whether a Take() now would only add the trades that came since the last, rather than read them all again.
+    bool LeadsOn(StreamKind kind, ByteView serverMinutes, const DayStream& trades, const exchange_time& sessions) const;
+    /// The same but that the server's minutes may have grown since: those read hold no trade that is not there.
+    bool ReadsOnInTrades(StreamKind kind, const DayStream& trades, const exchange_time& sessions) const;
+    /// Takes what the streams hold now, under the engine's lock: a share of the trades' bytes, which stay where they
+    /// are, and a copy of the server's minutes when these minutes do not lead on to them.
     void Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
               const exchange_time& sessions);
-    /// The minutes up to the last trade taken, which is unpacked now, outside the lock.
+    /// The minutes up to the last trade taken, which is unpacked now, outside the lock. The trades' bytes may have to
+    /// come back from the disk first.
     const std::vector<VQOneMinuteData>& Minutes();
+    /// The minutes as the last Minutes() left them, whole up to the trades taken then.
+    const std::vector<VQOneMinuteData>& MinutesRead() const { return m_minutes; }
     /// Every trade unpacked so far, to show that none is unpacked twice.
     std::int64_t TradesRead() const { return m_tradesRead; }
 
@@ -24,8 +31,9 @@ private:
     /// Where the trades were unpacked to, in the stream of that generation.
     std::uint64_t m_generation = 0;
     StreamCursor m_cursor;
-    /// The stream's head, then the trades taken since.
-    Bytes m_taken;
+    /// The trades' bytes as they were taken, until Minutes() has read them: held longer, they would have the stream
+    /// copy itself whenever it rewrites its end.
+    SharedBytes m_taken;
     /// Where the server's minutes end, which the trades carry on from.
     int m_lastServerSlot = -1;
     double m_serverVolume = 0;

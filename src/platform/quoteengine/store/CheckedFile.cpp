@@ -141,24 +141,19 @@ private:
     std::unordered_map<int, Path> m_watches;
 };
 
-/// The last reads of some files or folders, newest last, each with the stamp that its path had before it was read.
-/// Files may instead be watched from before they are read, and are then kept until they change.
+/// The last reads of some files, newest last, each watched from before it was read and then kept until it changes,
+/// or, where its folder cannot be watched, with the stamp that its path had before it was read.
 template <class Value>
 class KeptReads {
 public:
-    enum class Watching { Stamps, Folders };
-
-    explicit KeptReads(Watching watching) : m_watch(watching == Watching::Folders ? new FolderWatch : nullptr) {}
-
     template <class Read>
-    Value Get(const Path& path, std::string_view extra, const Read& read)
+    Value Get(const Path& path, const Read& read)
     {
         const auto readAnew = [&] {
             ++misses;
             return read();
         };
         std::string key = path.string();
-        key.append(1, '\0').append(extra);
         bool watched = false;
         std::uint64_t changesBefore = 0;
         if (m_watch) {
@@ -234,13 +229,7 @@ private:
         Value value;
     };
 
-    static bool IsWorthKeeping(const Value& value)
-    {
-        if constexpr (std::is_same_v<Value, Result<CheckedContent>>)
-            return value && value->file;
-        else
-            return true;
-    }
+    static bool IsWorthKeeping(const Value& value) { return value && value->file; }
 
     void Erase(typename std::vector<Kept>::iterator kept)
     {
@@ -265,14 +254,166 @@ private:
     }
 
     std::mutex m_mutex;
-    std::unique_ptr<FolderWatch> m_watch;
+    std::unique_ptr<FolderWatch> m_watch = std::make_unique<FolderWatch>();
     /// Every change heard, of any watched folder.
     std::uint64_t m_changes = 0;
     std::vector<Kept> m_kept;
 };
 
-KeptReads<Result<CheckedContent>> keptFiles(KeptReads<Result<CheckedContent>>::Watching::Folders);
-KeptReads<std::vector<Path>> keptListings(KeptReads<std::vector<Path>>::Watching::Stamps);
+/// The stamps of files and folders that charts look at with every read, or that they are missing, each kept while
+/// the folder that it lies in hears of no change to it; a folder, whose files are listed, hears of its own changes too.
+/// A file or folder that is missing with the folder that would hold it is watched from the nearest folder above it that
+/// is there.
+class KeptStamps {
+public:
+    enum class Target { File, Folder };
+
+    struct Look {
+        std::optional<FileStamp> stamp;
+        /// Whether it was looked at now, rather than kept from before.
+        bool anew = true;
+        /// Names the look while it is kept; 0 for one that is not.
+        std::uint64_t kept = 0;
+    };
+
+    Look Get(const Path& path, Target target)
+    {
+        const auto same = [&](const Kept& kept) { return kept.path == path && kept.target == target; };
+        Path watched;
+        std::uint64_t changesBefore = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            ForgetChanged();
+            if (const auto found = std::ranges::find_if(m_kept, same); found != m_kept.end()) {
+                std::rotate(found, found + 1, m_kept.end());
+                return {m_kept.back().stamp, false, m_kept.back().number};
+            }
+            watched = WatchNearest(target == Target::Folder ? path : path.parent_path());
+            changesBefore = m_changes;
+        }
+        Look look{StampOf(path)};
+        const std::lock_guard lock(m_mutex);
+        ForgetChanged();
+        if (watched.empty())
+            return look;
+        // A change heard meanwhile might have been this one's.
+        if (m_changes != changesBefore || std::ranges::find_if(m_kept, same) != m_kept.end()) {
+            m_watch.Unwatch(watched);
+            return look;
+        }
+        if (std::ssize(m_kept) == kKept)
+            Erase(m_kept.begin());
+        look.kept = ++m_lastNumber;
+        m_kept.push_back({path, target, std::move(watched), look.stamp, look.kept});
+        return look;
+    }
+
+private:
+    /// The files of a few charts' saved days, with the built bars of each of their periods and the saved days' folders.
+    static constexpr int kKept = 512;
+
+    struct Kept {
+        Path path;
+        Target target = Target::File;
+        /// The folder that holds it, the folder itself, or the nearest one above that is there.
+        Path watched;
+        std::optional<FileStamp> stamp;
+        std::uint64_t number = 0;
+    };
+
+    /// The folder, or the nearest one above it that is there; empty when none can be watched.
+    Path WatchNearest(Path folder)
+    {
+        for (; !folder.empty(); folder = folder.parent_path()) {
+            if (m_watch.Watch(folder))
+                return folder;
+            if (folder == folder.parent_path())
+                break;
+        }
+        return {};
+    }
+
+    void Erase(std::vector<Kept>::iterator kept)
+    {
+        m_watch.Unwatch(kept->watched);
+        m_kept.erase(kept);
+    }
+
+    void ForgetChanged()
+    {
+        m_watch.TakeChanges([&](const Path& folder, const Path& name) {
+            ++m_changes;
+            const auto changed = [&](const Kept& kept) {
+                if (!folder.empty() && kept.watched != folder)
+                    return false;
+                // Any change to a watched folder's own files, or to what lies on the way to the path.
+                return folder.empty() || name.empty() || kept.watched == kept.path ||
+                       *kept.path.lexically_relative(folder).begin() == name;
+            };
+            std::erase_if(m_kept, [&](const Kept& kept) {
+                if (!changed(kept))
+                    return false;
+                m_watch.Unwatch(kept.watched);
+                return true;
+            });
+        });
+    }
+
+    std::mutex m_mutex;
+    FolderWatch m_watch;
+    /// Every change heard, of any watched folder.
+    std::uint64_t m_changes = 0;
+    std::uint64_t m_lastNumber = 0;
+    std::vector<Kept> m_kept;
+};
+
+KeptStamps keptStamps;
+
+/// The last listings of some folders, newest last, each with the kept look at its folder that it was listed after.
+class KeptListings {
+public:
+    std::vector<Path> Get(const Path& folder, std::string_view suffix)
+    {
+        const KeptStamps::Look look = keptStamps.Get(folder, KeptStamps::Target::Folder);
+        std::string key = folder.string();
+        key.append(1, '\0').append(suffix);
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto found = std::ranges::find(m_kept, key, &Kept::key);
+            if (found != m_kept.end() && !look.anew && found->look == look.kept) {
+                std::rotate(found, found + 1, m_kept.end());
+                return m_kept.back().files;
+            }
+        }
+        ++misses;
+        std::vector<Path> files = ListFiles(folder, suffix);
+        if (look.kept == 0)
+            return files;
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_kept, [&](const Kept& kept) { return kept.key == key; });
+        if (std::ssize(m_kept) == kKept)
+            m_kept.erase(m_kept.begin());
+        m_kept.push_back({std::move(key), look.kept, files});
+        return files;
+    }
+
+private:
+    /// The saved days of each kind of a few securities.
+    static constexpr int kKept = 128;
+
+    struct Kept {
+        std::string key;
+        std::uint64_t look = 0;
+        std::vector<Path> files;
+    };
+
+    std::mutex m_mutex;
+    std::vector<Kept> m_kept;
+};
+
+KeptListings keptListings;
+
+KeptReads<Result<CheckedContent>> keptFiles;
 
 }  // namespace
 
@@ -369,7 +510,7 @@ Result<UncheckedContent> OpenCheckedFile(const Path& path)
 Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading)
 {
     if (reading == Reading::Kept)
-        return keptFiles.Get(path, {}, [&] { return ReadCheckedFile(path); });
+        return keptFiles.Get(path, [&] { return ReadCheckedFile(path); });
     auto content = OpenCheckedFile(path);
     if (!content)
         return Failure{content.Reason()};
@@ -382,13 +523,20 @@ Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading)
 
 std::vector<Path> ListKeptFiles(const Path& folder, std::string_view suffix)
 {
-    return keptListings.Get(folder, suffix, [&] { return ListFiles(folder, suffix); });
+    return keptListings.Get(folder, suffix);
 }
 
-std::optional<FileStamp> SettledStampOf(const Path& path)
+bool WatchedFileExists(const Path& path)
 {
-    auto stamp = StampOf(path);
-    return stamp && IsSettled(*stamp) ? stamp : std::nullopt;
+    return keptStamps.Get(path, KeptStamps::Target::File).stamp.has_value();
+}
+
+std::optional<FileStamp> WatchedSettledStampOf(const Path& path)
+{
+    // A kept stamp is still the file's, as its folder heard of no change; one looked at now may change again unseen
+    // within a step of the file system's clock.
+    const auto look = keptStamps.Get(path, KeptStamps::Target::File);
+    return look.stamp && (!look.anew || IsSettled(*look.stamp)) ? look.stamp : std::nullopt;
 }
 
 std::uint64_t KeptReadMisses()

@@ -67,8 +67,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-/// None for a file that is missing, or that changed so lately that a change since might leave the same stamp.
-std::optional<FileStamp> SettledStampOf(const Path& path);
+/// None for a file that is missing, or that changed so lately that a change since might leave the same stamp. For a
+/// file that is looked at again and again, as charts do with each read: looked at only once its folder has heard of a
+/// change, or at each call where the folder cannot be watched.
+std::optional<FileStamp> WatchedSettledStampOf(const Path& path);
+/// Whether the file is there, looked at on the same terms.
+bool WatchedFileExists(const Path& path);
 
 /// Whether a read may give what an earlier read of the same file gave, when the file has not changed since: for the
 /// files that charts read again at every refresh.

@@ -30,6 +30,9 @@ enum FeedNotice : std::uint32_t {
     FEED_NOTICE_NOT_FOUND = 0xF666FFFC,  ///< answered without data
     FEED_NOTICE_CLOSED = 0xF666FFFD,     ///< the connection closed: its request ids are void
     FEED_NOTICE_DONE = 0xF666FFFE,
+    /// Today's minutes of the notice's security are whole: those that a chart read were only the server's while its
+    /// trades came back from the disk. Sent to every visible window, with no request.
+    FEED_NOTICE_TODAY_MINUTES = 0xF666FFF9,
 };
 
 /// Which request was answered.

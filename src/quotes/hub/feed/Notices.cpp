@@ -58,6 +58,32 @@ void ReqAllSaveClientMsg(std::uint32_t markets)
     PostToUiThread([markets] { PostMessageToVQViews(DATA_NOTIFY_RELOAD, markets); });
 }
 
+void AnnounceTodayMinutes(StockPosition position)
+{
+    PostToUiThread([position] {
+        stock_hq quote;
+        if (Engine().GetVQStockDynData(quote, position) == kNoPosition)
+            return;
+        const AnswerNotice notice{
+            .code = quote.code, .market = quote.market, .period = Period::MinuteMap, .request = kNoRequest};
+        // The charts of a screen or a grid may lie a few windows deep. All are listed first: a window may close
+        // others as it reads, and a message to a closed one is dropped.
+        const std::vector<CVQView*> views = GetVQViewRegistList();
+        std::vector<const CWnd*> unseen(views.begin(), views.end());
+        std::vector<HWND> shown;
+        while (!unseen.empty()) {
+            const CWnd* window = unseen.back();
+            unseen.pop_back();
+            if (!window->IsWindowVisible())
+                continue;
+            shown.push_back(window->GetSafeHwnd());
+            std::ranges::copy(window->GetChildren(), std::back_inserter(unseen));
+        }
+        for (const HWND window : shown)
+            SendMessage(window, WM_VQPROCESSOR, FEED_NOTICE_TODAY_MINUTES, reinterpret_cast<LPARAM>(&notice));
+    });
+}
+
 void AnnounceHongKongRights(std::uint32_t markets, const HongKongRights& rights)
 {
     GetResourceData(kHongKongModule, HKCHART_SET_DATA_KINDS, markets, rights.kinds, rights.names.c_str(),

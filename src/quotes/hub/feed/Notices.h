@@ -16,6 +16,9 @@ void PostNotice(std::uint32_t code, AnswerNotice notice);
 void PostMessageToVQViews(std::uint32_t code, std::uint32_t markets, std::span<const HWND> excluded = {});
 /// Tells the windows of every visible view to ask for their data again.
 void ReqAllSaveClientMsg(std::uint32_t markets);
+/// Tells every visible window, on the window thread, that today's minutes of the security are whole. Any thread may
+/// call.
+void AnnounceTodayMinutes(StockPosition position);
 
 /// What a Hong Kong server lets the user see.
 struct HongKongRights {

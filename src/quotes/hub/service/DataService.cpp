@@ -8,6 +8,7 @@
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/feed/Notices.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
@@ -111,6 +112,7 @@ CROZUVUver::~CROZUVUver()
         m_preparedDays.wait();
     m_counters.closing = true;
     m_engine->StopMyDynIndexThread();
+    m_engine->SetTradeMinutesListener({});
     while (!m_parts.empty()) {
         const auto last = std::move(m_parts.back());
         m_parts.pop_back();
@@ -130,6 +132,8 @@ bool CROZUVUver::OnCreate()
     }
     if (!days || days->asked != m_setup)
         days = TakeInSavedDays(*m_engine, m_setup);
+    // A chart that was shown only the server's minutes while its trades came back from the disk reads them again.
+    m_engine->SetTradeMinutesListener(AnnounceTodayMinutes);
     if (const Status opened = OpenVQKRVDataClass(m_setup, std::move(*days)); !opened) {
         LogError("%s", opened.Reason());
         VQMessageBox(GetVQMainFrame(), opened.Reason(), "Error", MB_ICONERROR);

@@ -236,6 +236,15 @@ bool CVQWndRealChart_Mini::OnVQProcessor(UINT command, CommandValue argument)
             InvalidateRChart();
         }
         return true;
+    case quotes::FEED_NOTICE_TODAY_MINUTES:
+        // Today's map was drawn from the server's minutes while the trades came back from the disk.
+        if (const auto* notice = quotes::AnswerNotice::From(argument);
+            notice && m_nHistoryDate <= 0 && notice->code.view() == m_StockHQ.code.view() &&
+            notice->market.view() == m_StockHQ.market.view()) {
+            m_bReread = true;
+            InvalidateRChart();
+        }
+        return true;
     case quotes::DATA_NOTIFY_RELOAD:
         m_bReopenChannels = false;
         m_nReadStockPos = kNoPosition;
