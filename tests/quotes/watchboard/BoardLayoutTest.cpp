@@ -23,10 +23,10 @@ TEST(BoardLayout, ALowBoardShowsWholeRowsOfItsBook)
 {
     const Case cases[] = {
         {900, 10, 10, true, true, true},  // room for everything
-        {720, 10, 10, true, true, false}, {420, 10, 10, true, false, false},
+        {720, 10, 10, true, true, false},   {420, 10, 10, true, false, false},
         {390, 10, 10, false, false, false},  // too low for the rows beyond the ten levels
-        {300, 10, 8, false, false, false},   {300, 5, 5, false, true, false},
-        {40, 10, 0, false, false, false},    {30, 5, 0, false, false, false},
+        {300, 10, 8, false, false, false},  {300, 5, 5, false, true, false},
+        {40, 10, 0, false, false, false},   {30, 5, 0, false, false, false},
     };
     for (const Case& c : cases) {
         const CRect client{0, 0, kWidth, c.height};
