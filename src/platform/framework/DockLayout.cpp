@@ -111,8 +111,11 @@ void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int nei
     for (const std::size_t member : members) {
         if (isFixed(member))
             continue;
+        // A list never gets less than its share, whatever the others have taken.
         const double length =
-            grows(member) ? Length(requests[member].least, requests[member].side) * grown : lengths[member] * given;
+            grows(member)
+                ? std::max<double>(lengths[member], Length(requests[member].least, requests[member].side) * grown)
+                : lengths[member] * given;
         lengths[member] = static_cast<int>(length);
     }
 }

@@ -154,6 +154,23 @@ TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(DetailListsView, TheTickDetailIsHighEnoughForItsWholeBoard)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    ASSERT_TRUE(chart && detail);
+    // As low as the frame of a screen of 720 pixels leaves the view.
+    const CRect whole = view->GetRectInParent();
+    view->MoveWindow(CRect::At(whole.TopLeft(), {whole.Width(), 600}));
+    ASSERT_TRUE(WaitUntil([&] { return detail->GetLeastSize().cy > 0; }));
+    Pump();
+    // The time, the ten levels of each side and the line of the remainders under them.
+    EXPECT_GE(detail->GetClientRect().Height(), detail->GetLeastSize().cy);
+    EXPECT_GE(chart->GetClientRect().Height(), 600 / 3 - 20);
+}
+
 TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
 {
     Open("600000");
