@@ -220,7 +220,8 @@ void DockArea::Arrange()
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
         const CSize floating{place.floatingSize.cx, place.floatingSize.cy + DockTitle::kHeight};
         requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
-                            place.window->GetDockSize(), CRect::At(place.floatingAt, floating)});
+                            place.window->GetDockSize(), CRect::At(place.floatingAt, floating),
+                            place.window->GetLeastSize()});
         shown.push_back(&place);
     }
     for (Place& place : places)

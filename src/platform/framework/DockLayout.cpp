@@ -9,6 +9,8 @@ namespace {
 constexpr int kLeastRemainder = 48;
 /// The most that the windows docked along one axis of a neighbour take of it together; more are made narrower alike.
 constexpr float kMostDockedShare = 0.6f;
+/// As much, where lists among them need the room to show their columns.
+constexpr float kMostDockedShareForColumns = 2 / 3.0f;
 
 CRect Cut(CRect& from, DockSide side, int length)
 {
@@ -55,6 +57,69 @@ float ShareScale(std::span<const DockRequest> requests, std::size_t index, int n
     return std::clamp((kMostDockedShare - first) / others, 0.0f, 1.0f);
 }
 
+/// Whether two windows are docked along the same axis of the same neighbour.
+bool SameGroup(const DockRequest& one, const DockRequest& other)
+{
+    return one.nextTo == other.nextTo && one.side != DockSide::Floating && other.side != DockSide::Floating &&
+           IsSideways(one.side) == IsSideways(other.side);
+}
+
+/// The length that a window's ratio or fixed size gives it of its neighbour's first length.
+int SharedLength(std::span<const DockRequest> requests, std::size_t index, int neighbourLength)
+{
+    const DockRequest& request = requests[index];
+    const float scale = ShareScale(requests, index, neighbourLength);
+    const int fixed = Length(request.fixedSize, request.side);
+    if (fixed >= 0)
+        return static_cast<int>(std::lround(fixed * scale));
+    return static_cast<int>(std::lround(request.ratio * std::lround(neighbourLength * scale)));
+}
+
+/// The lengths of the windows docked along one axis of the neighbour of the window at `index`, by their shares. A list
+/// cut below its columns would need scrolling sideways: one shorter than its least length grows to it, and the others
+/// of its group that have no fixed size give up the room alike, so that the neighbour still keeps a third.
+void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int neighbourLength, std::vector<int>& lengths)
+{
+    std::vector<std::size_t> members;
+    for (std::size_t other = index; other < requests.size(); ++other)
+        if (SameGroup(requests[other], requests[index]))
+            members.push_back(other);
+    const auto isFixed = [&](std::size_t member) {
+        return Length(requests[member].fixedSize, requests[member].side) >= 0;
+    };
+    const auto grows = [&](std::size_t member) {
+        return !isFixed(member) && Length(requests[member].least, requests[member].side) > lengths[member];
+    };
+    int shared = 0, fixed = 0, growing = 0, giving = 0;
+    for (const std::size_t member : members) {
+        lengths[member] = SharedLength(requests, member, neighbourLength);
+        shared += lengths[member];
+        if (isFixed(member))
+            fixed += lengths[member];
+        else if (grows(member))
+            growing += Length(requests[member].least, requests[member].side);
+        else
+            giving += lengths[member];
+    }
+    if (growing == 0)
+        return;
+    const int budget =
+        std::max(shared, static_cast<int>(std::lround(neighbourLength * kMostDockedShareForColumns))) - fixed;
+    // With too little room for all the lists, they share it by their least lengths and the others get none.
+    const double grown = growing > budget ? static_cast<double>(std::max(budget, 0)) / growing : 1.0;
+    const double given = giving > 0 ? std::clamp((budget - growing * grown) / giving, 0.0, 1.0) : 0.0;
+    for (const std::size_t member : members) {
+        if (isFixed(member))
+            continue;
+        // A list never gets less than its share, whatever the others have taken.
+        const double length =
+            grows(member)
+                ? std::max<double>(lengths[member], Length(requests[member].least, requests[member].side) * grown)
+                : lengths[member] * given;
+        lengths[member] = static_cast<int>(length);
+    }
+}
+
 }  // namespace
 
 std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests, int splitterWidth)
@@ -62,6 +127,9 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
     std::vector<DockPlacement> placements(requests.size(), {area});
     // Ratios are shares of the neighbour's first size, so that equal ratios give equal windows.
     std::vector<CSize> firstSizes(requests.size(), area.Size());
+    // Each group of windows docked along one axis of a neighbour is planned when its first window is placed.
+    std::vector<int> lengths(requests.size(), 0);
+    std::vector<bool> planned(requests.size() * 2, false);
     for (std::size_t index = 1; index < requests.size(); ++index) {
         const DockRequest& request = requests[index];
         DockPlacement& placement = placements[index];
@@ -76,12 +144,15 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
         }
         const int fixed = Length(request.fixedSize, request.side);
         const int neighbourLength = Length(firstSizes[request.nextTo], request.side);
-        const float scale = ShareScale(requests, index, neighbourLength);
-        // A dragged splitter gives the ratio back as a share of the same base.
-        placement.base = fixed >= 0 ? 0 : static_cast<int>(std::lround(neighbourLength * scale));
-        const int wanted = static_cast<int>(std::lround(fixed >= 0 ? fixed * scale : request.ratio * placement.base));
+        placement.base =
+            fixed >= 0 ? 0
+                       : static_cast<int>(std::lround(neighbourLength * ShareScale(requests, index, neighbourLength)));
         const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - splitterWidth);
-        placement.rect = Cut(room, request.side, std::clamp(wanted, 0, spare));
+        if (const std::size_t group = request.nextTo * 2 + (IsSideways(request.side) ? 1 : 0); !planned[group]) {
+            planned[group] = true;
+            PlanGroup(requests, index, neighbourLength, lengths);
+        }
+        placement.rect = Cut(room, request.side, std::clamp(lengths[index], 0, spare));
         placement.splitter = Cut(room, request.side, spare > 0 ? splitterWidth : 0);
         firstSizes[index] = placement.rect.Size();
     }
@@ -111,9 +182,11 @@ CSize LeastDockArea(std::span<const DockRequest> requests, std::span<const CSize
             along += fixed + splitterWidth;
             continue;
         }
-        // A strip is its ratio of the neighbour, which keeps the rest.
+        // A strip is its ratio of the neighbour, or grows to its least length as far as the neighbour keeps a third;
+        // the neighbour keeps the rest.
         const float ratio = std::clamp(request.ratio, 0.05f, 0.95f);
-        along = std::max({along + stripAlong + splitterWidth, static_cast<int>(std::ceil(stripAlong / ratio)),
+        along = std::max({along + stripAlong + splitterWidth,
+                          static_cast<int>(std::ceil(stripAlong / std::max(ratio, kMostDockedShareForColumns))),
                           static_cast<int>(std::ceil(along / (1 - ratio)))});
     }
     return need.front();

@@ -16,6 +16,7 @@ struct DockRequest {
     float ratio = 0;
     CSize fixedSize{-1, -1};
     CRect floating;  ///< in the view
+    CSize least;     ///< what the window needs to show its content; a strip gets its length along its side
 };
 
 struct DockPlacement {
@@ -31,9 +32,10 @@ constexpr bool IsSideways(DockSide side)
 
 /// The first request gets the area; each further one takes a strip from what is left of its neighbour, and a bar of
 /// `splitterWidth` beside it. The windows docked along one axis of a neighbour leave it at least two fifths of its
-/// first size.
-std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
-                                        int splitterWidth = kSplitterWidth);
+/// first size. A window shorter than its least length (a list too narrow for its columns) grows to it, the others of
+/// its group without a fixed size give way alike, and the neighbour then keeps a third.
+TT_API std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
+                                               int splitterWidth = kSplitterWidth);
 
 /// The least size of the area that gives each docked window its `least` size, as far as the ratios allow.
 TT_API CSize LeastDockArea(std::span<const DockRequest> requests, std::span<const CSize> least,

@@ -1,9 +1,10 @@
 // The board from top to bottom: the title, the figures, the latest trades, the queues behind the best prices and the
-// book. The book and the queues are placed from the bottom up; the trades take what is left.
+// book, in the areas that BoardLayout places.
 
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/watchboard/BoardLayout.h"
 #include "quotes/watchboard/QuoteBoard.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace tt::quotes::watchboard {
 namespace {
 
-constexpr int kFigureRows = 10;
-constexpr int kQueueLines = 15;
 constexpr int kVolumesPerLine = 6;
 constexpr int kMargin = 2;
 constexpr std::string_view kHowToStart[] = {"指向顶端键入代码，", "或把股票拖到这里"};
@@ -35,38 +34,13 @@ double LotsOf(double shares, const stock_hq& quote)
 
 }  // namespace
 
-struct CVQWnd_MiniMap::Layout {
-    CRect title, figures, trades, queues, book;
-};
-
-// The book comes first, then the queues and the figures as far as they fit; the trades take what is left.
-CVQWnd_MiniMap::Layout CVQWnd_MiniMap::PlaceAreas(const CRect& client, int lineHeight) const
-{
-    Layout layout;
-    layout.title = {client.left, client.top, client.right, client.top + kTitleHeight};
-    // A line for each level of both sides, and with ten levels one more on each side for what lies beyond.
-    const int bookLines = (Depth() == 10 ? 11 : Depth()) * 2;
-    const int bookTop = std::max(layout.title.bottom, client.bottom - bookLines * lineHeight - 2 * kMargin);
-    layout.book = {client.left, bookTop, client.right, client.bottom};
-    const int queueTop = std::max(layout.title.bottom + 27, layout.book.top - kQueueLines * lineHeight);
-    layout.queues = {client.left, std::min(queueTop, layout.book.top), client.right, layout.book.top};
-    int top = layout.title.bottom;
-    if (m_showFigures) {
-        const int figuresBottom = std::min(top + kFigureRows * lineHeight + kMargin, layout.queues.top);
-        layout.figures = {client.left, top, client.right, figuresBottom};
-        top = layout.figures.bottom;
-    }
-    layout.trades = {client.left, top, client.right, std::max(top, layout.queues.top)};
-    return layout;
-}
-
 void CVQWnd_MiniMap::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
     const BoardColors& colors = Colors();
     CVQDraw::draw_GradientFillNS(dc, client, colors.background, 0x201810);
     dc.SelectObject(BoardFont());
-    const Layout layout = PlaceAreas(client, dc.TextHeight());
+    const BoardLayout layout = PlaceBoardAreas(client, dc.TextHeight(), Depth(), m_showFigures);
     DrawTitle(dc, layout.title);
     if (m_security.code.empty()) {
         DrawHowToStart(dc, client);
@@ -80,7 +54,7 @@ void CVQWnd_MiniMap::OnDraw(CDC& dc)
         DrawFigures(dc, layout.figures);
     DrawTrades(dc, layout.trades);
     DrawQueues(dc, layout.queues);
-    DrawBook(dc, layout.book);
+    DrawBook(dc, layout);
 }
 
 // A board that watches nothing yet says how to give it a security, in place of an empty grid.
@@ -179,7 +153,10 @@ void CVQWnd_MiniMap::DrawQueues(CDC& dc, const CRect& area) const
     if (area.IsRectEmpty() || !m_quote.queues)
         return;
     const int line = dc.TextHeight();
-    const int linesEach = std::max(1, (area.Height() - kMargin) / line / 2);
+    // Each side gets half of the area in whole lines; one too low for a line of each shows neither.
+    const int linesEach = (area.Height() - kMargin) / line / 2;
+    if (linesEach == 0)
+        return;
     const int decimals = PriceDecimals(m_quote.decimals);
     int y = area.top + 1;
     for (const auto& [label, queue] :
@@ -199,9 +176,8 @@ void CVQWnd_MiniMap::DrawQueues(CDC& dc, const CRect& area) const
         }
         const double lots = LotsOf(total, m_quote);
         if (row.bottom <= bottom)
-            dc.DrawText(Format("%d  %d笔 %.2f手/笔 %d:%d", static_cast<int>(lots), queue->orderCount,
-                               orders ? lots / orders : 0.0, queue->time / 3600, queue->time % 60),
-                        row, DT_CELL_LEFT, Colors().neutral);
+            dc.DrawText(QueueSummary(lots, queue->orderCount, orders ? lots / orders : 0.0, queue->time), row,
+                        DT_CELL_LEFT, Colors().neutral);
         for (int start = 0; start < orders; start += kVolumesPerLine) {
             row = row.Moved(0, line);
             if (row.bottom > bottom)
@@ -215,10 +191,10 @@ void CVQWnd_MiniMap::DrawQueues(CDC& dc, const CRect& area) const
     }
 }
 
-void CVQWnd_MiniMap::DrawBook(CDC& dc, const CRect& area) const
+void CVQWnd_MiniMap::DrawBook(CDC& dc, const BoardLayout& layout) const
 {
+    const CRect& area = layout.book;
     const int line = dc.TextHeight();
-    const int depth = Depth();
     int y = area.top + kMargin;
     const auto row = [&](std::string_view label, int priceField, int volumeField) {
         const CRect cells{area.left + kMargin, y, area.right - kMargin, y + line};
@@ -230,14 +206,14 @@ void CVQWnd_MiniMap::DrawBook(CDC& dc, const CRect& area) const
         }
         y += line;
     };
-    if (depth == 10)
+    if (layout.beyondRows)
         row(" ...", Field::AskBeyond10Price, Field::AskBeyond10Volume);
-    for (int level = depth; level >= 1; --level)
+    for (int level = layout.levels; level >= 1; --level)
         row(BookLabel(true, level), AskPriceField(level - 1), AskVolumeField(level - 1));
     dc.Line({area.left, y}, {area.right, y}, CPen{Colors().grid});
-    for (int level = 1; level <= depth; ++level)
+    for (int level = 1; level <= layout.levels; ++level)
         row(BookLabel(false, level), BidPriceField(level - 1), BidVolumeField(level - 1));
-    if (depth == 10)
+    if (layout.beyondRows)
         row(" ...", Field::BidBeyond10Price, Field::BidBeyond10Volume);
 }
 

@@ -184,6 +184,13 @@ COLORREF FieldValueColor(const BoardColors& colors, int field, double value, dou
     }
 }
 
+std::string QueueSummary(double lots, int orders, double lotsPerOrder, int seconds)
+{
+    // The hours and the minutes: the hours with the seconds of their minute would read as a time that never was.
+    return Format("%d  %d笔 %.2f手/笔 %d:%02d", static_cast<int>(lots), orders, lotsPerOrder, seconds / 3600,
+                  seconds / 60 % 60);
+}
+
 std::string_view BookLabel(bool ask, int level)
 {
     static constexpr std::string_view kAsks[] = {"卖①", "卖②", "卖③", "卖④", "卖⑤", "卖⑥", "卖⑦", "卖⑧", "卖⑨", "卖⑩"};

@@ -71,6 +71,10 @@ std::string FieldValueText(int field, double value, int decimals);
 /// Its colour: prices against the previous close, the last volume by the side of the last trade, changes by sign.
 COLORREF FieldValueColor(const BoardColors& colors, int field, double value, double previousClose, char lastSide);
 
+/// The line under a queue's price: its volume in lots, its orders, the lots per order and when it last changed
+/// (seconds of the day, shown as hours and minutes).
+std::string QueueSummary(double lots, int orders, double lotsPerOrder, int seconds);
+
 /// The label of a book row: level 1 to 10 of the asks or the bids.
 std::string_view BookLabel(bool ask, int level);
 

@@ -13,6 +13,8 @@ class StockCodeEdit;
 
 namespace tt::quotes::watchboard {
 
+struct BoardLayout;
+
 /// What a board asks of the view that holds it, with its quote as the argument.
 enum BoardRequest : UINT {
     kShowIntraday = 5121,  ///< "转到分时图"
@@ -24,8 +26,6 @@ enum BoardRequest : UINT {
 /// watched from then on.
 class CVQWnd_MiniMap : public CVQWnd {
 public:
-    static constexpr int kTitleHeight = 20;
-
     CVQWnd_MiniMap();
     ~CVQWnd_MiniMap() override;
 
@@ -69,14 +69,12 @@ private:
     void AddToSelfList(UINT command);
     bool TenLevelData() const;
     // BoardPaint.cpp
-    struct Layout;
-    Layout PlaceAreas(const CRect& client, int lineHeight) const;
     void DrawHowToStart(CDC& dc, const CRect& client) const;
     void DrawTitle(CDC& dc, const CRect& area) const;
     void DrawFigures(CDC& dc, const CRect& area) const;
     void DrawTrades(CDC& dc, const CRect& area) const;
     void DrawQueues(CDC& dc, const CRect& area) const;
-    void DrawBook(CDC& dc, const CRect& area) const;
+    void DrawBook(CDC& dc, const BoardLayout& layout) const;
     void DrawValue(CDC& dc, const CRect& cell, int field) const;
     const BoardColors& Colors() const { return BoardColorsOf(kBookModes[m_modeIndex].traditional); }
 

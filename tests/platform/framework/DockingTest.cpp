@@ -42,6 +42,39 @@ TEST_F(Docking, WindowsDockedLaterAlongOneSideLeaveTheirNeighbourTwoFifths)
     EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
 }
 
+TEST(DockLayout, AListSharingASideKeepsItsColumnsAndTheOthersGiveWay)
+{
+    using platform::DockRequest;
+    constexpr int kBar = platform::kSplitterWidth;
+    const DockRequest strip{.side = DockSide::Left, .ratio = 0.3f};
+    DockRequest list = strip;
+    list.least = {250, 0};
+    const std::vector<DockRequest> requests{{}, strip, list, strip, strip};
+    const auto widths = [&](int areaWidth) {
+        std::vector<int> shown;
+        for (const platform::DockPlacement& placed : platform::ArrangeDocks({0, 0, areaWidth, 600}, requests))
+            shown.push_back(placed.rect.Width());
+        return shown;
+    };
+    // Shares of 300 and 100 each; the list takes 250 and the others give up the room alike, so that the main window
+    // keeps a third.
+    EXPECT_EQ(widths(1000), (std::vector{1000 - 666 - 4 * kBar, 250, 250, 83, 83}));
+    // With room to spare in the group, nobody gives way.
+    DockRequest narrow = list;
+    narrow.ratio = 0.1f;
+    const std::vector<DockRequest> pair{{}, strip, narrow};
+    const auto placed = platform::ArrangeDocks({0, 0, 1000, 600}, pair);
+    EXPECT_EQ(placed[1].rect.Width(), 300);
+    EXPECT_EQ(placed[2].rect.Width(), 250);
+    // Too little room even for the list: it takes the group's share, the others none.
+    DockRequest wide = list;
+    wide.least = {900, 0};
+    const std::vector<DockRequest> crowded{{}, strip, wide};
+    const auto squeezed = platform::ArrangeDocks({0, 0, 1000, 600}, crowded);
+    EXPECT_EQ(squeezed[2].rect.Width(), 667);
+    EXPECT_EQ(squeezed[1].rect.Width(), 0);
+}
+
 TEST(DockLayout, TheLeastAreaGivesEachWindowItsLeastBesideItsNeighbours)
 {
     using platform::DockRequest;
@@ -54,12 +87,14 @@ TEST(DockLayout, TheLeastAreaGivesEachWindowItsLeastBesideItsNeighbours)
         {{{}}, {{300, 200}}, {300, 200}},
         // A fixed width beside the main window; the taller of the two sets the height.
         {{{}, {.side = DockSide::Left, .fixedSize = {270, -1}}}, {{200, 100}, {270, 320}}, {200 + 270 + kBar, 320}},
-        // A half below: the area is twice the taller half.
-        {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}}, {{100, 100}, {50, 300}}, {100, 600}},
+        // A half below grows to its least height as far as the main window keeps a third; the main window keeps its
+        // own least beside the half.
+        {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}}, {{100, 100}, {50, 300}}, {100, 450}},
+        {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}}, {{100, 300}, {50, 100}}, {100, 600}},
         // A window docked to a window below the main one counts with that one.
         {{{}, {.side = DockSide::Bottom, .ratio = 0.5f}, {.nextTo = 1, .side = DockSide::Left, .fixedSize = {270, -1}}},
          {{100, 50}, {200, 100}, {270, 320}},
-         {200 + 270 + kBar, 640}},
+         {200 + 270 + kBar, 480}},
         // A floating window needs no room of the area.
         {{{}, {.side = DockSide::Floating}}, {{100, 100}, {900, 900}}, {100, 100}},
     };

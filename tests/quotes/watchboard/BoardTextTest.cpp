@@ -68,6 +68,13 @@ TEST(BookModes, TenLevelsOnlyWithTheirData)
     EXPECT_EQ(FigureCells(0x70)[0].label, "前收");
 }
 
+TEST(QueueSummary, GivesTheQueuesTimeInHoursAndMinutes)
+{
+    EXPECT_EQ(QueueSummary(1234, 56, 22.04, 10 * 3600 + 35 * 60 + 9), "1234  56笔 22.04手/笔 10:35");
+    EXPECT_EQ(QueueSummary(0, 0, 0, 9 * 3600 + 30 * 60), "0  0笔 0.00手/笔 9:30");
+    EXPECT_EQ(QueueSummary(7, 1, 7, 13 * 3600 + 5 * 60 + 59), "7  1笔 7.00手/笔 13:05");
+}
+
 TEST(TradeTail, ReadsOnlyWhatCameAfterTheTradesItHolds)
 {
     std::vector<VQTickData_Packet> stream(50'000);

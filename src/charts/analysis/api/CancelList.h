@@ -135,6 +135,8 @@ public:
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    /// Docked, as wide as its shown columns.
+    CSize GetLeastSize() override;
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;

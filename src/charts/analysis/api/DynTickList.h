@@ -73,6 +73,7 @@ public:
         kClassicTen,
         kShowQueue,
         kPlaceQueue,
+        kFitDock,  ///< the board's height changed: the dock lays the window out again
         kShowRemainders = 32639,
         kShowTotals = 32640,
         kRefreshData = 32670,
@@ -108,6 +109,8 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnBeforeSaveRegistSaveData() override;
+    /// Docked, high enough for the whole board beside the rows.
+    CSize GetLeastSize() override { return {0, m_boardHeight}; }
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
@@ -154,6 +157,7 @@ private:
     const VQAB50_Font* m_queueFont = nullptr;
     const VQAB50_Color* m_queueColor = nullptr;
     std::unique_ptr<CVQDrawPricePan> m_board;
+    int m_boardHeight = 0;  ///< with the time above it, as last laid out
     OwnedWnd<CVQWndAB50> m_queueWindow;
     CRect m_queueArea;
     bool m_dragging = false;

@@ -136,6 +136,8 @@ public:
     void OnShowWindow(bool shown) override;
     void TimerReflash() override;
     void OnSetVQWndDockSize() override;
+    /// Docked, as wide as its shown columns.
+    CSize GetLeastSize() override;
     void OnBeforeSaveRegistSaveData() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnMouseMove(UINT flags, CPoint point) override;

@@ -1,4 +1,5 @@
 #include "charts/analysis/api/CancelList.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/ui/DC.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
@@ -133,6 +134,23 @@ TEST_F(CancelListWindow, ListsTheEventsAndDrawsTheirMarks)
     window->DrawCancelMarks(dc, false, {0, 0, 300, 100}, {}, 0, 0, 0, 2.0f);
     EXPECT_GT(CountPixels(*window, colors.marks[CancelColors::NewBuy], {0, 20, 300, 100}), 0);
     EXPECT_TRUE(Shows(*window, "新买:10"));
+}
+
+TEST_F(CancelListWindow, DockedAsWideAsItsColumnsItNeedsNoScrollingSideways)
+{
+    // The book's best bid comes and goes: an event each second, more than the list shows at once.
+    const Levels fewer(kBids.begin() + 1, kBids.end());
+    std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks)};
+    for (int second = 1; second < 60; ++second)
+        ticks.push_back(Tick(34200 + second, 0, 0, 0, second % 2 ? fewer : kBids, kAsks));
+    auto window = ShowList(ticks);
+    const int least = window->GetLeastSize().cx;
+    window->MoveWindow({0, 0, least, 300});
+    Pump();
+    EXPECT_FALSE(window->GetHScrollBar().IsWindowVisible());
+    window->MoveWindow({0, 0, least - 20, 300});
+    Pump();
+    EXPECT_TRUE(window->GetHScrollBar().IsWindowVisible()) << "no wider than it must be";
 }
 
 TEST_F(CancelListWindow, DrawsTheMarksOfEachTickAndTheTotalsAtTheLast)

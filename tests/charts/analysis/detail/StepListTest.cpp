@@ -1,4 +1,5 @@
 #include "charts/analysis/api/StepList.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
@@ -140,6 +141,21 @@ TEST_F(StepListWindow, FollowsNewTradesAndCountsOnlyThem)
     window->SetCursorLine(3, false);
     Arrive({Trade(34302, 100500, 100, kSell)});
     EXPECT_EQ(window->GetCursorLine(), 3);
+}
+
+TEST_F(StepListWindow, DockedAsWideAsItsColumnsItNeedsNoScrollingSideways)
+{
+    std::vector<VQStepData_Packet> day;
+    for (int second = 0; second < 100; ++second)
+        day.push_back(Trade(34200 + second, 100000, 100, kBuy));
+    Arrive(day);
+    const int least = window->GetLeastSize().cx;
+    window->MoveWindow({0, 0, least, 400});
+    Pump();
+    EXPECT_FALSE(window->GetHScrollBar().IsWindowVisible());
+    window->MoveWindow({0, 0, least - 20, 400});
+    Pump();
+    EXPECT_TRUE(window->GetHScrollBar().IsWindowVisible()) << "no wider than it must be";
 }
 
 TEST_F(StepListWindow, AnotherSecurityClearsTheMarksAndAsksAgain)

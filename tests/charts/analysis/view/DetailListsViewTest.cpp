@@ -11,6 +11,7 @@
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -153,6 +154,23 @@ TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(DetailListsView, TheTickDetailIsHighEnoughForItsWholeBoard)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    ASSERT_TRUE(chart && detail);
+    // As low as the frame of a screen of 720 pixels leaves the view.
+    const CRect whole = view->GetRectInParent();
+    view->MoveWindow(CRect::At(whole.TopLeft(), {whole.Width(), 600}));
+    ASSERT_TRUE(WaitUntil([&] { return detail->GetLeastSize().cy > 0; }));
+    Pump();
+    // The time, the ten levels of each side and the line of the remainders under them.
+    EXPECT_GE(detail->GetClientRect().Height(), detail->GetLeastSize().cy);
+    EXPECT_GE(chart->GetClientRect().Height(), 600 / 3 - 20);
+}
+
 TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
 {
     Open("600000");
@@ -269,6 +287,31 @@ TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)
         Pump();
         EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight + strip) << height;
         EXPECT_GT(chart->m_rcChartArea.Height(), 0) << height;
+    }
+}
+
+TEST_F(DetailListsView, TheLevel2ListsShowTheirColumnsWholeBesideTheChart)
+{
+    const auto [chart, labelHeight] = ShowCancelsUnderChart();
+    ASSERT_TRUE(chart);
+    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList})
+        view->ShowAssistVQWnd(id, Showing::Show);
+    Pump();
+    auto* steps = Docked<CVQWndStepList>(ViewWnd::StepList);
+    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
+    CVQWnd* flow = view->GetVQWnd(ViewWnd::MoneyFlow);
+    CVQWnd* queue = view->GetVQWnd(ViewWnd::OrderQueue);
+    ASSERT_TRUE(steps && cancels && flow && queue);
+    // The room that the frame of a screen of 1280 or of 1920 pixels leaves the view.
+    const CRect whole = view->GetRectInParent();
+    for (const int width : {1278, 1918}) {
+        view->MoveWindow(CRect::At(whole.TopLeft(), {width, whole.Height()}));
+        Pump();
+        EXPECT_GE(steps->GetClientRect().Width(), steps->GetLeastSize().cx) << width;
+        EXPECT_GE(cancels->GetClientRect().Width(), cancels->GetLeastSize().cx) << width;
+        EXPECT_GT(flow->GetClientRect().Width(), 60) << width << ": the others give way, but keep a part";
+        EXPECT_GT(queue->GetClientRect().Width(), 60) << width;
+        EXPECT_GE(chart->GetClientRect().Width(), width / 3 - 20) << width;
     }
 }
 

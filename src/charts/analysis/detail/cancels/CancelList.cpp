@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/detail/ListMenus.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -360,6 +361,11 @@ bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
+}
+
+CSize CVQWndCancelList::GetLeastSize()
+{
+    return {WidthOfColumns(*this), 0};
 }
 
 void CVQWndCancelList::OnRButtonUp(UINT flags, CPoint point)

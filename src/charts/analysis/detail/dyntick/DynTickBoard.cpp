@@ -3,6 +3,8 @@
 #include "charts/analysis/api/DynTickList.h"
 #include "frameworkapi/ui/DC.h"
 
+#include <utility>
+
 namespace tt::charts {
 namespace {
 
@@ -45,6 +47,9 @@ void CVQWndDynTickList::OnGetListRectPos(CDC& dc, CRect& rect)
     dc.TextOut(left + 3, rect.top + 3, SecondsText(m_snapshot.time), m_listColor.row.text);
     m_board->SetDrawRect({left, rect.top + timeHeight + 6, rect.left - 1, rect.top + timeHeight + 8 + size.cy});
     m_board->OnDraw(dc);
+    // A lower window would cut the board's last rows: the dock is asked for the height, once it is known or changes.
+    if (const int height = timeHeight + 8 + size.cy; std::exchange(m_boardHeight, height) != height)
+        PostMessage(WM_VQPROCESSOR, kFitDock, 0);
     std::tie(set.bookStyle, set.hongKongBoard) = kept;
 
     if (ShowsLevel2Board() && ShowsQueue()) {

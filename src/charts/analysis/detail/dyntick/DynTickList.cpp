@@ -4,6 +4,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/dyntick/DynTickColumns.h"
+#include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -361,6 +362,10 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
         }
         return true;
     case kPlaceQueue: PlaceQueueWindow(); return true;
+    case kFitDock:
+        if (CVQMiniDockCtrl* dock = GetMiniDockCtrl())
+            dock->Reflash();
+        return true;
     case kRefreshData:
         if (m_quote) {
             m_ticks.Request(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks, true);

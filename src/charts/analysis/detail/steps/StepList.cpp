@@ -5,6 +5,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/detail/ListMenus.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/framework/View.h"
@@ -386,6 +387,11 @@ void CVQWndStepList::OnSetVQWndDockSize()
 {
     SetDockSize(LockedSize(m_set->lockWidth, m_set->lockedWidth, GetClientRect().Width()),
                 LockedSize(m_set->lockHeight, m_set->lockedHeight, GetClientRect().Height()));
+}
+
+CSize CVQWndStepList::GetLeastSize()
+{
+    return {WidthOfColumns(*this), 0};
 }
 
 void CVQWndStepList::OnBeforeSaveRegistSaveData()
