@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "platform/framework/FrameLook.h"
+#include "platform/framework/PropertyOwners.h"
 #include "platform/framework/SavedState.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
@@ -373,8 +374,11 @@ void Workspace::Show(Pane& pane, bool show)
         }
         view->ShowWindow(show);
     }
-    if (!show)
+    if (!show) {
+        // A closed view's settings would stay open, editing a window that is no longer in sight.
+        DropPropertiesWithin(*view);
         FallBack();
+    }
 }
 
 void Workspace::Activate(const CWnd& window)
