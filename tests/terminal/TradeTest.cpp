@@ -457,6 +457,21 @@ TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
     }
 }
 
+TEST_F(Trade, TheHomePagesAccountColumnsFillTheWidthOfTheirList)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    for (const int width : {1265, 1905}) {
+        home.MoveWindow({0, 0, width, 700});
+        Pump();
+        CVQListCtrl* list = FindChild<CVQListCtrl>(home);
+        ASSERT_TRUE(list);
+        list->CalcRect();
+        const CRect head = list->GetHeadRect();
+        EXPECT_EQ(list->GetColumnFromPoint({head.right - 2, head.CenterPoint().y}), 4)
+            << "the last column, 状态, reaches the right edge in " << width << " pixels";
+    }
+}
+
 TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
 {
     CVQView& home = *GetVQView(kStudioViewId);

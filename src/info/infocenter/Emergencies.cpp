@@ -15,6 +15,8 @@ constexpr UINT kTitleRollTimer = 1;
 constexpr int kRollPeriod = 50, kRollStep = 2;
 constexpr int kRollPauseTicks = 30;  // a second and a half
 constexpr int kTitleLeft = 5;
+constexpr UINT kUnaskedStayTimer = 2;
+constexpr int kUnaskedStay = 30'000;
 
 const std::vector<InfoItem>& Items()
 {
@@ -57,8 +59,22 @@ void CVQView_Emergencies::OnShowWindow(bool shown)
     }
 }
 
+void CVQView_Emergencies::ShowUnasked()
+{
+    ShowVQView(*this);
+    SetTimer(kUnaskedStayTimer, kUnaskedStay);
+}
+
+bool CVQView_Emergencies::IsInUse() const
+{
+    const CWnd* focus = GetFocus();
+    return GetWindowRect().PtInRect(GetCursorPos()) || (focus && (focus == this || IsChild(focus)));
+}
+
 void CVQView_Emergencies::ShowNewest(const InfoItem& item)
 {
+    // Asked for: it stays until the user closes it.
+    KillTimer(kUnaskedStayTimer);
     m_firstShow = false;
     m_index = static_cast<int>(Items().size()) - 1;
     m_content.ShowItem(&item);
@@ -108,6 +124,16 @@ CRect CVQView_Emergencies::TitleArea() const
 
 void CVQView_Emergencies::OnTimer(UINT id)
 {
+    if (id == kUnaskedStayTimer) {
+        // The user who has come to it keeps it; it goes once they have left it.
+        if (!IsWindowVisible())
+            KillTimer(kUnaskedStayTimer);
+        else if (!IsInUse()) {
+            KillTimer(kUnaskedStayTimer);
+            HideVQView(*this);
+        }
+        return;
+    }
     if (id != kTitleRollTimer || !IsWindowVisible())
         return;
     const CFont font = CVQInfoCenterResource::Instance().Settings().textPane.title.Font();

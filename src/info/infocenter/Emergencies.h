@@ -13,6 +13,9 @@ public:
 
     /// Shows the newest item, as the user opened it from its message.
     void ShowNewest(const InfoItem& item);
+    /// Comes up in its corner without being asked for, as at the start, and closes again after a while unless the user
+    /// has come to it: a notice does not keep the buttons of the windows beneath it out of reach.
+    void ShowUnasked();
     void Step(int by);
     int Index() const { return m_index; }
     /// "n/m".
@@ -40,6 +43,8 @@ private:
     void ShowCurrent();
     /// The next title starts at its beginning.
     void RestartRoll();
+    /// Whether the user reads the notice: the pointer is over it, or the keyboard in it.
+    bool IsInUse() const;
 
     ContentPane m_content;
     int m_index = -1;

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/ContentPane.h"
+#include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/SeeMine.h"
@@ -59,8 +60,8 @@ void CVQWnd_MiniInfo::LoadContent()
     m_date = day->date;
     // The urgent ones come up beside the view the user works in, whose keys stay with it.
     if (std::exchange(m_firstLoad, false) && !CVQInfoCenterResource::Instance().Emergencies().empty()) {
-        if (CVQView* important = GetVQView(kImportantInfoViewId))
-            ShowVQView(*important);
+        if (auto* important = dynamic_cast<CVQView_Emergencies*>(GetVQView(kImportantInfoViewId)))
+            important->ShowUnasked();
     }
     Invalidate();
 }

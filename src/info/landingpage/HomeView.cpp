@@ -166,6 +166,8 @@ void HomeView::DescribeAccounts(Form& form)
         {"券商", 170, &ACCTINFO::szLoginText},
         {"状态", 90, [](const ACCTINFO& account) { return IsLoggedIn(account) ? "已登录" : "未登录"; }},
     });
+    // The list is as wide as the modules' rows, which are wider than its columns on a large screen.
+    m_accounts.SetListStyle(ListStyle::Head | ListStyle::FillWidth);
     form.Row().Window(m_accounts, {AccountListWidth(), kDescribedListHeight});
     form.Row()
         .Stretch()

@@ -51,4 +51,12 @@ void platform::DropProperties(CVQFocusObject& owner)
     DropPropertyWindow(&owner);
 }
 
+void platform::DropPropertiesWithin(CWnd& window)
+{
+    if (auto* owner = dynamic_cast<CVQDataChannelCtrl*>(&window))
+        DropProperties(*owner);
+    for (CWnd* child : window.GetChildren())
+        DropPropertiesWithin(*child);
+}
+
 }  // namespace tt

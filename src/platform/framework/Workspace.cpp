@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "platform/framework/FrameLook.h"
+#include "platform/framework/PropertyOwners.h"
 #include "platform/framework/SavedState.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
@@ -210,7 +211,9 @@ void Workspace::MakeDock(Pane& pane)
     if (pane.dock)
         return;
     auto* dock = pane.dock = new QDockWidget(ToQString(pane.info.title), &m_window);
-    dock->setObjectName(QString::number(pane.info.id));
+    // The name under which the main window keeps its place. A document's window number is given anew on each start,
+    // to whichever document opens first: the place is that of the document.
+    dock->setObjectName(ToQString(TabKey(pane)));
     dock->setWidget(new ViewHolder(pane.info.size));
     // The menu of the title is that of the view's main window.
     DressDock(*dock, [&pane](QPoint at) {
@@ -245,9 +248,14 @@ void Workspace::MakeDock(Pane& pane)
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
         if (m_rearranging || pane.dock->isHidden() == shown)
             return;
-        // A document's own window closes the document, as its tab's close button would.
+        // A document's own window closes the document, as its tab's close button would. Docking it, or tearing it out,
+        // hides it for a moment too: only a window that is still hidden afterwards was closed.
         if (pane.document && !shown)
-            CloseLater(pane.info.id);
+            PostToUiThread([id = pane.info.id] {
+                const Pane* closed = instance ? instance->Find(id) : nullptr;
+                if (closed && closed->dock && closed->dock->isHidden())
+                    instance->CloseLater(id);
+            });
         else
             Show(pane, shown);
     });
@@ -366,8 +374,11 @@ void Workspace::Show(Pane& pane, bool show)
         }
         view->ShowWindow(show);
     }
-    if (!show)
+    if (!show) {
+        // A closed view's settings would stay open, editing a window that is no longer in sight.
+        DropPropertiesWithin(*view);
         FallBack();
+    }
 }
 
 void Workspace::Activate(const CWnd& window)
@@ -448,7 +459,8 @@ void Workspace::NoteDragged(const QDockWidget& dock)
     // Also as the user tears a docked view out: it floats before it follows the mouse.
     if (!dock.isFloating() || !dock.isVisible())
         return;
-    if (Pane* pane = Find(dock.objectName().toInt()); pane && pane->dock == &dock)
+    const auto pane = std::ranges::find(panes, &dock, &Pane::dock);
+    if (pane != panes.end())
         pane->placedByUser = true;
 }
 

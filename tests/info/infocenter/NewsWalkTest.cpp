@@ -433,6 +433,15 @@ TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKe
     // The next key is the user's: F9 there opens the news.
     Press(VK_F9);
     EXPECT_TRUE(WaitUntil([] { return News() && GetActiveVQView() == News(); }));
+
+    // Unasked for, it gives the corner back after a while, as the user works elsewhere; asked for, it stays.
+    StepTimers(30'000);
+    EXPECT_FALSE(important->IsWindowVisible());
+    ActiveVQView(kImportantInfoViewId);
+    important->ShowNewest(resource.Emergencies().back());
+    Press(VK_F9);
+    StepTimers(60'000);
+    EXPECT_TRUE(important->IsWindowVisible());
 }
 
 TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToCome)

@@ -312,6 +312,17 @@ TEST_F(Docking, APropertyPageShowsAssistGroupsAndClosesWithItsWindow)
     EXPECT_EQ(GetPropertyWindowGrid(), nullptr);
 }
 
+TEST_F(Docking, TheSettingsOfAWindowCloseWithItsView)
+{
+    auto& ticket = dynamic_cast<TicketView&>(*ActiveVQView(kTicketView));
+    ticket.form.ActivePropertyPage();
+    Pump();
+    ASSERT_NE(GetPropertyWindowGrid(), nullptr);
+    HideVQView(ticket);
+    Pump();
+    EXPECT_EQ(GetPropertyWindowGrid(), nullptr);
+}
+
 struct Mark : CVQFocusObject {
     Mark(CVQWnd& window, CRect where) : area(where) { SetFocusObjectWnd(&window); }
     bool OnFocusHitTest(UINT, CPoint point) override { return area.PtInRect(point); }

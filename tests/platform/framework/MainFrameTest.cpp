@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -354,6 +356,39 @@ TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfIt
     Pump();
     EXPECT_EQ(windowOf(chart), &window);
     EXPECT_EQ(window.findChild<QTabBar*>()->count(), 2);
+}
+
+TEST_F(MainFrame, ADocumentDockedByTheUserLeavesNoPlaceToAnotherDocumentAfterARestart)
+{
+    const auto openFromFloatingView = [this](const char* name) {
+        LoadDockView({1004, "日志", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});
+        ActiveVQView(1004);
+        Pump();
+        CVQDocument& document = *NewProjectVQDocument("分析图表", name);
+        Pump();
+        return platform::WidgetOf(document.GetView())->window();
+    };
+    auto& window = static_cast<QMainWindow&>(*platform::WidgetOf(frame.get()));
+    // A tab first, closed later: the next start numbers the documents that it reopens from one again.
+    CVQDocument& first = *NewProjectVQDocument("分析图表", "丙");
+    QWidget* own = openFromFloatingView("甲");
+    ASSERT_NE(own, &window);
+    // Dragged into the main window's side, and left there at the end of the day.
+    QPointer dock = qobject_cast<QDockWidget*>(own);
+    ASSERT_NE(dock, nullptr);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->setFloating(false);
+    Pump();
+    ASSERT_TRUE(dock) << "docking closed the document";
+    ASSERT_EQ(dock->window(), &window);
+
+    first.CloseVQDocument();
+    Pump();
+
+    // The next day a new document from a floating view gets the number that the docked one had: it is another
+    // document, and opens in a window of its own.
+    Start();
+    EXPECT_NE(openFromFloatingView("乙"), platform::WidgetOf(frame.get()));
 }
 
 TEST_F(MainFrame, AFloatingViewWiderThanTheScreenStaysOnIt)

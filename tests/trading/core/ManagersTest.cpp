@@ -106,6 +106,29 @@ TEST_F(Managers, AQuestionChangedBeforeItsAnswerIsAnsweredToItsRequesterToo)
     EXPECT_EQ(buyable(), atEleven);
 }
 
+TEST_F(Managers, ABuyableQuantityAtNoPriceKeepsNoFigureOfTheEarlierPrice)
+{
+    IDataMgr& queries = Queries(kStock);
+    const auto ask = [&](int price) {
+        queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', price});
+    };
+    ask(110000);
+    Pump();
+    ASSERT_TRUE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+
+    // Cleared at once, and not brought back by an answer to a price asked before the box was emptied.
+    ask(0);
+    EXPECT_FALSE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+    ask(90000);
+    ask(0);
+    Pump();
+    EXPECT_FALSE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+
+    ask(110000);
+    Pump();
+    EXPECT_TRUE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+}
+
 TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)
 {
     const std::vector<TRADEPARAM> basket(120, kBuy);

@@ -196,6 +196,14 @@ TEST_F(StockTicket, TheBuyableQuantityFollowsAPriceTakenFromTheBook)
         typed[price] = buyable();
     }
     ASSERT_NE(typed["9"], typed["11"]);
+    // No price, no buyable quantity: not that of the price that was cleared.
+    const auto priceCaption = FindText(m_ticket, "价格");
+    DoubleClick(m_ticket, {priceCaption->rect.right + 20, priceCaption->rect.CenterPoint().y});
+    Press(VK_DELETE);
+    Press(VK_RETURN);
+    EXPECT_EQ(buyable(), "0");
+    Enter("600000", "11", "100");
+    EXPECT_EQ(buyable(), typed["11"]);
 
     // A click on the book leaves the focus in the price box, so no leaving of it asks for the quantity again.
     TypeFromField(m_ticket, "代码", {"600000"});

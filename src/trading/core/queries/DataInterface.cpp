@@ -29,6 +29,13 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
     m_pending = complete;
+    // The rows answered what was asked before: shown beside a question that is not worth asking (a buyable quantity
+    // at no price), they would pass for its answer.
+    m_askedNothing = !complete;
+    if (!complete) {
+        const std::scoped_lock lock(m_answerLock);
+        m_rows = RowTable();
+    }
     m_sentRequest = request;
     if (!request.empty())
         ++m_unanswered;
@@ -66,6 +73,9 @@ void IDataInterface::Read(int part)
                 return Succeeded(m_head) ? count : 0;
             });
         }
+        // An earlier question's answer, come after the question was withdrawn.
+        if (m_askedNothing)
+            m_rows = RowTable();
     }
     // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
     // observer can ask again. While a later question is still unanswered, its requester waits for that answer too.

@@ -51,7 +51,8 @@ private:
     std::int64_t m_lastSendStamp = 0;
     Bytes m_sentRequest;  ///< the last request made, empty when it could not be
     std::atomic<bool> m_pending = false;
-    std::atomic<int> m_unanswered = 0;  ///< requests sent and not yet read
+    std::atomic<bool> m_askedNothing = false;  ///< the last question was not worth asking, and has no answer
+    std::atomic<int> m_unanswered = 0;         ///< requests sent and not yet read
     std::atomic<int> m_sentSub = 0;
     std::atomic<HWND> m_requester = 0;
 

@@ -300,9 +300,14 @@ tagAns_Fun1023_1 OrderPanel::Position() const
 
 void OrderPanel::AskMaxQuantity(char side)
 {
-    if (!m_quote.code.empty())
-        m_account.Ask({FUN_STOCK_MAX_QTY, side == SIDE_BUY ? SUB_BUY : SUB_SELL},
-                      StockMaxQtyParam{m_quote.code, m_quote.market, side, PriceToInt(m_price)}, this);
+    if (m_quote.code.empty())
+        return;
+    const QueryId query{FUN_STOCK_MAX_QTY, side == SIDE_BUY ? SUB_BUY : SUB_SELL};
+    const int price = PriceToInt(m_price);
+    m_account.Ask(query, StockMaxQtyParam{m_quote.code, m_quote.market, side, price}, this);
+    // A buy at no price is not asked about, so no answer comes to take the figure of the price before away.
+    if (side == SIDE_BUY && price <= 0)
+        OnFiguresChanged(query);
 }
 
 std::int64_t OrderPanel::MaxQuantity(int sub) const
