@@ -287,8 +287,9 @@ TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAft
         TypeFromField(ticket, "代码", {kCode, Format("%.2f", price), "100"});
         AnswerBox(IDYES);
         ClickText(ticket, button);
-        ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+        // The order's answer comes after the confirmation, from the broker.
+        EXPECT_TRUE(WaitUntil([this] { return Boxes().back().text == "买卖委托发送成功！"; }))
+            << button << ": " << Boxes().back().text;
     };
     // Bought with the account's cash and sold short, each against the book: 100 held and 100 owed.
     trade("买入", Quote()[Field::AskPrice1]);

@@ -250,6 +250,14 @@ TEST_F(WholeMarketQuoteList, CellsReadForTheirColumnsShowWhatTheWholeQuoteShows)
     // Every security of the market under the columns of each header type, as the cells read them and as the row's
     // whole quote gives them, with the feed held still between the two reads.
     list->MoveWindow({0, 0, 1900, 560});
+    // The states of the halted shares come a while after the market's first quotes.
+    list->ShowClass({SystemClassId(1), SystemClassPosition(1), 3, 3, 0});
+    ASSERT_TRUE(WaitUntil([this] {
+        return std::ranges::any_of(list->Rows(), [](const sort_Table& row) {
+            const auto quote = quotes::GetQuoteByIndex(row.position);
+            return quote && quote->statusText.view() == "停牌";
+        });
+    }));
     const FieldColors colors = CopyDataItemTable();
     int halted = 0, atLimit = 0, untraded = 0, compared = 0;
     std::set<std::uint32_t> classes;
