@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -39,7 +40,10 @@ class FirstScreenSteps : public QObject {
 public:
     static FirstScreenSteps& Instance()
     {
-        static auto* steps = new FirstScreenSteps(QCoreApplication::instance());
+        // Owned by the application, and so made again for the next one.
+        static QPointer<FirstScreenSteps> steps;
+        if (!steps)
+            steps = new FirstScreenSteps(QCoreApplication::instance());
         return *steps;
     }
 
