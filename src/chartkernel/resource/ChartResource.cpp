@@ -13,6 +13,7 @@
 #include "formula/api/Catalogue.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -111,17 +112,23 @@ void CVQPLXBaseChart::OnAfterOpenUserDocument()
 {
     if (IsHomePageOnly())
         return;
-    m_indicators->BuildSystemLineList();
-    m_indicators->RefreshProgramLineLists();
-    m_indicators->LoadMyLines(MyLinesFile());
-    m_templates->Load(GetUserDocumentPath() + "\\MyMapMode.tmp");
-    m_userLoaded = true;
-    // The tool box's tree of indicators is not on the first screen: it is filled after that has been drawn.
-    PostToUiThread([] {
+    // The lists of indicators and the user's templates are for choosing, which no chart of the first screen does:
+    // they are read once it has been drawn, and before the user's first key or click. The user's own lines come
+    // with them, which the charts are told of.
+    AfterFirstScreen([] {
+        CVQPLXBaseChart& charts = Instance();
+        charts.m_indicators->BuildSystemLineList();
+        charts.m_indicators->RefreshProgramLineLists();
+        charts.m_indicators->LoadMyLines(MyLinesFile());
+        charts.m_templates->Load(GetUserDocumentPath() + "\\MyMapMode.tmp");
+        charts.m_userLoaded = true;
+        BroadcastMyLineChanged();
+    });
+    // The tool box's tree of indicators is not on the first screen either.
+    AfterFirstScreen([] {
         if (CVQPLXBaseChart& charts = Instance(); charts.m_userLoaded)
             charts.ShowLineArchive();
     });
-    BroadcastMyLineChanged();
 }
 
 void CVQPLXBaseChart::OnCloseUserDocument()

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -316,6 +317,8 @@ void CVQMainFrame::CloseUserDocument()
 {
     if (!m_window || !IsUserDocumentOpened())
         return;
+    // What the documents' start left for later belongs to them, and is saved with them.
+    FinishFirstScreenSteps();
     // Closing them all at the end is no choice of the user's.
     DocumentSet::Get().onChange = nullptr;
     NotifyResourcesInReverse(&CVQResource::OnBeforeCloseUserDocument);

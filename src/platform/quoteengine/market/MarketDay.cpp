@@ -6,8 +6,11 @@
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <sys/mman.h>
+
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace tt {
 using namespace engine;
@@ -191,6 +194,38 @@ void LoadSecurity(ByteReader& in, MarketData& market, SavedStreams& streams)
 /// From this size on, a day's checksum is computed on a worker while its table is built.
 constexpr std::size_t kCheckedBeside = 1 << 20;
 
+/// From this many securities on, the pages of a day's records are made ready on a worker while the table is built.
+constexpr int kPagesAheadFrom = 1000;
+
+/// Makes the pages of a block that another thread fills from its start, from its end towards that start, a large page
+/// at a time, so that the two meet midway whichever goes faster. Pages that are there already are left as they are.
+void MakePagesFromTheEnd(const void* start, std::size_t size)
+{
+    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kStep = 2 << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kPage - 1);
+    for (auto end = reinterpret_cast<std::uintptr_t>(start) + size; end > first;) {
+        const std::uintptr_t from = std::max(first, (end - 1) & ~(kStep - 1));
+        // A system that does not know the advice leaves the pages to the filling, as before.
+        if (madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE) != 0)
+            return;
+        end = from;
+    }
+}
+
+/// The system clears each page of the day's records as it is first written, a good part of the time that a large
+/// market takes to come in: a worker makes the pages of the records and their extras while the table is built.
+std::jthread MakePagesAhead(const MarketData& market, int count)
+{
+    if (count < kPagesAheadFrom)
+        return {};
+    const auto rows = static_cast<std::size_t>(count + kFirstStockIndex);
+    return std::jthread([rows, records = market.records.View().data(), extras = market.extras.data()] {
+        MakePagesFromTheEnd(records, rows * sizeof *records);
+        MakePagesFromTheEnd(extras, rows * sizeof *extras);
+    });
+}
+
 /// Reads the history code table and the saved day into the market. It touches no other market and nothing else of
 /// the engine's, so that several markets take their days in side by side while the caller holds the engine's lock.
 bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
@@ -219,8 +254,11 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
     const int count = std::clamp(head.count, 0, CodeTable::kMaxSize);
     market.EmptyDay(count);
     auto streams = std::make_shared<SavedStreams>(content->file, file, count);
-    for (int row = 0; row < head.count && in.Ok(); ++row)
-        LoadSecurity(in, market, *streams);
+    {
+        const std::jthread pagesAhead = MakePagesAhead(market, count);
+        for (int row = 0; row < head.count && in.Ok(); ++row)
+            LoadSecurity(in, market, *streams);
+    }
     market.hasDay = streams->Checked() && in.Ok() && sound.get();
     if (!market.hasDay) {
         market.EmptyDay();

@@ -1,4 +1,5 @@
 #include "quotes/hub/alarms/AlarmService.h"
+#include "frameworkapi/framework/FirstScreen.h"
 
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
@@ -71,15 +72,18 @@ void AlarmService::OnOpenUserDocument()
     }
 }
 
-// The servers' alarms are kept from the first on, whether or not the user looks at them.
+// The servers' alarms are kept from the first on, whether or not the user looks at them. Their band is filled once
+// the first screen is drawn: the alarms of this start are not in before then.
 void AlarmService::OnAfterOpenUserDocument()
 {
-    auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId));
-    auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(
-        LoadToolReBarToFrame(CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警",
-                             RuntimeClassOf<CVQSvrSystemAlarmInRebar>(), 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
-    if (view)
-        view->LinkBar(bar);
+    AfterFirstScreen([] {
+        auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId));
+        auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(LoadToolReBarToFrame(
+            CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警", RuntimeClassOf<CVQSvrSystemAlarmInRebar>(),
+            2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
+        if (view)
+            view->LinkBar(bar);
+    });
 }
 
 void AlarmService::OnCloseUserDocument()
