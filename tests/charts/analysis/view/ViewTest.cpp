@@ -433,6 +433,33 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
     EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
+TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
+{
+    Key(VK_F2, Modifier::Shift);
+    ASSERT_FALSE(view->ShowsDateLabels());
+    Key(VK_F12, Modifier::Shift);
+    EXPECT_EQ(Mode(), ViewMode::Grid);
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(view->ShowsDateLabels());
+    EXPECT_EQ(view->GetSelectedDateIndex(), 1);
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption + ": "));
+    EXPECT_TRUE(Shows(*grid, "综合排行"));
+
+    // A past day already chosen is kept, from the K-line grid too.
+    view->SelectDateLabel(3);
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    Pump();
+    ASSERT_TRUE(Shows(*grid, "多股K线"));
+    Key(VK_F12, Modifier::Shift);
+    grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[3].caption + ": "));
+    EXPECT_FALSE(Shows(*grid, "多股K线"));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
 {
     std::vector<int> kinds;
