@@ -322,10 +322,10 @@ void CVQPLXChartView::ShowPastHotLists()
     // A past day already chosen stays; from today the grid turns to the past day that the labels last showed. Once
     // the screen has changed, so that the grid's lists read the day, not the list that they replace.
     Post([this] {
-        if (m_nSelDateTable != 0)
-            return;
-        m_bShowDateLabel = true;
-        SelectDateLabel(LastPastDateIndex());
+        if (m_nSelDateTable == 0) {
+            m_bShowDateLabel = true;
+            SelectDateLabel(LastPastDateIndex());
+        }
         ReflastHistoryHqList();
     });
 }
