@@ -96,6 +96,38 @@ TEST(FuturesOrderRows, AFilledOrderCountsPriceTimesVolumeNotTheValueOfTheContrac
     EXPECT_DOUBLE_EQ(order.dMadeAmount, 7000) << "the batch's average price is its amount over its volume";
 }
 
+TEST(GroupOrderProfit, AFuturesOrderCountsThePointsTimesTheContractMultiplierInYuan)
+{
+    FakeQuotes quotes;
+    quotes.quotes["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3510};
+    quotes.quotes["600000"] = {.decimals = 2, .lotSize = 100, .lastPrice = 10.5};
+    FakeAccount account("1");
+    struct Case {
+        std::string_view code;
+        char side;
+        std::int64_t filled;
+        double amount;
+        double profit;
+    };
+    for (const Case& c : {Case{"IF2701", 'B', 2, 7000, 6000}, Case{"IF2701", 'S', 2, 7000, -6000},
+                          Case{"600000", 'B', 100, 1000, 50}}) {
+        CGroupOrder order = Share(account, c.filled);
+        order.chCode = c.code;
+        order.chSide = c.side;
+        order.SplitOrders();
+        order.orders[0]->chOrderNumber = "N1";
+        order.orders[0]->chStatus = ORDER_REPORTED;
+        order.orders[0]->iMadeVolumn = c.filled;
+        order.orders[0]->dMadeAmount = c.amount;
+        order.UpdatePrice(false, 0, 0);
+        order.Refresh(20260105);
+        EXPECT_DOUBLE_EQ(order.dIncome, c.profit) << c.code << c.side << " as the fills come";
+        order.dIncome = 0;
+        order.UpdatePrice(false, 0, 0);
+        EXPECT_DOUBLE_EQ(order.dIncome, c.profit) << c.code << c.side << " as the price moves";
+    }
+}
+
 TEST(SplitOrders, LargeOrdersGoOutInRoundPieces)
 {
     for (const std::int64_t volume : {std::int64_t{1'000'000}, std::int64_t{1'000'001}, std::int64_t{2'500'000}}) {

@@ -54,6 +54,17 @@ TEST_F(FillsTest, FillsAreSummedBySecurityAndSideAndTotalledWithTheirCancellatio
     EXPECT_EQ(ofBuys.front().deal.nTime, 93000) << "oldest first";
 }
 
+TEST_F(FillsTest, TheProfitOfFuturesFillsCountsTheContractMultiplier)
+{
+    m_quotes.quotes["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3490};
+    DealLine fill = FillLine("1001", 'S', 2, 3500);
+    fill.deal.chCode = "IF2701";
+    fill.deal.chMarket = "CF";
+    const auto sums = SummarizeDeals(std::vector{fill});
+    ASSERT_EQ(sums.size(), 1u);
+    EXPECT_DOUBLE_EQ(sums[0].profit, 6000) << "sold two contracts at 3500, now 3490, 300 yuan a point";
+}
+
 TEST_F(FillsTest, ThePaneFoldsAndTellsItsObserverAndTheSumsNarrowTheFillsOnlyWhileItIsOpen)
 {
     struct Observer : CVQWnd_Scalable_Observer {

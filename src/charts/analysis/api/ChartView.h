@@ -320,7 +320,11 @@ private:
     void PushHistory(int shownMode);
     void Retrace(int to);
     void NextMarket();
+    /// The past day that the date labels last showed, else yesterday.
+    int LastPastDateIndex() const;
     void ToggleDateLabels();
+    /// "历史综合排行": the grid of rankings over a past day.
+    void ShowPastHotLists();
     // ChartViewSelfCodes.cpp
     bool IsOwnListShown() const;
     /// Removes the operated instruments from the current list.

@@ -512,7 +512,8 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
     if (mode != kAfterNotice && std::exchange(m_serverLacksDay, false))
         Invalidate();
     TakeUpDay();
-    if (IsPastDay() && m_mode != ListMode::MultiChart) {
+    // Of a grid's lists the first asks for the day, for all of them: the others take it from the table they share.
+    if (IsPastDay() && (m_mode != ListMode::MultiChart || m_renewalPlace == 0)) {
         const auto& type = m_info->classType;
         const std::uint32_t markets = type.selectedMarkets != 0 ? type.selectedMarkets : type.markets;
         VQPriceListDateTable& day = GetHistoryHQDateTable();

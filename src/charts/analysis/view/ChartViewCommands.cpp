@@ -122,6 +122,7 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case KLineMenuCmd::Grid: return RelayToMainWindow(command, argument) || OnScreenItem(command);
     case Screen::PastDayList:
     case MenuCmd::DateLabels: ToggleDateLabels(); return true;
+    case ViewKey::PastHotLists: ShowPastHotLists(); return true;
     case Screen::NextMarket: NextMarket(); return true;
     case ChartCmd::Enter: {
         const int mode = GetMainMode();
@@ -297,13 +298,36 @@ void CVQPLXChartView::NextMarket()
     list->ShowClass(classType);
 }
 
+int CVQPLXChartView::LastPastDateIndex() const
+{
+    const bool remembered = m_nLastDateTable > 0 && m_nLastDateTable < static_cast<int>(m_dateTables.size());
+    return remembered ? m_nLastDateTable : 1;
+}
+
 void CVQPLXChartView::ToggleDateLabels()
 {
     m_bShowDateLabel = !m_bShowDateLabel;
-    const bool remembered = m_nLastDateTable > 0 && m_nLastDateTable < static_cast<int>(m_dateTables.size());
-    m_nSelDateTable = m_bShowDateLabel ? (remembered ? m_nLastDateTable : 1) : 0;
+    m_nSelDateTable = m_bShowDateLabel ? LastPastDateIndex() : 0;
     CreateDateListLabel();
     ReflastHistoryHqList();
+}
+
+void CVQPLXChartView::ShowPastHotLists()
+{
+    // A grid already shown turns to its lists itself.
+    if (auto* grid = MainWindow<CVQWndMultiChart>())
+        grid->OnVQProcessor(GridCmd::ShowHotLists, {});
+    else
+        OnScreenItem(MenuCmd::HotLists);
+    // A past day already chosen stays; from today the grid turns to the past day that the labels last showed. Once
+    // the screen has changed, so that the grid's lists read the day, not the list that they replace.
+    Post([this] {
+        if (m_nSelDateTable == 0) {
+            m_bShowDateLabel = true;
+            SelectDateLabel(LastPastDateIndex());
+        }
+        ReflastHistoryHqList();
+    });
 }
 
 bool CVQPLXChartView::OnSecurityCommand(UINT command, CommandValue argument)

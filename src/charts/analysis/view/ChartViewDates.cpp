@@ -438,10 +438,13 @@ void CVQPLXChartView::OnPastDayRenamed()
 void CVQPLXChartView::ReflastHistoryHqList()
 {
     m_WinInfo.dateTable = GetSelectDateTable();
-    if (auto* list = MainWindow<CVQWndPriceList>())
+    if (auto* list = MainWindow<CVQWndPriceList>()) {
         list->ReadHistoryHQData();
-    else
-        ReflashMainWnd();
+        return;
+    }
+    if (auto* grid = MainWindow<CVQWndMultiChart>())
+        grid->ReadPastDay();
+    ReflashMainWnd();
 }
 
 std::span<const VQPriceListDateTable> CVQPLXChartView::GetDateTables() const

@@ -90,6 +90,7 @@ void CGroupOrder::CopyFields(const CGroupOrder& other)
     dTotalAssets = other.dTotalAssets;
     dHoldRatio = other.dHoldRatio;
     dLastPrice = other.dLastPrice;
+    nMultiplier = other.nMultiplier;
     szTxtStatus = other.szTxtStatus;
     dIncome = other.dIncome;
     dTotalOrderAmount = other.dTotalOrderAmount;
@@ -296,7 +297,7 @@ void CGroupOrder::Refresh(int today)
     nCanCancelOrderCount = sums.cancellable;
     nErrorOrderCount = sums.errors;
     if (dLastPrice > 0)
-        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount);
+        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
 
     // Every piece, not only the current one, must be settled before the rest is ordered again.
     const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;

@@ -85,6 +85,7 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         nDec = 4;
     } else {
         dLastPrice = quote->lastPrice;
+        nMultiplier = quote->multiplier;
         nVolumnUnit = quote->lotSize;
         nDec = quote->decimals;
         if (!flagged && quote->name.find("停牌") != std::string::npos)
@@ -111,7 +112,8 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
     }
 
     if (iMadeVolumn > 0 && dLastPrice != 0)
-        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn);
+        dIncome =
+            (chSide == 'S' ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn) * nMultiplier;
     return CheckAccount();
 }
 

@@ -155,7 +155,7 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
         sum.decimals = quote ? quote->decimals : 4;
         sum.lastPrice = quote ? quote->lastPrice : 0;
         if (sum.lastPrice != 0) {
-            sum.profit = sum.lastPrice * static_cast<double>(sum.deal.iVolumn) - sum.amount;
+            sum.profit = (sum.lastPrice * static_cast<double>(sum.deal.iVolumn) - sum.amount) * quote->multiplier;
             if (sum.deal.chSide == 'S')
                 sum.profit = -sum.profit;
         }

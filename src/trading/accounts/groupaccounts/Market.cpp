@@ -38,6 +38,8 @@ std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view mark
                       .name = quote->name.str(),
                       .decimals = quote->decimals > 0 ? quote->decimals : 4,
                       .lotSize = quote->lotSize > 0 ? quote->lotSize : 1,
+                      .multiplier =
+                          quote->contract && quote->contract->contractUnit > 0 ? quote->contract->contractUnit : 1,
                       .lastPrice = quote->price(Field::Last),
                       .previousClose = quote->price(Field::PreviousClose),
                       .halted = quote->name.view().find("停牌") != std::string_view::npos ||

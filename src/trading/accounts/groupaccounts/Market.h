@@ -16,6 +16,7 @@ struct QuoteFacts {
     std::string name;
     int decimals = 4;
     int lotSize = 1;
+    int multiplier = 1;  ///< what one contract holds of its underlying; 1 for a share
     double lastPrice = 0;
     double previousClose = 0;  ///< what the day's moves are measured from
     bool halted = false;

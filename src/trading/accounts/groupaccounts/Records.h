@@ -155,6 +155,7 @@ public:
     double dTotalAssets = 0;
     double dHoldRatio = 0;
     double dLastPrice = 0;
+    int nMultiplier = 1;  ///< of a futures contract: a point of its price is worth this much in yuan
     FixedText<64> szTxtStatus;
     double dIncome = 0;
     double dTotalOrderAmount = 0;

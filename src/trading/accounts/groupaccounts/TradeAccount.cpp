@@ -115,7 +115,7 @@ COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
     COrderItem order = FromOrderRow(row, row.cDirection);
     order.chOCFlag = row.cOpenClose;
     // The broker's amount is the contracts' value, times the multiplier; the batches count fills as price times
-    // volume, so that their average price stays a price and their profit follows it.
+    // volume, so that their average price stays a price. Their profit takes the multiplier back.
     order.dMadeAmount = order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
     return order;
 }

@@ -433,6 +433,41 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
     EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
+TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
+{
+    Key(VK_F2, Modifier::Shift);
+    ASSERT_FALSE(view->ShowsDateLabels());
+    Key(VK_F12, Modifier::Shift);
+    EXPECT_EQ(Mode(), ViewMode::Grid);
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(view->ShowsDateLabels());
+    EXPECT_EQ(view->GetSelectedDateIndex(), 1);
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption + ": "));
+    EXPECT_TRUE(Shows(*grid, "综合排行"));
+    // No list of the day has been read before: the grid asks the server for it, and every list ranks it.
+    for (const int cell : {0, 1, 8}) {
+        const auto* list = dynamic_cast<const CVQWndPriceList*>(grid->CellWindow(cell));
+        ASSERT_TRUE(list) << cell;
+        EXPECT_TRUE(WaitUntil([&] { return list->GetLineCount() > 0; }, 20000)) << cell;
+    }
+
+    // A past day already chosen is kept, from the K-line grid too. The day was built in a modal reading, after
+    // which the test screen gives the focus back to no window: the user clicks the grid.
+    grid->SetFocus();
+    view->SelectDateLabel(3);
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    Pump();
+    ASSERT_TRUE(Shows(*grid, "多股K线"));
+    Key(VK_F12, Modifier::Shift);
+    grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[3].caption + ": "));
+    EXPECT_FALSE(Shows(*grid, "多股K线"));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
 {
     std::vector<int> kinds;

@@ -289,6 +289,14 @@ void CVQWndMultiChart::ShowCells()
                 window->ShowWindow(window == shown[slot]);
 }
 
+void CVQWndMultiChart::ReadPastDay()
+{
+    if (!ShowsLists())
+        return;
+    if (const Slot& first = m_slots[SlotOf(0)]; first.list)
+        first.list->ReadHistoryHQData();
+}
+
 CVQWnd* CVQWndMultiChart::ShowList(int cell)
 {
     const int number = SlotOf(cell);
@@ -306,12 +314,13 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
     auto* host = FindAncestor<PriceListHost>();
     const VQPriceListDateTable* day = host ? host->GetSelectDateTable() : nullptr;
     ListOrder* ranking = &m_rankings[day && day->kind != DateKind::Today][number];
+    // The lists of one class all read its whole table when they renew: not all in the same turn. Placed first, as
+    // the first list also reads a past day for the others.
+    slot.list->SetRenewalPlace(cell);
     if (std::exchange(slot.ranking, ranking) != ranking)
         slot.list->SetMultiHotType(ranking, m_tradedOnly);
     if (std::exchange(slot.shownClass, m_list->classType) != m_list->classType)
         slot.list->ShowClass(m_list->classType);
-    // The lists of one class all read its whole table when they renew: not all in the same turn.
-    slot.list->SetRenewalPlace(cell);
     if (const CRect rect = CellRect(cell).Deflated(1, 1); rect != slot.list->GetRectInParent())
         slot.list->MoveWindow(rect);
     return slot.list.get();

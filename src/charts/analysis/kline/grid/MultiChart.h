@@ -51,6 +51,8 @@ public:
     int SelectedCell() const { return m_selected; }
     /// The window of a cell, counted row by row; null for an empty one.
     CVQWnd* CellWindow(int cell) const;
+    /// Reads the past day that the view's labels chose for the lists, asking the server for it where needed.
+    void ReadPastDay();
 
     void TimerReflash() override;
     void OnDraw(CDC& dc) override;

@@ -259,6 +259,8 @@ bool CVQWndMultiChart::OnDateLabelMouse(UINT message, UINT flags, CPoint point)
     if (!m_dateLabels.PtInRect(point))
         return false;
     FindAncestor<PriceListHost>()->OnDateLabelMouse(message, flags, point);
+    if (message != WM_MOUSEMOVE)
+        ReadPastDay();
     SetChartPos();
     return true;
 }
