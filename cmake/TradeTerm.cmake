@@ -22,6 +22,12 @@ set(TT_STANDARD_HEADERS
     <mutex> <numeric> <optional> <ranges> <set> <span> <string> <string_view> <thread> <unordered_map> <unordered_set>
     <utility> <variant> <vector>)
 
+# Code that the loader runs before the libraries are bound (the pickers of functions compiled for several
+# processors) must not call out to the coverage that guides the fuzz driver.
+if(TT_FUZZING)
+  add_compile_definitions(TT_COVERAGE_TRACED)
+endif()
+
 function(_tt_precompile name)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.cpp CONTENT "")
   add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/${name}.cpp)

@@ -16,8 +16,9 @@
 /// For a function whose loops store a value for every bar: it is compiled, with all that it calls, once more for
 /// processors with AVX2, whose stores carry twice as many values, and the loader picks the one for the processor. Both
 /// compute the same values: AVX2 brings no fused multiply-add. Clang does not clone a function that inlines all it
-/// calls, and the thread checker starts after the loader has picked, so neither gets the second copy.
-#if defined(__clang__) || defined(__SANITIZE_THREAD__)
+/// calls, the thread checker starts after the loader has picked, and the fuzzing build's picker would call its
+/// coverage before the loader has bound it, so none of them gets the second copy.
+#if defined(__clang__) || defined(__SANITIZE_THREAD__) || defined(TT_COVERAGE_TRACED)
 #define TT_WITH_AVX2
 #else
 #define TT_WITH_AVX2 __attribute__((flatten, target_clones("avx2", "default")))
