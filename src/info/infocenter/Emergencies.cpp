@@ -14,7 +14,7 @@ namespace {
 constexpr UINT kTitleRollTimer = 1;
 constexpr int kRollPeriod = 50, kRollStep = 2;
 constexpr int kRollPauseTicks = 30;  // a second and a half
-constexpr int kTitleLeft = 5;
+constexpr int kBarMargin = 5;        // on both ends of the title bar
 constexpr UINT kUnaskedStayTimer = 2;
 constexpr int kUnaskedStay = 30'000;
 
@@ -117,8 +117,18 @@ CRect CVQView_Emergencies::TitleArea() const
     const CFont font = CVQInfoCenterResource::Instance().Settings().textPane.title.Font();
     CRect area = GetClientRect();
     area.bottom = area.top + TitleHeight();
-    area.left += kTitleLeft;
-    area.right -= kTitleLeft + font.TextWidth(Place()) + 2 * font.TextWidth("1");
+    area.left += kBarMargin;
+    area.right = PlaceArea().left - 2 * font.TextWidth("1");
+    return area;
+}
+
+CRect CVQView_Emergencies::PlaceArea() const
+{
+    const CFont font = CVQInfoCenterResource::Instance().Settings().textPane.title.Font();
+    CRect area = GetClientRect();
+    area.bottom = area.top + TitleHeight();
+    area.right -= kBarMargin;
+    area.left = area.right - font.TextWidth(Place());
     return area;
 }
 
@@ -164,7 +174,7 @@ void CVQView_Emergencies::OnDraw(CDC& dc)
     titleDc.SelectObject(look.title.Font());
     const CRect whole{area.left - m_titleShift, area.top, area.left - m_titleShift + dc.TextWidth(title), area.bottom};
     titleDc.DrawText(title, whole, DT_SINGLELINE | DT_VCENTER, look.activeTitleText);
-    dc.DrawText(Place(), bar.Deflated(2, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
+    dc.DrawText(Place(), PlaceArea(), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
 }
 
 void CVQView_Emergencies::OnContextMenu(CPoint screenPoint)

@@ -40,6 +40,8 @@ private:
     std::string Title() const;
     /// Where the title stands in its bar, left of the place.
     CRect TitleArea() const;
+    /// Where "n/m" stands, as far from the bar's right edge as the title from its left.
+    CRect PlaceArea() const;
     void ShowCurrent();
     /// The next title starts at its beginning.
     void RestartRoll();

@@ -15,6 +15,8 @@ namespace {
 constexpr int kVolumesPerLine = 6;
 constexpr int kMargin = 2;
 constexpr std::string_view kHowToStart[] = {"指向顶端键入代码，", "或把股票拖到这里"};
+// In the title's place while the code box holds a text that names no security.
+constexpr std::string_view kUnknownCode = "无此代码";
 
 const CFont& BoardFont()
 {
@@ -71,9 +73,11 @@ void CVQWnd_MiniMap::DrawHowToStart(CDC& dc, const CRect& client) const
 void CVQWnd_MiniMap::DrawTitle(CDC& dc, const CRect& area) const
 {
     const CFont previous = dc.SelectObject(TitleFont());
-    const std::string text =
-        m_quote.name.empty() ? m_security.code.str() : Format("%s %s", m_security.code, m_quote.name);
-    dc.DrawText(text, area.Deflated(kMargin, 0), DT_CELL_LEFT, 0x00FFFF);
+    if (m_unknownCode)
+        dc.DrawText(kUnknownCode, area.Deflated(kMargin, 0), DT_CELL_LEFT, Colors().up);
+    else
+        dc.DrawText(m_quote.name.empty() ? m_security.code.str() : Format("%s %s", m_security.code, m_quote.name),
+                    area.Deflated(kMargin, 0), DT_CELL_LEFT, 0x00FFFF);
     dc.SelectObject(previous);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
@@ -196,10 +197,34 @@ void CVQWnd_MiniMap::TakeTypedCode()
 {
     if (!m_codeBox)
         return;
+    // An empty entry keeps the security; a text that names none says so and stays to be mended.
+    if (Trim(m_codeBox->GetWindowText()).empty()) {
+        ShowCodeBox(false);
+        return;
+    }
     const std::optional<SecurityKey> chosen = m_codeBox->GetCurrentStockCode();
+    if (!chosen) {
+        m_unknownCode = true;
+        m_codeBox->GetEdit().SelectAll();
+        InvalidateRect(kCodeStrip);
+        return;
+    }
     ShowCodeBox(false);
-    if (chosen)
-        SetSecurity(chosen->code.view(), chosen->market.view());
+    SetSecurity(chosen->code.view(), chosen->market.view());
+}
+
+bool CVQWnd_MiniMap::PreTranslateMessage(MSG& message)
+{
+    // The keys that the box's drop-down, when it is open, has not taken already.
+    if (!m_codeBoxWindow || !m_codeBoxWindow->IsWindowVisible())
+        return false;
+    if (message.IsKeyDown(VK_RETURN))
+        TakeTypedCode();
+    else if (message.IsKeyDown(VK_ESCAPE))
+        ShowCodeBox(false);
+    else
+        return false;
+    return true;
 }
 
 void CVQWnd_MiniMap::ShowCodeBox(bool show)
@@ -211,6 +236,7 @@ void CVQWnd_MiniMap::ShowCodeBox(bool show)
         m_codeBoxWindow->MoveWindow(CRect::At({client.right - kCodeBoxSize.cx - 2, 3}, kCodeBoxSize));
     }
     m_codeBoxWindow->ShowWindow(show);
+    m_unknownCode = false;
     InvalidateRect(kCodeStrip);
 }
 

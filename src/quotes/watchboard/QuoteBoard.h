@@ -56,6 +56,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnContextMenu(CPoint screenPoint) override;
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     enum Timer : UINT { kQuoteTimer = 1000, kMinuteTimer = 1001, kStaleTimer = 1002 };
@@ -92,6 +93,7 @@ private:
     bool m_showFigures = true;
     OwnedWnd<CWnd> m_codeBoxWindow;
     charts::StockCodeEdit* m_codeBox = nullptr;
+    bool m_unknownCode = false;  ///< the code box holds a text that names no security
     VQLPARAM_STOCKCODE m_menuStock;
 };
 

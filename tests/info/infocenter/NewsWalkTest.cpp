@@ -422,6 +422,10 @@ TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKe
     ASSERT_TRUE(important && important->IsWindowVisible());
     const int count = static_cast<int>(resource.Emergencies().size());
     EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
+    // The place keeps off the bar's right edge as far as the title keeps off its left.
+    const auto place = FindText(*important, important->Place());
+    ASSERT_TRUE(place);
+    EXPECT_GE(important->GetClientRect().right - place->rect.right, 5) << place->rect.right;
     // Where notices are looked for: in the screen's lower right corner, away from the list that the user works in.
     const CRect placed = important->GetWindowRect(), screen = GetWorkArea(placed.CenterPoint());
     EXPECT_TRUE(placed.left > screen.CenterPoint().x && placed.top > screen.CenterPoint().y &&

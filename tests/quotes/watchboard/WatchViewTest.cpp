@@ -150,5 +150,42 @@ TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
     ExpectQueuesAtTheBestPrices(strip->Board(3));
 }
 
+TEST_F(WatchViewTest, ACodeTypedIntoTheBoardIsWatchedAndATextThatNamesNoneSaysSoAndKeepsTheSecurity)
+{
+    Open();
+    CVQWnd_MiniMap& board = strip->Board(0);
+    board.SetSecurity("600000", "SH");
+    StepTimers(600);
+    const CPoint box{board.GetClientRect().right - 27, 11};
+    const auto enter = [&](std::string_view typed) {
+        MoveMouse(board, {100, 10});
+        Click(board, box);
+        Press('A', Modifier::Ctrl);
+        Press(VK_DELETE);
+        Type(typed);
+        Press(VK_RETURN);
+        StepTimers(600);
+    };
+    struct Case {
+        std::string_view typed, watched, answer;
+    };
+    // Letters that name nothing, and a Hong Kong code, which this market does not list.
+    for (const Case& entry :
+         {Case{"abcdefg", "600000", "无此代码"}, Case{"00700", "600000", "无此代码"}, Case{"", "600000", "600000"},
+          Case{"000001", "000001", "000001"}, Case{"IF2701", "IF2701", "IF2701"}}) {
+        enter(entry.typed);
+        EXPECT_EQ(board.Security().code.view(), entry.watched) << entry.typed;
+        EXPECT_TRUE(Shows(board, entry.answer)) << entry.typed;
+    }
+    // The answer stands until the box is put away; the box keeps the text to be mended.
+    enter("abcdefg");
+    ASSERT_TRUE(Shows(board, "abcdefg"));
+    Press(VK_ESCAPE);
+    StepTimers(600);
+    EXPECT_FALSE(Shows(board, "无此代码"));
+    EXPECT_FALSE(Shows(board, "abcdefg")) << "the box is put away";
+    EXPECT_TRUE(Shows(board, "IF2701"));
+}
+
 }  // namespace
 }  // namespace tt::quotes::watchboard

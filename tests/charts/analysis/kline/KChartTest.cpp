@@ -408,8 +408,8 @@ TEST_F(KChart, MoneyFlowFitsANarrowBoardAndWritesNoNegativeZero)
     board->Create("资金流向", &Host(), KChartWnd::MoneyFlow, {0, 0, 200, 400});
     board->ShowWindow();
     board->SetStockHQ(&quote);
-    // As narrow as beside an intraday chart on a small screen, and narrower.
-    for (const int width : {150, 120}) {
+    // As narrow as beside an intraday chart on a small screen, and as narrow as its share beside the Level-2 lists.
+    for (const int width : {150, 120, 80}) {
         board->MoveWindow({0, 0, width, 400});
         Pump();
         const auto texts = Texts(*board);
@@ -420,6 +420,7 @@ TEST_F(KChart, MoneyFlowFitsANarrowBoardAndWritesNoNegativeZero)
         EXPECT_FALSE(writes("-0")) << width;
         for (const std::string_view title : {"资金流向", "成交解析", "净流入", "(万元)"})
             EXPECT_TRUE(Shows(*board, title)) << width << " " << title;
+        EXPECT_TRUE(Overlaps(*board).empty()) << width;
         for (const test::ShownText& text : texts) {
             EXPECT_EQ(text.rect.Width(), CFont().TextWidth(text.text)) << width << " " << text.text << " is cut";
             EXPECT_LT(text.rect.right, width) << text.text;

@@ -24,11 +24,21 @@ constexpr COLORREF kFrame = 0x808080, kText = 0xDCDCDC;
 constexpr int kPanelTitleHeight = 26, kPanelFoot = 20;
 constexpr double kYuanPerUnit = 10000;
 
+constexpr int kTitleLeft = 8;
+constexpr std::string_view kTradesTitle = "成交解析", kNetTitle = "净流入(万元)";
+/// The share of the board that the trades take of its width, or of its height when the panels are stacked.
+constexpr int kTradesShare = 8, kShares = 15;
+
+/// How wide a panel must be to show its title whole, with its unit, if it has one, on a second line.
+int TitleRoom(const CDC& dc, std::string_view title)
+{
+    return kTitleLeft + dc.TextWidth(title.substr(0, FindText(title, "("))) + 1;
+}
+
 /// Fills and frames a panel and writes its title; a panel too narrow for it gets its unit on a second line.
 /// Returns the height that the title takes beyond the usual one.
 int DrawPanel(CDC& dc, const CRect& panel, std::string_view title, COLORREF back, COLORREF text)
 {
-    constexpr int kTitleLeft = 8;
     dc.FillSolidRect(panel, back);
     dc.FrameRect(panel, kFrame);
     const std::size_t unit = FindText(title, "(");
@@ -137,7 +147,12 @@ void CVQWnd_ColumnChart::OnDraw(CDC& dc)
     dc.SelectObject(CFont());
     dc.TextOut(3, 2, Caption(dc, area.Width() - 4), m_colors->tradesTitle);
     area.CutTop(15);
-    DrawTrades(dc, area.CutLeft(area.Width() * 8 / 15));
+    // Side by side while both panels keep their titles whole; a board narrower than that, as beside the Level-2 lists
+    // on a small screen, has the panels one above the other.
+    const int tradesWidth = area.Width() * kTradesShare / kShares;
+    const bool sideBySide =
+        tradesWidth >= TitleRoom(dc, kTradesTitle) && area.Width() - tradesWidth >= TitleRoom(dc, kNetTitle);
+    DrawTrades(dc, sideBySide ? area.CutLeft(tradesWidth) : area.CutTop(area.Height() * kTradesShare / kShares));
     DrawNetInflow(dc, area);
 }
 
@@ -156,7 +171,7 @@ std::string CVQWnd_ColumnChart::Caption(const CDC& dc, int width) const
 
 void CVQWnd_ColumnChart::DrawTrades(CDC& dc, const CRect& panel) const
 {
-    DrawPanel(dc, panel, "成交解析", m_colors->tradesBack, m_colors->tradesTitle);
+    DrawPanel(dc, panel, kTradesTitle, m_colors->tradesBack, m_colors->tradesTitle);
     const double largest = std::max(std::ranges::max(m_flow.bought), std::ranges::max(m_flow.sold));
     const int height = (panel.Height() - kPanelTitleHeight - kPanelFoot) / (2 * kSizes);
     const int left = panel.left + dc.TextWidth(kSizeNames[kSizes - 1]) + 5;
@@ -175,7 +190,7 @@ void CVQWnd_ColumnChart::DrawTrades(CDC& dc, const CRect& panel) const
 void CVQWnd_ColumnChart::DrawNetInflow(CDC& dc, const CRect& panel) const
 {
     const int rowsTop =
-        panel.top + kPanelTitleHeight + DrawPanel(dc, panel, "净流入(万元)", m_colors->netBack, m_colors->netTitle);
+        panel.top + kPanelTitleHeight + DrawPanel(dc, panel, kNetTitle, m_colors->netBack, m_colors->netTitle);
     std::array<double, kSizes> net{};
     double largest = 0;
     for (int size = 0; size < kSizes; ++size) {
