@@ -261,13 +261,19 @@ TEST_F(StarChart, TheMembersOfTheBlinkClassBlinkUntilItIsDropped)
     ASSERT_GT(blink.size(), 5u);
     const auto member = std::ranges::find_if(Plot().Stars(), &VQSTAR_ITEM::blinkMember);
     ASSERT_NE(member, Plot().Stars().end());
-    const CPoint star{Plot().XToPixel(member->x), Plot().YToPixel(member->y)};
+    // The market moves on meanwhile, and with it the member and the plot's ranges: its star is looked for where it
+    // stands at each phase.
+    const auto memberAt = [this, position = member->position] {
+        const auto star = std::ranges::find(Plot().Stars(), position, &VQSTAR_ITEM::position);
+        return star == Plot().Stars().end() ? CPoint{-1, -1}
+                                            : CPoint{Plot().XToPixel(star->x), Plot().YToPixel(star->y)};
+    };
     const COLORREF blinking = Plot().Settings().colors.blinking;
     std::vector<bool> phases;
     for (int second = 0; second < 4; ++second) {
         StepTimers(1000);
         Pump();
-        phases.push_back(Pixel(Plot(), star) == blinking);
+        phases.push_back(Pixel(Plot(), memberAt()) == blinking);
     }
     EXPECT_NE(phases[0], phases[1]);
     EXPECT_NE(phases[1], phases[2]);
