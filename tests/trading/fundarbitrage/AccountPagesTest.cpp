@@ -96,6 +96,7 @@ TEST_F(AccountPages, ListTheAccountsOrdersAndItsRealDealsButNoCancels)
     const auto* deal = deals.GetRecordData<tagAns_Fun1027>(0);
     EXPECT_EQ(deal->szContractNo.view(), bought);
     EXPECT_EQ(int{deal->nDealQty}, 600);
+    EXPECT_TRUE(Shows(deals, "定位串")) << "the deals' position string has its column";
 
     // A cancel shows at the next interval: the order says so, and the cancel's own record is no deal.
     Order(ACCT_TYPE_STOCK, FUN_CANCEL_ORDER,

@@ -90,6 +90,7 @@ std::vector<ListColumn<tagAns_Fun1027>> DealColumns()
         {"资金账号", 88, [](const Row& row) { return row.szFundAcct.str(); }, {}, color},
         {"说明", 72, [](const Row& row) { return row.szExplain.str(); }, {}, color},
         {"备注", 72, [](const Row& row) { return row.szRemark.str(); }, {}, color},
+        {"定位串", 72, [](const Row& row) { return row.szPositionStr.str(); }, {}, color},
         {"股东代码", 88, [](const Row& row) { return row.szHolderAcct.str(); }, {}, color},
         {"市场", 40, [](const Row& row) { return GetMarketText(row.cMarket); }, {}, color},
     };
