@@ -4,6 +4,7 @@
 // and the position's orders, deals and holdings.
 
 #include "frameworkapi/miniquote/MiniMap.h"
+#include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -146,19 +147,31 @@ public:
     CVQList_ETFBSSale() : CVQList_ETFBSBase(false) {}
 };
 
-/// The position's orders, deals or holdings, as the position keeps them.
+/// The position's orders, deals or holdings, as the position keeps them. The order and deal pages also ask the
+/// account for today's orders or deals while they are shown, and then list those.
 class CVQList_PositionRows : public CVQList_Base {
 public:
     enum Kind { ORDERS, DEALS, HOLDINGS };
     explicit CVQList_PositionRows(Kind kind);
 
+    /// How often a shown order or deal page asks the account.
+    static constexpr int kPollInterval = 1500;
+
 private:
     int OnCreate() override;
+    void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void Reload();
+    bool PollsAccount() const { return m_kind != HOLDINGS; }
+    QueryId AccountQuery() const;
+    void AskAccount();
+    void ShowAccountRows();
 
     Kind m_kind;
+    Timer m_poll;
+    bool m_listsAccount = false;  ///< the rows are the account's answer, not the position's own
     int m_showAll = 1;
     std::array<VQCtrlGroup_Item*, 2> m_modes{};
 };

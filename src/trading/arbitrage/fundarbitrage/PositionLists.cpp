@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -89,6 +90,7 @@ std::vector<ListColumn<tagAns_Fun1027>> DealColumns()
         {"资金账号", 88, [](const Row& row) { return row.szFundAcct.str(); }, {}, color},
         {"说明", 72, [](const Row& row) { return row.szExplain.str(); }, {}, color},
         {"备注", 72, [](const Row& row) { return row.szRemark.str(); }, {}, color},
+        {"定位串", 72, [](const Row& row) { return row.szPositionStr.str(); }, {}, color},
         {"股东代码", 88, [](const Row& row) { return row.szHolderAcct.str(); }, {}, color},
         {"市场", 40, [](const Row& row) { return GetMarketText(row.cMarket); }, {}, color},
     };
@@ -161,7 +163,55 @@ int CVQList_PositionRows::OnCreate()
                    })};
     }
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    if (PollsAccount())
+        FundAccount().Observe(*this, {AccountQuery()});
     return 0;
+}
+
+void CVQList_PositionRows::OnDestroy()
+{
+    m_poll.Stop();
+    CVQList_Base::OnDestroy();
+}
+
+QueryId CVQList_PositionRows::AccountQuery() const
+{
+    return m_kind == ORDERS ? tagAns_Fun1024::kQuery : tagAns_Fun1027::kQuery;
+}
+
+void CVQList_PositionRows::OnShowWindow(bool shown)
+{
+    if (!PollsAccount())
+        return;
+    if (!shown) {
+        m_poll.Stop();
+        return;
+    }
+    AskAccount();
+    m_poll.Start(kPollInterval, [this] { AskAccount(); });
+}
+
+void CVQList_PositionRows::AskAccount()
+{
+    // A page that stays shown under a hidden pane asks nothing either.
+    if (IsWindowVisible())
+        FundAccount().Ask(AccountQuery());
+}
+
+void CVQList_PositionRows::ShowAccountRows()
+{
+    if (!FundAccount().Current())
+        return;
+    if (m_kind == ORDERS) {
+        SetListData(FundAccount().Rows<tagAns_Fun1024>());
+    } else {
+        // The account's cancel records are no deals; the position's own rows still show them.
+        std::vector<tagAns_Fun1027> deals = FundAccount().Rows<tagAns_Fun1027>();
+        std::erase_if(deals, [](const tagAns_Fun1027& deal) { return deal.cOrderCategory != CATEGORY_NORMAL; });
+        SetListData(std::move(deals));
+    }
+    m_listsAccount = true;
+    Invalidate();
 }
 
 void CVQList_PositionRows::LayOutBands(CDC& dc, CRect& area)
@@ -185,6 +235,7 @@ void CVQList_PositionRows::Reload()
     if (!position)
         return;
     const PositionRows rows = position->Rows();
+    m_listsAccount = false;
     switch (m_kind) {
     case ORDERS: SetListData(rows.orders); break;
     case DEALS: SetListData(rows.deals); break;
@@ -202,10 +253,15 @@ void CVQList_PositionRows::Reload()
     Invalidate();
 }
 
-void CVQList_PositionRows::OnTradeNotify(WPARAM wParam, LPARAM)
+void CVQList_PositionRows::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == TL_EVENT_CUR_CHANGED)
+    // A pass of the position would otherwise swap the account's rows for its own every second, between two polls.
+    if (wParam == TL_EVENT_CUR_CHANGED && !(lParam == CURRENT_PASSED && m_listsAccount && IsWindowVisible()))
         Reload();
+    else if (PollsAccount() && wParam == AccountQuery().function)
+        ShowAccountRows();
+    else if (PollsAccount() && TicketAccount::ChangesAccount(wParam))
+        AskAccount();
     else if (wParam == TL_EVENT_DELETED && TLMgr::GetInstance().GetTLHeadList().empty())
         ClearListData();
 }
