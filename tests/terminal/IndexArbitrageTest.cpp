@@ -334,9 +334,8 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     EXPECT_EQ(PositionFiles(), 1);
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
 
-    // "删除头寸" asks, then takes the position and its file away.
-    head = HeadLine("平仓OK");
-    ASSERT_TRUE(head);
+    // "删除头寸" asks, then takes the position and its file away. The list is drawn again as the legs' quotes come.
+    ASSERT_TRUE(WaitUntil([&] { return (head = HeadLine("平仓OK")).has_value(); }, 10000));
     ChooseMenu("删除头寸");
     AnswerBox(IDYES);
     RightClick(View(), head->rect.CenterPoint());

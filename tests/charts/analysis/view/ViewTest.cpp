@@ -460,10 +460,11 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
     Pump();
     ASSERT_TRUE(Shows(*grid, "多股K线"));
     Key(VK_F12, Modifier::Shift);
-    grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
-    ASSERT_TRUE(grid);
-    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[3].caption + ": "));
-    EXPECT_FALSE(Shows(*grid, "多股K线"));
+    // The lists come back with the day's answer.
+    EXPECT_TRUE(WaitUntil([&] {
+        grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+        return grid && Shows(*grid, view->GetDateTables()[3].caption + ": ") && !Shows(*grid, "多股K线");
+    }));
     EXPECT_EQ(view->GetSelectedDateIndex(), 3);
     EXPECT_TRUE(UnhandledCommands().empty());
 }

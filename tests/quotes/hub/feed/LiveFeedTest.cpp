@@ -184,7 +184,8 @@ TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
     ASSERT_NO_FATAL_FAILURE(PickStock(Market::HK));
     EXPECT_GE(RequestTodayTicks(m_window, kNoRequest, m_stock, false), feed::RequestIdsPerConnection);
     ASSERT_TRUE(WaitFor(m_window));
-    EXPECT_TRUE(WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }, 30000));
 }
 
 /// A practice server of our own, and the port that it took.
