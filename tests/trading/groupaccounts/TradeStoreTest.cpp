@@ -9,6 +9,9 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <ostream>
+#include <set>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -55,6 +58,30 @@ protected:
         share.chBatchNO = task->chBatchNO;
         share.SplitOrders();
         return task;
+    }
+
+    /// What a store opened afresh reads back of the one real order of a batch.
+    struct StoredOrder {
+        std::string number;
+        std::int64_t filled = 0;
+        std::set<std::string> deals;
+        bool operator==(const StoredOrder&) const = default;
+        friend void PrintTo(const StoredOrder& order, std::ostream* out)
+        {
+            *out << order.number << " filled " << order.filled << " with " << order.deals.size() << " deals";
+        }
+    };
+    std::optional<StoredOrder> ReadBack(std::string_view batch)
+    {
+        CGroupAccountsTradeDataBase store;
+        if (!store.Open(m_folder / "GroupAccountsTrade.db"))
+            return std::nullopt;
+        auto manager = Manager(store);
+        const auto loaded = store.LoadBatches(*manager) ? manager->Find(batch) : nullptr;
+        if (!loaded || loaded->groupOrders.size() != 1 || loaded->groupOrders[0].orders.size() != 1)
+            return std::nullopt;
+        const COrderItem& order = *loaded->groupOrders[0].orders.front();
+        return StoredOrder{std::string(order.chOrderNumber.view()), order.iMadeVolumn, order.setSavedDealNo};
     }
 
     static DealRow Fill(const std::string& batch, std::string_view dealNumber, std::int64_t volume)
@@ -155,18 +182,7 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
-    CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
-    auto loaded = manager->Find("00E0042");
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->groupOrders.size(), 1u);
-    ASSERT_EQ(loaded->groupOrders[0].orders.size(), 1u);
-    const COrderItem& stored = *loaded->groupOrders[0].orders.front();
-    EXPECT_EQ(stored.chOrderNumber.view(), "A1");
-    EXPECT_EQ(stored.iMadeVolumn, 300);
-    EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
+    EXPECT_EQ(ReadBack("00E0042"), (StoredOrder{"A1", 300, {"D1", "D2"}}));
 }
 
 TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
@@ -196,16 +212,7 @@ TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
-    CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
-    auto loaded = manager->Find("00E0042");
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->groupOrders.at(0).orders.size(), 1u);
-    const COrderItem& stored = *loaded->groupOrders[0].orders.front();
-    EXPECT_EQ(stored.iMadeVolumn, 300);
-    EXPECT_EQ(stored.setSavedDealNo, (std::set<std::string>{"D1", "D2"}));
+    EXPECT_EQ(ReadBack("00E0042"), (StoredOrder{"A1", 300, {"D1", "D2"}}));
 }
 
 TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOrdersDated)

@@ -61,6 +61,18 @@ protected:
         return dynamic_cast<Window*>(view->GetVQWnd(id));
     }
 
+    /// 600000's intraday chart with the tick detail beside it, as Alt+G shows them.
+    struct ChartWithTickDetail {
+        CVQWndRealChart* chart = nullptr;
+        CVQWndDynTickList* detail = nullptr;
+    };
+    ChartWithTickDetail ShowTickDetail()
+    {
+        Open("600000");
+        Key('G', Modifier::Alt);
+        return {Docked<CVQWndRealChart>(ViewWnd::Intraday), Docked<CVQWndDynTickList>(ViewWnd::TickDetail)};
+    }
+
     /// 600000's intraday chart with the cancel list shown, and the height of its label bars before that.
     struct ChartWithCancels {
         CVQWndRealChart* chart = nullptr;
@@ -141,10 +153,7 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
 
 TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
 {
-    Open("600000");
-    Key('G', Modifier::Alt);
-    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
-    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    const auto [chart, detail] = ShowTickDetail();
     ASSERT_TRUE(chart && detail);
     ASSERT_TRUE(WaitUntil([&] { return detail->Rows().Rows().size() > 20; }, 20000));
     ASSERT_FALSE(chart->m_KChartStatus.IsCursorShown());
@@ -156,10 +165,7 @@ TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
 
 TEST_F(DetailListsView, TheTickDetailIsHighEnoughForItsWholeBoard)
 {
-    Open("600000");
-    Key('G', Modifier::Alt);
-    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
-    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    const auto [chart, detail] = ShowTickDetail();
     ASSERT_TRUE(chart && detail);
     // As low as the frame of a screen of 720 pixels leaves the view.
     const CRect whole = view->GetRectInParent();
@@ -173,12 +179,9 @@ TEST_F(DetailListsView, TheTickDetailIsHighEnoughForItsWholeBoard)
 
 TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
 {
-    Open("600000");
-    Key('G', Modifier::Alt);
+    const auto [chart, detail] = ShowTickDetail();
     view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
     Pump();
-    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
-    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
     auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
     ASSERT_TRUE(chart && detail && cancels);
     // The lists take the day's ticks in parts, and may still be behind the chart's last minute.
