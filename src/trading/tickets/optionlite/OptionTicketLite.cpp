@@ -24,10 +24,11 @@ public:
 
 }  // namespace
 
-// Today's deals are shown first; after an order, today's orders.
+// Today's deals are shown first; after an order, today's orders. The working orders can be chased.
 CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOCK, PAGE_ORDERS)
 {
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
+    static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);
     m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
     m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询");
