@@ -141,7 +141,7 @@ CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, 
 
 int CVQList_KCD::OnCreate()
 {
-    m_cancel = &m_group.AddButton(m_captions.one, 0).OnChange([this] { CancelSelected(); });
+    m_cancel = &m_group.AddButton(m_captions.one, 0).OnChange([this] { CancelChosen(); });
     m_cancelAll = &m_group.AddButton(m_captions.all, 0).OnChange([this] { CancelAll(); });
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
     if (m_chase) {
@@ -169,6 +169,24 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
     m_priceItem->Place(bar.CutRight(80));
     bar.CutRight(kGap);
     m_priceLabel->Place(bar.CutRight(dc.GetTextExtent("取价").cx + kGap));
+}
+
+/// The checked orders where there are some, else the one under the cursor.
+void CVQList_KCD::CancelChosen()
+{
+    const std::vector<int> checked = GetCheckedRecords();
+    if (checked.empty()) {
+        CancelSelected();
+        return;
+    }
+    // Copied before the question: the list can refresh while it is open.
+    const auto orders = Rows<Working>(checked);
+    if (!m_noConfirm && VQMessageBox(this, Format("共%d笔选中的委托，是否撤单？", orders.size()), "撤单确认",
+                                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    for (const int record : checked)
+        SetCheck(record, false);
+    Cancel(orders, std::nullopt);
 }
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const

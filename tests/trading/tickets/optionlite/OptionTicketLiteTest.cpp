@@ -131,5 +131,27 @@ TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOf
     EXPECT_EQ(Boxes().back().text, "共1笔委托撤单后按卖①重新委托未成交部分，是否继续？");
 }
 
+TEST_F(OptionTicketLite, CancelTakesTheCheckedOrdersAfterOneQuestion)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    Trade(SIDE_BUY, "600000", 200, 9.80);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 3; }));
+    WorkingPage().SetCheck(RecordOf("000001"), true);
+    WorkingPage().SetCheck(RecordOf("600000"), true);
+
+    AnswerBox(IDCANCEL);
+    ClickText(m_ticket, "撤  单");
+    EXPECT_EQ(Boxes().back().text, "共2笔选中的委托，是否撤单？");
+    EXPECT_EQ(Working().size(), 3u);
+
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤  单");
+    ASSERT_EQ(Working().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 1; }));
+    EXPECT_EQ(WorkingPage().GetCheckedRecords(), std::vector<int>{}) << "the checks go with their orders";
+}
+
 }  // namespace
 }  // namespace tt::trading::optionlite

@@ -21,9 +21,9 @@ TT_API CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order);
 TT_API bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std::vector<tagAns_Fun1025> orders,
                                int priceMode, std::string_view orderGroup = {});
 
-/// The orders that can still be cancelled. A ticket may also chase them: "撤单追单" cancels the checked orders (the
-/// one under the cursor when none is checked) and orders what was left unfilled again at the price that "取价" takes
-/// from the book.
+/// The orders that can still be cancelled. A ticket may also chase them: the orders then have check boxes, "撤  单"
+/// cancels the checked ones, and "撤单追单" cancels them and orders what was left unfilled again at the price that
+/// "取价" takes from the book; either takes the order under the cursor when none is checked.
 class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
@@ -33,6 +33,8 @@ public:
     /// Chooses "取价" by its index in the plain list of price modes.
     void SetPriceChoice(int index);
     void ChaseChosen();
+    /// "撤  单": the checked orders, or the one under the cursor when none is checked.
+    void CancelChosen();
 
 private:
     int OnCreate() override;
