@@ -36,6 +36,9 @@ CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOC
     m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
     for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})
         window->ShowFunds(false);
+    // F3 and F5 name the windows above and below today's lists, and '/' cancels the orders of the one above.
+    TurnPagesOf(m_working);
+    TurnPagesOf(m_holdings);
 }
 
 void CVQWnd_OptionTicketLite::CreateCtrl()

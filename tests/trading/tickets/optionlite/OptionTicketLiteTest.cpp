@@ -153,5 +153,18 @@ TEST_F(OptionTicketLite, CancelTakesTheCheckedOrdersAfterOneQuestion)
     EXPECT_EQ(WorkingPage().GetCheckedRecords(), std::vector<int>{}) << "the checks go with their orders";
 }
 
+TEST_F(OptionTicketLite, TheSlashCancelsAllWorkingOrdersFromTheOtherWindows)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 1; }));
+    ClickText(m_ticket, "当日成交信息");
+    AnswerBox(IDOK);
+    Press(VK_SLASH);
+    ASSERT_FALSE(Boxes().empty()) << "'/' is not taken for the page above";
+    EXPECT_EQ(Boxes().back().text, "共1笔可撤单委托，是否全部撤单？");
+    EXPECT_TRUE(Working().empty());
+}
+
 }  // namespace
 }  // namespace tt::trading::optionlite
