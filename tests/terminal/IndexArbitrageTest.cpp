@@ -72,6 +72,21 @@ protected:
         return std::nullopt;
     }
 
+    /// The text that the basket's line shows under a column of the list of baskets; nothing while the cell is blank.
+    std::optional<std::string> BasketCell(std::string_view name, std::string_view column)
+    {
+        const auto line = BasketLine(name), head = FindText(View(), column);
+        if (!line || !head)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View())) {
+            const CPoint center = shown.rect.CenterPoint();
+            if (center.y > line->rect.top && center.y < line->rect.bottom && center.x > head->rect.left &&
+                center.x < head->rect.right && !shown.text.empty())
+                return shown.text;
+        }
+        return std::nullopt;
+    }
+
     /// A text of the positions' head lines, which lie between the heads' title and the details' title.
     std::optional<test::ShownText> HeadLine(std::string_view text)
     {
@@ -199,6 +214,11 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Click(View(), basket->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
+    // Its line in the list of baskets takes the value that the sizing gives it, as the summary under the legs does.
+    std::optional<std::string> value;
+    EXPECT_TRUE(WaitUntil([&] { return (value = BasketCell("沪深300组合", "市值(万)")).has_value(); }, 10000))
+        << "the basket's market value in its line";
+    EXPECT_GT(value ? std::stod(*value) : 0.0, 0) << value.value_or("");
     Snapshot(View(), "index-basket");
     // Its figures under the list read whole on a screen of 1280 pixels too, where they pass under "开仓".
     const CRect kept = View().GetRectInParent();

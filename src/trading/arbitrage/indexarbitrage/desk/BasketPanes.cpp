@@ -238,7 +238,8 @@ void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     if (wParam != NOTICE_COMB_CHANGED)
         return;
     CCombMgr& baskets = CCombMgr::GetInstance();
-    if (lParam == COMB_LIST_RELOADED) {
+    // The manager's refresh puts the current basket's figures into its entry, so the list takes the entries anew.
+    if (lParam == COMB_LIST_RELOADED || lParam == COMB_REFRESHED) {
         SetListData(baskets.GetCombList());
     } else if (lParam == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
