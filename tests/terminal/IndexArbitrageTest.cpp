@@ -12,6 +12,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace tt::trading {
@@ -85,6 +86,21 @@ protected:
                 return shown.text;
         }
         return std::nullopt;
+    }
+
+    /// The spot amount in 10,000 yuan that the edit right of its label shows; 0 when it shows none.
+    double SpotAmount()
+    {
+        const auto label = FindText(View(), "现货金额:");
+        if (!label)
+            return 0;
+        for (const test::ShownText& shown : Texts(View())) {
+            const int y = shown.rect.CenterPoint().y;
+            if (shown.rect.left >= label->rect.right && shown.rect.left < label->rect.right + 40 &&
+                y > label->rect.top && y < label->rect.bottom && !shown.text.empty() && std::isdigit(shown.text[0]))
+                return std::stod(shown.text);
+        }
+        return 0;
     }
 
     /// A text of the positions' head lines, which lie between the heads' title and the details' title.
@@ -161,6 +177,19 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
         ASSERT_TRUE(exposure && futures);
         EXPECT_GE(exposure->rect.top, futures->rect.bottom) << size.cx << " x " << size.cy;
     }
+}
+
+TEST_F(IndexArbitrage, TheMatchedSpotAmountFollowsTheFuturesLots)
+{
+    std::optional<test::ShownText> basket;
+    ASSERT_TRUE(WaitUntil([&] { return (basket = BasketLine("沪深300组合")).has_value(); }, 30000));
+    ASSERT_TRUE(WaitFor("IF2", 20000));
+    Click(View(), basket->rect.CenterPoint());
+    // The weight basket is matched to the contract at once: its amount is about one contract's value.
+    double one = 0, two = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (one = SpotAmount()) > 10; }, 30000)) << "the amount matched to one contract";
+    TypeFromField(View(), "期货数量:", {"2"});
+    EXPECT_TRUE(WaitUntil([&] { return (two = SpotAmount()) > one * 1.5; }, 10000)) << one << " then " << two;
 }
 
 TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDotAtEveryWidth)

@@ -633,6 +633,20 @@ void CVQWnd_CombDetail::FiguresRefreshed()
         m_group.SetFocusItem(nullptr);
         m_group.UpdateData(false);
         --m_focusResets;
+    } else if (m_autoMatch >= 1) {
+        ShowMatchedSpot();
+    }
+}
+
+void CVQWnd_CombDetail::ShowMatchedSpot()
+{
+    // Nobody types into the spot edit while the matching fills it, so it follows every change of the futures lots.
+    if (IsWeightBasket()) {
+        m_takenAmount = m_amount;
+        m_amountEdit->Control<CNumberEdit>().SetValue(m_amount);
+    } else {
+        m_takenCopies = m_copies;
+        m_copiesEdit->Control<CNumberEdit>().SetValue(m_copies);
     }
 }
 
