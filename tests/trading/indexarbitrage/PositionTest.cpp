@@ -335,6 +335,44 @@ TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
     }
 }
 
+TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    std::vector<ARBLEG> opening = SmallLegs();
+    for (ARBLEG& leg : opening)
+        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    // The shares were bought today: the broker refuses their sale, while the contract is bought back.
+    std::vector<ARBLEG> closing = manager.GetCurArbInfo()->Snapshot().legs;
+    for (ARBLEG& leg : closing) {
+        const bool futures = leg.accountType == LEG_FUTURES;
+        leg.side = futures ? SIDE_BUY : SIDE_SELL;
+        leg.kind = futures ? OFFSET_CLOSE : 0;
+        leg.orderQty = std::abs(leg.targetQty);
+        leg.orderStep = STEP_IDLE;
+        leg.orderPrice = PriceToInt(
+            quotes::GetQuoteByCode(leg.code, leg.market)->price(futures ? Field::AskPrice1 : Field::BidPrice1));
+    }
+    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
+    ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
+    EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
+    manager.SaveAll();
+
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    EXPECT_EQ(futuresRow().stateText.view(), kClosedText) << "as the file holds it, before any pass";
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kClosingText); }))
+        << CArbSystemMgr::GetInstance().GetCurHead()->statusText.view();
+    const ARBDETAIL row = futuresRow();
+    EXPECT_EQ(+row.closedQty, -1);
+    EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
+}
+
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
     broker->SetMatching(false);
