@@ -506,6 +506,80 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     EXPECT_TRUE(WaitUntil([&] { return futures->Positions().empty(); }, 20000));
 }
 
+TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHasAndShowTheBrokersRefusal)
+{
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    auto open = std::make_shared<CTask>();
+    open->groupOrders = {OpenFutures(*futures, 'B', 2)};
+    ASSERT_TRUE(CTaskManager::Instance().Execute(open));
+    for (const auto& [number, volume] : ReportedOrders(*open))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('S');
+    Pump();
+    CVQWnd_InputOrder& sell = panel.Current();
+    sell.SetOrderCode("IF2603");
+    Pump();
+    ASSERT_TRUE(sell.TradesContracts());
+    EXPECT_TRUE(Shows(sell, "开仓")) << "the open/close choice beside a futures code";
+    sell.SelectAccountGroupByKey(futures);
+    sell.ChooseStrategy(0);
+    sell.SetOpenClose(OFFSET_CLOSE);
+    sell.SetParam(5);
+    Pump();
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "futures-close-window.png");
+    EXPECT_TRUE(Shows(panel, "卖出平仓"));
+    EXPECT_TRUE(Shows(panel, "可平不足,按可平数量平仓"));
+    const auto capped = sell.BuildBatch();
+    ASSERT_TRUE(capped);
+    ASSERT_EQ(capped->groupOrders.size(), 1u);
+    EXPECT_EQ(capped->groupOrders[0].iOrderVolumn, 2) << "no more than the long position";
+    EXPECT_EQ(capped->groupOrders[0].chOCFlag, OFFSET_CLOSE);
+
+    // A volume typed over it goes out as the user wants it, and the broker's refusal comes back on its order.
+    ASSERT_TRUE(panel.Allocation().BeginQuantityEdit(0));
+    Pump();
+    Press(VK_BACK);
+    Type("5");
+    Press(VK_RETURN);
+    const auto refused = sell.BuildBatch();
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(refused));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(refused->lock);
+            const CGroupOrder& order = refused->groupOrders.front();
+            return !order.orders.empty() && order.orders.front()->chStatus == ORDER_FAILED;
+        },
+        20000));
+    {
+        std::scoped_lock guard(refused->lock);
+        EXPECT_NE(refused->groupOrders.front().orders.front()->chRemark.view().find("可用数量不足"), std::string::npos)
+            << refused->groupOrders.front().orders.front()->chRemark.view();
+    }
+
+    // Closed within the position, the account is flat; then there is nothing left to buy back or sell.
+    ASSERT_TRUE(CTaskManager::Instance().Execute(capped));
+    for (const auto& [number, volume] : ReportedOrders(*capped))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", "").has_value(); }, 20000));
+    sell.SetParam(1);
+    sell.RecalcAllocation();
+    Pump();
+    EXPECT_TRUE(Shows(panel, "无可平仓位"));
+    EXPECT_FALSE(sell.BuildBatch());
+    panel.ShowSide('B');
+    EXPECT_TRUE(panel.Current().TradesContracts()) << "the buy window takes the code over";
+    EXPECT_EQ(panel.Current().ChosenAccount(), futures) << "and the account";
+    EXPECT_EQ(panel.Current().OpenClose(), OFFSET_OPEN) << "each window keeps its own open/close choice";
+}
+
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);

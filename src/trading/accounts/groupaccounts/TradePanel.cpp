@@ -85,6 +85,9 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_TradePannel::ShowSide(char side)
 {
+    // Turning from one order window to the other carries the accounts and the security over.
+    if ((side == 'B' && m_side == 'S') || (side == 'S' && m_side == 'B'))
+        (side == 'B' ? *m_buy : *m_sell).CopyOrderInput(side == 'B' ? *m_sell : *m_buy);
     m_side = side;
     const bool single = side == 'B' || side == 'S';
     m_buy->Show(side == 'B');
