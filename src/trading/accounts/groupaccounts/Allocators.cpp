@@ -517,6 +517,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
         order.dLastPrice = quote->lastPrice;
         order.nVolumnUnit = quote->lotSize;
         order.nDec = quote->decimals;
+        order.nMultiplier = quote->multiplier;
     }
     // B shares keep their funds in the currency of their market.
     const char currency = order.nObjectType != 22 ? '0' : m_market == "SH" ? '2' : '1';

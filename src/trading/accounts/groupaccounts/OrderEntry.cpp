@@ -257,7 +257,7 @@ std::string CVQList_AllocOrder::SummaryText() const
         volume += rows[i].iOrderVolumn;
         available += rows[i].iAvailVolumn;
         held += rows[i].iHoldVolumn;
-        amount += static_cast<double>(rows[i].iOrderVolumn) * rows[i].dOrderPrice;
+        amount += OrderAmount(rows[i]);
     }
     if (m_side == 'B' && !m_closes)
         return Format("委托账户:%d  委托总量:%lld  金额:%0.2f万", count, static_cast<long long>(volume),
