@@ -506,7 +506,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.chMarketType = static_cast<char>(GetMarketNumber(m_market));
     // A futures order opens or closes as the order window says; the close-outs name their own flag.
     const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
-    if (futures)
+    if (futures && !m_code.empty())
         order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
     order.szAcctName = account.GetAccountName();

@@ -21,7 +21,7 @@ namespace {
 enum PresetCommand : UINT { IDC_NEW = 2625, IDC_EDIT = 2626, IDC_DELETE = 2627, IDC_PLACE = 2632 };
 constexpr UINT kCopyCommand = 90000;
 constexpr COLORREF kBlack = 0;
-enum PresetColumn : int { COLUMN_SIDE = 1, COLUMN_BUY, COLUMN_SELL, COLUMN_KIND };
+enum PresetColumn : int { COLUMN_SIDE = 1, COLUMN_BUY, COLUMN_SELL, COLUMN_KIND, COLUMN_PRICE };
 
 constexpr int kButtonTop = 4, kButtonBottom = 28, kButtonLeft = 2, kButtonWidth = 60, kButtonGap = 16;
 constexpr int kListBottom = 204;
@@ -68,7 +68,7 @@ std::vector<ListColumn<CGroupOrder>> OrderColumns()
         {"操作", 72, OrderKind, {.id = COLUMN_KIND}},
         {"委托数量", 72, &CGroupOrder::iOrderVolumn},
         {"取价", 72, PriceModeName},
-        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.decimals = 3}},
+        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
         {"备注", 110, [](const CGroupOrder& row) { return row.chRemark.view(); }},
         {"可用数量", 88, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
@@ -148,8 +148,12 @@ void CVQList_PresetOrders::LayOutBands(CDC& dc, CRect& area)
 void CVQList_PresetOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
     const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (row && head.id == COLUMN_KIND)
+    if (!row)
+        return;
+    if (head.id == COLUMN_KIND)
         cell.textColor = SideColor(IsBuySide(row->chSide) ? 'B' : 'S');
+    else if (head.id == COLUMN_PRICE)
+        cell.text = row->dOrderPrice > 0 ? Format("%0.*f", row->nDec, row->dOrderPrice) : std::string();
 }
 
 CVQList_PreInstallTask::CVQList_PreInstallTask()
