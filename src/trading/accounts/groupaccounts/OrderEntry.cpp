@@ -11,6 +11,7 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <cmath>
@@ -32,10 +33,7 @@ constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 3
 constexpr int kOpenCloseWidth = 76;
 
 /// The open/close choice of a futures order, in the order the box lists them.
-constexpr struct {
-    std::string_view text;
-    char flag;
-} kOpenCloseChoices[] = {{"开仓", OFFSET_OPEN}, {"平仓", OFFSET_CLOSE}, {"平今仓", OFFSET_CLOSE_TODAY}};
+constexpr char kOpenCloseChoices[] = {OFFSET_OPEN, OFFSET_CLOSE, OFFSET_CLOSE_TODAY};
 
 std::string WanYuan(double amount)
 {
@@ -327,8 +325,8 @@ void CVQWnd_InputOrder::CreateCtrl()
     m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     std::vector<std::string> openClose;
-    for (const auto& choice : kOpenCloseChoices)
-        openClose.emplace_back(choice.text);
+    for (const char choice : kOpenCloseChoices)
+        openClose.emplace_back(GetOpenCloseText(choice));
     m_openCloseItem = &m_group.AddCombo(openClose, &m_openCloseIndex);
     m_paramLabel = &m_group.AddLabel("");
     m_paramItem = &m_group.AddNumber(&m_params.emplace_back().value, {0, 1e12, 0, 100});
@@ -458,13 +456,13 @@ bool CVQWnd_InputOrder::TradesContracts() const
 char CVQWnd_InputOrder::OpenClose() const
 {
     return m_openCloseIndex >= 0 && m_openCloseIndex < std::ssize(kOpenCloseChoices)
-               ? kOpenCloseChoices[m_openCloseIndex].flag
+               ? kOpenCloseChoices[m_openCloseIndex]
                : OFFSET_OPEN;
 }
 
 void CVQWnd_InputOrder::SetOpenClose(char openClose)
 {
-    const auto found = std::ranges::find(kOpenCloseChoices, openClose, [](const auto& choice) { return choice.flag; });
+    const auto found = std::ranges::find(kOpenCloseChoices, openClose);
     m_openCloseIndex =
         found == std::end(kOpenCloseChoices) ? 0 : static_cast<int>(found - std::begin(kOpenCloseChoices));
     m_group.UpdateData(false);
