@@ -6,6 +6,7 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "formula/api/FormulaStore.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -173,6 +174,10 @@ void CVQWndPriceList::StepOwnDay(bool forward)
 
 bool CVQWndPriceList::OnDoEditPriceListField(UINT command)
 {
+    if (command == HeaderCmd::NewColumn) {
+        formula::store::NewFormula(formula::store::Source::Column);
+        return true;
+    }
     if (command < HeaderCmd::NaturalOrder || command > HeaderCmd::Hide)
         return false;
     VQPRICELIST_FIELDSET* field = IsNormal() ? ColumnAt(m_menuColumn) : &Header().columns[0];
