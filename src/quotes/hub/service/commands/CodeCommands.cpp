@@ -1,9 +1,15 @@
 // The code tables, and searches in them.
 
+#include "base/Chinese.h"
+#include "base/Text.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
 
 namespace tt::quotes {
 namespace {
@@ -144,12 +150,65 @@ bool IsCompared(MatchKind kind, const VQStockCode_Packet& record, std::uint32_t 
            (!(options & TextSearch::NoInitials) && (group == SecurityClass::Stock || group == SecurityClass::Fund));
 }
 
+bool IsWordCharacter(std::string_view character)
+{
+    return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
+}
+
+/// The runs of letters and digits of a text, in lower case, each with the place of its first occurrence. A code or
+/// the initials of a name are found in a text only as a whole run, so a text of any length is read once, and not
+/// once for each of the markets' securities.
+class TextWords {
+public:
+    explicit TextWords(std::string_view text)
+    {
+        std::size_t start = std::string_view::npos;
+        for (std::size_t at = 0; at <= text.size(); at += CharLength(text, at)) {
+            const bool inWord = at < text.size() && IsWordCharacter(text.substr(at, CharLength(text, at)));
+            if (inWord && start == std::string_view::npos) {
+                start = at;
+            } else if (!inWord && start != std::string_view::npos) {
+                m_first.try_emplace(ToLower(text.substr(start, at - start)), static_cast<int>(start));
+                start = std::string_view::npos;
+            }
+            if (at == text.size())
+                break;
+        }
+    }
+
+    /// Where the word first stands alone, or -1; nothing for a word that is not a run of letters and digits.
+    std::optional<int> Find(std::string_view word) const
+    {
+        if (word.empty() || !std::ranges::all_of(word, [](char c) { return IsWordCharacter({&c, 1}); }))
+            return std::nullopt;
+        const auto found = m_first.find(ToLower(word));
+        return found == m_first.end() ? -1 : found->second;
+    }
+
+private:
+    static std::string ToLower(std::string_view word)
+    {
+        std::string lower(word);
+        std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        return lower;
+    }
+
+    std::unordered_map<std::string, int> m_first;
+};
+
+int FindInText(const VQStockCode_Packet& record, std::string_view text, const TextWords& words, MatchKind kind)
+{
+    const auto found = kind == MatchKind::Code       ? words.Find(record.code.view())
+                       : kind == MatchKind::Initials ? words.Find(CreatePyCode(record.name.view()))
+                                                     : std::nullopt;
+    return found ? *found : SearchStockFromeText(record.code, record.name, text, kind);
+}
+
 void AddMatches(std::vector<VQStockCode_Packet>& found, const VQStockCode_Packet& record, std::string_view text,
-                std::uint32_t options)
+                const TextWords& words, std::uint32_t options)
 {
     for (const MatchKind kind : {MatchKind::Code, MatchKind::Name, MatchKind::Initials}) {
-        const int rank =
-            IsCompared(kind, record, options) ? SearchStockFromeText(record.code, record.name, text, kind) : -1;
+        const int rank = IsCompared(kind, record, options) ? FindInText(record, text, words, kind) : -1;
         if (rank < 0)
             continue;
         found.emplace_back(record).flags = rank;
@@ -163,6 +222,7 @@ std::vector<VQStockCode_Packet> SearchStockCodeFromeText(std::string_view text, 
     constexpr std::uint32_t kNotSearched =
         MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::SP) | MarketBit(Market::KF);
     std::vector<VQStockCode_Packet> found;
+    const TextWords words(text);
     for (int market = 0; market < kMarketCount; ++market) {
         if (kNotSearched & MarketBit(market))
             continue;
@@ -170,7 +230,7 @@ std::vector<VQStockCode_Packet> SearchStockCodeFromeText(std::string_view text, 
         const auto history = Engine().GetStockCodeIndexLS(market);
         for (const VQStockCode_Packet& record : history.empty() ? Engine().GetDynStockCode(market) : history) {
             if (IsOfferedByTextSearch(record))
-                AddMatches(found, record, text, options);
+                AddMatches(found, record, text, words, options);
         }
     }
     std::ranges::stable_sort(found, {}, &VQStockCode_Packet::flags);
