@@ -51,14 +51,15 @@ int DecimalsOf(const analysis_OutputLine& line)
     return label.ends_with('f') ? ToInt(label.substr(label.rfind('.') + 1)) : 2;
 }
 
-/// What a new formula of a kind starts with: its heading and one line, so that it compiles as it is.
+/// What a new formula of a kind starts with: its heading and one line, so that it compiles as it is; a column's takes
+/// only the last bar, so that it shows values where no past days are stored yet.
 struct NewFormulaText {
     Source source;
     std::string_view name;
     std::string_view text;
 };
 constexpr NewFormulaText kNewFormulas[] = {
-    {Source::Column, "新建栏目", "//类型: 栏目\r\n//小数: 2\r\n涨幅:(CLOSE-REF(CLOSE,1))/REF(CLOSE,1)*100;\r\n"},
+    {Source::Column, "新建栏目", "//类型: 栏目\r\n//小数: 2\r\n振幅:(HIGH-LOW)/OPEN*100;\r\n"},
     {Source::Condition, "新建条件", "//类型: 条件\r\nCROSS(CLOSE,MA(CLOSE,5));\r\n"},
     {Source::Indicator, "新建指标", "//类型: 副图\r\nMA5:MA(CLOSE,5);\r\n"},
 };
