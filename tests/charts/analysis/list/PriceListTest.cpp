@@ -9,7 +9,9 @@
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/ListCommands.h"
 #include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -382,6 +384,25 @@ TEST_F(QuoteList, PasteAddsTheSecuritiesThatTheInformationModuleRecognisesToASel
     EXPECT_TRUE(Shows(*list, "600000"));
     EXPECT_TRUE(Shows(*list, "000001"));
     ticked.clear();
+}
+
+TEST_F(QuoteList, NewColumnInTheHeadersMenuHasTheFormulaStoreWriteANewColumnFormula)
+{
+    static std::vector<formula::store::Source> asked;
+    struct Formulas : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = formula::store::NewFormula.Serve([](formula::store::Source source) {
+                asked.push_back(source);
+                return std::string("新建栏目1");
+            });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2002, std::string(formula::store::kResourceName), "", RuntimeClassOf<Formulas>()});
+    EXPECT_TRUE(list->SendCommand(HeaderCmd::NewColumn));
+    EXPECT_THAT(asked, testing::ElementsAre(formula::store::Source::Column));
+    asked.clear();
 }
 
 TEST_F(QuoteList, AHiddenListReadsItsRowsOnceItIsShown)
