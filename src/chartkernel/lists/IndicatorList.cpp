@@ -156,7 +156,7 @@ void CVQWndChartLineList::PopupRowMenu(CPoint point)
     if (m_bToolBoxMode && !entry.guid.IsNull()) {
         menu.AddSeparator();
         menu.Add(text("修改"), [&] { EditFormula(entry.guid); });
-        menu.Add(text("新建"), NewFormula);
+        menu.Add(text("新建"), [] { NewFormula(formula::store::Source::Indicator); });
         menu.AddSeparator();
         menu.Add(text("用电子邮件发送"), [&] { MailFormula(entry.guid); }).Image(StockIcon::Mail);
     }

@@ -62,12 +62,12 @@ void ShowEntryInChart(const VQEZPROGRAM_LIST& entry, bool intraday)
 
 void EditFormula(const GUID& formula)
 {
-    GetResourceData(formula::store::kResourceName, formula::store::FORMULA_EDIT, &formula);
+    formula::store::EditFormula(formula);
 }
 
-void NewFormula()
+void NewFormula(formula::store::Source source)
 {
-    NewProjectVQDocument("ruv");
+    formula::store::NewFormula(source);
 }
 
 void MailFormula(const GUID& formula)
@@ -118,7 +118,9 @@ void CVQChartLineTree::PopupMenu(const VQEZPROGRAM_LIST& entry, CPoint screenPoi
     if (HasFormula(entry)) {
         menu.AddSeparator();
         menu.Add("修改", [formula = entry.guid] { EditFormula(formula); });
-        menu.Add("新建", NewFormula);
+        const auto source =
+            IsListColumn(entry.kind) ? formula::store::Source::Column : formula::store::Source::Indicator;
+        menu.Add("新建", [source] { NewFormula(source); });
         menu.AddSeparator();
         menu.Add("用电子邮件发送", [formula = entry.guid] { MailFormula(formula); }).Image(StockIcon::Mail);
     }

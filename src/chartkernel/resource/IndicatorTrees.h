@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/lists/IndicatorList.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/ControlViews.h"
 
 namespace tt::chartkernel {
@@ -10,9 +11,9 @@ namespace tt::chartkernel {
 /// goes to the intraday chart.
 void ShowEntryInChart(const VQEZPROGRAM_LIST& entry, bool intraday = false);
 
-/// The commands on a formula's entry: edit it, write a new one, mail it.
+/// The commands on a formula's entry: edit it, write a new one of a kind, mail it.
 void EditFormula(const GUID& formula);
-void NewFormula();
+void NewFormula(formula::store::Source source);
 void MailFormula(const GUID& formula);
 
 /// An archives page of columns or indicators. Its owner fills it; an item's data is a `VQEZPROGRAM_LIST`.

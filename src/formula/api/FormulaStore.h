@@ -16,8 +16,8 @@ namespace tt::formula::store {
 /// The name of the store's resource.
 inline constexpr std::string_view kResourceName = "ZOdEvizu";
 
-/// The store's command ids. It has no editor, nor icons (commands 102 and 1003, which no caller here sends): those
-/// answer 0.
+/// The store's command ids. It has no editor of its own: a formula is written in the desktop's text editor. Nor has it
+/// icons (commands 102 and 1003, which no caller here sends): those answer 0.
 enum CommandId : std::uint32_t {
     FORMULA_LOAD = 2,
     FORMULA_RUN = 3,
@@ -31,6 +31,7 @@ enum CommandId : std::uint32_t {
     FORMULA_CALC_COLUMNS = 1001,
 
     FORMULA_EDIT = 1004,
+    FORMULA_NEW = 1005,
 };
 
 /// The lists in which formulas are offered; also called a formula's class. The store fills three of them.
@@ -155,5 +156,12 @@ struct BarRange {
 /// Bars are read for the call when the block has none. Empty when the formula could not run.
 inline constexpr TypedCommand<std::vector<std::optional<double>>(const GUID&, originalData& block, const BarRange&)>
     CalcColumns{kResourceName, FORMULA_CALC_COLUMNS};
+
+/// Opens a formula's text in the desktop's editor; false when it could not, and the user has been told where the
+/// file lies. On the window thread only.
+inline constexpr TypedCommand<bool(const GUID&)> EditFormula{kResourceName, FORMULA_EDIT};
+/// Writes a new formula of the source, under the first free name such as "新建栏目1", and opens it as `EditFormula`
+/// does; its name, or empty when it could not be written. On the window thread only.
+inline constexpr TypedCommand<std::string(Source)> NewFormula{kResourceName, FORMULA_NEW};
 
 }  // namespace tt::formula::store

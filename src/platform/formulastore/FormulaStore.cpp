@@ -1,9 +1,13 @@
 // The resource through which charts, lists and alarms use the formulas of the user's folder.
 
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "formula/api/EZFormula.h"
 #include "formula/api/KData.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/formulastore/FormulaChooser.h"
 #include "platform/formulastore/FormulaFolder.h"
 
@@ -45,6 +49,39 @@ int DecimalsOf(const analysis_OutputLine& line)
 {
     const std::string_view label = line.label;
     return label.ends_with('f') ? ToInt(label.substr(label.rfind('.') + 1)) : 2;
+}
+
+/// What a new formula of a kind starts with: its heading and one line, so that it compiles as it is; a column's takes
+/// only the last bar, so that it shows values where no past days are stored yet.
+struct NewFormulaText {
+    Source source;
+    std::string_view name;
+    std::string_view text;
+};
+constexpr NewFormulaText kNewFormulas[] = {
+    {Source::Column, "新建栏目", "//类型: 栏目\r\n//小数: 2\r\n振幅:(HIGH-LOW)/OPEN*100;\r\n"},
+    {Source::Condition, "新建条件", "//类型: 条件\r\nCROSS(CLOSE,MA(CLOSE,5));\r\n"},
+    {Source::Indicator, "新建指标", "//类型: 副图\r\nMA5:MA(CLOSE,5);\r\n"},
+};
+/// How many names "新建栏目1", "新建栏目2" ... are tried.
+constexpr int kMostNewNames = 999;
+
+Path FormulaText(std::string_view name)
+{
+    return DataPath(Format("%s\\%s.txt", kFormulaFolder, name));
+}
+
+/// The formula's text in the desktop's editor, else the user is told where to find it.
+bool OpenFormulaText(std::string_view name)
+{
+    if (OpenWithDesktop(FormulaText(name)))
+        return true;
+    VQMessageBox(GetVQMainFrame(),
+                 Format("本机没有打开文本文件的程序。公式“%s”在数据目录的“%s\\%s.txt”中：用文本编辑器改好保存，"
+                        "再刷新指标列表即可使用。",
+                        name, kFormulaFolder, name),
+                 "提示");
+    return false;
 }
 
 std::vector<analysisdata> BarsInRange(const originalData& block, const BarRange& range)
@@ -183,6 +220,33 @@ private:
         return values;
     }
 
+    bool Edit(const GUID& id)
+    {
+        const auto formula = m_folder.Find(id);
+        return formula && OpenFormulaText(formula->record.shortName);
+    }
+
+    std::string New(Source source)
+    {
+        const auto* kind = std::ranges::find(kNewFormulas, source, &NewFormulaText::source);
+        if (kind == std::end(kNewFormulas))
+            kind = &kNewFormulas[std::size(kNewFormulas) - 1];
+        for (int number = 1; number <= kMostNewNames; ++number) {
+            const std::string name = Format("%s%d", kind->name, number);
+            if (FileExists(FormulaText(name)))
+                continue;
+            const auto written = ReplaceFile(FormulaText(name), BytesOfAll(kind->text));
+            if (!written) {
+                VQMessageBox(GetVQMainFrame(), Format("公式“%s”无法写入：%s", name, written.Reason()), "提示");
+                return {};
+            }
+            m_folder.Rescan();
+            OpenFormulaText(name);
+            return name;
+        }
+        return {};
+    }
+
     FormulaFolder m_folder;
     const std::map<std::uint32_t, CommandHandler> m_handlers = {
         ListFormulas.Serve(std::bind_front(&FormulaStore::List, this)),
@@ -195,6 +259,8 @@ private:
         GetByteCode.Serve(std::bind_front(&FormulaStore::Code, this)),
         DescribeColumns.Serve(std::bind_front(&FormulaStore::Columns, this)),
         CalcColumns.Serve(std::bind_front(&FormulaStore::ColumnValues, this)),
+        EditFormula.Serve(std::bind_front(&FormulaStore::Edit, this)),
+        NewFormula.Serve(std::bind_front(&FormulaStore::New, this)),
     };
     /// Last, so that it is waited for before what the scan uses goes.
     std::future<void> m_firstScan;

@@ -1,3 +1,5 @@
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "support/ui/PluginClass.h"
@@ -78,6 +80,24 @@ TEST_F(FormulaChooser, AKindOrGroupIsNoChoice)
         ClickText(dialog, "取消");
     });
     EXPECT_FALSE(SelectFormula(GUID{}, &Host()));
+}
+
+TEST_F(FormulaChooser, ANewFormulaIsWrittenUnderAFreeNameAndCompilesAsItsKind)
+{
+    // The desktop opens the text in its editor; here the test's script stands in for it.
+    EXPECT_EQ(NewFormula(Source::Column), "新建栏目1");
+    EXPECT_EQ(NewFormula(Source::Column), "新建栏目2");
+    EXPECT_EQ(NewFormula(Source::Condition), "新建条件1");
+    const auto text = ReadFile(DataPath("Formula\\新建栏目1.txt"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(TextOf(*text).starts_with("//类型: 栏目"));
+    const GUID column = IdOf(Source::Column, "新建栏目2");
+    EXPECT_FALSE(column.IsNull()) << "listed among the columns: it compiles";
+    EXPECT_FALSE(IdOf(Source::Condition, "新建条件1").IsNull());
+
+    EXPECT_TRUE(EditFormula(column));
+    EXPECT_FALSE(EditFormula(GUID{1, 2, 3, {}})) << "no such formula";
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

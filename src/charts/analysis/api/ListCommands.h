@@ -29,6 +29,7 @@ enum : UINT {
     ExpandIndex = 33126,
     Properties = 33600,
     Copy = 33603,
+    Paste,
     RemoveSelection = 33605,
     ToggleIndex,
     SelfManager = 0x100030,

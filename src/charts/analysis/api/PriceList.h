@@ -228,6 +228,9 @@ private:
     RowMemory& GetScreenSave(int line);
     void OnCopyDataToClipboard();
 
+    // PriceListCommands.cpp
+    void OnPasteDataFromClipboard();
+
     // PriceListLayout.cpp
     std::string TitleText();
     void DrawTitleBand(CDC& dc, CRect& rect);

@@ -6,6 +6,8 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "formula/api/FormulaStore.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Markets.h"
@@ -39,6 +41,7 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
     case PriceListCmd::ExpandIndex:
     case PriceListCmd::ToggleIndex: ExpendIndexHQ(); return true;
     case PriceListCmd::Copy: OnCopyDataToClipboard(); return true;
+    case PriceListCmd::Paste: OnPasteDataFromClipboard(); return true;
     case PriceListCmd::ContextMenu: PopupMainMenu(GetItemRect(GetCursorLine()).CenterPoint()); return true;
     case PriceListCmd::RemoveAllMarks: SetStockEye(AttentionMarks::kRemoveAll); return true;
     case PriceListCmd::MakeCurrentSelf:
@@ -69,6 +72,21 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
     if (quotes::IsClassMenuCommand(command))
         SetOperateStockCode();
     return (IsNormal() && m_labelBar->OnVQProcessor(command, argument)) || OnNavigation(command);
+}
+
+void CVQWndPriceList::OnPasteDataFromClipboard()
+{
+    // The information module recognises the securities that the clipboard's text names, and the user ticks them.
+    if (m_info->classTable.documentKind != quotes::ClassKind::SelfSelected)
+        return;
+    const auto chosen = info::ClipDialog(cliprecords::ClipRequest{.mode = cliprecords::ClipMode::Securities});
+    if (!chosen)
+        return;
+    std::vector<quotes::VQLPARAM_STOCKCODE> stocks;
+    for (const VQStockCode_Packet& security : chosen->RowsAs<VQStockCode_Packet>())
+        stocks.push_back({.market = security.market, .code = security.code.view()});
+    if (!stocks.empty() && quotes::AddToSelfSel(stocks, m_info->classType, true))
+        Reload();
 }
 
 bool CVQWndPriceList::OnNavigation(UINT command)
@@ -156,6 +174,10 @@ void CVQWndPriceList::StepOwnDay(bool forward)
 
 bool CVQWndPriceList::OnDoEditPriceListField(UINT command)
 {
+    if (command == HeaderCmd::NewColumn) {
+        formula::store::NewFormula(formula::store::Source::Column);
+        return true;
+    }
     if (command < HeaderCmd::NaturalOrder || command > HeaderCmd::Hide)
         return false;
     VQPRICELIST_FIELDSET* field = IsNormal() ? ColumnAt(m_menuColumn) : &Header().columns[0];

@@ -136,9 +136,8 @@ void CVQWndPriceList::CreateCalcMenu(CMenu& menu, const VQPRICELIST_FIELDSET& co
         menu.Add("刷新列表品种(&A)", [this, compute] { compute(0, m_rows.size()); });
         menu.Add("刷新显示品种(&R)", [this, compute] { compute(GetFirstLine(), GetLinesPerPage()); });
     }
-    menu.Add(Format("修改“%s”(&M)", own->description->name), [formula = column.source] {
-        GetResourceData(formula::store::kResourceName, formula::store::FORMULA_EDIT, &formula);
-    });
+    menu.Add(Format("修改“%s”(&M)", own->description->name),
+             [formula = column.source] { formula::store::EditFormula(formula); });
 }
 
 void CVQWndPriceList::PopupFieldMenu(CPoint point)

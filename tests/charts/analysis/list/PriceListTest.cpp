@@ -9,9 +9,12 @@
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/ListCommands.h"
 #include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
@@ -340,6 +343,66 @@ TEST_F(QuoteList, AListWithoutRowsReadsItsClassAgainWhenItIsPainted)
     Pump();
     EXPECT_THAT(list->Rows(), testing::SizeIs(1));
     EXPECT_TRUE(Shows(*list, "600000"));
+}
+
+TEST_F(QuoteList, PasteAddsTheSecuritiesThatTheInformationModuleRecognisesToASelfSelectedList)
+{
+    // The information module's dialog, answered with what the user ticked: nothing at first ("取消"), then two.
+    static std::vector<VQStockCode_Packet> ticked;
+    struct Information : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
+                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
+                if (ticked.empty())
+                    return std::optional<cliprecords::ClipResult>();
+                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet),
+                                               .count = static_cast<int>(ticked.size())};
+                result.rows.resize((ticked.size() + 1) * sizeof(VQStockCode_Packet));
+                std::memcpy(result.rows.data(), ticked.data(), ticked.size() * sizeof(VQStockCode_Packet));
+                return std::optional(result);
+            });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    const auto mine = quotes::GetMyFirstStocks("", 0, false);
+    ASSERT_TRUE(mine);
+    list->ShowClass(*mine);
+    Pump();
+    ASSERT_THAT(list->Rows(), testing::IsEmpty());
+
+    EXPECT_TRUE(list->SendCommand(PriceListCmd::Paste));
+    Pump();
+    EXPECT_THAT(list->Rows(), testing::IsEmpty());
+
+    for (const auto& [code, market] : {std::pair{"600000", "SH"}, std::pair{"000001", "SZ"}})
+        ticked.push_back({.code = code, .market = market});
+    EXPECT_TRUE(list->SendCommand(PriceListCmd::Paste));
+    Pump();
+    EXPECT_THAT(list->Rows(), testing::SizeIs(2));
+    EXPECT_TRUE(Shows(*list, "600000"));
+    EXPECT_TRUE(Shows(*list, "000001"));
+    ticked.clear();
+}
+
+TEST_F(QuoteList, NewColumnInTheHeadersMenuHasTheFormulaStoreWriteANewColumnFormula)
+{
+    static std::vector<formula::store::Source> asked;
+    struct Formulas : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = formula::store::NewFormula.Serve([](formula::store::Source source) {
+                asked.push_back(source);
+                return std::string("新建栏目1");
+            });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2002, std::string(formula::store::kResourceName), "", RuntimeClassOf<Formulas>()});
+    EXPECT_TRUE(list->SendCommand(HeaderCmd::NewColumn));
+    EXPECT_THAT(asked, testing::ElementsAre(formula::store::Source::Column));
+    asked.clear();
 }
 
 TEST_F(QuoteList, AHiddenListReadsItsRowsOnceItIsShown)

@@ -1,5 +1,6 @@
 #include "ClassTest.h"
 #include "frameworkapi/quoteengine/History.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/classes/model/IndexCalculation.h"
@@ -611,6 +612,44 @@ TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption
     EXPECT_TRUE(visible(manager.List()));
     EXPECT_FALSE(visible(manager.IndexPane()));
     EXPECT_EQ(manager.Tree().GetWindowRect(), tree);
+}
+
+TEST_F(IndexManager, PasteMergesTheSecuritiesThatTheInformationModuleRecognisesIntoTheClass)
+{
+    // The information module's dialog, answered with what the user ticked: b, which the list holds, and c.
+    struct Information : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
+                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
+                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet), .count = 2};
+                result.rows.resize(3 * sizeof(VQStockCode_Packet));
+                auto* rows = reinterpret_cast<VQStockCode_Packet*>(result.rows.data());
+                for (const int n : {0, 1}) {
+                    rows[n].code = Stock(static_cast<char>('b' + n)).code;
+                    rows[n].market = "SZ";
+                }
+                return std::optional(result);
+            });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    CPimStockClass& list = NewList("L", "ab");
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, list.info.own.type);
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    ASSERT_FALSE(bar.GetButtonRect(IndexListCommand::Paste).IsRectEmpty());
+    Pump();  // the buttons of the class are laid out
+    Click(bar, bar.GetButtonRect(IndexListCommand::Paste).CenterPoint());
+    Pump();
+    EXPECT_EQ(ClassTest::Shown(list), "abc");
+    EXPECT_EQ(manager.List().GetRecordCount(), 3);
+
+    const auto delivered = Catalogue()->DocumentsOf(ClassKind::Basic);
+    ASSERT_FALSE(delivered.empty());
+    Select(manager, delivered[0]->own.type);
+    EXPECT_TRUE(bar.GetButtonRect(IndexListCommand::Paste).IsRectEmpty()) << "a delivered class takes nothing";
 }
 
 TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)

@@ -1,4 +1,5 @@
 #include "ServiceTest.h"
+#include "base/Format.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/CalcField.h"
@@ -171,6 +172,13 @@ TEST_F(ServiceTest, FindsSecuritiesInAText)
     EXPECT_THAT(names(TextSearch::EachOnce), ElementsAre("浦发银行", "万科A"));
     EXPECT_THAT(names(TextSearch::NoInitials), ElementsAre("万科A", "万科A"));
     EXPECT_THAT(names(TextSearch::CodesOnly), ElementsAre("万科A"));
+
+    // A code or initials count only where they stand alone, in any case, however long the text: a copied list.
+    std::string list;
+    for (int row = 0; row < 20000; ++row)
+        list += Format("%d\tx000001\t%d.%02d\t", row % 1000, row % 97, row % 100);
+    list += "PFYH\t";
+    EXPECT_THAT(Column(SearchByText(list, TextSearch::EachOnce), &VQStockCode_Packet::name), ElementsAre("浦发银行"));
 }
 
 TEST_F(ServiceTest, SortsAClassByItsOwnOrTheClassResourcesColumns)

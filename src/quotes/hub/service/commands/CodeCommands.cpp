@@ -1,9 +1,15 @@
 // The code tables, and searches in them.
 
+#include "base/Chinese.h"
+#include "base/Text.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
 
 namespace tt::quotes {
 namespace {
@@ -144,12 +150,113 @@ bool IsCompared(MatchKind kind, const VQStockCode_Packet& record, std::uint32_t 
            (!(options & TextSearch::NoInitials) && (group == SecurityClass::Stock || group == SecurityClass::Fund));
 }
 
+bool IsWordCharacter(std::string_view character)
+{
+    return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
+}
+
+/// A text as the search reads it, indexed once: its runs of letters and digits, in lower case, each with the place of
+/// its first occurrence, and the places where each pair of characters starts. A code or the initials of a name are
+/// found only as a whole run, a name only where its first two characters stand; so a text of any length is read once,
+/// and not once for each of the markets' securities.
+class IndexedText {
+public:
+    explicit IndexedText(std::string_view text) : m_text(text)
+    {
+        std::size_t start = std::string_view::npos;
+        for (std::size_t at = 0; at <= text.size(); at += CharLength(text, at)) {
+            const bool inWord = at < text.size() && IsWordCharacter(text.substr(at, CharLength(text, at)));
+            if (inWord && start == std::string_view::npos) {
+                start = at;
+            } else if (!inWord && start != std::string_view::npos) {
+                m_firstWord.try_emplace(ToLower(text.substr(start, at - start)), static_cast<int>(start));
+                start = std::string_view::npos;
+            }
+            if (at == text.size())
+                break;
+            if (const std::string_view pair = FirstTwoCharacters(text.substr(at)); !pair.empty())
+                m_pairStarts[std::string(pair)].push_back(at);
+        }
+    }
+
+    /// Where the word first stands alone, or -1; nothing for a word that is not a run of letters and digits.
+    std::optional<int> FindWord(std::string_view word) const
+    {
+        if (word.empty() || !std::ranges::all_of(word, [](char c) { return IsWordCharacter({&c, 1}); }))
+            return std::nullopt;
+        const auto found = m_firstWord.find(ToLower(word));
+        return found == m_firstWord.end() ? -1 : found->second;
+    }
+
+    /// As FindText() does: the first place where the text holds `wanted` from the start of a character.
+    std::size_t FindCharacters(std::string_view wanted) const
+    {
+        const std::string_view pair = FirstTwoCharacters(wanted);
+        if (pair.empty())
+            return FindText(m_text, wanted);
+        const auto starts = m_pairStarts.find(std::string(pair));
+        if (starts == m_pairStarts.end())
+            return std::string_view::npos;
+        const auto match =
+            std::ranges::find_if(starts->second, [&](std::size_t at) { return m_text.substr(at).starts_with(wanted); });
+        return match == starts->second.end() ? std::string_view::npos : *match;
+    }
+
+    /// Where the name first stands, or -1, as SearchStockFromeText() finds it.
+    int FindName(std::string_view name) const
+    {
+        // Exchanges pad short names ("五 粮 液"), which running text does not.
+        const std::string plain = ReplaceAll(name, " ", "");
+        const std::size_t at = std::min(FindCharacters(plain), FindCharacters(Trim(name)));
+        return plain.empty() || at == std::string_view::npos ? -1 : static_cast<int>(at);
+    }
+
+private:
+    static std::string ToLower(std::string_view word)
+    {
+        std::string lower(word);
+        std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        return lower;
+    }
+
+    /// The first two characters, or nothing when there are fewer.
+    static std::string_view FirstTwoCharacters(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        const std::size_t first = CharLength(text, 0);
+        if (first >= text.size())
+            return {};
+        const std::size_t both = first + CharLength(text, first);
+        return both <= text.size() ? text.substr(0, both) : std::string_view();
+    }
+
+    std::string_view m_text;
+    std::unordered_map<std::string, int> m_firstWord;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_pairStarts;
+};
+
+/// The initials of the name: the code table keeps them, so that a search does not transliterate every name again. A
+/// full field may have been cut short.
+std::string InitialsOf(const VQStockCode_Packet& record)
+{
+    const bool kept = !record.initials.empty() && record.initials.size() < record.initials.capacity();
+    return kept ? record.initials.str() : CreatePyCode(record.name.view());
+}
+
+int FindInText(const VQStockCode_Packet& record, std::string_view text, const IndexedText& indexed, MatchKind kind)
+{
+    if (kind == MatchKind::Name)
+        return indexed.FindName(record.name.view());
+    const auto found = indexed.FindWord(kind == MatchKind::Code ? record.code.str() : InitialsOf(record));
+    return found ? *found : SearchStockFromeText(record.code, record.name, text, kind);
+}
+
 void AddMatches(std::vector<VQStockCode_Packet>& found, const VQStockCode_Packet& record, std::string_view text,
-                std::uint32_t options)
+                const IndexedText& indexed, std::uint32_t options)
 {
     for (const MatchKind kind : {MatchKind::Code, MatchKind::Name, MatchKind::Initials}) {
-        const int rank =
-            IsCompared(kind, record, options) ? SearchStockFromeText(record.code, record.name, text, kind) : -1;
+        const int rank = IsCompared(kind, record, options) ? FindInText(record, text, indexed, kind) : -1;
         if (rank < 0)
             continue;
         found.emplace_back(record).flags = rank;
@@ -163,6 +270,7 @@ std::vector<VQStockCode_Packet> SearchStockCodeFromeText(std::string_view text, 
     constexpr std::uint32_t kNotSearched =
         MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::SP) | MarketBit(Market::KF);
     std::vector<VQStockCode_Packet> found;
+    const IndexedText indexed(text);
     for (int market = 0; market < kMarketCount; ++market) {
         if (kNotSearched & MarketBit(market))
             continue;
@@ -170,7 +278,7 @@ std::vector<VQStockCode_Packet> SearchStockCodeFromeText(std::string_view text, 
         const auto history = Engine().GetStockCodeIndexLS(market);
         for (const VQStockCode_Packet& record : history.empty() ? Engine().GetDynStockCode(market) : history) {
             if (IsOfferedByTextSearch(record))
-                AddMatches(found, record, text, options);
+                AddMatches(found, record, text, indexed, options);
         }
     }
     std::ranges::stable_sort(found, {}, &VQStockCode_Packet::flags);

@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
@@ -20,6 +21,12 @@ namespace {
 
 /// The layouts of the rows that are no members.
 constexpr int kSubClassLayout = 100, kPropertyLayout = 101;
+
+/// The classes whose members are codes that a paste can add to.
+bool TakesPastedStocks(std::int32_t kind)
+{
+    return (kind >= ClassKind::Basic && kind <= ClassKind::Block) || kind == ClassKind::SelfSelected;
+}
 
 std::string Title(std::string_view title)
 {
@@ -310,6 +317,7 @@ bool CVQWndIndexList::OnCommand(UINT id, LPARAM argument)
     }
     case IndexListCommand::EditRemark: EditRemark(); return true;
     case IndexListCommand::SetStocks: SetStocks(); return true;
+    case IndexListCommand::Paste: PasteStocks(); return true;
     case IndexListCommand::DeleteRows:
     case IndexListCommand::DeleteInvestment: DeleteRows(); return true;
     case IndexListCommand::AdjustCombination: AdjustCombination(); return true;
@@ -381,6 +389,7 @@ void CVQWndIndexList::ShowMenu(CPoint point)
         menu.Add(IndexListCommand::DeleteRows, text("删除"));
         menu.AddSeparator();
         menu.Add(IndexListCommand::Copy, text("复制"));
+        menu.Add(IndexListCommand::Paste, text("粘贴"));
         break;
     }
     menu.TrackPopupMenu(ClientToScreen(point), *this);
@@ -406,6 +415,24 @@ void CVQWndIndexList::SetStocks()
         return;
     // The dialog may have outlived the document.
     if ((document = Document()) && document->SetClassStocks(m_type, dialog.Chosen(), false))
+        Edited();
+}
+
+void CVQWndIndexList::PasteStocks()
+{
+    const CPimStockClass* document = Document();
+    if (!document || !IsEditable() || !TakesPastedStocks(document->info.kind))
+        return;
+    // The information module recognises the securities that the clipboard's text names, and the user ticks them.
+    const auto chosen = info::ClipDialog(cliprecords::ClipRequest{.mode = cliprecords::ClipMode::Securities});
+    if (!chosen)
+        return;
+    Stocks pasted;
+    for (const VQStockCode_Packet& security : chosen->RowsAs<VQStockCode_Packet>())
+        pasted.push_back({.code = security.code.view(), .market = security.market});
+    // The dialog may have outlived the document.
+    CPimStockClass* merged = Document();
+    if (!pasted.empty() && merged && merged->SetClassStocks(m_type, pasted, true))
         Edited();
 }
 

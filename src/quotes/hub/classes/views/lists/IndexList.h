@@ -17,6 +17,7 @@ enum : UINT {
     EditRemark = 32829,
     SetStocks = 32830,
     DeleteRows = 32831,
+    Paste = 32832,
     AdjustCombination = 32833,
     Copy = 32837,
     AddInvestment = 32874,
@@ -66,6 +67,7 @@ public:
     bool IsEditable() const;
 
     void SetStocks();
+    void PasteStocks();
     void DeleteRows();
     void EditRemark();
     void AddHolding();

@@ -12,13 +12,14 @@ struct ToolBarButton {
     std::string_view text;
 };
 
-/// Every button, in the bar's order. Paste is left out: no module recognises securities in a text yet.
+/// Every button, in the bar's order.
 constexpr ToolBarButton kButtons[] = {
     {ClassToolBarCommand::NewSubClass, "新建子分类"},
     {ClassToolBarCommand::DeleteSubClass, "删除"},
     {ClassToolBarCommand::ModifySubClass, "修改"},
     {IndexListCommand::SetStocks, "设置品种"},
     {IndexListCommand::DeleteRows, "删除"},
+    {IndexListCommand::Paste, "粘贴"},
     {IndexListCommand::AdjustCombination, "调整组合"},
     {IndexListCommand::AddInvestment, "增加品种"},
     {IndexListCommand::DeleteInvestment, "删除"},
@@ -88,7 +89,7 @@ void CVQWndToolBar::ShowClassButtons(const VQINDEX_ClassInfo* info)
     case ClassKind::SampleIndex:
     case ClassKind::DatedSamples: ShowButtons({}); break;
     case ClassKind::BlockIndex: ShowButtons({IndexListCommand::SetStocks}); break;
-    default: ShowButtons({IndexListCommand::SetStocks, IndexListCommand::DeleteRows}); break;
+    default: ShowButtons({IndexListCommand::SetStocks, IndexListCommand::DeleteRows, IndexListCommand::Paste}); break;
     }
 }
 

@@ -292,6 +292,7 @@ bool CVQKrvIndexManager::RouteToolBarCommand(UINT id)
     case CalcIndexCommand::EditParameters: return m_calc.SendCommand(id);
     case IndexListCommand::SetStocks:
     case IndexListCommand::DeleteRows:
+    case IndexListCommand::Paste:
     case IndexListCommand::AdjustCombination:
     case IndexListCommand::AddInvestment:
     case IndexListCommand::DeleteInvestment:
