@@ -219,13 +219,13 @@ void DockArea::Arrange()
             continue;
         }
         if (place.opened == 0)
-            place.opened = ++m_openings;
+            place.chosen = place.opened = ++m_openings;
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
         const CSize floating{place.floatingSize.cx, place.floatingSize.cy + DockTitle::kHeight};
         requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
                             place.window->GetDockSize(), CRect::At(place.floatingAt, floating),
-                            place.window->GetLeastSize(), place.opened});
+                            place.window->GetLeastSize(), place.opened, place.chosen});
         shown.push_back(&place);
     }
     for (Place& place : places) {
@@ -316,7 +316,7 @@ void DockArea::PlaceTabs(Place& place, std::span<Place* const> shown)
 void DockArea::BringToFront(CVQWnd& window)
 {
     if (const auto place = PlaceOf(&window); place != places.end()) {
-        place->opened = ++m_openings;
+        place->chosen = ++m_openings;
         Layout();
     }
 }

@@ -26,7 +26,8 @@ public:
         OwnedWnd<DockTitle> title = {};  ///< while the window floats
         OwnedWnd<DockTabs> tabs = {};    ///< while other windows share its place behind it
         DockPlacement placement = {};
-        int opened = 0;  ///< when the window was last shown or brought to the front; 0 while hidden
+        int opened = 0;  ///< when the window was last shown; 0 while hidden
+        int chosen = 0;  ///< when it was last shown or brought to the front
 
         bool IsShown() const { return window && (window->GetStyle() & WS_VISIBLE); }
     };

@@ -189,7 +189,7 @@ void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int nei
     }
 }
 
-/// The windows that share a place show the one opened last; the others are tabs above it.
+/// The windows that share a place show the one chosen last; the others are tabs above it.
 void StackTabbed(std::span<const DockRequest> requests, std::span<const std::size_t> tabbedOn,
                  std::vector<DockPlacement>& placements)
 {
@@ -201,7 +201,7 @@ void StackTabbed(std::span<const DockRequest> requests, std::span<const std::siz
         if (stack.size() == 1)
             continue;
         const std::size_t front =
-            *std::ranges::max_element(stack, {}, [&](std::size_t m) { return std::pair(requests[m].opened, m); });
+            *std::ranges::max_element(stack, {}, [&](std::size_t m) { return std::pair(requests[m].chosen, m); });
         std::swap(placements[host], placements[front]);
         DockPlacement& shown = placements[front];
         shown.tabs = shown.rect.CutTop(std::min(kDockTabsHeight, shown.rect.Height()));

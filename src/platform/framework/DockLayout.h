@@ -21,7 +21,8 @@ struct DockRequest {
     CSize fixedSize{-1, -1};
     CRect floating;  ///< in the view
     CSize least;     ///< what the window needs to show its content; a strip gets its length along its side
-    int opened = 0;  ///< when the user last opened or chose the window: the later, the sooner it gives way
+    int opened = 0;  ///< when the user opened the window: the later, the sooner it gives way
+    int chosen = 0;  ///< when the user opened the window or clicked its tab: the last of a place is in front
 };
 
 struct DockPlacement {
@@ -43,7 +44,7 @@ constexpr bool IsSideways(DockSide side)
 /// its group without a fixed size give way alike, and the neighbour then keeps a third.
 ///
 /// Where that room is too little for the least lengths of them all, the window opened last gives way: it becomes a
-/// tab of the place of the widest one, and the window of such a place opened last is in front. Only a window alone
+/// tab of the place of the widest one, and the window of such a place chosen last is in front. Only a window alone
 /// in its group is ever made shorter than its least length.
 TT_API std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
                                                int splitterWidth = kSplitterWidth);

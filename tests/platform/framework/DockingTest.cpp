@@ -119,7 +119,11 @@ TEST(DockLayout, ARowTooNarrowForEveryWindowTabsTheOneOpenedLastAndCutsNone)
     const auto row = [&](int count) {
         std::vector<DockRequest> requests{{}};
         for (int window = 0; window < count; ++window)
-            requests.push_back({.side = DockSide::Left, .ratio = 0.3f, .least = {least[window], 0}, .opened = window});
+            requests.push_back({.side = DockSide::Left,
+                                .ratio = 0.3f,
+                                .least = {least[window], 0},
+                                .opened = window,
+                                .chosen = window});
         return requests;
     };
     const struct Case {
@@ -174,17 +178,28 @@ TEST(DockLayout, ARowTooNarrowForEveryWindowTabsTheOneOpenedLastAndCutsNone)
 TEST(DockLayout, OfWindowsSharingAPlaceTheOneChosenLastIsInFront)
 {
     using platform::DockRequest;
-    std::vector<DockRequest> requests{{},
-                                      {.side = DockSide::Left, .ratio = 0.3f, .least = {400, 0}, .opened = 1},
-                                      {.side = DockSide::Left, .ratio = 0.3f, .least = {300, 0}, .opened = 2}};
+    std::vector<DockRequest> requests{
+        {},
+        {.side = DockSide::Left, .ratio = 0.3f, .least = {400, 0}, .opened = 1, .chosen = 1},
+        {.side = DockSide::Left, .ratio = 0.3f, .least = {300, 0}, .opened = 2, .chosen = 2}};
     auto placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
     ASSERT_EQ(placed[1].behind, 2u) << "the one opened last is in front";
     EXPECT_GE(placed[2].rect.Width(), 400) << "in the place of the widest, wide enough for either";
-    requests[1].opened = 3;  // its tab was clicked
+    requests[1].chosen = 3;  // its tab was clicked
     placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
     EXPECT_EQ(placed[2].behind, 1u);
     EXPECT_GE(placed[1].rect.Width(), 400);
     EXPECT_FALSE(placed[1].tabs.IsRectEmpty());
+    // A click on a tab changes only what is in front: a third window opened first keeps its own place.
+    std::vector<DockRequest> three = requests;
+    three.insert(three.begin() + 1, {.side = DockSide::Left, .ratio = 0.3f, .least = {100, 0}});
+    for (int chosen : {0, 9}) {
+        three[1].chosen = chosen;
+        placed = platform::ArrangeDocks({0, 0, 1000, 600}, three);
+        EXPECT_EQ(placed[1].behind, platform::kNotTabbed);
+        EXPECT_TRUE(placed[1].tabs.IsRectEmpty());
+        EXPECT_GE(placed[1].rect.Width(), 100);
+    }
     // A window that another is docked to keeps a place of its own, and has no one to share with.
     requests.push_back({.nextTo = 2, .side = DockSide::Bottom, .ratio = 0.5f});
     placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);

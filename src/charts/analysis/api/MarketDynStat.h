@@ -126,6 +126,8 @@ public:
     void OnShowWindow(bool shown) override;
     void TimerReflash() override;
     void OnSetVQWndDockSize() override;
+    /// Its tabs whole, and in each list the columns that name a row; the figures beside them may scroll.
+    CSize GetLeastSize() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;

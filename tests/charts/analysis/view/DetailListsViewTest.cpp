@@ -293,28 +293,39 @@ TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)
     }
 }
 
-TEST_F(DetailListsView, TheLevel2ListsShowTheirColumnsWholeBesideTheChart)
+TEST_F(DetailListsView, TheLevel2WindowsBesideTheChartAreWholeOrTabsAndNoneIsCut)
 {
     const auto [chart, labelHeight] = ShowCancelsUnderChart();
     ASSERT_TRUE(chart);
-    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList})
+    // "L2组合" and then the market statistics, as the user opens them.
+    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList, ViewWnd::MarketStatistics}) {
         view->ShowAssistVQWnd(id, Showing::Show);
-    Pump();
-    auto* steps = Docked<CVQWndStepList>(ViewWnd::StepList);
-    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
-    CVQWnd* flow = view->GetVQWnd(ViewWnd::MoneyFlow);
-    CVQWnd* queue = view->GetVQWnd(ViewWnd::OrderQueue);
-    ASSERT_TRUE(steps && cancels && flow && queue);
-    // The room that the frame of a screen of 1280 or of 1920 pixels leaves the view.
+        Pump();
+    }
+    std::vector<CVQWnd*> row;
+    for (const int id :
+         {ViewWnd::StepList, ViewWnd::OrderQueue, ViewWnd::MarketStatistics, ViewWnd::CancelList, ViewWnd::MoneyFlow}) {
+        row.push_back(view->GetVQWnd(id));
+        ASSERT_TRUE(row.back() && row.back()->IsWindowVisible()) << id;
+        EXPECT_GT(row.back()->GetLeastSize().cx, 40) << id << ": each knows what it needs to show";
+    }
+    // The room that the frame of a screen of 1280, 1440 or 1920 pixels leaves the view.
     const CRect whole = view->GetRectInParent();
-    for (const int width : {1278, 1918}) {
+    for (const auto& [width, anyTabbed] : {std::pair{1278, true}, {1438, true}, {1918, false}}) {
         view->MoveWindow(CRect::At(whole.TopLeft(), {width, whole.Height()}));
         Pump();
-        EXPECT_GE(steps->GetClientRect().Width(), steps->GetLeastSize().cx) << width;
-        EXPECT_GE(cancels->GetClientRect().Width(), cancels->GetLeastSize().cx) << width;
-        EXPECT_GT(flow->GetClientRect().Width(), 60) << width << ": the others give way, but keep a part";
-        EXPECT_GT(queue->GetClientRect().Width(), 60) << width;
-        EXPECT_GE(chart->GetClientRect().Width(), width / 3 - 20) << width;
+        int tabbed = 0;
+        for (CVQWnd* window : row) {
+            const CRect shown = window->GetClientRect();
+            if (shown.IsRectEmpty()) {
+                ++tabbed;
+                continue;
+            }
+            EXPECT_GE(shown.Width(), window->GetLeastSize().cx) << width << ": " << window->GetWindowText();
+        }
+        EXPECT_EQ(tabbed > 0, anyTabbed) << width;
+        EXPECT_LT(tabbed, std::ssize(row) - 1) << width << ": most keep a place of their own";
+        EXPECT_GE(chart->GetClientRect().Width(), width / 4) << width;
     }
 }
 

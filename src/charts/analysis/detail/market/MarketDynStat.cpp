@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/detail/ListMenus.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
@@ -390,6 +391,17 @@ void CVQWndLevel2MarketDynStat::TimerReflash()
         m_ask.ReadStatData();
         m_bid.ReadStatData();
     }
+}
+
+CSize CVQWndLevel2MarketDynStat::GetLeastSize()
+{
+    // The rank, the code and the name.
+    constexpr std::size_t kNamingColumns = 3;
+    if (ShowsLinks())
+        return {};
+    return {std::max(m_tabs.GetTabsWidth(),
+                     2 * std::max(WidthOfColumns(m_ask, kNamingColumns), WidthOfColumns(m_bid, kNamingColumns))),
+            0};
 }
 
 void CVQWndLevel2MarketDynStat::OnSetVQWndDockSize()
