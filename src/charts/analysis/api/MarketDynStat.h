@@ -143,6 +143,7 @@ private:
     VQMarketDynStatSet m_ownSet;
     VQMarketDynStatSet* m_statSet = &m_ownSet;
     std::uint32_t m_shownType = ~0u;
+    int m_leastWidth = 0;  ///< as the docking was last told
     CVQWndLevel2MarketDynStat_List m_ask;
     CVQWndLevel2MarketDynStat_List m_bid;
     OwnedWnd<CVQWndLinkedSecurity> m_links;
