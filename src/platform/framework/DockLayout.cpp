@@ -153,6 +153,9 @@ void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int nei
     bool anyTooShort = false;
     for (const std::size_t member : group.members) {
         lengths[member] = SharedLength(requests, member, neighbourLength);
+        // A locked width gives way with the others' shares, but not below what the window needs to show.
+        if (const int locked = Length(requests[member].fixedSize, requests[member].side); locked >= 0)
+            lengths[member] = std::max(lengths[member], std::min(locked, group.Least(member)));
         shared += lengths[member];
         least[member] = group.IsFixed(member) ? lengths[member] : group.Least(member);
         anyTooShort = anyTooShort || least[member] > lengths[member];

@@ -200,6 +200,15 @@ TEST(DockLayout, OfWindowsSharingAPlaceTheOneChosenLastIsInFront)
         EXPECT_TRUE(placed[1].tabs.IsRectEmpty());
         EXPECT_GE(placed[1].rect.Width(), 100);
     }
+    // A locked width is not cut below the window's least, unless it was locked narrower.
+    for (const auto& [locked, kept] : {std::pair{330, 300}, {200, 200}}) {
+        std::vector<DockRequest> withLocked{{}};
+        for (int window = 0; window < 4; ++window)
+            withLocked.push_back({.side = DockSide::Left, .ratio = 0.3f, .least = {120, 0}});
+        withLocked[3].fixedSize = {locked, -1};
+        withLocked[3].least = {300, 0};
+        EXPECT_EQ(platform::ArrangeDocks({0, 0, 1068, 600}, withLocked)[3].rect.Width(), kept) << locked;
+    }
     // A window that another is docked to keeps a place of its own, and has no one to share with.
     requests.push_back({.nextTo = 2, .side = DockSide::Bottom, .ratio = 0.5f});
     placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
