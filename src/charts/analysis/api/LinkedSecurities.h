@@ -148,6 +148,8 @@ public:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void TimerReflash() override;
+    /// Its tabs whole.
+    CSize GetLeastSize() override { return {m_tabs.GetTabsWidth() + 2, 0}; }
 
 private:
     void SetLinkedHead();

@@ -367,6 +367,17 @@ TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
         });
     });
     EXPECT_TRUE(linkRows);
+    // Beside the chart, the linked securities in the market statistics and the brokers in the order queue keep their
+    // tabs and titles whole, or share a place as tabs.
+    view->ShowAssistVQWnd(ViewWnd::OrderQueue, Showing::Show);
+    Pump();
+    for (const int id : {ViewWnd::MarketStatistics, ViewWnd::OrderQueue}) {
+        CVQWnd* window = view->GetVQWnd(id);
+        ASSERT_TRUE(window && window->IsWindowVisible()) << id;
+        EXPECT_GT(window->GetLeastSize().cx, 60) << id;
+        const CRect shown = window->GetClientRect();
+        EXPECT_TRUE(shown.IsRectEmpty() || shown.Width() >= window->GetLeastSize().cx) << id;
+    }
 
     Open("600000");
     EXPECT_FALSE(brokers->IsWindowVisible());

@@ -294,7 +294,9 @@ int CVQWndAB50::DrawABQueue(CDC& dc, const ShownLevel& shown, const QueueSideCol
 
 CSize CVQWndAB50::GetLeastSize()
 {
-    if (!m_font || (m_quote && m_quote->market == "HK"))
+    if (m_quote && m_quote->market == "HK")
+        return m_brokers ? m_brokers->GetLeastSize() : CSize{};
+    if (!m_font)
         return {};
     // The widest pieces of a title: the volume per order, the time, and a queued order.
     constexpr int kFrameAndMargins = 4;

@@ -403,7 +403,7 @@ CSize CVQWndLevel2MarketDynStat::GetLeastSize()
     constexpr std::size_t kNamingColumns = 3;
     constexpr int kTitleMargins = 8;
     if (ShowsLinks())
-        return {};
+        return m_links ? m_links->GetLeastSize() : CSize{};
     int half = 0;
     for (CVQWndLevel2MarketDynStat_List* list : {&m_ask, &m_bid})
         half = std::max({half, WidthOfColumns(*list, kNamingColumns),
