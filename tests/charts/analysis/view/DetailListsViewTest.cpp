@@ -10,6 +10,7 @@
 #include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
@@ -384,6 +385,15 @@ TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
     EXPECT_FALSE(links->IsWindowVisible());
     Open("00001");
     EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
+    // A double click on a linked security shows it in the chart.
+    auto* statistics = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
+    ASSERT_TRUE(statistics && statistics->Links());
+    CVQWndPriceList& linked = statistics->Links()->List();
+    ASSERT_TRUE(WaitUntil([&] { return !statistics->Links()->Shown().empty(); }, 20000));
+    ASSERT_FALSE(linked.GetClientRect().IsRectEmpty());
+    const std::string warrant(statistics->Links()->Shown().front().code.view());
+    DoubleClick(linked, linked.GetItemRect(0).CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Quote().code == warrant; })) << warrant;
 }
 
 }  // namespace
