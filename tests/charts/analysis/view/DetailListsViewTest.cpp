@@ -330,11 +330,18 @@ TEST_F(DetailListsView, TheLevel2WindowsBesideTheChartAreWholeOrTabsAndNoneIsCut
     }
 }
 
-TEST_F(DetailListsView, F7ShowsTheBulletins)
+TEST_F(DetailListsView, F7ShowsTheBulletinsWhoseMenuHasTheViewsScreens)
 {
     Key(VK_F7);
     ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Bulletins; }));
-    EXPECT_TRUE(dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd()));
+    auto* bulletins = dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd());
+    ASSERT_TRUE(bulletins);
+    RightClick(*bulletins, bulletins->GetClientRect().CenterPoint());
+    const auto has = [&](std::string_view text) {
+        return std::ranges::find(LastMenu().items, text, &MenuItem::text) != LastMenu().items.end();
+    };
+    EXPECT_TRUE(has("转到(&G)")) << "the analysis view's screens";
+    EXPECT_TRUE(has("属性(&R)"));
 }
 
 /// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.
