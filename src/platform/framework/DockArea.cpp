@@ -220,6 +220,9 @@ void DockArea::Arrange()
         }
         if (place.opened == 0)
             place.chosen = place.opened = ++m_openings;
+        // The window that the user works in is not put behind another's tab.
+        if (place.window->HasVirtualFocus() && place.chosen != m_openings)
+            place.chosen = ++m_openings;
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
         const CSize floating{place.floatingSize.cx, place.floatingSize.cy + DockTitle::kHeight};
@@ -318,6 +321,7 @@ void DockArea::BringToFront(CVQWnd& window)
     if (const auto place = PlaceOf(&window); place != places.end()) {
         place->chosen = ++m_openings;
         Layout();
+        window.SetFocus();
     }
 }
 

@@ -27,7 +27,7 @@ public:
         OwnedWnd<DockTabs> tabs = {};    ///< while other windows share its place behind it
         DockPlacement placement = {};
         int opened = 0;  ///< when the window was last shown; 0 while hidden
-        int chosen = 0;  ///< when it was last shown or brought to the front
+        int chosen = 0;  ///< when it was last shown, brought to the front or worked in
 
         bool IsShown() const { return window && (window->GetStyle() & WS_VISIBLE); }
     };
@@ -83,7 +83,7 @@ public:
     void TrackFloating(CVQWnd& window);
     /// Moves a floating window so that its title strip begins at that point of the view.
     void MoveFloating(CVQWnd& window, CPoint at);
-    /// Shows a window that shares its place with others in front of them.
+    /// Shows a window that shares its place with others in front of them, and gives it the focus.
     void BringToFront(CVQWnd& window);
 
     /// Changes are laid out once, when the last of these ends.

@@ -67,6 +67,15 @@ TEST_F(Docking, WindowsThatShareAPlaceAreTabsAndAClickedTabComesToTheFront)
     Click(view, {front.left + front.Width() / 4, front.top / 2});
     EXPECT_TRUE(last.GetClientRect().IsRectEmpty());
     EXPECT_EQ(first.GetRectInParent(), front);
+    EXPECT_TRUE(first.HasVirtualFocus());
+    // A window that the user works in stays in front when the place is laid out anew.
+    last.SetFocus();
+    view.Reflash();
+    Pump();
+    EXPECT_EQ(last.GetRectInParent(), front);
+    view.Reflash();
+    Pump();
+    EXPECT_EQ(last.GetRectInParent(), front) << "and keeps it";
     // Hidden, the other has room of its own again and no tabs.
     first.Show(false);
     EXPECT_EQ(last.GetRectInParent().top, 0);
