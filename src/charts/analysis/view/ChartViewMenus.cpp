@@ -218,11 +218,9 @@ int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
         current = Screen::Bulletins;
     else if (MainWindow<CVQWndNewsList>())
         current = Screen::News;
-    else if (!GetMainVQWnd())
+    else
         return 0;
-    // Any other screen still has the others to go to.
-    if (current)
-        menu.CheckMenuItem(current, true);
+    menu.CheckMenuItem(current, true);
     return 1;
 }
 
