@@ -35,9 +35,7 @@ struct FigureSource;
 
 /// What the pages of the largest holders and of the funds show beside the list at the chosen date.
 struct HoldingPageOptions {
-    bool previous = true;  ///< "上期资料": the list at the date before
-    bool history = false;  ///< "历史持仓": every holding of one holder, or of one fund, date by date
-    std::string chosen;    ///< that holder's name or that fund's code; empty: the largest at the chosen date
+    bool previous = true;                     ///< "上期资料": the list at the date before
     HolderList list = HolderList::AllShares;  ///< of the largest holders: of all shares or of the circulating ones
 };
 
@@ -58,9 +56,6 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
 /// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
 std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
                             const HoldingPageOptions& options = {});
-/// Every holding of one holder of the company.
-std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
-                              HolderList list = HolderList::AllShares);
 /// A distribution or change of capital as the table of them shows it.
 struct DividendLine {
     BaseData_FP event;
