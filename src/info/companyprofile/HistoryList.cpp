@@ -160,6 +160,8 @@ void CVQSeleList_SpecBB0::SetReportKind(int kind)
     SetListItemOrder(!holders, 36);
     BindHeadWidths(holders ? m_holderWidths : m_fundWidths);
     SetLockCols(holders ? kHolderLockedColumns : 0);
+    // A holder's name stands in the band over the list; a fund's history names its fund in the title.
+    SetListStyle(holders ? ListStyle::Head : ListStyle::Head | ListStyle::Title);
     SetListTitle(Format("%s%s", kHolderTitle, m_caption));
     PlaceButton();
 }

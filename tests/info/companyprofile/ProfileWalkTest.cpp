@@ -959,6 +959,9 @@ TEST_F(ProfileWalk, TheHistoryListFollowsAHolderAndAFundAndKeepsItsLooksWithTheS
     EXPECT_EQ(history.ReportKind(), CVQSeleList_SpecBB0::kFunds);
     EXPECT_EQ(history.GetRecordCount(), reports);
     EXPECT_FALSE(history.SearchButton().IsWindowVisible());
+    // The title over the list names the fund.
+    history.CalcRect();
+    EXPECT_GT(history.GetHeadRect().top, history.GetClientRect().top + history.m_listFont.title.Font().Height() / 2);
 
     // "历史列表" sets the list's looks at once, and they are kept over a restart.
     PropertyPages pages;
