@@ -18,16 +18,6 @@ constexpr int kHolderLockedColumns = 1;
 /// The band over a holder's history that names the holder, and the button in it.
 constexpr int kLeastBandHeight = 30, kButtonWidth = 96, kButtonHeight = 22, kButtonRight = 102, kButtonTop = 4;
 constexpr int kLineSpacing = 6;
-/// The reports count their shares in ten thousands.
-constexpr double kTenThousand = 10000;
-
-/// The newest report on or before a date, else null.
-const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
-{
-    const auto found = std::ranges::find_if(reports | std::views::reverse,
-                                            [&](const BaseData_BB& report) { return report.date <= date; });
-    return found == std::ranges::end(reports | std::views::reverse) ? nullptr : &*found;
-}
 
 std::string RecordsText(std::string_view label, std::size_t count)
 {
@@ -37,32 +27,27 @@ std::string RecordsText(std::string_view label, std::size_t count)
 }  // namespace
 
 std::vector<Shareholding> HolderHistory(const ShownSecurity& security, const CompanyFigures& figures,
-                                        std::string_view name, HolderList list, std::span<const int> shownDates)
+                                        std::string_view name, HolderList list)
 {
     const std::string_view caption = Trim(name);
     std::vector<Shareholding> history;
     if (caption.empty() || caption == kAllHolders)
         return history;
-    const int shareItem = list == HolderList::AllShares ? ReportItem::TotalShares : ReportItem::CirculatingShares;
     for (const BaseData_10Holder& record : figures.holders) {
         if (!IsHolderOf(record, list) || record.name.view().find(caption) == std::string_view::npos)
             continue;
-        // Under a filter of report dates, a holding counts once for each shown date that it was reported at.
-        const auto times = shownDates.empty() ? 1 : std::ranges::count(shownDates, record.date);
-        const BaseData_BB* report = ReportAt(figures.reports, record.date);
-        const double shares = report ? report->items[shareItem] * kTenThousand : 0;
-        for (std::ptrdiff_t n = 0; n < times && history.size() < kMostHistoryHoldings; ++n)
-            history.push_back({.date = record.date,
-                               .rank = record.rank,
-                               .holderKind = record.kind,
-                               .holder = record.name.str(),
-                               .ratio = shares > 0 ? static_cast<float>(100 * record.shares / shares) : 0.0f,
-                               .shares = static_cast<std::int64_t>(record.shares),
-                               .frozenShares = static_cast<std::int64_t>(record.frozenShares),
-                               .remark = record.shareKind.str(),
-                               .market = security.market,
-                               .code = security.code,
-                               .name = security.name});
+        const double shares = SharesAt(figures.reports, record.date, list);
+        history.push_back({.date = record.date,
+                           .rank = record.rank,
+                           .holderKind = record.kind,
+                           .holder = record.name.str(),
+                           .ratio = shares > 0 ? static_cast<float>(100 * record.shares / shares) : 0.0f,
+                           .shares = static_cast<std::int64_t>(record.shares),
+                           .frozenShares = static_cast<std::int64_t>(record.frozenShares),
+                           .remark = record.shareKind.str(),
+                           .market = security.market,
+                           .code = security.code,
+                           .name = security.name});
         if (history.size() >= kMostHistoryHoldings)
             break;
     }

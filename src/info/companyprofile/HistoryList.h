@@ -19,10 +19,9 @@ inline constexpr std::string_view kAllHolders = "全部股东";
 inline constexpr std::size_t kMostHistoryHoldings = 200;
 
 /// Every holding of the holders whose name holds `name` (trimmed), in the order of the records, at most
-/// `kMostHistoryHoldings`; none for `kAllHolders`. With `shownDates`, only the holdings at those dates.
+/// `kMostHistoryHoldings`; none for `kAllHolders`.
 std::vector<Shareholding> HolderHistory(const ShownSecurity& security, const CompanyFigures& figures,
-                                        std::string_view name, HolderList list = HolderList::AllShares,
-                                        std::span<const int> shownDates = {});
+                                        std::string_view name, HolderList list = HolderList::AllShares);
 
 /// One report of a fund's holding of the shown security.
 struct FundHistoryLine {

@@ -38,14 +38,14 @@ const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
     return found == std::ranges::end(reports | std::views::reverse) ? nullptr : &*found;
 }
 
-double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list = HolderList::AllShares)
+}  // namespace
+
+double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list)
 {
     const BaseData_BB* report = ReportAt(reports, date);
     const int item = list == HolderList::AllShares ? ReportItem::TotalShares : ReportItem::CirculatingShares;
     return report ? report->items[item] * kTenThousand : 0;
 }
-
-}  // namespace
 
 namespace {
 

@@ -50,6 +50,9 @@ struct InfoLine {
 /// their texts, the distributions and the largest holder.
 std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
                         std::span<const InfoLine> items = {});
+/// The company's share capital in the report in force at `date`, or its circulating shares for that list of holders;
+/// 0 when no report is.
+double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list = HolderList::AllShares);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
                         const HoldingPageOptions& options = {});

@@ -60,9 +60,6 @@ TEST(HolderHistory, IsEmptyForAllHoldersAndStopsAtItsMost)
     EXPECT_EQ(HolderHistory(kShown, figures, "社保基金").size(), kMostHistoryHoldings);
     EXPECT_TRUE(HolderHistory(kShown, figures, kAllHolders).empty());
     EXPECT_TRUE(HolderHistory(kShown, figures, "").empty());
-    // Under a filter of report dates only the shown dates count.
-    const int shown[] = {20000101, 20000103};
-    EXPECT_EQ(HolderHistory(kShown, figures, "社保基金", HolderList::AllShares, shown).size(), 2u);
 }
 
 TEST(FundHistory, TakesTheFundsReportsInTheirOrderAndTitlesThemWithTheTradingCodeWhenKnown)
