@@ -219,12 +219,11 @@ quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB0::SecurityOf(int record) const
 
 bool CVQSeleList_SpecBB0::OnVQProcessor(UINT command, CommandValue argument)
 {
-    switch (command) {
-    case kSearchOther: m_search.Click(); return true;
-    case kFillHolder: FillHolderHistory(argument.As<const char*>()); return true;
-    case kFillFund: FillFundHistory(argument.As<const FundHoldingRecord*>()); return true;
-    default: return HoldingList::OnVQProcessor(command, argument);
+    if (command == kSearchOther) {
+        m_search.Click();
+        return true;
     }
+    return HoldingList::OnVQProcessor(command, argument);
 }
 
 void CVQSeleList_SpecBB0::BuildMenu(CMenu& menu, int clicked)

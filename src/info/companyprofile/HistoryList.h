@@ -42,8 +42,8 @@ class CVQSeleList_SpecBB0 : public HoldingList {
 public:
     /// The histories that it shows, as the sections of their pages are numbered.
     static constexpr int kHolders = 310, kFunds = 320;
-    /// The button "搜索其它持仓" and the commands by which the pages' lines feed the list.
-    static constexpr UINT kSearchOther = 17669, kFillHolder = 17957, kFillFund = 17958;
+    /// The button "搜索其它持仓", and its item in the list's menu.
+    static constexpr UINT kSearchOther = 17669;
 
     /// Installs the columns of a history; another kind changes nothing.
     void SetReportKind(int kind);
