@@ -28,6 +28,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
@@ -792,6 +793,17 @@ TEST_F(AnalysisView, TheToolBoxOpensOnTheClassPageWithEveryPageFilled)
     EXPECT_LT(classes->rect.left, indicators->rect.left);
     EXPECT_TRUE(Shows(*archives, "基本分类"));
     EXPECT_TRUE(archives->GetArchivesWnd(kFieldPageId));
+}
+
+// What the first screen does not show is made once it has been drawn: a key in the moment before finds it all the same.
+TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
+{
+    const UserIdentity user = GetCurrentUser();
+    terminal.Frame().CloseUserDocument();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    EXPECT_FALSE(FindVQView(quotes::kIndexManagerViewId)) << "made before the first screen";
+    Press(VK_F10);
+    EXPECT_TRUE(FindVQView(quotes::kIndexManagerViewId));
 }
 
 TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)
