@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -322,6 +323,41 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
         Pump();
         EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
     }
+}
+
+// The desktop activates a window a moment after it is asked to, longer on a busy machine, and gives what is typed
+// meanwhile to the window that was active: the keys reach the floating view that the user opened all the same.
+TEST_F(MainFrame, KeysTypedBeforeTheDesktopActivatesAFloatingViewReachIt)
+{
+    Chart();
+    LoadDockView({1004, "计算器", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 300}});
+    Pump();
+    QWidget& mainWindow = *platform::WidgetOf(frame.get());
+    mainWindow.activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
+    QWidget* chartKeys = mainWindow.focusWidget();
+    auto* chartPanel = chartKeys ? dynamic_cast<Panel*>(platform::WindowOf(chartKeys)) : nullptr;
+    ASSERT_TRUE(chartPanel);
+    const auto typeAtTheChart = [&](char character) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_A + (character - 'a'), Qt::NoModifier, QString(QChar(character)));
+            QApplication::sendEvent(chartKeys, &key);
+        }
+    };
+
+    auto& ticket = dynamic_cast<TicketView&>(*ActiveVQView(1004));
+    typeAtTheChart('a');
+    EXPECT_EQ(ticket.form.typed, "a");
+    EXPECT_EQ(chartPanel->typed, "");
+
+    // Once the user clicks the chart, or the desktop hands the keyboard to the view, the chart's keys are its own.
+    QWidget* dock = platform::WidgetOf(&ticket)->window();
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(dock, &activated);
+    typeAtTheChart('b');
+    EXPECT_EQ(ticket.form.typed, "a");
+    EXPECT_EQ(chartPanel->typed, "b");
 }
 
 TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfItsOwnThatClosesIt)
