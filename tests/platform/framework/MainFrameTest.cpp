@@ -89,21 +89,28 @@ TEST_F(MainFrame, SavedPhrasesApplyFromTheNextStartAndUnsavedOnesEndWithTheRun)
     EXPECT_EQ(GetVFCLanguageString(kGroup, "板块"), "板块");
 }
 
-TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
+TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndWhollyOntoTheScreen)
 {
     struct Case {
         CRect stood;
         CRect back;  // empty: where it stood
     };
-    // The test's screen is 3840 by 2160. It adds no title bar, which Qt's own restoring would make room for.
-    for (const auto& [stood, back] : {Case{{0, 0, 1200, 800}, {}}, Case{{50, 1900, 1250, 2700}, {50, 1360, 1250, 2160}},
-                                      Case{{3000, 10, 4000, 710}, {2840, 10, 3840, 710}}}) {
+    // The test's screen is 3840 by 2160, and frames a window with 2 pixels all round; Qt's own restoring would make
+    // room for a title bar besides.
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect screen = window.screen()->availableGeometry();
+    for (const auto& [stood, back] : {Case{{0, 0, 1200, 800}, {}}, Case{{50, 1900, 1250, 2700}, {50, 1358, 1250, 2158}},
+                                      Case{{3000, 10, 4000, 710}, {2838, 10, 3838, 710}},
+                                      // Kept on a larger screen, as one of 5120 by 2880 was: shrunk to this one.
+                                      Case{{100, 100, 5100, 2900}, {2, 2, 3838, 2158}}}) {
         frame->MoveWindow(stood);
         Pump();
         const CRect expected = back.IsRectEmpty() ? frame->GetWindowRect() : back;
         for (int start = 0; start < 2; ++start) {
             Start();
+            QWidget& restored = *platform::WidgetOf(frame.get());
             EXPECT_EQ(frame->GetWindowRect(), expected) << stood.left << "," << stood.top << ", start " << start;
+            EXPECT_TRUE(screen.contains(restored.frameGeometry())) << stood.left << "," << stood.top;
         }
     }
 }
