@@ -2,10 +2,12 @@
 // its end and shows so in the view, a second batch is cancelled, and after a restart every batch, order and fill is
 // there once. A buy sent from the execute window is closed from the position list the next day, a basket bought in the
 // three accounts of a group rests at the lower limit and is chased until it fills, and all three batches come back
-// after a restart.
+// after a restart. A preset batch opens a contract in both futures accounts, comes back after a restart, and the sell
+// window closes both positions.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -13,6 +15,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/PriceModes.h"
@@ -291,6 +294,99 @@ TEST_F(GroupAccountsProgram,
     for (const CAccount* account : kept->Members())
         keptMembers.push_back(account->GetAccountID());
     EXPECT_EQ(keptMembers, members);
+}
+
+TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBackAfterARestartAndTheSellWindowClosesThem)
+{
+    std::string contract;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::string_view code : {"IF2701", "IF2702", "IF2703"})
+                if (const auto quote = quotes::GetQuoteByCode(code, "CF"); quote && (*quote)[Field::AskPrice1] > 0) {
+                    contract = code;
+                    return true;
+                }
+            return false;
+        },
+        20000));
+    ASSERT_TRUE(ActiveVQView(kViewId));
+    Pump();
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    std::vector<CTradeAccount*> futures;
+    for (CTradeAccount* account : desk.Accounts())
+        if (account->GetAccountType() == ACCOUNT_FUTURES)
+            futures.push_back(account);
+    ASSERT_EQ(futures.size(), 2u);
+    const auto held = [&] {
+        std::int64_t contracts = 0;
+        for (CTradeAccount* account : futures) {
+            account->QueryAll();
+            if (const auto position = account->FindPosition(contract, "CF"))
+                contracts += position->iHoldVolumn;
+        }
+        return contracts;
+    };
+
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('P');
+    const auto kinds = PresetKinds();
+    const int buyOpen = static_cast<int>(std::ranges::find(kinds, "买入开仓", &PresetKind::text) - kinds.begin());
+    AnswerModal([&](CWnd& dialog) {
+        auto& editor = dynamic_cast<CVQDialog_PresetTask&>(dialog);
+        editor.SetEntry(0, contract, buyOpen, 1, GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO));
+        EXPECT_FALSE(editor.AddOrders());
+        EXPECT_EQ(editor.Preset().orders.size(), 2u) << "one order in each futures account of 全部";
+        Click(dialog, FindText(dialog, "组合名称:")->rect.CenterPoint() + CPoint{120, 0});
+        Type("期货开仓");
+        ClickText(dialog, "确定");
+    });
+    panel.Presets().NewPreset();
+    ASSERT_EQ(desk.Presets().Presets().size(), 1u);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "买入开仓"));
+        ClickText(dialog, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        ClickText(dialog, "返回");
+    });
+    panel.Presets().PlacePreset();
+    ASSERT_TRUE(WaitUntil([&] { return held() == 2; }, 30000)) << "one contract in each account";
+    panel.DestroyWindow();
+
+    terminal.Restart();
+    ASSERT_TRUE(ActiveVQView(kViewId));
+    Pump();
+    ASSERT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().size(), 1u);
+    EXPECT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().front().name, "期货开仓");
+    EXPECT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().front().orders.size(), 2u);
+    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+
+    futures.clear();
+    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
+        if (account->GetAccountType() == ACCOUNT_FUTURES)
+            futures.push_back(account);
+    ASSERT_TRUE(WaitUntil([&] { return held() == 2; }, 30000));
+    CVQWnd_TradePannel again;
+    ASSERT_TRUE(again.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    again.Show();
+    again.ShowSide('S');
+    CVQWnd_InputOrder& sell = again.Current();
+    sell.SetOrderCode(contract);
+    sell.ChooseAccount(0);
+    sell.ChooseStrategy(0);
+    sell.SetOpenClose(OFFSET_CLOSE);
+    sell.SetParam(3);
+    sell.SetPrice(quotes::GetQuoteByCode(contract, "CF")->price(Field::LowerLimit));
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "卖出平仓"));
+        ClickText(dialog, "确认卖出");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000));
+        ClickText(dialog, "返回");
+    });
+    sell.PlaceBatchOrder();
+    EXPECT_TRUE(WaitUntil([&] { return held() == 0; }, 30000)) << "each closed within its one contract";
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace tt::trading {
@@ -70,6 +71,36 @@ protected:
             if (shown.text == name && shown.rect.left >= title->rect.left)
                 return shown;
         return std::nullopt;
+    }
+
+    /// The text that the basket's line shows under a column of the list of baskets; nothing while the cell is blank.
+    std::optional<std::string> BasketCell(std::string_view name, std::string_view column)
+    {
+        const auto line = BasketLine(name), head = FindText(View(), column);
+        if (!line || !head)
+            return std::nullopt;
+        for (const test::ShownText& shown : Texts(View())) {
+            const CPoint center = shown.rect.CenterPoint();
+            if (center.y > line->rect.top && center.y < line->rect.bottom && center.x > head->rect.left &&
+                center.x < head->rect.right && !shown.text.empty())
+                return shown.text;
+        }
+        return std::nullopt;
+    }
+
+    /// The spot amount in 10,000 yuan that the edit right of its label shows; 0 when it shows none.
+    double SpotAmount()
+    {
+        const auto label = FindText(View(), "现货金额:");
+        if (!label)
+            return 0;
+        for (const test::ShownText& shown : Texts(View())) {
+            const int y = shown.rect.CenterPoint().y;
+            if (shown.rect.left >= label->rect.right && shown.rect.left < label->rect.right + 40 &&
+                y > label->rect.top && y < label->rect.bottom && !shown.text.empty() && std::isdigit(shown.text[0]))
+                return std::stod(shown.text);
+        }
+        return 0;
     }
 
     /// A text of the positions' head lines, which lie between the heads' title and the details' title.
@@ -148,6 +179,19 @@ TEST_F(IndexArbitrage, TheNewOrderPaneShowsEveryTextWholeAndApartInALowView)
     }
 }
 
+TEST_F(IndexArbitrage, TheMatchedSpotAmountFollowsTheFuturesLots)
+{
+    std::optional<test::ShownText> basket;
+    ASSERT_TRUE(WaitUntil([&] { return (basket = BasketLine("沪深300组合")).has_value(); }, 30000));
+    ASSERT_TRUE(WaitFor("IF2", 20000));
+    Click(View(), basket->rect.CenterPoint());
+    // The weight basket is matched to the contract at once: its amount is about one contract's value.
+    double one = 0, two = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (one = SpotAmount()) > 10; }, 30000)) << "the amount matched to one contract";
+    TypeFromField(View(), "期货数量:", {"2"});
+    EXPECT_TRUE(WaitUntil([&] { return (two = SpotAmount()) > one * 1.5; }, 10000)) << one << " then " << two;
+}
+
 TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDotAtEveryWidth)
 {
     CVQView& view = View();
@@ -199,6 +243,11 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Click(View(), basket->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
         << "the basket's stocks are sized against the contract";
+    // Its line in the list of baskets takes the value that the sizing gives it, as the summary under the legs does.
+    std::optional<std::string> value;
+    EXPECT_TRUE(WaitUntil([&] { return (value = BasketCell("沪深300组合", "市值(万)")).has_value(); }, 10000))
+        << "the basket's market value in its line";
+    EXPECT_GT(value ? std::stod(*value) : 0.0, 0) << value.value_or("");
     Snapshot(View(), "index-basket");
     // Its figures under the list read whole on a screen of 1280 pixels too, where they pass under "开仓".
     const CRect kept = View().GetRectInParent();

@@ -15,9 +15,11 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/dual/api/DualTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
+#include "trading/tickets/optionlite/api/OptionTicketLite.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
 #include <gmock/gmock.h>
@@ -54,10 +56,11 @@ protected:
         return ticket;
     }
 
-    test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
-                                             "CreditTicket", "RejectDesk", "FuturesTicket", "DualTicket"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
+                     "FuturesTicket", "DualTicket", "OptionTicketLite"},
+         .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 /// The first window of that class below `window`.
@@ -98,6 +101,46 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
     const double spent = before - Ask<tagAns_Fun1023_0>().at(0).dAvailable;
     EXPECT_GT(spent, price * offered) << "fees are charged";
     EXPECT_LT(spent, price * offered * 1.001 + 5) << "nothing stays frozen";
+}
+
+TEST_F(Trade, TheWarrantScreenChasesTheUnfilledRestOfAnOrderAndTheHoldingIsThereAfterARestart)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskVolume1] > 0; }));
+    const double price = Quote()[Field::AskPrice1];
+    const int offered = static_cast<int>(Quote()[Field::AskVolume1]) * 100;
+    const int wanted = offered + 100;
+
+    CVQView& screen = *ActiveVQView(optionlite::kViewId);
+    Pump();
+    TypeFromField(screen, "代码", {kCode, Format("%.2f", price), std::to_string(wanted)});
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1027>().size() > 0; }));
+    ASSERT_EQ(int{Ask<tagAns_Fun1025>().at(0).nDealQty}, offered) << "the first level is taken, the rest works";
+
+    // The first level is spent: the rest goes to the second.
+    auto& working = *FindChild<CVQList_KCD>(screen);
+    ASSERT_TRUE(WaitUntil([&] { return working.GetRecordCount() == 1; }));
+    working.SetCursorLine(working.GetListRecord(0), false);
+    working.SetPriceChoice(GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_ASK1 + 1));
+    AnswerBox(IDOK);
+    ClickText(screen, "撤单追单");
+    EXPECT_EQ(Boxes().back().text, "共1笔委托撤单后按卖②重新委托未成交部分，是否继续？");
+    const auto held = [this] {
+        const auto positions = Ask<tagAns_Fun1023_1>();
+        const auto found = std::ranges::find(positions, kCode, [](const auto& row) { return row.szCode.view(); });
+        return found == positions.end() ? 0 : int{found->nHoldQty};
+    };
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>().empty() && held() == wanted; }))
+        << "the rest is cancelled and bought at ask 2";
+    const auto orders = Ask<tagAns_Fun1024>();
+    ASSERT_EQ(orders.size(), 2u) << "the order, cancelled in part, and the chase";
+    EXPECT_EQ(orders.front().cOrderCategory, CATEGORY_CANCEL);
+    EXPECT_EQ(int{orders.back().nOrderQty}, 100);
+    EXPECT_EQ(int{orders.back().nOrderPrice}, PriceToInt(Quote().price(PRICE_MODE_ASK1 + 1)));
+
+    terminal.Restart();
+    EXPECT_EQ(held(), wanted);
 }
 
 TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)

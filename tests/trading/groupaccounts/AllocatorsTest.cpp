@@ -1,5 +1,6 @@
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "Fixture.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,68 @@ TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenInTheFuturesAccountsOnly)
         }
     }
     EXPECT_EQ(Allocate("等量买入", 'B', 100, m_first).front().chOCFlag, 0) << "a stock order has no open/close flag";
+}
+
+TEST_F(AllocatorTest, FuturesOrdersOpenUnboundByAPositionAndCloseOnlyWhatThePositionHas)
+{
+    FakeAccount holder("99010001", 8801, ACCOUNT_FUTURES), empty("99010002", 8801, ACCOUNT_FUTURES);
+    for (FakeAccount* account : {&holder, &empty})
+        account->funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
+    // Three contracts, one of them opened today.
+    holder.positions["IF2603"] = {.chCode = "IF2603",
+                                  .chMarket = "CF",
+                                  .iHoldVolumn = 3,
+                                  .iAvailVolumn = 3,
+                                  .chDirection = 'B',
+                                  .iTodayVolumn = 1,
+                                  .iTodayAvailVolumn = 1};
+    FakeGroup futures("期货", {&holder, &empty});
+    const auto allocate = [&](std::string_view name, char side, char openClose, double value) {
+        for (auto& allocator : MakeAllocators(side))
+            if (allocator->Name() == name) {
+                allocator->SetOrderParams(1, side, 2, "IF2603", "CF", "沪深2603", 1);
+                allocator->SetOpenClose(openClose);
+                allocator->SetFixedPrice(3500);
+                bool random = false;
+                auto params = allocator->GetParams(random);
+                params.front().value = value;
+                std::vector<CGroupOrder> out;
+                EXPECT_TRUE(allocator->Allocate(params, &futures, out));
+                return out;
+            }
+        ADD_FAILURE() << name;
+        return std::vector<CGroupOrder>{};
+    };
+    struct Case {
+        std::string_view allocator;
+        char side, openClose;
+        double value;
+        std::vector<std::int64_t> volumes;
+        std::vector<std::string_view> remarks;
+    } cases[] = {
+        // A sale that opens needs no long position, in any account.
+        {"等量卖出", 'S', OFFSET_OPEN, 2, {2, 2}, {"", ""}},
+        {"总量卖出(自设比例)", 'S', OFFSET_OPEN, 4, {2, 2}, {"", ""}},
+        {"等量卖出", 'S', OFFSET_CLOSE, 5, {3, 0}, {"可平不足,按可平数量平仓", "无可平仓位"}},
+        {"等量卖出", 'S', OFFSET_CLOSE_TODAY, 2, {1, 0}, {"可平不足,按可平数量平仓", "无可平仓位"}},
+        {"总量卖出(自动分配)", 'S', OFFSET_CLOSE, 2, {2, 0}, {"", "无可平仓位"}},
+        {"按持仓比例卖出", 'S', OFFSET_CLOSE, 100, {3, 0}, {"", "无可平仓位"}},
+        // A buy-back is bound by the position it closes, not by the funds.
+        {"等量买入", 'B', OFFSET_CLOSE, 5, {3, 0}, {"可平不足,按可平数量平仓", "无可平仓位"}},
+        {"总量买入(自设比例)", 'B', OFFSET_CLOSE, 6, {3, 0}, {"可平不足,按可平数量平仓", "无可平仓位"}},
+    };
+    for (const Case& c : cases) {
+        const auto orders = allocate(c.allocator, c.side, c.openClose, c.value);
+        ASSERT_EQ(orders.size(), 2u) << c.allocator;
+        EXPECT_EQ(Volumes(orders), c.volumes) << c.allocator << " " << c.openClose;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            EXPECT_EQ(orders[i].chOCFlag, c.openClose);
+            EXPECT_EQ(orders[i].chRemark.view(), c.remarks[i]) << c.allocator << " " << c.openClose << " " << i;
+        }
+    }
+    const auto today = allocate("等量卖出", 'S', OFFSET_CLOSE_TODAY, 1);
+    EXPECT_EQ(today[0].iAvailVolumn, 1);
+    EXPECT_EQ(today[0].iHoldVolumn, 1) << "平今仓 shows the part opened today";
 }
 
 TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)

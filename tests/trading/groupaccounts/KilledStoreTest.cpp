@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/accounts/groupaccounts/Presets.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 
 #include <deque>
@@ -108,6 +109,41 @@ TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
             if (!found || found->groupOrders.size() != 1 || found->groupOrders[0].iOrderVolumn != 100 * batch)
                 return std::nullopt;
         }
+        return version;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+TEST(PresetStoreKills, AKilledSaveLeavesTheLastPresetWhole)
+{
+    // Version n of the store is one preset "第n版" of 1 + n % 8 orders, order k buying k lots.
+    FakeAccount account("88010001");
+    const Path file = DataRoot() / "GroupAccounts" / "PresetBatches.db";
+    std::unique_ptr<CPresetBatches> saving;
+    const auto save = [&](int version) {
+        if (!saving) {
+            saving = std::make_unique<CPresetBatches>();
+            saving->Open(file);
+        }
+        CPreInstallTask preset = saving->Presets().empty() ? CPreInstallTask{} : saving->Presets().front();
+        preset.name = Format("第%d版", version);
+        preset.orders.clear();
+        for (int k = 1; k <= 1 + version % 8; ++k)
+            preset.orders.push_back(testing::Share(account, 100 * k));
+        EXPECT_FALSE(saving->Save(std::move(preset)));
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        CPresetBatches presets;
+        if (!presets.Open(file) || presets.Presets().size() != 1)
+            return std::nullopt;
+        const CPreInstallTask& preset = presets.Presets().front();
+        int version = 0;
+        if (std::sscanf(preset.name.c_str(), "第%d版", &version) != 1 ||
+            preset.orders.size() != static_cast<std::size_t>(1 + version % 8))
+            return std::nullopt;
+        for (std::size_t k = 0; k < preset.orders.size(); ++k)
+            if (preset.orders[k].iOrderVolumn != 100 * static_cast<std::int64_t>(k + 1))
+                return std::nullopt;
         return version;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);

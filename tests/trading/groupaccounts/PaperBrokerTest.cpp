@@ -12,6 +12,8 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
@@ -504,6 +506,198 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     for (const auto& [number, volume] : ReportedOrders(*sent))
         broker->Fill(number, volume);
     EXPECT_TRUE(WaitUntil([&] { return futures->Positions().empty(); }, 20000));
+}
+
+TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHasAndShowTheBrokersRefusal)
+{
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract.emplace().contractUnit = 300; });
+    auto open = std::make_shared<CTask>();
+    open->groupOrders = {OpenFutures(*futures, 'B', 2)};
+    ASSERT_TRUE(CTaskManager::Instance().Execute(open));
+    for (const auto& [number, volume] : ReportedOrders(*open))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+    const double last = QuoteOf("IF2603", "CF")->lastPrice;
+    EXPECT_DOUBLE_EQ(futures->FindPosition("IF2603", "")->dMarketValue, 2 * last * 300)
+        << "what the two contracts are worth";
+
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('S');
+    Pump();
+    CVQWnd_InputOrder& sell = panel.Current();
+    sell.SetOrderCode("IF2603");
+    Pump();
+    ASSERT_TRUE(sell.TradesContracts());
+    EXPECT_TRUE(Shows(sell, "开仓")) << "the open/close choice beside a futures code";
+    sell.SelectAccountGroupByKey(futures);
+    sell.ChooseStrategy(0);
+    sell.SetOpenClose(OFFSET_CLOSE);
+    sell.SetParam(5);
+    Pump();
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "futures-close-window.png");
+    EXPECT_TRUE(Shows(panel, "卖出平仓"));
+    EXPECT_TRUE(Shows(panel, "可平不足,按可平数量平仓"));
+    const auto capped = sell.BuildBatch();
+    ASSERT_TRUE(capped);
+    ASSERT_EQ(capped->groupOrders.size(), 1u);
+    EXPECT_EQ(capped->groupOrders[0].iOrderVolumn, 2) << "no more than the long position";
+    EXPECT_EQ(capped->groupOrders[0].chOCFlag, OFFSET_CLOSE);
+    capped->RecalcOrderTotals();
+    EXPECT_DOUBLE_EQ(capped->dOrderAmount, 2 * capped->groupOrders[0].dOrderPrice * 300)
+        << "the amount of the execute window: the contracts' worth";
+
+    // A volume typed over it goes out as the user wants it, and the broker's refusal comes back on its order.
+    ASSERT_TRUE(panel.Allocation().BeginQuantityEdit(0));
+    Pump();
+    Press(VK_BACK);
+    Type("5");
+    Press(VK_RETURN);
+    const auto refused = sell.BuildBatch();
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(refused));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(refused->lock);
+            const CGroupOrder& order = refused->groupOrders.front();
+            return !order.orders.empty() && order.orders.front()->chStatus == ORDER_FAILED;
+        },
+        20000));
+    {
+        std::scoped_lock guard(refused->lock);
+        EXPECT_NE(refused->groupOrders.front().orders.front()->chRemark.view().find("可用数量不足"), std::string::npos)
+            << refused->groupOrders.front().orders.front()->chRemark.view();
+    }
+
+    // Closed within the position, the account is flat; then there is nothing left to buy back or sell.
+    ASSERT_TRUE(CTaskManager::Instance().Execute(capped));
+    for (const auto& [number, volume] : ReportedOrders(*capped))
+        broker->Fill(number, volume);
+    ASSERT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", "").has_value(); }, 20000));
+    sell.SetParam(1);
+    sell.RecalcAllocation();
+    Pump();
+    EXPECT_TRUE(Shows(panel, "无可平仓位"));
+    EXPECT_FALSE(sell.BuildBatch());
+    panel.ShowSide('B');
+    EXPECT_TRUE(panel.Current().TradesContracts()) << "the buy window takes the code over";
+    EXPECT_EQ(panel.Current().ChosenAccount(), futures) << "and the account";
+    EXPECT_EQ(panel.Current().OpenClose(), OFFSET_OPEN) << "each window keeps its own open/close choice";
+}
+
+TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPlacedAsANewBatchEachTime)
+{
+    const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    ClickText(panel, "批单组合");
+    Pump();
+    CVQWnd_PreInstallTask& presets = panel.Presets();
+    if (shots)
+        SavePng(panel, std::filesystem::path(shots) / "presets-empty.png");
+    EXPECT_TRUE(Shows(panel, "+ 新建"));
+    EXPECT_TRUE(Shows(panel, "品种数"));
+    EXPECT_EQ(presets.List().GetRecordCount(), 0);
+
+    const auto kind = [](std::string_view text) {
+        const auto kinds = PresetKinds();
+        return static_cast<int>(std::ranges::find(kinds, text, &PresetKind::text) - kinds.begin());
+    };
+    const int automatic = GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
+    AnswerModal([&](CWnd& dialog) {
+        auto& editor = dynamic_cast<CVQDialog_PresetTask&>(dialog);
+        const struct {
+            std::string code;
+            std::string_view kind;
+            double volume;
+            std::string_view refusal;
+        } refused[] = {{"", "买入", 100, "请输入正确的证券代码"},
+                       {"60000X", "买入", 100, "请输入正确的证券代码"},
+                       {"600000", "买入平仓", 100, "股票委托只能买入或卖出"},
+                       {"600000", "买入", 150, "买入数量须为100的整数倍"},
+                       {"600000", "买入", 0, "请输入每户数量"}};
+        for (const auto& entry : refused) {
+            editor.SetEntry(0, entry.code, kind(entry.kind), entry.volume, automatic);
+            EXPECT_EQ(editor.AddOrders().value_or(""), entry.refusal) << entry.code << " " << entry.kind;
+        }
+        // Every stock and credit account buys the share, the futures account opens a short.
+        editor.SetEntry(0, "600000", kind("买入"), 1000, automatic);
+        EXPECT_FALSE(editor.AddOrders());
+        editor.SetEntry(0, "IF2603", kind("卖出"), 1, automatic);
+        EXPECT_FALSE(editor.AddOrders());
+        Pump();
+        EXPECT_TRUE(Shows(dialog, "卖出开仓")) << "a plain sale of a contract opens";
+        EXPECT_EQ(editor.Preset().orders.size(), 5u);
+        // Without a name it stays open.
+        AnswerBox(IDOK);
+        ClickText(dialog, "确定");
+        EXPECT_EQ(Boxes().back().text, "请输入批单组合名称");
+        Click(dialog, FindText(dialog, "组合名称:")->rect.CenterPoint() + CPoint{120, 0});
+        Type("早盘调仓");
+        if (shots)
+            SavePng(dialog, std::filesystem::path(shots) / "preset-dialog.png");
+        ClickText(dialog, "确定");
+    });
+    presets.NewPreset();
+    ASSERT_EQ(presets.List().GetRecordCount(), 1);
+    const PresetLine* line = presets.List().Chosen();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->name, "早盘调仓");
+    EXPECT_EQ(line->securities, 2);
+    EXPECT_EQ(line->side, 'A');
+    EXPECT_GT(line->buyAmount, 0.99 * 4 * 1000 * 10.0 / 10000);
+    EXPECT_EQ(panel.PresetOrders().GetRecordCount(), 5) << "its orders below the list";
+    Pump();
+    EXPECT_TRUE(Shows(panel, "批单委托"));
+    EXPECT_TRUE(Shows(panel, "早盘调仓"));
+    if (shots)
+        SavePng(panel, std::filesystem::path(shots) / "presets.png");
+
+    // Kept over a restart of the store.
+    desk.Presets().Close();
+    ASSERT_TRUE(desk.Presets().Open(CPresetDataBase::DefaultFile()));
+    presets.Reload();
+    ASSERT_EQ(presets.List().GetRecordCount(), 1);
+    EXPECT_EQ(presets.List().Chosen()->name, "早盘调仓");
+
+    // Placed twice, with the futures order unticked the second time: two batches, and the preset stays.
+    for (const int expected : {5, 4}) {
+        AnswerModal([&](CWnd& dialog) {
+            if (shots)
+                SavePng(dialog, std::filesystem::path(shots) / "preset-execute.png");
+            EXPECT_TRUE(Shows(dialog, "批单组合(早盘调仓)"));
+            Press(VK_RETURN);
+            EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在执行") || Shows(dialog, "已完成"); }, 10000));
+        });
+        presets.PlacePreset();
+        std::vector<CTaskData> rows;
+        int total = 0;
+        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        ASSERT_FALSE(rows.empty());
+        const auto sent = CTaskManager::Instance().Find(rows.back().chBatchNO.view());
+        ASSERT_TRUE(sent);
+        std::scoped_lock guard(sent->lock);
+        EXPECT_EQ(static_cast<int>(sent->groupOrders.size()), expected);
+        EXPECT_NE(sent->nTaskStatus, TASK_NEW);
+        panel.PresetOrders().SetCheck(4, false);
+    }
+    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(presets.List().GetRecordCount(), 1);
+
+    // "删除" asks first; No keeps it.
+    AnswerBox(IDNO);
+    presets.DeletePreset();
+    EXPECT_EQ(presets.List().GetRecordCount(), 1);
+    AnswerBox(IDYES);
+    presets.DeletePreset();
+    EXPECT_EQ(Boxes().back().text, "批单组合(早盘调仓)\r\n\r\n是否确认删除？");
+    EXPECT_EQ(presets.List().GetRecordCount(), 0);
+    EXPECT_EQ(panel.PresetOrders().GetRecordCount(), 0);
 }
 
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)

@@ -97,6 +97,22 @@ protected:
             20000);
     }
 
+    /// The selected position's legs turned round for a close of all they hold, each at the best opposite price.
+    static std::vector<ARBLEG> ClosingLegs()
+    {
+        std::vector<ARBLEG> legs = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().legs;
+        for (ARBLEG& leg : legs) {
+            const bool futures = leg.accountType == LEG_FUTURES;
+            leg.side = futures ? SIDE_BUY : SIDE_SELL;
+            leg.kind = futures ? OFFSET_CLOSE : 0;
+            leg.orderQty = std::abs(leg.targetQty);
+            leg.orderStep = STEP_IDLE;
+            leg.orderPrice = PriceToInt(
+                quotes::GetQuoteByCode(leg.code, leg.market)->price(futures ? Field::AskPrice1 : Field::BidPrice1));
+        }
+        return legs;
+    }
+
     WaveWindow Window() const
     {
         return {.title = "沪深300 IF2603",
@@ -205,17 +221,10 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     }
 
     // The close: the contract bought back and the stocks sold, from shares that can be sold today.
-    std::vector<ARBLEG> closing = manager.GetCurArbInfo()->Snapshot().legs;
+    std::vector<ARBLEG> closing = ClosingLegs();
     for (ARBLEG& leg : closing) {
-        const bool futures = leg.accountType == LEG_FUTURES;
-        leg.side = futures ? SIDE_BUY : SIDE_SELL;
-        leg.kind = futures ? OFFSET_CLOSE : 0;
-        leg.orderQty = std::abs(leg.targetQty);
         leg.availQty = leg.orderQty;
-        leg.orderStep = STEP_IDLE;
-        leg.orderPrice = PriceToInt(
-            quotes::GetQuoteByCode(leg.code, leg.market)->price(futures ? Field::AskPrice1 : Field::BidPrice1));
-        if (!futures)
+        if (leg.accountType != LEG_FUTURES)
             GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
     }
     ASSERT_TRUE(ConfirmClose(closing, Window()));
@@ -333,6 +342,35 @@ TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
             EXPECT_EQ(+order.legs[2].orderStep, STEP_SENT);
         }
     }
+}
+
+TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    std::vector<ARBLEG> opening = SmallLegs();
+    for (ARBLEG& leg : opening)
+        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    // The shares were bought today: the broker refuses their sale, while the contract is bought back.
+    std::vector<ARBLEG> closing = ClosingLegs();
+    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
+    ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
+    EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
+    manager.SaveAll();
+
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    EXPECT_EQ(futuresRow().stateText.view(), kClosedText) << "as the file holds it, before any pass";
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kClosingText); }))
+        << CArbSystemMgr::GetInstance().GetCurHead()->statusText.view();
+    const ARBDETAIL row = futuresRow();
+    EXPECT_EQ(+row.closedQty, -1);
+    EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
 }
 
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)

@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Allocators.h"
 
 #include "base/Clock.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Market.h"
 
@@ -19,6 +20,8 @@ constexpr double kFeeAllowance = 1.0003;
 
 constexpr std::string_view kNotEnoughFunds = "资金不足,按可用买入";
 constexpr std::string_view kNotEnoughShares = "可用不足,按可用卖出";
+constexpr std::string_view kNotEnoughToClose = "可平不足,按可平数量平仓";
+constexpr std::string_view kNothingToClose = "无可平仓位";
 
 AllocParam SharesParam(std::string label, std::string unit = {})
 {
@@ -44,7 +47,6 @@ public:
 protected:
     /// At most what the account can buy or sell: the funds for a buy, the available shares for a sale.
     virtual std::int64_t Most(const CGroupOrder& order) const = 0;
-    virtual std::string_view ShortRemark() const = 0;
 
     void FillOrder(CAccount& account, CGroupOrder& order) override
     {
@@ -55,7 +57,7 @@ protected:
         const std::int64_t most = Most(order);
         order.iOrderVolumn = std::min(m_volume, most);
         if (most < m_volume)
-            order.chRemark = ShortRemark();
+            order.chRemark = ShortRemark(order);
     }
 
     void SetValue(double value) override
@@ -78,7 +80,6 @@ public:
 
 private:
     std::int64_t Most(const CGroupOrder& order) const override { return Affordable(order); }
-    std::string_view ShortRemark() const override { return kNotEnoughFunds; }
 };
 
 class CSameVolumnAllocator_Sell : public CSameVolumnAllocator {
@@ -90,8 +91,7 @@ public:
     }
 
 private:
-    std::int64_t Most(const CGroupOrder& order) const override { return order.iAvailVolumn; }
-    std::string_view ShortRemark() const override { return kNotEnoughShares; }
+    std::int64_t Most(const CGroupOrder& order) const override { return Sellable(order); }
 };
 
 class CTotalAssetsPercentAllocator_Buy : public COrderAllocator {
@@ -177,7 +177,8 @@ protected:
     virtual std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) = 0;
     /// The volume that an account can take at most.
     virtual std::int64_t Limit(const CGroupOrder& order) const = 0;
-    virtual std::string_view LimitRemark() const { return {}; }
+    /// Whether a row cut to its limit says so.
+    virtual bool RemarksLimit() const { return true; }
 
     /// The account's share of the total, or 0 when the weights add up to nothing.
     double Share(const CAccount& account) const
@@ -214,8 +215,8 @@ private:
         order.iTargetVolume = want;
         const std::int64_t limit = Limit(order);
         order.iOrderVolumn = std::max<std::int64_t>(0, std::min(want, limit));
-        if (limit < want && !LimitRemark().empty())
-            order.chRemark = LimitRemark();
+        if (limit < want && RemarksLimit())
+            order.chRemark = ShortRemark(order);
         return share;
     }
 
@@ -247,6 +248,8 @@ private:
         return m_weightSum > 0 ? ShareOfTotal(account) - Affordable(order) : 0;
     }
     std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
+    /// Only a buy-back is cut short: the others' share takes up what the funds leave.
+    bool RemarksLimit() const override { return m_openClose != OFFSET_OPEN; }
 };
 
 /// The shares that the user set for the group's members.
@@ -291,7 +294,6 @@ public:
 
 private:
     std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
-    std::string_view LimitRemark() const override { return kNotEnoughFunds; }
 };
 
 class CTotalVolSellAllocator_Custom : public CTotalVolCustomAllocator {
@@ -303,8 +305,7 @@ public:
     }
 
 private:
-    std::int64_t Limit(const CGroupOrder& order) const override { return order.iAvailVolumn; }
-    std::string_view LimitRemark() const override { return kNotEnoughShares; }
+    std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
 };
 
 class CTotalVolSellAllocator_Auto : public CTotalVolAllocator {
@@ -319,7 +320,7 @@ private:
     void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
     {
         for (CAccount* account : accounts) {
-            const auto position = account->FindPosition(m_code, m_market);
+            const auto position = account->FindClosedPosition(m_code, m_market, m_side);
             const double held = position ? static_cast<double>(position->iHoldVolumn) : 0;
             m_sources[account] = held;
             m_weightSum += held;
@@ -327,10 +328,9 @@ private:
     }
     std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
     {
-        return m_weightSum > 0 ? ShareOfTotal(account) - order.iAvailVolumn : 0;
+        return m_weightSum > 0 ? ShareOfTotal(account) - Sellable(order) : 0;
     }
-    std::int64_t Limit(const CGroupOrder& order) const override { return order.iAvailVolumn; }
-    std::string_view LimitRemark() const override { return kNotEnoughShares; }
+    std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
 };
 
 /// Buys up to a target share of the assets in the security.
@@ -367,7 +367,7 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanPrice(order))
             return;
-        OrderWorth(order, -GapToTargetShare(order, m_value), order.iAvailVolumn);
+        OrderWorth(order, -GapToTargetShare(order, m_value), Sellable(order));
     }
 };
 
@@ -464,10 +464,24 @@ double COrderAllocator::NextPrice()
 
 std::int64_t COrderAllocator::Affordable(const CGroupOrder& order) const
 {
+    if (order.ClosesFutures())
+        return order.iAvailVolumn;
     if (order.dOrderPrice <= 0)
         return 0;
     const double units = std::floor(order.dAvailFund / (order.dOrderPrice * kFeeAllowance) / m_unit);
     return std::max<std::int64_t>(0, static_cast<std::int64_t>(units) * m_unit);
+}
+
+std::int64_t COrderAllocator::Sellable(const CGroupOrder& order)
+{
+    return order.chOCFlag == OFFSET_OPEN ? std::numeric_limits<std::int64_t>::max() : order.iAvailVolumn;
+}
+
+std::string_view COrderAllocator::ShortRemark(const CGroupOrder& order)
+{
+    if (order.ClosesFutures())
+        return order.iAvailVolumn > 0 ? kNotEnoughToClose : kNothingToClose;
+    return order.chSide == 'B' ? kNotEnoughFunds : kNotEnoughShares;
 }
 
 void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const
@@ -490,9 +504,10 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.chMarket = m_market;
     order.chObjectName = m_securityName;
     order.chMarketType = static_cast<char>(GetMarketNumber(m_market));
-    // A futures order from the order window opens; the close-outs name their own flag.
-    if (account.GetAccountType() == ACCOUNT_FUTURES)
-        order.chOCFlag = OFFSET_OPEN;
+    // A futures order opens or closes as the order window says; the close-outs name their own flag.
+    const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
+    if (futures && !m_code.empty())
+        order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
     order.szAcctName = account.GetAccountName();
     order.szBlokerName = account.GetBrokerName();
@@ -502,6 +517,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
         order.dLastPrice = quote->lastPrice;
         order.nVolumnUnit = quote->lotSize;
         order.nDec = quote->decimals;
+        order.nMultiplier = quote->multiplier;
     }
     // B shares keep their funds in the currency of their market.
     const char currency = order.nObjectType != 22 ? '0' : m_market == "SH" ? '2' : '1';
@@ -509,11 +525,17 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
         order.dAvailFund = funds->dAvailFund;
         order.dTotalAssets = funds->dTotalAssets;
     }
-    if (const auto position = account.FindPosition(m_code, m_market)) {
-        order.iAvailVolumn = position->iAvailVolumn;
-        order.iHoldVolumn = position->iHoldVolumn;
+    // A futures account keeps its long and short apart: the figures are those of the position that this side
+    // would close, of its part opened today for "平今仓".
+    const auto position =
+        futures ? account.FindClosedPosition(m_code, m_market, m_side) : account.FindPosition(m_code, m_market);
+    if (position) {
+        order.iAvailVolumn = ClosableVolume(*position, order.chOCFlag);
+        order.iHoldVolumn = order.chOCFlag == OFFSET_CLOSE_TODAY ? position->iTodayVolumn : position->iHoldVolumn;
         order.dHoldRatio = order.dTotalAssets > 0 ? position->dMarketValue / order.dTotalAssets : 0;
     }
+    if (order.ClosesFutures() && order.iAvailVolumn <= 0)
+        order.chRemark = kNothingToClose;
 }
 
 std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const

@@ -44,6 +44,10 @@ public:
     /// The security, side and figures of the orders to make. A unit of 0 or less becomes 1.
     void SetOrderParams(int unit, char side, int kind, std::string_view code, std::string_view market,
                         std::string_view name, int decimals);
+    /// What the futures orders do: open, or close the position against their side, older and today's alike
+    /// ("平仓") or today's only ("平今仓"). Stock orders have no such flag.
+    void SetOpenClose(char openClose) { m_openClose = openClose; }
+    char OpenClose() const { return m_openClose; }
     /// A fixed price, or a price drawn between two for each account.
     void SetFixedPrice(double price);
     void SetRandomPrice(double low, double high);
@@ -66,8 +70,14 @@ protected:
     void AllocateOver(CAccount& target, std::vector<CGroupOrder>& out);
     /// The typed number; throws the prompt when there is none.
     double TakeParam(const std::vector<AllocParam>& params) const;
-    /// Whole units that the available funds pay for, fees included.
+    /// The most that a buy may take: whole units that the available funds pay for, fees included; a buy-back of a
+    /// short futures position only what it can close.
     std::int64_t Affordable(const CGroupOrder& order) const;
+    /// The most that a sale may take: what is available of the position; a futures open is bound by no position,
+    /// and its margin is the broker's to check.
+    static std::int64_t Sellable(const CGroupOrder& order);
+    /// Why an order got less than it asked for: short of funds or shares, or of a futures position to close.
+    static std::string_view ShortRemark(const CGroupOrder& order);
     std::int64_t RoundToUnit(std::int64_t volume) const { return volume / m_unit * m_unit; }
     /// Orders what `worth` buys or sells at the order's price in whole units, at most `cap`; nothing when it is 0 or
     /// less.
@@ -79,6 +89,7 @@ protected:
     char m_side = 'B';
     std::string m_code, m_market, m_securityName;
     int m_decimals = 2;
+    char m_openClose = 'K';
     double m_value = 0;  ///< the typed number
 
 private:

@@ -146,6 +146,11 @@ void CTask::UpdateSide()
     chSide = same ? side : 'A';
 }
 
+double OrderAmount(const CGroupOrder& order)
+{
+    return static_cast<double>(order.iOrderVolumn) * order.dOrderPrice * std::max(order.nMultiplier, 1);
+}
+
 void CTask::RecalcOrderTotals()
 {
     if (nTaskStatus != TASK_NEW)
@@ -155,7 +160,7 @@ void CTask::RecalcOrderTotals()
     for (const CGroupOrder& order : groupOrders)
         if (order.bIsSelected) {
             iOrderVolumn += order.iOrderVolumn;
-            dOrderAmount += static_cast<double>(order.iOrderVolumn) * order.dOrderPrice;
+            dOrderAmount += OrderAmount(order);
         }
 }
 

@@ -72,6 +72,7 @@ bool CGroupAccountsDesk::Start()
     BindAccounts();
     m_groups.Open(CAccountGroupDataBase::DefaultFile(),
                   [this](const StoredMember& member) { return ResolveMember(member); });
+    m_presets.Open(CPresetDataBase::DefaultFile());
     try {
         m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
     } catch (const std::system_error&) {
@@ -95,6 +96,7 @@ void CGroupAccountsDesk::Stop()
     m_store.Close();
     tasks.Clear();
     m_groups.Close();
+    m_presets.Close();
     {
         std::scoped_lock guard(m_mutex);
         for (const auto& account : m_accounts)

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/accounts/groupaccounts/Presets.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -50,6 +51,8 @@ public:
     CAllAccounts& All() { return m_all; }
     /// The user's account groups.
     CAccountGroupManager& Groups() { return m_groups; }
+    /// The user's preset batches ("批单组合").
+    CPresetBatches& Presets() { return m_presets; }
     std::vector<CTradeAccount*> Accounts() const;
     /// The account of a home page record, or null.
     CTradeAccount* FindAccount(const ACCTINFO& account) const;
@@ -73,6 +76,7 @@ private:
     CGroupAccountsTradeDataBase m_store;
     CAllAccounts m_all;
     CAccountGroupManager m_groups;
+    CPresetBatches m_presets;
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CTradeAccount>> m_accounts;
     std::jthread m_answers;

@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
@@ -46,12 +47,15 @@ private:
         DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
         m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };
         // A security clicked in a query list goes to the order window; a position double-clicked is sold from its
-        // account.
+        // account, a short futures position bought back, each as a close.
         m_query->SetCodePicker([this](std::string_view code) { m_trade->Current().SetOrderCode(code); });
-        m_query->Positions().onSellFrom = [this](std::string_view code, CAccount* account) {
-            m_trade->ShowSide('S');
-            m_trade->Current().SetOrderCode(code);
-            m_trade->Current().SelectAccountGroupByKey(account);
+        m_query->Positions().onCloseFrom = [this](const PositionRow& position, CAccount* account) {
+            m_trade->ShowSide(position.chDirection == SIDE_SELL ? 'B' : 'S');
+            CVQWnd_InputOrder& entry = m_trade->Current();
+            entry.SetOrderCode(position.chCode.view());
+            entry.SelectAccountGroupByKey(account);
+            if (position.chDirection != 0)
+                entry.SetOpenClose(OFFSET_CLOSE);
         };
         return 0;
     }

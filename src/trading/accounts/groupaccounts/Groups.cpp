@@ -185,22 +185,10 @@ bool CAccountGroupDataBase::DeleteGroup(const CAccountGroup& group)
     return CSQLiteQuery(m_db, "delete from AccountGroup where id=?").Bind(id).Run();
 }
 
-bool CAccountGroupDataBase::InTransaction(const std::function<bool()>& write)
-{
-    std::scoped_lock guard(m_db.Lock());
-    if (!m_db.Execute("BEGIN TRANSACTION"))
-        return false;
-    if (!write()) {
-        m_db.Execute("ROLLBACK");
-        return false;
-    }
-    return m_db.Execute("COMMIT");
-}
-
 bool CAccountGroupDataBase::SaveGroupMembers(const CAccountGroup& group)
 {
     const std::string id = group.GetAccountID();
-    return InTransaction([&] {
+    return m_db.InTransaction([&] {
         if (!CSQLiteQuery(m_db, "delete from GroupDetail where group_id=?").Bind(id).Run())
             return false;
         CSQLiteQuery insert(m_db, kInsertMember);
@@ -221,7 +209,7 @@ bool CAccountGroupDataBase::SaveGroupMembers(const CAccountGroup& group)
 bool CAccountGroupDataBase::SaveUserPercents(const CAccountGroup& group)
 {
     const std::string id = group.GetAccountID();
-    return InTransaction([&] {
+    return m_db.InTransaction([&] {
         CSQLiteQuery update(m_db, "update GroupDetail set UserPercent=? where group_id=? and accountID=? and "
                                   "brokerID=? and accountType=?");
         for (const CAccount* member : group.Members()) {

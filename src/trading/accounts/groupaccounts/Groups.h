@@ -107,9 +107,6 @@ public:
     std::optional<std::vector<LoadedGroup>> LoadGroups();
 
 private:
-    /// Runs the statements of `write` in one transaction; false, and nothing kept, when one fails.
-    bool InTransaction(const std::function<bool()>& write);
-
     CSQLiteDataBase m_db;
 };
 

@@ -3,12 +3,15 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <cmath>
@@ -26,24 +29,38 @@ constexpr std::int64_t kBigOrder = 1'000'000;
 /// The other end of a random price lies this many ticks away.
 constexpr int kRandomTicks = 4;
 constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 31, kBandHeight = 28;
+/// Beside a futures code, the code box leaves this much to the open/close choice.
+constexpr int kOpenCloseWidth = 76;
+
+/// The open/close choice of a futures order, in the order the box lists them.
+constexpr char kOpenCloseChoices[] = {OFFSET_OPEN, OFFSET_CLOSE, OFFSET_CLOSE_TODAY};
 
 std::string WanYuan(double amount)
 {
     return amount != 0 ? Format("%0.2f", amount / 10000) : std::string();
 }
 
-std::vector<ListColumn<CGroupOrder>> Columns(char side)
+/// "买入" or "卖出"; of a futures order with what it does to the position ("卖出平仓").
+std::string KindText(const CGroupOrder& row)
+{
+    if (row.chOCFlag != 0)
+        return GetFuturesSideText(row.chSide, row.chOCFlag);
+    return row.chSide == 'S' ? "卖出" : "买入";
+}
+
+/// A buy shows what pays for it, a sale and a buy-back what it takes from.
+std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
 {
     std::vector<ListColumn<CGroupOrder>> columns = {
         {"资金账户", 90, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
-        {"类别", 48, [](const CGroupOrder& row) { return row.chSide == 'S' ? "卖出" : "买入"; }, {.id = COLUMN_KIND}},
+        {"类别", 64, KindText, {.id = COLUMN_KIND}},
         {"代码", 60, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"委托数量", 72, &CGroupOrder::iOrderVolumn, {.id = COLUMN_VOLUME}},
         {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
-        {"备注", 90, [](const CGroupOrder& row) { return row.chRemark.view(); }},
+        {"备注", 150, [](const CGroupOrder& row) { return row.chRemark.view(); }},
     };
-    if (side == 'B') {
+    if (side == 'B' && !closes) {
         columns.push_back({"可用资金", 72, &CGroupOrder::dAvailFund, {.id = COLUMN_FUNDS, .decimals = 2}});
         columns.push_back({"总资产", 72, &CGroupOrder::dTotalAssets, {.id = COLUMN_ASSETS, .decimals = 2}});
     } else {
@@ -95,7 +112,7 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
 
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
-    SetHeadDef<CGroupOrder>(Columns('B'));
+    SetHeadDef<CGroupOrder>(Columns('B', false));
     SetListItemOrder(true, 28);
     EnableCheck(true);
 }
@@ -112,8 +129,10 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
     for (int i = 0; i < std::ssize(rows); ++i)
         if (GetCheck(i))
             ticked.insert(Key(rows[i]));
-    if (side != m_side) {
+    const bool closes = std::ranges::any_of(orders, &CGroupOrder::ClosesFutures);
+    if (side != m_side || closes != m_closes) {
         m_side = side;
+        m_closes = closes;
         SetSideColumns(side);
     }
     std::vector<bool> keep;
@@ -128,7 +147,7 @@ void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orde
 
 void CVQList_AllocOrder::SetSideColumns(char side)
 {
-    SetHeadDef<CGroupOrder>(Columns(side));
+    SetHeadDef<CGroupOrder>(Columns(side, m_closes));
 }
 
 void CVQList_AllocOrder::OnCheckChanged(int)
@@ -236,9 +255,9 @@ std::string CVQList_AllocOrder::SummaryText() const
         volume += rows[i].iOrderVolumn;
         available += rows[i].iAvailVolumn;
         held += rows[i].iHoldVolumn;
-        amount += static_cast<double>(rows[i].iOrderVolumn) * rows[i].dOrderPrice;
+        amount += OrderAmount(rows[i]);
     }
-    if (m_side == 'B')
+    if (m_side == 'B' && !m_closes)
         return Format("委托账户:%d  委托总量:%lld  金额:%0.2f万", count, static_cast<long long>(volume),
                       amount / 10000);
     return Format("委托账户:%d  委托总量:%lld  可用数量:%lld  持仓数量:%lld", count, static_cast<long long>(volume),
@@ -305,6 +324,10 @@ void CVQWnd_InputOrder::CreateCtrl()
     m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
     m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
+    std::vector<std::string> openClose;
+    for (const char choice : kOpenCloseChoices)
+        openClose.emplace_back(GetOpenCloseText(choice));
+    m_openCloseItem = &m_group.AddCombo(openClose, &m_openCloseIndex);
     m_paramLabel = &m_group.AddLabel("");
     m_paramItem = &m_group.AddNumber(&m_params.emplace_back().value, {0, 1e12, 0, 100});
     m_paramUnit = &m_group.AddLabel("");
@@ -331,7 +354,10 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
     m_labels[1]->Place({5, t1, 5 + kLabelWidth, b1});
     m_strategyItem->Place({kFieldLeft, t1, right, b1});
     m_labels[2]->Place({5, t2, 5 + kLabelWidth, b2});
-    m_codeItem->Place({kFieldLeft, t2, kFieldRight, b2});
+    const bool futures = TradesContracts();
+    m_codeItem->Place({kFieldLeft, t2, futures ? right - kOpenCloseWidth - 4 : kFieldRight, b2});
+    m_openCloseItem->Place({right - kOpenCloseWidth, t2, right, b2});
+    m_openCloseItem->Show(futures);
     const int paramTop = t2 + kRowStep;
     m_paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
     m_paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
@@ -409,6 +435,9 @@ void CVQWnd_InputOrder::TakeOrderCode()
     m_priceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_otherPriceItem->Control<CNumberEdit>().SetFormat(priceFormat);
     m_allocation.SetPriceDecimals(decimals);
+    // A futures code has the open/close choice beside it.
+    ResetCtrlPos(GetClientRect());
+    Invalidate();
     if (changed) {
         m_price = DefaultPrice();
         m_otherPrice = m_price + (m_side == 'B' ? 1 : -1) * kRandomTicks * Tick();
@@ -417,6 +446,27 @@ void CVQWnd_InputOrder::TakeOrderCode()
     OnStrategyChanged();
     if (changed)
         m_allocation.CheckAll();
+}
+
+bool CVQWnd_InputOrder::TradesContracts() const
+{
+    return m_quote && IsContract(m_quote->type);
+}
+
+char CVQWnd_InputOrder::OpenClose() const
+{
+    return m_openCloseIndex >= 0 && m_openCloseIndex < std::ssize(kOpenCloseChoices)
+               ? kOpenCloseChoices[m_openCloseIndex]
+               : OFFSET_OPEN;
+}
+
+void CVQWnd_InputOrder::SetOpenClose(char openClose)
+{
+    const auto found = std::ranges::find(kOpenCloseChoices, openClose);
+    m_openCloseIndex =
+        found == std::end(kOpenCloseChoices) ? 0 : static_cast<int>(found - std::begin(kOpenCloseChoices));
+    m_group.UpdateData(false);
+    RecalcAllocation();
 }
 
 double CVQWnd_InputOrder::Tick() const
@@ -457,16 +507,18 @@ void CVQWnd_InputOrder::RecalcAllocation()
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
-    const std::string inputs =
-        Format("%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-               account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategyIndex, m_params.front().value,
-               m_price, m_random, m_otherPrice, m_quote ? m_quote->code.view() : "");
+    const char openClose = OpenClose();
+    const std::string inputs = Format(
+        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+        account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategyIndex, m_params.front().value, m_price,
+        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
     allocator->SetOrderParams(unit, m_side, m_quote ? static_cast<int>(m_quote->type) : 16,
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
                               m_quote ? m_quote->name.view() : "", m_quote ? m_quote->decimals : 2);
+    allocator->SetOpenClose(openClose);
     if (m_random)
         allocator->SetRandomPrice(std::min(m_price, m_otherPrice), std::max(m_price, m_otherPrice));
     else
@@ -549,6 +601,21 @@ void CVQWnd_InputOrder::SelectAccountGroupByKey(const CAccount* account)
     const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
     if (account && found != m_accounts.end())
         ChooseAccount(static_cast<int>(found - m_accounts.begin()));
+}
+
+CAccount* CVQWnd_InputOrder::ChosenAccount() const
+{
+    return m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account
+                                                                          : nullptr;
+}
+
+void CVQWnd_InputOrder::CopyOrderInput(const CVQWnd_InputOrder& other)
+{
+    if (CAccount* account = other.ChosenAccount())
+        SelectAccountGroupByKey(account);
+    const std::string code = other.m_quote ? other.m_quote->code.str() : std::string();
+    if (code != (m_quote ? m_quote->code.str() : std::string()))
+        SetOrderCode(code);
 }
 
 void CVQWnd_InputOrder::ChooseStrategy(int index)

@@ -70,6 +70,7 @@ protected:
 private:
     char m_side = 'B';
     int m_priceDecimals = 4;
+    bool m_closes = false;  ///< the rows buy back or sell futures positions
     std::string m_hint = "策略提示";
     CNumEdit m_volumeEditor;
     int m_editedRecord = -1;
@@ -98,9 +99,18 @@ public:
     void ChooseAccount(int index);
     /// Chooses the entry of an account or group; nothing moves when none is its.
     void SelectAccountGroupByKey(const CAccount* account);
+    /// The account or group chosen, or null.
+    CAccount* ChosenAccount() const;
+    /// Takes the other window's account or group and security, as the panel turns from it to this one.
+    void CopyOrderInput(const CVQWnd_InputOrder& other);
     void ChooseStrategy(int index);
     void SetParam(double value);
     void SetPrice(double price);
+    /// What a futures order does: 'K' open, 'P' close, 'p' close today's.
+    void SetOpenClose(char openClose);
+    char OpenClose() const;
+    /// A futures contract is chosen: the open/close choice shows.
+    bool TradesContracts() const;
     const COrderAllocator* Allocator() const;
 
     /// Told the name of the security whenever it changes.
@@ -133,6 +143,7 @@ private:
     std::vector<AccountChoice> m_accounts;
     int m_accountIndex = 0;
     int m_strategyIndex = 1;  ///< the total volume by the accounts' assets
+    int m_openCloseIndex = 0;
     std::vector<AllocParam> m_params;
     double m_price = 0;
     int m_random = 0;
@@ -145,6 +156,7 @@ private:
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
     VQCtrlGroup_Item* m_codeItem = nullptr;
+    VQCtrlGroup_Item* m_openCloseItem = nullptr;
     VQCtrlGroup_Item* m_paramLabel = nullptr;
     VQCtrlGroup_Item* m_paramItem = nullptr;
     VQCtrlGroup_Item* m_paramUnit = nullptr;

@@ -282,8 +282,8 @@ void CVQList_Position::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQList_Position::OnLButtonDblClkOnListRecord(int line)
 {
-    if (const PositionLine* row = GetItemData<PositionLine>(line); row && onSellFrom)
-        onSellFrom(row->row.chCode.view(), row->account);
+    if (const PositionLine* row = GetItemData<PositionLine>(line); row && onCloseFrom)
+        onCloseFrom(row->row, row->account);
 }
 
 void CVQList_Position::OnRButtonUp(UINT flags, CPoint point)

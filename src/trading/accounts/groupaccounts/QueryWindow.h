@@ -58,8 +58,8 @@ public:
 
     /// A line's security was clicked: the order window takes it.
     std::function<void(std::string_view code)> onPickCode;
-    /// A line was double-clicked: the sell window takes its security and account.
-    std::function<void(std::string_view code, CAccount* account)> onSellFrom;
+    /// A line was double-clicked: the order window that closes it takes its security and account.
+    std::function<void(const PositionRow& position, CAccount* account)> onCloseFrom;
 
 protected:
     int OnCreate() override;

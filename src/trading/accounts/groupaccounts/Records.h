@@ -221,6 +221,9 @@ private:
     void ShowStatusText();
 };
 
+/// What a group order's volume is worth at its price, in yuan: a contract counts with its multiplier.
+TT_API double OrderAmount(const CGroupOrder& order);
+
 /// A batch row: what the batch lists show of a batch.
 class TT_API CTaskData : public COrderItem {
 public:
@@ -275,7 +278,7 @@ public:
 
     /// The side of the group orders: 'A' when they differ, none without group orders.
     void UpdateSide();
-    /// While the batch is new: its volume and amount over the ticked group orders.
+    /// While the batch is new: its volume and what it is worth over the ticked group orders.
     void RecalcOrderTotals();
     /// The security when every group order trades the same one, also when there is none; its decimals become the
     /// batch's.

@@ -57,6 +57,18 @@ bool CSQLiteDataBase::Execute(std::string_view sql)
     return query.Run();
 }
 
+bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
+{
+    std::scoped_lock guard(m_mutex);
+    if (!Execute("BEGIN TRANSACTION"))
+        return false;
+    if (!write()) {
+        Execute("ROLLBACK");
+        return false;
+    }
+    return Execute("COMMIT");
+}
+
 void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type)
 {
     std::scoped_lock guard(m_mutex);

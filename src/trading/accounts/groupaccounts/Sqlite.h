@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +32,8 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.
     bool Execute(std::string_view sql);
+    /// Runs the statements of `write` in one transaction; false, and nothing kept, when one fails.
+    bool InTransaction(const std::function<bool()>& write);
     /// Adds a column to a table whose text lacks its name; older files so gain the later columns.
     void AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
 

@@ -458,7 +458,13 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
     const auto queries = Queries();
     if (!queries)
         return positions;
-    for (const tagAns_Fun1115_1& row : queries->Rows<tagAns_Fun1115_1>())
+    for (const tagAns_Fun1115_1& row : queries->Rows<tagAns_Fun1115_1>()) {
+        // The broker gives no value of a futures position: it is what the contracts are worth at the last price,
+        // a point of the price being worth the contract's multiplier.
+        const std::string market = GetMarketCode(row.cMarket);
+        const auto quote = QuoteOf(row.szCode.view(), market);
+        const double last = quote && quote->lastPrice > 0 ? quote->lastPrice : PriceFromInt(row.nLastPrice);
+        const int multiplier = quote ? quote->multiplier : 1;
         positions.push_back({.chCode = row.szCode.view(),
                              .chMarket = GetMarketCode(row.cMarket),
                              .chObjectName = row.szName.view(),
@@ -466,12 +472,14 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
                              .iAvailVolumn = row.nAvailQty,
                              .dCostPrice = PriceFromInt(row.nCostPrice),
                              .dLastPrice = PriceFromInt(row.nLastPrice),
+                             .dMarketValue = last * row.nHoldQty * multiplier,
                              .dProfit = row.dProfit,
                              .dProfitRatio = row.dProfitRatio,
                              .chDirection = row.cDirection,
                              .chPositionKind = row.cPositionKind,
                              .iTodayVolumn = row.nTodayQty,
                              .iTodayAvailVolumn = row.nTodayAvailQty});
+    }
     return positions;
 }
 

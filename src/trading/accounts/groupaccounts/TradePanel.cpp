@@ -7,7 +7,13 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum PanelTab : int { TAB_BUY = 4000, TAB_SELL = 4001, TAB_BASKET_BUY = 4002, TAB_BASKET_SELL = 4003 };
+enum PanelTab : int {
+    TAB_BUY = 4000,
+    TAB_SELL = 4001,
+    TAB_BASKET_BUY = 4002,
+    TAB_BASKET_SELL = 4003,
+    TAB_PRESETS = 4004
+};
 /// The tabs with the side each shows.
 constexpr struct {
     std::string_view text;
@@ -16,7 +22,8 @@ constexpr struct {
 } kPanelTabs[] = {{"买入（F1）", TAB_BUY, 'B'},
                   {"卖出（F2）", TAB_SELL, 'S'},
                   {"组合买入", TAB_BASKET_BUY, 'C'},
-                  {"组合卖出", TAB_BASKET_SELL, 'D'}};
+                  {"组合卖出", TAB_BASKET_SELL, 'D'},
+                  {"批单组合", TAB_PRESETS, 'P'}};
 enum PanelCommand : UINT { IDC_SETTINGS = 2127 };
 constexpr int kEntryWidth = 216, kEntryHeight = 254, kBookWidth = 180, kTop = 34, kTitleHeight = 32;
 constexpr COLORREF kTitleColor = 0x1677CE;
@@ -29,7 +36,8 @@ CVQWnd_TradePannel::CVQWnd_TradePannel()
       m_basketBuyAllocation(MakeWnd<CVQWnd_AllocCombination>(m_buyMembers)),
       m_basketSellAllocation(MakeWnd<CVQWnd_AllocCombination>(m_sellMembers)),
       m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>('B', m_buyMembers, *m_basketBuyAllocation)),
-      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, *m_basketSellAllocation))
+      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, *m_basketSellAllocation)),
+      m_presets(MakeWnd<CVQWnd_PreInstallTask>(m_presetOrders))
 {
 }
 
@@ -57,6 +65,8 @@ void CVQWnd_TradePannel::CreateCtrl()
     m_basketSellAllocation->Create({}, this, 9);
     m_basketBuy->Create({}, this, 10);
     m_basketSell->Create({}, this, 11);
+    m_presetOrders.Create({}, this, 12);
+    m_presets->Create({}, this, 13);
     m_book.Show();
     ShowSide('B');
 }
@@ -79,14 +89,21 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
         window->MoveWindow(entry);
     for (CWnd* window : std::initializer_list<CWnd*>{&m_buyMembers, &m_sellMembers})
         window->MoveWindow(members);
-    for (CWnd* window : std::initializer_list<CWnd*>{m_basketBuyAllocation.get(), m_basketSellAllocation.get()})
+    for (CWnd* window :
+         std::initializer_list<CWnd*>{m_basketBuyAllocation.get(), m_basketSellAllocation.get(), &m_presetOrders})
         window->MoveWindow(allocation);
+    m_presets->MoveWindow({area.left + 6, kTop, area.right - 1, kTop + kEntryHeight});
 }
 
 void CVQWnd_TradePannel::ShowSide(char side)
 {
+    // Turning from one order window to the other carries the accounts and the security over.
+    if ((side == 'B' && m_side == 'S') || (side == 'S' && m_side == 'B'))
+        (side == 'B' ? *m_buy : *m_sell).CopyOrderInput(side == 'B' ? *m_sell : *m_buy);
     m_side = side;
     const bool single = side == 'B' || side == 'S';
+    if (single)
+        m_entrySide = side;
     m_buy->Show(side == 'B');
     m_buyAllocation.Show(side == 'B');
     m_sell->Show(side == 'S');
@@ -99,6 +116,8 @@ void CVQWnd_TradePannel::ShowSide(char side)
     m_basketSell->Show(side == 'D');
     m_sellMembers.Show(side == 'D');
     m_basketSellAllocation->Show(side == 'D');
+    m_presets->Show(side == 'P');
+    m_presetOrders.Show(side == 'P');
     if (side == 'C' || side == 'D') {
         Basket(side).ReloadAccounts();
         Basket(side).Recalculate();

@@ -2,10 +2,11 @@
 
 // The trade panel of the view: the buy and the sell order window, each over its allocation, beside the security's
 // book, and the basket buy and sell beside the basket's members; F1 and F2 switch the side, "设置账户组" edits the
-// groups.
+// groups; "批单组合" keeps the preset batches.
 
 #include "trading/accounts/groupaccounts/BasketPanel.h"
 #include "trading/accounts/groupaccounts/OrderEntry.h"
+#include "trading/accounts/groupaccounts/PresetPanel.h"
 
 namespace tt::trading::groupaccounts {
 
@@ -14,15 +15,18 @@ public:
     CVQWnd_TradePannel();
     ~CVQWnd_TradePannel() override;
 
-    /// 'B' or 'S', or the basket's 'C' (buy) or 'D' (sell).
+    /// 'B' or 'S', or the basket's 'C' (buy) or 'D' (sell), or 'P' the preset batches.
     void ShowSide(char side);
     CVQWnd_InputCombinationOrder& Basket(char side) { return side == 'D' ? *m_basketSell : *m_basketBuy; }
     CVQWnd_AllocCombination& BasketAllocation(char side)
     {
         return side == 'D' ? *m_basketSellAllocation : *m_basketBuyAllocation;
     }
-    CVQWnd_InputOrder& Current() { return m_side == 'B' ? *m_buy : *m_sell; }
-    CVQList_AllocOrder& Allocation() { return m_side == 'B' ? m_buyAllocation : m_sellAllocation; }
+    /// The order window shown last: a basket or the presets leave it as it was.
+    CVQWnd_InputOrder& Current() { return m_entrySide == 'B' ? *m_buy : *m_sell; }
+    CVQList_AllocOrder& Allocation() { return m_entrySide == 'B' ? m_buyAllocation : m_sellAllocation; }
+    CVQWnd_PreInstallTask& Presets() { return *m_presets; }
+    CVQList_PresetOrders& PresetOrders() { return m_presetOrders; }
     /// After the groups changed: every account choice lists them anew.
     void RefreshGroupChoosers();
     /// Opens "设置账户组".
@@ -39,6 +43,7 @@ protected:
 
 private:
     char m_side = 'B';
+    char m_entrySide = 'B';
     CVQWnd_MiniBSHQ m_book;
     CVQList_AllocOrder m_buyAllocation;
     CVQList_AllocOrder m_sellAllocation;
@@ -50,6 +55,8 @@ private:
     OwnedWnd<CVQWnd_AllocCombination> m_basketSellAllocation;
     OwnedWnd<CVQWnd_InputCombinationOrder> m_basketBuy;
     OwnedWnd<CVQWnd_InputCombinationOrder> m_basketSell;
+    CVQList_PresetOrders m_presetOrders;
+    OwnedWnd<CVQWnd_PreInstallTask> m_presets;
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_title = nullptr;
 };

@@ -195,23 +195,17 @@ void CVQList_EtfKCD::CancelChecked()
 void CVQList_EtfKCD::CancelAndReorder()
 {
     const std::vector<int> checked = GetCheckedRecords();
-    const ACCTINFO* account = m_account.Current();
     if (GetRecordCount() == 0)
         VQMessageBox(this, "没有可撤单可撤！", "撤单失败", MB_ICONINFORMATION);
     else if (checked.empty())
         VQMessageBox(this, "请勾选需要撤单的项！", "撤单提示", MB_ICONINFORMATION);
-    else if (account) {
-        const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
-        std::vector<KCDINFO> entries;
-        for (Working order : Rows<Working>(checked)) {
-            order.szOrderGroup = kBasketGroup;
-            entries.push_back(
-                {.szOrderRow = order, .nAcctType = ACCT_TYPE_STOCK, .nLinkId = account->nLinkId, .nPriceMode = mode});
-        }
+    else if (m_account.Current()) {
+        const auto orders = Rows<Working>(checked);
         for (const int record : checked)
             SetCheck(record, false);
         LogCancel("撤单补单]：开始执行撤单补单！");
-        if (m_chase.KCDOprate(entries, KCD_MODE_CHASE)) {
+        const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
+        if (ChaseWorkingOrders(m_chase, m_account, orders, mode, kBasketGroup)) {
             LogCancel("撤单补单]：撤单补单执行成功！");
         } else {
             VQMessageBox(this, "撤单失败！", "撤单失败", MB_ICONINFORMATION);

@@ -141,20 +141,52 @@ CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, 
 
 int CVQList_KCD::OnCreate()
 {
-    m_cancel = &m_group.AddButton(m_captions.one, 0).OnChange([this] { CancelSelected(); });
+    m_cancel = &m_group.AddButton(m_captions.one, 0).OnChange([this] { CancelChosen(); });
     m_cancelAll = &m_group.AddButton(m_captions.all, 0).OnChange([this] { CancelAll(); });
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
+    if (m_chase) {
+        m_priceLabel = &m_group.AddLabel("取价");
+        m_priceItem = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_priceChoice);
+        m_chaseItem = &m_group.AddButton("撤单追单", 0).OnChange([this] { ChaseChosen(); });
+    }
     return CancelPage::OnCreate();
 }
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
+    constexpr int kGap = 5;
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area, 28);
     m_noConfirmItem->Place(bar.CutLeft(100));
     m_cancelAll->Place(bar.CutRight(BarButtonWidth(m_captions.all, 90)));
     bar.CutRight(20);
     m_cancel->Place(bar.CutRight(BarButtonWidth(m_captions.one, 70)));
+    if (!m_chase)
+        return;
+    bar.CutRight(20);
+    m_chaseItem->Place(bar.CutRight(BarButtonWidth("撤单追单", 70)));
+    bar.CutRight(kGap);
+    m_priceItem->Place(bar.CutRight(80));
+    bar.CutRight(kGap);
+    m_priceLabel->Place(bar.CutRight(dc.GetTextExtent("取价").cx + kGap));
+}
+
+/// The checked orders where there are some, else the one under the cursor.
+void CVQList_KCD::CancelChosen()
+{
+    const std::vector<int> checked = GetCheckedRecords();
+    if (checked.empty()) {
+        CancelSelected();
+        return;
+    }
+    // Copied before the question: the list can refresh while it is open.
+    const auto orders = Rows<Working>(checked);
+    if (!m_noConfirm && VQMessageBox(this, Format("共%d笔选中的委托，是否撤单？", orders.size()), "撤单确认",
+                                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    for (const int record : checked)
+        SetCheck(record, false);
+    Cancel(orders, std::nullopt);
 }
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const

@@ -128,9 +128,19 @@ void TicketWindow::ResetCtrlPos(const CRect& area)
     m_pages.MoveWindow(rest);
 }
 
+void TicketWindow::ChangePage2KCD()
+{
+    for (CVQWnd_QureyInfo* pages : m_keyedPages) {
+        if (pages->Page(PAGE_CANCEL))
+            pages->ShowPage(PAGE_CANCEL);
+    }
+}
+
 bool TicketWindow::PreTranslateMessage(MSG& message)
 {
-    return message.message == WM_KEYDOWN && m_pages.OnPageKey(static_cast<UINT>(message.wParam));
+    const auto key = static_cast<UINT>(message.wParam);
+    return message.message == WM_KEYDOWN &&
+           std::ranges::any_of(m_keyedPages, [key](CVQWnd_QureyInfo* pages) { return pages->OnPageKey(key); });
 }
 
 void TicketWindow::SetLinkStatus(WPARAM event, const ACCTLINKINFO& link)

@@ -24,10 +24,11 @@ public:
 
 }  // namespace
 
-// Today's deals are shown first; after an order, today's orders.
+// Today's deals are shown first; after an order, today's orders. The working orders can be chased.
 CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOCK, PAGE_ORDERS)
 {
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
+    static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);
     m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
     m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询");
@@ -35,6 +36,9 @@ CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOC
     m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
     for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})
         window->ShowFunds(false);
+    // F3 and F5 name the windows above and below today's lists, and '/' cancels the orders of the one above.
+    TurnPagesOf(m_working);
+    TurnPagesOf(m_holdings);
 }
 
 void CVQWnd_OptionTicketLite::CreateCtrl()

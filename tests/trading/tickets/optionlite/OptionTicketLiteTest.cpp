@@ -1,4 +1,5 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
 
 namespace tt::trading::optionlite {
@@ -20,6 +21,28 @@ protected:
     }
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }
+    std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
+
+    /// The page of working orders, "委托单(F3)".
+    CVQList_KCD& WorkingPage() { return *FindPage(m_ticket); }
+    static CVQList_KCD* FindPage(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* page = dynamic_cast<CVQList_KCD*>(child))
+                return page;
+            if (CVQList_KCD* page = FindPage(*child))
+                return page;
+        }
+        return nullptr;
+    }
+
+    int RecordOf(std::string_view code)
+    {
+        for (int record = 0; record < WorkingPage().GetRecordCount(); ++record)
+            if (WorkingPage().GetRecordData<tagAns_Fun1025>(record)->szCode.view() == code)
+                return record;
+        return -1;
+    }
 
     CVQWnd_OptionTicketLite m_ticket;
 };
@@ -67,6 +90,80 @@ TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
     ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
     EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 110000);
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOfTheBook)
+{
+    ClickText(m_ticket, "撤单追单");
+    EXPECT_EQ(Boxes().back().text, "没有可撤单的可撤单！");
+
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 2; }));
+    WorkingPage().SetCheck(RecordOf("600000"), true);
+    WorkingPage().SetPriceChoice(GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_ASK1));
+
+    // Asked first: a refusal leaves the order where it was.
+    AnswerBox(IDCANCEL);
+    ClickText(m_ticket, "撤单追单");
+    EXPECT_EQ(Boxes().back().text, "共1笔委托撤单后按卖①重新委托未成交部分，是否继续？");
+    EXPECT_EQ(Working().size(), 2u);
+
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤单追单");
+    const double ask = quotes::GetQuoteByCode("600000", "SH")->price(Field::AskPrice1);
+    ASSERT_TRUE(WaitUntil([&] { return BrokersOrders().size() == 3; })) << "the cancelled order goes again";
+    const tagAns_Fun1024 again = BrokersOrders().back();
+    EXPECT_EQ(again.szCode.view(), "600000");
+    EXPECT_EQ(int{again.nOrderPrice}, PriceToInt(ask)) << "at ask 1";
+    EXPECT_EQ(int{again.nOrderQty}, 1000);
+    EXPECT_EQ(std::ranges::count(Working(), std::string_view("000001"),
+                                 [](const tagAns_Fun1025& order) { return order.szCode.view(); }),
+              1)
+        << "the unchecked order stays";
+
+    // With none checked, the order under the cursor is chased.
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() >= 1 && RecordOf("000001") >= 0; }));
+    WorkingPage().SetCursorLine(WorkingPage().GetListRecord(RecordOf("000001")), false);
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤单追单");
+    EXPECT_EQ(Boxes().back().text, "共1笔委托撤单后按卖①重新委托未成交部分，是否继续？");
+}
+
+TEST_F(OptionTicketLite, CancelTakesTheCheckedOrdersAfterOneQuestion)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    Trade(SIDE_BUY, "600000", 200, 9.80);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 3; }));
+    WorkingPage().SetCheck(RecordOf("000001"), true);
+    WorkingPage().SetCheck(RecordOf("600000"), true);
+
+    AnswerBox(IDCANCEL);
+    ClickText(m_ticket, "撤  单");
+    EXPECT_EQ(Boxes().back().text, "共2笔选中的委托，是否撤单？");
+    EXPECT_EQ(Working().size(), 3u);
+
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤  单");
+    ASSERT_EQ(Working().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 1; }));
+    EXPECT_EQ(WorkingPage().GetCheckedRecords(), std::vector<int>{}) << "the checks go with their orders";
+}
+
+TEST_F(OptionTicketLite, TheSlashCancelsAllWorkingOrdersFromTheOtherWindows)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 1; }));
+    ClickText(m_ticket, "当日成交信息");
+    AnswerBox(IDOK);
+    Press(VK_SLASH);
+    ASSERT_FALSE(Boxes().empty()) << "'/' is not taken for the page above";
+    EXPECT_EQ(Boxes().back().text, "共1笔可撤单委托，是否全部撤单？");
+    EXPECT_TRUE(Working().empty());
 }
 
 }  // namespace

@@ -238,7 +238,8 @@ void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     if (wParam != NOTICE_COMB_CHANGED)
         return;
     CCombMgr& baskets = CCombMgr::GetInstance();
-    if (lParam == COMB_LIST_RELOADED) {
+    // The manager's refresh puts the current basket's figures into its entry, so the list takes the entries anew.
+    if (lParam == COMB_LIST_RELOADED || lParam == COMB_REFRESHED) {
         SetListData(baskets.GetCombList());
     } else if (lParam == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
@@ -632,6 +633,20 @@ void CVQWnd_CombDetail::FiguresRefreshed()
         m_group.SetFocusItem(nullptr);
         m_group.UpdateData(false);
         --m_focusResets;
+    } else if (m_autoMatch >= 1) {
+        ShowMatchedSpot();
+    }
+}
+
+void CVQWnd_CombDetail::ShowMatchedSpot()
+{
+    // Nobody types into the spot edit while the matching fills it, so it follows every change of the futures lots.
+    if (IsWeightBasket()) {
+        m_takenAmount = m_amount;
+        m_amountEdit->Control<CNumberEdit>().SetValue(m_amount);
+    } else {
+        m_takenCopies = m_copies;
+        m_copiesEdit->Control<CNumberEdit>().SetValue(m_copies);
     }
 }
 

@@ -222,6 +222,8 @@ private:
     void BasketsReloaded();
     void BasketSelected();
     void FiguresRefreshed();
+    /// Shows the spot amount or copies that the automatic matching gave.
+    void ShowMatchedSpot();
     void ContractsRefreshed(bool picked);
     void BasketChosen();
     void ContractChosen();

@@ -65,6 +65,22 @@ protected:
         Cancel({order}, SkipsQuestion(false) ? std::optional<CancelQuestion>() : QuestionFor(order));
     }
 
+    /// The orders are copies, and the link is the one of the account that the user was asked about.
+    void Cancel(const std::vector<Row>& orders, const std::optional<CancelQuestion>& question)
+    {
+        const int link = this->m_account.Link();
+        if (question && VQMessageBox(this, question->text, question->caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+        std::vector<TRADEPARAM> cancels;
+        for (const Row& order : StillWorking(orders))
+            cancels.emplace_back(MakeCancel(order));
+        if (cancels.empty())
+            return;
+        this->m_account.Send(link, m_function, cancels, *this);
+        if (this->GetSafeHwnd())
+            this->SetFocus();
+    }
+
     /// The orders of a cancel that are still to be cancelled; a ticket leaves out those whose cancel the broker
     /// already reported.
     virtual std::vector<Row> StillWorking(std::vector<Row> orders) { return orders; }
@@ -125,22 +141,6 @@ private:
         if (this->GetRecordCount() == 0)
             ReportNothingToCancel();
         return this->GetRecordCount() > 0;
-    }
-
-    /// The orders are copies, and the link is the one of the account that the user was asked about.
-    void Cancel(const std::vector<Row>& orders, const std::optional<CancelQuestion>& question)
-    {
-        const int link = this->m_account.Link();
-        if (question && VQMessageBox(this, question->text, question->caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-            return;
-        std::vector<TRADEPARAM> cancels;
-        for (const Row& order : StillWorking(orders))
-            cancels.emplace_back(MakeCancel(order));
-        if (cancels.empty())
-            return;
-        this->m_account.Send(link, m_function, cancels, *this);
-        if (this->GetSafeHwnd())
-            this->SetFocus();
     }
 
     unsigned m_function;

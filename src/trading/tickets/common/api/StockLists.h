@@ -4,6 +4,7 @@
 
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/CancelPage.h"
 #include "trading/tickets/common/api/HistoryList.h"
 
@@ -14,10 +15,26 @@ TT_API COLORREF TradeSideColor(char side, char category = CATEGORY_NORMAL);
 /// The question before a stock account's working order is cancelled.
 TT_API CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order);
 
-/// The orders that can still be cancelled.
+/// Hands working orders of a stock or credit account to the chase: each is cancelled, and what was cancelled goes
+/// again at the price that `priceMode` takes from the book, under `orderGroup` where one is given. False when the
+/// service took none.
+TT_API bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std::vector<tagAns_Fun1025> orders,
+                               int priceMode, std::string_view orderGroup = {});
+
+/// The orders that can still be cancelled. A ticket may also chase them: the orders then have check boxes, "撤  单"
+/// cancels the checked ones, and "撤单追单" cancels them and orders what was left unfilled again at the price that
+/// "取价" takes from the book; either takes the order under the cursor when none is checked.
 class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
+
+    /// Before the page is created.
+    void OfferChase();
+    /// Chooses "取价" by its index in the plain list of price modes.
+    void SetPriceChoice(int index);
+    void ChaseChosen();
+    /// "撤  单": the checked orders, or the one under the cursor when none is checked.
+    void CancelChosen();
 
 private:
     int OnCreate() override;
@@ -29,6 +46,10 @@ private:
 
     bool m_noConfirm = false;
     VQCtrlGroup_Item *m_cancel = nullptr, *m_cancelAll = nullptr, *m_noConfirmItem = nullptr;
+    /// Where the page chases: the service ends its chases with the page.
+    std::optional<CKCDMgr> m_chase;
+    int m_priceChoice = 0;
+    VQCtrlGroup_Item *m_priceLabel = nullptr, *m_priceItem = nullptr, *m_chaseItem = nullptr;
 };
 
 /// Today's orders.

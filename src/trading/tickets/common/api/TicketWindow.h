@@ -86,7 +86,8 @@ public:
     void FocusOrderEntry();
     /// Makes an account current, if the ticket has it.
     void SelectAccount(int link, std::string_view accountNumber);
-    void ChangePage2KCD() { m_pages.ShowPage(PAGE_CANCEL); }
+    /// Shows the working orders, in whichever window of pages has them.
+    void ChangePage2KCD();
 
     CUserInfoMgr& GetUserInfoMgr() { return m_account.Registry(); }
     std::span<const ACCTINFO> GetAcctInfo() { return GetUserInfoMgr().GetAcctInfoByType(m_account.Type()); }
@@ -101,6 +102,8 @@ protected:
 
     /// Null when the window has none.
     OrderSide* OrderWindow() const { return m_orderWindow.get(); }
+    /// A window of pages beside `m_pages`, whose pages the same keys turn and whose orders '/' cancels.
+    void TurnPagesOf(CVQWnd_QureyInfo& window) { m_keyedPages.push_back(&window); }
 
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
@@ -109,6 +112,7 @@ private:
     bool PreTranslateMessage(MSG& message) override;
 
     OwnedWnd<OrderSide> m_orderWindow;
+    std::vector<CVQWnd_QureyInfo*> m_keyedPages{&m_pages};
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
     bool m_keepsView = false;

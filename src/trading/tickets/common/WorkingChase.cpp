@@ -1,0 +1,65 @@
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/common/api/StockLists.h"
+
+namespace tt::trading {
+
+bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std::vector<tagAns_Fun1025> orders, int priceMode,
+                        std::string_view orderGroup)
+{
+    const ACCTINFO* current = account.Current();
+    if (!current || orders.empty())
+        return false;
+    std::vector<KCDINFO> entries;
+    for (tagAns_Fun1025& order : orders) {
+        if (!orderGroup.empty())
+            order.szOrderGroup = orderGroup;
+        entries.push_back(
+            {.szOrderRow = order, .nAcctType = account.Type(), .nLinkId = current->nLinkId, .nPriceMode = priceMode});
+    }
+    return chase.KCDOprate(entries, KCD_MODE_CHASE);
+}
+
+void CVQList_KCD::OfferChase()
+{
+    EnableCheck(true);
+    m_chase.emplace(m_account.Registry());
+}
+
+void CVQList_KCD::SetPriceChoice(int index)
+{
+    m_priceChoice = index;
+    m_group.UpdateData(false);
+}
+
+void CVQList_KCD::ChaseChosen()
+{
+    if (GetRecordCount() == 0) {
+        ReportNothingToCancel();
+        return;
+    }
+    m_group.UpdateData(true);
+    const std::vector<int> checked = GetCheckedRecords();
+    // Copied before the question: the list can refresh while it is open.
+    const auto orders = Rows<tagAns_Fun1025>(checked.empty() ? GetSelectedRecords() : checked);
+    if (orders.empty()) {
+        VQMessageBox(this, "请勾选需要撤单追单的委托！", "撤单追单", MB_ICONINFORMATION);
+        return;
+    }
+    const std::string_view price = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).szText;
+    if (!m_noConfirm &&
+        VQMessageBox(this, Format("共%d笔委托撤单后按%s重新委托未成交部分，是否继续？", orders.size(), price),
+                     "撤单追单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    for (const int record : checked)
+        SetCheck(record, false);
+    const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
+    if (ChaseWorkingOrders(*m_chase, m_account, orders, mode))
+        LogTicketEvent(TicketLog::Success, Format("撤单追单：%d笔委托的撤单已发送，按%s追单。", orders.size(), price));
+    else
+        VQMessageBox(this, "撤单失败！", "撤单追单", MB_ICONINFORMATION);
+    Invalidate();
+}
+
+}  // namespace tt::trading
