@@ -308,24 +308,22 @@ TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreSho
 {
     constexpr int kCurrentVolume = 7;
     list->MoveWindow({0, 0, 1900, 560});
+    Pump();
+    // Shares first: their columns are as wide as they were made.
+    const int madeWidth = list->GetItemRect(-1, kCurrentVolume).Width();
     list->ShowClass({SystemClassId(1), SystemClassPosition(9), 3, 3, 6});
-    // An index's current volume counts ten thousands of yuan: "4446.6万" is eight digits wide, the column six.
-    const auto longest = [this] {
-        std::size_t length = 0;
-        for (int line = 0; line < std::min<int>(std::ssize(list->Rows()), list->GetLinesPerPage()); ++line)
-            length = std::max(length, FormatPriceField(Field::LastVolume, *list->GetStockHQData(line)).text.size());
-        return length;
-    };
+    // An index's current volume counts ten thousands of yuan: "4446.6万" is eight digits wide, the column six. What
+    // the list drew is waited for, not the market's quotes: a quote that comes after the list's last refresh is not
+    // drawn once the wait has held the timers again.
     ASSERT_TRUE(WaitUntil(
         [&] {
             list->TimerReflash();
-            return list->Rows().size() > 20 && longest() >= 8;
+            return list->GetItemRect(-1, kCurrentVolume).Width() > madeWidth;
         },
         kFirstQuotesPatience));
-    Pump();
     EXPECT_THAT(CutTexts(*list), testing::IsEmpty());
 
-    // Shares again: their columns are as wide as they were made.
+    // Shares again: the column is made anew for them.
     const int indexWidth = list->GetItemRect(-1, kCurrentVolume).Width();
     list->ShowClass({SystemClassId(1), SystemClassPosition(2), 3, 3, 0});
     Pump();
