@@ -101,9 +101,9 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
                 continue;
             }
             screens.Add(item.command, MenuText(item.text) + std::string(item.key))
-                .Enable(!m_bLockScreen && HasModeWindow(item.mode));
+                .Enable(!m_bLockScreen && HasScreen(item.mode));
         }
-        if (HasModeWindow(ViewMode::Bulletins)) {
+        if (HasScreen(ViewMode::Bulletins)) {
             screens.AddSeparator();
             screens.Add(Screen::Bulletins, MenuText("成交公告") + "\tF7").Enable(!m_bLockScreen);
         }
@@ -218,9 +218,11 @@ int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
         current = Screen::Bulletins;
     else if (MainWindow<CVQWndNewsList>())
         current = Screen::News;
-    else
+    else if (!GetMainVQWnd())
         return 0;
-    menu.CheckMenuItem(current, true);
+    // Any other main window, as a derived view's own, still has the screens to go to, none of them its own.
+    if (current)
+        menu.CheckMenuItem(current, true);
     return 1;
 }
 
@@ -271,7 +273,7 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         {MenuCmd::HotLists, ViewMode::Grid},
     };
     for (const auto& [item, mode] : screens) {
-        if (!HasModeWindow(mode))
+        if (!HasScreen(mode))
             menu.EnableMenuItem(item, false);
     }
 }

@@ -185,6 +185,25 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, TheStarChartAndTheMultiListOfferTheScreensToGoToWithNoneChecked)
+{
+    for (const int mode : {ViewMode::StarChart, ViewMode::MultiList}) {
+        Key(VK_F2, mode == ViewMode::StarChart ? Modifier::Ctrl : Modifier::Alt);
+        ASSERT_EQ(Mode(), mode);
+        SetSelfCodeStockFromRecord(nullptr);
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const auto goTo = std::ranges::find(menu.items, std::string("转到(&G)"), &MenuItem::text);
+        ASSERT_NE(goTo, menu.items.end()) << mode;
+        for (const UINT screen : {UINT{MenuCmd::QuoteList}, UINT{MenuCmd::StarChart}, UINT{MenuCmd::MultiList},
+                                  UINT{IntradayMenuCmd::Minutes}, UINT{KLineMenuCmd::Chart}, UINT{MenuCmd::HotLists}}) {
+            ASSERT_TRUE(goTo->popup.Find(screen)) << mode << " " << screen;
+            EXPECT_TRUE(goTo->popup.Find(screen)->enabled) << mode << " " << screen;
+        }
+        EXPECT_TRUE(std::ranges::none_of(goTo->popup.items, &MenuItem::checked)) << mode;
+    }
+}
+
 TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
 {
     for (const UINT key : {VK_F4, VK_F6}) {
