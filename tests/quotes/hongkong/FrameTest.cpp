@@ -8,6 +8,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
@@ -183,7 +184,9 @@ TEST_F(FrameTest, TheScreensToGoToAreThoseOfTheAnalysisViewWhichTheDeskHasNone)
             // The lock to a security is offered as the security selected allows.
             if (item.id == 0 || item.id == charts::ViewKey::LockStock)
                 continue;
-            EXPECT_FALSE(item.checked) << mode << " " << item.text;
+            // The desk's chart is the analysis view's K-line chart, which the item names though it cannot show it.
+            EXPECT_EQ(item.checked, mode == HKWnd::KLine && item.id == charts::KLineMenuCmd::Chart)
+                << mode << " " << item.text;
             EXPECT_EQ(item.enabled, item.id == charts::ViewKey::LockScreen) << mode << " " << item.text;
         }
         EXPECT_FALSE(goTo->popup.Find(charts::Screen::Bulletins)) << mode;

@@ -205,24 +205,33 @@ void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
 
 int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
 {
-    UINT current = 0;
-    if (MainWindow<CVQWndPriceList>())
+    // The screen shown, by its item of the main frame's menus and by that of the screens menu.
+    UINT current = 0, item = 0;
+    if (MainWindow<CVQWndPriceList>()) {
         current = m_WinInfo.listKind == ListKind::Today ? ViewKey::ListScreen : kPastDayListItem;
-    else if (MainWindow<CVQWndRealChart>())
+        item = m_WinInfo.order().mode == ListOrder::Ranked ? UINT{ViewKey::RankingScreen} : UINT{MenuCmd::QuoteList};
+    } else if (MainWindow<CVQWndRealChart>()) {
         current = ViewKey::IntradayScreen;
-    else if (MainWindow<CVQWndKChart>())
+        item = IntradayMenuCmd::Minutes;
+    } else if (MainWindow<CVQWndKChart>()) {
         current = ViewKey::KLineScreen;
-    else if (MainWindow<CVQWndMultiChart>())
+        item = KLineMenuCmd::Chart;
+    } else if (MainWindow<CVQWndMultiChart>()) {
+        constexpr UINT kGridItems[] = {MenuCmd::HotLists, IntradayMenuCmd::Grid, KLineMenuCmd::Grid};
         current = ViewKey::MultiListScreen;
-    else if (MainWindow<CVQWndMatchList>())
-        current = Screen::Bulletins;
-    else if (MainWindow<CVQWndNewsList>())
-        current = Screen::News;
-    else if (!GetMainVQWnd())
+        item = kGridItems[static_cast<std::size_t>(m_gridSet.mode) % std::size(kGridItems)];
+    } else if (MainWindow<CVQWndMatchList>()) {
+        current = item = Screen::Bulletins;
+    } else if (MainWindow<CVQWndNewsList>()) {
+        current = item = Screen::News;
+    } else if (!GetMainVQWnd()) {
         return 0;
+    }
     // Any other main window, as a derived view's own, still has the screens to go to, none of them its own.
-    if (current)
-        menu.CheckMenuItem(current, true);
+    for (const UINT shown : {current, item}) {
+        if (shown)
+            menu.CheckMenuItem(shown, true);
+    }
     return 1;
 }
 
