@@ -1,8 +1,7 @@
 // What a quote server sends to a connection that has a request of every kind open.
 
 #include "driver/Fuzz.h"
-#include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/ui/Application.h"
+#include "driver/StartedService.h"
 #include "quotes/feedwire/api/SendCache.h"
 #include "quotes/hub/feed/client/HQClient.h"
 #include "quotes/hub/service/DataService.h"
@@ -19,23 +18,6 @@ const SecurityKey kStock{"SZ", "000001"};
 
 /// The requests of Run() take their ids in this order.
 enum Request : std::int16_t { Bars = RequestSlots::kFirstFreeId + 1, Day, Page, WholeFile, Resumed, Titles };
-
-void StartService()
-{
-    static const bool started = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "fuzz", *argv[] = {name, nullptr};
-        // Never destroyed: when the fuzzer's exit handlers run, the toolkit's own statics are already gone. Held by
-        // a static pointer, it stays reachable, so the leak checker does not count it.
-        [[maybe_unused]] static const CWinApp* application = new CWinApp(argc, argv);
-        RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
-        std::atexit(ReleaseResources);
-        return StartResources().empty();
-    }();
-    if (!started)
-        std::abort();
-}
 
 Level2CodeTable Table()
 {
@@ -58,7 +40,7 @@ Bytes About(Head head, ByteView data = {})
 
 std::vector<Bytes> Seeds()
 {
-    StartService();
+    StartDataService();
     Engine().SetDataLevel(Market::SZ, 2);
     Engine().ApplyCodeTable(Market::SZ, Table());
     const StockPosition position = MakePosition(Market::SZ, kFirstStockIndex);
@@ -106,7 +88,7 @@ std::vector<Bytes> Seeds()
 
 void Run(ByteView input)
 {
-    StartService();
+    StartDataService();
     // Once while the code table is awaited, and once with everything open.
     for (const bool ready : {false, true}) {
         const auto client = std::make_shared<HQClient>(nullptr, 0, MarketBit(Market::SZ));

@@ -7,6 +7,8 @@
 #include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hongkong/IndexMonitor.h"
@@ -164,6 +166,31 @@ TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
     EXPECT_NE(chartkernel::KeepsDrawingTool(), continuous);
     EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
     EXPECT_EQ(chartkernel::KeepsDrawingTool(), continuous);
+}
+
+TEST_F(FrameTest, TheScreensToGoToAreThoseOfTheAnalysisViewWhichTheDeskHasNone)
+{
+    Open();
+    // The desk's own modes stand where the analysis view has its screens: none of them may be offered as one.
+    for (const int mode : {HKWnd::SingleSecurity, HKWnd::PageText, HKWnd::KLine}) {
+        view->OnVQProcessor(DeskCmd::ShowMode, mode);
+        Pump();
+        ASSERT_EQ(view->ShownMode(), mode);
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const auto goTo = std::ranges::find(menu.items, std::string("转到(&G)"), &MenuItem::text);
+        ASSERT_NE(goTo, menu.items.end()) << mode;
+        for (const MenuItem& item : goTo->popup.items) {
+            // The lock to a security is offered as the security selected allows.
+            if (item.id == 0 || item.id == charts::ViewKey::LockStock)
+                continue;
+            // The desk's chart is the analysis view's K-line chart, which the item names though it cannot show it.
+            EXPECT_EQ(item.checked, mode == HKWnd::KLine && item.id == charts::KLineMenuCmd::Chart)
+                << mode << " " << item.text;
+            EXPECT_EQ(item.enabled, item.id == charts::ViewKey::LockScreen) << mode << " " << item.text;
+        }
+        EXPECT_FALSE(goTo->popup.Find(charts::Screen::Bulletins)) << mode;
+    }
 }
 
 TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)

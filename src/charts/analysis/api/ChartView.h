@@ -183,6 +183,9 @@ protected:
     }
     /// Whether the view has the window of a mode.
     bool HasModeWindow(int mode) const;
+    /// Whether the view has the analysis screen of a `ViewMode`: a derived view's own modes may stand in its places
+    /// with windows of their own, which no screen of the menus may show.
+    bool HasScreen(int mode) const;
     /// Gives a command to the main window.
     bool RelayToMainWindow(UINT command, CommandValue argument);
     /// Hands a command to the active analysis view, for a view that does not take it itself.

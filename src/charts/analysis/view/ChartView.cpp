@@ -142,6 +142,15 @@ bool CVQPLXChartView::HasModeWindow(int mode) const
     return m_templates.contains(m_modeMainWnds[absolute]);
 }
 
+bool CVQPLXChartView::HasScreen(int mode) const
+{
+    constexpr int kScreenWindows[ViewMode::Count] = {ViewWnd::QuoteList, ViewWnd::StarChart, ViewWnd::Intraday,
+                                                     ViewWnd::KLine,     ViewWnd::Grid,      ViewWnd::MultiList,
+                                                     ViewWnd::Bulletins};
+    return mode >= 0 && mode < ViewMode::Count && HasModeWindow(mode) &&
+           m_modeMainWnds[m_nModeBase + mode] == kScreenWindows[mode];
+}
+
 void CVQPLXChartView::AddViewMode(VQVIEW_MODEDEFINE mode)
 {
     for (VQVIEW_DOCKGROUP& group : mode.groups)

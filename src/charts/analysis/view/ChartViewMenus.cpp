@@ -101,9 +101,9 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
                 continue;
             }
             screens.Add(item.command, MenuText(item.text) + std::string(item.key))
-                .Enable(!m_bLockScreen && HasModeWindow(item.mode));
+                .Enable(!m_bLockScreen && HasScreen(item.mode));
         }
-        if (HasModeWindow(ViewMode::Bulletins)) {
+        if (HasScreen(ViewMode::Bulletins)) {
             screens.AddSeparator();
             screens.Add(Screen::Bulletins, MenuText("成交公告") + "\tF7").Enable(!m_bLockScreen);
         }
@@ -205,22 +205,33 @@ void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
 
 int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
 {
-    UINT current = 0;
-    if (MainWindow<CVQWndPriceList>())
+    // The screen shown, by its item of the main frame's menus and by that of the screens menu.
+    UINT current = 0, item = 0;
+    if (MainWindow<CVQWndPriceList>()) {
         current = m_WinInfo.listKind == ListKind::Today ? ViewKey::ListScreen : kPastDayListItem;
-    else if (MainWindow<CVQWndRealChart>())
+        item = m_WinInfo.order().mode == ListOrder::Ranked ? UINT{ViewKey::RankingScreen} : UINT{MenuCmd::QuoteList};
+    } else if (MainWindow<CVQWndRealChart>()) {
         current = ViewKey::IntradayScreen;
-    else if (MainWindow<CVQWndKChart>())
+        item = IntradayMenuCmd::Minutes;
+    } else if (MainWindow<CVQWndKChart>()) {
         current = ViewKey::KLineScreen;
-    else if (MainWindow<CVQWndMultiChart>())
+        item = KLineMenuCmd::Chart;
+    } else if (MainWindow<CVQWndMultiChart>()) {
+        constexpr UINT kGridItems[] = {MenuCmd::HotLists, IntradayMenuCmd::Grid, KLineMenuCmd::Grid};
         current = ViewKey::MultiListScreen;
-    else if (MainWindow<CVQWndMatchList>())
-        current = Screen::Bulletins;
-    else if (MainWindow<CVQWndNewsList>())
-        current = Screen::News;
-    else
+        item = kGridItems[static_cast<std::size_t>(m_gridSet.mode) % std::size(kGridItems)];
+    } else if (MainWindow<CVQWndMatchList>()) {
+        current = item = Screen::Bulletins;
+    } else if (MainWindow<CVQWndNewsList>()) {
+        current = item = Screen::News;
+    } else if (!GetMainVQWnd()) {
         return 0;
-    menu.CheckMenuItem(current, true);
+    }
+    // Any other main window, as a derived view's own, still has the screens to go to, none of them its own.
+    for (const UINT shown : {current, item}) {
+        if (shown)
+            menu.CheckMenuItem(shown, true);
+    }
     return 1;
 }
 
@@ -271,7 +282,7 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         {MenuCmd::HotLists, ViewMode::Grid},
     };
     for (const auto& [item, mode] : screens) {
-        if (!HasModeWindow(mode))
+        if (!HasScreen(mode))
             menu.EnableMenuItem(item, false);
     }
 }

@@ -186,6 +186,38 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, TheScreensToGoToHaveTheOneShownCheckedAndAreOfferedFromEveryMainWindow)
+{
+    struct Shown {
+        UINT key, modifiers;
+        UINT checked;  ///< 0 for a screen that the menu does not name
+    };
+    const Shown screens[] = {{VK_F2, Modifier::None, MenuCmd::QuoteList},
+                             {VK_F3, Modifier::None, ViewKey::RankingScreen},
+                             {VK_F4, Modifier::None, IntradayMenuCmd::Minutes},
+                             {VK_F6, Modifier::None, KLineMenuCmd::Chart},
+                             {VK_F12, Modifier::None, MenuCmd::HotLists},
+                             {VK_F2, Modifier::Ctrl, 0},
+                             {VK_F2, Modifier::Alt, 0}};
+    const UINT offered[] = {MenuCmd::QuoteList,    ViewKey::RankingScreen, MenuCmd::HotLists,
+                            MenuCmd::MultiList,    MenuCmd::StarChart,     IntradayMenuCmd::Minutes,
+                            IntradayMenuCmd::Grid, KLineMenuCmd::Chart,    KLineMenuCmd::Grid};
+    for (const auto& [key, modifiers, checked] : screens) {
+        Key(key, modifiers);
+        SetSelfCodeStockFromRecord(nullptr);
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const auto goTo = std::ranges::find(menu.items, std::string("转到(&G)"), &MenuItem::text);
+        ASSERT_NE(goTo, menu.items.end()) << key << " " << modifiers;
+        for (const UINT screen : offered) {
+            const MenuItem* item = goTo->popup.Find(screen);
+            ASSERT_TRUE(item) << key << " " << modifiers << " " << screen;
+            EXPECT_TRUE(item->enabled) << key << " " << modifiers << " " << screen;
+            EXPECT_EQ(item->checked, screen == checked) << key << " " << modifiers << " " << screen;
+        }
+    }
+}
+
 TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
 {
     for (const UINT key : {VK_F4, VK_F6}) {
